@@ -10,6 +10,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
@@ -78,7 +79,7 @@ void ColorRecovery::suspendQuillaneEffect(DisplayID displayID) {
     }
     const DisplaySnapshot& display = *visible;
     const auto recovery = store_.recoveryIdentity(display);
-    if (!store_.applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
+    if (!store_.softwareColor().applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
         return;
     }
     // A button still held would otherwise bring the saved colour back when released.
@@ -95,7 +96,8 @@ void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
     }
     const DisplaySnapshot& display = *visible;
     const auto recovery = store_.recoveryIdentity(display);
-    if (!store_.applyColorAdjustment(store_.colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
+    if (!store_.softwareColor().applyColorAdjustment(store_.softwareColor().colorAdjustment(displayID), displayID,
+                                                     DisplayIdentity::of(display))) {
         return;
     }
     // The screen shows the saved colour now; a hold still registered would make a later press
@@ -105,7 +107,7 @@ void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
     store_.syncRecoverySnapshotsForVisibleDisplays();
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(effectResumedWhileCorrectionOffStatus);
-    } else if (state().colorAdjustments.value().contains(store_.colorAdjustmentStorageKey(display))) {
+    } else if (state().colorAdjustments.value().contains(store_.softwareColor().colorAdjustmentStorageKey(display))) {
         store_.reportStatus(effectResumedStatus);
     } else {
         store_.reportStatus(effectResumedWithoutSavedValueStatus);
@@ -127,7 +129,7 @@ void ColorRecovery::enterStockComparison(DisplayID displayID) {
         store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return;
     }
-    if (!store_.applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
+    if (!store_.softwareColor().applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
         return;
     }
     recoveryState().setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
@@ -142,7 +144,8 @@ void ColorRecovery::exitStockComparison(DisplayID displayID) {
     }
     const DisplaySnapshot& display = *visible;
     const auto recovery = store_.recoveryIdentity(display);
-    if (!store_.applyColorAdjustment(store_.colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
+    if (!store_.softwareColor().applyColorAdjustment(store_.softwareColor().colorAdjustment(displayID), displayID,
+                                                     DisplayIdentity::of(display))) {
         return;
     }
     forgetTemporaryNeutralComparison(recovery.rawValue);
@@ -184,7 +187,7 @@ std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTempo
         store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return std::nullopt;
     }
-    if (!store_.applyTemporaryColorAdjustment(ColorAdjustment(), displayID)) {
+    if (!store_.softwareColor().applyTemporaryColorAdjustment(ColorAdjustment(), displayID)) {
         return std::nullopt;
     }
     sessions[recovery.rawValue] = TemporaryNeutralComparisonSession{recovery, displayID, currentMode, {token.id}};
@@ -267,8 +270,8 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
 
     const bool showsSavedColor =
         state().softwareColorCorrectionEnabled.value() && modeAfter == QuillaneEffectRecoveryMode::active;
-    const auto output = showsSavedColor ? store_.colorAdjustment(compared->id) : ColorAdjustment();
-    if (!store_.applyTemporaryColorAdjustment(output, session.displayID)) {
+    const auto output = showsSavedColor ? store_.softwareColor().colorAdjustment(compared->id) : ColorAdjustment();
+    if (!store_.softwareColor().applyTemporaryColorAdjustment(output, session.displayID)) {
         store_.syncRecoverySnapshotsForVisibleDisplays();
         return false;
     }
@@ -286,9 +289,9 @@ bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& dis
         return false;
     }
     const QuillanePreviousAdjustment previous = entry->second;
-    const auto storageKey = store_.colorAdjustmentStorageKey(display);
+    const auto storageKey = store_.softwareColor().colorAdjustmentStorageKey(display);
     const ColorAdjustment restored = previous.adjustment() ? *previous.adjustment() : ColorAdjustment();
-    if (!store_.applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
+    if (!store_.softwareColor().applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
         return false;
     }
 

@@ -9,6 +9,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
@@ -140,20 +141,20 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     }
 
     // Read once, before any target changes.
-    const ColorAdjustment sourceValue = store_.colorAdjustment(displayID);
+    const ColorAdjustment sourceValue = store_.softwareColor().colorAdjustment(displayID);
     std::vector<DisplaySnapshot> synced;
     std::vector<std::string> failedLabels;
     for (const auto& target : exclusion.kept) {
-        const auto key = store_.colorAdjustmentStorageKey(target);
+        const auto key = store_.softwareColor().colorAdjustmentStorageKey(target);
         auto adjustments = state().colorAdjustments.value();
         const auto saved = adjustments.find(key);
         const auto merged = controls.copying(
             sourceValue, saved == adjustments.end() ? std::nullopt : std::optional<ColorAdjustment>(saved->second));
-        store_.recordUndoAndActivate(target);
+        store_.softwareColor().recordUndoAndActivate(target);
         adjustments = state().colorAdjustments.value();
         adjustments[key] = merged;
         DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-        if (store_.applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
+        if (store_.softwareColor().applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
             synced.push_back(target);
         } else {
             failedLabels.push_back(store_.displayLabel(target));

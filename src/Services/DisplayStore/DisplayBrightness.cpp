@@ -10,6 +10,7 @@
 #include "Models/Brightness/SoftwareDimmingFallback.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 
@@ -155,9 +156,9 @@ bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResu
 
     // Made afresh from the saved adjustment each time, so a second failure never compounds the
     // first dimming.
-    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(store_.colorAdjustment(displayID), brightness->second,
+    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(store_.softwareColor().colorAdjustment(displayID), brightness->second,
                                                                   result.requestedRawValue);
-    if (!dimmed || !store_.applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
+    if (!dimmed || !store_.softwareColor().applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
     softwareDimmedDisplayIDs_.insert(displayID);
     return true;
 }
@@ -166,10 +167,10 @@ void DisplayBrightness::restoreSoftwareDimmingFallbackIfNeeded(DisplayID display
     if (softwareDimmedDisplayIDs_.erase(displayID) == 0) return;
     if (!brightnessStoreListsDisplay(state().displays.value(), displayID)) return;
     const ColorAdjustment restored =
-        state().softwareColorCorrectionEnabled.value() ? store_.colorAdjustment(displayID) : ColorAdjustment();
+        state().softwareColorCorrectionEnabled.value() ? store_.softwareColor().colorAdjustment(displayID) : ColorAdjustment();
     // A restore that fails leaves the dimmed picture until the next colour write; the failure
     // has already said so in the status line.
-    (void)store_.applyTemporaryColorAdjustment(restored, displayID);
+    (void)store_.softwareColor().applyTemporaryColorAdjustment(restored, displayID);
 }
 
 void DisplayBrightness::restoreAllSoftwareDimmingFallbacks() {

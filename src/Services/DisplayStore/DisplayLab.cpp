@@ -11,6 +11,7 @@
 #include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 #include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
@@ -115,7 +116,7 @@ void DisplayLab::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID
                         "조정한 색감 적용을 켠 뒤 전송 테이블을 확인하세요");
         return;
     }
-    const ColorAdjustment adjustment = store_.colorAdjustment(displayID);
+    const ColorAdjustment adjustment = store_.softwareColor().colorAdjustment(displayID);
     if (adjustment == ColorAdjustment()) {
         reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::failure,
                         "먼저 이 화면의 Ulvo 색상값을 기본값과 다르게 조절하세요");

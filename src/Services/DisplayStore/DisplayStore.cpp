@@ -28,6 +28,7 @@
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -57,6 +58,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
       displayBrightness_(std::make_unique<DisplayBrightness>(*this)),
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
+      softwareColor_(std::make_unique<SoftwareColor>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
@@ -79,6 +81,7 @@ DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
+DisplayStoreColorOperations& DisplayStore::color() { return *softwareColor_; }
 // clang-format on
 
 QuillaneSafeAutomationFacading& DisplayStore::automation() {

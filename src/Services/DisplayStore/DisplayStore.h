@@ -78,7 +78,6 @@
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
-#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
@@ -108,6 +107,7 @@ class DeskArrangement;
 class DisplayBrightness;
 class DisplayLab;
 class DisplayStoreBrightnessSyncOperations;
+class DisplayStoreColorOperations;
 class DisplayStoreDeskOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
@@ -120,6 +120,7 @@ class QuillaneSafeAutomationFacading;
 class RecentChanges;
 class SafeAutomation;
 struct HardwareBrightnessOutcome;
+class SoftwareColor;
 
 // The application's one store: it owns the state every window shows and performs every change a
 // user asks for. Main thread only: every operation runs there, and work that can block runs on
@@ -150,7 +151,6 @@ struct HardwareBrightnessOutcome;
 class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreStateSource,
                            public DisplayStoreDisplayOperations,
-                           public DisplayStoreColorOperations,
                            public DisplayStoreRecoveryOperations,
                            public DisplayStoreMonitorOperations,
                            public DisplayStoreColorProfileOperations,
@@ -515,42 +515,17 @@ public:
     void handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command);
 
     // ---- Software colour ----
-    // Defined in DisplayStoreColor.cpp
-
-    // The key a display's software colour is saved under among the visible displays now
-    // (DisplayAdjustmentKeying); computed afresh on every call. The number variant gives nothing
-    // when no visible display has the number.
-    std::string colorAdjustmentStorageKey(const DisplaySnapshot& display) const;
-    std::optional<std::string> colorAdjustmentStorageKey(DisplayID displayID) const;
-    // The saved adjustment of a visible display, else the neutral one; whatever the software
-    // colour switch says.
-    ColorAdjustment colorAdjustment(DisplayID displayID) const override;
-    // The interface's commit of one change: records the undo value, edits the saved value (or the
-    // neutral one), keeps software brightness within 0.1...1.5, saves, writes the tables and, when
-    // they were written, offers the recent-change prompt. The outcome is the status message.
-    void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) override;
-    // A drag's unsaved preview: the edited value (neutral while software colour is off) goes to
-    // the screen only.
-    void previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
-    // Makes the display's current saved value its one undo value and its effect mode active.
-    // Neither saves nor writes.
-    void recordUndoAndActivate(const DisplaySnapshot& display);
-    // Writes `adjustment` (neutral while software colour is off) as transfer tables; with an
-    // identity, remembers the signature written for the display instance. Sets the status
-    // message either way; true when the tables were written.
-    bool applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
-                              const std::optional<DisplayIdentity>& identity);
-    // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
-    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) override;
-    // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
-    // output; the recent-change prompt is offered only when the neutral write succeeded.
+    // A display's saved software colour, its writes and the output after a refresh
+    // (SoftwareColor.h), and the same as the facet the adjustment controls call (defined where the
+    // owner's type is known).
+    SoftwareColor& softwareColor() { return *softwareColor_; }
+    DisplayStoreColorOperations& color();
+    // The recovery facet's deletion of a saved value, handed to the owner (defined in
+    // SoftwareColor.cpp).
     void clearSavedAdjustment(DisplayID displayID) override;
 
 private:
-    // applyColorAdjustment for a caller that has just saved: when the save failed, the status
-    // message keeps the save failure after the outcome of the write.
-    bool writeColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
-                              const std::optional<DisplayIdentity>& identity, bool preferencesSaved);
+    std::unique_ptr<SoftwareColor> softwareColor_;
 
 public:
     // ---- Undo, compare and suspend ----
@@ -586,36 +561,6 @@ private:
     std::unique_ptr<RecentChanges> recentChanges_;
 
 public:
-    // ---- Output after a refresh ----
-    // Defined in DisplayStoreOutput.cpp
-    //
-    // These bring the screens back in line with the saved state; they record no undo, save
-    // nothing, journal nothing and offer no recent-change prompt.
-
-    // What writing neutral output did: the number of displays written and, per display whose
-    // write failed, "<label>: <error>" in the interface language.
-    struct DisabledSoftwareCorrectionResult {
-        int appliedCount = 0;
-        std::vector<std::string> failures;
-
-        bool operator==(const DisabledSoftwareCorrectionResult&) const = default;
-    };
-    // Writes every visible display's saved adjustment (neutral while software colour is off),
-    // skipping displays that are suspended or compared with their stock colours, displays with
-    // nothing saved, and, for the start-up and view-appearance reasons, displays whose last
-    // write was already this value. A value saved under an identity that look-alike displays
-    // now share is not applied to them; they are counted in the status text. The outcome is the
-    // status message when there is something to report.
-    void applySavedAdjustmentsIfNeeded(RefreshIntent reason);
-    // Writes neutral tables to every visible display, whatever its effect mode or last write.
-    // Sets no status text: the caller chooses it from the result.
-    DisabledSoftwareCorrectionResult applyNeutralColorOutputForDisabledCorrection();
-    // For each visible display under whose number another monitor appeared (`changed`, from
-    // DisplayMonitorHistory) while the one before may still show this run's tables: unless this
-    // run has written the new monitor's tables since it came, writes neutral ones, so that a
-    // monitor never shows the colour another monitor was given. Failures are the status text, and
-    // stay pending for the next refresh.
-    void clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed);
 
     // ---- Colour profiles ----
     // Defined in DisplayStoreColorProfiles.cpp

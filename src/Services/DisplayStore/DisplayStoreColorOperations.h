@@ -8,8 +8,8 @@ namespace ulvo {
 
 struct ColorAdjustment;
 
-// A display's software colour as the adjustment controls edit it. The display store implements
-// it. Main thread only.
+// A display's software colour as the adjustment controls edit it. The display store's
+// SoftwareColor implements it. Main thread only.
 class DisplayStoreColorOperations {
 public:
     virtual ~DisplayStoreColorOperations() = default;

@@ -9,6 +9,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 
@@ -38,8 +39,8 @@ void DisplayStore::saveCustomPreset(const std::string& named, DisplayID displayI
         return;
     }
     auto presets = state_.customPresets.value();
-    presets.push_back(
-        DisplayPreset{UUID::random().uuidString(), *name, colorAdjustment(displayID), DisplayPreset::Kind::custom});
+    presets.push_back(DisplayPreset{UUID::random().uuidString(), *name, softwareColor_->colorAdjustment(displayID),
+                                    DisplayPreset::Kind::custom});
     state_.customPresets = std::move(presets);
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::presetSavedPrefix + *name, saved);
@@ -87,7 +88,8 @@ void DisplayStore::saveCustomScene(const std::string& named) {
     scene.kind = DisplayScene::Kind::custom;
     // Look-alike displays share one entry: the later display's value is the one kept.
     for (const auto& display : displays) {
-        scene.softwareAdjustmentsByDisplayIdentity[DisplayIdentity::of(display).rawValue] = colorAdjustment(display.id);
+        scene.softwareAdjustmentsByDisplayIdentity[DisplayIdentity::of(display).rawValue] =
+            softwareColor_->colorAdjustment(display.id);
     }
     auto scenes = state_.customScenes.value();
     scenes.push_back(std::move(scene));

@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -65,11 +66,11 @@ bool DisplayStore::recoverDisplaysToSafeState() {
     for (const auto& display : displays) {
         const auto identity = DisplayIdentity::of(display);
         const auto recovery = recoveryIdentity(display);
-        recordUndoAndActivate(display);
+        softwareColor_->recordUndoAndActivate(display);
 
-        if (applyColorAdjustment(neutral, display.id, identity)) {
+        if (softwareColor_->applyColorAdjustment(neutral, display.id, identity)) {
             auto adjustments = state_.colorAdjustments.value();
-            adjustments[colorAdjustmentStorageKey(display)] = neutral;
+            adjustments[softwareColor_->colorAdjustmentStorageKey(display)] = neutral;
             publishIfChanged(state_.colorAdjustments, std::move(adjustments));
             auto& recoveryState = internals_.effectRecoveryState;
             recoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);

@@ -40,7 +40,7 @@ struct DisplayStoreFacets {
     requires(!std::is_same_v<std::remove_const_t<Store>, DisplayStoreFacets>) DisplayStoreFacets(Store& store)
         : stateSource(store),
           displays(store),
-          color(store),
+          color(store.color()),
           recovery(store),
           monitors(store),
           inputSources(store.inputSources()),

@@ -11,6 +11,7 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
 #include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
@@ -23,7 +24,7 @@ QuillaneAdvancedColorAdjustment DisplayStore::advancedColorAdjustment(DisplayID 
     }
     // Keyed exactly like the software colour, so that look-alike monitors keep their own values.
     const auto& saved = state_.advancedColorAdjustmentsByDisplayIdentity.value();
-    const auto found = saved.find(colorAdjustmentStorageKey(*display));
+    const auto found = saved.find(softwareColor_->colorAdjustmentStorageKey(*display));
     return found == saved.end() ? QuillaneAdvancedColorAdjustment::neutral() : found->second;
 }
 
@@ -33,7 +34,7 @@ void DisplayStore::updateAdvancedColorAdjustment(DisplayID displayID,
     if (!display) {
         return;
     }
-    const auto key = colorAdjustmentStorageKey(*display);
+    const auto key = softwareColor_->colorAdjustmentStorageKey(*display);
     auto saved = state_.advancedColorAdjustmentsByDisplayIdentity.value();
     const auto found = saved.find(key);
     auto value = found == saved.end() ? QuillaneAdvancedColorAdjustment::neutral() : found->second;

@@ -15,6 +15,7 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -210,7 +211,7 @@ void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>&
             if (previous->contains(displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id))) {
                 continue;
             }
-            const auto saved = adjustments.find(colorAdjustmentStorageKey(display));
+            const auto saved = adjustments.find(softwareColor_->colorAdjustmentStorageKey(display));
             if (saved == adjustments.end() || saved->second == ColorAdjustment()) {
                 continue;
             }

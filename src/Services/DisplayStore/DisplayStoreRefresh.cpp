@@ -11,6 +11,7 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -182,10 +183,10 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     const auto anotherMonitor = internals_.displayMonitorHistory.takeChanges();
     if (state_.softwareColorCorrectionEnabled.value()) {
         if (state_.autoApplyEnabled.value()) {
-            applySavedAdjustmentsIfNeeded(intent);
+            softwareColor_->applySavedAdjustmentsIfNeeded(intent);
         }
     } else {
-        const auto neutral = applyNeutralColorOutputForDisabledCorrection();
+        const auto neutral = softwareColor_->applyNeutralColorOutputForDisabledCorrection();
         if (auto text =
                 OutputAfterRefreshStatus::disabledCorrection(neutral.appliedCount, neutral.failures, language())) {
             assignStatusMessage(std::move(*text));
@@ -193,7 +194,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     }
     // Whatever was written above, a new monitor on a port must not keep the colour of the one
     // before: X keeps a CRTC's tables when the monitor on its output changes.
-    clearTablesLeftForAnotherMonitor(anotherMonitor);
+    softwareColor_->clearTablesLeftForAnotherMonitor(anotherMonitor);
     if (state_.adaptiveBrightnessEnabled.value()) {
         displayBrightness_->applyAdaptiveBrightnessFromBuiltInDisplay();
     }

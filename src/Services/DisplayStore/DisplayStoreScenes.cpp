@@ -7,6 +7,7 @@
 #include "Models/Scenes/SceneStatusText.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
@@ -24,12 +25,12 @@ void DisplayStore::applyPreset(const DisplayPreset& preset, DisplayID displayID)
         return;
     }
     const DisplaySnapshot& display = *found;
-    recordUndoAndActivate(display);
+    softwareColor_->recordUndoAndActivate(display);
     auto adjustments = state_.colorAdjustments.value();
-    adjustments[colorAdjustmentStorageKey(display)] = preset.adjustment;
+    adjustments[softwareColor_->colorAdjustmentStorageKey(display)] = preset.adjustment;
     publishIfChanged(state_.colorAdjustments, std::move(adjustments));
     const bool saved = savePreferences();
-    if (!applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
+    if (!softwareColor_->applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
         // The write's own error stays in the status line; the new value stays stored.
         return;
     }
@@ -69,13 +70,14 @@ void DisplayStore::applySceneAdjustments(const std::vector<SceneTarget>& targets
     std::vector<DisplaySnapshot> applied;
     std::vector<std::string> failedLabels;
     for (const auto& target : targets) {
-        recordUndoAndActivate(target.display);
+        softwareColor_->recordUndoAndActivate(target.display);
         // The key is computed after the earlier targets were stored: storing one can change how
         // its look-alike siblings are keyed.
         auto adjustments = state_.colorAdjustments.value();
-        adjustments[colorAdjustmentStorageKey(target.display)] = target.adjustment;
+        adjustments[softwareColor_->colorAdjustmentStorageKey(target.display)] = target.adjustment;
         publishIfChanged(state_.colorAdjustments, std::move(adjustments));
-        if (applyColorAdjustment(target.adjustment, target.display.id, DisplayIdentity::of(target.display))) {
+        if (softwareColor_->applyColorAdjustment(target.adjustment, target.display.id,
+                                                 DisplayIdentity::of(target.display))) {
             applied.push_back(target.display);
         } else {
             failedLabels.push_back(displayLabel(target.display));

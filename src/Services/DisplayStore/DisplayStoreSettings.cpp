@@ -9,6 +9,7 @@
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
@@ -97,7 +98,7 @@ void DisplayStore::setSoftwareColorCorrectionEnabled(bool enabled) {
 
     if (!enabled) {
         colorRecovery_->cancelAllTemporaryNeutralComparisons();
-        const auto result = applyNeutralColorOutputForDisabledCorrection();
+        const auto result = softwareColor_->applyNeutralColorOutputForDisabledCorrection();
         if (result.failures.empty()) {
             reportStatus("조정한 색감 적용 꺼짐 — 저장값은 유지됩니다", saved);
             return;
@@ -110,7 +111,7 @@ void DisplayStore::setSoftwareColorCorrectionEnabled(bool enabled) {
     }
 
     const std::string before = state_.statusMessage.value();
-    applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
+    softwareColor_->applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
     if (state_.statusMessage.value() != before) return;
     reportStatus(state_.colorAdjustments.value().empty() ? "조정한 색감 적용 켜짐 — 저장된 색감 값이 없습니다"
                                                          : "조정한 색감 적용 켜짐 — 저장된 값이 다시 보입니다",

@@ -15,6 +15,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
 
@@ -170,11 +171,11 @@ std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const Di
                                                                         const ColorAdjustment& saved) {
     // The controller holds the gamma gate's lock around the table write.
     if (auto refused = store_.dependencies().gammaController->apply(written, display.id)) return refused;
-    store_.recordUndoAndActivate(display);
+    store_.softwareColor().recordUndoAndActivate(display);
     // The key is computed after the earlier displays were stored: storing one can change how its
     // look-alike siblings are keyed.
     auto adjustments = state().colorAdjustments.value();
-    adjustments[store_.colorAdjustmentStorageKey(display)] = saved;
+    adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = saved;
     store_.publishIfChanged(state().colorAdjustments, std::move(adjustments));
     store_.internals()
         .autoApplyTracker.appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =

@@ -310,7 +310,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, DimsByTheMissingRatioOnlyWhenEverything
         EXPECT_NEAR(writes[0].second.softwareBrightness, *c.dimmedTo, 1e-12);
         EXPECT_EQ(writes[0].second.warmth, saved.warmth);
         // Temporary: the saved adjustment is untouched.
-        EXPECT_EQ(store->colorAdjustment(brightnessMonitor), saved);
+        EXPECT_EQ(store->softwareColor().colorAdjustment(brightnessMonitor), saved);
     }
 }
 

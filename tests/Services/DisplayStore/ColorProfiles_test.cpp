@@ -294,7 +294,7 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     const auto key = DisplayIdentity::of(monitor).rawValue;
     ColorAdjustment evening;
     evening.warmth = 0.35;
-    store->updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
+    store->softwareColor().updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
     auto& internals = DisplayStoreTestAccess::internals(*store);
     internals.autoApplyTracker.appliedSignatures[key + "|display-99"] = "another connection of this monitor";
     internals.autoApplyTracker.appliedSignatures["other|display-5"] = "another monitor";
@@ -334,7 +334,7 @@ TEST_F(ColorProfilesTest, AFailedNeutralWriteStillDeletesTheValueButOffersNoProm
     const auto key = DisplayIdentity::of(ddcTestMonitor(profiledMonitorID)).rawValue;
     ColorAdjustment evening;
     evening.warmth = 0.35;
-    store->updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
+    store->softwareColor().updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
     store->clearRecentChangeRecoveryPrompt(std::nullopt);
     const auto journalBefore = store->state().recoveryJournal.value().entries.size();
     gammaController->refusing[profiledMonitorID] = 1001;

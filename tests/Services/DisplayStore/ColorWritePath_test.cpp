@@ -63,11 +63,11 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended, DisplayIdentity::of(monitor));
     const auto writesBefore = gammaController->writes().size();
 
-    store->updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
 
     EXPECT_EQ(saved().at(key), eveningAdjustment());
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(key), eveningAdjustment());
-    EXPECT_EQ(store->colorAdjustment(colorMonitorID), eveningAdjustment());
+    EXPECT_EQ(store->softwareColor().colorAdjustment(colorMonitorID), eveningAdjustment());
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, eveningAdjustment()}}));
     // The first change starts from nothing saved: undoing it removes the saved value.
@@ -93,13 +93,14 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     // An edit that changes nothing is written and journalled again, but keeps the undo value of the
     // last real change: recording the unchanged value would turn undo into a no-op.
     const auto firstPrompt = prompt->id;
-    store->updateColorAdjustment(colorMonitorID, [](ColorAdjustment&) {});
+    store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment&) {});
     EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::none());
     EXPECT_NE(store->state().recentChangeRecoveryPrompt.value()->id, firstPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), 2u);
 
     // The next real change makes the first value the one undo value.
-    store->updateColorAdjustment(colorMonitorID, [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
+    store->softwareColor().updateColorAdjustment(colorMonitorID,
+                                                 [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
     EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(key),
               QuillanePreviousAdjustment::of(eveningAdjustment()));
 }
@@ -132,7 +133,7 @@ TEST_F(ColorWritePathTest, CommittedEditsKeepSoftwareBrightnessInRangeAndMapColo
         {"12000 K", temperature(12000), [](const ColorAdjustment& a) { return a.warmth == -1; }},
     };
     for (const auto& [name, edit, stored] : cases) {
-        store->updateColorAdjustment(colorMonitorID, edit);
+        store->softwareColor().updateColorAdjustment(colorMonitorID, edit);
         EXPECT_TRUE(stored(saved().at(identity(monitor)))) << name;
         EXPECT_TRUE(stored(preferencesStore->stored.displayAdjustments.at(identity(monitor)))) << name;
         ASSERT_FALSE(gammaController->writes().empty());
@@ -150,7 +151,8 @@ TEST_F(ColorWritePathTest, APreviewWritesTheEditedSavedValueAndNothingElse) {
     const auto trackerBefore = internals().autoApplyTracker;
     const auto writesBefore = gammaController->writes().size();
 
-    store->previewColorAdjustment(colorMonitorID, [](ColorAdjustment& a) { a.softwareBrightness = 0.05; });
+    store->softwareColor().previewColorAdjustment(colorMonitorID,
+                                                  [](ColorAdjustment& a) { a.softwareBrightness = 0.05; });
 
     auto expected = savedValue;
     expected.softwareBrightness = 0.1;
@@ -165,7 +167,7 @@ TEST_F(ColorWritePathTest, APreviewWritesTheEditedSavedValueAndNothingElse) {
     EXPECT_EQ(status(), statusBefore);
 
     // A display that is gone gets nothing, not even a status text.
-    store->previewColorAdjustment(9, [](ColorAdjustment& a) { a.contrast = 0.5; });
+    store->softwareColor().previewColorAdjustment(9, [](ColorAdjustment& a) { a.contrast = 0.5; });
     EXPECT_EQ(gammaController->writes().size(), writesBefore + 1);
     EXPECT_EQ(status(), statusBefore);
 }
@@ -177,14 +179,14 @@ TEST_F(ColorWritePathTest, WithCorrectionOffTheValueIsSavedAndTheScreenWrittenNe
     start();
     const auto writesBefore = gammaController->writes().size();
 
-    store->previewColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
-    store->updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().previewColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
 
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, ColorAdjustment()},
                                                                   {colorMonitorID, ColorAdjustment()}}));
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
-    EXPECT_EQ(store->colorAdjustment(colorMonitorID), eveningAdjustment());
+    EXPECT_EQ(store->softwareColor().colorAdjustment(colorMonitorID), eveningAdjustment());
     EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(displayInstanceKey(identity(monitor), colorMonitorID)),
               stableApplySignature(ColorAdjustment()));
     EXPECT_EQ(status(), colorSavedWhileOffText);
@@ -200,7 +202,7 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     internals().autoApplyTracker.appliedSignatures[instanceKey] = "what the screen shows";
     gammaController->refusing[colorMonitorID] = 1001;
 
-    store->updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
 
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
@@ -212,9 +214,10 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
 
     // The other entries fail the same way and say so.
-    EXPECT_FALSE(store->applyColorAdjustment(eveningAdjustment(), colorMonitorID, DisplayIdentity::of(monitor)));
+    EXPECT_FALSE(
+        store->softwareColor().applyColorAdjustment(eveningAdjustment(), colorMonitorID, DisplayIdentity::of(monitor)));
     store->assignStatusMessage("");
-    EXPECT_FALSE(store->applyTemporaryColorAdjustment(eveningAdjustment(), colorMonitorID));
+    EXPECT_FALSE(store->softwareColor().applyTemporaryColorAdjustment(eveningAdjustment(), colorMonitorID));
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey), "what the screen shows");
 }
@@ -225,14 +228,14 @@ TEST_F(ColorWritePathTest, ACommitWhoseSaveFailedSaysSoAfterTheWriteOutcome) {
     start();
     preferencesStore->refuseMutations = true;
 
-    store->updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
     EXPECT_EQ(status(), std::string(colorAppliedText) + colorLockFailureNote);
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.count(identity(monitor)), 0u);
     EXPECT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
 
     gammaController->refusing[colorMonitorID] = 7;
-    store->updateColorAdjustment(colorMonitorID, [](ColorAdjustment& a) { a.contrast = 0.9; });
+    store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment& a) { a.contrast = 0.9; });
     EXPECT_EQ(status(), std::string("화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 7)") +
                             colorLockFailureNote);
 
@@ -253,11 +256,11 @@ TEST_F(ColorWritePathTest, ACommitKeepsWhatAnotherProcessSavedMeanwhile) {
         stored.displayAdjustments[panelKey] = panelValue;
     };
 
-    store->updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
 
     EXPECT_EQ(saved().at(panelKey), panelValue);
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
-    EXPECT_EQ(store->colorAdjustment(1), panelValue);
+    EXPECT_EQ(store->softwareColor().colorAdjustment(1), panelValue);
 }
 
 TEST_F(ColorWritePathTest, LookAlikeMonitorsKeepSeparateValues) {
@@ -268,19 +271,19 @@ TEST_F(ColorWritePathTest, LookAlikeMonitorsKeepSeparateValues) {
     ColorAdjustment rightValue;
     rightValue.gamma = 1.2;
     start({builtInDisplay(1), left, right});
-    const auto rightKey = store->colorAdjustmentStorageKey(right);
-    store->updateColorAdjustment(3, setting(rightValue));
+    const auto rightKey = store->softwareColor().colorAdjustmentStorageKey(right);
+    store->softwareColor().updateColorAdjustment(3, setting(rightValue));
     const auto writesBefore = gammaController->writes().size();
 
-    store->updateColorAdjustment(2, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(2, setting(eveningAdjustment()));
 
-    const auto leftKey = store->colorAdjustmentStorageKey(2);
+    const auto leftKey = store->softwareColor().colorAdjustmentStorageKey(2);
     ASSERT_TRUE(leftKey.has_value());
     EXPECT_NE(*leftKey, rightKey);
     EXPECT_NE(*leftKey, identity(left));
     EXPECT_EQ(saved().at(*leftKey), eveningAdjustment());
     EXPECT_EQ(saved().at(rightKey), rightValue);
-    EXPECT_EQ(store->colorAdjustment(3), rightValue);
+    EXPECT_EQ(store->softwareColor().colorAdjustment(3), rightValue);
     EXPECT_EQ(saved().count(identity(left)), 0u);
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, eveningAdjustment()}}));
@@ -300,7 +303,7 @@ TEST_F(ColorWritePathTest, ADisplayThatIsGoneChangesNothing) {
     const auto savedBefore = saved();
     const auto snapshotsBefore = store->state().recoverySnapshots.value();
 
-    store->updateColorAdjustment(9, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(9, setting(eveningAdjustment()));
 
     EXPECT_EQ(status(), "디스플레이 9를 찾지 못했습니다.");
     EXPECT_EQ(gammaController->writes().size(), writesBefore);
@@ -309,8 +312,8 @@ TEST_F(ColorWritePathTest, ADisplayThatIsGoneChangesNothing) {
     EXPECT_EQ(store->state().recoverySnapshots.value(), snapshotsBefore);
     EXPECT_TRUE(internals().effectRecoveryState.undoByDisplayIdentity.empty());
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-    EXPECT_EQ(store->colorAdjustment(9), ColorAdjustment());
-    EXPECT_FALSE(store->colorAdjustmentStorageKey(9).has_value());
+    EXPECT_EQ(store->softwareColor().colorAdjustment(9), ColorAdjustment());
+    EXPECT_FALSE(store->softwareColor().colorAdjustmentStorageKey(9).has_value());
 }
 
 // The write that other features reuse: without an identity nothing is tracked; the temporary one
@@ -322,12 +325,12 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     const auto trackerBefore = internals().autoApplyTracker;
     store->assignStatusMessage("before");
 
-    EXPECT_TRUE(store->applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
+    EXPECT_TRUE(store->softwareColor().applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
     EXPECT_EQ(internals().autoApplyTracker, trackerBefore);
     EXPECT_EQ(status(), colorSavedWhileOffText);
 
     store->assignStatusMessage("before");
-    EXPECT_TRUE(store->applyTemporaryColorAdjustment(eveningAdjustment(), colorMonitorID));
+    EXPECT_TRUE(store->softwareColor().applyTemporaryColorAdjustment(eveningAdjustment(), colorMonitorID));
     EXPECT_EQ(status(), "before");
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, ColorAdjustment()},
@@ -339,16 +342,16 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
 TEST_F(ColorWritePathTest, StatusTextsFollowTheInterfaceLanguage) {
     preferencesStore->stored.language = QuillaneLanguage::english;
     start();
-    store->updateColorAdjustment(9, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(9, setting(eveningAdjustment()));
     EXPECT_EQ(status(), "Display 9 was not found.");
 
     preferencesStore->refuseMutations = true;
-    store->updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
     EXPECT_EQ(status(),
               "Color adjustment applied · Could not get the settings save lock, so the changes were not saved.");
 
     gammaController->refusing[colorMonitorID] = -2;
-    EXPECT_FALSE(store->applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
+    EXPECT_FALSE(store->softwareColor().applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
     EXPECT_EQ(status(), "Could not change the screen settings. Try again shortly. (code -2)");
 }
 

@@ -142,7 +142,7 @@ TEST_F(CustomRecordsTest, SavingAWorkModeCapturesEveryVisibleDisplayOncePerIdent
     EXPECT_TRUE(scene.hardwareActions.empty());
     // The look-alikes keep the later one's value; a display with nothing saved is captured neutral.
     const std::map<std::string, ColorAdjustment> expected = {
-        {recordsIdentity(recordsTwinA()), store->colorAdjustment(recordsTwinB().id)},
+        {recordsIdentity(recordsTwinA()), store->softwareColor().colorAdjustment(recordsTwinB().id)},
         {recordsIdentity(recordsDesk()), ColorAdjustment()},
     };
     EXPECT_EQ(scene.softwareAdjustmentsByDisplayIdentity, expected);

@@ -16,6 +16,7 @@
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeColorProfileManager.h"
 #include "Support/Fakes/FakeDDCCapabilityCacheStore.h"
@@ -233,7 +234,7 @@ protected:
     static void seedSavedAdjustment(DisplayStore& store, const DisplaySnapshot& display,
                                     const ColorAdjustment& adjustment) {
         auto saved = store.state().colorAdjustments.value();
-        saved[store.colorAdjustmentStorageKey(display)] = adjustment;
+        saved[store.softwareColor().colorAdjustmentStorageKey(display)] = adjustment;
         editableState(store).colorAdjustments = saved;
     }
 };
@@ -254,12 +255,12 @@ protected:
     // The display's value as the store holds it, and as the preferences store keeps it.
     std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
         const auto& all = store->state().colorAdjustments.value();
-        const auto found = all.find(store->colorAdjustmentStorageKey(display));
+        const auto found = all.find(store->softwareColor().colorAdjustmentStorageKey(display));
         return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
     }
     std::optional<ColorAdjustment> stored(const DisplaySnapshot& display) const {
         const auto& all = preferencesStore->stored.displayAdjustments;
-        const auto found = all.find(store->colorAdjustmentStorageKey(display));
+        const auto found = all.find(store->softwareColor().colorAdjustmentStorageKey(display));
         return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
     }
     static std::vector<DisplayID> journalDisplayIDs(const QuillaneRecoveryJournalEntry& entry) {

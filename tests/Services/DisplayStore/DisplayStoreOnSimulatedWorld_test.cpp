@@ -25,6 +25,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Support/PrivateSystemBus.h"
 #include "Support/TempDir.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -160,7 +161,8 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
         const auto store = makeStore();
         ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
 
-        store->updateColorAdjustment(2, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.5; });
+        store->softwareColor().updateColorAdjustment(
+            2, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.5; });
         EXPECT_EQ(store->state().statusMessage.value(), localizedString(store->language(), "색상 조정 적용됨"));
         ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
 
@@ -180,7 +182,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
     // A new run reads the saved value and the journal entry from the defaults.
     const auto restarted = makeStore();
     ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) != nullptr; }));
-    EXPECT_DOUBLE_EQ(restarted->colorAdjustment(2).softwareBrightness, 0.5);
+    EXPECT_DOUBLE_EQ(restarted->softwareColor().colorAdjustment(2).softwareBrightness, 0.5);
     const auto& entries = restarted->state().recoveryJournal.value().entries;
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front().actionTitle, "색상 조정");

@@ -107,7 +107,7 @@ TEST_F(OutputAfterRefreshTest, UnchangedSignaturesAreSkippedOnlyAtStartUpAndView
     adjustments[identity(studio)] = sideValue;
     editableState(*store).colorAdjustments = adjustments;
     writesBefore = gammaController->writes().size();
-    store->applySavedAdjustmentsIfNeeded(RefreshIntent::startup);
+    store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::startup);
     EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputStudioID, sideValue}}));
 
     struct ReasonCase {
@@ -124,7 +124,7 @@ TEST_F(OutputAfterRefreshTest, UnchangedSignaturesAreSkippedOnlyAtStartUpAndView
     for (const auto& [reason, written, text] : cases) {
         store->assignStatusMessage("before");
         writesBefore = gammaController->writes().size();
-        store->applySavedAdjustmentsIfNeeded(reason);
+        store->softwareColor().applySavedAdjustmentsIfNeeded(reason);
         EXPECT_EQ(writesSince(writesBefore), written) << static_cast<int>(reason);
         EXPECT_EQ(status(), text) << static_cast<int>(reason);
     }
@@ -216,13 +216,13 @@ TEST_F(OutputAfterRefreshTest, LookAlikesDoNotTakeAValueSavedUnderTheirSharedIde
         start({panel, twinLeft, twinRight});
         if (leftSavedUnderItsOwnKey) {
             auto adjustments = store->state().colorAdjustments.value();
-            adjustments[store->colorAdjustmentStorageKey(twinLeft)] = studioValue;
+            adjustments[store->softwareColor().colorAdjustmentStorageKey(twinLeft)] = studioValue;
             editableState(*store).colorAdjustments = adjustments;
         }
         store->assignStatusMessage("before");
         const auto writesBefore = gammaController->writes().size();
 
-        store->applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
+        store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
 
         EXPECT_EQ(writesSince(writesBefore), written);
         EXPECT_EQ(status(), text);
@@ -240,20 +240,20 @@ TEST_F(OutputAfterRefreshTest, FailedWritesAreListedAndTheOtherDisplaysStillWrit
 
     gammaController->refusing[outputStudioID] = 1001;
     auto writesBefore = gammaController->writes().size();
-    store->applySavedAdjustmentsIfNeeded(RefreshIntent::systemDisplayWake);
+    store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::systemDisplayWake);
     EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputPanelID, panelValue}, {outputSideID, sideValue}}));
     EXPECT_EQ(status(), "일부 디스플레이 색상 적용 실패: " + refusal(studio, 1001));
     EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey(studio)), "what the screen shows");
 
     gammaController->refusing = {{outputPanelID, -1}, {outputStudioID, 1001}, {outputSideID, -2}};
-    store->applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
+    store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
     EXPECT_EQ(status(),
               "색상 자동 적용 실패: " + refusal(panel, -1) + "; " + refusal(studio, 1001) + "; " + refusal(side, -2));
 
     // In English the fixed pieces and the error are translated, the label is kept.
     editableState(*store).language = QuillaneLanguage::english;
     gammaController->refusing = {{outputStudioID, 1001}};
-    store->applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
+    store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
     EXPECT_EQ(status(), "Color apply failed on some displays: Studio: Could not change the screen settings. Try again "
                         "shortly. (code 1001)");
 }
@@ -308,7 +308,7 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
         EXPECT_EQ(writesSince(writesBefore), testCase.written);
         EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
         EXPECT_EQ(store->recoverySnapshot(outputPanelID)->mode, QuillaneEffectRecoveryMode::active);
-        EXPECT_EQ(store->colorAdjustment(outputStudioID), studioValue) << "the saved value is kept";
+        EXPECT_EQ(store->softwareColor().colorAdjustment(outputStudioID), studioValue) << "the saved value is kept";
 
         // A display that stayed connected keeps its state over later refreshes.
         explicitRefresh();
@@ -359,7 +359,8 @@ TEST_F(OutputAfterRefreshTest, AMonitorPluggedInWhereATintedOneWasGetsItsOwnColo
         if (c.visitorSaved) saveBeforeStart(visitor, sideValue);
         start({panel, office});
         if (c.officeTinted) {
-            store->updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
+            store->softwareColor().updateColorAdjustment(outputStudioID,
+                                                         [&](ColorAdjustment& value) { value = studioValue; });
         }
         if (c.portEmptyBetween) {
             displayManager->displays = {panel};
@@ -373,7 +374,8 @@ TEST_F(OutputAfterRefreshTest, AMonitorPluggedInWhereATintedOneWasGetsItsOwnColo
         auto written = writesSince(writesBefore);
         std::erase_if(written, [](const auto& write) { return write.first == outputPanelID; });
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(store->colorAdjustment(outputStudioID), c.visitorSaved ? sideValue : ColorAdjustment())
+        EXPECT_EQ(store->softwareColor().colorAdjustment(outputStudioID),
+                  c.visitorSaved ? sideValue : ColorAdjustment())
             << "the one before's value stays its own";
 
         // Once the newcomer shows its own, later refreshes leave it as any other display.
@@ -397,7 +399,7 @@ TEST_F(OutputAfterRefreshTest, ANewMonitorThatLeavesBeforeItsTablesAreWrittenGet
     const auto office = externalDisplay(outputStudioID, "Office", 41, {1512, 0, 2560, 1440});
     const auto visitor = externalDisplay(outputStudioID, "Visitor", 42, {1512, 0, 2560, 1440});
     start({panel, office});
-    store->updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
+    store->softwareColor().updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
     const auto writesBefore = gammaController->writes().size();
 
     displayManager->displays = {panel, visitor};
@@ -416,7 +418,7 @@ TEST_F(OutputAfterRefreshTest, ANeutralWriteForANewMonitorThatFailsIsReported) {
     const auto office = externalDisplay(outputStudioID, "Office", 41, {1512, 0, 2560, 1440});
     const auto visitor = externalDisplay(outputStudioID, "Visitor", 42, {1512, 0, 2560, 1440});
     start({panel, office});
-    store->updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
+    store->softwareColor().updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
     displayManager->displays = {panel, visitor};
     gammaController->refusing[outputStudioID] = 1001;
     explicitRefresh();
@@ -468,7 +470,7 @@ TEST_F(OutputAfterRefreshTest, LookAlikesKeepTheirValuesByPortNotByPosition) {
     auto writesBefore = gammaController->writes().size();
     explicitRefresh();
     EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputSideID, sideValue}}));
-    EXPECT_EQ(store->colorAdjustment(outputSideID), sideValue);
+    EXPECT_EQ(store->softwareColor().colorAdjustment(outputSideID), sideValue);
 
     // A back on its port at another place and at another resolution: still A's.
     auto aElsewhere = twinA;
@@ -507,8 +509,8 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
     internals().autoApplyTracker.appliedSignatures[instanceKey(side)] = "what the screen shows";
     store->assignStatusMessage("before");
     writesBefore = gammaController->writes().size();
-    const auto result = store->applyNeutralColorOutputForDisabledCorrection();
-    EXPECT_EQ(result, (DisplayStore::DisabledSoftwareCorrectionResult{2, {refusal(side, -2)}}));
+    const auto result = store->softwareColor().applyNeutralColorOutputForDisabledCorrection();
+    EXPECT_EQ(result, (SoftwareColor::DisabledSoftwareCorrectionResult{2, {refusal(side, -2)}}));
     EXPECT_EQ(writesSince(writesBefore),
               (OutputGammaWrites{{outputPanelID, ColorAdjustment()}, {outputStudioID, ColorAdjustment()}}));
     EXPECT_EQ(status(), "before");

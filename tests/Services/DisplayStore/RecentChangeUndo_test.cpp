@@ -47,7 +47,7 @@ protected:
     // and saves the evening colour, then one prompt offers to undo them together.
     UUID changeTogether(const std::vector<DisplaySnapshot>& displays) {
         for (const auto& display : displays) {
-            store->recordUndoAndActivate(display);
+            store->softwareColor().recordUndoAndActivate(display);
             auto adjustments = store->state().colorAdjustments.value();
             adjustments[key(display)] = promptUndoEvening();
             editableState(*store).colorAdjustments = adjustments;

@@ -119,7 +119,7 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     store->refresh(RefreshIntent::passiveViewAppearance);
 
     // Saved configuration and the saved selection follow the monitor to its new number.
-    EXPECT_EQ(store->colorAdjustment(5), warm);
+    EXPECT_EQ(store->softwareColor().colorAdjustment(5), warm);
     EXPECT_EQ(store->state().ddcCapabilityCache.value().entriesByDisplayIdentity.at(identity), saved);
     EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(5));
     EXPECT_EQ(internals.preferences.lastSelectedDisplayIdentity, identity);

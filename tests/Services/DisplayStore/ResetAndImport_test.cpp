@@ -92,7 +92,8 @@ protected:
     // Leaves Left suspended and Right with a new colour and its undo prompt, as a user would.
     void leaveEffectStateBehind() {
         store->suspendQuillaneEffect(replaceLeftID);
-        store->updateColorAdjustment(replaceRightID, [](ColorAdjustment& adjustment) { adjustment.warmth = -0.4; });
+        store->softwareColor().updateColorAdjustment(replaceRightID,
+                                                     [](ColorAdjustment& adjustment) { adjustment.warmth = -0.4; });
         ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
         ASSERT_EQ(store->recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
         ASSERT_TRUE(store->recoverySnapshot(replaceRightID)->canUndo);

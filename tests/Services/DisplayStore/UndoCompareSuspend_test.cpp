@@ -66,8 +66,8 @@ protected:
         displayManager->displays = {builtInDisplay(1), monitor};
         store = makeStore();
         finishFullRefreshes();
-        store->updateColorAdjustment(undoMonitorID,
-                                     [](ColorAdjustment& adjustment) { adjustment = undoEveningAdjustment(); });
+        store->softwareColor().updateColorAdjustment(
+            undoMonitorID, [](ColorAdjustment& adjustment) { adjustment = undoEveningAdjustment(); });
     }
 
     std::string key() const { return DisplayIdentity::of(monitor).rawValue; }
@@ -344,7 +344,8 @@ TEST_F(UndoCompareSuspendTest, ReleasingAfterASuspensionKeepsTheDisplaySuspended
 TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
     start();
     const auto first = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
-    store->updateColorAdjustment(undoMonitorID, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.9; });
+    store->softwareColor().updateColorAdjustment(undoMonitorID,
+                                                 [](ColorAdjustment& adjustment) { adjustment.contrast = 0.9; });
     EXPECT_EQ(mode(), UndoEffectMode::active);
     const auto writesBefore = gammaController->writes().size();
 
@@ -405,9 +406,9 @@ TEST_F(UndoCompareSuspendTest, UndoingTheFirstChangeRemovesTheSavedValueSavesAnd
     displayManager->displays = {builtInDisplay(1), monitor};
     store = makeStore();
     finishFullRefreshes();
-    store->updateColorAdjustment(undoMonitorID,
-                                 [](ColorAdjustment& adjustment) { adjustment = undoEveningAdjustment(); });
-    store->updateColorAdjustment(1, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.2; });
+    store->softwareColor().updateColorAdjustment(
+        undoMonitorID, [](ColorAdjustment& adjustment) { adjustment = undoEveningAdjustment(); });
+    store->softwareColor().updateColorAdjustment(1, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.2; });
     ASSERT_EQ(store->state().recentChangeRecoveryPrompt.value()->targets.at(0).displayID, 1u);
     const auto journalBefore = store->state().recoveryJournal.value().entries.size();
 
@@ -450,7 +451,7 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealCh
         ASSERT_EQ(mode(), UndoEffectMode::suspended) << c.why;
         const auto writesBefore = gammaController->writes().size();
 
-        store->updateColorAdjustment(undoMonitorID, c.sameValue);
+        store->softwareColor().updateColorAdjustment(undoMonitorID, c.sameValue);
 
         EXPECT_EQ(saved(), undoEveningAdjustment()) << c.why;
         EXPECT_EQ(mode(), UndoEffectMode::active) << c.why;

@@ -43,6 +43,7 @@
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 namespace {
@@ -194,7 +195,8 @@ protected:
         store().applyScene(builtIn(DisplayScene::builtIns(), "work"), displays[2].id);
         store().undoLastSoftwareAdjustment(displays[2].id);
         EXPECT_TRUE(store().recoverDisplaysToSafeState());
-        store().updateColorAdjustment(displays[1].id, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+        store().softwareColor().updateColorAdjustment(displays[1].id,
+                                                      [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
         store().clearSavedAdjustment(displays[2].id);
         // A display group: a work mode on it, and one display's colour copied to the others.
         store().saveDisplayGroup("Desk group");

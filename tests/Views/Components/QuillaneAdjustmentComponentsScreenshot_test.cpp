@@ -16,6 +16,7 @@
 #include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -81,7 +82,8 @@ class QuillaneAdjustmentComponentsScreenshotTest : public ComponentViewFixture {
 
 TEST_F(QuillaneAdjustmentComponentsScreenshotTest, EveryComponentDrawsWholeInBothLanguagesSchemesAndSizes) {
     // A colour change gives the prompt something to offer.
-    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+    store().softwareColor().updateColorAdjustment(firstDisplayID(),
+                                                  [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
     queue().runUntilIdle();
     ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value());
     const Date publishedAt = state().recentChangeRecoveryPrompt.value()->createdAt;

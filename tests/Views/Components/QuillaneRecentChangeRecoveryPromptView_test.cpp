@@ -7,6 +7,7 @@
 
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -19,8 +20,8 @@ protected:
     Date virtualStart{};
 
     void changeColour() {
-        store().updateColorAdjustment(firstDisplayID(),
-                                      [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+        store().softwareColor().updateColorAdjustment(
+            firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
         ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value()) << state().statusMessage.value();
         publishedAt = state().recentChangeRecoveryPrompt.value()->createdAt;
         virtualStart = queue().now();
@@ -77,7 +78,7 @@ TEST_F(QuillaneRecentChangeRecoveryPromptViewTest, CountsDownOncePerSecondThenCo
 }
 
 TEST_F(QuillaneRecentChangeRecoveryPromptViewTest, UndoRestoresThePreviousColourOfThePromptShown) {
-    const auto before = store().colorAdjustment(firstDisplayID());
+    const auto before = store().softwareColor().colorAdjustment(firstDisplayID());
     auto* view = makeView(true, 300);
     changeColour();
     queue().runUntilIdle();
@@ -88,7 +89,7 @@ TEST_F(QuillaneRecentChangeRecoveryPromptViewTest, UndoRestoresThePreviousColour
     view->undoButton().click();
     queue().runUntilIdle();
     EXPECT_FALSE(state().recentChangeRecoveryPrompt.value().has_value());
-    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), before);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), before);
     EXPECT_FALSE(view->isVisible());
 }
 

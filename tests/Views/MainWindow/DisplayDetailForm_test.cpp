@@ -39,6 +39,7 @@
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Support/SupportPageView.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 namespace {
@@ -492,8 +493,8 @@ TEST_F(DisplayDetailFormTest, TheRecentChangePromptHasABarUnderTheAdjustPageThat
     settle();
     auto& overlay = form->recoveryPromptOverlay();
     EXPECT_FALSE(overlay.isVisible()) << "no prompt, no card";
-    store().updateColorAdjustment(firstDisplayID(),
-                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    store().softwareColor().updateColorAdjustment(
+        firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
     ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value()) << state().statusMessage.value();
     settle();
     ASSERT_TRUE(overlay.isVisible());

@@ -56,6 +56,7 @@
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 namespace {
@@ -639,8 +640,8 @@ TEST_F(MainWindowViewTest, TheAppearanceButtonStaysDarkAfterItWasUsedInDarkMode)
 TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {
     openWindow();
     store().setSoftwareColorCorrectionEnabled(true);
-    store().updateColorAdjustment(firstDisplayID(),
-                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    store().softwareColor().updateColorAdjustment(
+        firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
     settle();
     const auto worldFile = world.folder() / "world.json";
     const auto redTop = [&] {

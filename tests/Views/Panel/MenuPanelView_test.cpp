@@ -46,6 +46,7 @@
 #include "Views/Support/ViewScreenshots.h"
 #include "Support/Fakes/FakeGammaPlatform.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 // Qt lets a function of this name send an event as if it came from the window system (Qt's own
 // test library defines it the same way); only such events are passed on to parent widgets.
@@ -95,7 +96,8 @@ TEST_F(MenuPanelViewTest, SoftwareBrightnessPreviewsWhileDraggedAndCommitsOnceOn
     slider.setValue(8); // 0.1 + 8 × 0.05 = 0.5
     settle();
     EXPECT_NEAR(worldRedTableTop(world, 0), 0.5, 0.01) << "the drag shows on the display";
-    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).softwareBrightness, 1) << "nothing is saved while dragging";
+    EXPECT_DOUBLE_EQ(store->softwareColor().colorAdjustment(1).softwareBrightness, 1)
+        << "nothing is saved while dragging";
     EXPECT_EQ(card.brightnessRow().displayedValueText(), "50%");
     slider.setValue(10);
     slider.setValue(6);
@@ -104,7 +106,8 @@ TEST_F(MenuPanelViewTest, SoftwareBrightnessPreviewsWhileDraggedAndCommitsOnceOn
 
     slider.setSliderDown(false);
     settle();
-    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).softwareBrightness, 0.4) << "one commit, of the final value";
+    EXPECT_DOUBLE_EQ(store->softwareColor().colorAdjustment(1).softwareBrightness, 0.4)
+        << "one commit, of the final value";
     EXPECT_NEAR(worldRedTableTop(world, 0), 0.4, 0.01);
     EXPECT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_EQ(card.brightnessRow().displayedValueText(), "40%");
@@ -122,7 +125,7 @@ TEST_F(MenuPanelViewTest, WithCorrectionOffADragShowsNeutralAndTheReleaseStillSa
     EXPECT_NEAR(worldRedTableTop(world, 0), 1.0, 0.01) << "the unadjusted picture, as the switch promises";
     slider.setSliderDown(false);
     settle();
-    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).contrast, 0.4) << "the value is kept";
+    EXPECT_DOUBLE_EQ(store->softwareColor().colorAdjustment(1).contrast, 0.4) << "the value is kept";
     EXPECT_NEAR(worldRedTableTop(world, 0), 1.0, 0.01) << "and the output stays neutral";
 }
 
@@ -267,7 +270,7 @@ TEST_F(MenuPanelViewTest, TheMonitorSliderKeepsTheKeyboardFocusThroughItsWrites)
     slider.setFocus(Qt::TabFocusReason);
     settle();
     ASSERT_EQ(QApplication::focusWidget(), &slider);
-    const double warmth = store->colorAdjustment(2).warmth;
+    const double warmth = store->softwareColor().colorAdjustment(2).warmth;
     const auto brightness = [&] {
         return store->state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::brightness).current;
     };
@@ -291,7 +294,7 @@ TEST_F(MenuPanelViewTest, TheMonitorSliderKeepsTheKeyboardFocusThroughItsWrites)
         written = brightness();
         EXPECT_EQ(QApplication::focusWidget(), &slider) << "the focus stays on the monitor's brightness";
     }
-    EXPECT_DOUBLE_EQ(store->colorAdjustment(2).warmth, warmth) << "the colour temperature is untouched";
+    EXPECT_DOUBLE_EQ(store->softwareColor().colorAdjustment(2).warmth, warmth) << "the colour temperature is untouched";
 }
 
 // One notch of the wheel with the pointer over the middle of `target`, delivered to its window as
@@ -329,7 +332,7 @@ TEST_F(MenuPanelViewTest, TheWheelOverASliderScrollsThePanelUntilTheSliderHasThe
         ASSERT_FALSE(slider.hasFocus());
         bar.setValue(0);
         const int position = slider.value();
-        const double saved = row.field(store->colorAdjustment(1));
+        const double saved = row.field(store->softwareColor().colorAdjustment(1));
         const auto shown = row.row.displayedValueText();
 
         panelWheelOver(slider, -1);
@@ -337,7 +340,7 @@ TEST_F(MenuPanelViewTest, TheWheelOverASliderScrollsThePanelUntilTheSliderHasThe
         EXPECT_GT(bar.value(), 0) << "the panel scrolled down";
         EXPECT_EQ(slider.value(), position);
         EXPECT_EQ(row.row.displayedValueText(), shown);
-        EXPECT_DOUBLE_EQ(row.field(store->colorAdjustment(1)), saved) << "nothing saved";
+        EXPECT_DOUBLE_EQ(row.field(store->softwareColor().colorAdjustment(1)), saved) << "nothing saved";
         EXPECT_DOUBLE_EQ(worldRedTableTop(world, 0), tableBefore) << "nothing written to the display";
     }
 
@@ -351,7 +354,7 @@ TEST_F(MenuPanelViewTest, TheWheelOverASliderScrollsThePanelUntilTheSliderHasThe
     settle();
     EXPECT_LT(contrast.value(), position);
     EXPECT_EQ(bar.value(), scrolled) << "the focused slider kept the wheel for itself";
-    EXPECT_LT(store->colorAdjustment(1).contrast, 1.0) << "the step is saved like an arrow key's";
+    EXPECT_LT(store->softwareColor().colorAdjustment(1).contrast, 1.0) << "the step is saved like an arrow key's";
     EXPECT_LT(worldRedTableTop(world, 0), tableBefore) << "and shows on the display";
 }
 
@@ -471,7 +474,7 @@ TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     ASSERT_NE(night, nullptr);
     night->trigger();
     settle();
-    EXPECT_EQ(store->colorAdjustment(1), DisplayPreset::builtIns()[2].adjustment);
+    EXPECT_EQ(store->softwareColor().colorAdjustment(1), DisplayPreset::builtIns()[2].adjustment);
     EXPECT_EQ(presets.currentPresetText(), "야간");
     EXPECT_FALSE(panelMenuAction(presets.menu(), "야간")->isEnabled());
     EXPECT_TRUE(panelMenuAction(presets.menu(), "기본")->isEnabled());
@@ -522,7 +525,7 @@ TEST_F(MenuPanelViewTest, TheEmergencyRowShowsItsKeysInThisDesktopsNotation) {
 }
 
 TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayApart) {
-    store->updateColorAdjustment(1, [](ColorAdjustment& adjustment) { adjustment.contrast = 1.4; });
+    store->softwareColor().updateColorAdjustment(1, [](ColorAdjustment& adjustment) { adjustment.contrast = 1.4; });
     settle();
     auto& row = panel->emergencyRecoveryRow();
     auto& confirmation = panel->emergencyRecovery();
@@ -534,7 +537,7 @@ TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayAp
     EXPECT_TRUE(row.armingIndicator().isVisibleTo(panel.get()));
     row.runButton().click();
     settle();
-    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).contrast, 1.4) << "nothing runs before the arming delay";
+    EXPECT_DOUBLE_EQ(store->softwareColor().colorAdjustment(1).contrast, 1.4) << "nothing runs before the arming delay";
 
     queue->advance(MenuPanelEmergencyRecoveryConfirmation::armingDelaySeconds);
     settle();
@@ -542,7 +545,7 @@ TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayAp
     EXPECT_TRUE(row.runButton().isVisibleTo(panel.get()));
     row.runButton().click();
     settle();
-    EXPECT_EQ(store->colorAdjustment(1), ColorAdjustment{}) << "every display back to neutral";
+    EXPECT_EQ(store->softwareColor().colorAdjustment(1), ColorAdjustment{}) << "every display back to neutral";
     EXPECT_FALSE(row.showsConfirmation());
 }
 
@@ -892,7 +895,7 @@ TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUna
     }
 
     // A key on a slider that cannot take it changes nothing, saved or shown.
-    const ColorAdjustment before = store->colorAdjustment(1);
+    const ColorAdjustment before = store->softwareColor().colorAdjustment(1);
     const auto writesBefore = gamma->writes().size();
     for (QuillaneMenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
         QTest::keyClick(&row->slider(), Qt::Key_Left);
@@ -900,7 +903,7 @@ TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUna
         QTest::keyClick(&row->slider(), Qt::Key_Right);
     }
     settle();
-    EXPECT_EQ(store->colorAdjustment(1), before);
+    EXPECT_EQ(store->softwareColor().colorAdjustment(1), before);
     EXPECT_EQ(gamma->writes().size(), writesBefore) << "nothing was sent to a display without tables";
 }
 
@@ -910,7 +913,7 @@ TEST_F(MenuPanelViewTest, ADisplayThatTakesColourTablesShowsNoUnavailableLine) {
     EXPECT_TRUE(card.temperatureRow().slider().isEnabled());
     QTest::keyClick(&card.temperatureRow().slider(), Qt::Key_Right);
     settle();
-    EXPECT_NE(store->colorAdjustment(1).warmth, 0) << "the same key moves a working row";
+    EXPECT_NE(store->softwareColor().colorAdjustment(1).warmth, 0) << "the same key moves a working row";
 }
 
 } // namespace

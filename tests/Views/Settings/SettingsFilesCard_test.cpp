@@ -34,6 +34,7 @@
 #include "Views/Settings/SettingsFileFakes.h"
 #include "Views/Settings/SettingsSheetContent.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -91,7 +92,8 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), expected);
     }
     const auto exported = files / "Ulvo-Settings.json";
-    store().updateColorAdjustment(externalID, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+    store().softwareColor().updateColorAdjustment(externalID,
+                                                  [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
     settle();
     ASSERT_TRUE(state().autoApplyEnabled.value());
 
@@ -109,7 +111,8 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
 
     // The user changes their mind about two things.
     store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
-    store().updateColorAdjustment(externalID, [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
+    store().softwareColor().updateColorAdjustment(externalID,
+                                                  [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
     settle();
     ASSERT_FALSE(state().autoApplyEnabled.value());
 
@@ -139,11 +142,13 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
     EXPECT_FALSE(view->settingsImportDraft().has_value());
     EXPECT_FALSE(view->settingsImportSheet().isPresented());
     EXPECT_TRUE(state().autoApplyEnabled.value());
-    EXPECT_DOUBLE_EQ(store().colorAdjustment(externalID).warmth, 0.3);
+    EXPECT_DOUBLE_EQ(store().softwareColor().colorAdjustment(externalID).warmth, 0.3);
     const auto saved = savedPreferences();
     EXPECT_TRUE(saved.autoApplyEnabled);
-    ASSERT_TRUE(saved.displayAdjustments.contains(store().colorAdjustmentStorageKey(externalID).value_or("")));
-    EXPECT_DOUBLE_EQ(saved.displayAdjustments.at(*store().colorAdjustmentStorageKey(externalID)).warmth, 0.3);
+    ASSERT_TRUE(
+        saved.displayAdjustments.contains(store().softwareColor().colorAdjustmentStorageKey(externalID).value_or("")));
+    EXPECT_DOUBLE_EQ(saved.displayAdjustments.at(*store().softwareColor().colorAdjustmentStorageKey(externalID)).warmth,
+                     0.3);
 }
 
 TEST_F(SettingsFilesCardTest, EveryExportShowsItsResultInTheBarTheSecondOneToo) {
@@ -260,7 +265,7 @@ TEST_F(SettingsFilesCardTest, AnImportTheStoreRefusesKeepsThePreviewOpenWithItsR
     settle();
     auto* sheet = previewSheet();
     ASSERT_NE(sheet, nullptr);
-    const auto before = store().colorAdjustment(externalID);
+    const auto before = store().softwareColor().colorAdjustment(externalID);
 
     SettingsImportConfirmArguments twice;
     for (const auto& importedState : draft.importedDisplayStates) {
@@ -276,7 +281,7 @@ TEST_F(SettingsFilesCardTest, AnImportTheStoreRefusesKeepsThePreviewOpenWithItsR
         << state().statusMessage.value();
     EXPECT_FALSE(sheet->refusalLabel().isHidden());
     EXPECT_EQ(sheet->refusalLabel().text().toStdString(), state().statusMessage.value());
-    EXPECT_EQ(store().colorAdjustment(externalID), before);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(externalID), before);
 }
 
 } // namespace

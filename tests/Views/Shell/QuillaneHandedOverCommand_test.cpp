@@ -18,6 +18,7 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Views/Support/SimulatedViewStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -82,27 +83,29 @@ protected:
 TEST_F(QuillaneHandedOverCommandTest, TheStoreShowsAndBuildsOnTheValuesAHandedOverPresetSaved) {
     const auto display = store().state().displays.value()[1];
     // The interface has values of its own for the display before the command.
-    store().updateColorAdjustment(display.id, [](ColorAdjustment& adjustment) { adjustment.warmth = -0.4; });
+    store().softwareColor().updateColorAdjustment(display.id,
+                                                  [](ColorAdjustment& adjustment) { adjustment.warmth = -0.4; });
     world.queue().runUntilIdle();
     const auto& presets = DisplayPreset::builtIns();
     const auto night = std::find_if(presets.begin(), presets.end(), [](const auto& p) { return p.id == "night"; });
     ASSERT_NE(night, presets.end());
-    ASSERT_NE(store().colorAdjustment(display.id), night->adjustment);
+    ASSERT_NE(store().softwareColor().colorAdjustment(display.id), night->adjustment);
 
     const auto answer = runHandedOver({"apply-safe-preset", "night", "--display", std::to_string(display.id)});
     ASSERT_EQ(answer.status, 0) << answer.standardError;
     EXPECT_EQ(storedAdjustment(display), night->adjustment);
     // What the panel and the main window show.
-    EXPECT_EQ(store().colorAdjustment(display.id), night->adjustment);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(display.id), night->adjustment);
     EXPECT_EQ(store().state().colorAdjustments.value().at(DisplayIdentity::of(display).rawValue), night->adjustment);
 
     // A later slider move changes only its own value: the command's values are not written back
     // over with the ones from before.
-    store().updateColorAdjustment(display.id, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.8; });
+    store().softwareColor().updateColorAdjustment(
+        display.id, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.8; });
     world.queue().runUntilIdle();
     auto expected = night->adjustment;
     expected.softwareBrightness = 0.8;
-    EXPECT_EQ(store().colorAdjustment(display.id), expected);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(display.id), expected);
     EXPECT_EQ(storedAdjustment(display), expected);
 }
 
@@ -114,7 +117,7 @@ TEST_F(QuillaneHandedOverCommandTest, TheStoreShowsTheJournalEntryAndValuesOfAHa
 
     const auto answer = runHandedOver({"display-config", "apply", "--file", file.string()});
     ASSERT_EQ(answer.status, 0) << answer.standardError;
-    EXPECT_EQ(store().colorAdjustment(display.id).warmth, 0.3);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(display.id).warmth, 0.3);
     const auto& journal = store().state().recoveryJournal.value().entries;
     ASSERT_EQ(journal.size(), journalBefore + 1);
     ASSERT_FALSE(journal.front().targets.empty());

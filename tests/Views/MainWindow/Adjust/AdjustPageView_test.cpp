@@ -32,6 +32,7 @@
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 namespace {
@@ -113,8 +114,8 @@ TEST_F(AdjustPageViewTest, LeavingThePageInTheMiddleOfAGaugeDragPutsTheSavedValu
     };
     store().setSoftwareColorCorrectionEnabled(true);
     for (const auto& c : cases) {
-        store().updateColorAdjustment(firstDisplayID(),
-                                      [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+        store().softwareColor().updateColorAdjustment(
+            firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
         auto& page = buildPage(900, 900, firstDisplayID());
         ASSERT_NEAR(firstRedTop(), 0.7, 0.01) << c.how;
         // The gauge has no meta-object of its own, so it is found by its type, not by findChild.
@@ -135,7 +136,8 @@ TEST_F(AdjustPageViewTest, LeavingThePageInTheMiddleOfAGaugeDragPutsTheSavedValu
 
         c.leave();
         settle();
-        EXPECT_EQ(store().colorAdjustment(firstDisplayID()).softwareBrightness, 0.7) << c.how << ": nothing saved";
+        EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()).softwareBrightness, 0.7)
+            << c.how << ": nothing saved";
         EXPECT_NEAR(firstRedTop(), 0.7, 0.01) << c.how << ": the display shows the saved value again";
         form.reset();
         settle();
@@ -194,7 +196,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
     };
 
     store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
-    store().updateColorAdjustment(2, [](ColorAdjustment& adjustment) {
+    store().softwareColor().updateColorAdjustment(2, [](ColorAdjustment& adjustment) {
         adjustment.softwareBrightness = 0.72;
         adjustment.warmth = 0.6;
     });
@@ -206,7 +208,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
     replug("disconnect", 2);
     replug("connect", 3);
     ASSERT_DOUBLE_EQ(monitorRedTop(), 1.0) << "the monitor came back with its stock tables";
-    EXPECT_EQ(store().colorAdjustment(2).softwareBrightness, 0.72) << "the saved value is kept";
+    EXPECT_EQ(store().softwareColor().colorAdjustment(2).softwareBrightness, 0.72) << "the saved value is kept";
     expectLine("저장값 · 잠시 꺼짐", "back without auto-apply");
 
     store().resumeQuillaneEffect(2);
@@ -252,7 +254,8 @@ TEST_F(AdjustPageViewTest, TheStatusLineSaysWhetherTheMonitorAnswersAndWhenAChan
     const QString before = page.statusLine().textLabel().text();
     EXPECT_TRUE(before.startsWith("모니터")) << before.toStdString();
     EXPECT_FALSE(before.contains("마지막 적용"));
-    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.gamma = 1.1; });
+    store().softwareColor().updateColorAdjustment(firstDisplayID(),
+                                                  [](ColorAdjustment& adjustment) { adjustment.gamma = 1.1; });
     settle();
     EXPECT_TRUE(page.statusLine().textLabel().text().contains(" · 마지막 적용 "))
         << page.statusLine().textLabel().text().toStdString();
@@ -351,7 +354,7 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIs
         EXPECT_FALSE(page.fineTuningCards().isEnabled());
 
         // Keys that would each commit a step at once change nothing here.
-        const ColorAdjustment before = store().colorAdjustment(displayID);
+        const ColorAdjustment before = store().softwareColor().colorAdjustment(displayID);
         const auto writesBefore = gamma_->writes().size();
         for (QWidget* control :
              {static_cast<QWidget*>(&basic.gauge()), static_cast<QWidget*>(&basic.colorTemperatureRow().slider()),
@@ -359,7 +362,7 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIs
             sendKey(*control, Qt::Key_Right);
         }
         settle();
-        EXPECT_EQ(store().colorAdjustment(displayID), before);
+        EXPECT_EQ(store().softwareColor().colorAdjustment(displayID), before);
         EXPECT_EQ(gamma_->writes().size(), writesBefore);
         form.reset();
     }
@@ -375,7 +378,7 @@ TEST_F(AdjustPageViewTest, ADisplayThatTakesColourTablesShowsNoUnavailableLineAn
     EXPECT_TRUE(page.fineTuningCards().isEnabled());
     sendKey(page.basicCard().colorTemperatureRow().slider(), Qt::Key_Right);
     settle();
-    EXPECT_NE(store().colorAdjustment(displayID).warmth, 0) << "the same key moves a working row";
+    EXPECT_NE(store().softwareColor().colorAdjustment(displayID).warmth, 0) << "the same key moves a working row";
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "Views/MainWindow/Adjust/RGBCurveCoordinateEditor.h"
 #include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -61,7 +62,7 @@ protected:
     }
     std::filesystem::path worldFile() const { return world.folder() / "world.json"; }
     std::size_t journalSize() { return state().recoveryJournal.value().entries.size(); }
-    ColorAdjustment saved() { return store().colorAdjustment(firstDisplayID()); }
+    ColorAdjustment saved() { return store().softwareColor().colorAdjustment(firstDisplayID()); }
     const DisplaySnapshot& firstDisplay() { return state().displays.value().front(); }
 
     // A point on the gauge's drawn ring at `degrees` (0 right, 90 down).
@@ -150,7 +151,7 @@ TEST_F(AdjustSectionsTest, TheKelvinSliderChangesTheScreenOnlyWhenTheDragEnds) {
 }
 
 TEST_F(AdjustSectionsTest, ACurveDragPreviewsInTheEditorAndCommitsAllThreeChannelsInOneUpdate) {
-    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+    store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
         adjustment.redGamma = 0.8;
         adjustment.greenGamma = 1.0;
         adjustment.blueGamma = 1.2;
@@ -219,7 +220,7 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     EXPECT_FALSE(curve.resetButton().isEnabled());
     EXPECT_EQ(ratio.gainRow(0).displayedValueText(), "1.00");
 
-    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+    store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
         adjustment.greenGain = 1.0000001;
         adjustment.contrast = 0.9;
         adjustment.blueGamma = 1.3;
@@ -243,8 +244,8 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     EXPECT_EQ(saved().contrast, 1.15);
     EXPECT_EQ(saved().gamma, 0.95);
     EXPECT_EQ(saved().softwareBrightness, 1) << "a tone chip keeps the brightness";
-    store().updateColorAdjustment(firstDisplayID(),
-                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.8; });
+    store().softwareColor().updateColorAdjustment(
+        firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.8; });
     renderAll();
     tone.resetButton().click();
     renderAll();
@@ -271,7 +272,7 @@ TEST_F(AdjustSectionsTest, EveryToneButtonKeepsTheBrightnessTheUserSet) {
     };
     for (const Case& c : {Case{"soft", chips.at(0), 0.9, 1.05}, Case{"crisp", chips.at(1), 1.15, 0.95},
                           Case{"default tone", chips.at(2), 1, 1}, Case{"reset tone", &tone.resetButton(), 1, 1}}) {
-        store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
             adjustment.softwareBrightness = 0.65;
             adjustment.contrast = 1.4;
             adjustment.gamma = 1.3;
@@ -385,7 +386,8 @@ TEST_F(AdjustSectionsTest, HoldToCompareIsPresentOnlyWithARecoverySnapshot) {
     controls.render(firstDisplay());
     const bool hasSnapshot = store().recoverySnapshot(firstDisplayID()).has_value();
     EXPECT_EQ(controls.holdToCompare() != nullptr, hasSnapshot);
-    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
+    store().softwareColor().updateColorAdjustment(firstDisplayID(),
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
     queue().runUntilIdle();
     controls.render(firstDisplay());
     ASSERT_NE(controls.holdToCompare(), nullptr);

@@ -31,6 +31,7 @@
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -58,14 +59,15 @@ TEST_F(ModesPageViewTest, ClickingAWorkModeCardGivesEveryConnectedDisplayItsScre
     const auto displays = state().displays.value();
     ASSERT_GE(displays.size(), 2u);
     for (const auto& display : displays) {
-        ASSERT_NE(store().colorAdjustment(display.id), *work.fallbackAdjustment) << "starts elsewhere";
+        ASSERT_NE(store().softwareColor().colorAdjustment(display.id), *work.fallbackAdjustment) << "starts elsewhere";
     }
 
     ASSERT_FALSE(page.workModesSection().applyButtons().empty());
     page.workModesSection().applyButtons().front()->click();
     settle();
     for (const auto& display : displays) {
-        EXPECT_EQ(store().colorAdjustment(display.id), *work.adjustment(DisplayIdentity::of(display).rawValue))
+        EXPECT_EQ(store().softwareColor().colorAdjustment(display.id),
+                  *work.adjustment(DisplayIdentity::of(display).rawValue))
             << display.name;
     }
 }
@@ -81,10 +83,10 @@ TEST_F(ModesPageViewTest, TheCardMenuAppliesToThisDisplayOnly) {
     EXPECT_EQ(modesMenuAction(*menu, QStringLiteral("수정")), nullptr) << "built-in work modes cannot be renamed";
     thisDisplay->trigger();
     settle();
-    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), *night.fallbackAdjustment);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), *night.fallbackAdjustment);
     for (const auto& display : displays) {
         if (display.id == firstDisplayID()) continue;
-        EXPECT_NE(store().colorAdjustment(display.id), *night.fallbackAdjustment) << display.name;
+        EXPECT_NE(store().softwareColor().colorAdjustment(display.id), *night.fallbackAdjustment) << display.name;
     }
 }
 
@@ -236,7 +238,7 @@ TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     EXPECT_FALSE(presets.applyButtons()[0]->isInert()) << "nothing was applied on a first run";
     presets.applyButtons()[1]->click();
     settle();
-    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
     EXPECT_FALSE(presets.applyButtons()[0]->isInert());
     EXPECT_TRUE(presets.applyButtons()[1]->isInert());
 
@@ -256,7 +258,7 @@ TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     QTest::mouseClick(presets.applyButtons()[0], Qt::LeftButton);
     settle();
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[0].adjustment);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[0].adjustment);
 }
 
 // A first run has applied nothing: though every display shows neutral colours, no preset row and no
@@ -331,7 +333,10 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
     };
     const std::vector<KeyboardPressCase> cases{
         {"a preset row", [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); },
-         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; },
+         [this] {
+             return store().softwareColor().colorAdjustment(firstDisplayID()) ==
+                    DisplayPreset::builtIns()[1].adjustment;
+         },
          // The pressed row, built again as the applied one: the next key acts where the user is.
          [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); }},
         {"the notice's button",

@@ -13,6 +13,7 @@
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
@@ -38,7 +39,8 @@ using RecoveryAction = SupportRecoveryAction;
 // state, and the cards follow it.
 TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheStore) {
     const DisplayID display = firstDisplayID();
-    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
     buildSupportPage(display, MainWindowTarget::supportRecovery);
     auto& section = page().recoverySection();
     const auto mode = [&] { return store().recoverySnapshot(display)->mode; };
@@ -68,7 +70,7 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
     EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::active);
 
     click(RecoveryAction::undoLastChange);
-    EXPECT_EQ(store().colorAdjustment(display).contrast, 1.0) << "the edit is undone";
+    EXPECT_EQ(store().softwareColor().colorAdjustment(display).contrast, 1.0) << "the edit is undone";
     EXPECT_FALSE(section.button(RecoveryAction::undoLastChange)->isEnabled());
     EXPECT_EQ(section.content().effectCards[2].detail, "아직 되돌릴 Ulvo 색상 변경이 없습니다.");
 
@@ -86,7 +88,8 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
 // control on to the next one of the window and scroll the page to it).
 TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
     const DisplayID display = firstDisplayID();
-    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
     buildSupportPage(display, MainWindowTarget::supportRecovery);
     ASSERT_TRUE(form->isActiveWindow());
     auto& bar = *form->scrollArea().verticalScrollBar();
@@ -121,7 +124,7 @@ TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
 // press while one is pending changes nothing, cancelling changes nothing, confirming runs once.
 TEST_F(SupportPageViewTest, ResetActionsGoThroughTheConfirmationQueue) {
     const DisplayID display = firstDisplayID();
-    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.gamma = 1.3; });
+    store().softwareColor().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.gamma = 1.3; });
     buildSupportPage(display, MainWindowTarget::supportRecovery);
     auto& section = page().recoverySection();
 
@@ -134,12 +137,12 @@ TEST_F(SupportPageViewTest, ResetActionsGoThroughTheConfirmationQueue) {
     EXPECT_EQ(confirmations->pending().value()->id, firstID) << "a second press is ignored";
     confirmations->cancelPending();
     settle();
-    EXPECT_EQ(store().colorAdjustment(display).gamma, 1.3) << "cancelling deletes nothing";
+    EXPECT_EQ(store().softwareColor().colorAdjustment(display).gamma, 1.3) << "cancelling deletes nothing";
 
     section.button(RecoveryAction::deleteSavedColorValues)->click();
     confirmations->confirmPending();
     settle();
-    EXPECT_EQ(store().colorAdjustment(display), ColorAdjustment{}) << "the saved values are gone";
+    EXPECT_EQ(store().softwareColor().colorAdjustment(display), ColorAdjustment{}) << "the saved values are gone";
     EXPECT_EQ(state().statusMessage.value(), "이 디스플레이의 저장 색상값 삭제됨");
 
     section.button(RecoveryAction::restoreOutputColorCorrection)->click();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/Updates/QuillaneAppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
@@ -41,7 +42,8 @@ constexpr SupportLook supportLooks[] = {
 // window's default and smallest widths.
 TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
     const DisplayID display = firstDisplayID();
-    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
     for (const QSize size : {QSize(840, 620), QSize(760, 520)}) {
         buildSupportPage(display, MainWindowTarget::supportLiveHealth, size);
         for (const auto& look : supportLooks) {

@@ -12,6 +12,8 @@
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -27,21 +29,21 @@ bool outputRefreshSkipsUnchangedSignature(RefreshIntent reason) {
 
 } // namespace
 
-void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
+void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
     // A copy: writing and labelling must not depend on the list staying put.
-    const std::vector<DisplaySnapshot> displays = state_.displays.value();
-    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    const std::vector<DisplaySnapshot> displays = state().displays.value();
+    const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     OutputAfterRefreshStatus::AutoApplyOutcome outcome;
     outcome.correctionEnabled = correctionEnabled;
     outcome.startup = reason == RefreshIntent::startup;
 
     for (const auto& display : displays) {
         const auto identity = DisplayIdentity::of(display);
-        const auto& adjustments = state_.colorAdjustments.value();
+        const auto& adjustments = state().colorAdjustments.value();
         const auto decision = DisplayAdjustmentKeying::decision(display, displays, adjustments);
 
         // A suspended or compared display keeps showing its stock colours until the user ends it.
-        const auto& modes = internals_.effectRecoveryState.modesByDisplayIdentity;
+        const auto& modes = store_.internals().effectRecoveryState.modesByDisplayIdentity;
         if (const auto mode = modes.find(decision.recoveryIdentity.rawValue);
             mode != modes.end() && mode->second != QuillaneEffectRecoveryMode::active) {
             continue;
@@ -60,7 +62,7 @@ void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
         const ColorAdjustment effective = correctionEnabled ? saved->second : ColorAdjustment();
         const auto signature = stableApplySignature(effective);
         const auto instanceKey = displayInstanceKey(identity.rawValue, display.id);
-        auto& appliedSignatures = internals_.autoApplyTracker.appliedSignatures;
+        auto& appliedSignatures = store_.internals().autoApplyTracker.appliedSignatures;
         if (outputRefreshSkipsUnchangedSignature(reason)) {
             if (const auto tracked = appliedSignatures.find(instanceKey);
                 tracked != appliedSignatures.end() && tracked->second == signature) {
@@ -68,47 +70,48 @@ void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
             }
         }
 
-        if (const auto error = dependencies_.gammaController->apply(effective, display.id)) {
+        if (const auto error = store_.dependencies().gammaController->apply(effective, display.id)) {
             // The tracker keeps the signature of what the display still shows.
             outcome.failures.push_back(OutputAfterRefreshStatus::failureText(
-                displayLabel(display), localizedString(language(), error->description())));
+                store_.displayLabel(display), localizedString(store_.language(), error->description())));
             continue;
         }
         appliedSignatures[instanceKey] = signature;
-        internals_.displayMonitorHistory.noteTablesLoaded(display.id, effective == ColorAdjustment());
+        store_.internals().displayMonitorHistory.noteTablesLoaded(display.id, effective == ColorAdjustment());
         ++outcome.appliedCount;
     }
 
-    if (auto text = OutputAfterRefreshStatus::autoApply(outcome, language())) {
-        assignStatusMessage(std::move(*text));
+    if (auto text = OutputAfterRefreshStatus::autoApply(outcome, store_.language())) {
+        store_.assignStatusMessage(std::move(*text));
     }
 }
 
-DisplayStore::DisabledSoftwareCorrectionResult DisplayStore::applyNeutralColorOutputForDisabledCorrection() {
-    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+SoftwareColor::DisabledSoftwareCorrectionResult SoftwareColor::applyNeutralColorOutputForDisabledCorrection() {
+    const std::vector<DisplaySnapshot> displays = state().displays.value();
     const ColorAdjustment neutral;
     const auto signature = stableApplySignature(neutral);
     DisabledSoftwareCorrectionResult result;
     // Every display, whatever its effect mode or last write: with software colour off nothing of
     // this program's colour may stay on any screen.
     for (const auto& display : displays) {
-        if (const auto error = dependencies_.gammaController->apply(neutral, display.id)) {
+        if (const auto error = store_.dependencies().gammaController->apply(neutral, display.id)) {
             result.failures.push_back(OutputAfterRefreshStatus::failureText(
-                displayLabel(display), localizedString(language(), error->description())));
+                store_.displayLabel(display), localizedString(store_.language(), error->description())));
             continue;
         }
-        internals_.autoApplyTracker
-            .appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] = signature;
+        store_.internals()
+            .autoApplyTracker.appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
+            signature;
         ++result.appliedCount;
     }
     return result;
 }
 
-void DisplayStore::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed) {
-    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+void SoftwareColor::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed) {
+    const std::vector<DisplaySnapshot> displays = state().displays.value();
     const ColorAdjustment neutral;
     OutputAfterRefreshStatus::AutoApplyOutcome outcome;
-    outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
     for (const auto& change : changed) {
         // Named apart: a structured binding cannot be captured below by every supported compiler.
         const DisplayID displayID = change.first;
@@ -119,29 +122,29 @@ void DisplayStore::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bo
                                           [displayID](const auto& display) { return display.id == displayID; });
         if (visible == displays.end()) {
             // Gone again before its tables were written: still to do when it comes back.
-            internals_.displayMonitorHistory.changedDisplayIDs[displayID] = true;
+            store_.internals().displayMonitorHistory.changedDisplayIDs[displayID] = true;
             continue;
         }
         const DisplaySnapshot& display = *visible;
         // Written since the monitor came (its saved value by auto-apply, or neutral output while
         // software colour is off): what it shows is its own.
         const auto instanceKey = displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id);
-        if (internals_.autoApplyTracker.appliedSignatures.contains(instanceKey)) {
+        if (store_.internals().autoApplyTracker.appliedSignatures.contains(instanceKey)) {
             continue;
         }
-        if (const auto error = dependencies_.gammaController->apply(neutral, display.id)) {
+        if (const auto error = store_.dependencies().gammaController->apply(neutral, display.id)) {
             outcome.failures.push_back(OutputAfterRefreshStatus::failureText(
-                displayLabel(display), localizedString(language(), error->description())));
+                store_.displayLabel(display), localizedString(store_.language(), error->description())));
             // Still the one before's tables: the next refresh tries again.
-            internals_.displayMonitorHistory.changedDisplayIDs[display.id] = true;
+            store_.internals().displayMonitorHistory.changedDisplayIDs[display.id] = true;
             continue;
         }
-        internals_.autoApplyTracker.appliedSignatures[instanceKey] = stableApplySignature(neutral);
+        store_.internals().autoApplyTracker.appliedSignatures[instanceKey] = stableApplySignature(neutral);
     }
     // A neutral write is what a new monitor shows anyway: only a failure is worth a word.
     if (!outcome.failures.empty()) {
-        if (auto text = OutputAfterRefreshStatus::autoApply(outcome, language())) {
-            assignStatusMessage(std::move(*text));
+        if (auto text = OutputAfterRefreshStatus::autoApply(outcome, store_.language())) {
+            store_.assignStatusMessage(std::move(*text));
         }
     }
 }

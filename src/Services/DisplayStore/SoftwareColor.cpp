@@ -1,0 +1,203 @@
+// A display's software colour: where it is saved, the interface's preview and commit, the undo
+// value each change records, the transfer-table writes every colour feature goes through, and
+// deleting a saved value.
+
+#include "Services/DisplayStore/SoftwareColor.h"
+
+#include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
+#include "Models/ColorOutput/ColorAdjustmentEditing.h"
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::string_view colorAdjustmentChangeKind = "색상 조정";
+constexpr std::string_view colorAdjustmentAppliedStatus = "색상 조정 적용됨";
+constexpr std::string_view colorAdjustmentSavedWhileCorrectionOffStatus =
+    "색감 값 저장됨 — 조정한 색감 적용이 꺼져 있어 화면은 원래 색으로 둡니다";
+
+} // namespace
+
+SoftwareColor::SoftwareColor(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& SoftwareColor::state() const {
+    return store_.publishedState();
+}
+
+std::string SoftwareColor::colorAdjustmentStorageKey(const DisplaySnapshot& display) const {
+    // Never cached: a look-alike monitor arriving or leaving changes the key of the others.
+    return DisplayAdjustmentKeying::decision(display, state().displays.value(), state().colorAdjustments.value())
+        .storageKey;
+}
+
+std::optional<std::string> SoftwareColor::colorAdjustmentStorageKey(DisplayID displayID) const {
+    const auto* display = store_.displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    return colorAdjustmentStorageKey(*display);
+}
+
+ColorAdjustment SoftwareColor::colorAdjustment(DisplayID displayID) const {
+    const auto key = colorAdjustmentStorageKey(displayID);
+    if (!key) {
+        return ColorAdjustment();
+    }
+    const auto& saved = state().colorAdjustments.value();
+    const auto found = saved.find(*key);
+    return found == saved.end() ? ColorAdjustment() : found->second;
+}
+
+void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
+    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
+        return;
+    }
+    const DisplaySnapshot& display = *found;
+    const auto identity = DisplayIdentity::of(display);
+    const auto key = colorAdjustmentStorageKey(display);
+
+    auto adjustments = state().colorAdjustments.value();
+    const auto saved = adjustments.find(key);
+    const ColorAdjustment before = saved == adjustments.end() ? ColorAdjustment() : saved->second;
+    ColorAdjustment adjustment = before;
+    if (mutate) {
+        mutate(adjustment);
+    }
+    adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
+
+    // Before the edit, so that the undo value is the adjustment as it was. A commit that leaves
+    // the adjustment as it is (the same value again, a step stopped at the end of its range) keeps
+    // the undo value of the last real change: recording it would make undo a no-op and lose that
+    // change's way back. The effect still becomes active, as the value is written again below.
+    if (adjustment == before) {
+        const auto recovery = store_.recoveryIdentity(display);
+        store_.internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
+        auto snapshots = state().recoverySnapshots.value();
+        snapshots[recovery.rawValue] = store_.internals().effectRecoveryState.snapshot(recovery);
+        DisplayStore::publishIfChanged(state().recoverySnapshots, std::move(snapshots));
+    } else {
+        recordUndoAndActivate(display);
+    }
+
+    adjustments[key] = adjustment;
+    DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
+    const bool preferencesSaved = store_.savePreferences();
+
+    // The value is stored before the screen is written and stays stored when the write fails:
+    // the next refresh or commit writes it again.
+    if (!writeColorAdjustment(adjustment, displayID, identity, preferencesSaved)) {
+        return;
+    }
+    store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
+                                                             QuillaneRecoveryJournalStatus::applied, std::nullopt);
+}
+
+void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
+    if (!store_.displaySnapshot(displayID)) {
+        return;
+    }
+    auto adjustment = colorAdjustment(displayID);
+    if (mutate) {
+        mutate(adjustment);
+    }
+    adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
+    if (!state().softwareColorCorrectionEnabled.value()) {
+        adjustment = ColorAdjustment();
+    }
+    (void)applyTemporaryColorAdjustment(adjustment, displayID);
+}
+
+void SoftwareColor::recordUndoAndActivate(const DisplaySnapshot& display) {
+    const auto recovery = store_.recoveryIdentity(display);
+    const auto key = colorAdjustmentStorageKey(display);
+    const auto& adjustments = state().colorAdjustments.value();
+    const auto previous = adjustments.find(key);
+
+    auto& recoveryState = store_.internals().effectRecoveryState;
+    // Only the latest change of a display can be undone.
+    recoveryState.undoByDisplayIdentity[recovery.rawValue] = previous == adjustments.end()
+                                                                 ? QuillanePreviousAdjustment::none()
+                                                                 : QuillanePreviousAdjustment::of(previous->second);
+    // A change ends a suspension or a stock comparison of the display.
+    recoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
+
+    auto snapshots = state().recoverySnapshots.value();
+    snapshots[recovery.rawValue] = recoveryState.snapshot(recovery);
+    DisplayStore::publishIfChanged(state().recoverySnapshots, std::move(snapshots));
+}
+
+bool SoftwareColor::applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                                         const std::optional<DisplayIdentity>& identity) {
+    return writeColorAdjustment(adjustment, displayID, identity, true);
+}
+
+bool SoftwareColor::writeColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                                         const std::optional<DisplayIdentity>& identity, bool preferencesSaved) {
+    const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
+    const ColorAdjustment effective = correctionEnabled ? adjustment : ColorAdjustment();
+    if (const auto error = store_.dependencies().gammaController->apply(effective, displayID)) {
+        // The tracker keeps the signature of what the display still shows.
+        store_.reportStatus(error->description(), preferencesSaved);
+        return false;
+    }
+    if (identity) {
+        store_.internals().autoApplyTracker.appliedSignatures[displayInstanceKey(identity->rawValue, displayID)] =
+            stableApplySignature(effective);
+    }
+    store_.internals().displayMonitorHistory.noteTablesLoaded(displayID, effective == ColorAdjustment());
+    store_.reportStatus(correctionEnabled ? colorAdjustmentAppliedStatus : colorAdjustmentSavedWhileCorrectionOffStatus,
+                        preferencesSaved);
+    return true;
+}
+
+bool SoftwareColor::applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) {
+    if (const auto error = store_.dependencies().gammaController->apply(adjustment, displayID)) {
+        store_.reportStatus(error->description());
+        return false;
+    }
+    // No tracker follows a preview or a dimming: the history must know the port shows them.
+    store_.internals().displayMonitorHistory.noteTablesLoaded(displayID, adjustment == ColorAdjustment());
+    return true;
+}
+
+void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
+    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
+        return;
+    }
+    const DisplaySnapshot& display = *found;
+    const auto identity = DisplayIdentity::of(display);
+    // The value being deleted becomes the one that an undo brings back.
+    recordUndoAndActivate(display);
+
+    auto adjustments = state().colorAdjustments.value();
+    adjustments.erase(colorAdjustmentStorageKey(display));
+    DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
+    const bool preferencesSaved = store_.savePreferences();
+    store_.internals().autoApplyTracker.clear(identity);
+
+    // The value stays deleted when the neutral write fails; its failure text is what the user sees.
+    if (!applyColorAdjustment(ColorAdjustment(), displayID, identity)) {
+        return;
+    }
+    store_.reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
+    store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제",
+                                                             QuillaneRecoveryJournalStatus::applied, std::nullopt);
+}
+
+// The recovery facet mixes this with operations of other concerns, so the store keeps it and hands
+// it on.
+void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
+    softwareColor_->clearSavedAdjustment(displayID);
+}
+
+} // namespace ulvo

@@ -9,6 +9,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 
@@ -67,7 +68,7 @@ void DisplayStore::deleteCustomPreset(const DisplayPreset& requested) {
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::presetDeletedPrefix + preset.name, saved);
     // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-    markStatusMessagePrivacyTexts({preset.name});
+    diagnosticReports_->markStatusMessagePrivacyTexts({preset.name});
 }
 
 void DisplayStore::saveCustomScene(const std::string& named) {
@@ -140,7 +141,7 @@ void DisplayStore::deleteCustomScene(const DisplayScene& requested) {
         text += " · " + saveFailure;
     }
     assignStatusMessage(std::move(text));
-    markStatusMessagePrivacyTexts({scene.name});
+    diagnosticReports_->markStatusMessagePrivacyTexts({scene.name});
 }
 
 void DisplayStore::saveDisplayGroup(const std::string& named) {
@@ -180,7 +181,7 @@ void DisplayStore::deleteCustomDisplayGroup(const DisplayGroup& requested) {
     }
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::groupDeletedPrefix + group.name, saved);
-    markStatusMessagePrivacyTexts({group.name});
+    diagnosticReports_->markStatusMessagePrivacyTexts({group.name});
 }
 
 } // namespace ulvo

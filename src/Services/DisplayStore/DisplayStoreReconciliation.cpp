@@ -15,6 +15,7 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -154,7 +155,7 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
             adopted.emplace(displayID, profileState);
         }
         for (const auto& entry : adopted) {
-            rememberDiagnosticPrivacyTokens(entry.second);
+            diagnosticReports_->rememberDiagnosticPrivacyTokens(entry.second);
         }
         publishIfChanged(state_.colorProfileStates, adopted);
         pruneDisplayStateObservationCaches();
@@ -458,7 +459,7 @@ void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent
 void DisplayStore::pruneColorProfileStatesForVisibleDisplays() {
     auto states = state_.colorProfileStates.value();
     for (const auto& entry : states) {
-        rememberDiagnosticPrivacyTokens(entry.second);
+        diagnosticReports_->rememberDiagnosticPrivacyTokens(entry.second);
     }
     std::set<DisplayID> visible;
     for (const auto& display : state_.displays.value()) {

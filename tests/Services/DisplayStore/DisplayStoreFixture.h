@@ -37,6 +37,8 @@
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/Gamma/GammaIOExecutor.h"
+// ---- Diagnostics ----
+#include "Services/DisplayStore/DiagnosticReports.h"
 
 namespace ulvo {
 
@@ -50,6 +52,10 @@ struct DisplayStoreTestAccess {
     static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
     static std::map<DisplayID, CancellationToken>& labTasks(DisplayLab& lab) { return lab.tasks_; }
     static std::uint64_t labConnectionGeneration(const DisplayLab& lab) { return lab.connectionGeneration_; }
+    // Whether the diagnostics hold the current status message to show a DDC value.
+    static bool& statusMessageRequiresDDCValueRedaction(DiagnosticReports& reports) {
+        return reports.statusMessageRequiresDDCValueRedaction_;
+    }
 };
 
 } // namespace ulvo

@@ -9,6 +9,7 @@
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/UnicodeText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
@@ -196,7 +197,7 @@ bool CustomInputSources::deleteCustomDDCInputSource(const CustomDDCInputSource& 
         store_.reportStatus("사용자 지정 입력 소스 삭제됨: " + source.name + " · " +
                             CustomDDCInputSource::rawValueLabel(source.rawValue));
         // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-        store_.markStatusMessagePrivacyTexts({source.name});
+        store_.diagnosticReports().markStatusMessagePrivacyTexts({source.name});
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/Displays/DisplayManaging.h"
 
 namespace ulvo {
@@ -101,7 +102,7 @@ void DeskArrangement::deleteCustomSetupPreset(const DisplaySetupPreset& requeste
     const bool saved = store_.savePreferences();
     store_.reportStatus(setupPresetDeletedPrefix + preset.name, saved);
     // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-    store_.markStatusMessagePrivacyTexts({preset.name});
+    store_.diagnosticReports().markStatusMessagePrivacyTexts({preset.name});
 }
 
 DisplaySetupPresetApplyResult DeskArrangement::applySetupPreset(const DisplaySetupPreset& preset) {

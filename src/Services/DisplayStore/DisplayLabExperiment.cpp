@@ -11,6 +11,7 @@
 #include "Foundation/PendingResult.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
 #include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
 
@@ -85,7 +86,7 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const QuillaneColorPro
 }
 
 void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
-    store_.rememberDiagnosticPrivacyTokens(state);
+    store_.diagnosticReports().rememberDiagnosticPrivacyTokens(state);
     store_.adoptColorProfileState(state);
 }
 

@@ -24,6 +24,8 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -65,6 +67,8 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
       safeAutomation_(std::make_unique<SafeAutomation>(*this)),
+      emergencyRecovery_(std::make_unique<EmergencyRecovery>(*this)),
+      diagnosticReports_(std::make_unique<DiagnosticReports>(*this)),
       dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
@@ -82,6 +86,7 @@ DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
 DisplayStoreColorOperations& DisplayStore::color() { return *softwareColor_; }
+DisplayStoreDiagnosticOperations& DisplayStore::diagnostics() { return *diagnosticReports_; }
 // clang-format on
 
 QuillaneSafeAutomationFacading& DisplayStore::automation() {
@@ -300,8 +305,7 @@ void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
 
 void DisplayStore::assignStatusMessage(std::string text) {
     if (text != state_.statusMessage.value()) {
-        internals_.diagnosticStatusMessagePrivacyTokens.clear();
-        internals_.diagnosticStatusMessageRequiresDDCValueRedaction = false;
+        diagnosticReports_->forgetStatusMessageMarks();
     }
     state_.statusMessage = std::move(text);
 }
@@ -330,10 +334,9 @@ void DisplayStore::reportSettingStatus(std::string text, bool preferencesSaved) 
 }
 
 void DisplayStore::setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles) {
-    const auto tokens = diagnosticRedactionTokens(privacyProfiles);
+    const auto tokens = DiagnosticReports::diagnosticRedactionTokens(privacyProfiles);
     assignStatusMessage(std::move(text));
-    internals_.diagnosticStatusMessagePrivacyTokens = tokens;
-    rememberDiagnosticPrivacyTokenTexts(tokens);
+    diagnosticReports_->replaceStatusMessagePrivacyTokens(tokens);
 }
 
 std::string DisplayStore::percentText(double value) {

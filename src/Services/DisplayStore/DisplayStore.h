@@ -32,15 +32,11 @@
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DDC/DDCWriteResult.h"
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
 #include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
 #include "Models/Diagnostics/QuillaneColorProfileExperimentTarget.h"
-#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
-#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
 #include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
@@ -70,18 +66,14 @@
 #include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 #include "Models/SettingsImport/QuillaneSettingsImportMode.h"
-#include "Models/Support/QuillaneDisplayStateObservation.h"
-#include "Models/Support/QuillaneDisplaySupportSummary.h"
 #include "Models/UUID.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
-#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
@@ -105,14 +97,17 @@ class CustomInputSources;
 class DDCConnectionAwareWriting;
 class DeskArrangement;
 class DisplayBrightness;
+class DiagnosticReports;
 class DisplayLab;
 class DisplayStoreBrightnessSyncOperations;
 class DisplayStoreColorOperations;
 class DisplayStoreDeskOperations;
+class DisplayStoreDiagnosticOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
 class DisplayStoreScheduleOperations;
 class DisplayStoreShortcutOperations;
+class EmergencyRecovery;
 class GlobalHotKeys;
 class MonitorControls;
 class ProfileScheduler;
@@ -157,8 +152,7 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreAdvancedColorOperations,
                            public DisplayStorePresetOperations,
                            public DisplayStoreSettingsOperations,
-                           public DisplayStoreConfigurationOperations,
-                           public DisplayStoreDiagnosticOperations {
+                           public DisplayStoreConfigurationOperations {
 public:
     // ---- Construction, saving and the status line ----
     // Defined in DisplayStore.cpp
@@ -290,12 +284,8 @@ public:
     std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
     std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
     std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const override;
-    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const override;
     std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const override;
-    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const override;
     const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
-
-private:
     // The display's name, with the platform's fallback names in Korean in Korean mode.
     std::string localizedDisplayName(const DisplaySnapshot& display) const;
 
@@ -852,52 +842,25 @@ private:
 
 public:
     // ---- Emergency recovery ----
-    // Defined in DisplayStoreEmergencyRecovery.cpp
-
-    // Returns every connected display to a safe state in one step: stops pending and automatic
-    // work, writes neutral software colour, asks for half brightness where it can be controlled,
-    // saves, posts one status line, journals it and offers to undo the colour. True when any
-    // colour was restored or any brightness was requested.
+    // Every connected display back to a safe state in one step (EmergencyRecovery.h).
+    EmergencyRecovery& emergencyRecovery() { return *emergencyRecovery_; }
+    // The recovery facet's emergency recovery, handed to the owner: the facet mixes it with other
+    // concerns' operations (defined in EmergencyRecovery.cpp).
     bool recoverDisplaysToSafeState() override;
 
 private:
-    // Switches auto-apply, adaptive brightness, the dimming fallback, every schedule and every
-    // SDR/HDR assignment off, published and in the preferences; does not save.
-    void disableAutomaticEffectsForEmergencyRecovery();
+    std::unique_ptr<EmergencyRecovery> emergencyRecovery_;
 
 public:
     // ---- Diagnostics and privacy tokens ----
-    // Defined in DisplayStoreDiagnostics.cpp
+    // The diagnostic report, the DDC compatibility matrix, a display's support summary and
+    // observed state, and the privacy tokens a report hides (DiagnosticReports.h), and the same as
+    // the facet support and diagnostics call (defined where the owner's type is known).
+    DiagnosticReports& diagnosticReports() { return *diagnosticReports_; }
+    DisplayStoreDiagnosticOperations& diagnostics();
 
-    // What a diagnostic report is made from, gathered from the store now: its displays, DDC
-    // evidence, profile states and settings, the identifying texts to hide (saved
-    // configuration, remembered privacy tokens, colour-profile names and files) and the home
-    // directory. A pure read.
-    QuillaneDiagnosticReportInput makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
-                                                            Date generatedAt,
-                                                            QuillaneDiagnosticPrivacyMode privacyMode) const;
-    QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
-                                                  QuillaneDiagnosticPrivacyMode privacyMode) const override;
-    // The DDC compatibility matrix of the visible displays, in the display list's order, from the
-    // evidence already held: the saved capability cache, this run's snapshots of displays probed
-    // on their present connection, and this run's reliability summaries. Probes nothing, writes
-    // no value, changes no state; never fails. Labels and notices follow the interface language.
-    QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
-                                                              Date generatedAt) const override;
-    const std::vector<std::string>& diagnosticPrivacyTokens() const { return internals_.diagnosticPrivacyTokens; }
-    bool diagnosticStatusMessageRequiresDDCValueRedaction() const {
-        return internals_.diagnosticStatusMessageRequiresDDCValueRedaction;
-    }
-    // Adds identifying strings to the redaction list: trimmed, blanks and duplicates skipped, the
-    // newest 200 kept.
-    void rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens);
-    // The identifying strings of colour profiles, in profile order, for redaction.
-    static std::vector<std::string> diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles);
-    void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state);
-    // Marks texts of the status message just set as identifying, for names that live nowhere
-    // else any more (a record just deleted): a diagnostic report hides them, and they are
-    // remembered with the other privacy tokens (trimmed, non-empty, the newest 200).
-    void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts);
+private:
+    std::unique_ptr<DiagnosticReports> diagnosticReports_;
 
 private:
     // Store tests seed and read the store's private bookkeeping through it (a fixture sets up

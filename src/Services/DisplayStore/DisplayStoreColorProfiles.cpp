@@ -11,6 +11,7 @@
 #include "Models/UnicodeText.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -48,7 +49,7 @@ bool DisplayStore::syncColorProfileState(const DisplaySnapshot& display) {
     const bool succeeded = std::holds_alternative<DisplayColorProfileState>(result);
     if (succeeded) {
         profileState = std::get<DisplayColorProfileState>(result);
-        rememberDiagnosticPrivacyTokens(profileState);
+        diagnosticReports_->rememberDiagnosticPrivacyTokens(profileState);
     } else {
         profileState.availability = DisplayColorProfileState::Availability::unavailable;
         profileState.message = std::get<ColorProfileError>(result).errorDescription();

@@ -10,6 +10,7 @@
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 
@@ -68,7 +69,7 @@ void DisplayStore::deleteCustomPreset(const DisplayPreset& requested) {
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::presetDeletedPrefix + preset.name, saved);
     // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-    markStatusMessagePrivacyTexts({preset.name});
+    diagnosticReports_->markStatusMessagePrivacyTexts({preset.name});
 }
 
 void DisplayStore::saveCustomScene(const std::string& named) {
@@ -142,7 +143,7 @@ void DisplayStore::deleteCustomScene(const DisplayScene& requested) {
         text += " · " + saveFailure;
     }
     assignStatusMessage(std::move(text));
-    markStatusMessagePrivacyTexts({scene.name});
+    diagnosticReports_->markStatusMessagePrivacyTexts({scene.name});
 }
 
 void DisplayStore::saveDisplayGroup(const std::string& named) {
@@ -182,7 +183,7 @@ void DisplayStore::deleteCustomDisplayGroup(const DisplayGroup& requested) {
     }
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::groupDeletedPrefix + group.name, saved);
-    markStatusMessagePrivacyTexts({group.name});
+    diagnosticReports_->markStatusMessagePrivacyTexts({group.name});
 }
 
 } // namespace ulvo

@@ -16,7 +16,7 @@ struct QuillaneDisplaySupportSummary;
 
 // What support and diagnostics read: the diagnostic report, the DDC compatibility matrix, and a
 // display's support summary and observed state. Pure reads of what the store holds; nothing is
-// probed or written. The display store implements it. Main thread only.
+// probed or written. The display store's DiagnosticReports implements it. Main thread only.
 class DisplayStoreDiagnosticOperations {
 public:
     virtual ~DisplayStoreDiagnosticOperations() = default;

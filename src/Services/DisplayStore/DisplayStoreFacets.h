@@ -54,7 +54,7 @@ struct DisplayStoreFacets {
           settings(store),
           shortcuts(store.shortcuts()),
           configuration(store),
-          diagnostics(store),
+          diagnostics(store.diagnostics()),
           automation(store.automation()) {}
     // clang-format on
 

@@ -68,12 +68,6 @@ struct DisplayStoreInternals {
     QuillanePreferences lastPreferenceStateSnapshot;
     DisplayFlightRecorder displayFlightRecorder;
     bool isFlightRecordingEnabled = false;
-    // Identifying strings to redact from diagnostic reports (at most 200, oldest dropped).
-    std::vector<std::string> diagnosticPrivacyTokens;
-    // Identifying strings the current status message contains.
-    std::vector<std::string> diagnosticStatusMessagePrivacyTokens;
-    // The current status message contains a DDC value.
-    bool diagnosticStatusMessageRequiresDDCValueRedaction = false;
     // Selection changes are not saved while set.
     bool suppressSelectionPersistence = false;
 

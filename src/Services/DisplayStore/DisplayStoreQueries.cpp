@@ -11,9 +11,7 @@
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
-#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 
 namespace ulvo {
@@ -103,21 +101,6 @@ std::optional<DisplayColorProfileState> DisplayStore::colorProfileState(DisplayI
     return std::nullopt;
 }
 
-std::optional<QuillaneDisplayStateObservation> DisplayStore::displayStateObservation(DisplayID displayID) const {
-    const auto* display = displaySnapshot(displayID);
-    if (!display) {
-        return std::nullopt;
-    }
-    std::optional<std::string> colorSpaceName;
-    if (const auto found = state_.displayColorSpaceNames.value().find(displayID);
-        found != state_.displayColorSpaceNames.value().end()) {
-        colorSpaceName = found->second;
-    }
-    return QuillaneDisplayStateObservation::observe(
-        *display, colorSpaceName, colorProfileState(displayID),
-        state_.displayIDsWithExternalProfileChange.value().contains(displayID));
-}
-
 std::optional<DisplayProfileModeWorkflowState> DisplayStore::profileModeWorkflowState(DisplayID displayID) const {
     const auto* display = displaySnapshot(displayID);
     if (!display) {
@@ -130,37 +113,6 @@ std::optional<DisplayProfileModeWorkflowState> DisplayStore::profileModeWorkflow
         label = localizedDisplayName(*display);
     }
     return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
-}
-
-std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(DisplayID displayID) const {
-    const auto* display = displaySnapshot(displayID);
-    if (!display) {
-        return std::nullopt;
-    }
-    QuillaneDisplaySupportSummaryInput input;
-    input.display = *display;
-    input.displays = state_.displays.value();
-    input.identityDescriptor = identityDescriptor(displayID);
-    if (input.identityDescriptor) {
-        input.identityDescriptor->displayName = localizedDisplayName(*display);
-    }
-    input.isDDCBusy = monitorControls_->isDDCBusy(displayID);
-    if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
-        input.ddcSnapshot = found->second;
-    }
-    // The saved evidence of the monitor, for the details; the badge is the one every surface shows.
-    const auto& entries = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
-    if (const auto found = entries.find(DisplayIdentity::of(*display).rawValue); found != entries.end()) {
-        input.capabilityEntry = found->second;
-    }
-    input.ddcBadge = monitorControls_->monitorControlsBadge(*display, input.isDDCBusy, now());
-    input.colorProfileState = colorProfileState(displayID);
-    if (const auto found = state_.ddcReliabilitySummaries.value().find(displayID);
-        found != state_.ddcReliabilitySummaries.value().end()) {
-        input.ddcReliability = found->second;
-    }
-    input.language = language();
-    return QuillaneDisplaySupportSummaryBuilder::summary(input);
 }
 
 std::optional<DisplaySnapshot> DisplayStore::visibleDisplayOrReportNotFound(DisplayID displayID) {

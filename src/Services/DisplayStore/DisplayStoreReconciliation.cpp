@@ -16,6 +16,7 @@
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -155,7 +156,7 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
             adopted.emplace(displayID, profileState);
         }
         for (const auto& entry : adopted) {
-            rememberDiagnosticPrivacyTokens(entry.second);
+            diagnosticReports_->rememberDiagnosticPrivacyTokens(entry.second);
         }
         publishIfChanged(state_.colorProfileStates, adopted);
         pruneDisplayStateObservationCaches();
@@ -459,7 +460,7 @@ void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent
 void DisplayStore::pruneColorProfileStatesForVisibleDisplays() {
     auto states = state_.colorProfileStates.value();
     for (const auto& entry : states) {
-        rememberDiagnosticPrivacyTokens(entry.second);
+        diagnosticReports_->rememberDiagnosticPrivacyTokens(entry.second);
     }
     std::set<DisplayID> visible;
     for (const auto& display : state_.displays.value()) {

@@ -12,6 +12,7 @@
 #include "Models/HotKeys/GlobalHotKeyRegistrationPlan.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
@@ -118,7 +119,7 @@ void GlobalHotKeys::retryRefusedGlobalHotKeys() {
 void GlobalHotKeys::handleGlobalHotKey(const std::string& bindingID) {
     if (bindingID == emergencyRecoveryHotKeyBindingID) {
         if (state().emergencyRecoveryHotKeyEnabled.value()) {
-            store_.recoverDisplaysToSafeState();
+            store_.emergencyRecovery().recoverDisplaysToSafeState();
         } else {
             store_.reportStatus("비상 복구 단축키가 꺼져 있습니다");
         }

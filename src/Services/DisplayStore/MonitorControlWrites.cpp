@@ -13,6 +13,7 @@
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
@@ -93,7 +94,7 @@ bool MonitorControls::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Dis
                                            localizedString(store_.language(), pendingText)};
     store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
     store_.reportStatus(pendingText);
-    internals_.diagnosticStatusMessageRequiresDDCValueRedaction = true;
+    store_.diagnosticReports().markStatusMessageDDCValues();
 
     store_.completeOnMain<DDCWriteResult>(
         store_.dependencies().ddcWriteQueue->submit(request, CancellationToken()),
@@ -238,7 +239,7 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
     } else {
         store_.reportStatus(text);
     }
-    internals_.diagnosticStatusMessageRequiresDDCValueRedaction = true;
+    store_.diagnosticReports().markStatusMessageDDCValues();
 
     if (phase == DDCWriteStatusPhase::succeeded && code == DDCVCPCode::brightness &&
         result.kind == DDCWriteRequestKind::sliderFinalValue && state().brightnessSyncEnabled.value()) {

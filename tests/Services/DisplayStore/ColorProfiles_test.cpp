@@ -10,6 +10,7 @@
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -77,7 +78,7 @@ TEST_F(ColorProfilesTest, SettingATrimmedIdAppliesItAndRecordsTheReadBeforeTheAp
     EXPECT_EQ(profileEvents(),
               (std::vector<std::pair<ProfilePhase, ProfileOutcome>>{{ProfilePhase::sync, ProfileOutcome::succeeded},
                                                                     {ProfilePhase::apply, ProfileOutcome::succeeded}}));
-    const auto& tokens = store->diagnosticPrivacyTokens();
+    const auto& tokens = store->diagnosticReports().diagnosticPrivacyTokens();
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Warm"), tokens.end()) << "the name is redacted in reports";
 }
 

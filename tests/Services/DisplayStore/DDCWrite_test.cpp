@@ -8,6 +8,7 @@
 #include "Models/DDC/DDCReliabilitySummary.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
@@ -65,7 +66,7 @@ TEST_F(DDCWriteTest, ASliderWriteIsRaisedToTheFloorAndPublishedWhenItComesBack) 
     EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::pending);
     EXPECT_TRUE(store->monitorControls().isDDCBusy(writtenMonitorID));
     EXPECT_FALSE(store->monitorControls().isDDCProbeActivityBusy(writtenMonitorID));
-    EXPECT_TRUE(store->diagnosticStatusMessageRequiresDDCValueRedaction());
+    EXPECT_TRUE(store->diagnosticReports().diagnosticStatusMessageRequiresDDCValueRedaction());
     EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::pending);
 
     queue->advance(0.25);

@@ -11,6 +11,8 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
+#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
@@ -19,6 +21,7 @@
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo::test {
@@ -169,10 +172,10 @@ protected:
     }
 
     QuillaneDiagnosticReport report(QuillaneDiagnosticPrivacyMode mode) const {
-        return store->makeDiagnosticReport({}, clock.now(), mode);
+        return store->diagnosticReports().makeDiagnosticReport({}, clock.now(), mode);
     }
     QuillaneDDCCompatibilityMatrix matrix(QuillaneDiagnosticPrivacyMode mode) const {
-        return store->makeDDCCompatibilityMatrix(mode, clock.now());
+        return store->diagnosticReports().makeDDCCompatibilityMatrix(mode, clock.now());
     }
     static const QuillaneDDCCompatibilityRow& row(const QuillaneDDCCompatibilityMatrix& matrix, std::size_t index) {
         return matrix.rows.at(index);
@@ -401,7 +404,8 @@ TEST_F(DiagnosticAssemblyTest, StatusMessageRedactionFollowsModeAndDDCContext) {
         }
         state().ddcWriteStatuses = statuses;
         store->assignStatusMessage(testCase.message);
-        internals().diagnosticStatusMessageRequiresDDCValueRedaction = testCase.storeMarksDDCValues;
+        DisplayStoreTestAccess::statusMessageRequiresDDCValueRedaction(store->diagnosticReports()) =
+            testCase.storeMarksDDCValues;
 
         EXPECT_EQ(report(assembledPrivacyPreserving).appState.statusMessage, testCase.privacyPreservingResult);
         EXPECT_EQ(report(assembledHardwareDetails).appState.statusMessage, testCase.hardwareDetailsResult);

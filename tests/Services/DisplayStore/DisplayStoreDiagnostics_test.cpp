@@ -1,6 +1,9 @@
 #include <string>
 
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
+#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -19,7 +22,7 @@ TEST_F(DisplayStoreDiagnosticsTest, TheReportHidesSavedNamesRememberedTokensAndT
     stored.customDisplayGroups = {group};
     stored.displayAliasesByKey = {{"alias-key", "Jiwoo's Monitor"}};
     const auto store = makeStore();
-    store->rememberDiagnosticPrivacyTokenTexts({"Customer Proof Profile"});
+    store->diagnosticReports().rememberDiagnosticPrivacyTokenTexts({"Customer Proof Profile"});
     const auto homeDirectory = diagnosticHomeDirectory();
     ASSERT_TRUE(homeDirectory.has_value());
     const auto home = *homeDirectory;
@@ -28,7 +31,7 @@ TEST_F(DisplayStoreDiagnosticsTest, TheReportHidesSavedNamesRememberedTokensAndT
 
     for (const auto mode :
          {QuillaneDiagnosticPrivacyMode::privacyPreserving, QuillaneDiagnosticPrivacyMode::hardwareDetails}) {
-        const auto report = store->makeDiagnosticReport({}, Date{}, mode);
+        const auto report = store->diagnosticReports().makeDiagnosticReport({}, Date{}, mode);
         const auto& message = report.appState.statusMessage;
         EXPECT_EQ(message.find("Kim Office Wall"), std::string::npos) << message;
         EXPECT_EQ(message.find("Jiwoo"), std::string::npos) << message;

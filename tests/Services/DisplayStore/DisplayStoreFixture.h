@@ -40,6 +40,8 @@
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/Gamma/GammaIOExecutor.h"
+// ---- Diagnostics ----
+#include "Services/DisplayStore/DiagnosticReports.h"
 
 namespace ulvo {
 
@@ -60,6 +62,10 @@ struct DisplayStoreTestAccess {
     }
     static std::set<DisplayID>& softwareDimmedDisplayIDs(DisplayBrightness& brightness) {
         return brightness.softwareDimmedDisplayIDs_;
+    }
+    // Whether the diagnostics hold the current status message to show a DDC value.
+    static bool& statusMessageRequiresDDCValueRedaction(DiagnosticReports& reports) {
+        return reports.statusMessageRequiresDDCValueRedaction_;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 #include "Support/ThreadSafetyLimit.h"
 #include "Support/XvfbKeyboardServer.h"
@@ -86,7 +87,7 @@ TEST_F(DisplayStoreHotKeysXvfbTest, KeysAnotherProgramHoldsAreReportedTakenAndTa
 
     // Super+Shift+L now reaches the emergency recovery: the status line says what the recovery
     // says (with no display, that there is none).
-    store->recoverDisplaysToSafeState();
+    store->emergencyRecovery().recoverDisplaysToSafeState();
     const auto recoveryStatus = store->state().statusMessage.value();
     store->assignStatusMessage("-");
     ASSERT_TRUE(other->type(XK_l, storeXvfbSuperShift));

@@ -10,6 +10,7 @@
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 
 namespace ulvo::test {
@@ -238,7 +239,7 @@ TEST_F(DisplayStoreHotKeysTest, EachCommandKindDoesItsOwnThing) {
     const auto& work = DisplayScene::builtIns().front();
 
     // The recovery key does what the recovery does.
-    store->recoverDisplaysToSafeState();
+    store->emergencyRecovery().recoverDisplaysToSafeState();
     const auto recoveryStatus = status(store);
     store->assignStatusMessage("-");
     store->globalHotKeys().handleGlobalHotKey("emergency-recovery");

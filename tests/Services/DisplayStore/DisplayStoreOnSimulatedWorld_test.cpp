@@ -23,6 +23,7 @@
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
@@ -200,14 +201,14 @@ struct MonitorControlsOnEverySurface {
     std::optional<QuillaneSupportStatus> supportRow;
     std::string supportLine;
 
-    static MonitorControlsOnEverySurface of(const DisplayStore& store) {
+    static MonitorControlsOnEverySurface of(DisplayStore& store) {
         MonitorControlsOnEverySurface seen;
         const auto& snapshots = store.state().ddcSnapshots.value();
         seen.controlsShown = snapshots.contains(2) && snapshots.at(2).values.contains(DDCVCPCode::brightness);
         seen.badge = store.resolveDDCCapabilityBadge(2, store.isDDCProbeActivityBusy(2)).kind;
         seen.cardAnswersBrightness =
             MonitorControlEvidence::answersBrightness(std::nullopt, store.monitorControlEvidence(2));
-        if (const auto summary = store.supportSummary(2)) {
+        if (const auto summary = store.diagnosticReports().supportSummary(2)) {
             for (const auto& row : summary->capabilities) {
                 if (row.id == "monitor-direct-control") seen.supportRow = row.status;
             }

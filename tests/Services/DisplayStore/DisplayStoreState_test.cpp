@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -57,22 +58,22 @@ TEST(DisplayStorePercentText, RoundsHalvesAwayFromZeroWithinZeroToOneHundred) {
 TEST_F(DisplayStoreStateTest, TheStatusRuleForgetsPrivacyTokensOnlyWhenTheTextChanges) {
     const auto store = makeStore();
     store->assignStatusMessage("a");
-    EXPECT_FALSE(store->diagnosticStatusMessageRequiresDDCValueRedaction());
+    EXPECT_FALSE(store->diagnosticReports().diagnosticStatusMessageRequiresDDCValueRedaction());
     store->assignStatusMessage("a");
     EXPECT_EQ(store->state().statusMessage.value(), "a");
 }
 
 TEST_F(DisplayStoreStateTest, PrivacyTokensAreTrimmedUniqueNonBlankAndAtMostTwoHundred) {
     const auto store = makeStore();
-    store->rememberDiagnosticPrivacyTokenTexts({" Studio Display ", "", "   ", "Studio Display"});
-    EXPECT_EQ(store->diagnosticPrivacyTokens(), std::vector<std::string>{"Studio Display"});
+    store->diagnosticReports().rememberDiagnosticPrivacyTokenTexts({" Studio Display ", "", "   ", "Studio Display"});
+    EXPECT_EQ(store->diagnosticReports().diagnosticPrivacyTokens(), std::vector<std::string>{"Studio Display"});
 
     std::vector<std::string> many;
     for (int index = 0; index < 250; ++index) {
         many.push_back("token-" + std::to_string(index));
     }
-    store->rememberDiagnosticPrivacyTokenTexts(many);
-    const auto& tokens = store->diagnosticPrivacyTokens();
+    store->diagnosticReports().rememberDiagnosticPrivacyTokenTexts(many);
+    const auto& tokens = store->diagnosticReports().diagnosticPrivacyTokens();
     ASSERT_EQ(tokens.size(), 200u);
     // The newest 200 remain.
     EXPECT_EQ(tokens.front(), "token-50");

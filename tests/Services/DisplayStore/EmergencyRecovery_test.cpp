@@ -6,6 +6,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/EmergencyRecovery.h"
 
 namespace ulvo::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(EmergencyRecoveryTest, RestoresNeutralColourAsksForHalfBrightnessAndSwitc
     startAll();
     const auto generationBefore = gammaController->currentOperationGeneration();
 
-    EXPECT_TRUE(store->recoverDisplaysToSafeState());
+    EXPECT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
 
     // Colour: neutral on every display, written, published and saved.
     EXPECT_EQ(recoveryWrites(),
@@ -162,7 +163,7 @@ TEST_F(EmergencyRecoveryTest, WithoutDisplaysNothingChangesAndTheJournalSaysWhy)
     const auto generationBefore = gammaController->currentOperationGeneration();
     const auto savesBefore = preferencesStore->mutationCount;
 
-    EXPECT_FALSE(store->recoverDisplaysToSafeState());
+    EXPECT_FALSE(store->emergencyRecovery().recoverDisplaysToSafeState());
 
     EXPECT_EQ(status(), "활성 디스플레이를 찾지 못했습니다.");
     const auto entry = newestJournalEntry();
@@ -178,7 +179,7 @@ TEST_F(EmergencyRecoveryTest, WithoutDisplaysNothingChangesAndTheJournalSaysWhy)
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
 
     editableState(*store).language = QuillaneLanguage::english;
-    EXPECT_FALSE(store->recoverDisplaysToSafeState());
+    EXPECT_FALSE(store->emergencyRecovery().recoverDisplaysToSafeState());
     EXPECT_EQ(status(), "No active display was found.");
 }
 
@@ -254,7 +255,7 @@ TEST_F(EmergencyRecoveryTest, PartialAndFailedRunsSayWhatWasNotDone) {
         testCase.before();
         const auto submissionsBefore = ddcWriteQueue->submissions().size();
 
-        EXPECT_EQ(store->recoverDisplaysToSafeState(), testCase.result);
+        EXPECT_EQ(store->emergencyRecovery().recoverDisplaysToSafeState(), testCase.result);
 
         EXPECT_EQ(status(), testCase.status);
         const auto entry = newestJournalEntry();
@@ -285,7 +286,7 @@ TEST_F(EmergencyRecoveryTest, AComparisonThatCannotEndMakesTheRunPartial) {
     ASSERT_TRUE(store->beginTemporaryNeutralComparison(rescueLeftID).has_value());
     gammaController->refusing = {{rescueLeftID, 1001}};
 
-    EXPECT_TRUE(store->recoverDisplaysToSafeState());
+    EXPECT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
 
     EXPECT_EQ(status(), "비상 복구 완료: 화면 색감 1개, 모니터 밝기 2개 요청 · 자동 효과 꺼짐 · 임시 비교 복구 "
                         "재시도 필요 · Left 화면 색감 복구 실패");
@@ -296,7 +297,7 @@ TEST_F(EmergencyRecoveryTest, AComparisonThatCannotEndMakesTheRunPartial) {
 
 TEST_F(EmergencyRecoveryTest, UndoBringsBackOnlyTheColourSavedBefore) {
     startAll();
-    ASSERT_TRUE(store->recoverDisplaysToSafeState());
+    ASSERT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
     queue->runUntilIdle();
     const auto promptID = store->state().recentChangeRecoveryPrompt.value()->id;
     const auto brightnessWrites = brightnessController->writes().size();
@@ -322,7 +323,7 @@ TEST_F(EmergencyRecoveryTest, AFailedSaveStaysVisibleAndTheNextSaveCarriesTheRec
     start({left});
     preferencesStore->refuseMutations = true;
 
-    EXPECT_TRUE(store->recoverDisplaysToSafeState());
+    EXPECT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
 
     EXPECT_EQ(status(), "비상 복구 완료: 화면 색감 1개, 모니터 밝기 1개 요청 · 자동 효과 꺼짐 · 설정 저장 잠금을 얻지 "
                         "못해 변경 내용을 저장하지 않았습니다.");
@@ -341,7 +342,7 @@ TEST_F(EmergencyRecoveryTest, AFailedSaveStaysVisibleAndTheNextSaveCarriesTheRec
 // failure names the monitor that was not reached.
 TEST_F(EmergencyRecoveryTest, AHangingMonitorHoldsUpOnlyItselfAndIsNamedWhenItFails) {
     startAll();
-    ASSERT_TRUE(store->recoverDisplaysToSafeState());
+    ASSERT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 2U);
 
     // Right answers; Left hangs.
@@ -368,7 +369,7 @@ TEST_F(EmergencyRecoveryTest, AHangingMonitorHoldsUpOnlyItselfAndIsNamedWhenItFa
 TEST_F(EmergencyRecoveryTest, ABuiltInBrightnessFailureNamesTheDisplay) {
     start({builtIn});
     brightnessController->failures.emplace(rescueBuiltInID, DisplayControlError::brightnessUnsupported());
-    ASSERT_TRUE(store->recoverDisplaysToSafeState());
+    ASSERT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
     const auto journalEntries = store->state().recoveryJournal.value().entries;
 
     queue->runUntilIdle();

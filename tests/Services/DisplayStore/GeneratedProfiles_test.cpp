@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
@@ -134,7 +135,7 @@ TEST_F(GeneratedProfilesTest, ACurrentProfileWithAnotherIdButTheSameFileConfirms
     manager->profiles = {factoryProfileOfRegistry()};
     store->applyGeneratedAdvancedColorProfile(advancedMonitorID);
     EXPECT_EQ(status(), "생성한 색상 프로파일을 적용했지만 현재 프로파일로 확인하지 못했습니다: Factory");
-    const auto& tokens = store->diagnosticPrivacyTokens();
+    const auto& tokens = store->diagnosticReports().diagnosticPrivacyTokens();
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), generated.name), tokens.end());
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Factory"), tokens.end());
 }

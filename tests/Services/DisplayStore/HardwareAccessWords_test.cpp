@@ -8,12 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
 #include "Models/HardwareAccessMessage.h"
 #include "Models/Support/QuillaneHealthCheckWizardModel.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Support/Fakes/FakeBacklightPlatform.h"
 #include "Support/Fakes/FakeDDCTransport.h"
@@ -73,7 +76,7 @@ protected:
 
     // What the Support page's health check draws, with its support lines open.
     std::optional<QuillaneHealthCheckWizardContent> healthCheck(QuillaneLanguage language) const {
-        const auto summary = store->supportSummary(accessMonitorID);
+        const auto summary = store->diagnosticReports().supportSummary(accessMonitorID);
         if (!summary) return std::nullopt;
         QuillaneHealthCheckWizardModel model(*summary, nullptr);
         model.setTechnicalDetailsExpanded(true);
@@ -180,7 +183,7 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
             // reader's language like the status line.
             for (const auto mode :
                  {QuillaneDiagnosticPrivacyMode::privacyPreserving, QuillaneDiagnosticPrivacyMode::hardwareDetails}) {
-                const auto report = store->makeDiagnosticReport({}, Date{}, mode);
+                const auto report = store->diagnosticReports().makeDiagnosticReport({}, Date{}, mode);
                 ASSERT_EQ(report.displays.size(), 1U);
                 ASSERT_TRUE(report.displays[0].ddc.snapshot.has_value());
                 EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, localizedString(language, words));
@@ -294,7 +297,8 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
         }
         EXPECT_TRUE(backlight->writtenValues().empty());
 
-        const auto report = store->makeDiagnosticReport({}, Date{}, QuillaneDiagnosticPrivacyMode::privacyPreserving);
+        const auto report = store->diagnosticReports().makeDiagnosticReport(
+            {}, Date{}, QuillaneDiagnosticPrivacyMode::privacyPreserving);
         EXPECT_EQ(report.appState.statusMessage, shown);
     }
 }

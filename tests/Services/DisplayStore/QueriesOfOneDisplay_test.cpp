@@ -1,7 +1,10 @@
 #include <algorithm>
 
 #include "Models/DisplayFixtures.h"
+#include "Models/Support/QuillaneDisplayStateObservation.h"
+#include "Models/Support/QuillaneDisplaySupportSummary.h"
 #include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -121,7 +124,8 @@ TEST_F(QueriesOfOneDisplayTest, InputSourceLabelsUseTheMonitorsOwnNamesFirst) {
 
 TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges) {
     const auto store = start({builtInDisplay(1), externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440})});
-    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::notRead);
+    EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness,
+              QuillaneDisplayProfileFreshness::notRead);
 
     DisplayColorProfileState failed;
     failed.displayID = 2;
@@ -134,12 +138,14 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     refreshCollector->pending.back().resolve(DisplayFullRefreshResult{
         displayManager->displays, {{1, DisplayColorProfileState::available(1, std::nullopt, {studio})}, {2, failed}}});
     queue->runUntilIdle();
-    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::read);
-    EXPECT_EQ(store->displayStateObservation(1)->currentProfileName, "Studio Calibrated");
+    EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness,
+              QuillaneDisplayProfileFreshness::read);
+    EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->currentProfileName, "Studio Calibrated");
     // The adopted profiles' identifying texts are kept for the diagnostic report's redaction.
-    const auto& tokens = store->diagnosticPrivacyTokens();
+    const auto& tokens = store->diagnosticReports().diagnosticPrivacyTokens();
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Studio Calibrated"), tokens.end());
-    EXPECT_EQ(store->displayStateObservation(2)->profileFreshness, QuillaneDisplayProfileFreshness::readFailed);
+    EXPECT_EQ(store->diagnosticReports().displayStateObservation(2)->profileFreshness,
+              QuillaneDisplayProfileFreshness::readFailed);
 
     // A profile notice reads every display's profiles again, so that the list and the freshness
     // follow the notice without a refresh by hand.
@@ -153,8 +159,9 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     queue->runUntilIdle();
     for (const DisplayID displayID : {DisplayID(1), DisplayID(2)}) {
         SCOPED_TRACE(displayID);
-        EXPECT_EQ(store->displayStateObservation(displayID)->profileFreshness, QuillaneDisplayProfileFreshness::read);
-        EXPECT_EQ(store->displayStateObservation(displayID)->currentProfileName, "Dropped Profile");
+        EXPECT_EQ(store->diagnosticReports().displayStateObservation(displayID)->profileFreshness,
+                  QuillaneDisplayProfileFreshness::read);
+        EXPECT_EQ(store->diagnosticReports().displayStateObservation(displayID)->currentProfileName, "Dropped Profile");
         ASSERT_EQ(store->state().colorProfileStates.value().at(displayID).profiles.size(), 1u);
     }
     EXPECT_TRUE(store->state().displayIDsWithExternalProfileChange.value().empty());
@@ -163,23 +170,24 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     colorProfileManager->profiles.clear();
     profileChangeHandler();
     queue->runUntilIdle();
-    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::noProfileSet);
-    EXPECT_FALSE(store->displayStateObservation(9).has_value());
+    EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness,
+              QuillaneDisplayProfileFreshness::noProfileSet);
+    EXPECT_FALSE(store->diagnosticReports().displayStateObservation(9).has_value());
 }
 
 TEST_F(QueriesOfOneDisplayTest, SupportSummaryOfADisplayWithoutDDCHistory) {
     const auto monitor = externalDisplay(2, "Display 2", 7, {1512, 0, 2560, 1440});
     const auto store = start({builtInDisplay(1), monitor});
 
-    const auto summary = store->supportSummary(2);
+    const auto summary = store->diagnosticReports().supportSummary(2);
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->displayID, 2u);
     EXPECT_EQ(summary->ddcReliability, DDCReliabilitySummary{}) << "probe not run, no write recorded";
     EXPECT_EQ(summary->subtitle, "외장 디스플레이");
     EXPECT_EQ(summary->title, "디스플레이 2");
     ASSERT_EQ(summary->capabilities.size(), 5u);
-    EXPECT_EQ(store->supportSummary(1)->overallStatus, QuillaneSupportStatus::available);
-    EXPECT_FALSE(store->supportSummary(9).has_value());
+    EXPECT_EQ(store->diagnosticReports().supportSummary(1)->overallStatus, QuillaneSupportStatus::available);
+    EXPECT_FALSE(store->diagnosticReports().supportSummary(9).has_value());
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalLine.h"
 #include "Models/Scenes/DisplayScene.h"
+#include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -194,7 +195,7 @@ protected:
         store().applyPreset(builtIn(DisplayPreset::builtIns(), "night"), displays[1].id);
         store().applyScene(builtIn(DisplayScene::builtIns(), "work"), displays[2].id);
         store().undoLastSoftwareAdjustment(displays[2].id);
-        EXPECT_TRUE(store().recoverDisplaysToSafeState());
+        EXPECT_TRUE(store().emergencyRecovery().recoverDisplaysToSafeState());
         store().softwareColor().updateColorAdjustment(displays[1].id,
                                                       [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
         store().clearSavedAdjustment(displays[2].id);

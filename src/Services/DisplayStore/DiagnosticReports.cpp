@@ -1,0 +1,230 @@
+// Diagnostics: the report and the DDC compatibility matrix, both made from what the store holds
+// now, a display's support summary and observed state, and the identifying texts (privacy tokens)
+// that a report hides: colour-profile names and files, and texts of status messages that name
+// records deleted since.
+
+#include "Services/DisplayStore/DiagnosticReports.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixBuilder.h"
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixInput.h"
+#include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
+#include "Models/Diagnostics/QuillaneSavedConfigurationRedactionTokens.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/Support/QuillaneDisplayStateObservation.h"
+#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
+#include "Models/UnicodeText.h"
+#include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
+#include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/MonitorControls.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::size_t maximumDiagnosticPrivacyTokens = 200;
+
+} // namespace
+
+DiagnosticReports::DiagnosticReports(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& DiagnosticReports::state() const {
+    return store_.publishedState();
+}
+
+QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
+    const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
+    QuillaneDiagnosticPrivacyMode privacyMode) const {
+    const auto& state = this->state();
+    const auto& internals = store_.internals();
+    QuillaneDiagnosticReportInput input;
+    input.language = state.language.value();
+    input.displays = state.displays.value();
+    input.ddcSnapshots = state.ddcSnapshots.value();
+    input.ddcCapabilityCache = state.ddcCapabilityCache.value();
+    input.ddcProbeBusyDisplayIDs = state.ddcProbeBusyDisplayIDs.value();
+    for (const auto& [key, status] : state.ddcWriteStatuses.value()) {
+        input.ddcWriteStatuses.emplace(key, status);
+    }
+    input.ddcReliabilitySummaries = state.ddcReliabilitySummaries.value();
+    input.colorProfileStates = state.colorProfileStates.value();
+    // Only observations of the connection each display has now.
+    for (const auto& display : input.displays) {
+        if (auto observation = store_.displayLab().colorPathLabObservation(display.id)) {
+            input.colorPathLabObservations.emplace(display.id, std::move(*observation));
+        }
+    }
+    input.currentSessionDDCProbeKeysByDisplayID = internals.currentSessionDDCProbeKeysByDisplayID;
+    input.currentSessionDDCCapabilityEntriesByDisplayID = internals.currentSessionDDCCapabilityEntriesByDisplayID;
+    input.statusMessage = state.statusMessage.value();
+    input.textSize = state.textSize.value();
+    input.appearance = state.appearance.value();
+    input.switches =
+        QuillanePreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(internals.preferences));
+    input.brightnessSyncCalibrationCount =
+        static_cast<std::int64_t>(state.brightnessSyncCalibrationOffsetsByDisplayIdentity.value().size());
+    input.displayGroupCount = static_cast<std::int64_t>(state.customDisplayGroups.value().size());
+    input.brightnessSyncGroupID = state.brightnessSyncGroupID.value();
+    input.sceneHotKeyBindingCount = static_cast<std::int64_t>(state.sceneHotKeyBindings.value().size());
+    input.sceneHotKeyRegisteredCount = state.sceneHotKeyRegistrationSummary.value().registeredCount;
+    input.statusMessageRequiresDDCValueRedaction = statusMessageRequiresDDCValueRedaction_;
+    input.flightRecorderEvents = internals.displayFlightRecorder.entries;
+    input.privacyMode = privacyMode;
+
+    // What identifies the user: the saved configuration, what status messages and profile reads
+    // marked, and the colour profiles of every display.
+    auto tokens = savedConfigurationRedactionTokens(internals.preferences);
+    // What the store holds but could not save yet (its lock was refused) names the user just the
+    // same, and the status message may already repeat it.
+    const auto unsavedTokens =
+        savedConfigurationRedactionTokens(store_.currentPreferenceStateSnapshot(internals.preferences));
+    tokens.insert(tokens.end(), unsavedTokens.begin(), unsavedTokens.end());
+    tokens.insert(tokens.end(), privacyTokens_.begin(), privacyTokens_.end());
+    tokens.insert(tokens.end(), statusMessagePrivacyTokens_.begin(), statusMessagePrivacyTokens_.end());
+    for (const auto& [displayID, profileState] : input.colorProfileStates) {
+        const auto profileTokens = diagnosticRedactionTokens(profileState.profiles);
+        tokens.insert(tokens.end(), profileTokens.begin(), profileTokens.end());
+    }
+    input.additionalRedactionTokens = std::move(tokens);
+    input.homeDirectory = diagnosticHomeDirectory();
+    input.environment = environment;
+    input.generatedAt = generatedAt;
+    return input;
+}
+
+QuillaneDiagnosticReport DiagnosticReports::makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment,
+                                                                 Date generatedAt,
+                                                                 QuillaneDiagnosticPrivacyMode privacyMode) const {
+    return QuillaneDiagnosticReportBuilder::report(makeDiagnosticReportInput(environment, generatedAt, privacyMode));
+}
+
+QuillaneDDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
+                                                                             Date generatedAt) const {
+    const auto& state = this->state();
+    QuillaneDDCCompatibilityMatrixInput input;
+    input.displays = state.displays.value();
+    input.capabilityCache = state.ddcCapabilityCache.value();
+    input.reliabilitySummaries = state.ddcReliabilitySummaries.value();
+    const auto& snapshots = state.ddcSnapshots.value();
+    for (const auto& display : input.displays) {
+        input.displayLabels.emplace(display.id, store_.displayLabel(display));
+        // A snapshot counts as this run's own only while the probe that made it still matches the
+        // display's identity and connection; earlier runs speak through the capability cache.
+        if (!store_.monitorControls().hasCurrentSessionDDCProbeEvidence(display)) {
+            continue;
+        }
+        if (const auto snapshot = snapshots.find(display.id); snapshot != snapshots.end()) {
+            input.sessionSnapshots.emplace(display.id, snapshot->second);
+        }
+    }
+    input.ambiguousDisplayIdentityRawValues = DisplayIdentityDescriptorBuilder::sharedIdentityRawValues(input.displays);
+    input.privacyMode = privacyMode;
+    input.language = store_.language();
+    input.generatedAt = generatedAt;
+    input.staleInterval = QuillaneDDCCompatibilityMatrixInput::defaultStaleInterval;
+    return QuillaneDDCCompatibilityMatrixBuilder::make(input);
+}
+
+std::optional<QuillaneDisplayStateObservation> DiagnosticReports::displayStateObservation(DisplayID displayID) const {
+    const auto* display = store_.displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    const auto& state = this->state();
+    std::optional<std::string> colorSpaceName;
+    if (const auto found = state.displayColorSpaceNames.value().find(displayID);
+        found != state.displayColorSpaceNames.value().end()) {
+        colorSpaceName = found->second;
+    }
+    return QuillaneDisplayStateObservation::observe(
+        *display, colorSpaceName, store_.colorProfileState(displayID),
+        state.displayIDsWithExternalProfileChange.value().contains(displayID));
+}
+
+std::optional<QuillaneDisplaySupportSummary> DiagnosticReports::supportSummary(DisplayID displayID) const {
+    const auto* display = store_.displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    const auto& state = this->state();
+    auto& monitorControls = store_.monitorControls();
+    QuillaneDisplaySupportSummaryInput input;
+    input.display = *display;
+    input.displays = state.displays.value();
+    input.identityDescriptor = store_.identityDescriptor(displayID);
+    if (input.identityDescriptor) {
+        input.identityDescriptor->displayName = store_.localizedDisplayName(*display);
+    }
+    input.isDDCBusy = monitorControls.isDDCBusy(displayID);
+    if (const auto found = state.ddcSnapshots.value().find(displayID); found != state.ddcSnapshots.value().end()) {
+        input.ddcSnapshot = found->second;
+    }
+    // The saved evidence of the monitor, for the details; the badge is the one every surface shows.
+    const auto& entries = state.ddcCapabilityCache.value().entriesByDisplayIdentity;
+    if (const auto found = entries.find(DisplayIdentity::of(*display).rawValue); found != entries.end()) {
+        input.capabilityEntry = found->second;
+    }
+    input.ddcBadge = monitorControls.monitorControlsBadge(*display, input.isDDCBusy, store_.now());
+    input.colorProfileState = store_.colorProfileState(displayID);
+    if (const auto found = state.ddcReliabilitySummaries.value().find(displayID);
+        found != state.ddcReliabilitySummaries.value().end()) {
+        input.ddcReliability = found->second;
+    }
+    input.language = store_.language();
+    return QuillaneDisplaySupportSummaryBuilder::summary(input);
+}
+
+void DiagnosticReports::markStatusMessagePrivacyTexts(const std::vector<std::string>& texts) {
+    auto& marked = statusMessagePrivacyTokens_;
+    for (const auto& text : texts) {
+        auto trimmed = unicode::trimmingWhitespaceAndNewlines(text);
+        if (!trimmed.empty()) {
+            marked.push_back(std::move(trimmed));
+        }
+    }
+    rememberDiagnosticPrivacyTokenTexts(texts);
+}
+
+void DiagnosticReports::replaceStatusMessagePrivacyTokens(const std::vector<std::string>& tokens) {
+    statusMessagePrivacyTokens_ = tokens;
+    rememberDiagnosticPrivacyTokenTexts(tokens);
+}
+
+void DiagnosticReports::forgetStatusMessageMarks() {
+    statusMessagePrivacyTokens_.clear();
+    statusMessageRequiresDDCValueRedaction_ = false;
+}
+
+void DiagnosticReports::rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens) {
+    auto& remembered = privacyTokens_;
+    for (const auto& token : tokens) {
+        auto trimmed = unicode::trimmingWhitespaceAndNewlines(token);
+        if (trimmed.empty() || std::find(remembered.begin(), remembered.end(), trimmed) != remembered.end()) {
+            continue;
+        }
+        remembered.push_back(std::move(trimmed));
+        if (remembered.size() > maximumDiagnosticPrivacyTokens) {
+            remembered.erase(remembered.begin(),
+                             remembered.begin() +
+                                 static_cast<std::ptrdiff_t>(remembered.size() - maximumDiagnosticPrivacyTokens));
+        }
+    }
+}
+
+void DiagnosticReports::rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& profileState) {
+    rememberDiagnosticPrivacyTokenTexts(diagnosticRedactionTokens(profileState.profiles));
+}
+
+std::vector<std::string> DiagnosticReports::diagnosticRedactionTokens(
+    const std::vector<DisplayColorProfile>& profiles) {
+    return DisplayProfileRedactionTokens::tokens(profiles);
+}
+
+} // namespace ulvo

@@ -24,6 +24,7 @@
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
@@ -55,6 +56,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
+      mediaKeys_(std::make_unique<MediaKeys>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
@@ -90,8 +92,7 @@ DisplayStore::~DisplayStore() {
     for (const auto& [displayID, task] : internals_.ddcWritePhysicalLeaseTasks) {
         task.cancel();
     }
-    cancelMediaKeyTasks();
-    internals_.mediaKeyReconciliationTask.cancel();
+    mediaKeys_->cancelTasks();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
 
@@ -163,9 +164,9 @@ void DisplayStore::runConstructionSteps() {
     installSystemDisplayEventObserversIfNeeded();
     installApplicationActivationObserver();
     globalHotKeys_->reconcile(false);
-    reconcileMediaKeyInterception(false);
+    mediaKeys_->reconcileInterception(false);
     profileScheduler_->reconcileTimer();
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
 
     // At most one reset is reported, and only when nothing else has spoken since.
     if (state_.statusMessage.value() == localizedString(language(), readyStatus)) {
@@ -214,7 +215,7 @@ void DisplayStore::loadAndPublishSavedState() {
 
 void DisplayStore::installCollaboratorHandlers() {
     globalHotKeys_->installHandlers();
-    installMediaKeyHandlers();
+    mediaKeys_->installHandlers();
 }
 
 void DisplayStore::publishPreferenceBackedProperties(const QuillanePreferences& preferences) {
@@ -267,8 +268,8 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         syncRecoverySnapshotsForVisibleDisplays();
         profileScheduler_->reconcileTimer();
         globalHotKeys_->reconcile(false);
-        reconcileMediaKeyInterception(false);
-        updateMediaKeyAdmissionSnapshot();
+        mediaKeys_->reconcileInterception(false);
+        mediaKeys_->updateAdmissionSnapshot();
     }
     const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
     if (!journalLoad.wasReset) {
@@ -280,7 +281,7 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
 void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
     const auto previous = state_.selectedDisplayID.value();
     state_.selectedDisplayID = displayID;
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     if (displayID == previous || internals_.suppressSelectionPersistence || !displayID) {
         return;
     }

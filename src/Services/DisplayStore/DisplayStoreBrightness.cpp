@@ -7,6 +7,7 @@
 #include "Models/Brightness/SoftwareDimmingFallback.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo {
 
@@ -122,7 +123,7 @@ void DisplayStore::replaceDisplayHardwareBrightness(DisplayID displayID, double 
     display->hardwareBrightness = brightness;
     publishIfChanged(state_.displays, std::move(displays));
     // The key routers start their next step from the new value.
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
 }
 
 bool DisplayStore::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result) {

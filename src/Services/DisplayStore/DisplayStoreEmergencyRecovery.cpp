@@ -13,6 +13,7 @@
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -50,7 +51,7 @@ bool DisplayStore::recoverDisplaysToSafeState() {
     // old gate generation are cancelled when they reach the gate.
     dependencies_.gammaController->invalidatePendingOperations();
     displayLab_->cancelInFlightRequests();
-    cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    mediaKeys_->cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     disableAutomaticEffectsForEmergencyRecovery();
     EmergencyRecoveryOutcome outcome;
     outcome.comparisonsEnded = colorRecovery_->cancelAllTemporaryNeutralComparisons();

@@ -10,6 +10,7 @@
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -40,7 +41,7 @@ void DisplayStore::refresh(RefreshIntent intent) {
     invalidatePendingFullDisplayRefresh();
     publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->passiveDisplaySnapshots(
                                           state_.displays.value(), screenNames));
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::synchronize(RefreshIntent::passiveViewAppearance));
     const bool noDisplays = handleNoDisplaysAfterRefresh();
     runPostRefreshOutputHandlingIfNeeded(RefreshIntent::passiveViewAppearance);
@@ -70,7 +71,7 @@ void DisplayStore::startProgressiveFullRefresh(RefreshIntent intent,
 
     publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->lightweightDisplaySnapshots(
                                           state_.displays.value(), screenNamesByDisplayID));
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::pruneOnly());
     const bool noDisplays = handleNoDisplaysAfterRefresh();
     const auto count = static_cast<std::int64_t>(state_.displays.value().size());
@@ -124,7 +125,7 @@ void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIn
     }
     internals_.fullDisplayRefreshPending = false;
     publishIfChanged(state_.displays, result.displays);
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::adopt(result.colorProfileStates));
     const bool noDisplays = handleNoDisplaysAfterRefresh();
     finalizeProgressiveFullRefresh(
@@ -305,7 +306,7 @@ void DisplayStore::installApplicationActivationObserver() {
     }
     internals_.applicationActivationObserver =
         dependencies_.applicationActivationObserverInstaller(weakly([](DisplayStore& store) {
-            store.reconcileMediaKeyInterception(false);
+            store.mediaKeys().reconcileInterception(false);
             store.profileScheduler().evaluate(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
         }));
 }

@@ -13,6 +13,7 @@
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
@@ -33,7 +34,7 @@ void DisplayStore::resetAllSettings() {
     internals_.preferences = QuillanePreferences::defaults();
     publishReplacedConfiguration(internals_.preferences, ReplacedConfiguration::reset);
     publishIfChanged(state_.brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    cancelPendingMediaKeyAdjustments();
+    mediaKeys_->cancelPendingAdjustments();
 
     // The default record names no selected display; clearing the selection must not store one.
     internals_.suppressSelectionPersistence = true;
@@ -48,7 +49,7 @@ void DisplayStore::resetAllSettings() {
     publishIfChanged(state_.colorPathLabObservations, std::map<DisplayID, QuillaneColorPathLabObservation>());
 
     globalHotKeys_->reconcile(false);
-    reconcileMediaKeyInterception(false);
+    mediaKeys_->reconcileInterception(false);
     const bool saved = savePreferences();
 
     const auto cleanup = removeUnusedGeneratedColorProfileFiles();
@@ -103,11 +104,11 @@ bool DisplayStore::replacePreferencesWithoutApplying(const QuillanePreferences& 
     internals_.preferences = preferences;
     publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
     publishIfChanged(state_.brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    cancelPendingMediaKeyAdjustments();
+    mediaKeys_->cancelPendingAdjustments();
     internals_.autoApplyTracker.appliedSignatures.clear();
     restoreSelectionAfterDisplayRefresh();
     globalHotKeys_->reconcile(false);
-    reconcileMediaKeyInterception(false);
+    mediaKeys_->reconcileInterception(false);
     preferencesSaved = savePreferences();
     return true;
 }
@@ -167,7 +168,7 @@ void DisplayStore::publishReplacedConfiguration(const QuillanePreferences& prefe
     // Adaptive brightness starts afresh under the new settings.
     internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();
     internals_.adaptiveBrightnessPolicy.lastAppliedAt.reset();
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
 }
 
 } // namespace ulvo

@@ -31,6 +31,7 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
+#include "Services/DisplayStore/MediaKeys.h"
 // ---- Colour profiles ----
 #include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 // ---- Display lab ----
@@ -50,6 +51,14 @@ struct DisplayStoreTestAccess {
     static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
     static std::map<DisplayID, CancellationToken>& labTasks(DisplayLab& lab) { return lab.tasks_; }
     static std::uint64_t labConnectionGeneration(const DisplayLab& lab) { return lab.connectionGeneration_; }
+    // The media keys' presses on their way to a display, and the drains that carry them.
+    static std::map<DisplayID, ScheduledTask>& mediaKeyDrainTasks(MediaKeys& keys) { return keys.drainTasks_; }
+    static std::map<DisplayID, PendingMediaKeyNativeAdjustment>& pendingMediaKeyNativeAdjustments(MediaKeys& keys) {
+        return keys.pendingNativeAdjustments_;
+    }
+    static std::map<DisplayID, PendingMediaKeyDDCAdjustment>& pendingMediaKeyDDCAdjustments(MediaKeys& keys) {
+        return keys.pendingDDCAdjustments_;
+    }
 };
 
 } // namespace ulvo

@@ -11,6 +11,7 @@
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo {
 
@@ -138,7 +139,7 @@ void DisplayBrightness::replaceDisplayHardwareBrightness(DisplayID displayID, do
     display->hardwareBrightness = brightness;
     DisplayStore::publishIfChanged(state().displays, std::move(displays));
     // The key routers start their next step from the new value.
-    store_.updateMediaKeyAdmissionSnapshot();
+    store_.mediaKeys().updateAdmissionSnapshot();
 }
 
 bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result) {

@@ -11,6 +11,7 @@
 #include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Services/Displays/DisplaySnapshotRequest.h"
 
@@ -99,7 +100,7 @@ void DisplayLab::replaceDisplaySnapshot(const DisplaySnapshot& snapshot) {
         displays.push_back(snapshot);
     }
     store_.publishIfChanged(state().displays, std::move(displays));
-    store_.updateMediaKeyAdmissionSnapshot();
+    store_.mediaKeys().updateAdmissionSnapshot();
 }
 
 } // namespace ulvo

@@ -27,6 +27,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
@@ -61,6 +62,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       displayBrightness_(std::make_unique<DisplayBrightness>(*this)),
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
       softwareColor_(std::make_unique<SoftwareColor>(*this)),
+      mediaKeys_(std::make_unique<MediaKeys>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
@@ -101,8 +103,7 @@ DisplayStore::~DisplayStore() {
     for (const auto& [displayID, task] : internals_.ddcWritePhysicalLeaseTasks) {
         task.cancel();
     }
-    cancelMediaKeyTasks();
-    internals_.mediaKeyReconciliationTask.cancel();
+    mediaKeys_->cancelTasks();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
 
@@ -174,9 +175,9 @@ void DisplayStore::runConstructionSteps() {
     installSystemDisplayEventObserversIfNeeded();
     installApplicationActivationObserver();
     globalHotKeys_->reconcile(false);
-    reconcileMediaKeyInterception(false);
+    mediaKeys_->reconcileInterception(false);
     profileScheduler_->reconcileTimer();
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
 
     // At most one reset is reported, and only when nothing else has spoken since.
     if (state_.statusMessage.value() == localizedString(language(), readyStatus)) {
@@ -225,7 +226,7 @@ void DisplayStore::loadAndPublishSavedState() {
 
 void DisplayStore::installCollaboratorHandlers() {
     globalHotKeys_->installHandlers();
-    installMediaKeyHandlers();
+    mediaKeys_->installHandlers();
 }
 
 void DisplayStore::publishPreferenceBackedProperties(const QuillanePreferences& preferences) {
@@ -278,8 +279,8 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         syncRecoverySnapshotsForVisibleDisplays();
         profileScheduler_->reconcileTimer();
         globalHotKeys_->reconcile(false);
-        reconcileMediaKeyInterception(false);
-        updateMediaKeyAdmissionSnapshot();
+        mediaKeys_->reconcileInterception(false);
+        mediaKeys_->updateAdmissionSnapshot();
     }
     const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
     if (!journalLoad.wasReset) {
@@ -291,7 +292,7 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
 void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
     const auto previous = state_.selectedDisplayID.value();
     state_.selectedDisplayID = displayID;
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     if (displayID == previous || internals_.suppressSelectionPersistence || !displayID) {
         return;
     }

@@ -18,15 +18,12 @@
 #include "Foundation/PendingResult.h"
 #include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
 #include "Models/ColorAdjustment.h"
-#include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/ColorOutput/DisplayDynamicRange.h"
 #include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/CustomDDCInputSource.h"
 #include "Models/DDC/DDCCapabilityBadge.h"
-#include "Models/DDC/DDCControlValue.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequest.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
@@ -52,7 +49,6 @@
 #include "Models/Layout/DisplayLayoutDrift.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
-#include "Models/MediaKeys/VolumeMediaKeyAction.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/QuillaneLanguage.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
@@ -86,8 +82,6 @@
 #include "Services/DisplayStore/RefreshIntent.h"
 #include "Services/Displays/DisplayFullRefreshResult.h"
 #include "Services/Gamma/GammaControlling.h"
-#include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
-#include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
 #include "Services/ProfileExperiment/QuillaneColorProfileExperimentResults.h"
 
 namespace ulvo {
@@ -109,6 +103,7 @@ class DisplayStoreScheduleOperations;
 class DisplayStoreShortcutOperations;
 class EmergencyRecovery;
 class GlobalHotKeys;
+class MediaKeys;
 class MonitorControls;
 class ProfileScheduler;
 class QuillaneSafeAutomationFacading;
@@ -431,79 +426,14 @@ private:
 
 public:
     // ---- Media keys ----
-    // Defined in DisplayStoreMediaKeys.cpp
+    // The brightness and sound keys, their routers, interception and the presses on their way to a
+    // display (MediaKeys.h).
+    MediaKeys& mediaKeys() { return *mediaKeys_; }
 
-    // Construction: the routers' delivery handlers and the interceptor's key handlers.
-    void installMediaKeyHandlers();
-    // Teardown: cancels the drain and feedback tasks.
-    void cancelMediaKeyTasks();
-    void reconcileMediaKeyInterception(bool updateStatus);
-    void updateMediaKeyAdmissionSnapshot();
-    // Drops the pending and deferred key adjustments whose display key no longer matches the
-    // display now under their number.
-    void pruneMediaKeyAdjustmentsForCurrentDisplayKeys();
-    // Drops every pending key adjustment of one display and cancels its tasks.
-    void discardMediaKeyAdjustments(DisplayID displayID);
-    // The two settings switches: publish, save, and switch interception with its status line.
-    void setMediaKeyBrightnessEnabled(bool enabled);
-    void setMediaKeyVolumeEnabled(bool enabled);
-    // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
-    // silently (interception switched, settings reset or replaced).
-    void cancelPendingMediaKeyAdjustments();
-    // The numbers whose drain or pending adjustment no longer matches the display under them
-    // (gone, or another key): what a refresh drops.
-    std::set<DisplayID> displayIDsWithStaleMediaKeyAdjustments() const;
-    // Helpers of the key operations.
-    const DisplaySnapshot* mediaKeyDisplay(DisplayID displayID) const;
-    std::optional<DDCCapabilityCacheKey> currentMediaKeyDisplayKey(DisplayID displayID) const;
-    bool hasMediaKeyProbeEvidence(const DisplaySnapshot& display) const;
-    std::optional<DDCCapabilityEntry> mediaKeyCapabilityEntry(const DisplaySnapshot& display) const;
+private:
+    std::unique_ptr<MediaKeys> mediaKeys_;
 
-    // ---- Brightness keys ----
-    // Defined in DisplayStoreMediaKeyBrightness.cpp
-
-    void scheduleMediaKeyDrain(DisplayID displayID);
-    void drainDeferredMediaKeyDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
-    // Emergency recovery, before it writes anything: drops every brightness-key adjustment and
-    // says so in one notice.
-    void cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
-    // The DDC value a key may build on: none while the monitor is busy with a probe, a lease or a
-    // dump, without evidence of this run for the code, or without a usable maximum; the value of
-    // a write in flight when there is one.
-    std::optional<DDCControlValue> eligibleMediaKeyDDCValue(DDCVCPCode code, const DisplaySnapshot& display) const;
-    // A delivered batch, one command at a time.
-    void handleBrightnessMediaKeyCommand(const BrightnessMediaKeyCommand& command);
-    // The drain task's work, 32 ms after the first press of a burst.
-    void drainPendingMediaKeyAdjustment(DisplayID displayID);
-    void applyPendingMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID);
-    // True when the presses were parked behind a probe of the monitor.
-    bool deferMediaKeyDDCAdjustment(const BrightnessDirectionAccumulator& accumulator, const DisplaySnapshot& display,
-                                    const std::string& displayName, CursorDisplayTargetReason targetReason);
-    // True when a brightness write was accepted.
-    bool submitMediaKeyDDCAdjustment(const BrightnessDirectionAccumulator& accumulator, const DDCControlValue& value,
-                                     const DisplaySnapshot& display, const std::string& displayName,
-                                     CursorDisplayTargetReason targetReason);
-    // A skipped brightness key: the detail, or the generic refusal without one.
-    void publishRejectedMediaKeyAdjustment(const std::string& displayName, CursorDisplayTargetReason targetReason,
-                                           DisplayID displayID, std::optional<std::string> detail);
-    // Publishes `feedback` (with a new id) one main-queue turn later, unless by then its switch is
-    // off, interception is not ready or the display under its number has another key.
-    ScheduledTask scheduleBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback, DDCCapabilityCacheKey displayKey);
-    // Helpers of the operations above.
-    bool mediaKeyWorkStillApplies(DisplayID displayID, const DDCCapabilityCacheKey& displayKey, bool volumeKeys) const;
-    void publishMediaKeyFeedback(BrightnessHotKeyFeedback feedback);
-    void replaceMediaKeyFeedbackTask(DisplayID displayID, BrightnessHotKeyFeedback feedback,
-                                     DDCCapabilityCacheKey displayKey);
-    void completeMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID,
-                                          double target, const HardwareBrightnessOutcome& outcome);
-
-    // ---- Sound keys ----
-    // Defined in DisplayStoreVolume.cpp
-
-    // The sound keys a display's monitor has proven in this run that it answers.
-    std::set<VolumeMediaKeyAction> eligibleVolumeMediaKeyActions(const DisplaySnapshot& display) const;
-    void handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command);
-
+public:
     // ---- Software colour ----
     // A display's saved software colour, its writes and the output after a refresh
     // (SoftwareColor.h), and the same as the facet the adjustment controls call (defined where the

@@ -33,17 +33,6 @@
 #include "Models/QuillaneEffectRecoveryState.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
-// ---- Media keys ----
-#include <memory>
-
-#include "Foundation/Published.h"
-#include "Services/DisplayStore/MediaKeyAdjustments.h"
-
-namespace ulvo {
-class BrightnessMediaKeyAdmissionRouter;
-class MediaKeyReconciliationExecutor;
-class VolumeMediaKeyAdmissionRouter;
-} // namespace ulvo
 
 namespace ulvo {
 
@@ -144,21 +133,6 @@ struct DisplayStoreInternals {
     // ---- Hot keys ----
 
     // ---- Media keys ----
-    CancellationToken mediaKeyReconciliationTask;
-    std::int64_t mediaKeyReconciliationGeneration = 0;
-    // Built at construction; the key thread reaches the routers through the interceptor.
-    std::shared_ptr<MediaKeyReconciliationExecutor> mediaKeyReconciliationExecutor;
-    std::shared_ptr<BrightnessMediaKeyAdmissionRouter> mediaKeyAdmissionRouter;
-    std::shared_ptr<VolumeMediaKeyAdmissionRouter> volumeMediaKeyAdmissionRouter;
-    // Presses on their way to a display: at most one native or one DDC adjustment per display
-    // (never both), and presses parked behind a probe.
-    std::map<DisplayID, PendingMediaKeyNativeAdjustment> pendingMediaKeyNativeAdjustments;
-    std::map<DisplayID, PendingMediaKeyDDCAdjustment> pendingMediaKeyDDCAdjustments;
-    std::map<DisplayID, DeferredMediaKeyDDCAdjustment> deferredMediaKeyDDCAdjustments;
-    std::map<DisplayID, ScheduledTask> mediaKeyDrainTasks;
-    std::map<DisplayID, ScheduledTask> mediaKeyFeedbackTasks;
-    // Keeps the admission snapshot current when what it copies changes.
-    std::vector<Subscription> mediaKeyStateSubscriptions;
 };
 
 } // namespace ulvo

@@ -17,6 +17,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -247,15 +248,7 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
     }
     // Media-key work admitted for a monitor that is no longer under its number makes that number
     // a changed display too; the work itself is pruned at the end.
-    for (const auto& [displayID, task] : internals_.mediaKeyDrainTasks) {
-        input.mediaKeyWork[displayID].hasDrainTask = true;
-    }
-    for (const auto& [displayID, adjustment] : internals_.pendingMediaKeyNativeAdjustments) {
-        input.mediaKeyWork[displayID].pendingNativeDisplayKey = std::optional(adjustment.displayKey);
-    }
-    for (const auto& [displayID, adjustment] : internals_.pendingMediaKeyDDCAdjustments) {
-        input.mediaKeyWork[displayID].pendingDDCDisplayKey = std::optional(adjustment.displayKey);
-    }
+    input.mediaKeyWork = mediaKeys_->pendingWork();
     input.connectionAware = connectionAware != nullptr;
     input.isTokenCurrent = [connectionAware](const DDCConnectionToken& token) {
         return connectionAware != nullptr && connectionAware->isConnectionTokenCurrent(token);
@@ -347,7 +340,7 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
                probeKey != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
                probeKey->second.isSameMonitorConnection(entry.second.key);
     });
-    pruneMediaKeyAdjustmentsForCurrentDisplayKeys();
+    mediaKeys_->pruneAdjustmentsForCurrentDisplayKeys();
 }
 
 void DisplayStore::invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection) {
@@ -383,7 +376,7 @@ void DisplayStore::invalidateDisplayScopedHardwareState(DisplayID displayID, boo
     eraseReconciledKey(state_.ddcWritePhysicalLeaseRequestIDs, displayID);
     internals_.ddcRecoveryBarrierRequestIDs.erase(displayID);
 
-    discardMediaKeyAdjustments(displayID);
+    mediaKeys_->discardAdjustments(displayID);
 
     for (const auto& [requestID, context] : internals_.ddcWriteDisplayContextsByRequestID) {
         if (context.displayID == displayID) {

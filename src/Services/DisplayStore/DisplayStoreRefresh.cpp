@@ -12,6 +12,7 @@
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -42,7 +43,7 @@ void DisplayStore::refresh(RefreshIntent intent) {
     invalidatePendingFullDisplayRefresh();
     publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->passiveDisplaySnapshots(
                                           state_.displays.value(), screenNames));
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::synchronize(RefreshIntent::passiveViewAppearance));
     const bool noDisplays = handleNoDisplaysAfterRefresh();
     runPostRefreshOutputHandlingIfNeeded(RefreshIntent::passiveViewAppearance);
@@ -72,7 +73,7 @@ void DisplayStore::startProgressiveFullRefresh(RefreshIntent intent,
 
     publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->lightweightDisplaySnapshots(
                                           state_.displays.value(), screenNamesByDisplayID));
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::pruneOnly());
     const bool noDisplays = handleNoDisplaysAfterRefresh();
     const auto count = static_cast<std::int64_t>(state_.displays.value().size());
@@ -126,7 +127,7 @@ void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIn
     }
     internals_.fullDisplayRefreshPending = false;
     publishIfChanged(state_.displays, result.displays);
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::adopt(result.colorProfileStates));
     const bool noDisplays = handleNoDisplaysAfterRefresh();
     finalizeProgressiveFullRefresh(
@@ -307,7 +308,7 @@ void DisplayStore::installApplicationActivationObserver() {
     }
     internals_.applicationActivationObserver =
         dependencies_.applicationActivationObserverInstaller(weakly([](DisplayStore& store) {
-            store.reconcileMediaKeyInterception(false);
+            store.mediaKeys().reconcileInterception(false);
             store.profileScheduler().evaluate(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
         }));
 }

@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
@@ -34,7 +35,7 @@ void DisplayStore::resetAllSettings() {
     internals_.preferences = QuillanePreferences::defaults();
     publishReplacedConfiguration(internals_.preferences, ReplacedConfiguration::reset);
     publishIfChanged(state_.brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    cancelPendingMediaKeyAdjustments();
+    mediaKeys_->cancelPendingAdjustments();
 
     // The default record names no selected display; clearing the selection must not store one.
     internals_.suppressSelectionPersistence = true;
@@ -49,7 +50,7 @@ void DisplayStore::resetAllSettings() {
     publishIfChanged(state_.colorPathLabObservations, std::map<DisplayID, QuillaneColorPathLabObservation>());
 
     globalHotKeys_->reconcile(false);
-    reconcileMediaKeyInterception(false);
+    mediaKeys_->reconcileInterception(false);
     const bool saved = savePreferences();
 
     const auto cleanup = removeUnusedGeneratedColorProfileFiles();
@@ -104,11 +105,11 @@ bool DisplayStore::replacePreferencesWithoutApplying(const QuillanePreferences& 
     internals_.preferences = preferences;
     publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
     publishIfChanged(state_.brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    cancelPendingMediaKeyAdjustments();
+    mediaKeys_->cancelPendingAdjustments();
     internals_.autoApplyTracker.appliedSignatures.clear();
     restoreSelectionAfterDisplayRefresh();
     globalHotKeys_->reconcile(false);
-    reconcileMediaKeyInterception(false);
+    mediaKeys_->reconcileInterception(false);
     preferencesSaved = savePreferences();
     return true;
 }
@@ -167,7 +168,7 @@ void DisplayStore::publishReplacedConfiguration(const QuillanePreferences& prefe
     displayBrightness_->restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.
     displayBrightness_->forgetAdaptiveBrightnessTarget();
-    updateMediaKeyAdmissionSnapshot();
+    mediaKeys_->updateAdmissionSnapshot();
 }
 
 } // namespace ulvo

@@ -18,6 +18,7 @@
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -63,7 +64,7 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     // old gate generation are cancelled when they reach the gate.
     store_.dependencies().gammaController->invalidatePendingOperations();
     store_.displayLab().cancelInFlightRequests();
-    store_.cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    store_.mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     disableAutomaticEffects();
     EmergencyRecoveryOutcome outcome;
     outcome.comparisonsEnded = store_.colorRecovery().cancelAllTemporaryNeutralComparisons();

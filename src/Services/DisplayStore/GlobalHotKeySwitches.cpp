@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo {
 
@@ -78,11 +79,11 @@ void GlobalHotKeys::setBrightnessHotKeyScope(BrightnessHotKeyScope scope) {
 }
 
 void GlobalHotKeys::setMediaKeyBrightnessEnabled(bool enabled) {
-    store_.setMediaKeyBrightnessEnabled(enabled);
+    store_.mediaKeys().setMediaKeyBrightnessEnabled(enabled);
 }
 
 void GlobalHotKeys::setMediaKeyVolumeEnabled(bool enabled) {
-    store_.setMediaKeyVolumeEnabled(enabled);
+    store_.mediaKeys().setMediaKeyVolumeEnabled(enabled);
 }
 
 } // namespace ulvo

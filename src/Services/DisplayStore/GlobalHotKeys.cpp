@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
@@ -205,7 +206,7 @@ void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directi
     for (const auto& display : targets) {
         const auto label = store_.displayLabel(display.id);
         if (!display.hardwareBrightness) {
-            const auto value = store_.eligibleMediaKeyDDCValue(DDCVCPCode::brightness, display);
+            const auto value = store_.mediaKeys().eligibleDDCValue(DDCVCPCode::brightness, display);
             if (!value) {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 확인 필요");
                 continue;

@@ -12,6 +12,7 @@
 #include "Models/HardwareAccessMessage.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 
@@ -262,8 +263,8 @@ void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const Displa
     internals_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
     internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
     internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
-    store_.drainDeferredMediaKeyDDCAdjustment(displayID, requestID);
-    store_.updateMediaKeyAdmissionSnapshot();
+    store_.mediaKeys().drainDeferredDDCAdjustment(displayID, requestID);
+    store_.mediaKeys().updateAdmissionSnapshot();
 }
 
 void MonitorControls::completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,

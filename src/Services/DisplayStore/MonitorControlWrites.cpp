@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
@@ -179,7 +180,7 @@ void MonitorControls::handleDDCWriteResult(const DDCWriteResult& result,
     internals_.invalidatedDDCWriteEvidenceRequestIDs.erase(result.requestID);
     // Media-key steps that arrived during the write go next; the drain finds nothing to send
     // when none arrived.
-    store_.scheduleMediaKeyDrain(displayID);
+    store_.mediaKeys().scheduleDrain(displayID);
 }
 
 void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {

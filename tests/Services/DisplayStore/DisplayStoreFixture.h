@@ -34,6 +34,7 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
+#include "Services/DisplayStore/MediaKeys.h"
 // ---- Colour profiles ----
 #include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 // ---- Display lab ----
@@ -66,6 +67,14 @@ struct DisplayStoreTestAccess {
     // Whether the diagnostics hold the current status message to show a DDC value.
     static bool& statusMessageRequiresDDCValueRedaction(DiagnosticReports& reports) {
         return reports.statusMessageRequiresDDCValueRedaction_;
+    }
+    // The media keys' presses on their way to a display, and the drains that carry them.
+    static std::map<DisplayID, ScheduledTask>& mediaKeyDrainTasks(MediaKeys& keys) { return keys.drainTasks_; }
+    static std::map<DisplayID, PendingMediaKeyNativeAdjustment>& pendingMediaKeyNativeAdjustments(MediaKeys& keys) {
+        return keys.pendingNativeAdjustments_;
+    }
+    static std::map<DisplayID, PendingMediaKeyDDCAdjustment>& pendingMediaKeyDDCAdjustments(MediaKeys& keys) {
+        return keys.pendingDDCAdjustments_;
     }
 };
 

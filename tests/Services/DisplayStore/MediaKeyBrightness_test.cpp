@@ -3,6 +3,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(MediaKeyNativeBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDispl
     press(BrightnessKey::down, brightnessKeysOnStudio);
     queue->runUntilIdle();
 
-    store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    store->mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->displayName, "Multiple displays");
     EXPECT_FALSE(feedback()->displayID.has_value());
@@ -262,7 +263,7 @@ TEST_F(MediaKeyNativeBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDispl
 
 TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDropped) {
     press(BrightnessKey::up, brightnessKeysOnStudio, 2); // still queued in the router
-    store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    store->mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->displayName, "Studio");
     EXPECT_EQ(feedback()->displayID, DisplayID{2});
@@ -310,7 +311,7 @@ TEST_F(MediaKeyLookAlikeBrightnessTest, TheFeedbackNamesTheMonitorApartFromItsLo
 
     // Dropped while still queued: the name the presses were taken under.
     press(BrightnessKey::up, onRightStudio);
-    store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    store->mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
     EXPECT_EQ(feedback()->displayName, "Studio (DP-2)");
@@ -320,7 +321,7 @@ TEST_F(MediaKeyLookAlikeBrightnessTest, TheFeedbackNamesTheMonitorApartFromItsLo
 
 TEST_F(MediaKeyBrightnessTest, SwitchingTheKeysOffDropsQueuedPressesSilently) {
     press(BrightnessKey::up, brightnessKeysOnStudio, 3);
-    store->setMediaKeyBrightnessEnabled(false);
+    store->mediaKeys().setMediaKeyBrightnessEnabled(false);
     queue->advance(1);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
     EXPECT_FALSE(feedback().has_value());

@@ -6,6 +6,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(MediaKeyInterceptionTest, SwitchingOnWithoutAccessibilityShowsWhatToAllow
     const auto store = makeStore();
     queue->runUntilIdle();
 
-    store->setMediaKeyBrightnessEnabled(true);
+    store->mediaKeys().setMediaKeyBrightnessEnabled(true);
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::starting);
     EXPECT_EQ(store->state().statusMessage.value(), "Preparing display media keys…");
     queue->runUntilIdle();
@@ -106,7 +107,7 @@ TEST_F(MediaKeyInterceptionTest, TheNewestReconciliationWinsWhicheverFinishesFir
         storeDependencies.backgroundExecutor = executor;
         useSwitches(true, false);
         const auto store = DisplayStore::make(storeDependencies);
-        store->setMediaKeyBrightnessEnabled(false); // a second reconciliation, not wanted
+        store->mediaKeys().setMediaKeyBrightnessEnabled(false); // a second reconciliation, not wanted
         ASSERT_GE(executor->heldCount(), 2u);
         newestFirst ? executor->runNewestFirst() : executor->runOldestFirst();
         queue->runUntilIdle();
@@ -128,11 +129,11 @@ TEST_F(MediaKeyInterceptionTest, EachSwitchAsksForItsOwnKeysAndSwitchingOffGives
     useSwitches(true, false);
     const auto store = makeStore();
     queue->runUntilIdle();
-    store->setMediaKeyVolumeEnabled(true);
+    store->mediaKeys().setMediaKeyVolumeEnabled(true);
     queue->runUntilIdle();
-    store->setMediaKeyVolumeEnabled(false);
+    store->mediaKeys().setMediaKeyVolumeEnabled(false);
     queue->runUntilIdle();
-    store->setMediaKeyBrightnessEnabled(false);
+    store->mediaKeys().setMediaKeyBrightnessEnabled(false);
     queue->runUntilIdle();
     // With the default switches only the brightness keys are asked for; every switch is followed
     // at once by a reconciliation that asks for what is on now.

@@ -5,6 +5,7 @@
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Support/Fakes/FakeConnectionTokenDDCController.h"
 
@@ -291,16 +292,17 @@ TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakes
         seedDDCEvidence(*store, panel);
         seedDDCEvidence(*store, monitor);
         auto& internals = DisplayStoreTestAccess::internals(*store);
-        if (workCase.drainTask) internals.mediaKeyDrainTasks[2] = queue->postAfter(60, [] {});
+        auto& mediaKeys = store->mediaKeys();
+        if (workCase.drainTask) DisplayStoreTestAccess::mediaKeyDrainTasks(mediaKeys)[2] = queue->postAfter(60, [] {});
         if (workCase.nativeFor) {
             PendingMediaKeyNativeAdjustment native;
             native.displayKey = reconciliationKeyOf(*workCase.nativeFor);
-            internals.pendingMediaKeyNativeAdjustments[2] = native;
+            DisplayStoreTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys)[2] = native;
         }
         if (workCase.ddcFor) {
             PendingMediaKeyDDCAdjustment ddc;
             ddc.displayKey = reconciliationKeyOf(*workCase.ddcFor);
-            internals.pendingMediaKeyDDCAdjustments[2] = ddc;
+            DisplayStoreTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys)[2] = ddc;
         }
         const auto invalidationsBefore = epochController->invalidations;
 
@@ -312,8 +314,8 @@ TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakes
             << "its connection is reset on a controller without tokens";
         EXPECT_TRUE(internals.currentSessionDDCProbeKeysByDisplayID.contains(1)) << "the panel is untouched";
         if (workCase.changed) {
-            EXPECT_FALSE(internals.pendingMediaKeyNativeAdjustments.contains(2));
-            EXPECT_FALSE(internals.pendingMediaKeyDDCAdjustments.contains(2));
+            EXPECT_FALSE(DisplayStoreTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys).contains(2));
+            EXPECT_FALSE(DisplayStoreTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys).contains(2));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(VolumeMediaKeyTest, TurningTheSwitchOffBeforeTheFeedbackDropsIt) {
     if (IsSkipped() || HasFatalFailure()) return;
     press(SoundKey::up);
     // Queued after the delivery and so before the feedback that the delivery schedules.
-    queue->post([&] { store->setMediaKeyVolumeEnabled(false); });
+    queue->post([&] { store->mediaKeys().setMediaKeyVolumeEnabled(false); });
     queue->runUntilIdle();
     EXPECT_EQ(writes().size(), 1u);
     EXPECT_FALSE(store->state().brightnessHotKeyFeedback.value().has_value());

@@ -38,6 +38,7 @@
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -462,8 +463,8 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
         world.store().globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
         world.store().globalHotKeys().setSceneHotKeysEnabled(true);
         world.store().globalHotKeys().setBrightnessHotKeysEnabled(true);
-        world.store().setMediaKeyBrightnessEnabled(true);
-        world.store().setMediaKeyVolumeEnabled(false);
+        world.store().mediaKeys().setMediaKeyBrightnessEnabled(true);
+        world.store().mediaKeys().setMediaKeyVolumeEnabled(false);
         context->setGlobalKeysHolder(c.holder);
         const bool withheldByDesktop = c.holder != GlobalKeysHolder::none;
         SettingsShortcutsCard card(*context);

@@ -26,6 +26,7 @@
 #include "Views/Components/QuillaneStatusPill.h"
 #include "Views/Settings/SettingsStatusPill.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     store.setLanguage(QuillaneLanguage::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     store.globalHotKeys().setBrightnessHotKeysEnabled(true);
-    store.setMediaKeyBrightnessEnabled(true);
+    store.mediaKeys().setMediaKeyBrightnessEnabled(true);
     SettingsShortcutsCard card(*context);
     card.resize(760, 1200);
     card.show();
@@ -190,7 +191,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCa
     auto& store = world->store();
     store.setLanguage(QuillaneLanguage::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
-    store.setMediaKeyBrightnessEnabled(true);
+    store.mediaKeys().setMediaKeyBrightnessEnabled(true);
     SettingsShortcutsCard card(*context);
     card.resize(760, 1200);
     card.show();

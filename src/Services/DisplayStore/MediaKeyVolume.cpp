@@ -1,5 +1,8 @@
 // Sound keys: volume and mute of the monitor under the cursor over DDC, for monitors that proved
 // in this run that they answer for the control.
+
+#include "Services/DisplayStore/MediaKeys.h"
+
 #include <algorithm>
 #include <string>
 
@@ -25,21 +28,22 @@ bool volumeKeyCapabilitySupported(const DDCCapabilityEntry& entry, DDCVCPCode co
 }
 } // namespace
 
-std::set<VolumeMediaKeyAction> DisplayStore::eligibleVolumeMediaKeyActions(const DisplaySnapshot& display) const {
+std::set<VolumeMediaKeyAction> MediaKeys::eligibleVolumeActions(const DisplaySnapshot& display) const {
+    const auto& state = this->state();
     const auto displayID = display.id;
-    if (display.isBuiltin || state_.ddcProbeBusyDisplayIDs.value().contains(displayID) ||
-        state_.ddcProbeSettlingDisplayIDs.value().contains(displayID) ||
-        state_.ddcProbePhysicalLeaseRequestIDs.value().contains(displayID) ||
-        state_.ddcWritePhysicalLeaseRequestIDs.value().contains(displayID) ||
-        state_.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
-        state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID) || !hasMediaKeyProbeEvidence(display))
+    if (display.isBuiltin || state.ddcProbeBusyDisplayIDs.value().contains(displayID) ||
+        state.ddcProbeSettlingDisplayIDs.value().contains(displayID) ||
+        state.ddcProbePhysicalLeaseRequestIDs.value().contains(displayID) ||
+        state.ddcWritePhysicalLeaseRequestIDs.value().contains(displayID) ||
+        state.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
+        state.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID) || !hasProbeEvidence(display))
         return {};
-    const auto entry = mediaKeyCapabilityEntry(display);
+    const auto entry = capabilityEntry(display);
     if (!entry || !DDCCapabilityCacheKey::isSameMonitorConnection(
                       entry->key.connectionFingerprint, DDCCapabilityCacheKey::connectionFingerprintFor(display)))
         return {};
 
-    const auto& snapshots = state_.ddcSnapshots.value();
+    const auto& snapshots = state.ddcSnapshots.value();
     const auto snapshot = snapshots.find(displayID);
     const auto snapshotValue = [&](DDCVCPCode code) -> const DDCControlValue* {
         if (snapshot == snapshots.end()) return nullptr;
@@ -58,14 +62,14 @@ std::set<VolumeMediaKeyAction> DisplayStore::eligibleVolumeMediaKeyActions(const
     return actions;
 }
 
-void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command) {
+void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
     // Volume keys that cannot be carried out end silently: the monitor's own result is reported
     // by the write, and a stale command has nothing worth saying.
-    const auto* display = mediaKeyDisplay(command.displayID);
-    if (!display || !mediaKeyWorkStillApplies(command.displayID, command.displayKey, true)) return;
-    const auto actions = eligibleVolumeMediaKeyActions(*display);
-    const auto lang = language();
-    const auto label = displayLabel(command.displayID);
+    const auto* display = listedDisplay(command.displayID);
+    if (!display || !workStillApplies(command.displayID, command.displayKey, true)) return;
+    const auto actions = eligibleVolumeActions(*display);
+    const auto lang = store_.language();
+    const auto label = store_.displayLabel(command.displayID);
     const auto displayKey = mediaKeyDisplayKey(*display);
     const auto volumeFeedback = [&](BrightnessHotKeyFeedback::Kind kind, std::optional<std::string> percent,
                                     std::string_view detail) {
@@ -83,12 +87,12 @@ void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& comm
 
     // An even number of mute presses toggles nothing.
     if (command.muteToggleCount % 2 != 0 && actions.contains(VolumeMediaKeyAction::mute)) {
-        if (const auto mute = eligibleMediaKeyDDCValue(DDCVCPCode::audioMute, *display)) {
+        if (const auto mute = eligibleDDCValue(DDCVCPCode::audioMute, *display)) {
             const bool muting = mute->current != volumeKeyMuteOnValue;
-            if (monitorControls_->setDDCControl(DDCVCPCode::audioMute,
-                                                muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
-                                                command.displayID, DDCWriteRequestKind::discreteAction)) {
-                replaceMediaKeyFeedbackTask(
+            if (store_.monitorControls().setDDCControl(DDCVCPCode::audioMute,
+                                                       muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
+                                                       command.displayID, DDCWriteRequestKind::discreteAction)) {
+                replaceFeedbackTask(
                     command.displayID,
                     volumeFeedback(muting ? BrightnessHotKeyFeedback::Kind::muted
                                           : BrightnessHotKeyFeedback::Kind::volume,
@@ -102,18 +106,18 @@ void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& comm
     if (command.deltaSteps == 0) return;
     const auto direction = command.deltaSteps < 1 ? VolumeMediaKeyAction::down : VolumeMediaKeyAction::up;
     if (!actions.contains(direction)) return;
-    const auto volume = eligibleMediaKeyDDCValue(DDCVCPCode::audioVolume, *display);
+    const auto volume = eligibleDDCValue(DDCVCPCode::audioVolume, *display);
     if (!volume) return;
     const double base =
         volume->maximum == 0 ? 0.0 : std::clamp(static_cast<double>(volume->current) / volume->maximum, 0.0, 1.0);
     const double target = std::clamp(static_cast<double>(command.deltaSteps) * volumeMediaKeyStep + base, 0.0, 1.0);
-    if (!monitorControls_->setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
-                                         DDCWriteRequestKind::discreteAction))
+    if (!store_.monitorControls().setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
+                                                DDCWriteRequestKind::discreteAction))
         return;
-    replaceMediaKeyFeedbackTask(command.displayID,
-                                volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, percentText(target),
-                                               media_key_text::volumeAdjusted(lang)),
-                                displayKey);
+    replaceFeedbackTask(command.displayID,
+                        volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, DisplayStore::percentText(target),
+                                       media_key_text::volumeAdjusted(lang)),
+                        displayKey);
 }
 
 } // namespace ulvo

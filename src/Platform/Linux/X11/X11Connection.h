@@ -28,6 +28,9 @@ struct X11ConnectionLimits {
     std::chrono::milliseconds roundTrips = std::chrono::seconds(5);
     // Times both bounds; the real clock when not given.
     std::shared_ptr<Sleeper> sleeper;
+    // What RandRConnection measures its round-trip deadline on (a test moves it past the
+    // deadline); the steady clock when empty.
+    std::function<std::chrono::steady_clock::time_point()> now;
     // Loads the client libraries (nothing, with the reason, when they are
     // missing); the process's shared table (X11Library::shared) when empty.
     std::function<std::shared_ptr<const X11Library>(std::string* error)> loadLibrary;

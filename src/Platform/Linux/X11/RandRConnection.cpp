@@ -59,6 +59,10 @@ int handshakeSignal() {
         const int chosen = SIGRTMIN + 6;
         struct sigaction action {};
         action.sa_handler = cutHandshake;
+        // A signal still pending when the timer is deleted arrives later: it must not make
+        // another call of the thread fail with EINTR (poll, which XCB waits in, is not restarted
+        // and XCB calls it again).
+        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         ::sigaction(chosen, &action, nullptr);
         return chosen;

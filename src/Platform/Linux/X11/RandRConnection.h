@@ -21,14 +21,14 @@ struct XcbLibrary;
 // A connection to an X server with RandR 1.2 or later over XCB, shared by the display, gamma and
 // colour-table stand-ins.
 //
-// No wait on the server is left without a bound, and none needs a thread: the connection setup
-// is sent and its answer read by this class on a socket of its own (non-blocking, polled until
-// the connect bound, X11ConnectionLimits::connect) before XCB takes the socket over, and every
+// No wait for an answer of the server is left without a bound, and none needs a thread: the socket is
+// connected here within the connect bound (X11ConnectionLimits::connect), XCB's connection setup
+// on it (with the cookie of the authority file) is ended by a timer at that bound, and every
 // reply a use() body waits for is polled for on the connection's descriptor until one deadline
 // for the whole body (X11ConnectionLimits::roundTrips). A body that outlives it finds every
 // later wait failing and the session lost(); the next use() connects again. X protocol errors
 // are values: the first one since clearErrors() is kept for syncAndTakeError(). The libraries are
-// loaded once a server has answered (XcbLibrary).
+// loaded once a server accepts the connection (XcbLibrary).
 class RandRConnection {
 public:
     // What use() hands to its body.

@@ -20,10 +20,11 @@ class X11Watchdog;
 
 // How long the X server may keep a connection waiting, and what times it.
 struct X11ConnectionLimits {
-    // The probe before each connect (probeX11Server) and XOpenDisplay itself.
+    // The probe before each connect (probeX11Server) and XOpenDisplay itself; for a
+    // RandRConnection, the connect and the connection setup together.
     std::chrono::milliseconds connect = std::chrono::seconds(1);
-    // One use() body, or the start of a separate connection, with all its
-    // round trips. A live server answers a whole read in milliseconds; the
+    // One use() body, or the start of a separate connection (for a RandRConnection: the
+    // question for RandR after the setup), with all its round trips. A live server answers a whole read in milliseconds; the
     // room is for one that probes its outputs' hardware.
     std::chrono::milliseconds roundTrips = std::chrono::seconds(5);
     // Times both bounds; the real clock when not given.

@@ -190,11 +190,14 @@ TEST_F(AuthorityFileTest, TheSetupCarriesTheCookieTheAuthorityFileHoldsForTheDis
 
 // A server that lets in only clients with its cookie, as a desktop's X server does.
 TEST_F(AuthorityFileTest, AServerThatWantsACookieLetsTheConnectionInOnlyWithIt) {
-    // No display number: the entry serves whichever display Xvfb picks.
+    // No display number: the entry serves whichever display Xvfb picks. The server keeps a file of
+    // its own: it reads its file again after refusing a client, so a wrong cookie written into it
+    // would be let in.
     writeCookie("", "fedcba9876543210");
+    writeCookie("", "fedcba9876543210", "server-authority");
     std::string problem;
     const auto server =
-        test::XvfbKeyboardServer::start(&problem, {}, "640x480x24", {"-auth", (dir / "authority").string()});
+        test::XvfbKeyboardServer::start(&problem, {}, "640x480x24", {"-auth", (dir / "server-authority").string()});
     if (!server) GTEST_SKIP() << problem;
     std::string error;
     const auto connection = RandRConnection::open(server->display(), &error);

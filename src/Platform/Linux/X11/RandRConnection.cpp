@@ -21,16 +21,16 @@ namespace ulvo::platform {
 
 namespace {
 // What a lost connection reports as its error (the X protocol's BadImplementation).
-constexpr int lostConnectionError = 17;
+constexpr int randrLostConnectionError = 17;
 
-class Descriptor {
+class OwnedSocketDescriptor {
 public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
+    explicit OwnedSocketDescriptor(int fd = -1) : fd_(fd) {}
+    ~OwnedSocketDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    OwnedSocketDescriptor(const OwnedSocketDescriptor&) = delete;
+    OwnedSocketDescriptor& operator=(const OwnedSocketDescriptor&) = delete;
     int get() const { return fd_; }
 
 private:
@@ -41,24 +41,24 @@ private:
 // without a bound. A timer bounds it instead of a thread: at the deadline it sends the connecting
 // thread a signal whose handler shuts the socket down (shutdown is safe in a signal handler), so
 // XCB's wait ends at once and the setup fails. One setup at a time in the process: the handler
-// finds the socket in `handshakeSocket`.
-std::atomic<int> handshakeSocket{-1};
-std::atomic<bool> handshakeCut{false};
+// finds the socket in `xcbSetupSocket`.
+std::atomic<int> xcbSetupSocket{-1};
+std::atomic<bool> xcbSetupCut{false};
 
-void cutHandshake(int) {
-    const int fd = handshakeSocket.load();
+void cutXcbSetup(int) {
+    const int fd = xcbSetupSocket.load();
     if (fd < 0) return;
     ::shutdown(fd, SHUT_RDWR);
-    handshakeCut.store(true);
+    xcbSetupCut.store(true);
 }
 
 // A real-time signal of the process's own, handled once installed; nothing else in Ulvo uses
 // real-time signals.
-int handshakeSignal() {
+int xcbSetupSignal() {
     static const int signal = [] {
         const int chosen = SIGRTMIN + 6;
         struct sigaction action {};
-        action.sa_handler = cutHandshake;
+        action.sa_handler = cutXcbSetup;
         // A signal still pending when the timer is deleted arrives later: it must not make
         // another call of the thread fail with EINTR (poll, which XCB waits in, is not restarted
         // and XCB calls it again).
@@ -70,20 +70,20 @@ int handshakeSignal() {
     return signal;
 }
 
-struct Handshake {
+struct XcbSetup {
     xcb_connection_t* connection = nullptr;
     // The deadline passed before the server had answered.
     bool timedOut = false;
 };
 
 // xcb_connect_to_fd on a copy of `fd` (XCB owns and closes the copy), ended at `deadline`.
-Handshake connectWithin(const XcbLibrary& xcb, int fd, const X11ServerSocket& socket,
-                        std::chrono::steady_clock::time_point deadline) {
-    static std::mutex oneAtATime;
-    std::lock_guard lock(oneAtATime);
+XcbSetup xcbSetupWithinDeadline(const XcbLibrary& xcb, int fd, const X11ServerSocket& socket,
+                                std::chrono::steady_clock::time_point deadline) {
+    static std::mutex oneXcbSetupAtATime;
+    std::lock_guard lock(oneXcbSetupAtATime);
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return {};
-    const int signal = handshakeSignal();
+    const int signal = xcbSetupSignal();
     sigevent event{};
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = signal;
@@ -98,8 +98,8 @@ Handshake connectWithin(const XcbLibrary& xcb, int fd, const X11ServerSocket& so
     sigemptyset(&only);
     sigaddset(&only, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &only, &previous);
-    handshakeCut = false;
-    handshakeSocket = fd;
+    xcbSetupCut = false;
+    xcbSetupSocket = fd;
     const auto left = std::max(std::chrono::nanoseconds(1), deadline - std::chrono::steady_clock::now());
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(left).count());
@@ -109,12 +109,12 @@ Handshake connectWithin(const XcbLibrary& xcb, int fd, const X11ServerSocket& so
     auto data = socket.authorisationData;
     xcb_auth_info_t authorisation{static_cast<int>(name.size()), name.data(), static_cast<int>(data.size()),
                                   reinterpret_cast<char*>(data.data())};
-    Handshake result;
+    XcbSetup result;
     result.connection = xcb.xcb_connect_to_fd(copy, name.empty() ? nullptr : &authorisation);
     ::timer_delete(timer);
     // The original stays open until here, so the handler never shuts down a reused number.
-    handshakeSocket = -1;
-    result.timedOut = handshakeCut.load();
+    xcbSetupSocket = -1;
+    result.timedOut = xcbSetupCut.load();
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return result;
 }
@@ -205,12 +205,12 @@ void* RandRConnection::Session::waitForReply(unsigned int sequence) {
 }
 
 int RandRConnection::Session::syncAndTakeError() {
-    if (owner_.lost_) return lostConnectionError;
+    if (owner_.lost_) return randrLostConnectionError;
     const XcbLibrary& xcb = *owner_.library_;
     // A request with a reply: once it is in, everything sent before has been processed.
     const auto cookie = xcb.xcb_get_input_focus(owner_.connection_);
     std::free(waitForReply(cookie.sequence));
-    if (owner_.lost_) return lostConnectionError;
+    if (owner_.lost_) return randrLostConnectionError;
     owner_.drainQueuedEvents();
     return std::exchange(owner_.firstError_, 0);
 }
@@ -259,7 +259,7 @@ bool RandRConnection::connectLocked(std::string* error) {
     const std::string name = displayName_ ? *displayName_ : fromEnvironment ? fromEnvironment : "";
     const auto socket = connectX11Socket(name, limits_.connect);
     if (socket.outcome != X11ProbeResult::Outcome::answered) return fail(socket.message);
-    const Descriptor server(socket.fd);
+    const OwnedSocketDescriptor server(socket.fd);
 
     // Loaded only once a server answers: a process that ends up on the simulated world never
     // maps the libraries.
@@ -268,7 +268,8 @@ bool RandRConnection::connectLocked(std::string* error) {
     if (!library) return fail(libraryError);
     const XcbLibrary& xcb = *library;
     const std::string refused = "cannot connect to the X server at DISPLAY \"" + name + "\"";
-    const auto handshake = connectWithin(xcb, server.get(), socket, std::chrono::steady_clock::now() + limits_.connect);
+    const auto handshake =
+        xcbSetupWithinDeadline(xcb, server.get(), socket, std::chrono::steady_clock::now() + limits_.connect);
     xcb_connection_t* connection = handshake.connection;
     // A setup that completed just as the deadline cut the socket is of no use either.
     if (!connection || xcb.xcb_connection_has_error(connection) || handshake.timedOut) {

@@ -12,8 +12,8 @@ namespace ulvo::platform {
 
 namespace {
 // Loads one ramp into a CRTC; the server's answer is left to the caller's next round trip.
-void setCrtcGamma(RandRConnection::Session& session, std::uint32_t crtc, const std::vector<std::uint16_t>& red,
-                  const std::vector<std::uint16_t>& green, const std::vector<std::uint16_t>& blue) {
+void loadCrtcGammaRamp(RandRConnection::Session& session, std::uint32_t crtc, const std::vector<std::uint16_t>& red,
+                       const std::vector<std::uint16_t>& green, const std::vector<std::uint16_t>& blue) {
     session.library().xcb_randr_set_crtc_gamma(session.connection(), crtc, static_cast<std::uint16_t>(red.size()),
                                                red.data(), green.data(), blue.data());
 }
@@ -56,7 +56,7 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
             }
         }
         session.clearErrors();
-        setCrtcGamma(session, target->crtc, r, g, b);
+        loadCrtcGammaRamp(session, target->crtc, r, g, b);
         result = session.syncAndTakeError() == 0 ? DisplayErrorCode::success : DisplayErrorCode::failure;
     });
     return result;
@@ -134,7 +134,7 @@ void RandRGammaPlatform::restoreColorSyncSettings() {
             const auto size = session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(sizeRequests[i]);
             if (!size || size->size == 0) continue;
             const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size->size));
-            setCrtcGamma(session, resources->crtcs[i], ramp, ramp, ramp);
+            loadCrtcGammaRamp(session, resources->crtcs[i], ramp, ramp, ramp);
         }
         // Nothing to report: the next write or read shows what the CRTCs hold.
         session.syncAndTakeError();

@@ -10,7 +10,7 @@ namespace ulvo::platform {
 
 namespace {
 template <typename Reply, typename Accessors>
-RandRScreenResources resourcesFrom(const Reply& reply, const Accessors& accessors) {
+RandRScreenResources randrResourcesFromReply(const Reply& reply, const Accessors& accessors) {
     RandRScreenResources resources;
     const auto* outputs = accessors.outputs(&reply);
     resources.outputs.assign(outputs, outputs + accessors.outputsLength(&reply));
@@ -33,19 +33,19 @@ RandRScreenResources resourcesFrom(const Reply& reply, const Accessors& accessor
     return resources;
 }
 
-unsigned int edidAtomRequest(RandRConnection::Session& session) {
+unsigned int askForEdidAtom(RandRConnection::Session& session) {
     static constexpr char name[] = "EDID";
     return session.library().xcb_intern_atom(session.connection(), 1, sizeof name - 1, name).sequence;
 }
 
-unsigned int edidRequest(RandRConnection::Session& session, std::uint32_t output, std::uint32_t atom) {
+unsigned int askForOutputEdid(RandRConnection::Session& session, std::uint32_t output, std::uint32_t atom) {
     // Up to 512 bytes: the base block and three extensions.
     return session.library()
         .xcb_randr_get_output_property(session.connection(), output, atom, XCB_ATOM_ANY, 0, 128, 0, 0)
         .sequence;
 }
 
-std::vector<std::uint8_t> edidFromReply(RandRConnection::Session& session, unsigned int sequence) {
+std::vector<std::uint8_t> outputEdidFromReply(RandRConnection::Session& session, unsigned int sequence) {
     std::vector<std::uint8_t> edid;
     const auto reply = session.reply<xcb_randr_get_output_property_reply_t>(sequence);
     if (reply && reply->format == 8) {
@@ -76,7 +76,7 @@ std::optional<RandRScreenResources> readRandRScreenResources(RandRConnection::Se
             x.xcb_randr_get_screen_resources_current_crtcs,   x.xcb_randr_get_screen_resources_current_crtcs_length,
             x.xcb_randr_get_screen_resources_current_modes,   x.xcb_randr_get_screen_resources_current_modes_length,
             x.xcb_randr_get_screen_resources_current_names,   x.xcb_randr_get_screen_resources_current_names_length};
-        return resourcesFrom(*reply, accessors);
+        return randrResourcesFromReply(*reply, accessors);
     }
     const auto reply = session.reply<xcb_randr_get_screen_resources_reply_t>(
         x.xcb_randr_get_screen_resources(session.connection(), session.rootWindow()).sequence);
@@ -94,7 +94,7 @@ std::optional<RandRScreenResources> readRandRScreenResources(RandRConnection::Se
                 x.xcb_randr_get_screen_resources_crtcs,   x.xcb_randr_get_screen_resources_crtcs_length,
                 x.xcb_randr_get_screen_resources_modes,   x.xcb_randr_get_screen_resources_modes_length,
                 x.xcb_randr_get_screen_resources_names,   x.xcb_randr_get_screen_resources_names_length};
-    return resourcesFrom(*reply, accessors);
+    return randrResourcesFromReply(*reply, accessors);
 }
 
 std::vector<std::optional<RandROutputInfo>> readRandROutputInfos(RandRConnection::Session& session,
@@ -131,7 +131,7 @@ std::optional<RandRScreenState> readRandRScreenState(RandRConnection::Session& s
     state.modes = resources->modes;
     // Every question is sent before the first answer is waited for: one round trip for all of them
     // (and one more for the EDIDs).
-    const unsigned int edidAtom = withEdid ? edidAtomRequest(session) : 0;
+    const unsigned int edidAtom = withEdid ? askForEdidAtom(session) : 0;
     std::vector<unsigned int> outputRequests, crtcRequests;
     for (const auto output : resources->outputs)
         outputRequests.push_back(x.xcb_randr_get_output_info(connection, output, resources->configTimestamp).sequence);
@@ -161,7 +161,7 @@ std::optional<RandRScreenState> readRandRScreenState(RandRConnection::Session& s
         output.modes.assign(modes, modes + std::max(0, x.xcb_randr_get_output_info_modes_length(info.get())));
         output.preferredModeCount = info->num_preferred;
         if (edidProperty != XCB_ATOM_NONE && output.connection != XCB_RANDR_CONNECTION_DISCONNECTED)
-            edidRequests.emplace_back(state.outputs.size(), edidRequest(session, output.id, edidProperty));
+            edidRequests.emplace_back(state.outputs.size(), askForOutputEdid(session, output.id, edidProperty));
         state.outputs.push_back(std::move(output));
     }
     for (std::size_t i = 0; i < resources->crtcs.size(); ++i) {
@@ -185,7 +185,7 @@ std::optional<RandRScreenState> readRandRScreenState(RandRConnection::Session& s
     // The root window's geometry is the server's own size of the screen now.
     const auto geometry = session.reply<xcb_get_geometry_reply_t>(geometryRequest);
     const auto sizeRange = session.reply<xcb_randr_get_screen_size_range_reply_t>(sizeRangeRequest);
-    for (const auto& [index, request] : edidRequests) state.outputs[index].edid = edidFromReply(session, request);
+    for (const auto& [index, request] : edidRequests) state.outputs[index].edid = outputEdidFromReply(session, request);
     if (!geometry) return std::nullopt;
     state.screenWidth = geometry->width;
     state.screenHeight = geometry->height;
@@ -305,9 +305,9 @@ std::optional<RandRGammaTarget> gammaTargetOfOutput(RandRConnection::Session& se
 std::vector<std::uint8_t> readOutputEdid(RandRConnection::Session& session, std::uint32_t output) {
     session.clearErrors();
     std::vector<std::uint8_t> edid;
-    if (const auto atom = session.reply<xcb_intern_atom_reply_t>(edidAtomRequest(session));
+    if (const auto atom = session.reply<xcb_intern_atom_reply_t>(askForEdidAtom(session));
         atom && atom->atom != XCB_ATOM_NONE)
-        edid = edidFromReply(session, edidRequest(session, output, atom->atom));
+        edid = outputEdidFromReply(session, askForOutputEdid(session, output, atom->atom));
     // An output that went meanwhile makes the server report an error: it has no EDID then.
     if (session.syncAndTakeError() != 0) edid.clear();
     return edid;

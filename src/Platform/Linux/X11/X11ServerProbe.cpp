@@ -138,7 +138,7 @@ Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point dea
 }
 // How the authority file names the server at the other end of `fd`: the host's own name for a
 // local socket or the loopback address, else the peer's address bytes.
-std::pair<X11AuthorityFamily, std::string> authorityAddress(int fd, X11SocketAddress::Kind kind) {
+std::pair<X11AuthorityFamily, std::string> x11AuthorityAddressOf(int fd, X11SocketAddress::Kind kind) {
     const auto hostName = [] {
         char name[256] = {};
         if (::gethostname(name, sizeof name - 1) != 0) return std::string();
@@ -168,14 +168,14 @@ std::pair<X11AuthorityFamily, std::string> authorityAddress(int fd, X11SocketAdd
     return {X11AuthorityFamily::local, hostName()};
 }
 
-std::string quotedName(std::string_view displayName) {
+std::string quotedDisplayName(std::string_view displayName) {
     return "\"" + std::string(displayName) + "\"";
 }
 } // namespace
 
 X11ServerSocket connectX11Socket(std::string_view displayName, std::chrono::milliseconds bound) {
     X11ServerSocket result;
-    const std::string quoted = quotedName(displayName);
+    const std::string quoted = quotedDisplayName(displayName);
     const auto address = parseX11DisplayName(displayName);
     if (!address) {
         result.outcome = X11ProbeResult::Outcome::unreadableName;
@@ -195,7 +195,7 @@ X11ServerSocket connectX11Socket(std::string_view displayName, std::chrono::mill
             result.message = "the X server at DISPLAY " + quoted + " did not answer within " + x11BoundText(bound);
             return result;
         }
-        const auto [family, authorityName] = authorityAddress(connected.kept, candidate.kind);
+        const auto [family, authorityName] = x11AuthorityAddressOf(connected.kept, candidate.kind);
         const auto file = x11AuthorityFile();
         if (const auto cookie =
                 file ? readX11Authorisation(*file, family, authorityName, address->displayNumber) : std::nullopt) {

@@ -7,7 +7,7 @@ namespace ulvo::platform {
 
 namespace {
 // Bound lazily, as a program linked against the libraries is; never closed.
-void* openLibrary(const std::string& name, std::string* error) {
+void* openXcbLibrary(const std::string& name, std::string* error) {
     void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle && error) {
         const char* reason = ::dlerror();
@@ -18,7 +18,7 @@ void* openLibrary(const std::string& name, std::string* error) {
 }
 
 template <typename Symbol>
-bool resolve(void* handle, const char* symbol, const std::string& library, Symbol& into, std::string* error) {
+bool resolveXcbSymbol(void* handle, const char* symbol, const std::string& library, Symbol& into, std::string* error) {
     ::dlerror();
     into = reinterpret_cast<Symbol>(::dlsym(handle, symbol));
     if (into) return true;
@@ -28,18 +28,18 @@ bool resolve(void* handle, const char* symbol, const std::string& library, Symbo
 } // namespace
 
 std::shared_ptr<const XcbLibrary> XcbLibrary::load(const Names& names, std::string* error) {
-    void* xcb = openLibrary(names.xcb, error);
+    void* xcb = openXcbLibrary(names.xcb, error);
     if (!xcb) return nullptr;
-    void* randr = openLibrary(names.randr, error);
+    void* randr = openXcbLibrary(names.randr, error);
     if (!randr) return nullptr;
     auto table = std::make_shared<XcbLibrary>();
     bool ok = true;
-#define ULVO_RESOLVE_XCB(name) ok = ok && resolve(xcb, #name, names.xcb, table->name, error);
-#define ULVO_RESOLVE_RANDR(name) ok = ok && resolve(randr, #name, names.randr, table->name, error);
+#define ULVO_RESOLVE_XCB(name) ok = ok && resolveXcbSymbol(xcb, #name, names.xcb, table->name, error);
+#define ULVO_RESOLVE_RANDR(name) ok = ok && resolveXcbSymbol(randr, #name, names.randr, table->name, error);
     ULVO_XCB_LIBRARY_FUNCTIONS(ULVO_RESOLVE_XCB, ULVO_RESOLVE_RANDR)
 #undef ULVO_RESOLVE_XCB
 #undef ULVO_RESOLVE_RANDR
-    ok = ok && resolve(randr, "xcb_randr_id", names.randr, table->randr, error);
+    ok = ok && resolveXcbSymbol(randr, "xcb_randr_id", names.randr, table->randr, error);
     if (!ok) return nullptr;
     return table;
 }

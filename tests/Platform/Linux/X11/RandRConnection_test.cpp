@@ -24,12 +24,12 @@ using namespace std::chrono_literals;
 
 // A bound far below the production second; a connect that took longer than the generous limit
 // did not keep to it.
-constexpr auto bound = 100ms;
-constexpr auto generousLimit = 3s;
+constexpr auto setupBound = 100ms;
+constexpr auto setupGenerousLimit = 3s;
 
 // Reads one connection setup request (its 12-byte head, then the authorisation's name and data,
 // each padded to 4 bytes); empty when the client closed first.
-std::vector<std::uint8_t> readSetupRequest(int client) {
+std::vector<std::uint8_t> readClientSetupRequest(int client) {
     std::vector<std::uint8_t> request(12);
     if (::recv(client, request.data(), request.size(), MSG_WAITALL) != 12) return {};
     const auto padded = [](std::size_t length) { return (length + 3) / 4 * 4; };
@@ -45,11 +45,11 @@ std::vector<std::uint8_t> readSetupRequest(int client) {
 class OneAnswerServer {
 public:
     explicit OneAnswerServer(std::vector<std::uint8_t> answer, bool closeAfterAnswer = false) {
-        listener_ = test::listenOnLoopbackForX11(name_, 4);
+        listener_ = ulvo::test::listenOnLoopbackForX11(name_, 4);
         thread_ = std::thread([this, answer = std::move(answer), closeAfterAnswer] {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
-            request_ = readSetupRequest(client);
+            request_ = readClientSetupRequest(client);
             if (!answer.empty()) ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
             if (!closeAfterAnswer) {
                 std::uint8_t ignored[64];
@@ -103,19 +103,19 @@ TEST(RandRConnectionTest, EachWayTheSetupFailsEndsWithinTheBoundWithItsOwnMessag
         SCOPED_TRACE(testCase.what);
         OneAnswerServer server(testCase.answer, testCase.closeAfterAnswer);
         X11ConnectionLimits limits;
-        limits.connect = bound;
+        limits.connect = setupBound;
         std::string error;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(RandRConnection::open(server.name(), &error, limits), nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, generousLimit);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, setupGenerousLimit);
         if (testCase.expected.empty())
             EXPECT_EQ(error, "cannot connect to the X server at DISPLAY \"" + server.name() + "\"");
         else
             EXPECT_EQ(error, "the X server at DISPLAY \"" + server.name() + "\" " + testCase.expected);
     }
-    auto silent = test::SilentX11Server::onLoopback();
+    auto silent = ulvo::test::SilentX11Server::onLoopback();
     X11ConnectionLimits limits;
-    limits.connect = bound;
+    limits.connect = setupBound;
     std::string error;
     EXPECT_EQ(RandRConnection::open(silent.displayName(), &error, limits), nullptr);
     EXPECT_EQ(error, "the X server at DISPLAY \"" + silent.displayName() +
@@ -150,7 +150,7 @@ protected:
         std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
 
 private:
     std::optional<std::string> saved_;
@@ -196,8 +196,8 @@ TEST_F(AuthorityFileTest, AServerThatWantsACookieLetsTheConnectionInOnlyWithIt) 
     writeCookie("", "fedcba9876543210");
     writeCookie("", "fedcba9876543210", "server-authority");
     std::string problem;
-    const auto server =
-        test::XvfbKeyboardServer::start(&problem, {}, "640x480x24", {"-auth", (dir / "server-authority").string()});
+    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "640x480x24",
+                                                              {"-auth", (dir / "server-authority").string()});
     if (!server) GTEST_SKIP() << problem;
     std::string error;
     const auto connection = RandRConnection::open(server->display(), &error);

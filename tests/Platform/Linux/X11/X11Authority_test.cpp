@@ -9,7 +9,7 @@
 namespace ulvo::platform {
 namespace {
 
-struct Entry {
+struct AuthorityEntry {
     std::uint16_t family;
     std::string address;
     std::string number;
@@ -19,7 +19,8 @@ struct Entry {
 
 // Writes entries in the authority file's layout: the family, then each field as a two-byte length
 // (most significant first) and its bytes.
-void writeAuthority(const std::filesystem::path& file, const std::vector<Entry>& entries, std::size_t cutAt = 0) {
+void writeAuthorityFile(const std::filesystem::path& file, const std::vector<AuthorityEntry>& entries,
+                        std::size_t cutAt = 0) {
     std::string bytes;
     const auto number = [&bytes](std::uint16_t value) {
         bytes += static_cast<char>(value >> 8);
@@ -36,74 +37,76 @@ void writeAuthority(const std::filesystem::path& file, const std::vector<Entry>&
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-constexpr std::uint16_t local = 256, internet = 0, wild = 65535;
-const std::string cookie = "MIT-MAGIC-COOKIE-1";
+constexpr std::uint16_t localFamily = 256, internetFamily = 0, wildFamily = 65535;
+const std::string cookieScheme = "MIT-MAGIC-COOKIE-1";
 
 TEST(X11AuthorityTest, ChoosesTheFirstEntryForTheHostAndDisplayAsTheClientLibraryDoes) {
     struct Case {
         const char* what;
-        std::vector<Entry> entries;
+        std::vector<AuthorityEntry> entries;
         X11AuthorityFamily family;
         std::string address;
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
         {"this host's entry for the display",
-         {{local, "other", "7", cookie, "wrong"},
-          {local, "desk", "3", cookie, "wrong"},
-          {local, "desk", "7", cookie, "right"}},
+         {{localFamily, "other", "7", cookieScheme, "wrong"},
+          {localFamily, "desk", "3", cookieScheme, "wrong"},
+          {localFamily, "desk", "7", cookieScheme, "right"}},
          X11AuthorityFamily::local,
          "desk",
          "right"},
         {"an entry without a display number serves every display",
-         {{local, "desk", "", cookie, "any"}},
+         {{localFamily, "desk", "", cookieScheme, "any"}},
          X11AuthorityFamily::local,
          "desk",
          "any"},
         {"a wildcard entry serves every host",
-         {{wild, "", "7", cookie, "wild"}},
+         {{wildFamily, "", "7", cookieScheme, "wild"}},
          X11AuthorityFamily::internet,
          std::string("\x0A\x00\x00\x05", 4),
          "wild"},
         {"a TCP server by its address bytes",
-         {{local, "desk", "7", cookie, "local"}, {internet, std::string("\x0A\x00\x00\x05", 4), "7", cookie, "remote"}},
+         {{localFamily, "desk", "7", cookieScheme, "local"},
+          {internetFamily, std::string("\x0A\x00\x00\x05", 4), "7", cookieScheme, "remote"}},
          X11AuthorityFamily::internet,
          std::string("\x0A\x00\x00\x05", 4),
          "remote"},
         {"a scheme that is not read is passed over",
-         {{local, "desk", "7", "XDM-AUTHORIZATION-1", "des"}, {local, "desk", "7", cookie, "cookie"}},
+         {{localFamily, "desk", "7", "XDM-AUTHORIZATION-1", "des"}, {localFamily, "desk", "7", cookieScheme, "cookie"}},
          X11AuthorityFamily::local,
          "desk",
          "cookie"},
         {"no entry for this host",
-         {{local, "other", "7", cookie, "theirs"}},
+         {{localFamily, "other", "7", cookieScheme, "theirs"}},
          X11AuthorityFamily::local,
          "desk",
          std::nullopt},
     };
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        writeAuthority(dir / "authority", testCase.entries);
+        writeAuthorityFile(dir / "authority", testCase.entries);
         const auto found = readX11Authorisation(dir / "authority", testCase.family, testCase.address, 7);
         if (!testCase.expected) {
             EXPECT_FALSE(found);
             continue;
         }
         ASSERT_TRUE(found);
-        EXPECT_EQ(found->name, cookie);
+        EXPECT_EQ(found->name, cookieScheme);
         EXPECT_EQ(std::string(found->data.begin(), found->data.end()), *testCase.expected);
     }
 }
 
 TEST(X11AuthorityTest, AMissingOrTruncatedFileGivesNoCookieAndNoCrash) {
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     EXPECT_FALSE(readX11Authorisation(dir / "absent", X11AuthorityFamily::local, "desk", 0));
     // Cut inside the second entry's data length: the first entry, which does not match, was read
     // whole; the second is not trusted.
-    const std::vector<Entry> entries = {{local, "other", "0", cookie, "theirs"}, {local, "desk", "0", cookie, "mine"}};
+    const std::vector<AuthorityEntry> entries = {{localFamily, "other", "0", cookieScheme, "theirs"},
+                                                 {localFamily, "desk", "0", cookieScheme, "mine"}};
     for (std::size_t cut = 1; cut < 70; cut += 7) {
-        writeAuthority(dir / "authority", entries, cut);
+        writeAuthorityFile(dir / "authority", entries, cut);
         EXPECT_FALSE(readX11Authorisation(dir / "authority", X11AuthorityFamily::local, "desk", 0)) << cut;
     }
 }

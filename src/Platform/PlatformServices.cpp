@@ -27,7 +27,7 @@
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
-#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
@@ -334,7 +334,7 @@ void useGnomeDesktop(PlatformServices& services, const PlatformServices::Environ
 
 // An X11 session: RandR for the displays and the tables, key grabs on the same display.
 void useX11Desktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
-                   const std::filesystem::path& profiles, std::shared_ptr<X11Connection> x11,
+                   const std::filesystem::path& profiles, std::shared_ptr<RandRConnection> x11,
                    const std::optional<std::string>& displayName) {
     const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
     services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
@@ -370,7 +370,7 @@ StandardUserDefaultsResult PlatformServices::productionUserDefaults(const Enviro
 }
 
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
-    std::shared_ptr<X11Connection> x11;
+    std::shared_ptr<RandRConnection> x11;
     std::string x11Error;
     const auto displayName = environment("DISPLAY");
     const auto requested = environment("ULVO_PLATFORM");
@@ -380,7 +380,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         // Without DISPLAY nothing is tried: Xlib would read the real
         // environment instead of the one given here.
         if (!displayName || displayName->empty()) return false;
-        x11 = X11Connection::open(displayName, &x11Error, x11Limits(environment));
+        x11 = RandRConnection::open(displayName, &x11Error, x11Limits(environment));
         return x11 != nullptr;
     };
     const auto busAddress = sessionBusAddress(environment);

@@ -179,7 +179,8 @@ X11WindowManagerView x11WindowManagerView(const std::string& displayName, unsign
 }
 
 std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* problem, const std::string& display,
-                                                              const std::string& screen) {
+                                                              const std::string& screen,
+                                                              const std::vector<std::string>& extraArguments) {
     const auto* x = xvfbKeyboardLibrary();
     if (!x) {
         *problem = "the X11 client libraries cannot be loaded";
@@ -203,6 +204,7 @@ std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* probl
     std::vector<std::string> arguments = {*program, "-displayfd", "3",   "-screen",  "0",
                                           screen,   "-nolisten",  "tcp", "-terminate"};
     if (!display.empty()) arguments.insert(arguments.begin() + 1, display);
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -19,9 +19,11 @@ class XvfbKeyboardServer {
 public:
     // Nothing, with the reason in `problem`, when Xvfb is missing or does not come up. `display`
     // names the display to take (":7"; by default Xvfb picks a free one); `screen` is the first
-    // screen's geometry and depth. The server has RandR with one output and one CRTC.
+    // screen's geometry and depth; `extraArguments` go to Xvfb as they are ("-auth", a file).
+    // The server has RandR with one output and one CRTC.
     static std::unique_ptr<XvfbKeyboardServer> start(std::string* problem, const std::string& display = {},
-                                                     const std::string& screen = "640x480x24");
+                                                     const std::string& screen = "640x480x24",
+                                                     const std::vector<std::string>& extraArguments = {});
     ~XvfbKeyboardServer();
     XvfbKeyboardServer(const XvfbKeyboardServer&) = delete;
     XvfbKeyboardServer& operator=(const XvfbKeyboardServer&) = delete;

@@ -16,6 +16,7 @@
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/X11Library.h"
 #include "e2e/InterfaceURLAutomation.h"
@@ -64,7 +65,7 @@ protected:
     test::TempDir dir;
     std::unique_ptr<test::XorgDummyServer> server;
     // Another program on the desktop: it loads tables of its own and reads them back.
-    std::shared_ptr<platform::X11Connection> otherProgram;
+    std::shared_ptr<platform::RandRConnection> otherProgram;
     std::filesystem::path runtimeFolder = dir / "run";
     std::filesystem::path defaultsFolder = dir / "defaults";
     platform::DisplayID display = 0;
@@ -74,13 +75,13 @@ protected:
         std::string problem;
         server = test::XorgDummyServer::start(dir.path(), &problem, connectedOutputs);
         if (!server) GTEST_SKIP() << problem;
-        otherProgram = platform::X11Connection::open(server->display(), &problem);
+        otherProgram = platform::RandRConnection::open(server->display(), &problem);
         ASSERT_TRUE(otherProgram) << problem;
         const auto list = platform::RandRDisplayPlatform(otherProgram).activeDisplayList();
         ASSERT_FALSE(list.displays.empty());
         // DUMMY0 is at the origin: the main display, listed first.
         display = list.displays[0];
-        otherProgram->use([&](platform::X11Connection::Session& session) {
+        otherProgram->use([&](platform::RandRConnection::Session& session) {
             output = platform::RandROutputGammaAccess(session).outputName(display).value_or("");
         });
         ASSERT_FALSE(output.empty());
@@ -109,14 +110,14 @@ protected:
     // What the output shows, read with XRRGetCrtcGamma.
     platform::HardwareGammaRamp shown() const {
         platform::HardwareGammaRamp ramp;
-        otherProgram->use([&](platform::X11Connection::Session& session) {
+        otherProgram->use([&](platform::RandRConnection::Session& session) {
             if (const auto now = platform::RandROutputGammaAccess(session).shown(output)) ramp = now->ramp;
         });
         return ramp;
     }
     void otherProgramLoads(const platform::HardwareGammaRamp& ramp) const {
         bool loaded = false;
-        otherProgram->use([&](platform::X11Connection::Session& session) {
+        otherProgram->use([&](platform::RandRConnection::Session& session) {
             loaded = platform::RandROutputGammaAccess(session).load(output, ramp);
         });
         ASSERT_TRUE(loaded);
@@ -176,7 +177,10 @@ protected:
     // (its first mode when it has none of that size), as `xrandr --output DUMMY0 --mode 1024x768`.
     void switchDummy0(bool on) const {
         bool done = false;
-        otherProgram->use([&](platform::X11Connection::Session& session) {
+        // Through Xlib, as xrandr does.
+        const auto xlibProgram = platform::X11Connection::open(server->display());
+        ASSERT_TRUE(xlibProgram);
+        xlibProgram->use([&](platform::X11Connection::Session& session) {
             const auto& x = session.library();
             auto* xDisplay = reinterpret_cast<Display*>(session.display());
             XRRScreenResources* resources = x.XRRGetScreenResourcesCurrent(xDisplay, session.rootWindow());

@@ -16,7 +16,7 @@
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
-#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/RandRConnection.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Support/XorgDummyServer.h"
 #include "Support/RunCommand.h"
@@ -80,7 +80,7 @@ protected:
         if (json.is_discarded()) return listed;
 
         std::string error;
-        const auto connection = platform::X11Connection::open(server->display(), &error);
+        const auto connection = platform::RandRConnection::open(server->display(), &error);
         EXPECT_TRUE(connection) << error;
         platform::RandRDisplayPlatform platform(connection);
         for (const auto& item : json.at("result").at("items")) {

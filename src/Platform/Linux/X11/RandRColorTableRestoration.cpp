@@ -5,30 +5,11 @@
 
 #include "Platform/Linux/X11/RandRLayout.h"
 #include "Platform/Linux/X11/RandRScreenAccess.h"
-#include "Platform/Linux/X11/X11Library.h"
+#include "Platform/Linux/X11/XcbLibrary.h"
 
 namespace ulvo::platform {
 
 namespace {
-
-Display* colorTableXDisplay(X11Connection::Session& session) {
-    return reinterpret_cast<Display*>(session.display());
-}
-
-struct ColorTableScreenResources {
-    const X11Library& xlib;
-    XRRScreenResources* resources;
-    ~ColorTableScreenResources() {
-        if (resources) xlib.XRRFreeScreenResources(resources);
-    }
-};
-
-XRRScreenResources* colorTableScreenResources(X11Connection::Session& session) {
-    const X11Library& xlib = session.library();
-    return session.randrMinorVersion() >= 3
-               ? xlib.XRRGetScreenResourcesCurrent(colorTableXDisplay(session), session.rootWindow())
-               : xlib.XRRGetScreenResources(colorTableXDisplay(session), session.rootWindow());
-}
 
 // FNV-1a: the same in every run and build.
 std::uint64_t colorTableDisplayHash(const std::string& text) {
@@ -52,48 +33,45 @@ std::string colorTableDisplayKey(std::string name) {
 } // namespace
 
 std::optional<RandROutputGammaAccess::Showing> RandROutputGammaAccess::crtcOf(const std::string& output) {
-    const X11Library& xlib = session_.library();
-    Display* display = colorTableXDisplay(session_);
+    const XcbLibrary& x = session_.library();
     session_.clearErrors();
-    ColorTableScreenResources holder{xlib, colorTableScreenResources(session_)};
-    if (!holder.resources) return std::nullopt;
-    RRCrtc crtc = None;
-    RROutput found = None;
-    for (int index = 0; index < holder.resources->noutput && crtc == None; ++index) {
-        XRROutputInfo* info = xlib.XRRGetOutputInfo(display, holder.resources, holder.resources->outputs[index]);
-        if (!info) continue;
-        const std::string name(info->name, static_cast<std::size_t>(std::max(0, info->nameLen)));
-        if (name == output && info->connection != RR_Disconnected) {
+    const auto resources = readRandRScreenResources(session_);
+    if (!resources) return std::nullopt;
+    const auto infos = readRandROutputInfos(session_, resources->outputs, resources->configTimestamp);
+    std::uint32_t crtc = XCB_NONE;
+    std::uint32_t found = XCB_NONE;
+    for (std::size_t index = 0; index < infos.size() && crtc == XCB_NONE; ++index) {
+        const auto& info = infos[index];
+        if (info && info->name == output && info->connection != XCB_RANDR_CONNECTION_DISCONNECTED) {
             crtc = info->crtc;
-            found = holder.resources->outputs[index];
+            found = resources->outputs[index];
         }
-        xlib.XRRFreeOutputInfo(info);
     }
-    if (crtc == None) return std::nullopt;
-    XRRCrtcInfo* crtcInfo = xlib.XRRGetCrtcInfo(display, holder.resources, crtc);
-    const bool showing = crtcInfo && crtcInfo->mode != None;
-    if (crtcInfo) xlib.XRRFreeCrtcInfo(crtcInfo);
-    if (!showing) return std::nullopt;
-    const int size = xlib.XRRGetCrtcGammaSize(display, crtc);
-    if (session_.syncAndTakeError() != 0 || size <= 0) return std::nullopt;
-    return Showing{static_cast<std::uint32_t>(found), static_cast<std::uint32_t>(crtc), size};
+    if (crtc == XCB_NONE) return std::nullopt;
+    const auto crtcRequest = x.xcb_randr_get_crtc_info(session_.connection(), crtc, resources->configTimestamp);
+    const auto sizeRequest = x.xcb_randr_get_crtc_gamma_size(session_.connection(), crtc);
+    const auto crtcInfo = session_.reply<xcb_randr_get_crtc_info_reply_t>(crtcRequest.sequence);
+    const auto size = session_.reply<xcb_randr_get_crtc_gamma_size_reply_t>(sizeRequest.sequence);
+    if (!crtcInfo || crtcInfo->mode == XCB_NONE) return std::nullopt;
+    if (session_.syncAndTakeError() != 0 || !size || size->size == 0) return std::nullopt;
+    return Showing{found, crtc, size->size};
 }
 
 std::optional<OutputGammaAccess::Shown> RandROutputGammaAccess::shown(const std::string& output) {
     const auto crtc = crtcOf(output);
     if (!crtc) return std::nullopt;
-    const X11Library& xlib = session_.library();
+    const XcbLibrary& x = session_.library();
     session_.clearErrors();
-    XRRCrtcGamma* gamma = xlib.XRRGetCrtcGamma(colorTableXDisplay(session_), crtc->crtc);
+    const auto gamma = session_.reply<xcb_randr_get_crtc_gamma_reply_t>(
+        x.xcb_randr_get_crtc_gamma(session_.connection(), crtc->crtc).sequence);
     std::optional<Shown> result;
     if (session_.syncAndTakeError() == 0 && gamma && gamma->size > 0) {
         const auto size = static_cast<std::size_t>(gamma->size);
-        result = Shown{
-            crtc->crtc,
-            {{gamma->red, gamma->red + size}, {gamma->green, gamma->green + size}, {gamma->blue, gamma->blue + size}},
-            {}};
+        const auto* red = x.xcb_randr_get_crtc_gamma_red(gamma.get());
+        const auto* green = x.xcb_randr_get_crtc_gamma_green(gamma.get());
+        const auto* blue = x.xcb_randr_get_crtc_gamma_blue(gamma.get());
+        result = Shown{crtc->crtc, {{red, red + size}, {green, green + size}, {blue, blue + size}}, {}};
     }
-    if (gamma) xlib.XRRFreeGamma(gamma);
     if (result) result->monitor = randrMonitorOfEdid(readOutputEdid(session_, crtc->output));
     return result;
 }
@@ -101,36 +79,28 @@ std::optional<OutputGammaAccess::Shown> RandROutputGammaAccess::shown(const std:
 bool RandROutputGammaAccess::load(const std::string& output, const HardwareGammaRamp& ramp) {
     const auto crtc = crtcOf(output);
     // A ramp of another size was recorded for another mode or CRTC: it cannot be given back.
-    if (!crtc || static_cast<std::size_t>(crtc->rampSize) != ramp.red.size()) return false;
-    const X11Library& xlib = session_.library();
-    XRRCrtcGamma* gamma = xlib.XRRAllocGamma(crtc->rampSize);
-    if (!gamma) return false;
-    std::copy(ramp.red.begin(), ramp.red.end(), gamma->red);
-    std::copy(ramp.green.begin(), ramp.green.end(), gamma->green);
-    std::copy(ramp.blue.begin(), ramp.blue.end(), gamma->blue);
+    if (!crtc || static_cast<std::size_t>(crtc->rampSize) != ramp.red.size() || ramp.green.size() != ramp.red.size() ||
+        ramp.blue.size() != ramp.red.size())
+        return false;
     session_.clearErrors();
-    xlib.XRRSetCrtcGamma(colorTableXDisplay(session_), crtc->crtc, gamma);
-    xlib.XRRFreeGamma(gamma);
+    session_.library().xcb_randr_set_crtc_gamma(session_.connection(), crtc->crtc,
+                                                static_cast<std::uint16_t>(ramp.red.size()), ramp.red.data(),
+                                                ramp.green.data(), ramp.blue.data());
     return session_.syncAndTakeError() == 0;
 }
 
 std::optional<std::string> RandROutputGammaAccess::outputName(std::uint32_t output) {
-    const X11Library& xlib = session_.library();
     session_.clearErrors();
-    ColorTableScreenResources holder{xlib, colorTableScreenResources(session_)};
-    if (!holder.resources) return std::nullopt;
-    for (int index = 0; index < holder.resources->noutput; ++index) {
-        if (holder.resources->outputs[index] != output) continue;
-        XRROutputInfo* info = xlib.XRRGetOutputInfo(colorTableXDisplay(session_), holder.resources, output);
-        if (!info) return std::nullopt;
-        std::string name(info->name, static_cast<std::size_t>(std::max(0, info->nameLen)));
-        xlib.XRRFreeOutputInfo(info);
-        return name;
-    }
-    return std::nullopt;
+    const auto resources = readRandRScreenResources(session_);
+    if (!resources) return std::nullopt;
+    if (std::find(resources->outputs.begin(), resources->outputs.end(), output) == resources->outputs.end())
+        return std::nullopt;
+    const auto info = readRandROutputInfos(session_, {output}, resources->configTimestamp).front();
+    if (!info) return std::nullopt;
+    return info->name;
 }
 
-RandRColorTableRestoration::RandRColorTableRestoration(std::shared_ptr<X11Connection> connection,
+RandRColorTableRestoration::RandRColorTableRestoration(std::shared_ptr<RandRConnection> connection,
                                                        std::shared_ptr<ColorTableKeeper> keeper)
     : connection_(std::move(connection)), keeper_(std::move(keeper)) {}
 
@@ -145,7 +115,7 @@ ColorTableRestorationReport RandRColorTableRestoration::keepRecord(const std::fi
                                                                    const std::string& ownerName) {
     const auto path = folder / recordFileName(ownerName, connection_->displayName().value_or(""));
     ColorTableRestorationReport report;
-    const bool reached = connection_->use([&](X11Connection::Session& session) {
+    const bool reached = connection_->use([&](RandRConnection::Session& session) {
         RandROutputGammaAccess access(session);
         report = keeper_->begin(access, path);
     });
@@ -157,7 +127,7 @@ ColorTableRestorationReport RandRColorTableRestoration::keepRecord(const std::fi
 
 ColorTableRestorationReport RandRColorTableRestoration::giveBack() {
     ColorTableRestorationReport report;
-    const bool reached = connection_->use([&](X11Connection::Session& session) {
+    const bool reached = connection_->use([&](RandRConnection::Session& session) {
         RandROutputGammaAccess access(session);
         report = keeper_->giveBack(access, true);
     });

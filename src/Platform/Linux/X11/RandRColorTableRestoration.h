@@ -6,16 +6,16 @@
 
 #include "Platform/ColorTableRestoration.h"
 #include "Platform/Linux/ColorTableKeeper.h"
-#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/RandRConnection.h"
 
 namespace ulvo::platform {
 
 // The outputs' CRTC gamma ramps through an open RandR session, by output name, with the monitor
-// each shows them on told by its EDID (randrMonitorOfEdid). Used only inside X11Connection::use,
+// each shows them on told by its EDID (randrMonitorOfEdid). Used only inside RandRConnection::use,
 // with the session it hands out.
 class RandROutputGammaAccess final : public OutputGammaAccess {
 public:
-    explicit RandROutputGammaAccess(X11Connection::Session& session) : session_(session) {}
+    explicit RandROutputGammaAccess(RandRConnection::Session& session) : session_(session) {}
 
     std::optional<Shown> shown(const std::string& output) override;
     bool load(const std::string& output, const HardwareGammaRamp& ramp) override;
@@ -32,14 +32,14 @@ private:
     // The CRTC that shows the output named `output`, and its ramp size.
     std::optional<Showing> crtcOf(const std::string& output);
 
-    X11Connection::Session& session_;
+    RandRConnection::Session& session_;
 };
 
 // ColorTableRestoration for an X display: the keeper's record is named after the owner and the
 // display, so that runs on different X displays keep records of their own.
 class RandRColorTableRestoration final : public ColorTableRestoration {
 public:
-    RandRColorTableRestoration(std::shared_ptr<X11Connection> connection, std::shared_ptr<ColorTableKeeper> keeper);
+    RandRColorTableRestoration(std::shared_ptr<RandRConnection> connection, std::shared_ptr<ColorTableKeeper> keeper);
 
     ColorTableRestorationReport keepRecord(const std::filesystem::path& folder, const std::string& ownerName) override;
     ColorTableRestorationReport giveBack() override;
@@ -48,7 +48,7 @@ public:
     static std::string recordFileName(const std::string& ownerName, const std::string& displayName);
 
 private:
-    std::shared_ptr<X11Connection> connection_;
+    std::shared_ptr<RandRConnection> connection_;
     std::shared_ptr<ColorTableKeeper> keeper_;
 };
 

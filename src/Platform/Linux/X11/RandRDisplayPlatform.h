@@ -8,7 +8,7 @@
 
 #include "Platform/DisplayConfigurationBackend.h"
 #include "Platform/Shared/WatchCallback.h"
-#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 
 namespace ulvo::platform {
@@ -26,12 +26,12 @@ namespace ulvo::platform {
 // - applying is one change of the server's configuration (applyRandRPlan), for the X session
 //   only; outputs are not switched on or off here, so an output that was switched on or off (or
 //   made primary) since the snapshot makes the configuration overtaken;
-// - the cursor comes from XQueryPointer, relative to the main display's corner;
+// - the cursor comes from the core protocol's QueryPointer, relative to the main display's corner;
 // - the watch is a thread with its own connection that listens for RandR screen, CRTC and output
 //   change events and output property events (a new EDID on a port that stays on).
 class RandRDisplayBackend final : public DisplayConfigurationBackend {
 public:
-    explicit RandRDisplayBackend(std::shared_ptr<X11Connection> connection);
+    explicit RandRDisplayBackend(std::shared_ptr<RandRConnection> connection);
     ~RandRDisplayBackend() override;
 
     DisplaySnapshotReading readSnapshot() override;
@@ -48,7 +48,7 @@ private:
     };
     void forgetKeptSnapshot();
 
-    std::shared_ptr<X11Connection> connection_;
+    std::shared_ptr<RandRConnection> connection_;
     // Under keptMutex_: the watch drops the kept snapshot from its own thread.
     std::mutex keptMutex_;
     std::optional<KeptSnapshot> kept_;
@@ -66,7 +66,7 @@ private:
 // output's name; X has no extended dynamic range.
 class RandRDisplayPlatform final : public SnapshotDisplayPlatform {
 public:
-    explicit RandRDisplayPlatform(std::shared_ptr<X11Connection> connection);
+    explicit RandRDisplayPlatform(std::shared_ptr<RandRConnection> connection);
 };
 
 } // namespace ulvo::platform

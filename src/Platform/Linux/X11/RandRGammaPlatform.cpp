@@ -6,17 +6,26 @@
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRScreenAccess.h"
-#include "Platform/Linux/X11/X11Library.h"
+#include "Platform/Linux/X11/XcbLibrary.h"
 
 namespace ulvo::platform {
 
-RandRGammaPlatform::RandRGammaPlatform(std::shared_ptr<X11Connection> connection,
+namespace {
+// Loads one ramp into a CRTC; the server's answer is left to the caller's next round trip.
+void loadCrtcGammaRamp(RandRConnection::Session& session, std::uint32_t crtc, const std::vector<std::uint16_t>& red,
+                       const std::vector<std::uint16_t>& green, const std::vector<std::uint16_t>& blue) {
+    session.library().xcb_randr_set_crtc_gamma(session.connection(), crtc, static_cast<std::uint16_t>(red.size()),
+                                               red.data(), green.data(), blue.data());
+}
+} // namespace
+
+RandRGammaPlatform::RandRGammaPlatform(std::shared_ptr<RandRConnection> connection,
                                        std::shared_ptr<ColorTableKeeper> keeper)
     : connection_(std::move(connection)), keeper_(std::move(keeper)) {}
 
 std::uint32_t RandRGammaPlatform::gammaTableCapacity(DisplayID display) {
     std::uint32_t capacity = 0;
-    connection_->use([&](X11Connection::Session& session) {
+    connection_->use([&](RandRConnection::Session& session) {
         if (const auto target = gammaTargetOfOutput(session, display))
             capacity = static_cast<std::uint32_t>(target->size);
     });
@@ -28,8 +37,7 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
     if (const auto invalid = validateGammaTransferTables(red, green, blue)) return invalid;
 
     std::int32_t result = DisplayErrorCode::invalidConnection;
-    connection_->use([&](X11Connection::Session& session) {
-        const X11Library& xlib = session.library();
+    connection_->use([&](RandRConnection::Session& session) {
         const auto target = gammaTargetOfOutput(session, display);
         if (!target) {
             result = DisplayErrorCode::illegalArgument;
@@ -47,17 +55,8 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
                 return;
             }
         }
-        XRRCrtcGamma* gamma = xlib.XRRAllocGamma(target->size);
-        if (!gamma) {
-            result = DisplayErrorCode::failure;
-            return;
-        }
-        std::copy(r.begin(), r.end(), gamma->red);
-        std::copy(g.begin(), g.end(), gamma->green);
-        std::copy(b.begin(), b.end(), gamma->blue);
         session.clearErrors();
-        xlib.XRRSetCrtcGamma(reinterpret_cast<Display*>(session.display()), target->crtc, gamma);
-        xlib.XRRFreeGamma(gamma);
+        loadCrtcGammaRamp(session, target->crtc, r, g, b);
         result = session.syncAndTakeError() == 0 ? DisplayErrorCode::success : DisplayErrorCode::failure;
     });
     return result;
@@ -70,28 +69,27 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
         result.error = DisplayErrorCode::illegalArgument;
         return result;
     }
-    connection_->use([&](X11Connection::Session& session) {
-        const X11Library& xlib = session.library();
+    connection_->use([&](RandRConnection::Session& session) {
+        const XcbLibrary& x = session.library();
         const auto target = gammaTargetOfOutput(session, display);
         if (!target) {
             result.error = DisplayErrorCode::illegalArgument;
             return;
         }
         session.clearErrors();
-        XRRCrtcGamma* gamma = xlib.XRRGetCrtcGamma(reinterpret_cast<Display*>(session.display()), target->crtc);
-        if (session.syncAndTakeError() != 0 || !gamma || gamma->size <= 0) {
-            if (gamma) xlib.XRRFreeGamma(gamma);
+        const auto gamma = session.reply<xcb_randr_get_crtc_gamma_reply_t>(
+            x.xcb_randr_get_crtc_gamma(session.connection(), target->crtc).sequence);
+        if (session.syncAndTakeError() != 0 || !gamma || gamma->size == 0) {
             result.error = DisplayErrorCode::failure;
             return;
         }
         const auto size = static_cast<std::size_t>(gamma->size);
         const auto count = std::min<std::size_t>(capacity, size);
-        result.tables.red = tableFromHardwareRamp({gamma->red, size}, count);
-        result.tables.green = tableFromHardwareRamp({gamma->green, size}, count);
-        result.tables.blue = tableFromHardwareRamp({gamma->blue, size}, count);
+        result.tables.red = tableFromHardwareRamp({x.xcb_randr_get_crtc_gamma_red(gamma.get()), size}, count);
+        result.tables.green = tableFromHardwareRamp({x.xcb_randr_get_crtc_gamma_green(gamma.get()), size}, count);
+        result.tables.blue = tableFromHardwareRamp({x.xcb_randr_get_crtc_gamma_blue(gamma.get()), size}, count);
         result.sampleCount = static_cast<std::uint32_t>(count);
         result.error = DisplayErrorCode::success;
-        xlib.XRRFreeGamma(gamma);
     });
     return result;
 }
@@ -100,19 +98,19 @@ namespace {
 // Reports to the keeper that every shown output is about to be given the identity ramp, like any
 // other load, so that what an output showed before is still given back at the end; false when
 // the keeper refuses.
-bool reportIdentityRampLoads(ColorTableKeeper& keeper, X11Connection::Session& session, XRRScreenResources* resources) {
-    const X11Library& xlib = session.library();
-    Display* display = reinterpret_cast<Display*>(session.display());
+bool reportIdentityRampLoads(ColorTableKeeper& keeper, RandRConnection::Session& session,
+                             const RandRScreenResources& resources) {
+    const XcbLibrary& x = session.library();
+    std::vector<std::pair<std::string, unsigned int>> shownRequests;
+    const auto infos = readRandROutputInfos(session, resources.outputs, resources.configTimestamp);
+    for (const auto& info : infos)
+        if (info && info->connection != XCB_RANDR_CONNECTION_DISCONNECTED && info->crtc != XCB_NONE)
+            shownRequests.emplace_back(info->name,
+                                       x.xcb_randr_get_crtc_gamma_size(session.connection(), info->crtc).sequence);
     std::vector<std::pair<std::string, int>> shown;
-    for (int i = 0; i < resources->noutput; ++i) {
-        XRROutputInfo* info = xlib.XRRGetOutputInfo(display, resources, resources->outputs[i]);
-        if (!info) continue;
-        if (info->connection != RR_Disconnected && info->crtc != None) {
-            const int size = xlib.XRRGetCrtcGammaSize(display, info->crtc);
-            if (size > 0) shown.emplace_back(std::string(info->name, std::max(0, info->nameLen)), size);
-        }
-        xlib.XRRFreeOutputInfo(info);
-    }
+    for (const auto& [name, request] : shownRequests)
+        if (const auto size = session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(request); size && size->size > 0)
+            shown.emplace_back(name, size->size);
     RandROutputGammaAccess access(session);
     for (const auto& [name, size] : shown) {
         const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size));
@@ -123,31 +121,21 @@ bool reportIdentityRampLoads(ColorTableKeeper& keeper, X11Connection::Session& s
 } // namespace
 
 void RandRGammaPlatform::restoreColorSyncSettings() {
-    connection_->use([&](X11Connection::Session& session) {
-        const X11Library& xlib = session.library();
-        Display* display = reinterpret_cast<Display*>(session.display());
+    connection_->use([&](RandRConnection::Session& session) {
+        const XcbLibrary& x = session.library();
         session.clearErrors();
-        XRRScreenResources* resources = session.randrMinorVersion() >= 3
-                                            ? xlib.XRRGetScreenResourcesCurrent(display, session.rootWindow())
-                                            : xlib.XRRGetScreenResources(display, session.rootWindow());
+        const auto resources = readRandRScreenResources(session);
         if (!resources) return;
-        if (keeper_ && keeper_->followsLoads() && !reportIdentityRampLoads(*keeper_, session, resources)) {
-            xlib.XRRFreeScreenResources(resources);
-            return;
+        if (keeper_ && keeper_->followsLoads() && !reportIdentityRampLoads(*keeper_, session, *resources)) return;
+        std::vector<unsigned int> sizeRequests;
+        for (const auto crtc : resources->crtcs)
+            sizeRequests.push_back(x.xcb_randr_get_crtc_gamma_size(session.connection(), crtc).sequence);
+        for (std::size_t i = 0; i < resources->crtcs.size(); ++i) {
+            const auto size = session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(sizeRequests[i]);
+            if (!size || size->size == 0) continue;
+            const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size->size));
+            loadCrtcGammaRamp(session, resources->crtcs[i], ramp, ramp, ramp);
         }
-        for (int i = 0; i < resources->ncrtc; ++i) {
-            const int size = xlib.XRRGetCrtcGammaSize(display, resources->crtcs[i]);
-            if (size <= 0) continue;
-            XRRCrtcGamma* gamma = xlib.XRRAllocGamma(size);
-            if (!gamma) continue;
-            const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size));
-            std::copy(ramp.begin(), ramp.end(), gamma->red);
-            std::copy(ramp.begin(), ramp.end(), gamma->green);
-            std::copy(ramp.begin(), ramp.end(), gamma->blue);
-            xlib.XRRSetCrtcGamma(display, resources->crtcs[i], gamma);
-            xlib.XRRFreeGamma(gamma);
-        }
-        xlib.XRRFreeScreenResources(resources);
         // Nothing to report: the next write or read shows what the CRTCs hold.
         session.syncAndTakeError();
     });

@@ -5,7 +5,7 @@
 #include "Platform/GammaPlatform.h"
 #include "Platform/Linux/ColorTableKeeper.h"
 #include "Platform/Shared/GammaTableValidation.h"
-#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/RandRConnection.h"
 
 namespace ulvo::platform {
 
@@ -21,7 +21,7 @@ namespace ulvo::platform {
 // (its tables were given back) fails with cannotComplete and changes nothing.
 class RandRGammaPlatform final : public GammaPlatform {
 public:
-    explicit RandRGammaPlatform(std::shared_ptr<X11Connection> connection,
+    explicit RandRGammaPlatform(std::shared_ptr<RandRConnection> connection,
                                 std::shared_ptr<ColorTableKeeper> keeper = nullptr);
 
     std::uint32_t gammaTableCapacity(DisplayID display) override;
@@ -34,7 +34,7 @@ public:
     static constexpr std::size_t maximumTableSize = maximumGammaTableSize;
 
 private:
-    std::shared_ptr<X11Connection> connection_;
+    std::shared_ptr<RandRConnection> connection_;
     std::shared_ptr<ColorTableKeeper> keeper_;
 };
 

@@ -20,14 +20,18 @@ class X11Watchdog;
 
 // How long the X server may keep a connection waiting, and what times it.
 struct X11ConnectionLimits {
-    // The probe before each connect (probeX11Server) and XOpenDisplay itself.
+    // The probe before each connect (probeX11Server) and XOpenDisplay itself; for a
+    // RandRConnection, the connect and the connection setup together.
     std::chrono::milliseconds connect = std::chrono::seconds(1);
-    // One use() body, or the start of a separate connection, with all its
-    // round trips. A live server answers a whole read in milliseconds; the
+    // One use() body, or the start of a separate connection (for a RandRConnection: the
+    // question for RandR after the setup), with all its round trips. A live server answers a whole read in milliseconds; the
     // room is for one that probes its outputs' hardware.
     std::chrono::milliseconds roundTrips = std::chrono::seconds(5);
     // Times both bounds; the real clock when not given.
     std::shared_ptr<Sleeper> sleeper;
+    // What RandRConnection measures its round-trip deadline on (a test moves it past the
+    // deadline); the steady clock when empty.
+    std::function<std::chrono::steady_clock::time_point()> now;
     // Loads the client libraries (nothing, with the reason, when they are
     // missing); the process's shared table (X11Library::shared) when empty.
     std::function<std::shared_ptr<const X11Library>(std::string* error)> loadLibrary;

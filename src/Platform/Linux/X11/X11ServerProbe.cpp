@@ -1,15 +1,19 @@
 #include "Platform/Linux/X11/X11ServerProbe.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
+#include "Platform/Linux/X11/X11Authority.h"
 #include "Platform/Linux/X11/X11DisplayAddress.h"
 
 namespace ulvo::platform {
@@ -26,6 +30,7 @@ public:
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
     int fd() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -87,18 +92,25 @@ struct Attempt {
     Step step = Step::refused;
     bool answered = false;
     bool timedOut = false;
+    // The connected socket, when the attempt was asked to keep it.
+    int kept = -1;
 };
 
-Attempt attempt(int domain, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline) {
+// Connects; then, unless `keep`, asks whether an X server answers and closes the socket again.
+Attempt attempt(int domain, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline,
+                bool keep = false) {
     Socket socket(::socket(domain, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0) return {};
     Attempt result;
     result.step = connectWithin(socket.fd(), address, length, deadline);
-    if (result.step == Step::connected) result.answered = serverAnswers(socket.fd(), deadline, result.timedOut);
+    if (result.step == Step::connected && keep)
+        result.kept = socket.release();
+    else if (result.step == Step::connected)
+        result.answered = serverAnswers(socket.fd(), deadline, result.timedOut);
     return result;
 }
 
-Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point deadline) {
+Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point deadline, bool keep = false) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const bool abstract = candidate.kind == X11SocketAddress::Kind::abstractSocket;
@@ -107,10 +119,10 @@ Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point d
     std::memcpy(address.sun_path + offset, candidate.path.data(), candidate.path.size());
     const auto length =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + candidate.path.size() + (abstract ? 0 : 1));
-    return attempt(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, deadline);
+    return attempt(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, deadline, keep);
 }
 
-Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point deadline) {
+Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point deadline, bool keep = false) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -118,13 +130,86 @@ Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point dea
     if (::getaddrinfo(candidate.host.c_str(), std::to_string(candidate.port).c_str(), &hints, &found) != 0) return {};
     Attempt result;
     for (const addrinfo* entry = found; entry && result.step != Step::connected; entry = entry->ai_next) {
-        result = attempt(entry->ai_family, entry->ai_addr, entry->ai_addrlen, deadline);
+        result = attempt(entry->ai_family, entry->ai_addr, entry->ai_addrlen, deadline, keep);
         if (result.step == Step::timedOut) break;
     }
     ::freeaddrinfo(found);
     return result;
 }
+// How the authority file names the server at the other end of `fd`: the host's own name for a
+// local socket or the loopback address, else the peer's address bytes.
+std::pair<X11AuthorityFamily, std::string> x11AuthorityAddressOf(int fd, X11SocketAddress::Kind kind) {
+    const auto hostName = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) return std::string();
+        return std::string(name);
+    };
+    if (kind != X11SocketAddress::Kind::tcp) return {X11AuthorityFamily::local, hostName()};
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return {X11AuthorityFamily::local, hostName()};
+    if (peer.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
+        const auto* bytes = reinterpret_cast<const char*>(&v4.s_addr);
+        if (static_cast<unsigned char>(bytes[0]) == 127) return {X11AuthorityFamily::local, hostName()};
+        return {X11AuthorityFamily::internet, std::string(bytes, 4)};
+    }
+    if (peer.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&v6)) return {X11AuthorityFamily::local, hostName()};
+        const auto* bytes = reinterpret_cast<const char*>(v6.s6_addr);
+        if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+            if (static_cast<unsigned char>(bytes[12]) == 127) return {X11AuthorityFamily::local, hostName()};
+            return {X11AuthorityFamily::internet, std::string(bytes + 12, 4)};
+        }
+        return {X11AuthorityFamily::internet6, std::string(bytes, 16)};
+    }
+    return {X11AuthorityFamily::local, hostName()};
+}
+
+std::string quotedDisplayName(std::string_view displayName) {
+    return "\"" + std::string(displayName) + "\"";
+}
 } // namespace
+
+X11ServerSocket connectX11Socket(std::string_view displayName, std::chrono::milliseconds bound) {
+    X11ServerSocket result;
+    const std::string quoted = quotedDisplayName(displayName);
+    const auto address = parseX11DisplayName(displayName);
+    if (!address) {
+        result.outcome = X11ProbeResult::Outcome::unreadableName;
+        result.message = "DISPLAY " + quoted + " is not an X11 display name";
+        return result;
+    }
+    result.displayNumber = address->displayNumber;
+    result.screen = address->screen;
+    const auto deadline = ProbeClock::now() + bound;
+    for (const auto& candidate : address->candidates) {
+        const auto connected = candidate.kind == X11SocketAddress::Kind::tcp ? attemptTcp(candidate, deadline, true)
+                                                                             : attemptLocal(candidate, deadline, true);
+        // Like the client library, the first socket that accepts is the one.
+        if (connected.step == Step::refused) continue;
+        if (connected.step == Step::timedOut) {
+            result.outcome = X11ProbeResult::Outcome::silent;
+            result.message = "the X server at DISPLAY " + quoted + " did not answer within " + x11BoundText(bound);
+            return result;
+        }
+        const auto [family, authorityName] = x11AuthorityAddressOf(connected.kept, candidate.kind);
+        const auto file = x11AuthorityFile();
+        if (const auto cookie =
+                file ? readX11Authorisation(*file, family, authorityName, address->displayNumber) : std::nullopt) {
+            result.authorisationName = cookie->name;
+            result.authorisationData = cookie->data;
+        }
+        result.outcome = X11ProbeResult::Outcome::answered;
+        result.fd = connected.kept;
+        return result;
+    }
+    result.outcome = X11ProbeResult::Outcome::notListening;
+    result.message = "no X server listens at DISPLAY " + quoted;
+    return result;
+}
 
 std::string x11BoundText(std::chrono::milliseconds bound) {
     const auto count = bound.count();

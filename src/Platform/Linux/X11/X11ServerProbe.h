@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ulvo::platform {
 
@@ -31,6 +33,27 @@ struct X11ProbeResult {
 // before every XOpenDisplay. Host names are resolved without a bound;
 // numeric addresses need no resolver.
 X11ProbeResult probeX11Server(std::string_view displayName, std::chrono::milliseconds bound);
+
+// A socket connected to an X server within a deadline, with what its connection setup needs.
+struct X11ServerSocket {
+    // answered: `fd` is connected; otherwise `message` says why not, in probeX11Server's words.
+    X11ProbeResult::Outcome outcome = X11ProbeResult::Outcome::notListening;
+    std::string message;
+    // Non-blocking and close-on-exec; the caller's to close.
+    int fd = -1;
+    // The cookie the authority file (x11AuthorityFile) holds for the server at the other end:
+    // `authorisationName` empty when there is none.
+    std::string authorisationName;
+    std::vector<std::uint8_t> authorisationData;
+    // The display and screen numbers of the name.
+    int displayNumber = 0;
+    int screen = 0;
+};
+
+// Connects to `displayName` as probeX11Server does (same sockets, same order, same messages for
+// a name that is not one, nothing listening, or a connect that outlives `bound`), without
+// sending anything.
+X11ServerSocket connectX11Socket(std::string_view displayName, std::chrono::milliseconds bound);
 
 // A bound as messages write it: "1 s", "150 ms".
 std::string x11BoundText(std::chrono::milliseconds bound);

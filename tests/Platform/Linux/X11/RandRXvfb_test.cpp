@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <map>
 #include <regex>
@@ -23,6 +24,7 @@
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
+#include "Platform/Linux/X11/XcbLibrary.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/PlatformServices.h"
@@ -127,7 +129,7 @@ protected:
     void SetUp() override {
         if (!server) GTEST_SKIP() << problem;
         std::string error;
-        connection = X11Connection::open(server->display(), &error);
+        connection = RandRConnection::open(server->display(), &error);
         ASSERT_TRUE(connection) << error;
         displays = std::make_unique<RandRDisplayPlatform>(connection);
         const auto list = displays->activeDisplayList();
@@ -138,7 +140,7 @@ protected:
 
     static inline XvfbServer* server = nullptr;
     static inline std::string problem;
-    std::shared_ptr<X11Connection> connection;
+    std::shared_ptr<RandRConnection> connection;
     std::unique_ptr<RandRDisplayPlatform> displays;
     DisplayID screen = 0;
 };
@@ -357,14 +359,21 @@ TEST_F(RandRXvfbTest, CollectsOriginChangesIntoOneConfiguration) {
 
 TEST_F(RandRXvfbTest, RecordsServerErrorsInsteadOfEndingTheProcess) {
     int error = 0;
-    ASSERT_TRUE(connection->use([&](X11Connection::Session& session) {
-        // No such CRTC: the server answers with an error.
-        XRRGetCrtcGammaSize(reinterpret_cast<Display*>(session.display()), 0x1FFFFFF0);
+    ASSERT_TRUE(connection->use([&](RandRConnection::Session& session) {
+        // No such CRTC: the server answers with an error, one for a request with a reply and one
+        // for a request without.
+        const auto& x = session.library();
+        EXPECT_FALSE(session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(
+            x.xcb_randr_get_crtc_gamma_size(session.connection(), 0x1FFFFFF0).sequence));
         error = session.syncAndTakeError();
+        const std::uint16_t ramp[] = {0, 65535};
+        x.xcb_randr_set_crtc_gamma(session.connection(), 0x1FFFFFF0, 2, ramp, ramp, ramp);
+        EXPECT_NE(session.syncAndTakeError(), 0);
+        EXPECT_FALSE(session.lost());
     }));
     EXPECT_NE(error, 0);
     int later = -1;
-    ASSERT_TRUE(connection->use([&](X11Connection::Session& session) { later = session.syncAndTakeError(); }));
+    ASSERT_TRUE(connection->use([&](RandRConnection::Session& session) { later = session.syncAndTakeError(); }));
     EXPECT_EQ(later, 0) << "an error is reported once";
     EXPECT_EQ(displays->activeDisplayList().displays, std::vector<DisplayID>{screen});
 }
@@ -377,7 +386,7 @@ TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway) {
     for (int attempt = 0; attempt < 20 && !doomed; ++attempt)
         doomed = startRandRXvfb(&why, ":" + std::to_string(20000 + (::getpid() * 7 + attempt * 131) % 30000));
     ASSERT_TRUE(doomed) << why;
-    auto doomedConnection = X11Connection::open(doomed->display());
+    auto doomedConnection = RandRConnection::open(doomed->display());
     ASSERT_TRUE(doomedConnection);
     RandRDisplayPlatform doomedDisplays(doomedConnection);
     RandRGammaPlatform doomedGamma(doomedConnection);
@@ -408,27 +417,47 @@ TEST_F(RandRXvfbTest, ARoundTripTheServerNeverAnswersFailsAtTheBoundAndTheNextUs
     std::string why;
     std::unique_ptr<XvfbServer> hanging(startRandRXvfb(&why));
     ASSERT_TRUE(hanging) << why;
-    ManualClock clock;
-    auto sleeper = std::make_shared<VirtualSleeper>(clock);
+    // The deadline is measured on a clock the test moves: once it is past, a wait that finds no
+    // answer on the socket fails at once instead of after the real 5 s.
+    auto offset = std::make_shared<std::atomic<std::int64_t>>(0);
     X11ConnectionLimits limits;
-    limits.sleeper = sleeper;
-    // The probe of the reconnect waits in real time: short, yet ample for a
-    // live Xvfb to answer.
+    limits.now = [offset] { return std::chrono::steady_clock::now() + std::chrono::seconds(offset->load()); };
+    // The handshake of a reconnect waits in real time: short, yet ample for a live Xvfb to answer.
     limits.connect = std::chrono::milliseconds(300);
     std::string error;
-    auto hangingConnection = X11Connection::open(hanging->display(), &error, limits);
+    auto hangingConnection = RandRConnection::open(hanging->display(), &error, limits);
     ASSERT_TRUE(hangingConnection) << error;
     RandRDisplayPlatform hangingDisplays(hangingConnection);
+    RandRGammaPlatform hangingGamma(hangingConnection);
     ASSERT_EQ(hangingDisplays.activeDisplayList().error, DisplayErrorCode::success);
+    const auto id = hangingDisplays.activeDisplayList().displays.at(0);
 
-    hanging->pause();
-    auto listing = std::async(std::launch::async, [&] { return hangingDisplays.activeDisplayList(); });
-    // The watchdog waits beside the read, which cannot end while the server
-    // is stopped.
-    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
-    EXPECT_EQ(listing.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
-    clock.advance(5.0);
-    EXPECT_EQ(listing.get().error, DisplayErrorCode::invalidConnection);
+    // The server stops answering in the middle of a conversation: the body's first round trip is
+    // answered, then the deadline passes while the next one waits.
+    bool firstAnswered = false, secondAnswered = true, lostAfter = false;
+    ASSERT_TRUE(hangingConnection->use([&](RandRConnection::Session& session) {
+        firstAnswered = session.syncAndTakeError() == 0;
+        hanging->pause();
+        *offset = 6;
+        const auto started = std::chrono::steady_clock::now();
+        secondAnswered = session.syncAndTakeError() == 0;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "ended at the deadline";
+        lostAfter = session.lost();
+        EXPECT_EQ(session.syncAndTakeError(), 17) << "every later wait fails at once";
+    }));
+    EXPECT_TRUE(firstAnswered);
+    EXPECT_FALSE(secondAnswered);
+    EXPECT_TRUE(lostAfter);
+    *offset = 0;
+
+    // A stand-in's call on a server that stopped answering fails as a value (its reconnects find
+    // the server silent at the handshake, within the connect bound).
+    *offset = 6;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(hangingDisplays.activeDisplayList().error, DisplayErrorCode::invalidConnection);
+    EXPECT_EQ(hangingGamma.gammaTableCapacity(id), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    *offset = 0;
     EXPECT_EQ(displays->activeDisplayList().displays, std::vector<DisplayID>{screen}) << "other servers are unaffected";
 
     hanging->resume();

@@ -1,0 +1,214 @@
+#include "Platform/Linux/X11/RandRConnection.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Support/SilentX11Server.h"
+#include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
+
+namespace ulvo::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A bound far below the production second; a connect that took longer than the generous limit
+// did not keep to it.
+constexpr auto setupBound = 100ms;
+constexpr auto setupGenerousLimit = 3s;
+
+// Reads one connection setup request (its 12-byte head, then the authorisation's name and data,
+// each padded to 4 bytes); empty when the client closed first.
+std::vector<std::uint8_t> readClientSetupRequest(int client) {
+    std::vector<std::uint8_t> request(12);
+    if (::recv(client, request.data(), request.size(), MSG_WAITALL) != 12) return {};
+    const auto padded = [](std::size_t length) { return (length + 3) / 4 * 4; };
+    const std::size_t rest = padded(request[6] | request[7] << 8) + padded(request[8] | request[9] << 8);
+    request.resize(12 + rest);
+    if (rest && ::recv(client, request.data() + 12, rest, MSG_WAITALL) != static_cast<ssize_t>(rest)) return {};
+    return request;
+}
+
+// A server on the loopback address that takes one connection, reads its setup request and
+// answers with `answer` (nothing at all when empty), then keeps the connection open until the
+// client closes it, answering nothing more.
+class OneAnswerServer {
+public:
+    explicit OneAnswerServer(std::vector<std::uint8_t> answer, bool closeAfterAnswer = false) {
+        listener_ = ulvo::test::listenOnLoopbackForX11(name_, 4);
+        thread_ = std::thread([this, answer = std::move(answer), closeAfterAnswer] {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            request_ = readClientSetupRequest(client);
+            if (!answer.empty()) ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            if (!closeAfterAnswer) {
+                std::uint8_t ignored[64];
+                while (::recv(client, ignored, sizeof ignored, 0) > 0) {
+                }
+            }
+            ::close(client);
+        });
+    }
+    ~OneAnswerServer() {
+        finish();
+        ::close(listener_);
+    }
+    const std::string& name() const { return name_; }
+    // Ends the server (once the client has closed its connection) and returns what the client sent.
+    const std::vector<std::uint8_t>& finish() {
+        if (thread_.joinable()) {
+            ::shutdown(listener_, SHUT_RDWR);
+            thread_.join();
+        }
+        return request_;
+    }
+
+private:
+    int listener_ = -1;
+    std::string name_;
+    std::vector<std::uint8_t> request_;
+    std::thread thread_;
+};
+
+// Each way a server can fail a client during the connection setup ends within the bound, with
+// the words the user is told when the server does not let the client in or does not answer.
+TEST(RandRConnectionTest, EachWayTheSetupFailsEndsWithinTheBoundWithItsOwnMessage) {
+    // A header that announces 100 more 4-byte units: 400 bytes that never all come.
+    const std::vector<std::uint8_t> startedOnly{1, 0, 11, 0, 0, 0, 100, 0, 'p', 'a', 'r', 't'};
+    const std::vector<std::uint8_t> refused{0, 0, 11, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> answer;
+        bool closeAfterAnswer;
+        std::string expected; // after `the X server at DISPLAY "<name>" `
+    };
+    const std::vector<Case> cases = {
+        {"accepts and never answers", {}, false, "accepted the connection but did not answer within 100 ms"},
+        {"answers the start, then goes silent", startedOnly, false,
+         "accepted the connection but did not answer within 100 ms"},
+        {"closes without an answer", {}, true, ""},
+        {"refuses the client", refused, false, ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        OneAnswerServer server(testCase.answer, testCase.closeAfterAnswer);
+        X11ConnectionLimits limits;
+        limits.connect = setupBound;
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RandRConnection::open(server.name(), &error, limits), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, setupGenerousLimit);
+        if (testCase.expected.empty())
+            EXPECT_EQ(error, "cannot connect to the X server at DISPLAY \"" + server.name() + "\"");
+        else
+            EXPECT_EQ(error, "the X server at DISPLAY \"" + server.name() + "\" " + testCase.expected);
+    }
+    auto silent = ulvo::test::SilentX11Server::onLoopback();
+    X11ConnectionLimits limits;
+    limits.connect = setupBound;
+    std::string error;
+    EXPECT_EQ(RandRConnection::open(silent.displayName(), &error, limits), nullptr);
+    EXPECT_EQ(error, "the X server at DISPLAY \"" + silent.displayName() +
+                         "\" accepted the connection but did not answer within 100 ms");
+}
+
+// Sets XAUTHORITY for one test and puts back what was there.
+class AuthorityFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XAUTHORITY")) saved_ = old;
+        ::setenv("XAUTHORITY", (dir / "authority").c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            ::setenv("XAUTHORITY", saved_->c_str(), 1);
+        else
+            ::unsetenv("XAUTHORITY");
+    }
+    // An authority file (the client's, by default) with one cookie for this host's display
+    // `number`, as xauth writes it.
+    void writeCookie(const std::string& number, const std::string& cookie,
+                     const std::string& file = "authority") const {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        std::string bytes{'\x01', '\x00'}; // the local family, 256
+        for (const std::string& field : {std::string(host), number, std::string("MIT-MAGIC-COOKIE-1"), cookie}) {
+            bytes += static_cast<char>(field.size() >> 8);
+            bytes += static_cast<char>(field.size() & 0xFF);
+            bytes += field;
+        }
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    ulvo::test::TempDir dir;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(AuthorityFileTest, TheSetupCarriesTheCookieTheAuthorityFileHoldsForTheDisplay) {
+    const std::string cookie = "0123456789abcdef";
+    // The server answers "refused"; what matters is what the client sent.
+    const std::vector<std::uint8_t> refused{0, 0, 11, 0, 0, 0, 0, 0};
+    for (const bool forThisDisplay : {true, false}) {
+        SCOPED_TRACE(forThisDisplay ? "a cookie for the display" : "a cookie for another display");
+        OneAnswerServer server(refused, true);
+        // "127.0.0.1:N": the loopback address is named by the host's name, as a local socket is.
+        const std::string number = server.name().substr(server.name().rfind(':') + 1);
+        writeCookie(forThisDisplay ? number : number + "0", cookie);
+        std::string error;
+        EXPECT_EQ(RandRConnection::open(server.name(), &error), nullptr);
+        EXPECT_EQ(error, "cannot connect to the X server at DISPLAY \"" + server.name() + "\"");
+        const auto request = server.finish();
+        ASSERT_GE(request.size(), 12u);
+        EXPECT_EQ(request[0], 'l') << "little-endian";
+        EXPECT_EQ(request[2] | request[3] << 8, 11) << "protocol 11";
+        const std::size_t nameLength = request[6] | request[7] << 8;
+        const std::size_t dataLength = request[8] | request[9] << 8;
+        if (!forThisDisplay) {
+            EXPECT_EQ(nameLength, 0u);
+            EXPECT_EQ(dataLength, 0u);
+            continue;
+        }
+        ASSERT_EQ(nameLength, 18u);
+        ASSERT_EQ(dataLength, cookie.size());
+        ASSERT_EQ(request.size(), 12u + 20u + 16u);
+        EXPECT_EQ(std::string(request.begin() + 12, request.begin() + 30), "MIT-MAGIC-COOKIE-1");
+        EXPECT_EQ(std::string(request.begin() + 32, request.end()), cookie);
+    }
+}
+
+// A server that lets in only clients with its cookie, as a desktop's X server does.
+TEST_F(AuthorityFileTest, AServerThatWantsACookieLetsTheConnectionInOnlyWithIt) {
+    // No display number: the entry serves whichever display Xvfb picks. The server keeps a file of
+    // its own: it reads its file again after refusing a client, so a wrong cookie written into it
+    // would be let in.
+    writeCookie("", "fedcba9876543210");
+    writeCookie("", "fedcba9876543210", "server-authority");
+    std::string problem;
+    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "640x480x24",
+                                                              {"-auth", (dir / "server-authority").string()});
+    if (!server) GTEST_SKIP() << problem;
+    std::string error;
+    const auto connection = RandRConnection::open(server->display(), &error);
+    ASSERT_TRUE(connection) << error;
+    RandRDisplayPlatform displays(connection);
+    EXPECT_EQ(displays.activeDisplayList().displays.size(), 1u);
+
+    writeCookie("", "0000000000000000");
+    EXPECT_EQ(RandRConnection::open(server->display(), &error), nullptr);
+    EXPECT_EQ(error, "cannot connect to the X server at DISPLAY \"" + server->display() + "\"");
+}
+
+} // namespace
+} // namespace ulvo::platform

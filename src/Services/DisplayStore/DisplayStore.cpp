@@ -27,6 +27,8 @@
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/ConfigurationReplacement.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -60,6 +62,8 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       displayLab_(std::make_unique<DisplayLab>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
+      storedSettings_(std::make_unique<StoredSettings>(*this)),
+      configurationReplacement_(std::make_unique<ConfigurationReplacement>(*this)),
       safeAutomation_(std::make_unique<SafeAutomation>(*this)),
       dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
@@ -76,6 +80,8 @@ DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
+DisplayStoreSettingsOperations& DisplayStore::settings() { return *storedSettings_; }
+DisplayStoreConfigurationOperations& DisplayStore::configuration() { return *configurationReplacement_; }
 // clang-format on
 
 QuillaneSafeAutomationFacading& DisplayStore::automation() {
@@ -86,7 +92,6 @@ DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
     internals_.passiveViewRefreshTask.cancel();
     internals_.systemDisplayWakeRefreshTask.cancel();
-    internals_.launchAtLoginStatusRefreshTask.cancel();
     for (const auto& [displayID, task] : internals_.ddcWritePhysicalLeaseTasks) {
         task.cancel();
     }

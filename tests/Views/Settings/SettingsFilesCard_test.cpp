@@ -34,6 +34,7 @@
 #include "Views/Settings/SettingsFileFakes.h"
 #include "Views/Settings/SettingsSheetContent.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
     EXPECT_EQ(document.at("documentVersion"), 1);
 
     // The user changes their mind about two things.
-    store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     store().updateColorAdjustment(externalID, [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
     settle();
     ASSERT_FALSE(state().autoApplyEnabled.value());
@@ -160,7 +161,7 @@ TEST_F(SettingsFilesCardTest, EveryExportShowsItsResultInTheBarTheSecondOneToo) 
 }
 
 TEST_F(SettingsFilesCardTest, TheDesktopsFileDialogsAreDarkInDarkMode) {
-    store().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(QuillaneAppearance::dark);
     settle();
     const QColor background = context->color(QuillaneThemeToken::background);
     ASSERT_LT(background.lightness(), 60);

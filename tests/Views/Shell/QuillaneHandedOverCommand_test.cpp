@@ -18,6 +18,7 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Views/Support/SimulatedViewStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
         ASSERT_TRUE(handOffServices.has_value());
-        store().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
+        store().storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
         world.queue().runUntilIdle();
         ASSERT_GE(store().state().displays.value().size(), 2u);
     }

@@ -31,6 +31,7 @@
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -306,7 +307,7 @@ TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
 TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonTurnsThemOn) {
     auto& page = showModesPage();
     EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     settle();
     EXPECT_FALSE(page.colorEffectOffNotice().isHidden());
     auto* turnOn = page.colorEffectOffNotice().findChild<QAbstractButton*>();
@@ -336,7 +337,7 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
          [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); }},
         {"the notice's button",
          [this](ModesPageView& page) {
-             store().setSoftwareColorCorrectionEnabled(false);
+             store().storedSettings().setSoftwareColorCorrectionEnabled(false);
              settle();
              return page.colorEffectOffNotice().findChild<QAbstractButton*>();
          },
@@ -402,7 +403,7 @@ TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearanc
     queue().runUntilIdle();
     for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
         SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");
-        store().setAppearance(appearance);
+        store().storedSettings().setAppearance(appearance);
         queue().runUntilIdle();
         auto& page = showModesPage();
         form->setPalette(context->windowPalette());
@@ -469,7 +470,7 @@ TEST_F(ModesPageViewTest, TheSavedSetupsDescriptionShowsUnderTheTitleWithoutOpen
                                                    "shows the changes before applying.")},
     };
     for (const auto& language : cases) {
-        store().setLanguage(language.language);
+        store().storedSettings().setLanguage(language.language);
         auto& page = showModesPage(MainWindowTarget::modesPresets, 840);
         SCOPED_TRACE(language.language == QuillaneLanguage::korean ? "ko" : "en");
         QuillaneDisclosureGroup& group = page.setupPresetsDisclosure();
@@ -728,7 +729,7 @@ TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsR
 // trades the wide buttons for the compact ones and back: the same action, or the "더 보기" menu that
 // holds it, and from that menu the first action it held.
 TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAndNarrowing) {
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     const auto saved = savedDeskSetup("Desk");
     auto& page = showModesPage();
     page.setupPresetsDisclosure().setExpanded(true);

@@ -32,6 +32,8 @@
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/ConfigurationReplacement.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -68,6 +70,8 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       displayLab_(std::make_unique<DisplayLab>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
+      storedSettings_(std::make_unique<StoredSettings>(*this)),
+      configurationReplacement_(std::make_unique<ConfigurationReplacement>(*this)),
       safeAutomation_(std::make_unique<SafeAutomation>(*this)),
       emergencyRecovery_(std::make_unique<EmergencyRecovery>(*this)),
       diagnosticReports_(std::make_unique<DiagnosticReports>(*this)),
@@ -89,6 +93,8 @@ DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKey
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
 DisplayStoreColorOperations& DisplayStore::color() { return *softwareColor_; }
 DisplayStoreDiagnosticOperations& DisplayStore::diagnostics() { return *diagnosticReports_; }
+DisplayStoreSettingsOperations& DisplayStore::settings() { return *storedSettings_; }
+DisplayStoreConfigurationOperations& DisplayStore::configuration() { return *configurationReplacement_; }
 // clang-format on
 
 QuillaneSafeAutomationFacading& DisplayStore::automation() {
@@ -99,7 +105,6 @@ DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
     internals_.passiveViewRefreshTask.cancel();
     internals_.systemDisplayWakeRefreshTask.cancel();
-    internals_.launchAtLoginStatusRefreshTask.cancel();
     for (const auto& [displayID, task] : internals_.ddcWritePhysicalLeaseTasks) {
         task.cancel();
     }

@@ -68,14 +68,12 @@
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
-#include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
-#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
@@ -87,6 +85,7 @@
 namespace ulvo {
 
 class ColorRecovery;
+class ConfigurationReplacement;
 class CustomInputSources;
 class DDCConnectionAwareWriting;
 class DeskArrangement;
@@ -95,11 +94,13 @@ class DiagnosticReports;
 class DisplayLab;
 class DisplayStoreBrightnessSyncOperations;
 class DisplayStoreColorOperations;
+class DisplayStoreConfigurationOperations;
 class DisplayStoreDeskOperations;
 class DisplayStoreDiagnosticOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
 class DisplayStoreScheduleOperations;
+class DisplayStoreSettingsOperations;
 class DisplayStoreShortcutOperations;
 class EmergencyRecovery;
 class GlobalHotKeys;
@@ -111,6 +112,7 @@ class RecentChanges;
 class SafeAutomation;
 struct HardwareBrightnessOutcome;
 class SoftwareColor;
+class StoredSettings;
 
 // The application's one store: it owns the state every window shows and performs every change a
 // user asks for. Main thread only: every operation runs there, and work that can block runs on
@@ -145,9 +147,7 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreMonitorOperations,
                            public DisplayStoreColorProfileOperations,
                            public DisplayStoreAdvancedColorOperations,
-                           public DisplayStorePresetOperations,
-                           public DisplayStoreSettingsOperations,
-                           public DisplayStoreConfigurationOperations {
+                           public DisplayStorePresetOperations {
 public:
     // ---- Construction, saving and the status line ----
     // Defined in DisplayStore.cpp
@@ -578,14 +578,14 @@ public:
     void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) override;
     // Deletes every removable generated file and reports the counts.
     void deleteUnusedGeneratedColorProfileFiles() override;
-
-private:
-    // The first visible display a generated file was made for.
-    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
     // Removes every removable generated file (after reading every display's profiles again) and
     // counts what was deleted, kept and failed; the published list is not refreshed.
     GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles();
     static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
+
+private:
+    // The first visible display a generated file was made for.
+    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
 
 public:
     // ---- Display lab ----
@@ -676,89 +676,23 @@ private:
 
 public:
     // ---- Settings ----
-    // Defined in DisplayStoreSettings.cpp
-    //
-    // The settings switches and choices: each publishes the value, keeps the preferences record
-    // in step, saves it and reports the change (with the save failure when the save failed, so
-    // that a change kept only in memory is never shown as saved). Setting the same value again
-    // saves and reports again.
-
-    // A switch of the preferences' switch table, named by its field (the settings facet's
-    // setPreferenceSwitch<member> checks the row when it compiles): publishes the value, does
-    // what the switch does besides, saves and reports the row's status text. A member without
-    // a row changes nothing.
-    void setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) override;
-    // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
-    // shows the saved values again. The same value again only says so.
-    void setSoftwareColorCorrectionEnabled(bool enabled) override;
-    void setTextSize(QuillaneTextSize textSize) override;
-    void setAppearance(QuillaneAppearance appearance) override;
-    void setThemeVariant(QuillaneThemeVariant themeVariant) override;
-    // The message is in the new language.
-    void setLanguage(QuillaneLanguage language) override;
-    // Asks the login-item service; a change the system completes later is followed with two
-    // status reads (0.5 s and 2.5 s after), which a new request cancels.
-    void setLaunchAtLoginEnabled(bool enabled) override;
-    // The settings window's read after its first render: keeps following a pending change.
-    void refreshLaunchAtLoginStatus() override;
+    // The settings switches and choices and the following of launch at login (StoredSettings.h),
+    // and the same as the facet the settings window calls (defined where the owner's type is known).
+    StoredSettings& storedSettings() { return *storedSettings_; }
+    DisplayStoreSettingsOperations& settings();
 
 private:
-    // What turning a switch does besides publishing and saving it, before and after the save.
-    void applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled);
-    void applyPreferenceSwitchEffectAfterSave(bool QuillanePreferences::*setting, bool enabled);
-    void refreshLaunchAtLoginStatus(std::optional<bool> preservingPendingIntent);
-    void scheduleLaunchAtLoginStatusRefresh(bool requestedEnabled);
-    void publishLaunchAtLoginStatus(const QuillaneLaunchAtLoginStatus& status);
+    std::unique_ptr<StoredSettings> storedSettings_;
 
 public:
     // ---- Reset, import and export ----
-    // Defined in DisplayStoreResetAndImport.cpp
-    //
-    // Reset and import both replace the whole configuration. They first end every hold-to-compare
-    // comparison and change nothing at all when one cannot be ended (the failed write's text stays
-    // the status). Afterwards no effect mode, undo value, comparison or recent-change prompt
-    // remains, the auto-apply memory and pending key adjustments are gone, hot keys and key
-    // interception are registered afresh and the record is saved. Main thread.
-
-    // The whole configuration as the store holds it now (a change whose save failed included):
-    // what a settings export writes.
-    QuillanePreferences currentPreferences() const override;
-    // Every setting back to its default except the interface language; the selection is
-    // cleared, every display shows its ColorSync calibration again, and generated profile files
-    // that no connected display uses are deleted. Display modes, arrangement, profile
-    // assignments and monitor settings do not change.
-    void resetAllSettings() override;
-    // Stores an imported record: normalised, its per-display values moved to the chosen
-    // connected displays (fullWithDisplayMapping) or this machine's kept (globalOnly), and what
-    // belongs to this machine (advanced colour, layout, automation and key switches, URL
-    // automation) kept. Nothing is written to the displays: imported colour shows at the next
-    // explicit refresh. A mapping that targets one display twice, or a display whose identity
-    // look-alikes share, is refused with its reason and nothing changes. True when the imported
-    // record took the configuration's place; false when it was refused (the status says why).
-    bool confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
-                               const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
-                               bool switchSelectionToMappedDisplay) override;
+    // The replacement of the whole configuration by a reset or an import, and what an export
+    // writes (ConfigurationReplacement.h), and the same as the facet the settings window calls.
+    ConfigurationReplacement& configurationReplacement() { return *configurationReplacement_; }
+    DisplayStoreConfigurationOperations& configuration();
 
 private:
-    // Puts `preferences` in place of the configuration without writing to any display; false,
-    // replacing nothing, when a comparison could not be ended. `preferencesSaved` tells whether
-    // the final save succeeded (the state is replaced either way).
-    bool replacePreferencesWithoutApplying(const QuillanePreferences& preferences, bool& preferencesSaved);
-    // `mappings` with the absent alias keys filled in from the imported record and this
-    // machine's uniquely identified displays.
-    std::vector<QuillaneSettingsImportDisplayMapping> settingsImportMappingsWithAliasKeys(
-        const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
-        const QuillaneSettingsImportDraft& draft) const;
-    // Selects the connected display with this identity, if there is one, without saving.
-    void selectImportedSelectionIfConnected(const std::optional<std::string>& identityRawValue);
-    // Ends every comparison and forgets effect modes, undo values and the prompt; false, changing
-    // nothing, when a comparison did not end.
-    bool forgetEffectStateForConfigurationReplacement();
-    // Publishes the record's values in the order the dependent state needs them (the schedule
-    // timer after the schedules, the key routers after their switches). A reset keeps the
-    // interface language; an import keeps this machine's advanced colour values.
-    enum class ReplacedConfiguration { reset, settingsImport };
-    void publishReplacedConfiguration(const QuillanePreferences& preferences, ReplacedConfiguration kind);
+    std::unique_ptr<ConfigurationReplacement> configurationReplacement_;
 
 public:
     // ---- Safe automation ----

@@ -11,7 +11,8 @@ struct QuillaneSettingsImportDisplayMapping;
 struct QuillaneSettingsImportDraft;
 
 // The whole configuration at once: what an export writes, an import that replaces it, and the
-// reset of every setting. The display store implements it. Main thread only.
+// reset of every setting. The display store's ConfigurationReplacement implements it. Main thread
+// only.
 //
 // Reset and import first end every hold-to-compare comparison and change nothing at all when one
 // cannot be ended (the failed write's text stays the status). Afterwards no effect mode, undo

@@ -51,9 +51,9 @@ struct DisplayStoreFacets {
           presets(store),
           desk(store.desk()),
           schedules(store.schedules()),
-          settings(store),
+          settings(store.settings()),
           shortcuts(store.shortcuts()),
-          configuration(store),
+          configuration(store.configuration()),
           diagnostics(store.diagnostics()),
           automation(store.automation()) {}
     // clang-format on

@@ -104,8 +104,6 @@ struct DisplayStoreInternals {
     // handling last looked.
     DisplayMonitorHistory displayMonitorHistory;
     QuillaneEffectRecoveryState effectRecoveryState;
-    ScheduledTask launchAtLoginStatusRefreshTask;
-    std::optional<bool> launchAtLoginPendingIntent;
 
     // ---- DDC ----
     // Evidence of this run's accepted probes.

@@ -8,8 +8,8 @@
 
 namespace ulvo {
 
-// The settings switches and choices, and launch at login. The display store implements it. Main
-// thread only.
+// The settings switches and choices, and launch at login. The display store's StoredSettings
+// implements it. Main thread only.
 //
 // Each switch or choice publishes the value, keeps the preferences record in step, saves it and
 // reports the change (with the save failure when the save failed, so that a change kept only in

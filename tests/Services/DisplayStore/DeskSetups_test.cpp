@@ -12,6 +12,7 @@
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -233,7 +234,7 @@ TEST_F(DeskSetupsTest, RefusedSavesKeepNothingAndSayWhy) {
         EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
         EXPECT_EQ(status(), c.korean);
 
-        store->setLanguage(QuillaneLanguage::english);
+        store->storedSettings().setLanguage(QuillaneLanguage::english);
         store->deskArrangement().saveSetupPreset(c.typed);
         EXPECT_EQ(status(), c.english);
         EXPECT_TRUE(stored().customSetupPresets.empty());
@@ -453,7 +454,7 @@ TEST_P(DeskSetupRollbackTest, AFailedSwitchUndoesTheEarlierOnesAndSaysWhatIsLeft
     EXPECT_EQ(store->state().recoveryJournal.value(), journalBefore);
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
 
-    store->setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(QuillaneLanguage::english);
     modeSwitcher->failures.clear();
     changeDesk({deskLeft(deskLow), deskCentre(deskMid), deskRight(deskLow)});
     modeSwitcher->failures = c.failures;

@@ -30,6 +30,7 @@
 #include "Support/PrivateSystemBus.h"
 #include "Support/TempDir.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -239,7 +240,7 @@ struct MonitorControlsOnEverySurface {
 TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereThroughARestartAndAReplug) {
     {
         const auto store = makeStore();
-        store->setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(QuillaneLanguage::korean);
         ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
 
         // Never checked: nothing is known, and nothing claims the monitor does not answer.
@@ -291,7 +292,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
     // A new run has not read the monitor: the saved check does not stand in for controls that
     // are not shown.
     const auto restarted = makeStore();
-    restarted->setLanguage(QuillaneLanguage::korean);
+    restarted->storedSettings().setLanguage(QuillaneLanguage::korean);
     ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) && !display(*restarted, 2)->modes.empty(); }));
     EXPECT_FALSE(restarted->state().ddcSnapshots.value().contains(2));
     MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(false, "after a restart");
@@ -320,7 +321,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
 
 TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecksEachFreeMonitorSayingSo) {
     const auto store = makeStore();
-    store->setLanguage(QuillaneLanguage::korean);
+    store->storedSettings().setLanguage(QuillaneLanguage::korean);
     ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
     MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "before the search");
 

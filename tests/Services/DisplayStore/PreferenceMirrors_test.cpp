@@ -1,6 +1,7 @@
 #include "Models/Preferences/PreferencesFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/ConfigurationReplacement.h"
 
 // The store mirrors the stored settings in its published properties and builds the record it
 // saves back from them; every field must make the whole trip, whatever its type.
@@ -29,7 +30,7 @@ protected:
 TEST_F(PreferenceMirrorsTest, ALoadedRecordIsPublishedAndReadBackWhole) {
     const auto store = storeHoldingFullRecord();
     expectPublished(*store, full);
-    EXPECT_EQ(store->currentPreferences(), full);
+    EXPECT_EQ(store->configurationReplacement().currentPreferences(), full);
 }
 
 TEST_F(PreferenceMirrorsTest, WhatThePropertiesShowIsWhatIsSaved) {
@@ -50,12 +51,12 @@ TEST_F(PreferenceMirrorsTest, WhatThePropertiesShowIsWhatIsSaved) {
 
 TEST_F(PreferenceMirrorsTest, AResetOfAFullRecordKeepsOnlyTheLanguage) {
     const auto store = storeHoldingFullRecord();
-    store->resetAllSettings();
+    store->configurationReplacement().resetAllSettings();
 
     auto expected = defaults;
     expected.language = full.language;
     expectPublished(*store, expected);
-    EXPECT_EQ(store->currentPreferences(), expected);
+    EXPECT_EQ(store->configurationReplacement().currentPreferences(), expected);
     EXPECT_EQ(preferencesStore->stored, expected);
 }
 

@@ -10,6 +10,7 @@
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -441,7 +442,7 @@ TEST_F(ProfileSchedulesTest, DeletingRemovesTheScheduleAndItsLastRunAndAlwaysRep
 
 TEST_F(ProfileSchedulesTest, TextsFollowTheInterfaceLanguageButNamesStayAsTyped) {
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
-    store->setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(QuillaneLanguage::english);
     store->profileScheduler().saveProfileSchedule("야간 모드", "night", ProfileSchedule::Wake{});
     EXPECT_EQ(status(), "Profile schedule saved: 야간 모드");
     store->profileScheduler().saveProfileSchedule(" ", "night", ProfileSchedule::Wake{});

@@ -10,6 +10,7 @@
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/ConfigurationReplacement.h"
 #include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo::test {
@@ -132,7 +133,7 @@ TEST_F(ResetAndImportTest, ResetReturnsEverySettingToItsDefaultButKeepsTheInterf
         const auto writesBefore = gammaController->writes().size();
         ASSERT_GT(globalHotKeyRegistrar->registeredBindingIDs().size(), 1U);
 
-        store->resetAllSettings();
+        store->configurationReplacement().resetAllSettings();
 
         auto expected = QuillanePreferences::defaults();
         expected.language = language;
@@ -167,15 +168,17 @@ TEST_F(ResetAndImportTest, AComparisonThatCannotBeEndedStopsEverything) {
     importedRecord.displayAdjustments[replaceImportedStudio] = replaceWarm(-0.2);
     const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
     const std::vector<StoppedReplacementCase> cases = {
-        {"reset", [](DisplayStore& target) { target.resetAllSettings(); }},
+        {"reset", [](DisplayStore& target) { target.configurationReplacement().resetAllSettings(); }},
         {"full import",
          [&](DisplayStore& target) {
-             target.confirmSettingsImport(draft, QuillaneSettingsImportMode::fullWithDisplayMapping,
-                                          {mapping(replaceImportedStudio, key(left))}, true);
+             target.configurationReplacement().confirmSettingsImport(draft,
+                                                                     QuillaneSettingsImportMode::fullWithDisplayMapping,
+                                                                     {mapping(replaceImportedStudio, key(left))}, true);
          }},
         {"global-only import",
          [&](DisplayStore& target) {
-             target.confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly, {}, false);
+             target.configurationReplacement().confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly, {},
+                                                                     false);
          }},
     };
     for (const auto& testCase : cases) {
@@ -242,7 +245,7 @@ TEST_F(ResetAndImportTest, ResetReportsTheGeneratedProfileCleanUpOnlyWhenItDidSo
         start();
         testCase.seed();
 
-        store->resetAllSettings();
+        store->configurationReplacement().resetAllSettings();
 
         EXPECT_EQ(status(), testCase.status);
         EXPECT_EQ(generatedProfileManager->removed, testCase.removed);
@@ -253,7 +256,7 @@ TEST_F(ResetAndImportTest, ResetReportsTheGeneratedProfileCleanUpOnlyWhenItDidSo
 TEST_F(ResetAndImportTest, AFailedSaveIsNotReportedAsDone) {
     start();
     preferencesStore->refuseMutations = true;
-    store->resetAllSettings();
+    store->configurationReplacement().resetAllSettings();
     // The reset stays in memory and is carried by the next save.
     EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::standard);
     EXPECT_NE(status(), replaceResetText);
@@ -296,8 +299,8 @@ TEST_F(ResetAndImportTest, AFullImportWithAnUnsafeMappingChangesNothing) {
         const auto storedBefore = preferencesStore->stored;
         const auto savesBefore = preferencesStore->mutationCount;
 
-        EXPECT_FALSE(store->confirmSettingsImport(draft, QuillaneSettingsImportMode::fullWithDisplayMapping,
-                                                  testCase.mappings, true));
+        EXPECT_FALSE(store->configurationReplacement().confirmSettingsImport(
+            draft, QuillaneSettingsImportMode::fullWithDisplayMapping, testCase.mappings, true));
 
         EXPECT_EQ(status(), testCase.status);
         EXPECT_EQ(publishedRecord(), recordBefore);
@@ -328,8 +331,8 @@ TEST_F(ResetAndImportTest, AGlobalOnlyImportKeepsEveryPerDisplayValueAndTheSelec
     const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
 
     // The mappings are ignored in this mode.
-    EXPECT_TRUE(store->confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly,
-                                             {mapping(key(left), key(left))}, true));
+    EXPECT_TRUE(store->configurationReplacement().confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly,
+                                                                        {mapping(key(left), key(left))}, true));
 
     EXPECT_EQ(status(), replaceGlobalImportText);
     const auto after = publishedRecord();
@@ -361,7 +364,8 @@ TEST_F(ResetAndImportTest, AnImportLeavesThisMachinesURLAutomationSwitchAsItWas)
             start();
             QuillanePreferences importedRecord;
             importedRecord.urlPresetAutomationEnabled = !local;
-            store->confirmSettingsImport(QuillaneSettingsImportDraft::fromPreferences(importedRecord), mode, {}, false);
+            store->configurationReplacement().confirmSettingsImport(
+                QuillaneSettingsImportDraft::fromPreferences(importedRecord), mode, {}, false);
             EXPECT_EQ(store->state().urlPresetAutomationEnabled.value(), local);
             EXPECT_EQ(preferencesStore->stored.urlPresetAutomationEnabled, local);
         }
@@ -387,7 +391,7 @@ TEST_F(ResetAndImportTest, AFullImportMovesValuesToTheMappedDisplaysAndCountsThe
         importedRecord.lastSelectedDisplayIdentity = replaceImportedSide;
         const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
 
-        store->confirmSettingsImport(
+        store->configurationReplacement().confirmSettingsImport(
             draft, QuillaneSettingsImportMode::fullWithDisplayMapping,
             {mapping(replaceImportedStudio, key(left)), mapping(replaceImportedSide, key(right))}, switchSelection);
 
@@ -419,8 +423,9 @@ TEST_F(ResetAndImportTest, AnImportTakesTheFilesLanguageAndReportsInIt) {
     start();
     QuillanePreferences importedRecord;
     importedRecord.language = QuillaneLanguage::english;
-    store->confirmSettingsImport(QuillaneSettingsImportDraft::fromPreferences(importedRecord),
-                                 QuillaneSettingsImportMode::globalOnly, {}, false);
+    store->configurationReplacement().confirmSettingsImport(
+        QuillaneSettingsImportDraft::fromPreferences(importedRecord), QuillaneSettingsImportMode::globalOnly, {},
+        false);
     EXPECT_EQ(store->state().language.value(), QuillaneLanguage::english);
     EXPECT_EQ(preferencesStore->stored.language, QuillaneLanguage::english);
     EXPECT_EQ(status(), "Common settings import complete — the current display saved values were kept");

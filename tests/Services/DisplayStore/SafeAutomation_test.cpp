@@ -7,6 +7,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -346,7 +347,7 @@ TEST_F(SafeAutomationTest, EnglishStatusWhileTheJournalKeepsKorean) {
     preferencesStore->stored.customPresets = {
         DisplayPreset{"custom-1", "Evening", automationWarm(), DisplayPreset::Kind::custom}};
     startAutomation({automationDesk()});
-    store->setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(QuillaneLanguage::english);
     const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
         "evening", QuillaneAutomationTarget::display("4"), QuillaneSafeAutomationSource::shortcut));
     EXPECT_EQ(result, (QuillaneSafeAutomationResult{true, true, "Automation preset applied: Evening (1 display)"}));

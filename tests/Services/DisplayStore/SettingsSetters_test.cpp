@@ -8,6 +8,7 @@
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -53,27 +54,35 @@ TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged)
     start();
     const std::vector<SettingsSwitchCase> cases = {
         {"autoApply",
-         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(on); },
+         [](DisplayStore& s, bool on) {
+             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(on);
+         },
          [](const DisplayStoreState& s) { return s.autoApplyEnabled.value(); },
          [](const QuillanePreferences& p) { return p.autoApplyEnabled; }, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐"},
         {"urlPreset",
-         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(on); },
+         [](DisplayStore& s, bool on) {
+             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(on);
+         },
          [](const DisplayStoreState& s) { return s.urlPresetAutomationEnabled.value(); },
          [](const QuillanePreferences& p) { return p.urlPresetAutomationEnabled; },
          "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다", "URL 프리셋 자동화 꺼짐"},
         {"brightnessSync",
-         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(on); },
+         [](DisplayStore& s, bool on) {
+             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(on);
+         },
          [](const DisplayStoreState& s) { return s.brightnessSyncEnabled.value(); },
          [](const QuillanePreferences& p) { return p.brightnessSyncEnabled; }, "모니터 밝기 동기화 켜짐",
          "모니터 밝기 동기화 꺼짐"},
         {"adaptive",
-         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(on); },
+         [](DisplayStore& s, bool on) {
+             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(on);
+         },
          [](const DisplayStoreState& s) { return s.adaptiveBrightnessEnabled.value(); },
          [](const QuillanePreferences& p) { return p.adaptiveBrightnessEnabled; }, "내장 화면 기준 자동 밝기 켜짐",
          "내장 화면 기준 자동 밝기 꺼짐"},
         {"dimmingFallback",
          [](DisplayStore& s, bool on) {
-             s.setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(on);
+             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(on);
          },
          [](const DisplayStoreState& s) { return s.softwareDimmingFallbackEnabled.value(); },
          [](const QuillanePreferences& p) { return p.softwareDimmingFallbackEnabled; },
@@ -91,8 +100,8 @@ TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged)
         }
     }
     // In English the fixed texts are translated.
-    store->setLanguage(QuillaneLanguage::english);
-    store->setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
+    store->storedSettings().setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
     EXPECT_EQ(status(), "Monitor brightness sync on");
 }
 
@@ -101,7 +110,7 @@ TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTe
     start();
     for (const QuillanePreferenceSwitch& row : quillanePreferenceSwitches) {
         for (const bool value : {true, false}) {
-            store->setPreferenceSwitchValue(row.member, value);
+            store->storedSettings().setPreferenceSwitchValue(row.member, value);
             bool published = !value;
             forEachPublishedPreference([&]<typename Field, typename Property>(Field, Property DisplayStoreState::*p) {
                 if constexpr (std::is_same_v<typename Field::Value, bool>) {
@@ -116,7 +125,7 @@ TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTe
     // A switch with a setter of its own is not set this way: nothing changes, nothing is saved.
     const int mutationsBefore = preferencesStore->mutationCount;
     store->assignStatusMessage("before");
-    store->setPreferenceSwitchValue(&QuillanePreferences::sceneHotKeysEnabled, true);
+    store->storedSettings().setPreferenceSwitchValue(&QuillanePreferences::sceneHotKeysEnabled, true);
     EXPECT_FALSE(store->state().sceneHotKeysEnabled.value());
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
     EXPECT_EQ(status(), "before");
@@ -125,12 +134,12 @@ TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTe
 TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
     start();
     preferencesStore->refuseMutations = true;
-    store->setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     EXPECT_FALSE(store->state().autoApplyEnabled.value());
     EXPECT_TRUE(preferencesStore->stored.autoApplyEnabled);
     EXPECT_TRUE(status().starts_with("자동 색상 적용 꺼짐 · ")) << status();
 
-    store->setTextSize(QuillaneTextSize::large);
+    store->storedSettings().setTextSize(QuillaneTextSize::large);
     EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::large);
     EXPECT_TRUE(status().starts_with(
         "글자 크기: " + std::string(labelText(QuillaneTextSize::large, QuillaneLanguage::korean)) + " · "))
@@ -138,7 +147,7 @@ TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
 
     // The next save carries the change.
     preferencesStore->refuseMutations = false;
-    store->setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
     EXPECT_FALSE(preferencesStore->stored.autoApplyEnabled);
     EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::large);
 }
@@ -155,21 +164,26 @@ TEST_F(SettingsSettersTest, ChoiceMessagesAreInTheLanguageOfTheMoment) {
     const auto korean = QuillaneLanguage::korean;
     const auto english = QuillaneLanguage::english;
     const std::vector<ChoiceCase> cases = {
-        {korean, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::precision); }, "테마 계열: 무채색"},
-        {english, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::precision); }, "Theme: Monochrome"},
-        {korean, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::warm); }, "테마 계열: 기본"},
-        {english, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::warm); }, "Theme: Default"},
-        {english, [](DisplayStore& s) { s.setTextSize(QuillaneTextSize::extraLarge); },
+        {korean, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::precision); },
+         "테마 계열: 무채색"},
+        {english, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::precision); },
+         "Theme: Monochrome"},
+        {korean, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::warm); },
+         "테마 계열: 기본"},
+        {english, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::warm); },
+         "Theme: Default"},
+        {english, [](DisplayStore& s) { s.storedSettings().setTextSize(QuillaneTextSize::extraLarge); },
          "Text size: " + std::string(labelText(QuillaneTextSize::extraLarge, english))},
-        {korean, [](DisplayStore& s) { s.setTextSize(QuillaneTextSize::veryLarge); },
+        {korean, [](DisplayStore& s) { s.storedSettings().setTextSize(QuillaneTextSize::veryLarge); },
          "글자 크기: " + std::string(labelText(QuillaneTextSize::veryLarge, korean))},
-        {english, [](DisplayStore& s) { s.setAppearance(QuillaneAppearance::dark); },
+        {english, [](DisplayStore& s) { s.storedSettings().setAppearance(QuillaneAppearance::dark); },
          "Appearance: " + std::string(labelText(QuillaneAppearance::dark, english))},
-        {korean, [](DisplayStore& s) { s.setAppearance(QuillaneAppearance::light); },
+        {korean, [](DisplayStore& s) { s.storedSettings().setAppearance(QuillaneAppearance::light); },
          "화면 모드: " + std::string(labelText(QuillaneAppearance::light, korean))},
         // The language line is in the new language.
-        {korean, [](DisplayStore& s) { s.setLanguage(QuillaneLanguage::english); }, "Language: English"},
-        {english, [](DisplayStore& s) { s.setLanguage(QuillaneLanguage::korean); }, "언어: 한국어"},
+        {korean, [](DisplayStore& s) { s.storedSettings().setLanguage(QuillaneLanguage::english); },
+         "Language: English"},
+        {english, [](DisplayStore& s) { s.storedSettings().setLanguage(QuillaneLanguage::korean); }, "언어: 한국어"},
     };
     for (const auto& c : cases) {
         editableState(*store).language = c.language;
@@ -191,7 +205,7 @@ TEST_F(SettingsSettersTest, SoftwareColourToTheSameValueOnlySaysSo) {
         editableState(*store).softwareColorCorrectionEnabled = on;
         const int mutationsBefore = preferencesStore->mutationCount;
         const auto writesBefore = gammaController->writes().size();
-        store->setSoftwareColorCorrectionEnabled(on);
+        store->storedSettings().setSoftwareColorCorrectionEnabled(on);
         EXPECT_EQ(status(), on ? "조정한 색감 적용이 이미 켜져 있습니다"
                                : "조정한 색감 적용이 이미 꺼져 있습니다 — 저장값은 유지됩니다");
         EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
@@ -208,7 +222,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     internals().autoApplyTracker.appliedSignatures["some|1"] = "shown";
     const auto writesBefore = gammaController->writes().size();
 
-    store->setSoftwareColorCorrectionEnabled(false);
+    store->storedSettings().setSoftwareColorCorrectionEnabled(false);
     EXPECT_EQ(status(), "조정한 색감 적용 꺼짐 — 저장값은 유지됩니다");
     EXPECT_FALSE(preferencesStore->stored.softwareColorCorrectionEnabled);
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(panel)), saved);
@@ -234,7 +248,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffNamesEveryFailure) {
         editableState(*store).softwareColorCorrectionEnabled = true;
         gammaController->refusing.clear();
         for (const DisplayID id : c.refusing) gammaController->refusing[id] = -2;
-        store->setSoftwareColorCorrectionEnabled(false);
+        store->storedSettings().setSoftwareColorCorrectionEnabled(false);
         EXPECT_TRUE(status().starts_with(c.prefix)) << status();
         EXPECT_NE(status().find(store->displayLabel(studio) + ": "), std::string::npos) << status();
         const bool namesPanel = status().find(store->displayLabel(panel) + ": ") != std::string::npos;
@@ -250,18 +264,18 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOnShowsTheSavedValuesAgain) {
     preferencesStore->stored.softwareColorCorrectionEnabled = false;
     start({panel});
     store->assignStatusMessage("before");
-    store->setSoftwareColorCorrectionEnabled(true);
+    store->storedSettings().setSoftwareColorCorrectionEnabled(true);
     EXPECT_EQ(status(), "조정한 색감 적용 켜짐 — 저장된 색감 값이 없습니다");
     EXPECT_TRUE(preferencesStore->stored.softwareColorCorrectionEnabled);
 
     // With a saved value the re-apply writes it and its own message stays.
     ColorAdjustment saved;
     saved.warmth = -0.2;
-    store->setSoftwareColorCorrectionEnabled(false);
+    store->storedSettings().setSoftwareColorCorrectionEnabled(false);
     editableState(*store).colorAdjustments = std::map<std::string, ColorAdjustment>{{identity(panel), saved}};
     const auto writesBefore = gammaController->writes().size();
     store->assignStatusMessage("before");
-    store->setSoftwareColorCorrectionEnabled(true);
+    store->storedSettings().setSoftwareColorCorrectionEnabled(true);
     const auto all = gammaController->writes();
     ASSERT_EQ(all.size(), writesBefore + 1);
     EXPECT_EQ(all.back(), (std::pair<DisplayID, ColorAdjustment>{settingsPanelID, saved}));
@@ -274,7 +288,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOnShowsTheSavedValuesAgain) {
 TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameValue) {
     brightnessController->levels = {{settingsPanelID, 0.4}, {settingsStudioID, 0.7}};
     start({panel, studio});
-    store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     const auto firstWrites = brightnessController->writes().size();
     ASSERT_GE(firstWrites, 1u);
@@ -282,9 +296,9 @@ TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameV
     EXPECT_EQ(status(), "내장 화면 기준 자동 밝기 켜짐");
 
     // Off and on again at once: same reading, inside the interval, still applied.
-    store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(false);
     EXPECT_FALSE(adaptivePolicy().lastAppliedValue.has_value());
-    store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     EXPECT_GT(brightnessController->writes().size(), firstWrites);
     EXPECT_EQ(brightnessController->writes().back().displayID, settingsStudioID);
@@ -300,7 +314,7 @@ TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysA
     DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()) = {settingsStudioID, 42};
     const auto writesBefore = gammaController->writes().size();
 
-    store->setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(false);
     EXPECT_TRUE(DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()).empty());
     const auto all = gammaController->writes();
     ASSERT_EQ(all.size(), writesBefore + 1) << "nothing is written for the display that is gone";
@@ -321,7 +335,7 @@ protected:
         launchAtLoginController->changeAnswer = QuillaneLaunchAtLoginChangeResult{
             QuillaneLaunchAtLoginStatus::of(enabled ? LaunchCase::pendingEnabled : LaunchCase::pendingDisabled),
             launchPendingText};
-        store->setLaunchAtLoginEnabled(enabled);
+        store->storedSettings().setLaunchAtLoginEnabled(enabled);
         launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(systemStill);
     }
     LaunchCase published() const { return store->state().launchAtLoginStatus.value().kind; }
@@ -409,15 +423,15 @@ TEST_F(LaunchAtLoginSettingsTest, AReadingIsPublishedAgainstTheChangeBeingFollow
             requestPending(*c.following, LaunchCase::disabled);
         } else {
             launchAtLoginController->changeAnswer.reset();
-            store->setLaunchAtLoginEnabled(false);
+            store->storedSettings().setLaunchAtLoginEnabled(false);
         }
         launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(c.reading);
-        store->refreshLaunchAtLoginStatus();
+        store->storedSettings().refreshLaunchAtLoginStatus();
         EXPECT_EQ(published(), c.expected) << static_cast<int>(c.reading);
         // A settled reading ends the follow-up: the next read publishes the system's answer.
         const bool stillPending = c.expected == LaunchCase::pendingEnabled || c.expected == LaunchCase::pendingDisabled;
         launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(LaunchCase::disabled);
-        store->refreshLaunchAtLoginStatus();
+        store->storedSettings().refreshLaunchAtLoginStatus();
         EXPECT_EQ(published(), stillPending && c.following == true ? LaunchCase::pendingEnabled : LaunchCase::disabled)
             << static_cast<int>(c.reading);
     }
@@ -428,7 +442,7 @@ TEST_F(LaunchAtLoginSettingsTest, AFailureIsPublishedWithItsMessageAndNotFollowe
     const int readsBefore = reads();
     launchAtLoginController->changeAnswer =
         QuillaneLaunchAtLoginChangeResult{QuillaneLaunchAtLoginStatus::failed(true, false), "실패했습니다"};
-    store->setLaunchAtLoginEnabled(true);
+    store->storedSettings().setLaunchAtLoginEnabled(true);
     EXPECT_EQ(store->state().launchAtLoginStatus.value(), QuillaneLaunchAtLoginStatus::failed(true, false));
     EXPECT_EQ(status(), "실패했습니다");
     queue->advance(5);

@@ -45,6 +45,7 @@
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -211,7 +212,7 @@ protected:
         store().saveCustomPreset(englishScanUserPresetName, displays[1].id);
         settleViews();
         // The newest last: the list shows the latest entries.
-        store().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
+        store().storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
         ASSERT_FALSE(state().customPresets.value().empty());
         EXPECT_TRUE(store().safeAutomation().handleAutomationURL(
             "ulvo://apply-safe-preset?preset=" + state().customPresets.value().back().id +
@@ -258,7 +259,7 @@ protected:
 // applied automation preset on screen. The names the user gave are the only Korean allowed.
 TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames) {
     makeAJournalEntryOfEachKind();
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     // The messages said in Korean before the switch have gone from the status bars.
     queue().advance(5);
     settleViews();
@@ -372,7 +373,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
 // seconds, then names what answered as one list, every item in the same case ("monitor brightness,
 // audio mute"), never "Audio mute" among lower-case items.
 TEST_F(EnglishInterfaceTextsTest, TheMonitorCheckIsSaidInEnglishAndListsWhatAnsweredAlike) {
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     queue().advance(5);
     settleViews();
     MainWindowView window;

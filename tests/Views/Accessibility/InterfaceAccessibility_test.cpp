@@ -40,6 +40,7 @@
 #include "Views/Support/AccessibleTree.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryWindowHasAName) {
     MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         for (const auto route : mainWindowTaskRouteAllCases) {
             SCOPED_TRACE(rawValue(route) + (language == QuillaneLanguage::korean ? " ko" : " en"));
             window.navigateTo(targets(route).front());
@@ -126,7 +127,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
         return opened;
     };
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         int opened = 0;
         for (const auto route : mainWindowTaskRouteAllCases) {
             SCOPED_TRACE(rawValue(route) + (language == QuillaneLanguage::korean ? " ko" : " en"));
@@ -466,7 +467,7 @@ TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSele
         return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     };
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         for (const auto& shown : routeTabs) {
             window.navigateTo(targets(shown.route).front());
             settleViews();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -48,9 +49,9 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard},
     };
     for (const auto& shot : shots) {
-        world.store().setLanguage(shot.language);
-        world.store().setAppearance(shot.appearance);
-        world.store().setTextSize(shot.textSize);
+        world.store().storedSettings().setLanguage(shot.language);
+        world.store().storedSettings().setAppearance(shot.appearance);
+        world.store().storedSettings().setTextSize(shot.textSize);
         world.queue().runUntilIdle();
 
         QWidget window;

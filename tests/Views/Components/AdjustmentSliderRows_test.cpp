@@ -15,6 +15,7 @@
 
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneAdjustmentNudgeButton.h"
@@ -406,7 +407,7 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppe
         }
         return lightest - darkest;
     };
-    world.store().setAppearance(QuillaneAppearance::dark);
+    world.store().storedSettings().setAppearance(QuillaneAppearance::dark);
     world.queue().runUntilIdle();
     NativeDDCSliderRowInputs inputs;
     inputs.title = "밝기";
@@ -423,20 +424,20 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppe
     const QColor darkText = box.palette().color(QPalette::Text);
 
     for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
-        world.store().setAppearance(appearance);
+        world.store().storedSettings().setAppearance(appearance);
         world.queue().runUntilIdle();
         QApplication::processEvents();
         EXPECT_EQ(box.palette().color(QPalette::Text), context->primaryLabelColor())
             << "the field follows the appearance while it stays on screen";
         EXPECT_GT(greyRange(row.numericInputField()), 120) << "the digits stand out from the box";
     }
-    world.store().setAppearance(QuillaneAppearance::light);
+    world.store().storedSettings().setAppearance(QuillaneAppearance::light);
     world.queue().runUntilIdle();
     EXPECT_NE(box.palette().color(QPalette::Text), darkText);
 }
 
 TEST_F(AdjustmentSliderRowsTest, MonitorNudgesCommitAtOnceAndStopAtTheBounds) {
-    world.store().setLanguage(QuillaneLanguage::korean);
+    world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
     std::vector<double> writes;
     NativeDDCSliderRowInputs inputs;
     inputs.title = "밝기";

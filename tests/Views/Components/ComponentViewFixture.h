@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Support/DeferredDeletes.h"
 #include "Views/Support/SimulatedViewStore.h"
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(world.isReady());
         context = std::make_unique<QuillaneViewContext>(world.queue(), world.store());
         context->setSystemColorScheme(QuillaneColorScheme::light);
-        world.store().setLanguage(QuillaneLanguage::korean);
+        world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
         world.queue().runUntilIdle();
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -104,9 +105,9 @@ TEST_F(QuillaneAdjustmentComponentsScreenshotTest, EveryComponentDrawsWholeInBot
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.suffix);
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
-        store().setTextSize(look.textSize);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
+        store().storedSettings().setTextSize(look.textSize);
         queue().runUntilIdle();
 
         QWidget page;
@@ -171,7 +172,7 @@ TEST_F(QuillaneAdjustmentComponentsScreenshotTest, SwitchFollowsTheStoreAndJourn
     EXPECT_EQ(state().softwareColorCorrectionEnabled.value(), !initially);
     EXPECT_EQ(toggle.switchButton().isChecked(), !initially);
     // Changed elsewhere: the switch and its line follow on the next turn.
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     queue().runUntilIdle();
     EXPECT_FALSE(toggle.switchButton().isChecked());
     EXPECT_EQ(toggle.detailLabel().text().toStdString(),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneAppearanceSwitcher.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -55,7 +56,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
         context.emplace(world.queue(), world.store());
-        world.store().setLanguage(QuillaneLanguage::english);
+        world.store().storedSettings().setLanguage(QuillaneLanguage::english);
         world.queue().runUntilIdle();
     }
 
@@ -67,7 +68,7 @@ protected:
 
 TEST_F(QuillaneChromeWidgetsTest, TwoButtonSwitcherShowsTheDesktopsSchemeAndClickingSavesTheChoice) {
     auto& store = world.store();
-    store.setAppearance(QuillaneAppearance::system);
+    store.storedSettings().setAppearance(QuillaneAppearance::system);
     context->setSystemColorScheme(QuillaneColorScheme::dark);
     QuillaneAppearanceSwitcher switcher(*context, false, false);
     switcher.resize(400, 60);
@@ -97,7 +98,7 @@ TEST_F(QuillaneChromeWidgetsTest, TwoButtonSwitcherShowsTheDesktopsSchemeAndClic
 }
 
 TEST_F(QuillaneChromeWidgetsTest, ThreeButtonSwitcherMarksOnlySystemAndArrangesToItsWidth) {
-    world.store().setAppearance(QuillaneAppearance::system);
+    world.store().storedSettings().setAppearance(QuillaneAppearance::system);
     context->setSystemColorScheme(QuillaneColorScheme::dark);
     QuillaneAppearanceSwitcher switcher(*context, true, false);
     switcher.resize(600, 80);
@@ -124,7 +125,7 @@ TEST_F(QuillaneChromeWidgetsTest, CompactSwitcherShowsTextsOnlyAtTheLargestSize)
     auto* light = switcher.button(QuillaneAppearance::light);
     const int iconOnly = light->sizeHint().width();
     EXPECT_GE(light->sizeHint().height(), 30);
-    world.store().setTextSize(QuillaneTextSize::veryLarge);
+    world.store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
     settle();
     EXPECT_GT(light->sizeHint().width(), iconOnly + 20) << "icon and text";
     EXPECT_GE(light->sizeHint().height(), 46);
@@ -258,7 +259,7 @@ TEST_F(QuillaneChromeWidgetsTest, ChipsDeepenWhilePressedAndFadeWhenDisabled) {
     EXPECT_EQ(accent.currentStyle().textSource, QuillaneChipTextSource::secondaryLabel);
 
     const int standardWidth = neutral.sizeHint().width();
-    world.store().setTextSize(QuillaneTextSize::veryLarge);
+    world.store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
     settle();
     EXPECT_GE(neutral.sizeHint().height(), 46);
     EXPECT_LT(neutral.sizeHint().width(), standardWidth * 2) << "the chip still hugs its label";
@@ -267,7 +268,7 @@ TEST_F(QuillaneChromeWidgetsTest, ChipsDeepenWhilePressedAndFadeWhenDisabled) {
 TEST_F(QuillaneChromeWidgetsTest, MarkersSpeakTheirStatusAndKeepTheirShapesApart) {
     QuillaneStatusMarkerView marker(*context, QuillaneStatusMarker::needsAttention, Qt::red, 12);
     EXPECT_EQ(marker.accessibleName(), "Needs attention");
-    world.store().setLanguage(QuillaneLanguage::korean);
+    world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
     settle();
     EXPECT_EQ(marker.accessibleName(), "주의 필요");
 
@@ -320,8 +321,8 @@ TEST_F(QuillaneChromeWidgetsTest, GlyphsUseTheCentredSquareAndAMarkTakesTheSurro
 }
 
 TEST_F(QuillaneChromeWidgetsTest, TheDirectWriteTagExplainsItselfAndTakesTheWarningColour) {
-    world.store().setThemeVariant(QuillaneThemeVariant::precision);
-    world.store().setAppearance(QuillaneAppearance::light);
+    world.store().storedSettings().setThemeVariant(QuillaneThemeVariant::precision);
+    world.store().storedSettings().setAppearance(QuillaneAppearance::light);
     settle();
     QuillaneHardwareWriteTag tag(*context, false);
     QuillaneHardwareWriteTag compact(*context, true);
@@ -332,8 +333,8 @@ TEST_F(QuillaneChromeWidgetsTest, TheDirectWriteTagExplainsItselfAndTakesTheWarn
     EXPECT_LT(compact.sizeHint().height(), tag.sizeHint().height());
     // Monochrome theme: the warning colour is the primary text colour, near black on light.
     EXPECT_EQ(tag.palette().color(QPalette::WindowText), QColor(10, 10, 10));
-    world.store().setAppearance(QuillaneAppearance::dark);
-    world.store().setLanguage(QuillaneLanguage::korean);
+    world.store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
     settle();
     EXPECT_EQ(tag.palette().color(QPalette::WindowText), QColor(245, 245, 243));
     EXPECT_EQ(tag.text(), "직접 적용");
@@ -351,7 +352,7 @@ TEST_F(QuillaneChromeWidgetsTest, AnAccessibleButtonFillsItsRowAndKeepsItsMinimu
     EXPECT_EQ(button->width(), 300);
     EXPECT_GE(button->height(), 30);
     EXPECT_DOUBLE_EQ(button->labelRect().left(), 12);
-    world.store().setTextSize(QuillaneTextSize::extraLarge);
+    world.store().storedSettings().setTextSize(QuillaneTextSize::extraLarge);
     settle();
     EXPECT_GE(button->height(), 40);
 
@@ -368,10 +369,10 @@ TEST_F(QuillaneChromeWidgetsTest, TheWindowEnvironmentFollowsAppearanceLanguageA
     QWidget window;
     QuillaneWindowEnvironment environment(*context, window);
     auto& store = world.store();
-    store.setThemeVariant(QuillaneThemeVariant::precision);
-    store.setAppearance(QuillaneAppearance::dark);
-    store.setLanguage(QuillaneLanguage::english);
-    store.setTextSize(QuillaneTextSize::large);
+    store.storedSettings().setThemeVariant(QuillaneThemeVariant::precision);
+    store.storedSettings().setAppearance(QuillaneAppearance::dark);
+    store.storedSettings().setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setTextSize(QuillaneTextSize::large);
     settle();
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(14, 14, 13));
     EXPECT_EQ(window.palette().color(QPalette::Highlight), QColor(245, 245, 243)) << "the accent tints controls";
@@ -379,8 +380,8 @@ TEST_F(QuillaneChromeWidgetsTest, TheWindowEnvironmentFollowsAppearanceLanguageA
     EXPECT_NEAR(quillaneFontDesignSize(window.font()), 14.84, 1e-6);
     EXPECT_TRUE(window.autoFillBackground());
 
-    store.setLanguage(QuillaneLanguage::korean);
-    store.setAppearance(QuillaneAppearance::light);
+    store.storedSettings().setLanguage(QuillaneLanguage::korean);
+    store.storedSettings().setAppearance(QuillaneAppearance::light);
     settle();
     EXPECT_EQ(window.locale().language(), QLocale::Korean);
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(250, 250, 249));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneAppearanceSwitcher.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneCuteSymbolIcon.h"
@@ -187,10 +188,10 @@ TEST_F(QuillaneComponentGalleryTest, EveryComponentShowsItsWholeTextInEveryLangu
         for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
             for (const auto variant : quillaneThemeVariantAllCases) {
                 for (const auto size : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
-                    store.setLanguage(language);
-                    store.setAppearance(appearance);
-                    store.setThemeVariant(variant);
-                    store.setTextSize(size);
+                    store.storedSettings().setLanguage(language);
+                    store.storedSettings().setAppearance(appearance);
+                    store.storedSettings().setThemeVariant(variant);
+                    store.storedSettings().setTextSize(size);
                     world.queue().runUntilIdle();
                     QWidget window;
                     QuillaneWindowEnvironment environment(context, window);

@@ -5,6 +5,7 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(QuillaneDestructiveConfirmationPresenterTest, EscapeClosesWithoutRunningA
     EXPECT_EQ(deletions, 0);
 
     // The language follows the store.
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     fileDeletion();
     EXPECT_EQ(dialog->titleLabel().text().toStdString(), "Delete preset “야간 코딩”?");
     EXPECT_EQ(dialog->cancelButton().text().toStdString(), "Cancel");

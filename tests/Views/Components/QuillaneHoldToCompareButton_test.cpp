@@ -8,6 +8,7 @@
 
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneHoldToCompareButton.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(QuillaneHoldToCompareButtonTest, HoldingShowsOriginalColoursUntilReleaseE
 }
 
 TEST_F(QuillaneHoldToCompareButtonTest, ARefusingStoreIsAskedOncePerPressNotOnEveryMove) {
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     queue().runUntilIdle();
     QuillaneHoldToCompareButton button(*context, firstDisplayID(), true, false);
     button.resize(320, 70);

@@ -8,6 +8,7 @@
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(QuillaneRecentChangeRecoveryPromptViewTest, CountsDownOncePerSecondThenCo
     EXPECT_EQ(view->condensedTitleLabel().text().toStdString(), "최근 변경 · 화면 1개 · 되돌리기");
     EXPECT_FALSE(view->hasScheduledRedraw()) << "the condensed card schedules nothing";
 
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     queue().runUntilIdle();
     EXPECT_EQ(view->condensedTitleLabel().text().toStdString(), "Recent change · 1 screen · Undo");
     EXPECT_EQ(view->undoButton().text().toStdString(), "Undo");

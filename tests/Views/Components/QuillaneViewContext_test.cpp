@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneThemeStyling.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -35,10 +36,10 @@ TEST_F(QuillaneViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhe
     context.watchEnvironment(binding);
 
     auto& store = world.store();
-    store.setThemeVariant(QuillaneThemeVariant::warm);
-    store.setAppearance(QuillaneAppearance::dark);
-    store.setTextSize(QuillaneTextSize::veryLarge);
-    store.setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setThemeVariant(QuillaneThemeVariant::warm);
+    store.storedSettings().setAppearance(QuillaneAppearance::dark);
+    store.storedSettings().setTextSize(QuillaneTextSize::veryLarge);
+    store.storedSettings().setLanguage(QuillaneLanguage::english);
     EXPECT_EQ(renders, 0) << "nothing is drawn half-updated";
     world.queue().runUntilIdle();
     EXPECT_EQ(renders, 1);
@@ -61,7 +62,7 @@ TEST_F(QuillaneViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhe
     world.queue().runUntilIdle();
     EXPECT_EQ(renders, 2);
     EXPECT_EQ(context.colorScheme(), QuillaneColorScheme::dark);
-    store.setAppearance(QuillaneAppearance::system);
+    store.storedSettings().setAppearance(QuillaneAppearance::system);
     context.setSystemColorScheme(QuillaneColorScheme::light);
     world.queue().runUntilIdle();
     EXPECT_EQ(context.colorScheme(), QuillaneColorScheme::light);
@@ -70,7 +71,7 @@ TEST_F(QuillaneViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhe
 
 TEST_F(QuillaneViewContextTest, TheDesktopsSchemeComesFromTheApplicationPalette) {
     QuillaneViewContext context(world.queue(), world.store());
-    world.store().setAppearance(QuillaneAppearance::system);
+    world.store().storedSettings().setAppearance(QuillaneAppearance::system);
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     QApplication::setPalette(dark);

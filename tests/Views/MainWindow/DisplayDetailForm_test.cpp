@@ -40,6 +40,7 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Support/SupportPageView.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -367,7 +368,7 @@ TEST_F(DisplayDetailFormTest, EveryPageScrollsToItsLastLineAndNoFurther) {
     buildForm(MainWindowTarget::supportLiveHealth);
     form->resize(840, 520);
     for (const auto size : {QuillaneTextSize::standard, quillaneTextSizeAllCases.back()}) {
-        store().setTextSize(size);
+        store().storedSettings().setTextSize(size);
         settle();
         for (const auto target : {MainWindowTarget::supportLiveHealth, MainWindowTarget::displayResolution,
                                   MainWindowTarget::adjustEssentials, MainWindowTarget::modesWorkModes}) {
@@ -524,7 +525,7 @@ TEST_F(DisplayDetailFormTest, TheRecentChangePromptHasABarUnderTheAdjustPageThat
     // The pointer is elsewhere, so the card condenses when the store says so.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form.get(), &leave);
-    store().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(QuillaneAppearance::dark);
     queue().advance(9);
     settle();
     ASSERT_TRUE(overlay.isShowingCondensedCard());
@@ -736,7 +737,7 @@ TEST_F(DisplayReferenceCardTest, HelpTogglesItsPopoverAndTheApplyButtonGrowsWith
     settle();
     EXPECT_EQ(card.helpPopover(), nullptr);
 
-    store().setTextSize(QuillaneTextSize::veryLarge);
+    store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
     settle();
     EXPECT_GE(card.applyButton().minimumWidth(), 61);
     EXPECT_GE(card.applyButton().minimumHeight(), 32);
@@ -745,7 +746,7 @@ TEST_F(DisplayReferenceCardTest, HelpTogglesItsPopoverAndTheApplyButtonGrowsWith
 TEST_F(DisplayReferenceCardTest, TheInstructionIsPickedPerLanguage) {
     DisplayReferenceCard card(*context, "카드", std::nullopt, true);
     EXPECT_EQ(card.footerInstruction().text(), "숫자를 수정 한 뒤 '적용'을 누르거나 엔터를 치시면 반영됩니다");
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_EQ(card.footerInstruction().text(), "Edit a number, then press Apply or Return.");
     EXPECT_EQ(card.applyButton().text(), "Apply");

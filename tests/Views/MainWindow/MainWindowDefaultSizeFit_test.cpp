@@ -26,6 +26,7 @@
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -74,9 +75,9 @@ protected:
         }
     }
     void applyLook(const Look& look) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
-        store().setTextSize(look.textSize);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
+        store().storedSettings().setTextSize(look.textSize);
         settleWindow();
     }
     // Opens every expandable section of the shown page, and those that opening one reveals. One

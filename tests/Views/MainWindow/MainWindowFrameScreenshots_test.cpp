@@ -16,6 +16,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -69,9 +70,9 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
-        store().setTextSize(look.textSize);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
+        store().storedSettings().setTextSize(look.textSize);
         queue().runUntilIdle();
         for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
         // The frame's own pieces (the page itself belongs to its page).
@@ -92,12 +93,12 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     }
 
     // The whole window on each page, as a reviewer sees it (the pages check their own texts).
-    store().setTextSize(QuillaneTextSize::standard);
+    store().storedSettings().setTextSize(QuillaneTextSize::standard);
     for (const auto& [language, appearance, name] :
          {std::tuple{QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
           std::tuple{QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"}}) {
-        store().setLanguage(language);
-        store().setAppearance(appearance);
+        store().storedSettings().setLanguage(language);
+        store().storedSettings().setAppearance(appearance);
         for (const auto route : mainWindowTaskRouteAllCases) {
             window.navigateTo(targets(route).front());
             queue().runUntilIdle();

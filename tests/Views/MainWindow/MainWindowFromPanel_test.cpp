@@ -23,6 +23,7 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Support/SupportPageView.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTh
     }
 
     // The gauge of the built-in panel, with software colour on.
-    store->setSoftwareColorCorrectionEnabled(true);
+    store->storedSettings().setSoftwareColorCorrectionEnabled(true);
     emit window.topBar()->shortcut(MainWindowTaskRoute::adjust).activated();
     settle();
     auto* adjust = dynamic_cast<AdjustPageView*>(window.detailForm()->currentPage());

@@ -57,6 +57,7 @@
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavi
 TEST_F(MainWindowViewTest, EveryStopOfTheTopBarShowsTheFocusThatTabGaveIt) {
     for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
         SCOPED_TRACE(appearance == QuillaneAppearance::light ? "light" : "dark");
-        store().setAppearance(appearance);
+        store().storedSettings().setAppearance(appearance);
         openWindow();
         QApplication::setActiveWindow(window.get());
         settle();
@@ -600,7 +601,7 @@ TEST_F(MainWindowViewTest, ApplyingADeskSetupAgainShowsItsOutcomeAgain) {
 // opened by a click, a choice made, the pointer still over it. Compared by pixels with the
 // button as it was drawn before.
 TEST_F(MainWindowViewTest, TheAppearanceButtonStaysDarkAfterItWasUsedInDarkMode) {
-    store().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(QuillaneAppearance::dark);
     openWindow();
     QToolButton& button = bar().appearanceButton();
     const auto meanLightness = [](const QImage& image) {
@@ -639,7 +640,7 @@ TEST_F(MainWindowViewTest, TheAppearanceButtonStaysDarkAfterItWasUsedInDarkMode)
 
 TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {
     openWindow();
-    store().setSoftwareColorCorrectionEnabled(true);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(true);
     store().softwareColor().updateColorAdjustment(
         firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
     settle();
@@ -897,7 +898,7 @@ TEST_F(MainWindowViewTest, MenusAndToolTipsAreDrawnInTheWindowsAppearance) {
     for (const auto& look :
          {AppearanceLookCase{QuillaneAppearance::dark, true}, AppearanceLookCase{QuillaneAppearance::light, false}}) {
         SCOPED_TRACE(look.dark ? "dark" : "light");
-        store().setAppearance(look.appearance);
+        store().storedSettings().setAppearance(look.appearance);
         if (!window) openWindow();
         settle();
         const auto isDrawnDark = [&](double lightness) { return lightness < 0.5; };
@@ -958,7 +959,7 @@ protected:
         dependencies.flightRecorderClock = virtualClock;
         store = DisplayStore::make(std::move(dependencies));
         ASSERT_TRUE(queue->runUntil([this] { return store->state().displays.value().size() == 3; }));
-        store->setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(QuillaneLanguage::korean);
         queue->runUntilIdle();
         context = std::make_unique<QuillaneViewContext>(*queue, *store);
         window = std::make_unique<MainWindowView>();

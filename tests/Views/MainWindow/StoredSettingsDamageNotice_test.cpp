@@ -11,6 +11,7 @@
 
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -65,7 +66,7 @@ protected:
         ASSERT_TRUE(world->isReady());
         context = std::make_unique<QuillaneViewContext>(world->queue(), world->store());
         context->setSystemColorScheme(QuillaneColorScheme::light);
-        world->store().setLanguage(QuillaneLanguage::korean);
+        world->store().storedSettings().setLanguage(QuillaneLanguage::korean);
         window = std::make_unique<MainWindowView>();
         MainWindowPlatformActions actions;
         actions.readOnboardingCompleted = [] { return true; };
@@ -140,7 +141,7 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
                   world->store().state().storedSettingsDamageNotice.value());
 
         // In English the title follows; the notice names the same copy.
-        world->store().setLanguage(QuillaneLanguage::english);
+        world->store().storedSettings().setLanguage(QuillaneLanguage::english);
         settle();
         EXPECT_TRUE(showsTextContaining("The saved settings could not be read and were kept aside"));
         EXPECT_TRUE(showsTextContaining("Ulvo started again from the default settings."));
@@ -185,9 +186,9 @@ TEST_F(StoredSettingsDamageNoticeTest, TheNoticeFitsItsTextsInEveryLook) {
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
-        world->store().setLanguage(look.language);
-        world->store().setAppearance(look.appearance);
-        world->store().setTextSize(look.textSize);
+        world->store().storedSettings().setLanguage(look.language);
+        world->store().storedSettings().setAppearance(look.appearance);
+        world->store().storedSettings().setTextSize(look.textSize);
         settle();
         auto* notice = window->storedSettingsDamageNotice();
         ASSERT_NE(notice, nullptr);

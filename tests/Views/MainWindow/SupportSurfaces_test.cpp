@@ -17,6 +17,7 @@
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Services/Updates/QuillaneAppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -64,7 +65,7 @@ TEST_F(SupportSurfacesTest, UpdatePillAppearsWithAnOfferAndAsksForOneCheckPerPre
     pill.click();
     EXPECT_EQ(adapter->calls, std::vector<std::string>{"checkForUpdates"});
 
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_EQ(pill.accessibleName().toStdString(), "Update available, current 1.2 (40), latest 1.3 (45)");
 
@@ -100,7 +101,7 @@ TEST_F(SupportSurfacesTest, GuideClosesOnEitherButtonEscapeOrReturnAndStacksWhen
     EXPECT_EQ(guide.buttonArrangement(), GettingStartedGuideButtonArrangement::stacked);
     EXPECT_LT(guide.finishButton().geometry().top(), guide.skipButton().geometry().top()) << "Finish above Skip";
 
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_EQ(guide.titleLabel().text().toStdString(), "Getting Started with Ulvo");
 }
@@ -283,7 +284,7 @@ TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
 // to do; a check that failed for another reason keeps the connection words and speaks of no
 // permission, group or udev rule.
 TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     const platform::AccessProblem problem{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
                                           platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};

@@ -15,6 +15,7 @@
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Platform/PlatformServices.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Support/EnvironmentOverrides.h"
 #include "Support/TempDir.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -41,7 +42,7 @@ protected:
             return displays.size() == 3 && !displays[1].modes.empty() && displays[0].hardwareBrightness;
         }));
         // The tests read the Korean source texts unless they switch the language themselves.
-        store->setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(QuillaneLanguage::korean);
         queue->runUntilIdle();
         context = std::make_unique<QuillaneViewContext>(*queue, *store);
         MenuPanelPlatformActions actions;

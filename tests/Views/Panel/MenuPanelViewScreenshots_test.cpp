@@ -10,6 +10,7 @@
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -37,9 +38,9 @@ TEST_F(MenuPanelScreenshotsTest, EveryLookFitsItsTexts) {
     };
     panel->show();
     for (const auto& look : looks) {
-        store->setLanguage(look.language);
-        store->setAppearance(look.appearance);
-        store->setTextSize(look.textSize);
+        store->storedSettings().setLanguage(look.language);
+        store->storedSettings().setAppearance(look.appearance);
+        store->storedSettings().setTextSize(look.textSize);
         settle();
         EXPECT_EQ(panel->width(), static_cast<int>(menuPanelSize(look.textSize).width)) << look.name;
         EXPECT_LE(panel->height(), static_cast<int>(menuPanelSize(look.textSize).heightCap)) << look.name;

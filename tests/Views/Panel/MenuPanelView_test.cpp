@@ -47,6 +47,7 @@
 #include "Support/Fakes/FakeGammaPlatform.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 // Qt lets a function of this name send an event as if it came from the window system (Qt's own
 // test library defines it the same way); only such events are passed on to parent widgets.
@@ -115,7 +116,7 @@ TEST_F(MenuPanelViewTest, SoftwareBrightnessPreviewsWhileDraggedAndCommitsOnceOn
 }
 
 TEST_F(MenuPanelViewTest, WithCorrectionOffADragShowsNeutralAndTheReleaseStillSaves) {
-    store->setSoftwareColorCorrectionEnabled(false);
+    store->storedSettings().setSoftwareColorCorrectionEnabled(false);
     settle();
     QSlider& slider = panel->quickTuneCard().contrastRow().slider();
     slider.setSliderDown(true);
@@ -444,7 +445,7 @@ TEST_F(MenuPanelViewTest, ThePresetAndWorkModeMenusAreMadeWhenTheyAreAboutToShow
                   button == &panel->presetRow().menuButton() ? "프리셋 관리…" : "작업 모드 관리…");
     }
     // A render after that changes the menu the next time it opens, not the one already made.
-    store->setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     QMenu* presetMenu = panel->presetRow().menuButton().menu();
     EXPECT_EQ(presetMenu->actions().last()->text(), "프리셋 관리…");
@@ -488,7 +489,7 @@ TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     EXPECT_EQ(workModes.lastRequestedWorkModeID(), std::optional<std::string>("work"));
     EXPECT_EQ(workModes.subtitleText(), "마지막 요청: 업무");
 
-    store->setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_EQ(workModes.subtitleText(), "Last requested: Work");
 }
@@ -510,7 +511,7 @@ TEST_F(MenuPanelViewTest, TheEmergencyRowShowsItsKeysInThisDesktopsNotation) {
         return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(part); });
     };
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        store->setLanguage(language);
+        store->storedSettings().setLanguage(language);
         settle();
         const auto texts = rowTexts();
         // The chip on screen, the row's accessible value and the start button's help.
@@ -790,7 +791,7 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
 // again: it shows its stock tables, and the panel says that the saved colour is off on it (and
 // offers to turn it back on) instead of presenting Night as what is on the screen.
 TEST_F(MenuPanelViewTest, AMonitorPluggedInAgainWithoutAutoApplyIsShownWithoutItsSavedColour) {
-    store->setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     const auto world = folder / "world.json";
     auto& card = panel->quickTuneCard();
     const auto selectStudio = [&] {
@@ -884,7 +885,7 @@ TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUna
     auto& card = panel->quickTuneCard();
     for (const auto& languageCase : cases) {
         SCOPED_TRACE(rawValue(languageCase.language));
-        store->setLanguage(languageCase.language);
+        store->storedSettings().setLanguage(languageCase.language);
         settle();
         EXPECT_TRUE(card.softwareColorUnavailableText().isVisibleTo(panel.get()));
         EXPECT_EQ(card.softwareColorUnavailableText().text().toStdString(), languageCase.expected);

@@ -39,6 +39,7 @@
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -60,8 +61,8 @@ TEST_F(SettingsCardsTest, SwitchesShowTheStoreAndTheFallbackCannotBeTurnedBackOn
     view->show();
     settle();
     auto& fallback = view->displayCard().dimmingFallbackRow();
-    store().setSoftwareColorCorrectionEnabled(true);
-    store().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(true);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(true);
+    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(true);
     settle();
     EXPECT_TRUE(fallback.isEnabled());
     EXPECT_EQ(fallback.statusPill().text().toStdString(), "실패 시 임시 대체");
@@ -224,7 +225,7 @@ TEST_F(SettingsCardsTest, TheTimeFieldShowsTheClockTheScheduleListShows) {
     } cases[] = {{QuillaneLanguage::english, QStringLiteral("10:00 PM")},
                  {QuillaneLanguage::korean, QStringLiteral("오후 10:00")}};
     for (const auto& clock : cases) {
-        store().setLanguage(clock.language);
+        store().storedSettings().setLanguage(clock.language);
         settle();
         ASSERT_EQ(editor.rows().size(), 1u);
         const QString listed = editor.rows().front().summary->text();
@@ -328,8 +329,8 @@ TEST_F(SettingsCardsTest, TheGettingStartedGuideComesBackWithoutTouchingAnything
 }
 
 TEST_F(SettingsCardsTest, ResetAsksOnceRunsOnceAndKeepsTheLanguageShownAndSavedInAgreement) {
-    store().setLanguage(QuillaneLanguage::english);
-    store().setTextSize(QuillaneTextSize::large);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setTextSize(QuillaneTextSize::large);
     view->show();
     settle();
     auto& confirmation = view->destructiveConfirmation();
@@ -459,7 +460,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        world.store().setLanguage(c.language);
+        world.store().storedSettings().setLanguage(c.language);
         world.store().globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
         world.store().globalHotKeys().setSceneHotKeysEnabled(true);
         world.store().globalHotKeys().setBrightnessHotKeysEnabled(true);

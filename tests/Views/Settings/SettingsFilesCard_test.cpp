@@ -35,6 +35,7 @@
 #include "Views/Settings/SettingsSheetContent.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
     EXPECT_EQ(document.at("documentVersion"), 1);
 
     // The user changes their mind about two things.
-    store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     store().softwareColor().updateColorAdjustment(externalID,
                                                   [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
     settle();
@@ -165,7 +166,7 @@ TEST_F(SettingsFilesCardTest, EveryExportShowsItsResultInTheBarTheSecondOneToo) 
 }
 
 TEST_F(SettingsFilesCardTest, TheDesktopsFileDialogsAreDarkInDarkMode) {
-    store().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(QuillaneAppearance::dark);
     settle();
     const QColor background = context->color(QuillaneThemeToken::background);
     ASSERT_LT(background.lightness(), 60);

@@ -27,6 +27,7 @@
 #include "Views/Settings/SettingsStatusPill.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     options.triggers = {{"key-CTRL-ALT-LOGO-bracketleft", "Meta+F5"}};
     start(options);
     auto& store = world->store();
-    store.setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setLanguage(QuillaneLanguage::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     store.globalHotKeys().setBrightnessHotKeysEnabled(true);
     store.mediaKeys().setMediaKeyBrightnessEnabled(true);
@@ -156,7 +157,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     EXPECT_EQ(ids, (std::vector<std::string>{"key-SHIFT-LOGO-l", "media-brightness-down", "media-brightness-up"}));
     EXPECT_FALSE(portalService->activate("key-CTRL-ALT-LOGO-bracketright"));
 
-    store.setLanguage(QuillaneLanguage::korean);
+    store.storedSettings().setLanguage(QuillaneLanguage::korean);
     ASSERT_TRUE(settleUntil([&] {
         return card.desktopShortcutCommands().text().contains(QStringLiteral("비상 복구 단축키: Meta+Shift+L"));
     })) << card.desktopShortcutCommands().text().toStdString();
@@ -169,7 +170,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsTod
     options.offered = false;
     start(options);
     auto& store = world->store();
-    store.setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setLanguage(QuillaneLanguage::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     SettingsShortcutsCard card(*context);
     card.resize(760, 1200);
@@ -189,7 +190,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCa
     options.declinedIDs = {"key-SHIFT-LOGO-l", "media-brightness-up", "media-brightness-down"};
     start(options);
     auto& store = world->store();
-    store.setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setLanguage(QuillaneLanguage::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     store.mediaKeys().setMediaKeyBrightnessEnabled(true);
     SettingsShortcutsCard card(*context);

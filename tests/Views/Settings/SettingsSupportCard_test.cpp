@@ -22,6 +22,7 @@
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsSheetContent.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStay
     store().probeDDC(state().displays.value()[1].id);
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
     const auto reportIn = [&](QuillaneLanguage language) {
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         settle();
         card->action(0).button().click();
         settle();
@@ -209,7 +210,7 @@ TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLa
     card->details().titleButton()->click();
     settle();
     ASSERT_TRUE(card->action(3).isVisibleTo(view.get()));
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     card->action(3).button().click();
     settle();
@@ -248,7 +249,7 @@ TEST_F(SettingsSupportCardTest, TheMatrixIsShownAsATableInTheInterfaceLanguage) 
     } languages[] = {{QuillaneLanguage::korean, QStringLiteral("디스플레이"), QStringLiteral("응답 없는 코드")},
                      {QuillaneLanguage::english, QStringLiteral("Display"), QStringLiteral("Silent codes")}};
     for (const auto& language : languages) {
-        store().setLanguage(language.language);
+        store().storedSettings().setLanguage(language.language);
         settle();
         const auto& table = sheet->table();
         EXPECT_TRUE(table.isVisibleTo(sheet));

@@ -9,6 +9,7 @@
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 
@@ -35,9 +36,9 @@ TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
     };
     view->show();
     for (const auto& look : looks) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
-        store().setTextSize(look.textSize);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
+        store().storedSettings().setTextSize(look.textSize);
         settle();
         view->resize(static_cast<int>(settingsWindowMinimumWidth(look.textSize)), 700);
         settle();

@@ -12,6 +12,7 @@
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) 
     EXPECT_EQ(view->filesAndSupportGrid().columnCount(), 2);
     EXPECT_EQ(view->minimumWidth(), 780);
 
-    store().setTextSize(QuillaneTextSize::veryLarge);
+    store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
     settle();
     EXPECT_EQ(view->frequentColumnsShown(),
               (std::vector<std::vector<QWidget*>>{
@@ -41,7 +42,7 @@ TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) 
     EXPECT_EQ(view->filesAndSupportGrid().columnCount(), 1);
     EXPECT_EQ(view->minimumWidth(), 960);
 
-    store().setTextSize(QuillaneTextSize::large);
+    store().storedSettings().setTextSize(QuillaneTextSize::large);
     settle();
     EXPECT_EQ(view->frequentColumnsShown().size(), 2u);
     EXPECT_EQ(view->minimumWidth(), 820);
@@ -52,7 +53,7 @@ TEST_F(SettingsViewTest, TheStatusBarShowsANewStoreMessageForFourSecondsInTheInt
     settle();
     EXPECT_FALSE(view->statusBar().isVisible()) << "the message current at opening is not shown";
 
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     ASSERT_TRUE(view->visibleStatusMessage().has_value()) << "the language change reports a result";
     EXPECT_TRUE(view->statusBar().isVisible());
@@ -113,7 +114,7 @@ TEST_F(SettingsViewTest, TheToolbarOpensTheMainWindowAndFollowsTheLanguage) {
     EXPECT_EQ(view->openMainWindowButton().text().toStdString(), "Ulvo 열기");
     view->openMainWindowButton().click();
     EXPECT_EQ(openMainWindowRequests, 1);
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_NE(view->openMainWindowButton().text().toStdString(), "Ulvo 열기");
     EXPECT_NE(view->windowTitleText().toStdString(), "Ulvo 설정");

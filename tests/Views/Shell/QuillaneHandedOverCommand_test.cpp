@@ -19,6 +19,7 @@
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Views/Support/SimulatedViewStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
         ASSERT_TRUE(handOffServices.has_value());
-        store().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
+        store().storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
         world.queue().runUntilIdle();
         ASSERT_GE(store().state().displays.value().size(), 2u);
     }

@@ -16,6 +16,7 @@
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/RefreshIntent.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -112,7 +113,7 @@ TEST_F(AdjustPageViewTest, LeavingThePageInTheMiddleOfAGaugeDragPutsTheSavedValu
          }},
         {"to another display", [this] { form->setDisplayID(state().displays.value().at(1).id); }},
     };
-    store().setSoftwareColorCorrectionEnabled(true);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(true);
     for (const auto& c : cases) {
         store().softwareColor().updateColorAdjustment(
             firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
@@ -195,7 +196,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
         }
     };
 
-    store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     store().softwareColor().updateColorAdjustment(2, [](ColorAdjustment& adjustment) {
         adjustment.softwareBrightness = 0.72;
         adjustment.warmth = 0.6;
@@ -216,7 +217,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
     ASSERT_LT(monitorRedTop(), 0.99);
     expectLine(applied, "turned back on");
 
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     settle();
     ASSERT_DOUBLE_EQ(monitorRedTop(), 1.0);
     expectLine("저장값 · 색감 적용 꺼짐", "software colour off");
@@ -230,7 +231,7 @@ TEST_F(AdjustPageViewTest, TheDisclosureIsTheWindowsAndTheCardsFollowTheTextSize
     EXPECT_TRUE(windowState.form.showsColorFineTuning) << "the window keeps the disclosure's state";
 
     EXPECT_FALSE(page.fineTuningCards().isOneColumn());
-    store().setTextSize(QuillaneTextSize::veryLarge);
+    store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
     settle();
     EXPECT_TRUE(page.fineTuningCards().isOneColumn());
     // One column in the order tone levels, output RGB ratio, output filter, RGB curve.
@@ -278,9 +279,9 @@ TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store().setLanguage(c.language);
-        store().setAppearance(c.scheme == QuillaneColorScheme::dark ? QuillaneAppearance::dark
-                                                                    : QuillaneAppearance::light);
+        store().storedSettings().setLanguage(c.language);
+        store().storedSettings().setAppearance(c.scheme == QuillaneColorScheme::dark ? QuillaneAppearance::dark
+                                                                                     : QuillaneAppearance::light);
         settle();
         auto& page = buildPage(1000, 900, firstDisplayID());
         // The window gives its views the theme's palette; the form stands alone here.
@@ -338,7 +339,7 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIs
     const DisplayID displayID = firstDisplayID();
     for (const auto& languageCase : cases) {
         SCOPED_TRACE(rawValue(languageCase.language));
-        store().setLanguage(languageCase.language);
+        store().storedSettings().setLanguage(languageCase.language);
         auto& page = buildPage(900, 1200, displayID);
         page.fineTuningDisclosure().setExpanded(true);
         settle();

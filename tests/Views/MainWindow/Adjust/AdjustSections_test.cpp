@@ -33,6 +33,7 @@
 #include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -55,7 +56,7 @@ protected:
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        store().setSoftwareColorCorrectionEnabled(true);
+        store().storedSettings().setSoftwareColorCorrectionEnabled(true);
         queue().runUntilIdle();
         color = std::make_unique<AdjustDisplayColor>(*context);
         color->setDisplayID(firstDisplayID());
@@ -99,7 +100,7 @@ TEST_F(AdjustSectionsTest, TheGaugePreviewsOnScreenWhileDraggedAndSavesOnceOnRel
     EXPECT_EQ(journalSize(), journalBefore + 1) << "one commit";
 
     // With software colour off the drag keeps the screen neutral, and the release still saves.
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     queue().runUntilIdle();
     card.render(firstDisplay());
     sendMouse(gauge, QEvent::MouseButtonPress, adjustRingPoint(gauge, 180));

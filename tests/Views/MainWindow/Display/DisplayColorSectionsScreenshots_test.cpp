@@ -18,6 +18,7 @@
 #include "Views/MainWindow/Display/VCPDumpCard.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -121,8 +122,8 @@ TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) 
     auto referenceSections = makeSections(referenceMonitor);
     auto builtInSections = makeSections(builtInPanel);
     for (const auto& look : looks) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
         for (auto& [sections, displayName] :
              {std::pair{referenceSections.get(), "reference-27"}, std::pair{builtInSections.get(), "built-in"}}) {
             const std::string name = std::string("display-colour-") + displayName + "-" + look.name;

@@ -6,6 +6,7 @@
 
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/Support/LabelFit.h"
@@ -35,7 +36,7 @@ TEST_F(DisplayPageViewScreenshotTest, EveryKindOfDisplayInBothLanguagesAndScheme
         for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
             for (const auto scheme : {QuillaneColorScheme::light, QuillaneColorScheme::dark}) {
                 for (const auto& width : {Width{1000, "wide"}, Width{560, "narrow"}}) {
-                    store().setLanguage(language);
+                    store().storedSettings().setLanguage(language);
                     context->setSystemColorScheme(scheme);
                     auto& page = buildPage(display.id, width.width, 1400);
                     settle();
@@ -59,7 +60,7 @@ TEST_F(DisplayPageViewScreenshotTest, TheCustomInputSheetInBothLanguagesFitsItsT
     ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("게임기", "0x0C", 3));
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
         for (const DisplayID id : {DisplayID(2), DisplayID(3)}) {
-            store().setLanguage(language);
+            store().storedSettings().setLanguage(language);
             CustomDDCInputSourceManagementSheet sheet(*context, id, store().displayLabel(id));
             sheet.resize(600, 460);
             sheet.show();

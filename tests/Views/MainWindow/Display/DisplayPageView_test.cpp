@@ -28,6 +28,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/NativeSliderRow.h"
@@ -165,7 +166,7 @@ TEST_F(DisplayPageViewTest, TheMonitorSliderKeepsTheKeyboardFocusAndThePageItsPl
 }
 
 TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLeadToTheLiveStatus) {
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     // A monitor that stopped answering, checked once.
     const auto fault = platform::sim::runSimulatedWorldCommand({"fault", "2", "noReply", "true"});
     ASSERT_EQ(fault.exitStatus, 0) << fault.standardError;
@@ -430,8 +431,8 @@ TEST_F(DisplayPageViewTest, TheOtherResolutionButtonShowsItsWholeLabel) {
     };
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
         for (const auto textSize : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
-            store().setLanguage(language);
-            store().setTextSize(textSize);
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(textSize);
             const QString label = language == QuillaneLanguage::english ? QStringLiteral("Other resolution…")
                                                                         : QStringLiteral("다른 해상도…");
             const std::string name = label.toStdString() + ", text size " + std::to_string(static_cast<int>(textSize));
@@ -540,8 +541,8 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
 // sheet, in the interface language, and stays there; the sheet, its fields and its list are drawn in
 // the dark appearance when that is chosen.
 TEST_F(DisplayPageViewTest, TheCustomInputSheetSaysWhyItRefusedAndIsDrawnInTheDarkAppearance) {
-    store().setLanguage(QuillaneLanguage::english);
-    store().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setAppearance(QuillaneAppearance::dark);
     ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "0x0C", 2));
     auto& page = buildPage(2);
     ASSERT_TRUE(probe(2));

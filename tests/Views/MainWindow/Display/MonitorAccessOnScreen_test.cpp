@@ -25,6 +25,7 @@
 #include "Views/MainWindow/Support/SupportPageView.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -211,7 +212,7 @@ TEST_P(MonitorAccessOnScreenTest, TheAvailabilityCardAndTheSupportPageNameTheCau
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
         const bool english = language == QuillaneLanguage::english;
         SCOPED_TRACE(english ? "English" : "Korean");
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         buildPage(accessMonitorDisplayID, 1000, 1600);
         auto& shownPage = page();
         auto& guidance = shownPage.guidance();

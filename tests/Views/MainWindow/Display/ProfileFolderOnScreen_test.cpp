@@ -21,6 +21,7 @@
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/DisplayColorProfileSection.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ProfileFolderOnScreenTest, NoProfileIsSaidAsSuchAndAProfileDroppedInTheFo
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
         const bool english = language == QuillaneLanguage::english;
         SCOPED_TRACE(english ? "English" : "Korean");
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         settle();
         EXPECT_EQ(section->profilePicker(), nullptr) << "nothing to choose from";
         const QString shown = profileSectionTexts(*section);

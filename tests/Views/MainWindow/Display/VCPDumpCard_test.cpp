@@ -23,6 +23,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(VCPDumpCardTest, InTheMainWindowEverySaveSaysSoInItsStatusBarEvenTheSameT
 }
 
 TEST_F(VCPDumpCardTest, ItsOwnSaveDialogIsDarkInDarkMode) {
-    store().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(QuillaneAppearance::dark);
     queue().runUntilIdle();
     // In the main window, which carries the dark colours.
     MainWindowView window;
@@ -241,7 +242,7 @@ TEST_F(VCPDumpCardTest, ItsOwnSaveDialogIsDarkInDarkMode) {
 }
 
 TEST_F(VCPDumpCardTest, EnglishSummaryAndMessages) {
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     queue().runUntilIdle();
     auto card = makeCard(dumpCardReferenceMonitorID);
     EXPECT_EQ(card->dumpButton().text().toStdString(), "Make Dump");
@@ -262,7 +263,7 @@ TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsEnglishInEitherLanguage) {
     card->copyButton().click();
     const std::string copiedInKorean = clipboard.contents;
 
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     queue().runUntilIdle();
     card->saveButton().click();
     saveDialog.answer(dumpCardFolder / "dump.json");

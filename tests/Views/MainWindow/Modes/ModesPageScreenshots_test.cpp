@@ -12,6 +12,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
     store().saveCustomPreset("Reading", firstDisplayID());
     store().saveDisplayGroup("Desk");
     store().deskArrangement().saveSetupPreset("Home desk");
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     queue().runUntilIdle();
 
     struct Look {
@@ -53,8 +54,8 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
         {QuillaneLanguage::english, QuillaneAppearance::light, 560, "en-light-narrow"},
     };
     for (const auto& look : looks) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
         queue().runUntilIdle();
         auto& page = showModesPage(MainWindowTarget::modesPresets, look.width);
         // The window under the form paints the scheme's background.

@@ -32,6 +32,7 @@
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -308,7 +309,7 @@ TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
 TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonTurnsThemOn) {
     auto& page = showModesPage();
     EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     settle();
     EXPECT_FALSE(page.colorEffectOffNotice().isHidden());
     auto* turnOn = page.colorEffectOffNotice().findChild<QAbstractButton*>();
@@ -341,7 +342,7 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
          [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); }},
         {"the notice's button",
          [this](ModesPageView& page) {
-             store().setSoftwareColorCorrectionEnabled(false);
+             store().storedSettings().setSoftwareColorCorrectionEnabled(false);
              settle();
              return page.colorEffectOffNotice().findChild<QAbstractButton*>();
          },
@@ -407,7 +408,7 @@ TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearanc
     queue().runUntilIdle();
     for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
         SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");
-        store().setAppearance(appearance);
+        store().storedSettings().setAppearance(appearance);
         queue().runUntilIdle();
         auto& page = showModesPage();
         form->setPalette(context->windowPalette());
@@ -474,7 +475,7 @@ TEST_F(ModesPageViewTest, TheSavedSetupsDescriptionShowsUnderTheTitleWithoutOpen
                                                    "shows the changes before applying.")},
     };
     for (const auto& language : cases) {
-        store().setLanguage(language.language);
+        store().storedSettings().setLanguage(language.language);
         auto& page = showModesPage(MainWindowTarget::modesPresets, 840);
         SCOPED_TRACE(language.language == QuillaneLanguage::korean ? "ko" : "en");
         QuillaneDisclosureGroup& group = page.setupPresetsDisclosure();
@@ -733,7 +734,7 @@ TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsR
 // trades the wide buttons for the compact ones and back: the same action, or the "더 보기" menu that
 // holds it, and from that menu the first action it held.
 TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAndNarrowing) {
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     const auto saved = savedDeskSetup("Desk");
     auto& page = showModesPage();
     page.setupPresetsDisclosure().setExpanded(true);

@@ -15,6 +15,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -216,8 +217,8 @@ TEST_F(NoDisplayModesPageTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts
         {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
     };
     for (const auto& look : looks) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
         queue().runUntilIdle();
         showPage(1400);
         const auto offenders = labelsThatDoNotFit(*window);

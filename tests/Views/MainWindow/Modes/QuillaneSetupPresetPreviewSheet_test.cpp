@@ -6,6 +6,7 @@
 #include "Views/MainWindow/Modes/ModesViewFixture.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(SetupPresetPreviewSheetTest, NothingToChangeShowsNoTileOfChanges) {
     auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
     sheet->show();
     for (const auto language : quillaneLanguageAllCases) {
-        store().setLanguage(language);
+        store().storedSettings().setLanguage(language);
         queue().runUntilIdle();
         std::vector<QString> shown;
         for (const auto* label : sheet->tileValueLabels()) shown.push_back(label->text());
@@ -124,7 +125,7 @@ TEST_F(SetupPresetPreviewSheetTest, FollowsTheLanguageWhileOpen) {
     auto sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::modesPage, outcome);
     sheet->show();
     EXPECT_EQ(sheet->titleLabel().text(), QStringLiteral("바뀔 내용 미리보기 — Desk"));
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     queue().runUntilIdle();
     EXPECT_EQ(sheet->titleLabel().text(), QStringLiteral("Review changes — Desk"));
     EXPECT_EQ(sheet->applyButton().text(), QStringLiteral("Apply"));
@@ -148,8 +149,8 @@ TEST_F(SetupPresetPreviewSheetTest, ScreenshotsInBothLanguagesAndSchemesFitTheir
         {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
     };
     for (const auto& look : looks) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
         queue().runUntilIdle();
         SheetOutcome outcome;
         auto sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::modesPage, outcome);

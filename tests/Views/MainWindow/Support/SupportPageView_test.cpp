@@ -15,6 +15,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
@@ -75,7 +76,7 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
     EXPECT_EQ(section.content().effectCards[2].detail, "아직 되돌릴 Ulvo 색상 변경이 없습니다.");
 
     // With the correction off the comparison card cannot be pressed, and says why.
-    store().setSoftwareColorCorrectionEnabled(false);
+    store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     settle();
     auto* compare = section.button(RecoveryAction::enterStockComparison);
     EXPECT_FALSE(compare->isEnabled());
@@ -202,7 +203,7 @@ TEST_F(SupportPageViewTest, SymptomsAskTheWindowOrTheGuide) {
     EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), std::nullopt) << "the guide leaves the slot alone";
     EXPECT_EQ(targetRequests.size(), 1u);
 
-    store().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_EQ(page().symptomRows()[0]->accessibleName().toStdString(), "I can't see monitor brightness control");
     EXPECT_EQ(page().monitorSilenceNote().text().left(30).toStdString(), "A monitor that does not answer");
@@ -223,7 +224,7 @@ TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
         {QuillaneLanguage::korean, {QStringLiteral("모니터 자체 설정"), QStringLiteral("정보")}},
     };
     for (const auto& language : languages) {
-        store().setLanguage(language.language);
+        store().storedSettings().setLanguage(language.language);
         std::vector<QString> shown;
         // A copy: building the page runs the queue, which may publish a new list of displays.
         const auto displays = state().displays.value();
@@ -259,7 +260,7 @@ TEST_F(SupportPageViewTest, TheHealthCheckNamesAMonitorApartFromItsLookAlike) {
     };
     for (const auto& language : languages) {
         SCOPED_TRACE(rawValue(language.language));
-        store().setLanguage(language.language);
+        store().storedSettings().setLanguage(language.language);
         buildSupportPage(3);
         auto& wizard = page().diagnostics().wizard();
         wizard.technicalDetailsGroup().titleButton()->click();

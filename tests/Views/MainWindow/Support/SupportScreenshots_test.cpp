@@ -10,6 +10,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Services/Updates/QuillaneAppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
@@ -47,8 +48,8 @@ TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
     for (const QSize size : {QSize(840, 620), QSize(760, 520)}) {
         buildSupportPage(display, MainWindowTarget::supportLiveHealth, size);
         for (const auto& look : supportLooks) {
-            store().setLanguage(look.language);
-            store().setAppearance(look.appearance);
+            store().storedSettings().setLanguage(look.language);
+            store().storedSettings().setAppearance(look.appearance);
             settle();
             const std::string name = std::string("support-page-") + look.name + "-" + std::to_string(size.width());
             auto& content = *form->scrollArea().widget();
@@ -89,8 +90,8 @@ TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
         widget->show();
     }
     for (const auto& look : supportLooks) {
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
         settle();
         for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pillHost}) {
             widget->setPalette(context->windowPalette());

@@ -13,6 +13,7 @@
 #include "Views/Settings/Import/SettingsImportSummarySection.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
 namespace {
@@ -49,9 +50,9 @@ TEST_F(SettingsImportPreviewScreenshotsTest, EveryLookFitsItsTexts) {
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
-        store().setLanguage(look.language);
-        store().setAppearance(look.appearance);
-        store().setTextSize(look.textSize);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
+        store().storedSettings().setTextSize(look.textSize);
         queue().runUntilIdle();
         SettingsImportPreviewSheet sheet(
             *context, draft, [] {}, [](const SettingsImportConfirmArguments&) {});

@@ -1,0 +1,186 @@
+// Reset of all settings and confirmation of a settings import: the two operations that replace
+// the store's whole configuration at once. Both end every hold-to-compare first, because a
+// comparison restored after the replacement would write a colour that no longer exists.
+
+#include "Services/DisplayStore/ConfigurationReplacement.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
+#include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo {
+
+ConfigurationReplacement::ConfigurationReplacement(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& ConfigurationReplacement::state() const {
+    return store_.publishedState();
+}
+
+void ConfigurationReplacement::resetAllSettings() {
+    if (!forgetEffectStateForConfigurationReplacement()) {
+        return;
+    }
+    // A lab write still waiting for the gate would otherwise land after the reset.
+    store_.displayLab().cancelInFlightRequests();
+
+    store_.internals().preferences = QuillanePreferences::defaults();
+    publishReplacedConfiguration(store_.internals().preferences, ReplacedConfiguration::reset);
+    DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
+    store_.cancelPendingMediaKeyAdjustments();
+
+    // The default record names no selected display; clearing the selection must not store one.
+    store_.internals().suppressSelectionPersistence = true;
+    store_.setSelectedDisplayID(std::nullopt);
+    store_.internals().suppressSelectionPersistence = false;
+
+    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    // Advances the gate's generation (a pending verified lab write is then cancelled when it
+    // reaches the gate) and removes every software transfer table, so each display shows its
+    // ColorSync calibration.
+    store_.dependencies().gammaController->restoreColorSyncSettings();
+    DisplayStore::publishIfChanged(state().colorPathLabObservations,
+                                   std::map<DisplayID, QuillaneColorPathLabObservation>());
+
+    store_.globalHotKeys().reconcile(false);
+    store_.reconcileMediaKeyInterception(false);
+    const bool saved = store_.savePreferences();
+
+    const auto cleanup = store_.removeUnusedGeneratedColorProfileFiles();
+    store_.refreshGeneratedColorProfileFiles();
+    store_.reportStatus(
+        QuillaneSettingsReplacementStatus::resetCompletedText(
+            cleanup.deletedCount, cleanup.failedCount, DisplayStore::generatedColorProfileCleanupMessage(cleanup)),
+        saved);
+}
+
+QuillanePreferences ConfigurationReplacement::currentPreferences() const {
+    return store_.currentPreferenceStateSnapshot(store_.internals().preferences);
+}
+
+bool ConfigurationReplacement::confirmSettingsImport(const QuillaneSettingsImportDraft& draft,
+                                                     QuillaneSettingsImportMode mode,
+                                                     const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
+                                                     bool switchSelectionToMappedDisplay) {
+    const auto completed = settingsImportMappingsWithAliasKeys(mappings, draft);
+    // The store's own values, including a change whose save failed: what an import keeps of
+    // this machine must be what the user sees now.
+    const auto current = store_.currentPreferenceStateSnapshot(store_.internals().preferences);
+    auto outcome = QuillaneSettingsTransition::importedPreferences(
+        draft, mode, completed, switchSelectionToMappedDisplay, current, state().displays.value());
+    if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&outcome)) {
+        store_.reportStatus(error->errorDescription());
+        return false;
+    }
+    auto result = std::get<QuillanePreferences>(std::move(outcome));
+    // Links and shortcuts from outside may apply colour only where the user of this machine
+    // allowed it; a file never switches that on.
+    result.urlPresetAutomationEnabled = current.urlPresetAutomationEnabled;
+
+    bool saved = false;
+    if (!replacePreferencesWithoutApplying(result, saved)) {
+        return false;
+    }
+    // The selection rule keeps a selected display that is still connected; a user who asked for
+    // the imported selection expects to see it now, not after the next start.
+    if (switchSelectionToMappedDisplay && result.lastSelectedDisplayIdentity != current.lastSelectedDisplayIdentity) {
+        selectImportedSelectionIfConnected(result.lastSelectedDisplayIdentity);
+    }
+    store_.reportStatus(QuillaneSettingsReplacementStatus::importCompletedText(
+                            mode, QuillaneSettingsReplacementStatus::mappedDisplayCount(result)),
+                        saved);
+    return true;
+}
+
+bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillanePreferences& preferences,
+                                                                 bool& preferencesSaved) {
+    preferencesSaved = false;
+    if (!forgetEffectStateForConfigurationReplacement()) {
+        return false;
+    }
+    store_.internals().preferences = preferences;
+    publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
+    DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
+    store_.cancelPendingMediaKeyAdjustments();
+    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    store_.restoreSelectionAfterDisplayRefresh();
+    store_.globalHotKeys().reconcile(false);
+    store_.reconcileMediaKeyInterception(false);
+    preferencesSaved = store_.savePreferences();
+    return true;
+}
+
+void ConfigurationReplacement::selectImportedSelectionIfConnected(const std::optional<std::string>& identityRawValue) {
+    if (!identityRawValue) {
+        return;
+    }
+    const auto& displays = state().displays.value();
+    const auto found = std::find_if(displays.begin(), displays.end(), [&](const DisplaySnapshot& display) {
+        return DisplayIdentity::of(display).rawValue == *identityRawValue;
+    });
+    if (found == displays.end()) {
+        return;
+    }
+    // The replaced record already names this display; nothing more to save.
+    store_.internals().suppressSelectionPersistence = true;
+    store_.setSelectedDisplayID(found->id);
+    store_.internals().suppressSelectionPersistence = false;
+}
+
+std::vector<QuillaneSettingsImportDisplayMapping> ConfigurationReplacement::settingsImportMappingsWithAliasKeys(
+    const std::vector<QuillaneSettingsImportDisplayMapping>& mappings, const QuillaneSettingsImportDraft& draft) const {
+    return QuillaneSettingsImportDisplayMapping::completingAliasKeys(mappings, draft, state().displays.value());
+}
+
+bool ConfigurationReplacement::forgetEffectStateForConfigurationReplacement() {
+    if (!store_.colorRecovery().cancelAllTemporaryNeutralComparisons()) {
+        return false;
+    }
+    store_.colorRecovery().comparisonTokens().clear();
+    store_.colorRecovery().comparisonSessions().clear();
+    store_.internals().effectRecoveryState = QuillaneEffectRecoveryState();
+    store_.recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    return true;
+}
+
+void ConfigurationReplacement::publishReplacedConfiguration(const QuillanePreferences& preferences,
+                                                            ReplacedConfiguration kind) {
+    // A reset keeps the interface language, an import what belongs to this machine (the settings
+    // transition has put this machine's values in the record already): those properties stay as
+    // they are, the others show the new record.
+    const auto kept = kind == ReplacedConfiguration::reset ? QuillanePreferenceCarriage::keptOnReset
+                                                           : QuillanePreferenceCarriage::keptOnImport;
+    forEachPublishedPreference([&]<typename Field>(Field, auto property) {
+        if (!Field::carries(kept)) {
+            DisplayStore::publishIfChanged(state().*property, preferences.*Field::member);
+        }
+    });
+    store_.profileScheduler().adoptLastRuns(preferences.profileScheduleLastFiredAtByID);
+
+    // The recovery snapshots are keyed by the colour values' storage keys, which the new values
+    // may change.
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.profileScheduler().reconcileTimer();
+    store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
+    // Adaptive brightness starts afresh under the new settings.
+    store_.internals().adaptiveBrightnessPolicy.lastAppliedValue.reset();
+    store_.internals().adaptiveBrightnessPolicy.lastAppliedAt.reset();
+    store_.updateMediaKeyAdmissionSnapshot();
+}
+
+} // namespace ulvo

@@ -10,6 +10,7 @@
 #include "Foundation/Executor.h"
 #include "Foundation/PendingResult.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
 #include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
@@ -86,7 +87,7 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const QuillaneColorPro
 
 void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
     store_.rememberDiagnosticPrivacyTokens(state);
-    store_.adoptColorProfileState(state);
+    store_.colorProfiles().adoptColorProfileState(state);
 }
 
 void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {

@@ -21,7 +21,9 @@
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -57,6 +59,8 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
+      colorProfiles_(std::make_unique<ColorProfiles>(*this)),
+      generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
@@ -72,6 +76,8 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
 
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
+DisplayStoreColorProfileOperations& DisplayStore::colorProfileOperations() { return *colorProfiles_; }
+DisplayStoreAdvancedColorOperations& DisplayStore::advancedColor() { return *generatedColorProfiles_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }

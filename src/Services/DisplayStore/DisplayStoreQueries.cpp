@@ -13,6 +13,7 @@
 #include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 
@@ -95,14 +96,6 @@ std::optional<QuillaneEffectRecoverySnapshot> DisplayStore::recoverySnapshot(Dis
     return internals_.effectRecoveryState.snapshot(*identity);
 }
 
-std::optional<DisplayColorProfileState> DisplayStore::colorProfileState(DisplayID displayID) const {
-    const auto& states = state_.colorProfileStates.value();
-    if (const auto found = states.find(displayID); found != states.end()) {
-        return found->second;
-    }
-    return std::nullopt;
-}
-
 std::optional<QuillaneDisplayStateObservation> DisplayStore::displayStateObservation(DisplayID displayID) const {
     const auto* display = displaySnapshot(displayID);
     if (!display) {
@@ -114,22 +107,8 @@ std::optional<QuillaneDisplayStateObservation> DisplayStore::displayStateObserva
         colorSpaceName = found->second;
     }
     return QuillaneDisplayStateObservation::observe(
-        *display, colorSpaceName, colorProfileState(displayID),
+        *display, colorSpaceName, colorProfiles_->colorProfileState(displayID),
         state_.displayIDsWithExternalProfileChange.value().contains(displayID));
-}
-
-std::optional<DisplayProfileModeWorkflowState> DisplayStore::profileModeWorkflowState(DisplayID displayID) const {
-    const auto* display = displaySnapshot(displayID);
-    if (!display) {
-        return std::nullopt;
-    }
-    std::string label;
-    if (const auto descriptor = identityDescriptor(displayID)) {
-        label = descriptor->alias && !descriptor->alias->empty() ? *descriptor->alias : descriptor->displayName;
-    } else {
-        label = localizedDisplayName(*display);
-    }
-    return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
 }
 
 std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(DisplayID displayID) const {
@@ -154,7 +133,7 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
         input.capabilityEntry = found->second;
     }
     input.ddcBadge = monitorControls_->monitorControlsBadge(*display, input.isDDCBusy, now());
-    input.colorProfileState = colorProfileState(displayID);
+    input.colorProfileState = colorProfiles_->colorProfileState(displayID);
     if (const auto found = state_.ddcReliabilitySummaries.value().find(displayID);
         found != state_.ddcReliabilitySummaries.value().end()) {
         input.ddcReliability = found->second;

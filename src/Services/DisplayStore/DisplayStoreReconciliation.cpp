@@ -16,6 +16,7 @@
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/DDC/Controller/DDCControlling.h"
@@ -451,7 +452,7 @@ void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent
         if (intent == RefreshIntent::passiveViewAppearance && state_.colorProfileStates.value().contains(display.id)) {
             continue;
         }
-        syncColorProfileState(display.id);
+        colorProfiles_->syncColorProfileState(display.id);
     }
 }
 

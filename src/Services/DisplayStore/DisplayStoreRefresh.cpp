@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -196,7 +197,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     if (state_.adaptiveBrightnessEnabled.value()) {
         applyAdaptiveBrightnessFromBuiltInDisplay();
     }
-    applySDRHDRAutoProfileSwitches();
+    colorProfiles_->applySDRHDRAutoProfileSwitches();
 
     std::set<std::string> current;
     for (const auto& display : state_.displays.value()) {
@@ -292,7 +293,7 @@ void DisplayStore::installSystemDisplayEventObserversIfNeeded() {
     }
     if (dependencies_.displayProfileChangeObserverInstaller) {
         auto tokens = dependencies_.displayProfileChangeObserverInstaller(
-            weakly([](DisplayStore& store) { store.followDisplayProfileChange(); }));
+            weakly([](DisplayStore& store) { store.colorProfiles().followDisplayProfileChange(); }));
         for (auto& token : tokens) {
             internals_.systemDisplayEventObservers.push_back(std::move(token));
         }

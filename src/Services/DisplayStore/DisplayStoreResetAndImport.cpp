@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -51,10 +52,11 @@ void DisplayStore::resetAllSettings() {
     reconcileMediaKeyInterception(false);
     const bool saved = savePreferences();
 
-    const auto cleanup = removeUnusedGeneratedColorProfileFiles();
-    refreshGeneratedColorProfileFiles();
-    reportStatus(QuillaneSettingsReplacementStatus::resetCompletedText(cleanup.deletedCount, cleanup.failedCount,
-                                                                       generatedColorProfileCleanupMessage(cleanup)),
+    const auto cleanup = generatedColorProfiles_->removeUnusedGeneratedColorProfileFiles();
+    generatedColorProfiles_->refreshGeneratedColorProfileFiles();
+    reportStatus(QuillaneSettingsReplacementStatus::resetCompletedText(
+                     cleanup.deletedCount, cleanup.failedCount,
+                     GeneratedColorProfiles::generatedColorProfileCleanupMessage(cleanup)),
                  saved);
 }
 

@@ -10,6 +10,7 @@
 #include "Foundation/Executor.h"
 #include "Foundation/PendingResult.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
@@ -87,7 +88,7 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const QuillaneColorPro
 
 void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
     store_.diagnosticReports().rememberDiagnosticPrivacyTokens(state);
-    store_.adoptColorProfileState(state);
+    store_.colorProfiles().adoptColorProfileState(state);
 }
 
 void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {

@@ -22,7 +22,9 @@
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
@@ -67,6 +69,8 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       softwareColor_(std::make_unique<SoftwareColor>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
+      colorProfiles_(std::make_unique<ColorProfiles>(*this)),
+      generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
@@ -87,6 +91,8 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
 DisplayStoreBrightnessSyncOperations& DisplayStore::brightnessSync() { return *displayBrightness_; }
+DisplayStoreColorProfileOperations& DisplayStore::colorProfileOperations() { return *colorProfiles_; }
+DisplayStoreAdvancedColorOperations& DisplayStore::advancedColor() { return *generatedColorProfiles_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }

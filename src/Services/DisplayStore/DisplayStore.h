@@ -66,8 +66,6 @@
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
-#include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
-#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -84,6 +82,7 @@
 
 namespace ulvo {
 
+class ColorProfiles;
 class ColorRecovery;
 class ConfigurationReplacement;
 class CustomInputSources;
@@ -95,6 +94,8 @@ class DisplayLab;
 class DisplayStoreBrightnessSyncOperations;
 class DisplayStoreColorOperations;
 class DisplayStoreConfigurationOperations;
+class DisplayStoreAdvancedColorOperations;
+class DisplayStoreColorProfileOperations;
 class DisplayStoreDeskOperations;
 class DisplayStoreDiagnosticOperations;
 class DisplayStoreInputSourceOperations;
@@ -103,6 +104,7 @@ class DisplayStoreScheduleOperations;
 class DisplayStoreSettingsOperations;
 class DisplayStoreShortcutOperations;
 class EmergencyRecovery;
+class GeneratedColorProfiles;
 class GlobalHotKeys;
 class MediaKeys;
 class MonitorControls;
@@ -145,8 +147,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreDisplayOperations,
                            public DisplayStoreRecoveryOperations,
                            public DisplayStoreMonitorOperations,
-                           public DisplayStoreColorProfileOperations,
-                           public DisplayStoreAdvancedColorOperations,
                            public DisplayStorePresetOperations {
 public:
     // ---- Construction, saving and the status line ----
@@ -278,8 +278,6 @@ public:
     DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
     std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
     std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
-    std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const override;
-    std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const override;
     const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
     // The display's name, with the platform's fallback names in Korean in Korean mode.
     std::string localizedDisplayName(const DisplaySnapshot& display) const;
@@ -303,10 +301,6 @@ public:
     void installApplicationActivationObserver();
     // A screen-profile notice: every visible display's profile state may be stale.
     void markExternalDisplayProfileChange();
-    // What a screen-profile notice does: marks every visible display, then reads their profiles
-    // again, so that the profile list follows the profiles as closely as the notice does (each
-    // mark goes as its display's new state comes in). Defined in DisplayStoreColorProfiles.cpp.
-    void followDisplayProfileChange();
     void invalidateKnownDisplayHardwareStateForSystemEvent();
     void readDisplayColorSpaceName(DisplayID displayID);
 
@@ -483,105 +477,26 @@ private:
 public:
 
     // ---- Colour profiles ----
-    // Defined in DisplayStoreColorProfiles.cpp
-    //
-    // Every profile change (here, in the SDR/HDR switch and in the generated profiles below) is
-    // verified by reading the display's state back; the status message then says whether it was
-    // applied, applied but not confirmed (another profile, or none, is current; nothing is rolled
-    // back) or applied but not read back. Texts that name a profile carry its identifying strings
-    // as privacy tokens.
-
-    // Reads the display's profiles into `colorProfileStates` (a failed read records an unavailable
-    // state with the error text), clears its external-change mark, updates its colour-space name
-    // and records a `sync` flight event. True when the manager returned a state. The number
-    // variant reads a visible display; false for any other number.
-    bool syncColorProfileState(const DisplaySnapshot& display);
-    // Records a state read for its display and clears the display's external-change mark.
-    void adoptColorProfileState(DisplayColorProfileState state);
-    bool syncColorProfileState(DisplayID displayID);
-    // Reads the display's profiles again on request; a display that is gone loses its state.
-    void refreshColorProfile(DisplayID displayID) override;
-    // Makes a profile of the display's recorded state its default. The id is trimmed and compared
-    // exactly; a blank id does nothing at all.
-    void setColorProfile(const std::string& profileID, DisplayID displayID) override;
-    // Clears the display's custom default so that its factory profile applies again.
-    void restoreFactoryColorProfile(DisplayID displayID) override;
-    // Drops every software transfer table (saved values are kept) and forgets the applied
-    // signatures, so that the next auto-apply writes every saved adjustment again.
+    // The displays' profile states, profile changes and SDR/HDR assignments (ColorProfiles.h), and
+    // the same as the facet the display page calls (defined where the owner's type is known).
+    ColorProfiles& colorProfiles() { return *colorProfiles_; }
+    DisplayStoreColorProfileOperations& colorProfileOperations();
+    // The recovery facet's return to the system calibration, handed to the owner: the facet mixes
+    // it with other concerns' operations (defined in ColorProfiles.cpp).
     void restoreColorSyncSettings() override;
-    // Both present and naming the same file once dot segments are resolved.
-    static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
-                                      const std::optional<std::filesystem::path>& b);
 
 private:
-    // Appends a `colorProfile` flight event timed from `startedAt` on the flight-recorder clock.
-    void recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase, DisplayFlightRecorderOutcome outcome,
-                                 Date startedAt);
-    // Reads every visible display's profiles again.
-    void syncColorProfileStatesOfVisibleDisplays();
-
-public:
-    // ---- SDR/HDR profile assignments ----
-    // Defined in DisplayStoreSDRHDR.cpp
-
-    // The assignment of the display's identity; none for an unknown number.
-    std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const override;
-    // Chooses (or, with an absent or blank id, clears) the profile of one dynamic range. Clearing a
-    // slot or giving both ranges one profile turns switching off. Refused for look-alike displays.
-    void setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
-                               DisplayID displayID) override;
-    // Turning on needs two different profiles that the display's recorded state lists, and runs
-    // the switch at once; turning off changes no profile. Refused for look-alike displays.
-    void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID) override;
-    // For every visible display with switching on, makes the profile assigned to the dynamic range
-    // it shows now its default, unless that profile is already current. Reads nothing when no
-    // assignment has switching on.
-    void applySDRHDRAutoProfileSwitches();
-
-private:
-    // The display's identity descriptor when SDR/HDR assignments may be kept for it.
-    std::optional<DisplayIdentityDescriptor> sdrHDRAssignmentDescriptor(DisplayID displayID) const;
-    void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
+    std::unique_ptr<ColorProfiles> colorProfiles_;
 
 public:
     // ---- Advanced colour and generated profiles ----
-    // Defined in DisplayStoreGeneratedProfiles.cpp (what a generated file's disposition and owner
-    // are: DisplayStoreAdvancedColorOperations.h)
 
-    struct GeneratedColorProfileCleanupOutcome {
-        std::int64_t deletedCount = 0;
-        std::int64_t keptCount = 0;
-        std::int64_t failedCount = 0;
-        bool operator==(const GeneratedColorProfileCleanupOutcome&) const = default;
-    };
 
-    // The display's advanced values, neutral when none are saved or the number is unknown.
-    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const override;
-    // Changes, clamps and saves the display's advanced values (a neutral result removes them).
-    // Nothing reaches the screen until a profile is generated.
-    void updateAdvancedColorAdjustment(DisplayID displayID,
-                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) override;
-    void resetAdvancedColorAdjustment(DisplayID displayID) override;
-    // Writes a profile file for the display's advanced values, makes it the display's default and
-    // verifies it; the file list is refreshed afterwards whatever happened.
-    void applyGeneratedAdvancedColorProfile(DisplayID displayID) override;
-    // Publishes the generated files, only when the list changed.
-    void refreshGeneratedColorProfileFiles() override;
-    // Decided from the recorded profile states only.
-    GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
-        const QuillaneGeneratedColorProfileFile& file) const override;
-    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(
-        const QuillaneGeneratedColorProfileFile& file) const override;
-    // Deletes one generated file after reading every display's profiles again. Refused while a
-    // connected display lists it, or while it is the default profile of a display that is not
-    // connected now (deleting it would leave that monitor's default pointing at nothing).
-    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) override;
-    // Deletes every removable generated file and reports the counts.
-    void deleteUnusedGeneratedColorProfileFiles() override;
-    // Removes every removable generated file (after reading every display's profiles again) and
-    // counts what was deleted, kept and failed; the published list is not refreshed.
-    GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles();
-    static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
+    // Advanced colour values and the generated profile files (GeneratedColorProfiles.h), and the
+    // same as the facet the display page calls (defined where the owner's type is known).
+    GeneratedColorProfiles& generatedColorProfiles() { return *generatedColorProfiles_; }
+    DisplayStoreAdvancedColorOperations& advancedColor();
+    std::unique_ptr<GeneratedColorProfiles> generatedColorProfiles_;
 
 private:
     // The first visible display a generated file was made for.

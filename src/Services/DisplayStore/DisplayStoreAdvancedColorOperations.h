@@ -12,8 +12,8 @@ struct QuillaneAdvancedColorAdjustment;
 struct QuillaneGeneratedColorProfileFile;
 
 // Advanced colour values (saturation, vibrance, hue, grayscale), which reach a screen only as a
-// generated profile, and the generated profile files kept on disk. The display store implements
-// it. Main thread only.
+// generated profile, and the generated profile files kept on disk. The display store's
+// GeneratedColorProfiles implements it. Main thread only.
 class DisplayStoreAdvancedColorOperations {
 public:
     // What the bulk clean-up may do with a generated file: a recorded profile of some display

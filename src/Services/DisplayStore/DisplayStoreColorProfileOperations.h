@@ -14,7 +14,7 @@ struct SDRHDRColorProfileAssignment;
 
 // A display's colour profiles: the recorded state, making a profile the default, the factory
 // profile, and the profiles to switch between for standard and high dynamic range. The display
-// store implements it. Main thread only.
+// store's ColorProfiles implements it. Main thread only.
 //
 // Every profile change is verified by reading the display's state back; the status message then
 // says whether it was applied, applied but not confirmed (another profile, or none, is current;

@@ -93,28 +93,6 @@ std::optional<QuillaneEffectRecoverySnapshot> DisplayStore::recoverySnapshot(Dis
     return internals_.effectRecoveryState.snapshot(*identity);
 }
 
-std::optional<DisplayColorProfileState> DisplayStore::colorProfileState(DisplayID displayID) const {
-    const auto& states = state_.colorProfileStates.value();
-    if (const auto found = states.find(displayID); found != states.end()) {
-        return found->second;
-    }
-    return std::nullopt;
-}
-
-std::optional<DisplayProfileModeWorkflowState> DisplayStore::profileModeWorkflowState(DisplayID displayID) const {
-    const auto* display = displaySnapshot(displayID);
-    if (!display) {
-        return std::nullopt;
-    }
-    std::string label;
-    if (const auto descriptor = identityDescriptor(displayID)) {
-        label = descriptor->alias && !descriptor->alias->empty() ? *descriptor->alias : descriptor->displayName;
-    } else {
-        label = localizedDisplayName(*display);
-    }
-    return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
-}
-
 std::optional<DisplaySnapshot> DisplayStore::visibleDisplayOrReportNotFound(DisplayID displayID) {
     if (const auto* display = displaySnapshot(displayID)) {
         return *display;

@@ -19,6 +19,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/DDC/Controller/DDCControlling.h"
@@ -446,7 +447,7 @@ void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent
         if (intent == RefreshIntent::passiveViewAppearance && state_.colorProfileStates.value().contains(display.id)) {
             continue;
         }
-        syncColorProfileState(display.id);
+        colorProfiles_->syncColorProfileState(display.id);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -199,7 +200,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     if (state_.adaptiveBrightnessEnabled.value()) {
         displayBrightness_->applyAdaptiveBrightnessFromBuiltInDisplay();
     }
-    applySDRHDRAutoProfileSwitches();
+    colorProfiles_->applySDRHDRAutoProfileSwitches();
 
     std::set<std::string> current;
     for (const auto& display : state_.displays.value()) {
@@ -295,7 +296,7 @@ void DisplayStore::installSystemDisplayEventObserversIfNeeded() {
     }
     if (dependencies_.displayProfileChangeObserverInstaller) {
         auto tokens = dependencies_.displayProfileChangeObserverInstaller(
-            weakly([](DisplayStore& store) { store.followDisplayProfileChange(); }));
+            weakly([](DisplayStore& store) { store.colorProfiles().followDisplayProfileChange(); }));
         for (auto& token : tokens) {
             internals_.systemDisplayEventObservers.push_back(std::move(token));
         }

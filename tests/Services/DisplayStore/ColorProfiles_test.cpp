@@ -9,6 +9,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -44,7 +45,8 @@ protected:
         store = makeStore();
         queue->runUntilIdle();
         // The start-up refresh leaves its full read pending; read the profiles as it would.
-        for (const auto& display : store->state().displays.value()) store->syncColorProfileState(display.id);
+        for (const auto& display : store->state().displays.value())
+            store->colorProfiles().syncColorProfileState(display.id);
         // Only what the operation under test records.
         DisplayStoreTestAccess::internals(*store).displayFlightRecorder.entries.clear();
     }
@@ -61,7 +63,7 @@ protected:
         return events;
     }
     std::optional<std::string> currentProfileID() const {
-        const auto state = store->colorProfileState(profiledMonitorID);
+        const auto state = store->colorProfiles().colorProfileState(profiledMonitorID);
         const auto current = state ? state->currentProfile() : std::nullopt;
         return current ? std::optional<std::string>(current->id) : std::nullopt;
     }
@@ -69,7 +71,7 @@ protected:
 
 TEST_F(ColorProfilesTest, SettingATrimmedIdAppliesItAndRecordsTheReadBeforeTheApply) {
     start();
-    store->setColorProfile(" \twarm\n", profiledMonitorID);
+    store->colorProfiles().setColorProfile(" \twarm\n", profiledMonitorID);
 
     ASSERT_EQ(colorProfileManager->changes().size(), 1u);
     EXPECT_EQ(colorProfileManager->changes()[0].profile->id, "warm");
@@ -93,7 +95,7 @@ TEST_F(ColorProfilesTest, AFullReadOvertakenByASwitchDoesNotPutTheOldProfileBack
         profiledMonitorID, std::nullopt,
         {registeredProfile("factory", "Factory", true, true), registeredProfile("warm", "Warm")});
 
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     ASSERT_EQ(currentProfileID(), "warm");
     refreshCollector->pending[startUpRead].resolve(
         DisplayFullRefreshResult{displayManager->displays, {{profiledMonitorID, readBeforeTheSwitch}}});
@@ -113,20 +115,20 @@ TEST_F(ColorProfilesTest, AFullReadOvertakenByASwitchDoesNotPutTheOldProfileBack
 TEST_F(ColorProfilesTest, AnotherCurrentProfileAfterTheWriteIsReportedAsUnconfirmed) {
     start();
     colorProfileManager->appliesChanges = false;
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
 
     EXPECT_EQ(status(), "색상 프로파일 적용을 요청했지만 현재 프로파일로 확인하지 못했습니다: Factory");
     EXPECT_EQ(currentProfileID(), "factory");
     EXPECT_EQ(profileEvents(),
               (std::vector<std::pair<ProfilePhase, ProfileOutcome>>{{ProfilePhase::sync, ProfileOutcome::succeeded},
                                                                     {ProfilePhase::apply, ProfileOutcome::partial}}));
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     EXPECT_EQ(colorProfileManager->changes().size(), 2u);
 
     // With no current profile at all the text says so.
     colorProfileManager->makeCurrent(registeredProfile("gone", "Gone"));
     colorProfileManager->profiles.erase(colorProfileManager->profiles.end() - 1);
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     EXPECT_EQ(status(), "색상 프로파일 적용을 요청했지만 현재 프로파일로 확인하지 못했습니다: 확인되지 않음");
 }
 
@@ -136,10 +138,10 @@ TEST_F(ColorProfilesTest, AWriteWhoseStateCannotBeReadBackIsPartialWithTheReadEr
     auto manager = colorProfileManager;
     // The fixture owns the manager; a closure the manager keeps must not own it as well.
     manager->duringChange = [manager = manager.get(), readError] { manager->readError = readError; };
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
 
     EXPECT_EQ(status(), "색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: " + readError.errorDescription());
-    const auto state = store->colorProfileState(profiledMonitorID);
+    const auto state = store->colorProfiles().colorProfileState(profiledMonitorID);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->availability, DisplayColorProfileState::Availability::unavailable);
     EXPECT_EQ(profileEvents(),
@@ -147,7 +149,7 @@ TEST_F(ColorProfilesTest, AWriteWhoseStateCannotBeReadBackIsPartialWithTheReadEr
                                                                     {ProfilePhase::apply, ProfileOutcome::partial}}));
     // From now on a set needs a successful read first.
     manager->readError.reset();
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     EXPECT_EQ(status(), "먼저 색상 프로파일 정보를 새로고침하세요");
     EXPECT_EQ(manager->changes().size(), 1u);
 }
@@ -156,7 +158,7 @@ TEST_F(ColorProfilesTest, ARefusedWriteRecordsOnlyAFailedApply) {
     start();
     colorProfileManager->changeError =
         ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
 
     EXPECT_EQ(status(), "색상 프로파일을 적용하지 못했습니다.");
     EXPECT_EQ(profileEvents(),
@@ -167,7 +169,7 @@ TEST_F(ColorProfilesTest, ARefusedWriteRecordsOnlyAFailedApply) {
 TEST_F(ColorProfilesTest, BlankCaseDifferentAndUnknownRequestsWriteNothing) {
     start();
     store->assignStatusMessage("before");
-    store->setColorProfile(" \n\t", profiledMonitorID);
+    store->colorProfiles().setColorProfile(" \n\t", profiledMonitorID);
     EXPECT_EQ(status(), "before") << "a blank id is ignored without a word";
 
     struct Case {
@@ -181,7 +183,7 @@ TEST_F(ColorProfilesTest, BlankCaseDifferentAndUnknownRequestsWriteNothing) {
         {"warm", 42, DisplayControlError::displayNotFound(42).description()},
     };
     for (const auto& testCase : cases) {
-        store->setColorProfile(testCase.profileID, testCase.displayID);
+        store->colorProfiles().setColorProfile(testCase.profileID, testCase.displayID);
         EXPECT_EQ(status(), testCase.expected) << testCase.profileID;
     }
     EXPECT_TRUE(colorProfileManager->changes().empty());
@@ -191,20 +193,20 @@ TEST_F(ColorProfilesTest, BlankCaseDifferentAndUnknownRequestsWriteNothing) {
 TEST_F(ColorProfilesTest, AnUnavailableOrMissingStateAsksForARefreshFirst) {
     start();
     colorProfileManager->profiles.clear();
-    store->refreshColorProfile(profiledMonitorID);
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().refreshColorProfile(profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     EXPECT_EQ(status(), "먼저 색상 프로파일 정보를 새로고침하세요");
 
     editableState(*store).colorProfileStates = std::map<DisplayID, DisplayColorProfileState>{};
     store->assignStatusMessage("before");
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     EXPECT_EQ(status(), "먼저 색상 프로파일 정보를 새로고침하세요");
     EXPECT_TRUE(colorProfileManager->changes().empty());
 }
 
 TEST_F(ColorProfilesTest, FactoryRestoreRunsUnderTheWriteLockWithoutExpectationsAndVerifiesTheFactoryFlag) {
     start();
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     DisplayStoreTestAccess::internals(*store).displayFlightRecorder.entries.clear();
     bool lockHeld = false;
     // Asked from another thread: the lock is not re-entrant.
@@ -214,7 +216,7 @@ TEST_F(ColorProfilesTest, FactoryRestoreRunsUnderTheWriteLockWithoutExpectations
             lockHeld = !lock.owns_lock();
         }).join();
     };
-    store->restoreFactoryColorProfile(profiledMonitorID);
+    store->colorProfiles().restoreFactoryColorProfile(profiledMonitorID);
 
     EXPECT_TRUE(lockHeld);
     EXPECT_EQ(colorProfileManager->changes().back(),
@@ -227,16 +229,16 @@ TEST_F(ColorProfilesTest, FactoryRestoreRunsUnderTheWriteLockWithoutExpectations
 
 TEST_F(ColorProfilesTest, AFactoryRestoreThatLeavesAUserProfileCurrentIsUnconfirmed) {
     start();
-    store->setColorProfile("warm", profiledMonitorID);
+    store->colorProfiles().setColorProfile("warm", profiledMonitorID);
     colorProfileManager->appliesChanges = false;
-    store->restoreFactoryColorProfile(profiledMonitorID);
+    store->colorProfiles().restoreFactoryColorProfile(profiledMonitorID);
     EXPECT_EQ(status(), "기본 프로파일 복원을 요청했지만 기본값으로 확인하지 못했습니다: Warm");
     EXPECT_EQ(currentProfileID(), "warm");
 
     colorProfileManager->changeError =
         ColorProfileChangeError{ColorProfileError::writeFailed("기본 색상 프로파일로 복원하지 못했습니다.")};
     DisplayStoreTestAccess::internals(*store).displayFlightRecorder.entries.clear();
-    store->restoreFactoryColorProfile(profiledMonitorID);
+    store->colorProfiles().restoreFactoryColorProfile(profiledMonitorID);
     EXPECT_EQ(status(), "기본 색상 프로파일로 복원하지 못했습니다.");
     EXPECT_EQ(profileEvents(), (std::vector<std::pair<ProfilePhase, ProfileOutcome>>{
                                    {ProfilePhase::restoreFactory, ProfileOutcome::failed}}));
@@ -246,7 +248,7 @@ TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneD
     start();
     store->markExternalDisplayProfileChange();
     ASSERT_TRUE(store->state().displayIDsWithExternalProfileChange.value().contains(profiledMonitorID));
-    store->refreshColorProfile(profiledMonitorID);
+    store->colorProfiles().refreshColorProfile(profiledMonitorID);
     EXPECT_EQ(status(), "색상 프로파일 정보를 다시 읽었습니다");
     EXPECT_TRUE(store->state().displayIDsWithExternalProfileChange.value().empty());
     EXPECT_EQ(profileEvents(),
@@ -254,7 +256,7 @@ TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneD
 
     // A registry with nothing for the display: no profile is set, which is no failure.
     colorProfileManager->profiles.clear();
-    store->refreshColorProfile(profiledMonitorID);
+    store->colorProfiles().refreshColorProfile(profiledMonitorID);
     EXPECT_EQ(status(), DisplayColorProfileState::noProfileSetMessage());
     EXPECT_TRUE(store->state().colorProfileStates.value().at(profiledMonitorID).noProfileSet);
 
@@ -263,7 +265,7 @@ TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneD
     auto states = state.colorProfileStates.value();
     states[7] = DisplayColorProfileState::available(7, std::nullopt, {registeredProfile("x", "X", true)});
     state.colorProfileStates = states;
-    store->refreshColorProfile(7);
+    store->colorProfiles().refreshColorProfile(7);
     EXPECT_EQ(status(), DisplayControlError::displayNotFound(7).description());
     EXPECT_FALSE(store->state().colorProfileStates.value().contains(7));
 }
@@ -277,7 +279,7 @@ TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesA
     editableState(*store).colorAdjustments = {{"key", warm}};
     const auto generationBefore = gammaController->currentOperationGeneration();
 
-    store->restoreColorSyncSettings();
+    store->colorProfiles().restoreColorSyncSettings();
 
     EXPECT_EQ(gammaController->restores(), 1);
     EXPECT_GT(gammaController->currentOperationGeneration(), generationBefore)
@@ -354,31 +356,33 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
     start(QuillaneLanguage::english);
     auto manager = colorProfileManager;
     const std::vector<std::pair<std::function<void()>, std::string>> steps = {
-        {[&] { store->setColorProfile("warm", profiledMonitorID); }, "Color profile applied: Warm"},
-        {[&] { store->setColorProfile("nope", profiledMonitorID); }, "Could not find the color profile: nope"},
+        {[&] { store->colorProfiles().setColorProfile("warm", profiledMonitorID); }, "Color profile applied: Warm"},
+        {[&] { store->colorProfiles().setColorProfile("nope", profiledMonitorID); },
+         "Could not find the color profile: nope"},
         {[&] {
              manager->appliesChanges = false;
-             store->setColorProfile("factory", profiledMonitorID);
+             store->colorProfiles().setColorProfile("factory", profiledMonitorID);
          },
          "Requested the color profile, but it could not be confirmed as current: Warm"},
         {[&] {
              manager->makeCurrent(registeredProfile("gone", "Gone"));
              manager->profiles.pop_back();
-             store->restoreFactoryColorProfile(profiledMonitorID);
+             store->colorProfiles().restoreFactoryColorProfile(profiledMonitorID);
          },
          "Requested the default profile, but it could not be confirmed as the default: not confirmed"},
-        {[&] { store->refreshColorProfile(profiledMonitorID); }, "Color profile information was read again"},
-        {[&] { store->refreshColorProfile(42); }, "Display 42 was not found."},
+        {[&] { store->colorProfiles().refreshColorProfile(profiledMonitorID); },
+         "Color profile information was read again"},
+        {[&] { store->colorProfiles().refreshColorProfile(42); }, "Display 42 was not found."},
         {[&] {
              manager->changeError =
                  ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};
-             store->setColorProfile("warm", profiledMonitorID);
+             store->colorProfiles().setColorProfile("warm", profiledMonitorID);
          },
          "Could not apply the color profile."},
         {[&] {
              manager->changeError.reset();
              manager->duringChange = [manager] { manager->readError = ColorProfileError::displayUUIDUnavailable(3); };
-             store->setColorProfile("warm", profiledMonitorID);
+             store->colorProfiles().setColorProfile("warm", profiledMonitorID);
          },
          "Applied the color profile, but could not reread the current state: Could not find the system color profile "
          "identifier of this display."},
@@ -386,12 +390,13 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
              manager->duringChange = nullptr;
              manager->readError.reset();
              manager->profiles.clear();
-             store->refreshColorProfile(profiledMonitorID);
+             store->colorProfiles().refreshColorProfile(profiledMonitorID);
          },
          "No color profile is set for this display, which is usual on Linux. With one set, color-managed apps "
          "correct colors for this screen's characteristics. Ulvo's screen color adjustment works without one."},
-        {[&] { store->setColorProfile("warm", profiledMonitorID); }, "Refresh the color profile information first"},
-        {[&] { store->restoreColorSyncSettings(); },
+        {[&] { store->colorProfiles().setColorProfile("warm", profiledMonitorID); },
+         "Refresh the color profile information first"},
+        {[&] { store->colorProfiles().restoreColorSyncSettings(); },
          "Screen output color calibration restored to the system defaults — saved values kept"},
     };
     for (const auto& [step, expected] : steps) {
@@ -413,7 +418,7 @@ TEST(ColorProfileURLsMatchTest, ComparesStandardisedPathsAndNeverMatchesAnAbsent
         {"/p/a.icc", std::nullopt, false}, {std::nullopt, std::nullopt, false},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(DisplayStore::colorProfileURLsMatch(testCase.a, testCase.b), testCase.expected)
+        EXPECT_EQ(ColorProfiles::colorProfileURLsMatch(testCase.a, testCase.b), testCase.expected)
             << (testCase.a ? testCase.a->string() : "none") << " / " << (testCase.b ? testCase.b->string() : "none");
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/ColorProfiles/QuillaneColorProfileExperimentError.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -58,7 +59,8 @@ protected:
         store = DisplayStore::make(std::move(experimentDependencies));
         queue->runUntilIdle();
         DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));
-        for (const auto& display : store->state().displays.value()) store->syncColorProfileState(display.id);
+        for (const auto& display : store->state().displays.value())
+            store->colorProfiles().syncColorProfileState(display.id);
     }
     ExperimentTarget target() const {
         const auto made = store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID);
@@ -129,7 +131,8 @@ TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePrevi
         session()->displayInstanceKey,
         displayInstanceKey(DisplayIdentity::of(ddcTestMonitor(experimentMonitorID)).rawValue, experimentMonitorID));
     EXPECT_EQ(currentProfileID(), session()->experimentProfile.id);
-    EXPECT_EQ(store->colorProfileState(experimentMonitorID)->currentProfile()->id, session()->experimentProfile.id);
+    EXPECT_EQ(store->colorProfiles().colorProfileState(experimentMonitorID)->currentProfile()->id,
+              session()->experimentProfile.id);
     EXPECT_TRUE(store->displayLab().hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::warning, experimentRunningText));
     EXPECT_EQ(status(), experimentRunningText);
@@ -139,7 +142,7 @@ TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePrevi
     EXPECT_EQ(currentProfileID(), "1");
     EXPECT_FALSE(session().has_value());
     EXPECT_FALSE(store->displayLab().hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
-    EXPECT_EQ(store->colorProfileState(experimentMonitorID)->currentProfile()->id, "1");
+    EXPECT_EQ(store->colorProfiles().colorProfileState(experimentMonitorID)->currentProfile()->id, "1");
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::success, "실험 전 색상 프로파일로 복원했습니다"));
     EXPECT_FALSE(store->state().colorPathLabBusyDisplayIDs.value().contains(experimentMonitorID));
 }
@@ -147,7 +150,7 @@ TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePrevi
 TEST_F(DisplayLabExperimentTest, StartingTwiceKeepsTheProfileFromBeforeTheFirstStart) {
     start();
     colorProfileManager->makeCurrent(experimentP3Profile());
-    store->syncColorProfileState(experimentMonitorID);
+    store->colorProfiles().syncColorProfileState(experimentMonitorID);
     store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
     store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());

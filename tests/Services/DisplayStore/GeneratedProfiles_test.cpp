@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -13,8 +15,8 @@ namespace {
 
 constexpr DisplayID advancedMonitorID = 3;
 using AdvancedValues = QuillaneAdvancedColorAdjustment;
-using GeneratedFileDisposition = DisplayStore::GeneratedColorProfileFileDisposition;
-using GeneratedFileOwner = DisplayStore::GeneratedColorProfileFileOwner;
+using GeneratedFileDisposition = GeneratedColorProfiles::GeneratedColorProfileFileDisposition;
+using GeneratedFileOwner = GeneratedColorProfiles::GeneratedColorProfileFileOwner;
 
 // Two look-alikes (one identity) beside the uniquely identified monitor, and one that is unplugged.
 DisplaySnapshot advancedLookAlike(DisplayID id) {
@@ -45,7 +47,8 @@ protected:
         store = makeStore();
         queue->runUntilIdle();
         // The start-up refresh leaves its full read pending; read the profiles as it would.
-        for (const auto& display : store->state().displays.value()) store->syncColorProfileState(display.id);
+        for (const auto& display : store->state().displays.value())
+            store->colorProfiles().syncColorProfileState(display.id);
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
     QuillaneGeneratedColorProfileFile fileFor(const DisplaySnapshot& display, AdvancedValues values = {1.2, 0, 0, 0}) {
@@ -74,32 +77,34 @@ TEST_F(GeneratedProfilesTest, EditsAreClampedSavedAndANeutralResultIsRemoved) {
     };
     const auto key = DisplayIdentity::of(ddcTestMonitor(advancedMonitorID)).rawValue;
     for (const auto& testCase : cases) {
-        store->updateAdvancedColorAdjustment(advancedMonitorID, testCase.change);
-        EXPECT_EQ(store->advancedColorAdjustment(advancedMonitorID), testCase.expected) << testCase.name;
+        store->generatedColorProfiles().updateAdvancedColorAdjustment(advancedMonitorID, testCase.change);
+        EXPECT_EQ(store->generatedColorProfiles().advancedColorAdjustment(advancedMonitorID), testCase.expected)
+            << testCase.name;
         EXPECT_EQ(preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity.at(key), testCase.expected)
             << testCase.name;
         EXPECT_EQ(status(), "고급 색상 조정값 저장됨 — 프로파일 생성·적용을 누르면 화면에 반영됩니다");
     }
 
     // Moving every value back by hand is the same as the reset: the entry goes.
-    store->updateAdvancedColorAdjustment(advancedMonitorID, [](AdvancedValues& v) {
+    store->generatedColorProfiles().updateAdvancedColorAdjustment(advancedMonitorID, [](AdvancedValues& v) {
         v.hueRotationDegrees = 0;
         v.grayscaleAmount = 0.0000001;
     });
     EXPECT_EQ(status(), "고급 색상 조정값 초기화됨");
     EXPECT_TRUE(store->state().advancedColorAdjustmentsByDisplayIdentity.value().empty());
     EXPECT_TRUE(preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity.empty());
-    EXPECT_EQ(store->advancedColorAdjustment(advancedMonitorID), AdvancedValues::neutral());
+    EXPECT_EQ(store->generatedColorProfiles().advancedColorAdjustment(advancedMonitorID), AdvancedValues::neutral());
 
-    store->updateAdvancedColorAdjustment(42, [](AdvancedValues& v) { v.saturation = 2; });
+    store->generatedColorProfiles().updateAdvancedColorAdjustment(42, [](AdvancedValues& v) { v.saturation = 2; });
     EXPECT_EQ(status(), DisplayControlError::displayNotFound(42).description());
     EXPECT_TRUE(store->state().advancedColorAdjustmentsByDisplayIdentity.value().empty());
 }
 
 TEST_F(GeneratedProfilesTest, GeneratingWritesTheFileMakesItTheDefaultAndConfirmsIt) {
     start({ddcTestMonitor(advancedMonitorID)}, QuillaneLanguage::english);
-    store->updateAdvancedColorAdjustment(advancedMonitorID, [](AdvancedValues& v) { v.saturation = 1.2; });
-    store->applyGeneratedAdvancedColorProfile(advancedMonitorID);
+    store->generatedColorProfiles().updateAdvancedColorAdjustment(advancedMonitorID,
+                                                                  [](AdvancedValues& v) { v.saturation = 1.2; });
+    store->generatedColorProfiles().applyGeneratedAdvancedColorProfile(advancedMonitorID);
 
     ASSERT_EQ(generatedProfileManager->made.size(), 1u);
     EXPECT_EQ(generatedProfileManager->made[0].adjustment, (AdvancedValues{1.2, 0, 0, 0}));
@@ -114,7 +119,8 @@ TEST_F(GeneratedProfilesTest, GeneratingWritesTheFileMakesItTheDefaultAndConfirm
 // The registry lists the written file under an id of its own: the file path confirms it.
 TEST_F(GeneratedProfilesTest, ACurrentProfileWithAnotherIdButTheSameFileConfirmsTheGeneratedOne) {
     start();
-    store->updateAdvancedColorAdjustment(advancedMonitorID, [](AdvancedValues& v) { v.vibranceAmount = 0.3; });
+    store->generatedColorProfiles().updateAdvancedColorAdjustment(advancedMonitorID,
+                                                                  [](AdvancedValues& v) { v.vibranceAmount = 0.3; });
     colorProfileManager->appliesChanges = false;
     auto manager = colorProfileManager;
     manager->duringChange = [manager] {
@@ -126,14 +132,14 @@ TEST_F(GeneratedProfilesTest, ACurrentProfileWithAnotherIdButTheSameFileConfirms
         listed.isCurrent = listed.isDefault = true;
         manager->profiles = {listed};
     };
-    store->applyGeneratedAdvancedColorProfile(advancedMonitorID);
+    store->generatedColorProfiles().applyGeneratedAdvancedColorProfile(advancedMonitorID);
     const auto generated = *colorProfileManager->changes()[0].profile;
     EXPECT_EQ(status(), "생성한 색상 프로파일 적용됨: " + generated.name);
 
     // Another file current: not confirmed, and both names are redacted.
     manager->duringChange = nullptr;
     manager->profiles = {factoryProfileOfRegistry()};
-    store->applyGeneratedAdvancedColorProfile(advancedMonitorID);
+    store->generatedColorProfiles().applyGeneratedAdvancedColorProfile(advancedMonitorID);
     EXPECT_EQ(status(), "생성한 색상 프로파일을 적용했지만 현재 프로파일로 확인하지 못했습니다: Factory");
     const auto& tokens = store->diagnosticReports().diagnosticPrivacyTokens();
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), generated.name), tokens.end());
@@ -143,14 +149,14 @@ TEST_F(GeneratedProfilesTest, ACurrentProfileWithAnotherIdButTheSameFileConfirms
 TEST_F(GeneratedProfilesTest, NeutralValuesAreRefusedByTheManagerAndTheListIsStillRefreshed) {
     start();
     const auto listingsBefore = generatedProfileManager->listings;
-    store->applyGeneratedAdvancedColorProfile(advancedMonitorID);
+    store->generatedColorProfiles().applyGeneratedAdvancedColorProfile(advancedMonitorID);
     EXPECT_EQ(status(), "채도·색감 강화·색조·흑백이 기본값이라 만들 프로파일이 없습니다.");
     EXPECT_TRUE(colorProfileManager->changes().empty());
     EXPECT_TRUE(generatedProfileManager->files.empty());
     EXPECT_EQ(generatedProfileManager->listings, listingsBefore + 1);
 
     // An unknown display generates nothing and lists nothing.
-    store->applyGeneratedAdvancedColorProfile(42);
+    store->generatedColorProfiles().applyGeneratedAdvancedColorProfile(42);
     EXPECT_EQ(status(), DisplayControlError::displayNotFound(42).description());
     EXPECT_EQ(generatedProfileManager->listings, listingsBefore + 1);
 }
@@ -176,8 +182,11 @@ TEST_F(GeneratedProfilesTest, OwnersAndDispositionsFollowTheIdentityInTheName) {
          GeneratedFileDisposition::undetermined},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(store->generatedColorProfileFileOwner(testCase.file), testCase.owner) << testCase.name;
-        EXPECT_EQ(store->generatedColorProfileFileDisposition(testCase.file), testCase.disposition) << testCase.name;
+        EXPECT_EQ(store->generatedColorProfiles().generatedColorProfileFileOwner(testCase.file), testCase.owner)
+            << testCase.name;
+        EXPECT_EQ(store->generatedColorProfiles().generatedColorProfileFileDisposition(testCase.file),
+                  testCase.disposition)
+            << testCase.name;
     }
 
     // Listed among any display's recorded profiles: in use, whoever it was made for.
@@ -186,12 +195,14 @@ TEST_F(GeneratedProfilesTest, OwnersAndDispositionsFollowTheIdentityInTheName) {
     listed.url = cases[2].file.url;
     listed.isCurrent = listed.isDefault = listed.isFactory = false;
     colorProfileManager->profiles.push_back(listed);
-    store->refreshColorProfile(advancedMonitorID);
-    EXPECT_EQ(store->generatedColorProfileFileDisposition(cases[2].file), GeneratedFileDisposition::inUse);
+    store->colorProfiles().refreshColorProfile(advancedMonitorID);
+    EXPECT_EQ(store->generatedColorProfiles().generatedColorProfileFileDisposition(cases[2].file),
+              GeneratedFileDisposition::inUse);
     // A display whose profiles cannot be read keeps its files.
     colorProfileManager->profiles = {};
-    store->refreshColorProfile(advancedMonitorID);
-    EXPECT_EQ(store->generatedColorProfileFileDisposition(cases[0].file), GeneratedFileDisposition::undetermined);
+    store->colorProfiles().refreshColorProfile(advancedMonitorID);
+    EXPECT_EQ(store->generatedColorProfiles().generatedColorProfileFileDisposition(cases[0].file),
+              GeneratedFileDisposition::undetermined);
 }
 
 TEST_F(GeneratedProfilesTest, ASingleDeleteRefusesFilesInUseAndDefaultsOfUnpluggedMonitors) {
@@ -207,21 +218,21 @@ TEST_F(GeneratedProfilesTest, ASingleDeleteRefusesFilesInUseAndDefaultsOfUnplugg
     colorProfileManager->defaultProfileFilesOfOtherDisplays = {unpluggedDefault.url};
     const auto listingsBefore = generatedProfileManager->listings;
 
-    store->deleteGeneratedColorProfileFile(used);
+    store->generatedColorProfiles().deleteGeneratedColorProfileFile(used);
     EXPECT_EQ(status(), "현재 사용 중인 생성 프로파일 파일은 삭제하지 않았습니다. 먼저 기본 프로파일로 복원하세요.");
-    store->deleteGeneratedColorProfileFile(unpluggedDefault);
+    store->generatedColorProfiles().deleteGeneratedColorProfileFile(unpluggedDefault);
     EXPECT_EQ(status(), "연결되지 않은 모니터의 기본 프로파일로 쓰이는 생성 프로파일 파일은 삭제하지 않았습니다. "
                         "그 모니터를 연결한 뒤 기본 프로파일로 복원하세요.");
     EXPECT_TRUE(generatedProfileManager->removed.empty());
     EXPECT_EQ(generatedProfileManager->listings, listingsBefore) << "a refusal leaves the list alone";
 
     // A file the bulk clean-up would keep is still the user's to delete.
-    store->deleteGeneratedColorProfileFile(lookAlike);
+    store->generatedColorProfiles().deleteGeneratedColorProfileFile(lookAlike);
     EXPECT_EQ(status(), "생성한 색상 프로파일 파일을 삭제했습니다");
     EXPECT_EQ(generatedProfileManager->removed, std::vector<std::string>{lookAlike.fileName});
     EXPECT_EQ(store->state().generatedColorProfileFiles.value(), generatedProfileManager->files);
 
-    store->deleteGeneratedColorProfileFile(lookAlike);
+    store->generatedColorProfiles().deleteGeneratedColorProfileFile(lookAlike);
     EXPECT_EQ(status(), "삭제할 생성 색상 프로파일 파일을 찾지 못했습니다.");
 }
 
@@ -233,7 +244,7 @@ TEST_F(GeneratedProfilesTest, ASingleDeleteReadsTheStatesAgainBeforeDeciding) {
     listed.id = "CustomProfile";
     listed.url = file.url;
     colorProfileManager->profiles = {listed};
-    store->deleteGeneratedColorProfileFile(file);
+    store->generatedColorProfiles().deleteGeneratedColorProfileFile(file);
     EXPECT_EQ(status(), "현재 사용 중인 생성 프로파일 파일은 삭제하지 않았습니다. 먼저 기본 프로파일로 복원하세요.");
     EXPECT_TRUE(generatedProfileManager->removed.empty());
 }
@@ -245,7 +256,7 @@ TEST_F(GeneratedProfilesTest, TheBulkCleanUpDeletesOnlyRemovableFilesAndCountsTh
     fileFor(monitor, {1.2, 0, 0, 0});
     fileFor(monitor, {1.3, 0, 0, 0});
     const auto unplugged = fileFor(unpluggedMonitor());
-    store->deleteUnusedGeneratedColorProfileFiles();
+    store->generatedColorProfiles().deleteUnusedGeneratedColorProfileFiles();
     EXPECT_EQ(status(), "생성한 색상 프로파일 파일 정리됨: 삭제 3개 · 유지 1개");
     EXPECT_EQ(store->state().generatedColorProfileFiles.value(), std::vector{unplugged});
 
@@ -255,7 +266,7 @@ TEST_F(GeneratedProfilesTest, TheBulkCleanUpDeletesOnlyRemovableFilesAndCountsTh
     generatedProfileManager->failingRemovals.emplace(
         failing.fileName, QuillaneGeneratedAdvancedColorProfileError::of(
                               QuillaneGeneratedAdvancedColorProfileError::Case::profileFileRemovalFailed));
-    store->deleteUnusedGeneratedColorProfileFiles();
+    store->generatedColorProfiles().deleteUnusedGeneratedColorProfileFiles();
     EXPECT_EQ(status(), "생성한 색상 프로파일 파일 정리됨: 삭제 0개 · 유지 2개 · 실패 1개");
 }
 
@@ -263,7 +274,7 @@ TEST_F(GeneratedProfilesTest, TheBulkCleanUpKeepsAFileThatAnUnpluggedMonitorUses
     start();
     const auto file = fileFor(ddcTestMonitor(advancedMonitorID));
     colorProfileManager->defaultProfileFilesOfOtherDisplays = {file.url};
-    store->deleteUnusedGeneratedColorProfileFiles();
+    store->generatedColorProfiles().deleteUnusedGeneratedColorProfileFiles();
     EXPECT_EQ(status(), "생성한 색상 프로파일 파일 정리됨: 삭제 0개 · 유지 1개");
     EXPECT_TRUE(generatedProfileManager->removed.empty());
 }
@@ -272,7 +283,7 @@ TEST_F(GeneratedProfilesTest, WithNoGeneratedFilesTheBulkCleanUpReadsNothing) {
     start();
     int reads = 0;
     colorProfileManager->beforeRead = [&reads](int) { ++reads; };
-    store->deleteUnusedGeneratedColorProfileFiles();
+    store->generatedColorProfiles().deleteUnusedGeneratedColorProfileFiles();
     EXPECT_EQ(status(), "삭제할 생성 색상 프로파일 파일이 없습니다");
     EXPECT_EQ(reads, 0);
 }

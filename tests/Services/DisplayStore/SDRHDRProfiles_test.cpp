@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
@@ -37,7 +38,8 @@ protected:
         store = makeStore();
         queue->runUntilIdle();
         // The start-up refresh leaves its full read pending; read the profiles as it would.
-        for (const auto& display : store->state().displays.value()) store->syncColorProfileState(display.id);
+        for (const auto& display : store->state().displays.value())
+            store->colorProfiles().syncColorProfileState(display.id);
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
     std::string identityOf(DisplayID id, std::uint32_t serial = 900) const {
@@ -48,10 +50,10 @@ protected:
     }
     // Both profiles chosen and switching on, with no reading of the range yet.
     void assignBothAndEnable() {
-        store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
-        store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
-        store->setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
-        ASSERT_TRUE(store->sdrHDRColorProfileAssignment(rangeMonitorID)->isEnabled);
+        store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
+        store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
+        store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
+        ASSERT_TRUE(store->colorProfiles().sdrHDRColorProfileAssignment(rangeMonitorID)->isEnabled);
         DisplayStoreTestAccess::internals(*store).displayFlightRecorder.entries.clear();
     }
     std::vector<std::pair<RangePhase, RangeOutcome>> rangeEvents() const {
@@ -67,37 +69,37 @@ protected:
 
 TEST_F(SDRHDRProfilesTest, LookAlikeMonitorsGetNoAssignment) {
     start({ddcTestMonitor(4, 700), ddcTestMonitor(5, 700)});
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 4);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 4);
     EXPECT_EQ(status(), "화면을 안전하게 식별할 수 없어 SDR/HDR 프로파일을 저장하지 않았습니다");
-    store->setSDRHDRAutoSwitchEnabled(false, 5);
+    store->colorProfiles().setSDRHDRAutoSwitchEnabled(false, 5);
     EXPECT_EQ(status(), "화면을 안전하게 식별할 수 없어 SDR/HDR 자동 전환을 변경하지 않았습니다");
-    store->setSDRHDRAutoSwitchEnabled(true, 42);
+    store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, 42);
     EXPECT_EQ(status(), "화면을 안전하게 식별할 수 없어 SDR/HDR 자동 전환을 변경하지 않았습니다");
     EXPECT_TRUE(assignments().empty());
     EXPECT_TRUE(preferencesStore->stored.sdrHDRColorProfileAssignments.empty());
-    EXPECT_FALSE(store->sdrHDRColorProfileAssignment(42));
+    EXPECT_FALSE(store->colorProfiles().sdrHDRColorProfileAssignment(42));
 }
 
 TEST_F(SDRHDRProfilesTest, ChoosingProfilesSavesThemAndClearingOrDoublingASlotTurnsSwitchingOff) {
     start();
-    store->setSDRHDRColorProfile("  sdr\n", DisplayDynamicRange::sdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("  sdr\n", DisplayDynamicRange::sdr, rangeMonitorID);
     EXPECT_EQ(status(), "SDR/HDR 자동 전환 프로파일을 저장했습니다");
     const auto identity = identityOf(rangeMonitorID);
     EXPECT_EQ(assignments(), (std::vector<SDRHDRColorProfileAssignment>{{identity, "sdr", std::nullopt, false}}));
     EXPECT_EQ(preferencesStore->stored.sdrHDRColorProfileAssignments, assignments());
 
-    store->setSDRHDRColorProfile("HDR", DisplayDynamicRange::hdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("HDR", DisplayDynamicRange::hdr, rangeMonitorID);
     EXPECT_EQ(status(), "색상 프로파일을 찾지 못했습니다: HDR") << "ids are compared exactly";
     EXPECT_EQ(assignments()[0].hdrProfileID, std::nullopt);
 
     assignBothAndEnable();
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::hdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::hdr, rangeMonitorID);
     EXPECT_EQ(status(), "SDR/HDR 자동 전환 프로파일을 저장했습니다") << "switching goes off silently";
     EXPECT_EQ(assignments(), (std::vector<SDRHDRColorProfileAssignment>{{identity, "sdr", "sdr", false}}));
 
-    store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
-    store->setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
-    store->setSDRHDRColorProfile(" \t", DisplayDynamicRange::sdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile(" \t", DisplayDynamicRange::sdr, rangeMonitorID);
     EXPECT_EQ(status(), "SDR/HDR 자동 전환 프로파일 선택을 해제했습니다");
     EXPECT_EQ(assignments(), (std::vector<SDRHDRColorProfileAssignment>{{identity, std::nullopt, "hdr", false}}));
     EXPECT_EQ(preferencesStore->stored.sdrHDRColorProfileAssignments, assignments());
@@ -124,25 +126,25 @@ TEST_F(SDRHDRProfilesTest, SwitchingOnNeedsTwoDifferentProfilesThatAreAvailableN
         const std::vector<SDRHDRColorProfileAssignment> seeded = {{identity, testCase.sdr, testCase.hdr, false}};
         editableState(*store).sdrHDRColorProfileAssignments = seeded;
         preferencesStore->stored.sdrHDRColorProfileAssignments = seeded;
-        store->setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
+        store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
         EXPECT_EQ(status(), testCase.expected) << testCase.name;
         EXPECT_EQ(assignments(), seeded) << testCase.name;
         EXPECT_EQ(preferencesStore->stored.sdrHDRColorProfileAssignments, seeded) << testCase.name;
     }
 
     // A state that cannot be read lists no profiles, so switching cannot go on.
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
-    store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
     colorProfileManager->profiles.clear();
-    store->refreshColorProfile(rangeMonitorID);
-    store->setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
+    store->colorProfiles().refreshColorProfile(rangeMonitorID);
+    store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
     EXPECT_EQ(status(), "현재 사용할 수 있는 SDR과 HDR 프로파일을 다시 선택하세요");
     EXPECT_FALSE(assignments()[0].isEnabled);
 }
 
 TEST_F(SDRHDRProfilesTest, TurningOffWithoutAnAssignmentStoresAnEmptyOneAndChangesNoProfile) {
     start();
-    store->setSDRHDRAutoSwitchEnabled(false, rangeMonitorID);
+    store->colorProfiles().setSDRHDRAutoSwitchEnabled(false, rangeMonitorID);
     EXPECT_EQ(status(), "SDR/HDR 프로파일 자동 전환 꺼짐");
     EXPECT_EQ(assignments(), (std::vector<SDRHDRColorProfileAssignment>{
                                  {identityOf(rangeMonitorID), std::nullopt, std::nullopt, false}}));
@@ -152,14 +154,14 @@ TEST_F(SDRHDRProfilesTest, TurningOffWithoutAnAssignmentStoresAnEmptyOneAndChang
 TEST_F(SDRHDRProfilesTest, AssignmentsAreKeptInIdentityOrderWhateverTheOrderOfWrites) {
     // Serial 900 sorts after serial 100 and 500.
     start({ddcTestMonitor(rangeMonitorID, 900), ddcTestMonitor(8, 100), ddcTestMonitor(9, 500)});
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 9);
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 8);
-    store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, 9);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 9);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 8);
+    store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, 9);
     std::vector<std::string> order;
     for (const auto& assignment : assignments()) order.push_back(assignment.displayIdentityRawValue);
     EXPECT_EQ(order, (std::vector<std::string>{identityOf(8, 100), identityOf(9, 500), identityOf(rangeMonitorID)}));
-    EXPECT_EQ(store->sdrHDRColorProfileAssignment(9)->hdrProfileID, "hdr");
+    EXPECT_EQ(store->colorProfiles().sdrHDRColorProfileAssignment(9)->hdrProfileID, "hdr");
     EXPECT_EQ(preferencesStore->stored.sdrHDRColorProfileAssignments, assignments());
 }
 
@@ -169,7 +171,7 @@ TEST_F(SDRHDRProfilesTest, TheSwitchFollowsTheDynamicRangeAndLeavesTheRightProfi
     EXPECT_TRUE(colorProfileManager->changes().empty()) << "the range could not be read when switching went on";
 
     dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::hdr;
-    store->applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
     ASSERT_EQ(colorProfileManager->changes().size(), 1u);
     EXPECT_EQ(colorProfileManager->changes()[0].profile->id, "hdr");
     EXPECT_EQ(status(), "SDR/HDR 프로파일 자동 전환됨: Bright");
@@ -179,15 +181,15 @@ TEST_F(SDRHDRProfilesTest, TheSwitchFollowsTheDynamicRangeAndLeavesTheRightProfi
 
     // Refreshing again and again writes nothing while the HDR profile is current.
     store->assignStatusMessage("unchanged");
-    store->applySDRHDRAutoProfileSwitches();
-    store->applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
     EXPECT_EQ(colorProfileManager->changes().size(), 1u);
     EXPECT_EQ(status(), "unchanged");
     EXPECT_EQ(rangeEvents().size(), 2u);
 
     // Back to SDR.
     dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::sdr;
-    store->applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
     EXPECT_EQ(colorProfileManager->changes().back().profile->id, "sdr");
     EXPECT_EQ(status(), "SDR/HDR 프로파일 자동 전환됨: Standard");
 }
@@ -195,21 +197,21 @@ TEST_F(SDRHDRProfilesTest, TheSwitchFollowsTheDynamicRangeAndLeavesTheRightProfi
 TEST_F(SDRHDRProfilesTest, TurningSwitchingOnSwitchesAtOnce) {
     start();
     dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::hdr;
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
-    store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
     EXPECT_TRUE(colorProfileManager->changes().empty()) << "choosing a profile does not switch";
-    store->setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
+    store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, rangeMonitorID);
     ASSERT_EQ(colorProfileManager->changes().size(), 1u);
     EXPECT_EQ(status(), "SDR/HDR 프로파일 자동 전환됨: Bright");
 }
 
 TEST_F(SDRHDRProfilesTest, WithEverySwitchOffThePassReadsNothing) {
     start();
-    store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
-    store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, rangeMonitorID);
+    store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, rangeMonitorID);
     dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::hdr;
     const auto readingsBefore = dynamicRangeReader->readings;
-    store->applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
     EXPECT_EQ(dynamicRangeReader->readings, readingsBefore);
     EXPECT_TRUE(colorProfileManager->changes().empty());
 }
@@ -220,7 +222,7 @@ TEST_F(SDRHDRProfilesTest, ARefusedOrUnconfirmedSwitchIsReportedAndSwitchingStay
     dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::hdr;
     colorProfileManager->changeError =
         ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};
-    store->applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
     EXPECT_EQ(status(), "SDR/HDR 프로파일 자동 전환 실패: 색상 프로파일을 적용하지 못했습니다.");
     EXPECT_EQ(rangeEvents(),
               (std::vector<std::pair<RangePhase, RangeOutcome>>{{RangePhase::apply, RangeOutcome::failed}}));
@@ -228,12 +230,12 @@ TEST_F(SDRHDRProfilesTest, ARefusedOrUnconfirmedSwitchIsReportedAndSwitchingStay
     colorProfileManager->changeError.reset();
     colorProfileManager->appliesChanges = false;
     DisplayStoreTestAccess::internals(*store).displayFlightRecorder.entries.clear();
-    store->applySDRHDRAutoProfileSwitches();
+    store->colorProfiles().applySDRHDRAutoProfileSwitches();
     EXPECT_EQ(status(), "SDR/HDR 프로파일 자동 전환 후 현재 상태를 확인하지 못했습니다");
     EXPECT_EQ(rangeEvents(),
               (std::vector<std::pair<RangePhase, RangeOutcome>>{{RangePhase::sync, RangeOutcome::succeeded},
                                                                 {RangePhase::apply, RangeOutcome::partial}}));
-    EXPECT_TRUE(store->sdrHDRColorProfileAssignment(rangeMonitorID)->isEnabled);
+    EXPECT_TRUE(store->colorProfiles().sdrHDRColorProfileAssignment(rangeMonitorID)->isEnabled);
 }
 
 // Displays the pass cannot decide for are passed over without a word.
@@ -255,13 +257,13 @@ TEST_F(SDRHDRProfilesTest, DisplaysWithoutAReadingAStateOrTheProfileAreSkippedSi
          [this] {
              dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::hdr;
              colorProfileManager->profiles.clear();
-             store->refreshColorProfile(rangeMonitorID);
+             store->colorProfiles().refreshColorProfile(rangeMonitorID);
          }},
         {"the profile is no longer registered",
          [this] {
              dynamicRangeReader->ranges[rangeMonitorID] = DisplayDynamicRange::hdr;
              colorProfileManager->profiles.erase(colorProfileManager->profiles.begin() + 1);
-             store->refreshColorProfile(rangeMonitorID);
+             store->colorProfiles().refreshColorProfile(rangeMonitorID);
          }},
     };
     for (const auto& testCase : cases) {
@@ -271,7 +273,7 @@ TEST_F(SDRHDRProfilesTest, DisplaysWithoutAReadingAStateOrTheProfileAreSkippedSi
         testCase.arrange();
         store->assignStatusMessage("quiet");
         DisplayStoreTestAccess::internals(*store).displayFlightRecorder.entries.clear();
-        store->applySDRHDRAutoProfileSwitches();
+        store->colorProfiles().applySDRHDRAutoProfileSwitches();
         EXPECT_TRUE(colorProfileManager->changes().empty()) << testCase.name;
         EXPECT_EQ(status(), "quiet") << testCase.name;
         EXPECT_TRUE(rangeEvents().empty()) << testCase.name;
@@ -283,52 +285,52 @@ TEST_F(SDRHDRProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
     const auto id = rangeMonitorID;
     auto manager = colorProfileManager;
     const std::vector<std::pair<std::function<void()>, std::string>> steps = {
-        {[&] { store->setSDRHDRColorProfile("nope", DisplayDynamicRange::sdr, id); },
+        {[&] { store->colorProfiles().setSDRHDRColorProfile("nope", DisplayDynamicRange::sdr, id); },
          "Could not find the color profile: nope"},
-        {[&] { store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, id); },
+        {[&] { store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, id); },
          "Saved the SDR/HDR switching profile"},
-        {[&] { store->setSDRHDRAutoSwitchEnabled(true, id); },
+        {[&] { store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, id); },
          "Choose both an SDR and an HDR profile, then turn switching on"},
         {[&] {
-             store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::hdr, id);
-             store->setSDRHDRAutoSwitchEnabled(true, id);
+             store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::hdr, id);
+             store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, id);
          },
          "Choose different profiles for SDR and HDR"},
-        {[&] { store->setSDRHDRColorProfile(std::nullopt, DisplayDynamicRange::hdr, id); },
+        {[&] { store->colorProfiles().setSDRHDRColorProfile(std::nullopt, DisplayDynamicRange::hdr, id); },
          "Cleared the SDR/HDR switching profile choice"},
         {[&] {
-             store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, id);
-             store->setSDRHDRAutoSwitchEnabled(true, id);
+             store->colorProfiles().setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, id);
+             store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, id);
          },
          "SDR/HDR profile switching on"},
         {[&] {
              dynamicRangeReader->ranges[id] = DisplayDynamicRange::hdr;
              manager->changeError =
                  ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};
-             store->applySDRHDRAutoProfileSwitches();
+             store->colorProfiles().applySDRHDRAutoProfileSwitches();
          },
          "SDR/HDR profile switch failed: Could not apply the color profile."},
         {[&] {
              manager->changeError.reset();
-             store->applySDRHDRAutoProfileSwitches();
+             store->colorProfiles().applySDRHDRAutoProfileSwitches();
          },
          "Switched the SDR/HDR profile: Bright"},
         {[&] {
              dynamicRangeReader->ranges[id] = DisplayDynamicRange::sdr;
              manager->appliesChanges = false;
-             store->applySDRHDRAutoProfileSwitches();
+             store->colorProfiles().applySDRHDRAutoProfileSwitches();
          },
          "Could not confirm the current state after the SDR/HDR profile switch"},
-        {[&] { store->setSDRHDRAutoSwitchEnabled(false, id); }, "SDR/HDR profile switching off"},
+        {[&] { store->colorProfiles().setSDRHDRAutoSwitchEnabled(false, id); }, "SDR/HDR profile switching off"},
         {[&] {
              manager->profiles.clear();
-             store->refreshColorProfile(id);
-             store->setSDRHDRAutoSwitchEnabled(true, id);
+             store->colorProfiles().refreshColorProfile(id);
+             store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, id);
          },
          "Choose SDR and HDR profiles that are available now"},
-        {[&] { store->setSDRHDRAutoSwitchEnabled(true, 42); },
+        {[&] { store->colorProfiles().setSDRHDRAutoSwitchEnabled(true, 42); },
          "The display could not be identified safely, so SDR/HDR switching was not changed"},
-        {[&] { store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 42); },
+        {[&] { store->colorProfiles().setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 42); },
          "The display could not be identified safely, so the SDR/HDR profile was not saved"},
     };
     for (const auto& [step, expected] : steps) {

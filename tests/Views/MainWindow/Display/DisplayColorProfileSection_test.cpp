@@ -7,6 +7,7 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/MainWindow/Display/DisplayColorProfileSection.h"
@@ -37,8 +38,8 @@ protected:
                                [](const DisplaySnapshot& display) { return !display.modes.empty(); });
         }));
         queue().runUntilIdle();
-        store().refreshColorProfile(profileSectionReferenceID);
-        store().refreshColorProfile(profileSectionOfficeID);
+        store().colorProfiles().refreshColorProfile(profileSectionReferenceID);
+        store().colorProfiles().refreshColorProfile(profileSectionOfficeID);
         queue().runUntilIdle();
         section = std::make_unique<DisplayColorProfileSection>(
             DisplayColorSectionEnvironment{*context, *confirmations, formState, [this] { ++stateChanges; }},
@@ -145,7 +146,7 @@ TEST_F(DisplayColorProfileSectionTest, EachDisplayKeepsItsOwnDraftAndRefreshClea
 TEST_F(DisplayColorProfileSectionTest, RestoringTheDefaultProfileIsDestructiveAndOnlyOfferedAwayFromIt) {
     EXPECT_FALSE(section->restoreButton()->isEnabled()) << "the factory profile is current";
     const std::string other = profiles(profileSectionReferenceID).profiles.back().id;
-    store().setColorProfile(other, profileSectionReferenceID);
+    store().colorProfiles().setColorProfile(other, profileSectionReferenceID);
     ASSERT_TRUE(becomesCurrent(other)) << state().statusMessage.value();
     queue().runUntilIdle();
     ASSERT_TRUE(section->restoreButton()->isEnabled());

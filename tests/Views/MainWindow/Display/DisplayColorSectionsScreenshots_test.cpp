@@ -11,6 +11,8 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/AdvancedColorEngineCard.h"
 #include "Views/MainWindow/Display/AdvancedDisplayDetails.h"
@@ -105,12 +107,13 @@ TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) 
     // SDR/HDR setup open; the built-in panel as it comes.
     constexpr DisplayID referenceMonitor = 2;
     constexpr DisplayID builtInPanel = 1;
-    store().refreshColorProfile(referenceMonitor);
-    store().refreshColorProfile(builtInPanel);
-    store().updateAdvancedColorAdjustment(referenceMonitor, [](QuillaneAdvancedColorAdjustment& adjustment) {
-        adjustment.saturation = 1.2;
-        adjustment.hueRotationDegrees = -15;
-    });
+    store().colorProfiles().refreshColorProfile(referenceMonitor);
+    store().colorProfiles().refreshColorProfile(builtInPanel);
+    store().generatedColorProfiles().updateAdvancedColorAdjustment(referenceMonitor,
+                                                                   [](QuillaneAdvancedColorAdjustment& adjustment) {
+                                                                       adjustment.saturation = 1.2;
+                                                                       adjustment.hueRotationDegrees = -15;
+                                                                   });
     pageState.showsSDRHDRSetup = true;
     store().setSelectedDisplayID(referenceMonitor);
     ASSERT_TRUE(store().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));

@@ -7,6 +7,8 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -63,11 +65,11 @@ protected:
     }
     // Generates and applies a profile for `displayID` from a saturation of its own.
     void generateFor(DisplayID displayID, double saturation) {
-        store().refreshColorProfile(displayID);
-        store().updateAdvancedColorAdjustment(displayID, [saturation](QuillaneAdvancedColorAdjustment& adjustment) {
-            adjustment.saturation = saturation;
-        });
-        store().applyGeneratedAdvancedColorProfile(displayID);
+        store().colorProfiles().refreshColorProfile(displayID);
+        store().generatedColorProfiles().updateAdvancedColorAdjustment(
+            displayID,
+            [saturation](QuillaneAdvancedColorAdjustment& adjustment) { adjustment.saturation = saturation; });
+        store().generatedColorProfiles().applyGeneratedAdvancedColorProfile(displayID);
         queue().runUntilIdle();
     }
     std::size_t fileCount() { return state().generatedColorProfileFiles.value().size(); }
@@ -77,9 +79,9 @@ TEST_F(GeneratedColorProfileFilesSectionTest, CleanUpKeepsFilesInUseAndFilesOfDi
     // A file made for the 27-inch monitor and then left (its default profile restored), and a
     // file in use on the 24-inch monitor, which is then disconnected.
     generateFor(generatedFilesReferenceID, 1.4);
-    store().restoreFactoryColorProfile(generatedFilesReferenceID);
+    store().colorProfiles().restoreFactoryColorProfile(generatedFilesReferenceID);
     generateFor(generatedFilesOfficeID, 0.6);
-    store().refreshGeneratedColorProfileFiles();
+    store().generatedColorProfiles().refreshGeneratedColorProfileFiles();
     queue().runUntilIdle();
     ASSERT_EQ(fileCount(), 2u) << state().statusMessage.value();
 

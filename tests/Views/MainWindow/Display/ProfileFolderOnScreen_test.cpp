@@ -17,6 +17,7 @@
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/DisplayColorProfileSection.h"
@@ -73,7 +74,7 @@ protected:
                                                     [](const auto& display) { return !display.modes.empty(); });
         }));
         queue().runUntilIdle();
-        store().refreshColorProfile(profileFolderDisplayID);
+        store().colorProfiles().refreshColorProfile(profileFolderDisplayID);
         queue().runUntilIdle();
         window = std::make_unique<QWidget>();
         window->setPalette(context->windowPalette());

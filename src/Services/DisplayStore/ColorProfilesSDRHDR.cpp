@@ -3,6 +3,8 @@
 // to the one of the range shown now. Assignments follow the identity, so they are refused for
 // look-alike displays, which one identity cannot tell apart.
 
+#include "Services/DisplayStore/ColorProfiles.h"
+
 #include <algorithm>
 
 #include "Foundation/Clock.h"
@@ -23,24 +25,24 @@ bool sdrHDRStateListsProfile(const std::optional<DisplayColorProfileState>& reco
 
 } // namespace
 
-std::optional<DisplayIdentityDescriptor> DisplayStore::sdrHDRAssignmentDescriptor(DisplayID displayID) const {
-    if (displaySnapshot(displayID) == nullptr) {
+std::optional<DisplayIdentityDescriptor> ColorProfiles::sdrHDRAssignmentDescriptor(DisplayID displayID) const {
+    if (store_.displaySnapshot(displayID) == nullptr) {
         return std::nullopt;
     }
-    auto descriptor = identityDescriptor(displayID);
+    auto descriptor = store_.identityDescriptor(displayID);
     if (!descriptor || descriptor->confidence == DisplayIdentityConfidence::ambiguous) {
         return std::nullopt;
     }
     return descriptor;
 }
 
-std::optional<SDRHDRColorProfileAssignment> DisplayStore::sdrHDRColorProfileAssignment(DisplayID displayID) const {
-    const auto* display = displaySnapshot(displayID);
+std::optional<SDRHDRColorProfileAssignment> ColorProfiles::sdrHDRColorProfileAssignment(DisplayID displayID) const {
+    const auto* display = store_.displaySnapshot(displayID);
     if (display == nullptr) {
         return std::nullopt;
     }
     const auto rawValue = DisplayIdentity::of(*display).rawValue;
-    const auto& assignments = state_.sdrHDRColorProfileAssignments.value();
+    const auto& assignments = store_.publishedState().sdrHDRColorProfileAssignments.value();
     const auto found =
         std::find_if(assignments.begin(), assignments.end(), [&](const SDRHDRColorProfileAssignment& assignment) {
             return assignment.displayIdentityRawValue == rawValue;
@@ -48,16 +50,16 @@ std::optional<SDRHDRColorProfileAssignment> DisplayStore::sdrHDRColorProfileAssi
     return found == assignments.end() ? std::nullopt : std::optional<SDRHDRColorProfileAssignment>(*found);
 }
 
-void DisplayStore::upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment) {
-    publishIfChanged(
-        state_.sdrHDRColorProfileAssignments,
-        SDRHDRColorProfileAssignmentRules::upserting(state_.sdrHDRColorProfileAssignments.value(), assignment));
+void ColorProfiles::upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment) {
+    DisplayStore::publishIfChanged(store_.publishedState().sdrHDRColorProfileAssignments,
+                                   SDRHDRColorProfileAssignmentRules::upserting(
+                                       store_.publishedState().sdrHDRColorProfileAssignments.value(), assignment));
 }
 
-void DisplayStore::setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
-                                         DisplayID displayID) {
+void ColorProfiles::setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
+                                          DisplayID displayID) {
     if (!sdrHDRAssignmentDescriptor(displayID)) {
-        reportStatus("화면을 안전하게 식별할 수 없어 SDR/HDR 프로파일을 저장하지 않았습니다");
+        store_.reportStatus("화면을 안전하게 식별할 수 없어 SDR/HDR 프로파일을 저장하지 않았습니다");
         return;
     }
     std::optional<std::string> chosenID;
@@ -67,65 +69,65 @@ void DisplayStore::setSDRHDRColorProfile(const std::optional<std::string>& profi
         }
     }
     if (chosenID && !sdrHDRStateListsProfile(colorProfileState(displayID), *chosenID)) {
-        reportStatus(ColorProfileError::profileNotFound(*chosenID).errorDescription());
+        store_.reportStatus(ColorProfileError::profileNotFound(*chosenID).errorDescription());
         return;
     }
-    const auto* display = displaySnapshot(displayID);
+    const auto* display = store_.displaySnapshot(displayID);
     auto assignment = sdrHDRColorProfileAssignment(displayID).value_or(
         SDRHDRColorProfileAssignment{DisplayIdentity::of(*display).rawValue, std::nullopt, std::nullopt, false});
     upsertSDRHDRColorProfileAssignment(
         SDRHDRColorProfileAssignmentRules::choosingProfile(std::move(assignment), chosenID, dynamicRange));
-    const bool stored = savePreferences();
-    reportStatus(chosenID ? "SDR/HDR 자동 전환 프로파일을 저장했습니다"
-                          : "SDR/HDR 자동 전환 프로파일 선택을 해제했습니다",
-                 stored);
+    const bool stored = store_.savePreferences();
+    store_.reportStatus(chosenID ? "SDR/HDR 자동 전환 프로파일을 저장했습니다"
+                                 : "SDR/HDR 자동 전환 프로파일 선택을 해제했습니다",
+                        stored);
 }
 
-void DisplayStore::setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID) {
+void ColorProfiles::setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID) {
     if (!sdrHDRAssignmentDescriptor(displayID)) {
-        reportStatus("화면을 안전하게 식별할 수 없어 SDR/HDR 자동 전환을 변경하지 않았습니다");
+        store_.reportStatus("화면을 안전하게 식별할 수 없어 SDR/HDR 자동 전환을 변경하지 않았습니다");
         return;
     }
-    const auto* display = displaySnapshot(displayID);
+    const auto* display = store_.displaySnapshot(displayID);
     auto assignment = sdrHDRColorProfileAssignment(displayID).value_or(
         SDRHDRColorProfileAssignment{DisplayIdentity::of(*display).rawValue, std::nullopt, std::nullopt, false});
     if (!enabled) {
         // The profile in use stays: turning switching off only stops future switches.
         assignment.isEnabled = false;
         upsertSDRHDRColorProfileAssignment(assignment);
-        const bool stored = savePreferences();
-        reportStatus("SDR/HDR 프로파일 자동 전환 꺼짐", stored);
+        const bool stored = store_.savePreferences();
+        store_.reportStatus("SDR/HDR 프로파일 자동 전환 꺼짐", stored);
         return;
     }
     if (!assignment.sdrProfileID || !assignment.hdrProfileID) {
-        reportStatus("SDR과 HDR 프로파일을 모두 선택한 뒤 자동 전환을 켜세요");
+        store_.reportStatus("SDR과 HDR 프로파일을 모두 선택한 뒤 자동 전환을 켜세요");
         return;
     }
     if (*assignment.sdrProfileID == *assignment.hdrProfileID) {
-        reportStatus("SDR과 HDR에는 서로 다른 프로파일을 선택하세요");
+        store_.reportStatus("SDR과 HDR에는 서로 다른 프로파일을 선택하세요");
         return;
     }
     const auto recorded = colorProfileState(displayID);
     if (!sdrHDRStateListsProfile(recorded, *assignment.sdrProfileID) ||
         !sdrHDRStateListsProfile(recorded, *assignment.hdrProfileID)) {
-        reportStatus("현재 사용할 수 있는 SDR과 HDR 프로파일을 다시 선택하세요");
+        store_.reportStatus("현재 사용할 수 있는 SDR과 HDR 프로파일을 다시 선택하세요");
         return;
     }
     assignment.isEnabled = true;
     upsertSDRHDRColorProfileAssignment(assignment);
-    const bool stored = savePreferences();
-    reportStatus("SDR/HDR 프로파일 자동 전환 켜짐", stored);
+    const bool stored = store_.savePreferences();
+    store_.reportStatus("SDR/HDR 프로파일 자동 전환 켜짐", stored);
     applySDRHDRAutoProfileSwitches();
 }
 
-void DisplayStore::applySDRHDRAutoProfileSwitches() {
-    const auto& assignments = state_.sdrHDRColorProfileAssignments.value();
+void ColorProfiles::applySDRHDRAutoProfileSwitches() {
+    const auto& assignments = store_.publishedState().sdrHDRColorProfileAssignments.value();
     if (std::none_of(assignments.begin(), assignments.end(),
                      [](const SDRHDRColorProfileAssignment& assignment) { return assignment.isEnabled; })) {
         return;
     }
     // A copy: every switch publishes state, and the list must not change under the loop.
-    const auto displays = state_.displays.value();
+    const auto displays = store_.publishedState().displays.value();
     for (const auto& display : displays) {
         if (!sdrHDRAssignmentDescriptor(display.id)) {
             continue;
@@ -134,7 +136,7 @@ void DisplayStore::applySDRHDRAutoProfileSwitches() {
         if (!assignment || !assignment->isEnabled) {
             continue;
         }
-        const auto range = dependencies_.displayDynamicRangeReader->dynamicRange(display.id);
+        const auto range = store_.dependencies().displayDynamicRangeReader->dynamicRange(display.id);
         if (!range) {
             continue;
         }
@@ -157,12 +159,13 @@ void DisplayStore::applySDRHDRAutoProfileSwitches() {
             continue;
         }
         const DisplayColorProfile target = *profile;
-        const auto startedAt = dependencies_.flightRecorderClock->now();
-        if (const auto error = dependencies_.colorProfileManager->setDefaultProfile(target, display)) {
+        const auto startedAt = store_.dependencies().flightRecorderClock->now();
+        if (const auto error = store_.dependencies().colorProfileManager->setDefaultProfile(target, display)) {
             recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::failed,
                                     startedAt);
-            setStatusMessage(
-                localizedString(language(), "SDR/HDR 프로파일 자동 전환 실패: " + error->errorDescription()), {target});
+            store_.setStatusMessage(
+                localizedString(store_.language(), "SDR/HDR 프로파일 자동 전환 실패: " + error->errorDescription()),
+                {target});
             continue;
         }
         const bool readBack = syncColorProfileState(display);
@@ -171,12 +174,12 @@ void DisplayStore::applySDRHDRAutoProfileSwitches() {
         if (readBack && current && current->id == *wantedID) {
             recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::succeeded,
                                     startedAt);
-            setStatusMessage(localizedString(language(), "SDR/HDR 프로파일 자동 전환됨: " + target.displayName()),
-                             {target});
+            store_.setStatusMessage(
+                localizedString(store_.language(), "SDR/HDR 프로파일 자동 전환됨: " + target.displayName()), {target});
         } else {
             recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::partial,
                                     startedAt);
-            reportStatus("SDR/HDR 프로파일 자동 전환 후 현재 상태를 확인하지 못했습니다");
+            store_.reportStatus("SDR/HDR 프로파일 자동 전환 후 현재 상태를 확인하지 못했습니다");
         }
     }
 }

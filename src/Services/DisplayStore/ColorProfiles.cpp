@@ -3,15 +3,19 @@
 // Every change is read back before it is reported: the registry may accept a change and still
 // keep another profile current.
 
+#include "Services/DisplayStore/ColorProfiles.h"
+
 #include <algorithm>
 #include <mutex>
 #include <variant>
 
 #include "Foundation/Clock.h"
+#include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/UnicodeText.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -32,52 +36,77 @@ std::string recordedColorProfileMessage(const std::map<DisplayID, DisplayColorPr
 
 } // namespace
 
-void DisplayStore::recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase,
-                                           DisplayFlightRecorderOutcome outcome, Date startedAt) {
-    if (!internals_.isFlightRecordingEnabled) {
+ColorProfiles::ColorProfiles(DisplayStore& store) : store_(store) {}
+
+std::optional<DisplayColorProfileState> ColorProfiles::colorProfileState(DisplayID displayID) const {
+    const auto& states = store_.publishedState().colorProfileStates.value();
+    if (const auto found = states.find(displayID); found != states.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<DisplayProfileModeWorkflowState> ColorProfiles::profileModeWorkflowState(DisplayID displayID) const {
+    const auto* display = store_.displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    std::string label;
+    if (const auto descriptor = store_.identityDescriptor(displayID)) {
+        label = descriptor->alias && !descriptor->alias->empty() ? *descriptor->alias : descriptor->displayName;
+    } else {
+        label = store_.localizedDisplayName(*display);
+    }
+    return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
+}
+
+void ColorProfiles::recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase,
+                                            DisplayFlightRecorderOutcome outcome, Date startedAt) {
+    if (!store_.internals().isFlightRecordingEnabled) {
         return;
     }
-    const auto finishedAt = dependencies_.flightRecorderClock->now();
-    internals_.displayFlightRecorder.append(DisplayFlightRecorderEvent::colorProfile(
+    const auto finishedAt = store_.dependencies().flightRecorderClock->now();
+    store_.internals().displayFlightRecorder.append(DisplayFlightRecorderEvent::colorProfile(
         finishedAt, phase, outcome, 1, ddcReliabilityDurationBucket(elapsedMilliseconds(startedAt, finishedAt))));
 }
 
-bool DisplayStore::syncColorProfileState(const DisplaySnapshot& display) {
-    const auto startedAt = dependencies_.flightRecorderClock->now();
-    const auto result = dependencies_.colorProfileManager->profileState(display);
+bool ColorProfiles::syncColorProfileState(const DisplaySnapshot& display) {
+    const auto startedAt = store_.dependencies().flightRecorderClock->now();
+    const auto result = store_.dependencies().colorProfileManager->profileState(display);
     DisplayColorProfileState profileState;
     const bool succeeded = std::holds_alternative<DisplayColorProfileState>(result);
     if (succeeded) {
         profileState = std::get<DisplayColorProfileState>(result);
-        diagnosticReports_->rememberDiagnosticPrivacyTokens(profileState);
+        store_.diagnosticReports().rememberDiagnosticPrivacyTokens(profileState);
     } else {
         profileState.availability = DisplayColorProfileState::Availability::unavailable;
         profileState.message = std::get<ColorProfileError>(result).errorDescription();
     }
     profileState.displayID = display.id;
     adoptColorProfileState(std::move(profileState));
-    readDisplayColorSpaceName(display.id);
+    store_.readDisplayColorSpaceName(display.id);
     recordColorProfileEvent(DisplayFlightRecorderProfilePhase::sync,
                             succeeded ? DisplayFlightRecorderOutcome::succeeded : DisplayFlightRecorderOutcome::failed,
                             startedAt);
     return succeeded;
 }
 
-void DisplayStore::adoptColorProfileState(DisplayColorProfileState state) {
+void ColorProfiles::adoptColorProfileState(DisplayColorProfileState state) {
     const DisplayID displayID = state.displayID;
-    internals_.colorProfileStateReadSequence += 1;
-    internals_.colorProfileStateReadSequenceByDisplayID[displayID] = internals_.colorProfileStateReadSequence;
-    auto states = state_.colorProfileStates.value();
+    store_.internals().colorProfileStateReadSequence += 1;
+    store_.internals().colorProfileStateReadSequenceByDisplayID[displayID] =
+        store_.internals().colorProfileStateReadSequence;
+    auto states = store_.publishedState().colorProfileStates.value();
     states[displayID] = std::move(state);
-    publishIfChanged(state_.colorProfileStates, std::move(states));
-    auto marks = state_.displayIDsWithExternalProfileChange.value();
+    DisplayStore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
+    auto marks = store_.publishedState().displayIDsWithExternalProfileChange.value();
     if (marks.erase(displayID) > 0) {
-        publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
+        DisplayStore::publishIfChanged(store_.publishedState().displayIDsWithExternalProfileChange, std::move(marks));
     }
 }
 
-bool DisplayStore::syncColorProfileState(DisplayID displayID) {
-    const auto* display = displaySnapshot(displayID);
+bool ColorProfiles::syncColorProfileState(DisplayID displayID) {
+    const auto* display = store_.displaySnapshot(displayID);
     if (display == nullptr) {
         return false;
     }
@@ -86,46 +115,46 @@ bool DisplayStore::syncColorProfileState(DisplayID displayID) {
     return syncColorProfileState(snapshot);
 }
 
-void DisplayStore::syncColorProfileStatesOfVisibleDisplays() {
-    const auto displays = state_.displays.value();
+void ColorProfiles::syncColorProfileStatesOfVisibleDisplays() {
+    const auto displays = store_.publishedState().displays.value();
     for (const auto& display : displays) {
         syncColorProfileState(display);
     }
 }
 
-void DisplayStore::followDisplayProfileChange() {
-    markExternalDisplayProfileChange();
+void ColorProfiles::followDisplayProfileChange() {
+    store_.markExternalDisplayProfileChange();
     syncColorProfileStatesOfVisibleDisplays();
 }
 
-void DisplayStore::refreshColorProfile(DisplayID displayID) {
-    const auto* display = displaySnapshot(displayID);
+void ColorProfiles::refreshColorProfile(DisplayID displayID) {
+    const auto* display = store_.displaySnapshot(displayID);
     if (display == nullptr) {
-        auto states = state_.colorProfileStates.value();
+        auto states = store_.publishedState().colorProfileStates.value();
         if (states.erase(displayID) > 0) {
-            publishIfChanged(state_.colorProfileStates, std::move(states));
+            DisplayStore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
         }
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+        store_.reportStatus(DisplayControlError::displayNotFound(displayID).description());
         return;
     }
     const DisplaySnapshot snapshot = *display;
     syncColorProfileState(snapshot);
     const auto state = colorProfileState(displayID);
     if (state && state->availability == DisplayColorProfileState::Availability::available) {
-        reportStatus("색상 프로파일 정보를 다시 읽었습니다");
+        store_.reportStatus("색상 프로파일 정보를 다시 읽었습니다");
     } else if (state && state->message) {
-        reportStatus(*state->message);
+        store_.reportStatus(*state->message);
     } else {
-        reportStatus("색상 프로파일 정보를 읽지 못했습니다");
+        store_.reportStatus("색상 프로파일 정보를 읽지 못했습니다");
     }
 }
 
-void DisplayStore::setColorProfile(const std::string& profileID, DisplayID displayID) {
+void ColorProfiles::setColorProfile(const std::string& profileID, DisplayID displayID) {
     const auto wantedID = unicode::trimmingWhitespaceAndNewlines(profileID);
     if (wantedID.empty()) {
         return;
     }
-    const auto display = visibleDisplayOrReportNotFound(displayID);
+    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -133,30 +162,30 @@ void DisplayStore::setColorProfile(const std::string& profileID, DisplayID displ
     // The recorded state, not a fresh read: the user chose from what the page shows.
     const auto recorded = colorProfileState(displayID);
     if (!recorded || recorded->availability != DisplayColorProfileState::Availability::available) {
-        reportStatus("먼저 색상 프로파일 정보를 새로고침하세요");
+        store_.reportStatus("먼저 색상 프로파일 정보를 새로고침하세요");
         return;
     }
     const auto found = std::find_if(recorded->profiles.begin(), recorded->profiles.end(),
                                     [&](const DisplayColorProfile& candidate) { return candidate.id == wantedID; });
     if (found == recorded->profiles.end()) {
-        reportStatus(ColorProfileError::profileNotFound(wantedID).errorDescription());
+        store_.reportStatus(ColorProfileError::profileNotFound(wantedID).errorDescription());
         return;
     }
     const DisplayColorProfile profile = *found;
 
-    const auto startedAt = dependencies_.flightRecorderClock->now();
-    if (const auto error = dependencies_.colorProfileManager->setDefaultProfile(profile, snapshot)) {
+    const auto startedAt = store_.dependencies().flightRecorderClock->now();
+    if (const auto error = store_.dependencies().colorProfileManager->setDefaultProfile(profile, snapshot)) {
         recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::failed,
                                 startedAt);
-        setStatusMessage(localizedString(language(), error->errorDescription()), {profile});
+        store_.setStatusMessage(localizedString(store_.language(), error->errorDescription()), {profile});
         return;
     }
     if (!syncColorProfileState(snapshot)) {
         recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::partial,
                                 startedAt);
-        reportStatus("색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: " +
-                     recordedColorProfileMessage(state_.colorProfileStates.value(), displayID,
-                                                 "적용 후 상태 확인에 실패했습니다"));
+        store_.reportStatus("색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: " +
+                            recordedColorProfileMessage(store_.publishedState().colorProfileStates.value(), displayID,
+                                                        "적용 후 상태 확인에 실패했습니다"));
         return;
     }
     const auto readBack = colorProfileState(displayID);
@@ -164,43 +193,45 @@ void DisplayStore::setColorProfile(const std::string& profileID, DisplayID displ
     if (current && current->id == wantedID) {
         recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::succeeded,
                                 startedAt);
-        setStatusMessage(localizedString(language(), "색상 프로파일 적용됨: " + profile.displayName()), {profile});
+        store_.setStatusMessage(localizedString(store_.language(), "색상 프로파일 적용됨: " + profile.displayName()),
+                                {profile});
         return;
     }
     // The change stays as the registry took it; the page shows the state read back.
     recordColorProfileEvent(DisplayFlightRecorderProfilePhase::apply, DisplayFlightRecorderOutcome::partial, startedAt);
     const std::string head = "색상 프로파일 적용을 요청했지만 현재 프로파일로 확인하지 못했습니다: ";
     if (current) {
-        setStatusMessage(localizedString(language(), head + current->displayName()), {*current});
+        store_.setStatusMessage(localizedString(store_.language(), head + current->displayName()), {*current});
     } else {
-        reportStatus(head + std::string(colorProfileNotConfirmedSuffix));
+        store_.reportStatus(head + std::string(colorProfileNotConfirmedSuffix));
     }
 }
 
-void DisplayStore::restoreFactoryColorProfile(DisplayID displayID) {
-    const auto display = visibleDisplayOrReportNotFound(displayID);
+void ColorProfiles::restoreFactoryColorProfile(DisplayID displayID) {
+    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
     const DisplaySnapshot& snapshot = *display;
-    const auto startedAt = dependencies_.flightRecorderClock->now();
+    const auto startedAt = store_.dependencies().flightRecorderClock->now();
     std::optional<ColorProfileChangeError> error;
     {
         std::lock_guard lock(ColorSyncColorProfileManager::writeLock());
-        error = dependencies_.colorProfileManager->restoreFactoryProfileUnlocked(snapshot, std::nullopt, std::nullopt);
+        error = store_.dependencies().colorProfileManager->restoreFactoryProfileUnlocked(snapshot, std::nullopt,
+                                                                                         std::nullopt);
     }
     if (error) {
         recordColorProfileEvent(DisplayFlightRecorderProfilePhase::restoreFactory, DisplayFlightRecorderOutcome::failed,
                                 startedAt);
-        reportStatus(error->errorDescription());
+        store_.reportStatus(error->errorDescription());
         return;
     }
     if (!syncColorProfileState(snapshot)) {
         recordColorProfileEvent(DisplayFlightRecorderProfilePhase::restoreFactory,
                                 DisplayFlightRecorderOutcome::partial, startedAt);
-        reportStatus("기본 프로파일 복원을 요청했지만 현재 상태를 다시 읽지 못했습니다: " +
-                     recordedColorProfileMessage(state_.colorProfileStates.value(), displayID,
-                                                 "복원 후 상태 확인에 실패했습니다"));
+        store_.reportStatus("기본 프로파일 복원을 요청했지만 현재 상태를 다시 읽지 못했습니다: " +
+                            recordedColorProfileMessage(store_.publishedState().colorProfileStates.value(), displayID,
+                                                        "복원 후 상태 확인에 실패했습니다"));
         return;
     }
     const auto readBack = colorProfileState(displayID);
@@ -208,34 +239,40 @@ void DisplayStore::restoreFactoryColorProfile(DisplayID displayID) {
     if (current && current->isFactory) {
         recordColorProfileEvent(DisplayFlightRecorderProfilePhase::restoreFactory,
                                 DisplayFlightRecorderOutcome::succeeded, startedAt);
-        reportStatus("이 디스플레이의 색상 프로파일을 기본값으로 복원했습니다");
+        store_.reportStatus("이 디스플레이의 색상 프로파일을 기본값으로 복원했습니다");
         return;
     }
     recordColorProfileEvent(DisplayFlightRecorderProfilePhase::restoreFactory, DisplayFlightRecorderOutcome::partial,
                             startedAt);
     const std::string head = "기본 프로파일 복원을 요청했지만 기본값으로 확인하지 못했습니다: ";
     if (current) {
-        setStatusMessage(localizedString(language(), head + current->displayName()), {*current});
+        store_.setStatusMessage(localizedString(store_.language(), head + current->displayName()), {*current});
     } else {
-        reportStatus(head + std::string(colorProfileNotConfirmedSuffix));
+        store_.reportStatus(head + std::string(colorProfileNotConfirmedSuffix));
     }
 }
 
-bool DisplayStore::colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
-                                         const std::optional<std::filesystem::path>& b) {
+bool ColorProfiles::colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
+                                          const std::optional<std::filesystem::path>& b) {
     if (!a || !b) {
         return false;
     }
     return a->lexically_normal().generic_string() == b->lexically_normal().generic_string();
 }
 
-void DisplayStore::restoreColorSyncSettings() {
+void ColorProfiles::restoreColorSyncSettings() {
     // The controller advances the gate's generation first, so that a verified write still waiting
     // for the older generation is cancelled, and then restores under the gate's lock.
-    dependencies_.gammaController->restoreColorSyncSettings();
+    store_.dependencies().gammaController->restoreColorSyncSettings();
     // Every display shows its profile's tables now: the next auto-apply must write again.
-    internals_.autoApplyTracker.appliedSignatures.clear();
-    reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    store_.reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+}
+
+// The recovery facet mixes this with operations of other concerns, so the store keeps it and
+// hands this on.
+void DisplayStore::restoreColorSyncSettings() {
+    colorProfiles_->restoreColorSyncSettings();
 }
 
 } // namespace ulvo

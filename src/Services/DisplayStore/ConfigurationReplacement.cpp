@@ -15,6 +15,9 @@
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/GeneratedColorProfiles.h"
+#include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
@@ -41,7 +44,7 @@ void ConfigurationReplacement::resetAllSettings() {
     store_.internals().preferences = QuillanePreferences::defaults();
     publishReplacedConfiguration(store_.internals().preferences, ReplacedConfiguration::reset);
     DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    store_.cancelPendingMediaKeyAdjustments();
+    store_.mediaKeys().cancelPendingAdjustments();
 
     // The default record names no selected display; clearing the selection must not store one.
     store_.internals().suppressSelectionPersistence = true;
@@ -57,14 +60,14 @@ void ConfigurationReplacement::resetAllSettings() {
                                    std::map<DisplayID, QuillaneColorPathLabObservation>());
 
     store_.globalHotKeys().reconcile(false);
-    store_.reconcileMediaKeyInterception(false);
+    store_.mediaKeys().reconcileInterception(false);
     const bool saved = store_.savePreferences();
 
-    const auto cleanup = store_.removeUnusedGeneratedColorProfileFiles();
-    store_.refreshGeneratedColorProfileFiles();
+    const auto cleanup = store_.generatedColorProfiles().removeUnusedGeneratedColorProfileFiles();
+    store_.generatedColorProfiles().refreshGeneratedColorProfileFiles();
     store_.reportStatus(
         QuillaneSettingsReplacementStatus::resetCompletedText(
-            cleanup.deletedCount, cleanup.failedCount, DisplayStore::generatedColorProfileCleanupMessage(cleanup)),
+            cleanup.deletedCount, cleanup.failedCount, GeneratedColorProfiles::generatedColorProfileCleanupMessage(cleanup)),
         saved);
 }
 
@@ -115,11 +118,11 @@ bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillaneP
     store_.internals().preferences = preferences;
     publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
     DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    store_.cancelPendingMediaKeyAdjustments();
+    store_.mediaKeys().cancelPendingAdjustments();
     store_.internals().autoApplyTracker.appliedSignatures.clear();
     store_.restoreSelectionAfterDisplayRefresh();
     store_.globalHotKeys().reconcile(false);
-    store_.reconcileMediaKeyInterception(false);
+    store_.mediaKeys().reconcileInterception(false);
     preferencesSaved = store_.savePreferences();
     return true;
 }
@@ -178,9 +181,8 @@ void ConfigurationReplacement::publishReplacedConfiguration(const QuillanePrefer
     store_.profileScheduler().reconcileTimer();
     store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.
-    store_.internals().adaptiveBrightnessPolicy.lastAppliedValue.reset();
-    store_.internals().adaptiveBrightnessPolicy.lastAppliedAt.reset();
-    store_.updateMediaKeyAdmissionSnapshot();
+    store_.displayBrightness().forgetAdaptiveBrightnessTarget();
+    store_.mediaKeys().updateAdmissionSnapshot();
 }
 
 } // namespace ulvo

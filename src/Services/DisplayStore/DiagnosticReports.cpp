@@ -21,6 +21,7 @@
 #include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -144,7 +145,7 @@ std::optional<QuillaneDisplayStateObservation> DiagnosticReports::displayStateOb
         colorSpaceName = found->second;
     }
     return QuillaneDisplayStateObservation::observe(
-        *display, colorSpaceName, store_.colorProfileState(displayID),
+        *display, colorSpaceName, store_.colorProfiles().colorProfileState(displayID),
         state.displayIDsWithExternalProfileChange.value().contains(displayID));
 }
 
@@ -172,7 +173,7 @@ std::optional<QuillaneDisplaySupportSummary> DiagnosticReports::supportSummary(D
         input.capabilityEntry = found->second;
     }
     input.ddcBadge = monitorControls.monitorControlsBadge(*display, input.isDDCBusy, store_.now());
-    input.colorProfileState = store_.colorProfileState(displayID);
+    input.colorProfileState = store_.colorProfiles().colorProfileState(displayID);
     if (const auto found = state.ddcReliabilitySummaries.value().find(displayID);
         found != state.ddcReliabilitySummaries.value().end()) {
         input.ddcReliability = found->second;

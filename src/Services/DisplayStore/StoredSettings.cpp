@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
 #include "Models/QuillaneLanguage.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -83,9 +83,7 @@ void StoredSettings::setPreferenceSwitchValue(bool QuillanePreferences::*setting
 void StoredSettings::applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled) {
     if (setting == &QuillanePreferences::adaptiveBrightnessEnabled) {
         // A reading equal to the last target would otherwise be ignored after switching back on.
-        auto& policy = store_.internals().adaptiveBrightnessPolicy;
-        policy.lastAppliedValue.reset();
-        policy.lastAppliedAt.reset();
+        store_.displayBrightness().forgetAdaptiveBrightnessTarget();
     } else if (setting == &QuillanePreferences::softwareDimmingFallbackEnabled && !enabled) {
         store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
     }

@@ -24,6 +24,7 @@
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
@@ -58,6 +59,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
+      presetsAndScenes_(std::make_unique<PresetsAndScenes>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
       safeAutomation_(std::make_unique<SafeAutomation>(*this)),
@@ -66,13 +68,10 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     buildOwnCollaborators();
 }
 
-void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
-    deskArrangement_->applyScene(scene, group);
-}
-
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
+DisplayStorePresetOperations& DisplayStore::presets() { return *presetsAndScenes_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }

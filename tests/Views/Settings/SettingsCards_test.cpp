@@ -38,6 +38,7 @@
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(SettingsCardsTest, TheTimeFieldShowsTheClockTheScheduleListShows) {
 
 TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     view->show();
-    store().saveCustomScene("저녁 모드");
+    store().presetsAndScenes().saveCustomScene("저녁 모드");
     settle();
     ASSERT_EQ(state().customScenes.value().size(), 1u);
     const auto scene = state().customScenes.value().front();
@@ -252,7 +253,7 @@ TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     EXPECT_EQ(editor.rows().front().problem, nullptr);
     EXPECT_FALSE(view->automationCard().problemPill().isVisible());
 
-    store().deleteCustomScene(scene);
+    store().presetsAndScenes().deleteCustomScene(scene);
     settle();
     EXPECT_EQ(editor.draft().sceneID, "work") << "the draft falls back to the first safe work mode";
     ASSERT_EQ(editor.rows().size(), 1u);

@@ -31,6 +31,7 @@
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -398,7 +399,7 @@ TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearanc
         const double lb = luminance(b);
         return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     };
-    store().saveCustomPreset("Mine", firstDisplayID());
+    store().presetsAndScenes().saveCustomPreset("Mine", firstDisplayID());
     queue().runUntilIdle();
     for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
         SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");

@@ -15,6 +15,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(NoDisplayModesPageTest, BuiltInEntriesCanOnlyBeReadAndNothingCanBeApplied
 }
 
 TEST_F(NoDisplayModesPageTest, RenamingUsesTheTrimmedRuleAndKeepsEachItemsDraft) {
-    store().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomScene("Focus");
     queue().runUntilIdle();
     const auto scene = state().customScenes.value().front();
     showPage();
@@ -100,14 +101,14 @@ TEST_F(NoDisplayModesPageTest, RenamingUsesTheTrimmedRuleAndKeepsEachItemsDraft)
 }
 
 TEST_F(NoDisplayModesPageTest, EveryRenderDeletesTheRowsItReplacedSoTheWindowDoesNotGrow) {
-    store().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomScene("Focus");
     queue().runUntilIdle();
     auto scene = state().customScenes.value().front();
     showPage();
     const QPointer<QWidget> firstRow = &row(scene.id);
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     for (const char* name : {"Deep", "Calm", "Night"}) {
-        ASSERT_TRUE(store().renameCustomScene(scene, name));
+        ASSERT_TRUE(store().presetsAndScenes().renameCustomScene(scene, name));
         queue().runUntilIdle();
         scene = state().customScenes.value().front();
         settle();
@@ -121,7 +122,7 @@ TEST_F(NoDisplayModesPageTest, EveryRenderDeletesTheRowsItReplacedSoTheWindowDoe
 }
 
 TEST_F(NoDisplayModesPageTest, DeletingAsksFirstAndASecondTapWhileAskingDoesNothing) {
-    store().saveDisplayGroup("Desk");
+    store().deskArrangement().saveDisplayGroup("Desk");
     store().deskArrangement().saveSetupPreset("Home");
     queue().runUntilIdle();
     const auto group = state().customDisplayGroups.value().front();
@@ -199,9 +200,9 @@ TEST_F(NoDisplayModesPageTest, NavigationScrollsAModesSectionToTheTopAfterOneTur
 }
 
 TEST_F(NoDisplayModesPageTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts) {
-    store().saveCustomScene("Focus");
-    store().saveCustomPreset("Reading", firstDisplayID());
-    store().saveDisplayGroup("Desk");
+    store().presetsAndScenes().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomPreset("Reading", firstDisplayID());
+    store().deskArrangement().saveDisplayGroup("Desk");
     store().deskArrangement().saveSetupPreset("Home desk");
     queue().runUntilIdle();
     struct Look {

@@ -1,15 +1,19 @@
-// Display groups: a scene on a group's connected members, and one member's software colour
-// copied onto the others. Only software colour is written, and look-alike displays are left
-// alone: a value meant for one of two identical monitors could land on the wrong screen.
+// Display groups: saving and deleting them, a scene on a group's connected members, and one
+// member's software colour copied onto the others. Only software colour is written, and
+// look-alike displays are left alone: a value meant for one of two identical monitors could land
+// on the wrong screen.
 
 #include "Services/DisplayStore/DeskArrangement.h"
 
 #include <algorithm>
 
+#include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
@@ -40,11 +44,45 @@ DisplayStoreState& DeskArrangement::state() const {
 }
 
 void DeskArrangement::saveDisplayGroup(const std::string& named) {
-    store_.saveDisplayGroup(named);
+    const auto name = CustomRecordRules::savedName(named);
+    if (!name) {
+        store_.reportStatus(CustomRecordRules::emptyGroupNameStatus);
+        return;
+    }
+    const auto& displays = state().displays.value();
+    if (displays.empty()) {
+        store_.reportStatus(DisplayControlError::noActiveDisplays().description());
+        return;
+    }
+    std::vector<std::string> identities;
+    identities.reserve(displays.size());
+    for (const auto& display : displays) {
+        identities.push_back(DisplayIdentity::of(display).rawValue);
+    }
+    auto groups = state().customDisplayGroups.value();
+    groups.push_back(DisplayGroup{UUID::random().uuidString(), *name, DisplayGroup::Kind::custom,
+                                  DisplayGroup::uniqueIdentityRawValues(identities)});
+    state().customDisplayGroups = std::move(groups);
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(CustomRecordRules::groupSavedPrefix + *name, saved);
 }
 
-void DeskArrangement::deleteCustomDisplayGroup(const DisplayGroup& group) {
-    store_.deleteCustomDisplayGroup(group);
+void DeskArrangement::deleteCustomDisplayGroup(const DisplayGroup& requested) {
+    // A copy: the caller may hand in an element of the very list this replaces.
+    const DisplayGroup group = requested;
+    if (group.kind == DisplayGroup::Kind::builtIn) {
+        return;
+    }
+    auto groups = state().customDisplayGroups.value();
+    std::erase_if(groups, [&](const DisplayGroup& candidate) { return candidate.id == group.id; });
+    DisplayStore::publishIfChanged(state().customDisplayGroups, std::move(groups));
+    // Without a scope, brightness sync covers every display.
+    if (state().brightnessSyncGroupID.value() == group.id) {
+        state().brightnessSyncGroupID = std::nullopt;
+    }
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(CustomRecordRules::groupDeletedPrefix + group.name, saved);
+    store_.diagnosticReports().markStatusMessagePrivacyTexts({group.name});
 }
 
 void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
@@ -56,9 +94,9 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
                                           "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
-    const auto resolution = store_.automaticSceneTargets(scene, members);
+    const auto resolution = store_.presetsAndScenes().automaticSceneTargets(scene, members);
     if (!resolution.targets.empty()) {
-        store_.applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        store_.presetsAndScenes().applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
         return;
     }
     if (resolution.skippedAmbiguousCount == 0) {
@@ -69,7 +107,8 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
                                           store_.recentChanges().recoveryJournalTargets(members));
         return;
     }
-    const auto text = store_.skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name);
+    const auto text = store_.presetsAndScenes().skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene,
+                                                                             ": " + group.name);
     store_.reportStatus(text);
     store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
                                       "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",

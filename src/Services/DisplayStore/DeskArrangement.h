@@ -20,7 +20,6 @@ struct DisplayStoreState;
 //
 // It holds no bookkeeping of its own: the groups, the saved setups and the protected layout are
 // published in the store's state, where the views read them, and are saved with the preferences.
-// Saving and deleting a group are the custom records' (the store's); this facet hands them on.
 // Owned by the store, which it outlives never; main thread only.
 class DeskArrangement final : public DisplayStoreDeskOperations {
 public:
@@ -32,7 +31,9 @@ public:
     // ---- Display groups ----
     // Defined in DeskArrangement.cpp
     //
-    // Only software colour is written, and look-alike displays are left alone.
+    // Saving and deleting a group change the saved list (names stored trimmed, a random UUID as
+    // the id), save the preferences and report, and write to no screen. Applying and syncing write
+    // software colour only, and look-alike displays are left alone.
 
     // A scene on a group's connected members, chosen as automatically as a schedule would.
     void applyScene(const DisplayScene& scene, const DisplayGroup& group);
@@ -44,8 +45,11 @@ public:
     // is reported and journaled. The source is never written.
     void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
                              const ColorAdjustmentSyncSelection& controls) override;
-    // Saving and deleting a group are kept with the other custom records, on the store.
+    // Saves the identities of every visible display, one per look-alike set, as a new group;
+    // saves the preferences and reports. A blank name or no visible display saves nothing.
     void saveDisplayGroup(const std::string& named) override;
+    // Also clears the brightness-sync scope when it is this group. A built-in group changes
+    // nothing and shows nothing.
     void deleteCustomDisplayGroup(const DisplayGroup& group) override;
 
     // ---- Desk setups ----

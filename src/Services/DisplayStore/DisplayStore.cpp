@@ -30,6 +30,7 @@
 #include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SafeAutomation.h"
@@ -72,6 +73,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       colorProfiles_(std::make_unique<ColorProfiles>(*this)),
       generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
+      presetsAndScenes_(std::make_unique<PresetsAndScenes>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
       storedSettings_(std::make_unique<StoredSettings>(*this)),
@@ -84,16 +86,13 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     buildOwnCollaborators();
 }
 
-void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
-    deskArrangement_->applyScene(scene, group);
-}
-
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
 DisplayStoreBrightnessSyncOperations& DisplayStore::brightnessSync() { return *displayBrightness_; }
 DisplayStoreColorProfileOperations& DisplayStore::colorProfileOperations() { return *colorProfiles_; }
 DisplayStoreAdvancedColorOperations& DisplayStore::advancedColor() { return *generatedColorProfiles_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
+DisplayStorePresetOperations& DisplayStore::presets() { return *presetsAndScenes_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }

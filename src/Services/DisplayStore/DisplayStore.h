@@ -70,7 +70,6 @@
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
-#include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
@@ -100,6 +99,7 @@ class DisplayStoreDeskOperations;
 class DisplayStoreDiagnosticOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
+class DisplayStorePresetOperations;
 class DisplayStoreScheduleOperations;
 class DisplayStoreSettingsOperations;
 class DisplayStoreShortcutOperations;
@@ -108,6 +108,7 @@ class GeneratedColorProfiles;
 class GlobalHotKeys;
 class MediaKeys;
 class MonitorControls;
+class PresetsAndScenes;
 class ProfileScheduler;
 class QuillaneSafeAutomationFacading;
 class RecentChanges;
@@ -146,8 +147,7 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreStateSource,
                            public DisplayStoreDisplayOperations,
                            public DisplayStoreRecoveryOperations,
-                           public DisplayStoreMonitorOperations,
-                           public DisplayStorePresetOperations {
+                           public DisplayStoreMonitorOperations {
 public:
     // ---- Construction, saving and the status line ----
     // Defined in DisplayStore.cpp
@@ -514,67 +514,22 @@ private:
     std::unique_ptr<DisplayLab> displayLab_;
 
 public:
-    // ---- Presets and scenes on screen ----
-    // Defined in DisplayStoreScenes.cpp
-    //
-    // These (and the group operations below) write software colour only; monitor settings,
-    // built-in brightness and modes never change, and a scene's recorded hardware steps are only
-    // mentioned in the status line. Every written display first gets its undo value and an active
-    // effect; its new value is stored and saved even when its screen write fails. Colour that
-    // reached a screen is offered for undo and journaled through the recent-change prompt.
+    // ---- Presets and scenes ----
+    // Presets and work modes put on screen, and the user's own ones saved, renamed and deleted
+    // (PresetsAndScenes.h), and the same as the facet the main window and the panel call (defined
+    // where the owner's type is known).
+    PresetsAndScenes& presetsAndScenes() { return *presetsAndScenes_; }
+    DisplayStorePresetOperations& presets();
 
-    // The interface applies a preset to one chosen display (look-alikes included).
-    void applyPreset(const DisplayPreset& preset, DisplayID displayID) override;
-    // The interface applies a scene to one chosen display (look-alikes included); a scene with
-    // nothing for the display is refused and journaled as blocked.
-    void applyScene(const DisplayScene& scene, DisplayID displayID) override;
-    // The displays a scene reaches when nobody chose them: those it has a value for, without
-    // look-alikes (counted). In the order of `displays`.
-    AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
-                                                         const std::vector<DisplaySnapshot>& displays) const;
-    // Stores and writes each target in order, saves once, reports, and journals the displays whose
-    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
-    void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
-                               int skippedAmbiguousCount);
-    // The Korean status text when every candidate of a scene was a look-alike.
-    std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene, const std::string& suffix) const;
-    // A work mode on every visible display it has a value for, look-alikes left out; reported and
-    // journaled, also when it reached no display. Hardware steps are never performed. The way the
-    // schedules, the scene hot keys and the work-mode cards put a work mode on screen.
-    void applySceneToVisibleDisplays(const DisplayScene& scene) override;
+private:
+    std::unique_ptr<PresetsAndScenes> presetsAndScenes_;
 
-    // ---- Custom presets, work modes and groups ----
-    // Defined in DisplayStoreCustomRecords.cpp
-    //
-    // Each saves the preferences and reports in the status line; none writes to a screen. Names
-    // are stored trimmed and need not be unique; every new record gets a random UUID as its id.
-
-    // Saves the display's own colour as a new preset; refused for a display that is not visible.
-    void saveCustomPreset(const std::string& named, DisplayID displayID) override;
-    // False, with the reason as the status, for a built-in preset, a blank name or a preset that
-    // is not in the list.
-    bool renameCustomPreset(const DisplayPreset& preset, const std::string& to) override;
-    // Removes every custom preset with the preset's id; a built-in preset changes nothing and
-    // shows nothing.
-    void deleteCustomPreset(const DisplayPreset& preset) override;
-    // Saves every visible display's own colour by display identity (look-alike displays share
-    // the later one's value) as a new work mode.
-    void saveCustomScene(const std::string& named) override;
-    bool renameCustomScene(const DisplayScene& scene, const std::string& to) override;
-    // Also switches off the schedules and scene hot keys that would run the deleted work mode.
-    void deleteCustomScene(const DisplayScene& scene) override;
-    // Saves the identities of every visible display, one per look-alike set, as a new group.
-    void saveDisplayGroup(const std::string& named);
-    // Also clears the brightness-sync scope when it is this group.
-    void deleteCustomDisplayGroup(const DisplayGroup& group);
-
+public:
     // ---- Desk: groups, setups and the protected layout ----
     // Display groups, saved desk setups and the protected layout (DeskArrangement.h), and the same
     // as the facet the main and settings windows call (defined where the owner's type is known).
     DeskArrangement& deskArrangement() { return *deskArrangement_; }
     DisplayStoreDeskOperations& desk();
-    // A scene on a group's connected members, which the presets facet offers: the desk's.
-    void applyScene(const DisplayScene& scene, const DisplayGroup& group) override;
 
 private:
     std::unique_ptr<DeskArrangement> deskArrangement_;

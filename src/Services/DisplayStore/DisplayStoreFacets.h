@@ -48,7 +48,7 @@ struct DisplayStoreFacets {
           colorProfiles(store.colorProfileOperations()),
           advancedColor(store.advancedColor()),
           lab(store.lab()),
-          presets(store),
+          presets(store.presets()),
           desk(store.desk()),
           schedules(store.schedules()),
           settings(store.settings()),

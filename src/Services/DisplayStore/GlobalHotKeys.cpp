@@ -15,6 +15,7 @@
 #include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 
@@ -160,9 +161,9 @@ void GlobalHotKeys::handleSceneHotKey(const std::string& bindingID) {
     const auto& custom = state().customScenes.value();
     const auto matches = [&](const DisplayScene& scene) { return scene.id == sceneID; };
     if (const auto scene = std::find_if(builtIns.begin(), builtIns.end(), matches); scene != builtIns.end()) {
-        store_.applySceneToVisibleDisplays(DisplayScene(*scene));
+        store_.presetsAndScenes().applySceneToVisibleDisplays(DisplayScene(*scene));
     } else if (const auto own = std::find_if(custom.begin(), custom.end(), matches); own != custom.end()) {
-        store_.applySceneToVisibleDisplays(DisplayScene(*own));
+        store_.presetsAndScenes().applySceneToVisibleDisplays(DisplayScene(*own));
     } else {
         store_.reportStatus("단축키 작업 모드를 찾지 못했습니다: " + label);
     }

@@ -19,6 +19,7 @@
 #include "Models/Schedules/ProfileScheduleEvaluator.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo {
 
@@ -150,7 +151,7 @@ void ProfileScheduler::evaluate(const ProfileScheduleEvent& event, std::optional
         if (!scene) {
             continue;
         }
-        store_.applySceneToVisibleDisplays(*scene);
+        store_.presetsAndScenes().applySceneToVisibleDisplays(*scene);
         lastRunsByScheduleID_[schedule.id] = moment;
     }
     if (!due.empty()) {

@@ -16,6 +16,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
 
@@ -240,11 +241,11 @@ std::optional<AutomaticSceneTargetResolution> SafeAutomation::automationSceneTar
         store_.reportStatus(noActiveAutomationDisplayStatus);
         return std::nullopt;
     }
-    auto resolution = store_.automaticSceneTargets(scene, displays);
+    auto resolution = store_.presetsAndScenes().automaticSceneTargets(scene, displays);
     if (!resolution.targets.empty()) return resolution;
     if (resolution.skippedAmbiguousCount > 0) {
-        store_.reportStatus(
-            store_.skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, std::string()));
+        store_.reportStatus(store_.presetsAndScenes().skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount,
+                                                                                   scene, std::string()));
     } else {
         store_.assignStatusMessage(
             SafeAutomationStatusText::headed("연결된 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다",

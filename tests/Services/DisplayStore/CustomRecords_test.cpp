@@ -7,7 +7,9 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -60,8 +62,8 @@ TEST_F(CustomRecordsTest, SavingAPresetStoresTheDisplaysOwnColourUnderTheTrimmed
     store = startSceneStore({recordsDesk()});
     seedSavedAdjustment(*store, recordsDesk(), recordsWarm());
 
-    store->saveCustomPreset("  Evening \n", recordsDesk().id);
-    store->saveCustomPreset("Evening", recordsDesk().id);
+    store->presetsAndScenes().saveCustomPreset("  Evening \n", recordsDesk().id);
+    store->presetsAndScenes().saveCustomPreset("Evening", recordsDesk().id);
 
     const auto presets = store->state().customPresets.value();
     ASSERT_EQ(presets.size(), 2u);
@@ -86,28 +88,28 @@ TEST_F(CustomRecordsTest, RefusedSavesChangeNothingAndSayWhy) {
     } cases[] = {
         {"blank preset name",
          {recordsDesk()},
-         [](DisplayStore& s) { s.saveCustomPreset(" \n\t", recordsDesk().id); },
+         [](DisplayStore& s) { s.presetsAndScenes().saveCustomPreset(" \n\t", recordsDesk().id); },
          "프리셋 이름을 입력하세요"},
         // A neutral preset saved as if it were the display's colour would be a silent wrong value.
         {"preset of a display that is not connected",
          {recordsDesk()},
-         [](DisplayStore& s) { s.saveCustomPreset("Away", 99); },
+         [](DisplayStore& s) { s.presetsAndScenes().saveCustomPreset("Away", 99); },
          "프리셋으로 저장할 디스플레이를 찾지 못했습니다. 연결된 디스플레이를 선택하세요."},
         {"blank work-mode name",
          {recordsDesk()},
-         [](DisplayStore& s) { s.saveCustomScene("  "); },
+         [](DisplayStore& s) { s.presetsAndScenes().saveCustomScene("  "); },
          "작업 모드 이름을 입력하세요"},
         {"work mode without displays",
          {},
-         [](DisplayStore& s) { s.saveCustomScene("Night"); },
+         [](DisplayStore& s) { s.presetsAndScenes().saveCustomScene("Night"); },
          "활성 디스플레이를 찾지 못했습니다."},
         {"blank group name",
          {recordsDesk()},
-         [](DisplayStore& s) { s.saveDisplayGroup("\n"); },
+         [](DisplayStore& s) { s.deskArrangement().saveDisplayGroup("\n"); },
          "그룹 이름을 입력하세요"},
         {"group without displays",
          {},
-         [](DisplayStore& s) { s.saveDisplayGroup("Desk"); },
+         [](DisplayStore& s) { s.deskArrangement().saveDisplayGroup("Desk"); },
          "활성 디스플레이를 찾지 못했습니다."},
     };
     for (const auto& testCase : cases) {
@@ -130,7 +132,7 @@ TEST_F(CustomRecordsTest, SavingAWorkModeCapturesEveryVisibleDisplayOncePerIdent
     seedSavedAdjustment(*store, recordsTwinA(), recordsWarm());
     seedSavedAdjustment(*store, recordsTwinB(), recordsCool());
 
-    store->saveCustomScene(" 야간 ");
+    store->presetsAndScenes().saveCustomScene(" 야간 ");
 
     const auto scenes = store->state().customScenes.value();
     ASSERT_EQ(scenes.size(), 1u);
@@ -153,7 +155,7 @@ TEST_F(CustomRecordsTest, SavingAWorkModeCapturesEveryVisibleDisplayOncePerIdent
 TEST_F(CustomRecordsTest, SavingAGroupHoldsEachVisibleIdentityOnceInDisplayOrder) {
     store = startSceneStore({recordsDesk(), recordsTwinA(), recordsTwinB()});
 
-    store->saveDisplayGroup("책상\n");
+    store->deskArrangement().saveDisplayGroup("책상\n");
 
     const auto groups = store->state().customDisplayGroups.value();
     ASSERT_EQ(groups.size(), 1u);
@@ -171,13 +173,13 @@ TEST_F(CustomRecordsTest, RenamingKeepsEverythingButTheNameAndAllowsTwins) {
     preferencesStore->stored.customPresets = {{"p1", "Warm", recordsWarm(), DisplayPreset::Kind::custom}};
     store = startSceneStore({recordsDesk()});
 
-    EXPECT_TRUE(store->renameCustomScene(store->state().customScenes.value()[1], "  Focus "));
+    EXPECT_TRUE(store->presetsAndScenes().renameCustomScene(store->state().customScenes.value()[1], "  Focus "));
     EXPECT_EQ(store->state().customScenes.value()[0].name, "Focus");
     EXPECT_EQ(store->state().customScenes.value()[1].name, "Focus");
     EXPECT_EQ(store->state().customScenes.value()[0].fallbackAdjustment, recordsWarm());
     EXPECT_EQ(status(), "작업 모드 이름 변경됨: Focus");
 
-    EXPECT_TRUE(store->renameCustomPreset(store->state().customPresets.value()[0], "Amber\n"));
+    EXPECT_TRUE(store->presetsAndScenes().renameCustomPreset(store->state().customPresets.value()[0], "Amber\n"));
     EXPECT_EQ(stored().customPresets,
               (std::vector<DisplayPreset>{{"p1", "Amber", recordsWarm(), DisplayPreset::Kind::custom}}));
     EXPECT_EQ(status(), "커스텀 프리셋 이름 변경됨: Amber");
@@ -193,26 +195,29 @@ TEST_F(CustomRecordsTest, RefusedRenamesReturnFalseWithTheReason) {
     } cases[] = {
         // The built-in check comes first, even before a blank name.
         {"built-in scene, blank name",
-         [](DisplayStore& s) { return s.renameCustomScene(DisplayScene::builtIns()[0], " "); },
+         [](DisplayStore& s) { return s.presetsAndScenes().renameCustomScene(DisplayScene::builtIns()[0], " "); },
          "기본 작업 모드는 수정할 수 없습니다."},
-        {"built-in preset", [](DisplayStore& s) { return s.renameCustomPreset(DisplayPreset::builtIns()[0], "Mine"); },
+        {"built-in preset",
+         [](DisplayStore& s) { return s.presetsAndScenes().renameCustomPreset(DisplayPreset::builtIns()[0], "Mine"); },
          "기본 프리셋은 수정할 수 없습니다."},
-        {"blank preset name", [&](DisplayStore& s) { return s.renameCustomPreset(customPreset, "   "); },
+        {"blank preset name",
+         [&](DisplayStore& s) { return s.presetsAndScenes().renameCustomPreset(customPreset, "   "); },
          "프리셋 이름을 입력하세요"},
-        {"blank scene name", [&](DisplayStore& s) { return s.renameCustomScene(customScene, " \n"); },
+        {"blank scene name",
+         [&](DisplayStore& s) { return s.presetsAndScenes().renameCustomScene(customScene, " \n"); },
          "작업 모드 이름을 입력하세요"},
         {"preset not in the list",
          [&](DisplayStore& s) {
              auto other = customPreset;
              other.id = "p9";
-             return s.renameCustomPreset(other, "Other");
+             return s.presetsAndScenes().renameCustomPreset(other, "Other");
          },
          "커스텀 프리셋을 찾지 못했습니다"},
         {"scene not in the list",
          [&](DisplayStore& s) {
              auto other = customScene;
              other.id = "s9";
-             return s.renameCustomScene(other, "Other");
+             return s.presetsAndScenes().renameCustomScene(other, "Other");
          },
          "사용자 작업 모드를 찾지 못했습니다"},
     };
@@ -238,14 +243,14 @@ TEST_F(CustomRecordsTest, DeletingRemovesEveryRecordOfTheIdAndReportsThePassedNa
                                               {"p1", "Warm copy", recordsWarm(), DisplayPreset::Kind::custom}};
     store = startSceneStore({recordsDesk()});
 
-    store->deleteCustomPreset({"p1", "Shown name", {}, DisplayPreset::Kind::custom});
+    store->presetsAndScenes().deleteCustomPreset({"p1", "Shown name", {}, DisplayPreset::Kind::custom});
     EXPECT_EQ(stored().customPresets,
               (std::vector<DisplayPreset>{{"p2", "Cool", recordsCool(), DisplayPreset::Kind::custom}}));
     EXPECT_EQ(status(), "커스텀 프리셋 삭제됨: Shown name");
 
     // An id that is no longer there still saves and reports, changing no record.
     const auto mutationsBefore = preferencesStore->mutationCount;
-    store->deleteCustomPreset({"p1", "Again", {}, DisplayPreset::Kind::custom});
+    store->presetsAndScenes().deleteCustomPreset({"p1", "Again", {}, DisplayPreset::Kind::custom});
     EXPECT_EQ(store->state().customPresets.value().size(), 1u);
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore + 1);
     EXPECT_EQ(status(), "커스텀 프리셋 삭제됨: Again");
@@ -260,9 +265,9 @@ TEST_F(CustomRecordsTest, DeletingABuiltInRecordDoesNothingAtAll) {
     // A built-in record that shares a custom record's id must not take that record with it.
     auto builtInPreset = DisplayPreset::builtIns()[0];
     builtInPreset.id = "warm";
-    store->deleteCustomPreset(builtInPreset);
-    store->deleteCustomScene(DisplayScene::builtIns()[0]);
-    store->deleteCustomDisplayGroup({"g", "Built in", DisplayGroup::Kind::builtIn, {}});
+    store->presetsAndScenes().deleteCustomPreset(builtInPreset);
+    store->presetsAndScenes().deleteCustomScene(DisplayScene::builtIns()[0]);
+    store->deskArrangement().deleteCustomDisplayGroup({"g", "Built in", DisplayGroup::Kind::builtIn, {}});
 
     EXPECT_EQ(store->state().customPresets.value().size(), 1u);
     EXPECT_EQ(status(), "before");
@@ -276,11 +281,11 @@ TEST_F(CustomRecordsTest, DeletingTheBrightnessSyncGroupClearsTheScopeAndOnlyTha
     preferencesStore->stored.brightnessSyncGroupID = "g1";
     store = startSceneStore({recordsDesk()});
 
-    store->deleteCustomDisplayGroup(side);
+    store->deskArrangement().deleteCustomDisplayGroup(side);
     EXPECT_EQ(store->state().brightnessSyncGroupID.value(), std::optional<std::string>("g1"));
     EXPECT_EQ(stored().brightnessSyncGroupID, std::optional<std::string>("g1"));
 
-    store->deleteCustomDisplayGroup(desk);
+    store->deskArrangement().deleteCustomDisplayGroup(desk);
     EXPECT_TRUE(store->state().customDisplayGroups.value().empty());
     EXPECT_EQ(store->state().brightnessSyncGroupID.value(), std::nullopt);
     EXPECT_EQ(stored().brightnessSyncGroupID, std::nullopt);
@@ -304,7 +309,7 @@ TEST_F(CustomRecordsTest, DeletingAWorkModeSwitchesOffItsSchedulesAndReleasesIts
     store->globalHotKeys().reconcile(false);
     ASSERT_TRUE(globalHotKeyRegistrar->registeredBindingIDs().contains("focus-key"));
 
-    store->deleteCustomScene(focus);
+    store->presetsAndScenes().deleteCustomScene(focus);
 
     EXPECT_EQ(stored().customScenes, std::vector<DisplayScene>{calm});
     // The trigger and combination stay for the user to point elsewhere, but nothing runs them.
@@ -320,7 +325,7 @@ TEST_F(CustomRecordsTest, DeletingAWorkModeSwitchesOffItsSchedulesAndReleasesIts
     EXPECT_EQ(status(), "커스텀 작업 모드 삭제됨: Focus · 이 작업 모드를 쓰던 일정과 단축키를 껐습니다");
 
     // A work mode nothing refers to says only that it was deleted.
-    store->deleteCustomScene({"s9", "Unused", DisplayScene::Kind::custom, std::nullopt, {}, {}});
+    store->presetsAndScenes().deleteCustomScene({"s9", "Unused", DisplayScene::Kind::custom, std::nullopt, {}, {}});
     EXPECT_EQ(status(), "커스텀 작업 모드 삭제됨: Unused");
 }
 
@@ -328,17 +333,17 @@ TEST_F(CustomRecordsTest, AChangeThatCouldNotBeSavedIsNotReportedAsSaved) {
     store = startSceneStore({recordsDesk()});
     preferencesStore->refuseMutations = true;
 
-    store->saveDisplayGroup("책상");
+    store->deskArrangement().saveDisplayGroup("책상");
     EXPECT_EQ(store->state().customDisplayGroups.value().size(), 1u);
     EXPECT_TRUE(stored().customDisplayGroups.empty());
     EXPECT_EQ(status(), "모니터 묶음 저장됨: 책상 · " + recordsLockFailure);
 
-    store->deleteCustomScene({"s9", "Unused", DisplayScene::Kind::custom, std::nullopt, {}, {}});
+    store->presetsAndScenes().deleteCustomScene({"s9", "Unused", DisplayScene::Kind::custom, std::nullopt, {}, {}});
     EXPECT_EQ(status(), "커스텀 작업 모드 삭제됨: Unused · " + recordsLockFailure);
 
     // The next save that succeeds carries the change kept in memory.
     preferencesStore->refuseMutations = false;
-    store->saveCustomPreset("Warm", recordsDesk().id);
+    store->presetsAndScenes().saveCustomPreset("Warm", recordsDesk().id);
     EXPECT_EQ(stored().customDisplayGroups.size(), 1u);
     EXPECT_EQ(stored().customPresets.size(), 1u);
 }
@@ -347,11 +352,11 @@ TEST_F(CustomRecordsTest, EnglishStatusTextsAreTranslated) {
     store = startSceneStore({recordsDesk()});
     editableState(*store).language = QuillaneLanguage::english;
 
-    store->saveDisplayGroup(" ");
+    store->deskArrangement().saveDisplayGroup(" ");
     EXPECT_EQ(status(), "Enter a group name");
-    store->saveCustomPreset("Warm", 99);
+    store->presetsAndScenes().saveCustomPreset("Warm", 99);
     EXPECT_EQ(status(), "The display to save as a preset was not found. Choose a connected display.");
-    store->saveCustomScene("Night");
+    store->presetsAndScenes().saveCustomScene("Night");
     EXPECT_EQ(status(), "Custom work mode saved: Night");
 }
 

@@ -22,6 +22,7 @@
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo::test {
@@ -435,20 +436,24 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
         {"a preset renamed while the save lock is refused", "Jiwoo Private Name",
          [&](DisplayStore& store) {
              preferencesStore->refuseMutations = true;
-             store.renameCustomPreset(preset, "Jiwoo Private Name");
+             store.presetsAndScenes().renameCustomPreset(preset, "Jiwoo Private Name");
              preferencesStore->refuseMutations = false;
          }},
         // Each deletion is handed the record as the store publishes it, as a list view would.
         {"a preset deleted", preset.name,
          [&](DisplayStore& store) {
              const auto& presets = store.state().customPresets.value();
-             store.deleteCustomPreset(
+             store.presetsAndScenes().deleteCustomPreset(
                  *std::find_if(presets.begin(), presets.end(), [&](const auto& each) { return each.id == preset.id; }));
          }},
         {"a work mode deleted", scene.name,
-         [&](DisplayStore& store) { store.deleteCustomScene(store.state().customScenes.value().at(0)); }},
+         [&](DisplayStore& store) {
+             store.presetsAndScenes().deleteCustomScene(store.state().customScenes.value().at(0));
+         }},
         {"a group deleted", groupName,
-         [&](DisplayStore& store) { store.deleteCustomDisplayGroup(store.state().customDisplayGroups.value().at(0)); }},
+         [&](DisplayStore& store) {
+             store.deskArrangement().deleteCustomDisplayGroup(store.state().customDisplayGroups.value().at(0));
+         }},
         {"an input source deleted", source.name,
          [&](DisplayStore& store) {
              const auto& sources = store.state().customDDCInputSourcesByDisplayIdentity.value();

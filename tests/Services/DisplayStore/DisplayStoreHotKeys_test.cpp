@@ -12,6 +12,7 @@
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(DisplayStoreHotKeysTest, EachCommandKindDoesItsOwnThing) {
     EXPECT_EQ(status(store), recoveryStatus);
 
     // A work-mode key applies its scene.
-    store->applySceneToVisibleDisplays(work);
+    store->presetsAndScenes().applySceneToVisibleDisplays(work);
     const auto sceneStatus = status(store);
     store->assignStatusMessage("-");
     store->globalHotKeys().handleGlobalHotKey("scene-" + work.id);

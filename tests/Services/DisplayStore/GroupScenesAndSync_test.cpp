@@ -7,6 +7,7 @@
 #include "Services/DisplayStore/DisplayStoreFacets.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {

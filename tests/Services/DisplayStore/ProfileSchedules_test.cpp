@@ -9,6 +9,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
@@ -449,7 +450,7 @@ TEST_F(ProfileSchedulesTest, TextsFollowTheInterfaceLanguageButNamesStayAsTyped)
     EXPECT_EQ(status(), "Check the name and choose a safe work mode to automate");
     store->profileScheduler().deleteProfileSchedule(schedules()[0]);
     EXPECT_EQ(status(), "Profile schedule deleted: 야간 모드");
-    store->applySceneToVisibleDisplays(DisplayScene{});
+    store->presetsAndScenes().applySceneToVisibleDisplays(DisplayScene{});
     EXPECT_EQ(status(), "There are no work-mode color values to apply to the connected displays");
 }
 
@@ -515,7 +516,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
         SCOPED_TRACE(c.name);
         startAt(clock.now(), c.displays);
         const auto journalSize = journal().size();
-        store->applySceneToVisibleDisplays(c.scene);
+        store->presetsAndScenes().applySceneToVisibleDisplays(c.scene);
 
         std::vector<DisplayID> written;
         for (const auto& [id, adjustment] : sceneWrites()) written.push_back(id);

@@ -4,6 +4,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(ScenesAndPresetsTest, PresetIsStoredSavedWrittenOfferedForUndoAndJournaled) {
     start({builtInDisplay(), presetDesk()});
-    store->applyPreset(customPreset(), presetDesk().id);
+    store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
 
     EXPECT_EQ(saved(presetDesk()), presetWarm());
     EXPECT_EQ(stored(presetDesk()), presetWarm());
@@ -93,7 +94,7 @@ TEST_F(ScenesAndPresetsTest, PresetIsStoredSavedWrittenOfferedForUndoAndJournale
 
 TEST_F(ScenesAndPresetsTest, PresetOnALookAlikeChosenByTheUserIsWrittenLikeAnyOther) {
     start({presetTwinA(), presetTwinB()});
-    store->applyPreset(customPreset(), presetTwinB().id);
+    store->presetsAndScenes().applyPreset(customPreset(), presetTwinB().id);
     EXPECT_EQ(saved(presetTwinB()), presetWarm());
     EXPECT_EQ(sceneWrites(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{presetTwinB().id, presetWarm()}}));
     EXPECT_EQ(status(), "프리셋 적용됨: Evening");
@@ -101,7 +102,7 @@ TEST_F(ScenesAndPresetsTest, PresetOnALookAlikeChosenByTheUserIsWrittenLikeAnyOt
 
 TEST_F(ScenesAndPresetsTest, PresetWithCorrectionOffIsSavedButTheScreenStaysNeutral) {
     start({presetDesk()}, false);
-    store->applyPreset(customPreset(), presetDesk().id);
+    store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
     EXPECT_EQ(stored(presetDesk()), presetWarm());
     EXPECT_EQ(sceneWrites(),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{presetDesk().id, ColorAdjustment()}}));
@@ -114,7 +115,7 @@ TEST_F(ScenesAndPresetsTest, PresetFailures) {
     // An unknown display changes nothing and journals nothing.
     start({presetDesk()});
     const auto journalBefore = journal();
-    store->applyPreset(customPreset(), 42);
+    store->presetsAndScenes().applyPreset(customPreset(), 42);
     EXPECT_EQ(status(), "디스플레이 42를 찾지 못했습니다.");
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_EQ(journal(), journalBefore);
@@ -123,7 +124,7 @@ TEST_F(ScenesAndPresetsTest, PresetFailures) {
     // A refused screen write keeps the platform's error; the value stays stored, no undo is
     // offered and nothing is journaled.
     gammaController->refusing[presetDesk().id] = 1001;
-    store->applyPreset(customPreset(), presetDesk().id);
+    store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
     EXPECT_EQ(status(), DisplayControlError::coreGraphics(1001).description());
     EXPECT_EQ(stored(presetDesk()), presetWarm());
     EXPECT_TRUE(canUndo(presetDesk().id));
@@ -134,7 +135,7 @@ TEST_F(ScenesAndPresetsTest, PresetFailures) {
 TEST_F(ScenesAndPresetsTest, APresetThatCouldNotBeSavedIsNotReportedAsSaved) {
     start({presetDesk()});
     preferencesStore->refuseMutations = true;
-    store->applyPreset(customPreset(), presetDesk().id);
+    store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
     EXPECT_EQ(saved(presetDesk()), presetWarm());
     EXPECT_FALSE(stored(presetDesk()).has_value());
     EXPECT_EQ(status(), "프리셋 적용됨: Evening · 설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.");
@@ -144,7 +145,7 @@ TEST_F(ScenesAndPresetsTest, SceneOnAChosenDisplayPrefersItsOwnEntryOverTheFallb
     start({presetDesk(), presetSide()});
     auto scene = deskAndSideScene();
     scene.fallbackAdjustment = presetWarm();
-    store->applyScene(scene, presetDesk().id);
+    store->presetsAndScenes().applyScene(scene, presetDesk().id);
     EXPECT_EQ(sceneWrites(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{presetDesk().id, presetCool()}}));
     EXPECT_EQ(stored(presetDesk()), presetCool());
     EXPECT_EQ(status(), "작업 모드 적용됨: Editing (1개 디스플레이)");
@@ -156,7 +157,7 @@ TEST_F(ScenesAndPresetsTest, SceneOnAChosenDisplayPrefersItsOwnEntryOverTheFallb
 
 TEST_F(ScenesAndPresetsTest, SceneWithNothingForTheChosenDisplayIsBlockedAndChangesNothing) {
     start({builtInDisplay(), presetDesk()});
-    store->applyScene(deskAndSideScene(), builtInDisplay().id);
+    store->presetsAndScenes().applyScene(deskAndSideScene(), builtInDisplay().id);
     EXPECT_EQ(status(), "이 디스플레이에 적용할 작업 모드 색상값이 없습니다");
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_FALSE(saved(builtInDisplay()).has_value());
@@ -170,7 +171,7 @@ TEST_F(ScenesAndPresetsTest, SceneWithNothingForTheChosenDisplayIsBlockedAndChan
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
 
     const auto journalBefore = journal();
-    store->applyScene(fallbackScene(), 42);
+    store->presetsAndScenes().applyScene(fallbackScene(), 42);
     EXPECT_EQ(status(), "디스플레이 42를 찾지 못했습니다.");
     EXPECT_EQ(journal(), journalBefore);
 }
@@ -183,7 +184,7 @@ TEST_F(ScenesAndPresetsTest, HardwareStepsAreOnlyMentionedNeverPerformed) {
     brightness.targetDisplayIdentityRawValue = DisplayIdentity::of(presetDesk()).rawValue;
     brightness.normalizedValue = 0.2;
     scene.hardwareActions.push_back(brightness);
-    store->applyScene(scene, presetDesk().id);
+    store->presetsAndScenes().applyScene(scene, presetDesk().id);
     EXPECT_EQ(status(),
               "작업 모드 적용됨: Reading (1개 디스플레이) · 모니터 자체 설정 변경은 자동 적용하지 않았습니다");
     EXPECT_EQ(sceneWrites().size(), 1u);
@@ -193,7 +194,8 @@ TEST_F(ScenesAndPresetsTest, HardwareStepsAreOnlyMentionedNeverPerformed) {
 
 TEST_F(ScenesAndPresetsTest, SceneWithCorrectionOffStoresEveryValueAndWritesNeutral) {
     start({presetDesk(), presetSide()}, false);
-    store->applySceneAdjustments({{presetDesk(), presetCool()}, {presetSide(), presetWarm()}}, deskAndSideScene(), 0);
+    store->presetsAndScenes().applySceneAdjustments({{presetDesk(), presetCool()}, {presetSide(), presetWarm()}},
+                                                    deskAndSideScene(), 0);
     EXPECT_EQ(stored(presetDesk()), presetCool());
     EXPECT_EQ(stored(presetSide()), presetWarm());
     EXPECT_EQ(sceneWrites(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{
@@ -206,7 +208,7 @@ TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNo
     gammaController->refusing[presetDesk().id] = 1004;
     const std::vector<SceneTarget> targets{
         {builtInDisplay(), presetWarm()}, {presetDesk(), presetCool()}, {presetSide(), presetWarm()}};
-    store->applySceneAdjustments(targets, fallbackScene(), 0);
+    store->presetsAndScenes().applySceneAdjustments(targets, fallbackScene(), 0);
     EXPECT_EQ(status(), "일부 작업 모드 색상 적용 실패: Desk");
     EXPECT_EQ(stored(presetDesk()), presetCool());
     EXPECT_TRUE(canUndo(presetDesk().id));
@@ -219,7 +221,7 @@ TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNo
     const auto journalBefore = journal();
     gammaController->refusing[builtInDisplay().id] = 1004;
     gammaController->refusing[presetSide().id] = 1004;
-    store->applySceneAdjustments(targets, fallbackScene(), 0);
+    store->presetsAndScenes().applySceneAdjustments(targets, fallbackScene(), 0);
     EXPECT_EQ(status(), "작업 모드 색상 적용 실패: " + store->displayLabel(builtInDisplay()) + ", Desk, Side");
     // No prompt for a change that reached no screen, but the journal says it was blocked.
     ASSERT_EQ(journal().size(), journalBefore.size() + 1);
@@ -231,30 +233,32 @@ TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNo
 
 TEST_F(ScenesAndPresetsTest, AutomaticTargetsLeaveLookAlikesAloneAndThePartialResultSaysSo) {
     start({builtInDisplay(), presetTwinA(), presetTwinB()});
-    const auto resolution =
-        store->automaticSceneTargets(fallbackScene(), {builtInDisplay(), presetTwinA(), presetTwinB()});
+    const auto resolution = store->presetsAndScenes().automaticSceneTargets(
+        fallbackScene(), {builtInDisplay(), presetTwinA(), presetTwinB()});
     EXPECT_EQ(resolution.targets, (std::vector<SceneTarget>{{builtInDisplay(), presetWarm()}}));
     EXPECT_EQ(resolution.skippedAmbiguousCount, 2);
 
-    store->applySceneAdjustments(resolution.targets, fallbackScene(), resolution.skippedAmbiguousCount);
+    store->presetsAndScenes().applySceneAdjustments(resolution.targets, fallbackScene(),
+                                                    resolution.skippedAmbiguousCount);
     EXPECT_EQ(sceneWrites(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{builtInDisplay().id, presetWarm()}}));
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이) · 구분 불확실 2개 건너뜀");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
 
     // A saved scene that knows neither twin nor the built-in display reaches nothing and counts nothing.
-    EXPECT_EQ(store->automaticSceneTargets(deskAndSideScene(), {builtInDisplay(), presetTwinA(), presetTwinB()}),
+    EXPECT_EQ(store->presetsAndScenes().automaticSceneTargets(deskAndSideScene(),
+                                                              {builtInDisplay(), presetTwinA(), presetTwinB()}),
               AutomaticSceneTargetResolution{});
-    EXPECT_EQ(store->skippedAmbiguousSceneMessage(2, fallbackScene(), ""),
+    EXPECT_EQ(store->presetsAndScenes().skippedAmbiguousSceneMessage(2, fallbackScene(), ""),
               "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다");
 }
 
 TEST_F(ScenesAndPresetsTest, ResultsReadInEnglishInTheEnglishInterface) {
     start({presetDesk()}, false);
     editableState(*store).language = QuillaneLanguage::english;
-    store->applyScene(fallbackScene(), presetDesk().id);
+    store->presetsAndScenes().applyScene(fallbackScene(), presetDesk().id);
     EXPECT_EQ(status(), "Work mode saved: Reading (1 display) · Applying adjusted color off: saved only");
-    store->applyScene(DisplayScene{}, presetDesk().id);
+    store->presetsAndScenes().applyScene(DisplayScene{}, presetDesk().id);
     EXPECT_EQ(status(), "There are no work-mode color values to apply to this display");
 }
 

@@ -43,6 +43,7 @@
 #include "Views/Support/AccessibleTree.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -193,15 +194,15 @@ protected:
             }
             return records.front();
         };
-        store().applyPreset(builtIn(DisplayPreset::builtIns(), "night"), displays[1].id);
-        store().applyScene(builtIn(DisplayScene::builtIns(), "work"), displays[2].id);
+        store().presetsAndScenes().applyPreset(builtIn(DisplayPreset::builtIns(), "night"), displays[1].id);
+        store().presetsAndScenes().applyScene(builtIn(DisplayScene::builtIns(), "work"), displays[2].id);
         store().undoLastSoftwareAdjustment(displays[2].id);
         EXPECT_TRUE(store().emergencyRecovery().recoverDisplaysToSafeState());
         store().softwareColor().updateColorAdjustment(displays[1].id,
                                                       [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
         store().clearSavedAdjustment(displays[2].id);
         // A display group: a work mode on it, and one display's colour copied to the others.
-        store().saveDisplayGroup("Desk group");
+        store().deskArrangement().saveDisplayGroup("Desk group");
         settleViews();
         ASSERT_FALSE(state().customDisplayGroups.value().empty());
         const auto group = state().customDisplayGroups.value().back();
@@ -209,7 +210,7 @@ protected:
         for (const auto& selection : ColorAdjustmentSyncSelection::curated()) {
             store().deskArrangement().syncColorAdjustment(displays[1].id, group, selection);
         }
-        store().saveCustomPreset(englishScanUserPresetName, displays[1].id);
+        store().presetsAndScenes().saveCustomPreset(englishScanUserPresetName, displays[1].id);
         settleViews();
         // The newest last: the list shows the latest entries.
         store().storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);

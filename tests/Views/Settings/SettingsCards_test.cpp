@@ -40,6 +40,7 @@
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(SettingsCardsTest, TheTimeFieldShowsTheClockTheScheduleListShows) {
 
 TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     view->show();
-    store().saveCustomScene("저녁 모드");
+    store().presetsAndScenes().saveCustomScene("저녁 모드");
     settle();
     ASSERT_EQ(state().customScenes.value().size(), 1u);
     const auto scene = state().customScenes.value().front();
@@ -254,7 +255,7 @@ TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     EXPECT_EQ(editor.rows().front().problem, nullptr);
     EXPECT_FALSE(view->automationCard().problemPill().isVisible());
 
-    store().deleteCustomScene(scene);
+    store().presetsAndScenes().deleteCustomScene(scene);
     settle();
     EXPECT_EQ(editor.draft().sceneID, "work") << "the draft falls back to the first safe work mode";
     ASSERT_EQ(editor.rows().size(), 1u);

@@ -13,6 +13,7 @@
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -33,9 +34,9 @@ bool modesTextHasHangul(const QString& text) {
 
 TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishShowsNoKorean) {
     // Saved items with English names, so any Korean left on the English page is the page's own.
-    store().saveCustomScene("Focus");
-    store().saveCustomPreset("Reading", firstDisplayID());
-    store().saveDisplayGroup("Desk");
+    store().presetsAndScenes().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomPreset("Reading", firstDisplayID());
+    store().deskArrangement().saveDisplayGroup("Desk");
     store().deskArrangement().saveSetupPreset("Home desk");
     store().storedSettings().setSoftwareColorCorrectionEnabled(false);
     queue().runUntilIdle();

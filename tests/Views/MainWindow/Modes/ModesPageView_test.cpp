@@ -33,6 +33,7 @@
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -404,7 +405,7 @@ TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearanc
         const double lb = luminance(b);
         return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     };
-    store().saveCustomPreset("Mine", firstDisplayID());
+    store().presetsAndScenes().saveCustomPreset("Mine", firstDisplayID());
     queue().runUntilIdle();
     for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
         SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");

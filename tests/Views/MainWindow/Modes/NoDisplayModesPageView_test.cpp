@@ -16,6 +16,7 @@
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(NoDisplayModesPageTest, BuiltInEntriesCanOnlyBeReadAndNothingCanBeApplied
 }
 
 TEST_F(NoDisplayModesPageTest, RenamingUsesTheTrimmedRuleAndKeepsEachItemsDraft) {
-    store().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomScene("Focus");
     queue().runUntilIdle();
     const auto scene = state().customScenes.value().front();
     showPage();
@@ -101,14 +102,14 @@ TEST_F(NoDisplayModesPageTest, RenamingUsesTheTrimmedRuleAndKeepsEachItemsDraft)
 }
 
 TEST_F(NoDisplayModesPageTest, EveryRenderDeletesTheRowsItReplacedSoTheWindowDoesNotGrow) {
-    store().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomScene("Focus");
     queue().runUntilIdle();
     auto scene = state().customScenes.value().front();
     showPage();
     const QPointer<QWidget> firstRow = &row(scene.id);
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     for (const char* name : {"Deep", "Calm", "Night"}) {
-        ASSERT_TRUE(store().renameCustomScene(scene, name));
+        ASSERT_TRUE(store().presetsAndScenes().renameCustomScene(scene, name));
         queue().runUntilIdle();
         scene = state().customScenes.value().front();
         settle();
@@ -122,7 +123,7 @@ TEST_F(NoDisplayModesPageTest, EveryRenderDeletesTheRowsItReplacedSoTheWindowDoe
 }
 
 TEST_F(NoDisplayModesPageTest, DeletingAsksFirstAndASecondTapWhileAskingDoesNothing) {
-    store().saveDisplayGroup("Desk");
+    store().deskArrangement().saveDisplayGroup("Desk");
     store().deskArrangement().saveSetupPreset("Home");
     queue().runUntilIdle();
     const auto group = state().customDisplayGroups.value().front();
@@ -200,9 +201,9 @@ TEST_F(NoDisplayModesPageTest, NavigationScrollsAModesSectionToTheTopAfterOneTur
 }
 
 TEST_F(NoDisplayModesPageTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts) {
-    store().saveCustomScene("Focus");
-    store().saveCustomPreset("Reading", firstDisplayID());
-    store().saveDisplayGroup("Desk");
+    store().presetsAndScenes().saveCustomScene("Focus");
+    store().presetsAndScenes().saveCustomPreset("Reading", firstDisplayID());
+    store().deskArrangement().saveDisplayGroup("Desk");
     store().deskArrangement().saveSetupPreset("Home desk");
     queue().runUntilIdle();
     struct Look {

@@ -1,0 +1,157 @@
+// Presets and scenes (work modes) put on screen: one chosen display, or the displays a scene
+// reaches by itself. Only software colour is written here.
+
+#include "Services/DisplayStore/PresetsAndScenes.h"
+
+#include <algorithm>
+
+#include "Models/DisplayIdentity.h"
+#include "Models/Scenes/SceneStatusText.h"
+#include "Models/Schedules/ProfileScheduleRules.h"
+#include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr const char* presetChangeKind = "프리셋";
+constexpr const char* sceneChangeKind = "작업 모드";
+
+} // namespace
+
+PresetsAndScenes::PresetsAndScenes(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& PresetsAndScenes::state() const {
+    return store_.publishedState();
+}
+
+void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displayID) {
+    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
+        return;
+    }
+    const DisplaySnapshot& display = *found;
+    store_.softwareColor().recordUndoAndActivate(display);
+    auto adjustments = state().colorAdjustments.value();
+    adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = preset.adjustment;
+    DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    const bool saved = store_.savePreferences();
+    if (!store_.softwareColor().applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
+        // The write's own error stays in the status line; the new value stays stored.
+        return;
+    }
+    store_.reportStatus(SceneStatusText::presetResult(preset.displayName(store_.language()),
+                                                      state().softwareColorCorrectionEnabled.value()),
+                        saved);
+    store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, presetChangeKind,
+                                                             QuillaneRecoveryJournalStatus::applied, std::nullopt);
+}
+
+void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID) {
+    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
+        return;
+    }
+    const DisplaySnapshot& display = *found;
+    const auto adjustment = SceneTargeting::adjustment(scene, display);
+    if (!adjustment) {
+        constexpr std::string_view noValueText = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
+        store_.reportStatus(noValueText);
+        auto& recentChanges = store_.recentChanges();
+        recentChanges.appendRecoveryJournalEntry(
+            QuillaneRecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
+            "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
+            recentChanges.recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
+        return;
+    }
+    applySceneAdjustments({{display, *adjustment}}, scene, 0);
+}
+
+void PresetsAndScenes::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
+    store_.deskArrangement().applyScene(scene, group);
+}
+
+AutomaticSceneTargetResolution PresetsAndScenes::automaticSceneTargets(
+    const DisplayScene& scene, const std::vector<DisplaySnapshot>& displays) const {
+    return SceneTargeting::automaticTargets(scene, displays, store_.identityDescriptors());
+}
+
+void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+                                             int skippedAmbiguousCount) {
+    std::vector<DisplaySnapshot> applied;
+    std::vector<std::string> failedLabels;
+    for (const auto& target : targets) {
+        store_.softwareColor().recordUndoAndActivate(target.display);
+        // The key is computed after the earlier targets were stored: storing one can change how
+        // its look-alike siblings are keyed.
+        auto adjustments = state().colorAdjustments.value();
+        adjustments[store_.softwareColor().colorAdjustmentStorageKey(target.display)] = target.adjustment;
+        DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+        if (store_.softwareColor().applyColorAdjustment(target.adjustment, target.display.id, DisplayIdentity::of(target.display))) {
+            applied.push_back(target.display);
+        } else {
+            failedLabels.push_back(store_.displayLabel(target.display));
+        }
+    }
+    const bool saved = store_.savePreferences();
+    SceneStatusText::SceneOutcome outcome;
+    outcome.sceneName = scene.displayName(store_.language());
+    outcome.appliedCount = static_cast<int>(applied.size());
+    outcome.failedLabels = failedLabels;
+    outcome.skippedAmbiguousCount = skippedAmbiguousCount;
+    outcome.hasHardwareActions = !scene.hardwareActions.empty();
+    outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
+    const auto text = SceneStatusText::sceneResult(outcome);
+    store_.reportStatus(text, saved);
+    auto& recentChanges = store_.recentChanges();
+    if (applied.empty()) {
+        // Nothing reached a screen, so there is nothing to undo; the values stay stored and the
+        // next refresh or apply writes them again.
+        if (!failedLabels.empty()) {
+            std::vector<DisplaySnapshot> attempted;
+            for (const auto& target : targets) {
+                attempted.push_back(target.display);
+            }
+            recentChanges.appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                                     std::string(sceneChangeKind), text,
+                                                     std::string(SceneStatusText::sceneWritesFailedJournalDetail),
+                                                     recentChanges.recoveryJournalTargets(attempted));
+        }
+        return;
+    }
+    recentChanges.publishRecentChangeRecoveryPrompt(
+        applied, sceneChangeKind,
+        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount), text);
+}
+
+std::string PresetsAndScenes::skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
+                                                           const std::string& suffix) const {
+    return SceneStatusText::skippedAmbiguousScene(count, suffix, !scene.hardwareActions.empty());
+}
+
+void PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
+    const auto displays = state().displays.value();
+    const auto resolution = automaticSceneTargets(scene, displays);
+    if (!resolution.targets.empty()) {
+        applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        return;
+    }
+    auto& recentChanges = store_.recentChanges();
+    if (resolution.skippedAmbiguousCount == 0) {
+        store_.reportStatus(ProfileScheduleRules::noVisibleSceneValuesStatus);
+        recentChanges.appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                                 ProfileScheduleRules::visibleDisplaysJournalTitle,
+                                                 ProfileScheduleRules::noVisibleSceneValuesStatus,
+                                                 ProfileScheduleRules::noVisibleSceneValuesJournalDetail, {});
+        return;
+    }
+    const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, "");
+    store_.reportStatus(text);
+    recentChanges.appendRecoveryJournalEntry(
+        QuillaneRecoveryJournalStatus::skipped, ProfileScheduleRules::visibleDisplaysJournalTitle, text,
+        ProfileScheduleRules::lookAlikesSkippedJournalDetail, recentChanges.recoveryJournalTargets(displays));
+}
+
+} // namespace ulvo

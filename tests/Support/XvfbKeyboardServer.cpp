@@ -201,7 +201,7 @@ std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* probl
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments = {*program, "-displayfd", "3",   "-screen",  "0",
+    std::vector<std::string> arguments = {*program, "-displayfd", "3",   "-screen",   "0",
                                           screen,   "-nolisten",  "tcp", "-terminate"};
     if (!display.empty()) arguments.insert(arguments.begin() + 1, display);
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());

@@ -65,10 +65,10 @@ void ConfigurationReplacement::resetAllSettings() {
 
     const auto cleanup = store_.generatedColorProfiles().removeUnusedGeneratedColorProfileFiles();
     store_.generatedColorProfiles().refreshGeneratedColorProfileFiles();
-    store_.reportStatus(
-        QuillaneSettingsReplacementStatus::resetCompletedText(
-            cleanup.deletedCount, cleanup.failedCount, GeneratedColorProfiles::generatedColorProfileCleanupMessage(cleanup)),
-        saved);
+    store_.reportStatus(QuillaneSettingsReplacementStatus::resetCompletedText(
+                            cleanup.deletedCount, cleanup.failedCount,
+                            GeneratedColorProfiles::generatedColorProfileCleanupMessage(cleanup)),
+                        saved);
 }
 
 QuillanePreferences ConfigurationReplacement::currentPreferences() const {

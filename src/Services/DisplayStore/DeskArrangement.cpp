@@ -90,8 +90,9 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
     if (members.empty()) {
         const std::string text = "그룹에 연결된 디스플레이가 없습니다: " + group.name;
         store_.reportStatus(text);
-        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                          "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
+        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                                          groupSceneJournalTitle, text,
+                                                          "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
     const auto resolution = store_.presetsAndScenes().automaticSceneTargets(scene, members);
@@ -102,17 +103,19 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
     if (resolution.skippedAmbiguousCount == 0) {
         const std::string text = "이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name;
         store_.reportStatus(text);
-        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                          "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
-                                          store_.recentChanges().recoveryJournalTargets(members));
+        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                                          groupSceneJournalTitle, text,
+                                                          "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
+                                                          store_.recentChanges().recoveryJournalTargets(members));
         return;
     }
     const auto text = store_.presetsAndScenes().skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene,
                                                                              ": " + group.name);
     store_.reportStatus(text);
-    store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
-                                      "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
-                                      store_.recentChanges().recoveryJournalTargets(members));
+    store_.recentChanges().appendRecoveryJournalEntry(
+        QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
+        "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
+        store_.recentChanges().recoveryJournalTargets(members));
 }
 
 bool DeskArrangement::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
@@ -137,8 +140,9 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     const auto refuse = [this](std::string_view status, QuillaneRecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
         store_.reportStatus(status);
-        store_.recentChanges().appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, std::string(status), detail,
-                                          store_.recentChanges().recoveryJournalTargets(targets));
+        store_.recentChanges().appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle,
+                                                          std::string(status), detail,
+                                                          store_.recentChanges().recoveryJournalTargets(targets));
     };
     if (controls.controls.empty()) {
         refuse("동기화할 색감 항목을 선택하세요", QuillaneRecoveryJournalStatus::blocked,

@@ -157,8 +157,8 @@ bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResu
 
     // Made afresh from the saved adjustment each time, so a second failure never compounds the
     // first dimming.
-    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(store_.softwareColor().colorAdjustment(displayID), brightness->second,
-                                                                  result.requestedRawValue);
+    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(store_.softwareColor().colorAdjustment(displayID),
+                                                                  brightness->second, result.requestedRawValue);
     if (!dimmed || !store_.softwareColor().applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
     softwareDimmedDisplayIDs_.insert(displayID);
     return true;
@@ -167,8 +167,9 @@ bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResu
 void DisplayBrightness::restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID) {
     if (softwareDimmedDisplayIDs_.erase(displayID) == 0) return;
     if (!brightnessStoreListsDisplay(state().displays.value(), displayID)) return;
-    const ColorAdjustment restored =
-        state().softwareColorCorrectionEnabled.value() ? store_.softwareColor().colorAdjustment(displayID) : ColorAdjustment();
+    const ColorAdjustment restored = state().softwareColorCorrectionEnabled.value()
+                                         ? store_.softwareColor().colorAdjustment(displayID)
+                                         : ColorAdjustment();
     // A restore that fails leaves the dimmed picture until the next colour write; the failure
     // has already said so in the status line.
     (void)store_.softwareColor().applyTemporaryColorAdjustment(restored, displayID);

@@ -61,6 +61,8 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
     return store;
 }
 
+// One owner per line, in the order the header declares them.
+// clang-format off
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
@@ -85,6 +87,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
+// clang-format on
 
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }

@@ -126,11 +126,13 @@ class StoredSettings;
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
 //
-// Several concerns are owners of their own (ProfileScheduler, MonitorControls, CustomInputSources,
-// ColorRecovery, RecentChanges, DisplayLab, DeskArrangement, GlobalHotKeys, SafeAutomation): each
-// holds its own bookkeeping and operations, shares this store's published state and collaborators,
-// and is reached through its accessor here. The store builds them and runs the one refresh and
-// reconciliation pipeline.
+// Each concern is an owner of its own (MonitorControls, CustomInputSources, DisplayBrightness,
+// GlobalHotKeys, MediaKeys, SoftwareColor, ColorRecovery, RecentChanges, ColorProfiles,
+// GeneratedColorProfiles, DisplayLab, PresetsAndScenes, DeskArrangement, ProfileScheduler,
+// StoredSettings, ConfigurationReplacement, SafeAutomation, EmergencyRecovery, DiagnosticReports):
+// each holds its own bookkeeping and operations, shares this store's published state and
+// collaborators, and is reached through its accessor here. The store builds them and runs the one
+// refresh and reconciliation pipeline.
 //
 // Reading this header: one section per file of the store, grouped by concern (construction,
 // queries and refresh, monitor control, keys, colour, profiles, the display lab, saved records,
@@ -475,7 +477,6 @@ private:
     std::unique_ptr<RecentChanges> recentChanges_;
 
 public:
-
     // ---- Colour profiles ----
     // The displays' profile states, profile changes and SDR/HDR assignments (ColorProfiles.h), and
     // the same as the facet the display page calls (defined where the owner's type is known).
@@ -490,7 +491,6 @@ private:
 
 public:
     // ---- Advanced colour and generated profiles ----
-
 
     // Advanced colour values and the generated profile files (GeneratedColorProfiles.h), and the
     // same as the facet the display page calls (defined where the owner's type is known).

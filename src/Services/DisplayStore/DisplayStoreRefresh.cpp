@@ -210,7 +210,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     internals_.lastObservedDisplayIdentityRawValues = std::move(current);
     if (!newlySeen.empty()) {
         profileScheduler_->evaluate(ProfileScheduleEvent{ProfileScheduleDisplaysConnected{std::move(newlySeen)}},
-                                 std::nullopt);
+                                    std::nullopt);
     }
 }
 

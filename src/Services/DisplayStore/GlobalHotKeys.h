@@ -22,7 +22,7 @@ struct HardwareBrightnessOutcome;
 // The display store's global hot keys: the emergency-recovery key, the work-mode keys and the
 // brightness keys. It registers the keys of the current settings with the registrar, handles a
 // pressed key, and implements the keyboard settings the settings window calls (the two media-key
-// switches among them, which it hands to the store: the media keys stay the store's).
+// switches among them, which it hands to MediaKeys).
 //
 // It owns the activation observer that tries refused keys again; the switches, the bindings, the
 // brightness keys' scope, the registration summaries and the last brightness feedback are
@@ -78,7 +78,7 @@ public:
     void setEmergencyRecoveryHotKeyEnabled(bool enabled) override;
     void setSceneHotKeysEnabled(bool enabled) override;
     void setBrightnessHotKeysEnabled(bool enabled) override;
-    // The two media-key switches of the same settings card: the store's media keys handle them.
+    // The two media-key switches of the same settings card: MediaKeys handles them.
     void setMediaKeyBrightnessEnabled(bool enabled) override;
     void setMediaKeyVolumeEnabled(bool enabled) override;
 

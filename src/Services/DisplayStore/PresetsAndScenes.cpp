@@ -89,7 +89,8 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
         auto adjustments = state().colorAdjustments.value();
         adjustments[store_.softwareColor().colorAdjustmentStorageKey(target.display)] = target.adjustment;
         DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-        if (store_.softwareColor().applyColorAdjustment(target.adjustment, target.display.id, DisplayIdentity::of(target.display))) {
+        if (store_.softwareColor().applyColorAdjustment(target.adjustment, target.display.id,
+                                                        DisplayIdentity::of(target.display))) {
             applied.push_back(target.display);
         } else {
             failedLabels.push_back(store_.displayLabel(target.display));

@@ -40,8 +40,8 @@ void PresetsAndScenes::saveCustomPreset(const std::string& named, DisplayID disp
         return;
     }
     auto presets = state().customPresets.value();
-    presets.push_back(DisplayPreset{UUID::random().uuidString(), *name, store_.softwareColor().colorAdjustment(displayID),
-                                    DisplayPreset::Kind::custom});
+    presets.push_back(DisplayPreset{UUID::random().uuidString(), *name,
+                                    store_.softwareColor().colorAdjustment(displayID), DisplayPreset::Kind::custom});
     state().customPresets = std::move(presets);
     const bool saved = store_.savePreferences();
     store_.reportStatus(CustomRecordRules::presetSavedPrefix + *name, saved);

@@ -1,12 +1,10 @@
 // Bringing the screens back in line with the saved state after a refresh or a switch: every
-// display shows its saved colour (neutral colour while software colour is off), a monitor plugged
-// into a port where another was never shows that one's colour, and external displays follow the
-// built-in display's brightness while adaptive brightness is on. Nothing here changes what is
-// saved.
+// display shows its saved colour (neutral colour while software colour is off), and a monitor
+// plugged into a port where another was never shows that one's colour. Nothing here changes what
+// is saved.
 
 #include <algorithm>
 
-#include "Models/ColorOutput/AdaptiveBrightnessFollowing.h"
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"

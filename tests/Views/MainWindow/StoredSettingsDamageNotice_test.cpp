@@ -162,7 +162,6 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
     }
 }
 
-
 // The notice as the user first sees it: in the window at its default size, in both languages,
 // light and dark, and at the largest text size, with every text whole.
 TEST_F(StoredSettingsDamageNoticeTest, TheNoticeFitsItsTextsInEveryLook) {

@@ -72,20 +72,27 @@ void ColorRecovery::forgetTemporaryNeutralComparison(const std::string& recovery
     sessions.erase(found);
 }
 
+bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjustment& adjustment,
+                               QuillaneEffectRecoveryMode mode, bool forgetHold) {
+    if (!store_.softwareColor().applyColorAdjustment(adjustment, display.id, DisplayIdentity::of(display))) {
+        return false;
+    }
+    const auto recovery = store_.recoveryIdentity(display);
+    if (forgetHold) forgetTemporaryNeutralComparison(recovery.rawValue);
+    recoveryState().setMode(mode, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    return true;
+}
+
 void ColorRecovery::suspendQuillaneEffect(DisplayID displayID) {
     const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
-    const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.recoveryIdentity(display);
-    if (!store_.softwareColor().applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
+    // A button still held would otherwise bring the saved colour back when released.
+    if (!showInMode(*visible, ColorAdjustment(), QuillaneEffectRecoveryMode::suspended, true)) {
         return;
     }
-    // A button still held would otherwise bring the saved colour back when released.
-    forgetTemporaryNeutralComparison(recovery.rawValue);
-    recoveryState().setMode(QuillaneEffectRecoveryMode::suspended, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
     store_.reportStatus(effectSuspendedStatus);
 }
 
@@ -95,16 +102,12 @@ void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.recoveryIdentity(display);
-    if (!store_.softwareColor().applyColorAdjustment(store_.softwareColor().colorAdjustment(displayID), displayID,
-                                                     DisplayIdentity::of(display))) {
-        return;
-    }
     // The screen shows the saved colour now; a hold still registered would make a later press
     // join it without writing neutral.
-    forgetTemporaryNeutralComparison(recovery.rawValue);
-    recoveryState().setMode(QuillaneEffectRecoveryMode::active, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    if (!showInMode(display, store_.softwareColor().colorAdjustment(displayID), QuillaneEffectRecoveryMode::active,
+                    true)) {
+        return;
+    }
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(effectResumedWhileCorrectionOffStatus);
     } else if (state().colorAdjustments.value().contains(store_.softwareColor().colorAdjustmentStorageKey(display))) {
@@ -129,11 +132,9 @@ void ColorRecovery::enterStockComparison(DisplayID displayID) {
         store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return;
     }
-    if (!store_.softwareColor().applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
+    if (!showInMode(display, ColorAdjustment(), QuillaneEffectRecoveryMode::comparingStock, false)) {
         return;
     }
-    recoveryState().setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
     store_.reportStatus(stockComparisonStartedStatus);
 }
 
@@ -142,15 +143,10 @@ void ColorRecovery::exitStockComparison(DisplayID displayID) {
     if (!visible) {
         return;
     }
-    const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.recoveryIdentity(display);
-    if (!store_.softwareColor().applyColorAdjustment(store_.softwareColor().colorAdjustment(displayID), displayID,
-                                                     DisplayIdentity::of(display))) {
+    if (!showInMode(*visible, store_.softwareColor().colorAdjustment(displayID), QuillaneEffectRecoveryMode::active,
+                    true)) {
         return;
     }
-    forgetTemporaryNeutralComparison(recovery.rawValue);
-    recoveryState().setMode(QuillaneEffectRecoveryMode::active, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
     store_.reportStatus(state().softwareColorCorrectionEnabled.value() ? stockComparisonEndedStatus
                                                                        : stockComparisonEndedWhileCorrectionOffStatus);
 }

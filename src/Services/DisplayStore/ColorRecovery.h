@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Models/ColorAdjustment.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/QuillaneEffectRecoveryState.h"
@@ -84,6 +85,11 @@ private:
     bool restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session);
     // Forgets the hold-to-compare of a recovery identity and its tokens, writing nothing.
     void forgetTemporaryNeutralComparison(const std::string& recoveryRawValue);
+    // Writes `adjustment` to the display and, when that worked, puts its effect in `mode` (ending
+    // a hold-to-compare first when `forgetHold`) and republishes the recovery snapshots. False,
+    // changing nothing else, when the write failed (its text is the status).
+    bool showInMode(const DisplaySnapshot& display, const ColorAdjustment& adjustment, QuillaneEffectRecoveryMode mode,
+                    bool forgetHold);
     // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
     // false without an undo value or when the write failed, changing nothing then. Does not save.
     bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);

@@ -10,9 +10,11 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 

@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 
 namespace ulvo {

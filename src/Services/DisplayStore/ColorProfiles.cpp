@@ -269,10 +269,4 @@ void ColorProfiles::restoreColorSyncSettings() {
     store_.reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 
-// The recovery facet mixes this with operations of other concerns, so the store keeps it and
-// hands this on.
-void DisplayStore::restoreColorSyncSettings() {
-    colorProfiles_->restoreColorSyncSettings();
-}
-
 } // namespace ulvo

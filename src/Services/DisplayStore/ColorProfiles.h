@@ -70,7 +70,7 @@ public:
     void restoreFactoryColorProfile(DisplayID displayID) override;
     // Drops every software transfer table (saved values are kept) and forgets the applied
     // signatures, so that the next auto-apply writes every saved adjustment again.
-    void restoreColorSyncSettings();
+    void restoreColorSyncSettings() override;
     // Both present and naming the same file once dot segments are resolved.
     static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
                                       const std::optional<std::filesystem::path>& b);

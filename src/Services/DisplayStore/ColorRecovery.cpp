@@ -1,6 +1,6 @@
 // Taking a display's software colour back: suspending and resuming the saved effect, comparing
 // with neutral colour (until ended, or while a button is held), and undoing the last change of
-// one display or of the recent-change prompt.
+// one display or the colour change of the recent-change prompt.
 
 #include "Services/DisplayStore/ColorRecovery.h"
 
@@ -38,7 +38,6 @@ constexpr std::string_view holdComparisonEndedStatus = "원래 색 보기를 끝
 constexpr std::string_view nothingToUndoStatus = "되돌릴 Ulvo 색상 변경이 없습니다";
 constexpr std::string_view lastChangeUndoneStatus = "마지막 Ulvo 색상 변경을 되돌렸습니다";
 constexpr std::string_view lastChangeUndoneToNothingSavedStatus = "마지막 변경을 되돌려 저장 색상값을 삭제했습니다";
-constexpr std::string_view staleUndoRequestStatus = "이미 지난 되돌리기 요청입니다";
 constexpr std::string_view undoJournalActionTitle = "되돌리기";
 constexpr std::string_view lastChangeUndoJournalDetail = "이 화면의 직전 Ulvo 화면 색감 변경을 되돌렸습니다.";
 
@@ -52,6 +51,18 @@ DisplayStoreState& ColorRecovery::state() const {
 
 QuillaneEffectRecoveryState& ColorRecovery::recoveryState() const {
     return store_.internals().effectRecoveryState;
+}
+
+std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(DisplayID displayID) const {
+    const auto identity = store_.recoveryIdentity(displayID);
+    if (!identity) {
+        return std::nullopt;
+    }
+    const auto& snapshots = state().recoverySnapshots.value();
+    if (const auto found = snapshots.find(identity->rawValue); found != snapshots.end()) {
+        return found->second;
+    }
+    return recoveryState().snapshot(*identity);
 }
 
 QuillaneEffectRecoveryMode ColorRecovery::effectRecoveryMode(const std::string& recoveryRawValue) const {
@@ -359,17 +370,7 @@ std::vector<DisplaySnapshot> ColorRecovery::displaysForRecentChangePrompt(
     return present;
 }
 
-bool ColorRecovery::undoRecentChangeRecoveryPrompt(const UUID& id) {
-    const auto& current = state().recentChangeRecoveryPrompt.value();
-    if (!current || current->id != id) {
-        store_.reportStatus(staleUndoRequestStatus);
-        return false;
-    }
-    const QuillaneRecentChangeRecoveryPrompt prompt = *current;
-    if (store_.recentChanges().offersDisplayConfigurationChange(prompt.id)) {
-        return store_.recentChanges().undoDisplayConfigurationChange(prompt);
-    }
-
+bool ColorRecovery::undoRecentColorChange(const QuillaneRecentChangeRecoveryPrompt& prompt) {
     std::vector<std::string> restoredLabels;
     std::vector<std::string> failedLabels;
     std::size_t skippedCount = 0;
@@ -398,38 +399,6 @@ bool ColorRecovery::undoRecentChangeRecoveryPrompt(const UUID& id) {
                                                       outcome.statusMessage, outcome.journalDetail,
                                                       store_.recentChanges().recoveryJournalTargets(prompt.targets));
     return outcome.succeeded;
-}
-
-// The recovery facet mixes these with operations of other concerns, so the store keeps it and
-// hands these on.
-
-void DisplayStore::suspendQuillaneEffect(DisplayID displayID) {
-    colorRecovery_->suspendQuillaneEffect(displayID);
-}
-void DisplayStore::resumeQuillaneEffect(DisplayID displayID) {
-    colorRecovery_->resumeQuillaneEffect(displayID);
-}
-void DisplayStore::enterStockComparison(DisplayID displayID) {
-    colorRecovery_->enterStockComparison(displayID);
-}
-void DisplayStore::exitStockComparison(DisplayID displayID) {
-    colorRecovery_->exitStockComparison(displayID);
-}
-std::optional<QuillaneTemporaryNeutralComparisonToken> DisplayStore::beginTemporaryNeutralComparison(
-    DisplayID displayID) {
-    return colorRecovery_->beginTemporaryNeutralComparison(displayID);
-}
-void DisplayStore::endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
-    colorRecovery_->endTemporaryNeutralComparison(token);
-}
-bool DisplayStore::cancelAllTemporaryNeutralComparisons() {
-    return colorRecovery_->cancelAllTemporaryNeutralComparisons();
-}
-void DisplayStore::undoLastSoftwareAdjustment(DisplayID displayID) {
-    colorRecovery_->undoLastSoftwareAdjustment(displayID);
-}
-bool DisplayStore::undoRecentChangeRecoveryPrompt(const UUID& id) {
-    return colorRecovery_->undoRecentChangeRecoveryPrompt(id);
 }
 
 } // namespace ulvo

@@ -12,6 +12,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/QuillaneEffectRecoveryState.h"
 #include "Models/UUID.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 
 namespace ulvo {
 
@@ -38,38 +39,44 @@ struct TemporaryNeutralComparisonSession {
 // the emergency recovery share; the recovery snapshots the views show are published in the store's
 // state. Each operation takes a visible display number; an unknown one gives the not-found status
 // and changes nothing. A failed screen write keeps its own error text and changes no mode. The
-// outcome is the status message. Owned by the store, which it never outlives; main thread only.
-class ColorRecovery final {
+// outcome is the status message. It implements the recovery facet the views call. Owned by the
+// store, which it never outlives; main thread only.
+class ColorRecovery final : public DisplayStoreRecoveryOperations {
 public:
     explicit ColorRecovery(DisplayStore& store);
     ColorRecovery(const ColorRecovery&) = delete;
     ColorRecovery& operator=(const ColorRecovery&) = delete;
+    ~ColorRecovery() override = default;
 
+    // The display's effect mode and undo state as the views show it: the published snapshot of its
+    // recovery identity, else the one in the bookkeeping; nothing for an unknown number.
+    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
     // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
     // of the display ends with it, so no later release brings the saved colour back.
-    void suspendQuillaneEffect(DisplayID displayID);
+    void suspendQuillaneEffect(DisplayID displayID) override;
     // Shows the saved value again (neutral while software colour is off); mode active.
-    void resumeQuillaneEffect(DisplayID displayID);
+    void resumeQuillaneEffect(DisplayID displayID) override;
     // Shows neutral colour until exitStockComparison; refused while software colour is off or the
     // display is suspended or already comparing.
-    void enterStockComparison(DisplayID displayID);
-    void exitStockComparison(DisplayID displayID);
+    void enterStockComparison(DisplayID displayID) override;
+    void exitStockComparison(DisplayID displayID) override;
     // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
     // Nothing when refused (correction off, display suspended or in stock comparison).
-    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID);
+    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
+        DisplayID displayID) override;
     // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
     // cancelled token does nothing.
-    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token);
+    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) override;
     // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
     // display could not be written back (its comparison stays for a later call).
-    bool cancelAllTemporaryNeutralComparisons();
+    bool cancelAllTemporaryNeutralComparisons() override;
     // Takes back the display's last software colour change, saves, removes the recent-change
     // prompt and journals the undo.
-    void undoLastSoftwareAdjustment(DisplayID displayID);
-    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
-    // that is no longer the current one changes nothing. True when every display with an undo
-    // value was restored.
-    bool undoRecentChangeRecoveryPrompt(const UUID& id);
+    void undoLastSoftwareAdjustment(DisplayID displayID) override;
+    // Undoes the software colour change `prompt` (the current recent-change prompt) offers on its
+    // displays that are still present, saves, removes the prompt unless a display is left to undo,
+    // and journals the undo. True when every display with an undo value was restored.
+    bool undoRecentColorChange(const QuillaneRecentChangeRecoveryPrompt& prompt);
     // The prompt's targets still visible under the same number and identity, one per number.
     std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
 

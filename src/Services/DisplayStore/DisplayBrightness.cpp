@@ -38,10 +38,6 @@ DisplayStoreState& DisplayBrightness::state() const {
     return store_.publishedState();
 }
 
-void DisplayStore::setHardwareBrightness(double value, DisplayID displayID) {
-    displayBrightness_->setHardwareBrightness(value, displayID);
-}
-
 void DisplayBrightness::setHardwareBrightness(double value, DisplayID displayID) {
     const auto requestID = DisplayStore::makeRequestID();
     latestSliderRequestIDs_[displayID] = requestID;

@@ -12,7 +12,7 @@
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
 #include "Models/UUID.h"
-#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
 
 namespace ulvo {
 
@@ -40,15 +40,16 @@ struct HardwareBrightnessOutcome {
 // The display store's brightness: native brightness writes (the built-in panel and any display
 // whose brightness the platform controls), software dimming in place of a monitor's refused DDC
 // brightness write, brightness sync (a confirmed change of one display carried to the others of
-// the sync scope, each with its calibration offset) with its scope and calibration, which it
-// implements as the facet the display window and the groups card call, and adaptive brightness
-// (external displays following the built-in display).
+// the sync scope, each with its calibration offset) with its scope and calibration, and adaptive
+// brightness (external displays following the built-in display). The native slider, the sync
+// scope and the calibration are the brightness facet the display window, the panel and the groups
+// card call, which it implements.
 //
 // It owns the newest slider request of each display, the displays dimmed in software and
 // adaptive brightness's last target. The displays with their brightness, the write failures, the
 // switches, the sync scope and the calibration offsets are published in the store's state, where
 // the views read them. Owned by the store, which it never outlives; main thread only.
-class DisplayBrightness final : public DisplayStoreBrightnessSyncOperations {
+class DisplayBrightness final : public DisplayStoreBrightnessOperations {
 public:
     explicit DisplayBrightness(DisplayStore& store);
     DisplayBrightness(const DisplayBrightness&) = delete;
@@ -60,7 +61,7 @@ public:
     // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
     // request of a display wins (an overtaken one still shows its written value in the display
     // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
-    void setHardwareBrightness(double value, DisplayID displayID);
+    void setHardwareBrightness(double value, DisplayID displayID) override;
     // The one native brightness write of every feature: runs on the display's own lane and calls
     // `completion` on the main thread with the outcome, unless the store is gone by then. The
     // caller limits the value; no latest-request bookkeeping happens here.

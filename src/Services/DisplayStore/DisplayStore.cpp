@@ -91,7 +91,11 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
 
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
-DisplayStoreBrightnessSyncOperations& DisplayStore::brightnessSync() { return *displayBrightness_; }
+DisplayStoreMonitorOperations& DisplayStore::monitors() { return *monitorControls_; }
+DisplayStoreBrightnessOperations& DisplayStore::brightness() { return *displayBrightness_; }
+DisplayStoreRecoveryOperations& DisplayStore::recovery() { return *colorRecovery_; }
+DisplayStoreRecentChangeOperations& DisplayStore::recentChangeOperations() { return *recentChanges_; }
+DisplayStoreEmergencyRecoveryOperations& DisplayStore::emergencyRecoveryOperations() { return *emergencyRecovery_; }
 DisplayStoreColorProfileOperations& DisplayStore::colorProfileOperations() { return *colorProfiles_; }
 DisplayStoreAdvancedColorOperations& DisplayStore::advancedColor() { return *generatedColorProfiles_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
@@ -108,6 +112,7 @@ DisplayStoreConfigurationOperations& DisplayStore::configuration() { return *con
 QuillaneSafeAutomationFacading& DisplayStore::automation() {
     return *safeAutomation_;
 }
+
 
 DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();

@@ -69,8 +69,6 @@
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
-#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
-#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
@@ -90,16 +88,20 @@ class DeskArrangement;
 class DisplayBrightness;
 class DiagnosticReports;
 class DisplayLab;
-class DisplayStoreBrightnessSyncOperations;
+class DisplayStoreBrightnessOperations;
 class DisplayStoreColorOperations;
 class DisplayStoreConfigurationOperations;
 class DisplayStoreAdvancedColorOperations;
 class DisplayStoreColorProfileOperations;
 class DisplayStoreDeskOperations;
 class DisplayStoreDiagnosticOperations;
+class DisplayStoreEmergencyRecoveryOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
+class DisplayStoreMonitorOperations;
 class DisplayStorePresetOperations;
+class DisplayStoreRecentChangeOperations;
+class DisplayStoreRecoveryOperations;
 class DisplayStoreScheduleOperations;
 class DisplayStoreSettingsOperations;
 class DisplayStoreShortcutOperations;
@@ -147,9 +149,7 @@ class StoredSettings;
 // facet's virtual table.
 class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreStateSource,
-                           public DisplayStoreDisplayOperations,
-                           public DisplayStoreRecoveryOperations,
-                           public DisplayStoreMonitorOperations {
+                           public DisplayStoreDisplayOperations {
 public:
     // ---- Construction, saving and the status line ----
     // Defined in DisplayStore.cpp
@@ -279,7 +279,6 @@ public:
     // storage key as raw value).
     DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
     std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
-    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
     const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
     // The display's name, with the platform's fallback names in Korean in Korean mode.
     std::string localizedDisplayName(const DisplaySnapshot& display) const;
@@ -361,18 +360,10 @@ private:
 
 public:
     // ---- Monitor controls ----
-    // DDC/CI evidence, probes, VCP dumps, writes and busy state (MonitorControls.h); the monitor
-    // facet's operations of theirs forward to it (defined with the owner).
+    // DDC/CI evidence, probes, VCP dumps, writes and busy state (MonitorControls.h), and the same
+    // as the facet the display page and the panel call (defined where the owner's type is known).
     MonitorControls& monitorControls() { return *monitorControls_; }
-    bool isDDCBusy(DisplayID displayID) const override;
-    bool isDDCProbeActivityBusy(DisplayID displayID) const override;
-    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
-    std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const override;
-    void probeDDC(DisplayID displayID) override;
-    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) override;
-    void cancelDDCVCPDump(DisplayID displayID) override;
-    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) override;
-    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind) override;
+    DisplayStoreMonitorOperations& monitors();
 
 private:
     std::unique_ptr<MonitorControls> monitorControls_;
@@ -400,12 +391,9 @@ public:
     // ---- Brightness ----
     // Native brightness, the software-dimming fallback, brightness sync with its scope and
     // calibration, and adaptive brightness (DisplayBrightness.h), and the same as the facet the
-    // display window and the groups card call (defined where the owner's type is known).
+    // display window, the panel and the groups card call (defined where the owner's type is known).
     DisplayBrightness& displayBrightness() { return *displayBrightness_; }
-    DisplayStoreBrightnessSyncOperations& brightnessSync();
-    // The monitor facet's native brightness slider, handed to the owner (defined in
-    // DisplayBrightness.cpp).
-    void setHardwareBrightness(double value, DisplayID displayID) override;
+    DisplayStoreBrightnessOperations& brightness();
 
 private:
     std::unique_ptr<DisplayBrightness> displayBrightness_;
@@ -436,9 +424,6 @@ public:
     // owner's type is known).
     SoftwareColor& softwareColor() { return *softwareColor_; }
     DisplayStoreColorOperations& color();
-    // The recovery facet's deletion of a saved value, handed to the owner (defined in
-    // SoftwareColor.cpp).
-    void clearSavedAdjustment(DisplayID displayID) override;
 
 private:
     std::unique_ptr<SoftwareColor> softwareColor_;
@@ -446,20 +431,10 @@ private:
 public:
     // ---- Undo, compare and suspend ----
     // Suspend, compare and undo of software colour, and the comparisons in progress
-    // (ColorRecovery.h).
+    // (ColorRecovery.h), and the same as the facet the adjustment, support and panel views call
+    // (defined where the owner's type is known).
     ColorRecovery& colorRecovery() { return *colorRecovery_; }
-    // The recovery facet's operations of this concern, handed to the owner: the facet mixes them
-    // with other concerns' operations (defined in ColorRecovery.cpp).
-    void suspendQuillaneEffect(DisplayID displayID) override;
-    void resumeQuillaneEffect(DisplayID displayID) override;
-    void enterStockComparison(DisplayID displayID) override;
-    void exitStockComparison(DisplayID displayID) override;
-    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
-        DisplayID displayID) override;
-    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) override;
-    bool cancelAllTemporaryNeutralComparisons() override;
-    void undoLastSoftwareAdjustment(DisplayID displayID) override;
-    bool undoRecentChangeRecoveryPrompt(const UUID& id) override;
+    DisplayStoreRecoveryOperations& recovery();
 
 private:
     std::unique_ptr<ColorRecovery> colorRecovery_;
@@ -467,11 +442,10 @@ private:
 public:
     // ---- Recovery journal and recent-change prompt ----
     // The recovery journal, the recent-change prompt and the mode switch or arrangement it offers
-    // to undo (RecentChanges.h).
+    // to undo (RecentChanges.h), and the same as the facet the prompt calls (defined where the
+    // owner's type is known).
     RecentChanges& recentChanges() { return *recentChanges_; }
-    // The recovery facet's removal of the prompt, handed to the owner (defined in
-    // RecentChanges.cpp).
-    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) override;
+    DisplayStoreRecentChangeOperations& recentChangeOperations();
 
 private:
     std::unique_ptr<RecentChanges> recentChanges_;
@@ -482,9 +456,6 @@ public:
     // the same as the facet the display page calls (defined where the owner's type is known).
     ColorProfiles& colorProfiles() { return *colorProfiles_; }
     DisplayStoreColorProfileOperations& colorProfileOperations();
-    // The recovery facet's return to the system calibration, handed to the owner: the facet mixes
-    // it with other concerns' operations (defined in ColorProfiles.cpp).
-    void restoreColorSyncSettings() override;
 
 private:
     std::unique_ptr<ColorProfiles> colorProfiles_;
@@ -576,11 +547,10 @@ private:
 
 public:
     // ---- Emergency recovery ----
-    // Every connected display back to a safe state in one step (EmergencyRecovery.h).
+    // Every connected display back to a safe state in one step (EmergencyRecovery.h), and the same
+    // as the facet the panel calls (defined where the owner's type is known).
     EmergencyRecovery& emergencyRecovery() { return *emergencyRecovery_; }
-    // The recovery facet's emergency recovery, handed to the owner: the facet mixes it with other
-    // concerns' operations (defined in EmergencyRecovery.cpp).
-    bool recoverDisplaysToSafeState() override;
+    DisplayStoreEmergencyRecoveryOperations& emergencyRecoveryOperations();
 
 private:
     std::unique_ptr<EmergencyRecovery> emergencyRecovery_;

@@ -8,8 +8,8 @@ namespace ulvo {
 
 struct ColorAdjustment;
 
-// A display's software colour as the adjustment controls edit it. The display store's
-// SoftwareColor implements it. Main thread only.
+// A display's software colour as the adjustment controls edit it, and deleting its saved value.
+// The display store's SoftwareColor implements it. Main thread only.
 class DisplayStoreColorOperations {
 public:
     virtual ~DisplayStoreColorOperations() = default;
@@ -23,6 +23,9 @@ public:
     virtual void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) = 0;
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
     virtual bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) = 0;
+    // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
+    // output; the recent-change prompt is offered only when the neutral write succeeded.
+    virtual void clearSavedAdjustment(DisplayID displayID) = 0;
 };
 
 } // namespace ulvo

@@ -13,8 +13,8 @@ struct DisplayProfileModeWorkflowState;
 struct SDRHDRColorProfileAssignment;
 
 // A display's colour profiles: the recorded state, making a profile the default, the factory
-// profile, and the profiles to switch between for standard and high dynamic range. The display
-// store's ColorProfiles implements it. Main thread only.
+// profile, the profiles to switch between for standard and high dynamic range, and putting the
+// system calibration back. The display store's ColorProfiles implements it. Main thread only.
 //
 // Every profile change is verified by reading the display's state back; the status message then
 // says whether it was applied, applied but not confirmed (another profile, or none, is current;
@@ -32,6 +32,9 @@ public:
     virtual void setColorProfile(const std::string& profileID, DisplayID displayID) = 0;
     // Clears the display's custom default so that its factory profile applies again.
     virtual void restoreFactoryColorProfile(DisplayID displayID) = 0;
+    // Drops every software transfer table (saved values are kept) and forgets the applied
+    // signatures, so that the next auto-apply writes every saved adjustment again.
+    virtual void restoreColorSyncSettings() = 0;
 
     // The assignment of the display's identity; none for an unknown number.
     virtual std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const = 0;

@@ -11,11 +11,12 @@
 namespace ulvo {
 
 struct DisplayIdentityDescriptor;
+struct DisplayModeSnapshot;
 struct DisplaySnapshot;
 
 // The display list as every window uses it: which display is selected, how a display is named,
-// reading the displays again, and the status line. The display store implements it. Main thread
-// only.
+// reading the displays again, switching a display's mode, and the status line. The display store
+// implements it. Main thread only.
 class DisplayStoreDisplayOperations {
 public:
     virtual ~DisplayStoreDisplayOperations() = default;
@@ -40,6 +41,9 @@ public:
     // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
     // after the request, and none while a full read is under way.
     virtual void schedulePassiveViewRefresh() = 0;
+    // Switches the display to `mode`; the outcome is the status message, and a refresh follows a
+    // switch that was made.
+    virtual void setMode(const DisplayModeSnapshot& mode, DisplayID displayID) = 0;
 
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
     virtual void assignStatusMessage(std::string text) = 0;

@@ -5,17 +5,19 @@
 namespace ulvo {
 
 class DisplayStoreAdvancedColorOperations;
-class DisplayStoreBrightnessSyncOperations;
+class DisplayStoreBrightnessOperations;
 class DisplayStoreColorOperations;
 class DisplayStoreColorProfileOperations;
 class DisplayStoreConfigurationOperations;
 class DisplayStoreDeskOperations;
 class DisplayStoreDiagnosticOperations;
 class DisplayStoreDisplayOperations;
+class DisplayStoreEmergencyRecoveryOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
 class DisplayStoreMonitorOperations;
 class DisplayStorePresetOperations;
+class DisplayStoreRecentChangeOperations;
 class DisplayStoreRecoveryOperations;
 class DisplayStoreScheduleOperations;
 class DisplayStoreSettingsOperations;
@@ -41,10 +43,12 @@ struct DisplayStoreFacets {
         : stateSource(store),
           displays(store),
           color(store.color()),
-          recovery(store),
-          monitors(store),
+          recovery(store.recovery()),
+          recentChanges(store.recentChangeOperations()),
+          emergencyRecovery(store.emergencyRecoveryOperations()),
+          monitors(store.monitors()),
           inputSources(store.inputSources()),
-          brightnessSync(store.brightnessSync()),
+          brightness(store.brightness()),
           colorProfiles(store.colorProfileOperations()),
           advancedColor(store.advancedColor()),
           lab(store.lab()),
@@ -62,9 +66,11 @@ struct DisplayStoreFacets {
     DisplayStoreDisplayOperations& displays;
     DisplayStoreColorOperations& color;
     DisplayStoreRecoveryOperations& recovery;
+    DisplayStoreRecentChangeOperations& recentChanges;
+    DisplayStoreEmergencyRecoveryOperations& emergencyRecovery;
     DisplayStoreMonitorOperations& monitors;
     DisplayStoreInputSourceOperations& inputSources;
-    DisplayStoreBrightnessSyncOperations& brightnessSync;
+    DisplayStoreBrightnessOperations& brightness;
     DisplayStoreColorProfileOperations& colorProfiles;
     DisplayStoreAdvancedColorOperations& advancedColor;
     DisplayStoreLabOperations& lab;

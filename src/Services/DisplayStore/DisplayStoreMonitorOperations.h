@@ -12,10 +12,9 @@ namespace ulvo {
 
 struct DDCCapabilityBadge;
 struct DDCSnapshot;
-struct DisplayModeSnapshot;
 
-// A display's hardware as the monitor controls reach it: DDC/CI probes, writes and VCP dumps,
-// native brightness and display modes. The display store implements it. Main thread only.
+// A monitor's controls as DDC/CI reaches them: probes, writes, VCP dumps and whether DDC traffic
+// holds a display. The display store's MonitorControls implements it. Main thread only.
 class DisplayStoreMonitorOperations {
 public:
     virtual ~DisplayStoreMonitorOperations() = default;
@@ -40,13 +39,6 @@ public:
     // status message says why).
     virtual bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
                                DDCWriteRequestKind kind) = 0;
-    // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
-    // request of a display wins (an overtaken one still shows its written value in the display
-    // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
-    virtual void setHardwareBrightness(double value, DisplayID displayID) = 0;
-    // Switches the display to `mode`; the outcome is the status message, and a refresh follows a
-    // switch that was made.
-    virtual void setMode(const DisplayModeSnapshot& mode, DisplayID displayID) = 0;
 
     // Starts a VCP dump of the selected external display; false (with the status message saying
     // why) when it cannot.

@@ -81,18 +81,6 @@ std::optional<DisplayIdentity> DisplayStore::recoveryIdentity(DisplayID displayI
     return recoveryIdentity(*display);
 }
 
-std::optional<QuillaneEffectRecoverySnapshot> DisplayStore::recoverySnapshot(DisplayID displayID) const {
-    const auto identity = recoveryIdentity(displayID);
-    if (!identity) {
-        return std::nullopt;
-    }
-    const auto& snapshots = state_.recoverySnapshots.value();
-    if (const auto found = snapshots.find(identity->rawValue); found != snapshots.end()) {
-        return found->second;
-    }
-    return internals_.effectRecoveryState.snapshot(*identity);
-}
-
 std::optional<DisplaySnapshot> DisplayStore::visibleDisplayOrReportNotFound(DisplayID displayID) {
     if (const auto* display = displaySnapshot(displayID)) {
         return *display;

@@ -8,12 +8,10 @@ namespace ulvo {
 
 struct QuillaneEffectRecoverySnapshot;
 struct QuillaneTemporaryNeutralComparisonToken;
-struct UUID;
 
-// Taking software colour back: suspending and resuming a display's effect, comparing it with
-// neutral colour, undoing the last change or the change the recent-change prompt offers, putting
-// the system calibration back, and the emergency recovery of every display. The display store
-// implements it. Main thread only.
+// Taking a display's software colour back: its effect's recovery state, suspending and resuming
+// the effect, comparing it with neutral colour, and undoing the last change. The display store's
+// ColorRecovery implements it. Main thread only.
 //
 // The operations on one display take a visible display number; an unknown one gives the not-found
 // status and changes nothing. A failed screen write keeps its own error text and changes no mode.
@@ -45,23 +43,6 @@ public:
     // Takes back the display's last software colour change, saves, removes the recent-change
     // prompt and journals the undo.
     virtual void undoLastSoftwareAdjustment(DisplayID displayID) = 0;
-    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
-    // that is no longer the current one changes nothing. True when every display with an undo
-    // value was restored.
-    virtual bool undoRecentChangeRecoveryPrompt(const UUID& id) = 0;
-    // Removes the prompt: any prompt without an id, else only the prompt with that id.
-    virtual void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) = 0;
-    // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
-    // output; the recent-change prompt is offered only when the neutral write succeeded.
-    virtual void clearSavedAdjustment(DisplayID displayID) = 0;
-    // Drops every software transfer table (saved values are kept) and forgets the applied
-    // signatures, so that the next auto-apply writes every saved adjustment again.
-    virtual void restoreColorSyncSettings() = 0;
-    // Returns every connected display to a safe state in one step: stops pending and automatic
-    // work, writes neutral software colour, asks for half brightness where it can be controlled,
-    // saves, posts one status line, journals it and offers to undo the colour. True when any
-    // colour was restored or any brightness was requested.
-    virtual bool recoverDisplaysToSafeState() = 0;
 };
 
 } // namespace ulvo

@@ -174,10 +174,4 @@ void EmergencyRecovery::disableAutomaticEffects() {
     store_.profileScheduler().reconcileTimer();
 }
 
-// The recovery facet mixes emergency recovery with operations of other concerns, so the store
-// keeps it and hands this on.
-bool DisplayStore::recoverDisplaysToSafeState() {
-    return emergencyRecovery_->recoverDisplaysToSafeState();
-}
-
 } // namespace ulvo

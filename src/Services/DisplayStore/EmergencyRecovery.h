@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/DisplayStore/DisplayStoreEmergencyRecoveryOperations.h"
+
 namespace ulvo {
 
 class DisplayStore;
@@ -13,19 +15,20 @@ struct DisplayStoreState;
 // It holds no bookkeeping of its own: what it switches off (auto-apply, adaptive brightness, the
 // dimming fallback, the schedules and SDR/HDR assignments) and the colour it restores are
 // published in the store's state and saved with the preferences; the undo it offers is the recent
-// changes'. The panel reaches it through the store's recovery facet, the hot key through the
-// store. Owned by the store, which it never outlives; main thread only.
-class EmergencyRecovery final {
+// changes'. The panel reaches it through the emergency-recovery facet it implements, the hot key
+// through the store. Owned by the store, which it never outlives; main thread only.
+class EmergencyRecovery final : public DisplayStoreEmergencyRecoveryOperations {
 public:
     explicit EmergencyRecovery(DisplayStore& store);
     EmergencyRecovery(const EmergencyRecovery&) = delete;
     EmergencyRecovery& operator=(const EmergencyRecovery&) = delete;
+    ~EmergencyRecovery() override = default;
 
     // Returns every connected display to a safe state in one step: stops pending and automatic
     // work, writes neutral software colour, asks for half brightness where it can be controlled,
     // saves, posts one status line, journals it and offers to undo the colour. True when any
     // colour was restored or any brightness was requested.
-    bool recoverDisplaysToSafeState();
+    bool recoverDisplaysToSafeState() override;
 
 private:
     // Switches auto-apply, adaptive brightness, the dimming fallback, every schedule and every

@@ -202,43 +202,4 @@ std::optional<DDCSnapshot> MonitorControls::monitorControlEvidence(DisplayID dis
                                                      resolveDDCCapabilityBadge(displayID, false).kind);
 }
 
-// The store's monitor facet: its DDC operations are this owner's.
-
-bool DisplayStore::isDDCBusy(DisplayID displayID) const {
-    return monitorControls_->isDDCBusy(displayID);
-}
-
-bool DisplayStore::isDDCProbeActivityBusy(DisplayID displayID) const {
-    return monitorControls_->isDDCProbeActivityBusy(displayID);
-}
-
-DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const {
-    return monitorControls_->resolveDDCCapabilityBadge(displayID, isBusy);
-}
-
-std::optional<DDCSnapshot> DisplayStore::monitorControlEvidence(DisplayID displayID) const {
-    return monitorControls_->monitorControlEvidence(displayID);
-}
-
-void DisplayStore::probeDDC(DisplayID displayID) {
-    monitorControls_->probeDDC(displayID);
-}
-
-bool DisplayStore::startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) {
-    return monitorControls_->startSelectedDDCVCPDump(privacyMode);
-}
-
-void DisplayStore::cancelDDCVCPDump(DisplayID displayID) {
-    monitorControls_->cancelDDCVCPDump(displayID);
-}
-
-bool DisplayStore::setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) {
-    return monitorControls_->setDDCControl(code, normalizedValue, displayID);
-}
-
-bool DisplayStore::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
-                                 DDCWriteRequestKind kind) {
-    return monitorControls_->setDDCControl(code, rawValue, displayID, kind);
-}
-
 } // namespace ulvo

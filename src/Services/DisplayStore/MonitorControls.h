@@ -27,6 +27,7 @@
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 
 namespace ulvo {
 
@@ -44,23 +45,23 @@ struct DisplayStoreState;
 // leases) stay in the store's published state, where the views read them. The evidence and
 // request bookkeeping that a refresh's reconciliation also prunes or forgets (the DDC block of
 // the store's internals, and the hardware connection of each display) stays in the store's
-// internals, which the owner is handed at construction. Owned by the store, which it never
-// outlives; main thread only.
-class MonitorControls final {
+// internals, which the owner is handed at construction. It implements the monitor facet the views
+// call. Owned by the store, which it never outlives; main thread only.
+class MonitorControls final : public DisplayStoreMonitorOperations {
 public:
     MonitorControls(DisplayStore& store, DisplayStoreInternals& internals);
     MonitorControls(const MonitorControls&) = delete;
     MonitorControls& operator=(const MonitorControls&) = delete;
     // Stops the running VCP dumps.
-    ~MonitorControls();
+    ~MonitorControls() override;
 
     // ---- Evidence and busy state ----
 
     // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
     // dump runs or settles. New DDC traffic on a busy display is refused.
-    bool isDDCBusy(DisplayID displayID) const;
+    bool isDDCBusy(DisplayID displayID) const override;
     // A probe runs or settles, or its lease is held.
-    bool isDDCProbeActivityBusy(DisplayID displayID) const;
+    bool isDDCProbeActivityBusy(DisplayID displayID) const override;
     // A timed-out probe, or a timed-out write, may still be on the wire.
     bool hasDDCProbePhysicalLease(DisplayID displayID) const;
     bool hasDDCWritePhysicalLease(DisplayID displayID) const;
@@ -74,11 +75,11 @@ public:
     // A probe of this run was accepted for the monitor (and connection) present now.
     bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
     // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
-    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const;
+    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
     // What the monitor is known to answer, the one source every view of its controls reads: this
     // run's probe, else the saved check while it still holds for the monitor now connected;
     // nothing before any check.
-    std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const;
+    std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const override;
     // The badge every surface shows, judged at `now`: until a check of this run reached the
     // monitor on the connection present now, the monitor's controls are hidden (a write needs
     // what that check read), so a saved check that would vouch for them says the monitor needs a
@@ -88,7 +89,7 @@ public:
     // ---- Probes ----
 
     // The Display page's capability check; an unknown number becomes the status message.
-    void probeDDC(DisplayID displayID);
+    void probeDDC(DisplayID displayID) override;
     // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
     // (with the status message saying why) when DDC traffic holds the display.
     std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
@@ -99,17 +100,17 @@ public:
 
     // Starts a VCP dump of the selected external display; false (with the status message saying
     // why) when it cannot.
-    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode);
+    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) override;
     // Asks a running dump to stop; the dump then completes as cancelled.
-    void cancelDDCVCPDump(DisplayID displayID);
+    void cancelDDCVCPDump(DisplayID displayID) override;
 
     // ---- Writes ----
 
     // The monitor sliders' entry: the value scaled to the control's probed maximum.
-    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID);
+    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) override;
     // The one DDC write entry; true when a write was submitted, false after a refusal (the
     // status message says why).
-    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
+    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind) override;
 
 private:
     DisplayStoreState& state() const;

@@ -26,6 +26,7 @@ constexpr double recentChangeRecoveryPromptCondenseDelay = 8;
 constexpr std::string_view displayConfigurationChangeJournalDetail =
     "화면 구성 변경을 적용했습니다. 되돌리기 알림이 줄어들거나 닫히면 유지됩니다.";
 constexpr std::string_view displayConfigurationUndoJournalTitle = "되돌리기";
+constexpr std::string_view staleUndoRequestStatus = "이미 지난 되돌리기 요청입니다";
 constexpr std::string_view noDisplayConfigurationToUndoStatus = "되돌릴 화면 구성 변경이 없습니다";
 constexpr std::string_view displayConfigurationUndoneJournalDetail = "이전 화면 구성으로 되돌렸습니다.";
 constexpr std::string_view displayConfigurationPartlyUndoneJournalDetail =
@@ -134,6 +135,19 @@ void RecentChanges::publishRecentChangeRecoveryPrompt(const std::vector<DisplayS
                                              : std::string(defaultRecoveryJournalDetail(journalStatus)),
                                recoveryJournalTargets(changed));
     scheduleRecentChangeRecoveryPromptCondense(prompt.id);
+}
+
+bool RecentChanges::undoRecentChangeRecoveryPrompt(const UUID& id) {
+    const auto& current = state().recentChangeRecoveryPrompt.value();
+    if (!current || current->id != id) {
+        store_.reportStatus(staleUndoRequestStatus);
+        return false;
+    }
+    const QuillaneRecentChangeRecoveryPrompt prompt = *current;
+    if (offersDisplayConfigurationChange(prompt.id)) {
+        return undoDisplayConfigurationChange(prompt);
+    }
+    return store_.colorRecovery().undoRecentColorChange(prompt);
 }
 
 void RecentChanges::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) {
@@ -309,12 +323,6 @@ bool RecentChanges::undoDisplayConfigurationChange(const QuillaneRecentChangeRec
     appendRecoveryJournalEntry(outcome.journalStatus, std::string(displayConfigurationUndoJournalTitle),
                                outcome.statusMessage, outcome.journalDetail, recoveryJournalTargets(prompt.targets));
     return outcome.succeeded;
-}
-
-// The recovery facet mixes this with operations of other concerns, so the store keeps it and
-// hands this on.
-void DisplayStore::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) {
-    recentChanges_->clearRecentChangeRecoveryPrompt(id);
 }
 
 } // namespace ulvo

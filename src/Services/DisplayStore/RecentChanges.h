@@ -14,6 +14,7 @@
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
 #include "Models/UUID.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
 
 namespace ulvo {
 
@@ -28,14 +29,15 @@ struct QuillaneRecentChangeRecoveryPrompt;
 //
 // It owns the prompt's condense countdown and the mode switch or arrangement the prompt offers to
 // undo; the journal and the prompt are published in the store's state, where the views read them.
-// Owned by the store, which it never outlives; main thread only.
-class RecentChanges final {
+// It implements the prompt's facet (undo and dismiss). Owned by the store, which it never
+// outlives; main thread only.
+class RecentChanges final : public DisplayStoreRecentChangeOperations {
 public:
     explicit RecentChanges(DisplayStore& store);
     RecentChanges(const RecentChanges&) = delete;
     RecentChanges& operator=(const RecentChanges&) = delete;
     // Cancels the prompt's countdown.
-    ~RecentChanges();
+    ~RecentChanges() override;
 
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.
@@ -54,9 +56,14 @@ public:
     void publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
                                            QuillaneRecoveryJournalStatus journalStatus,
                                            const std::optional<std::string>& journalDetail);
+    // Undoes the change the prompt `id` offers on its displays that are still present: the mode
+    // switch or arrangement it offers, else the software colour (ColorRecovery). A prompt that is
+    // no longer the current one changes nothing. True when every display with an undo value was
+    // restored.
+    bool undoRecentChangeRecoveryPrompt(const UUID& id) override;
     // Removes the prompt: any prompt without an id, else only the prompt with that id. A mode
     // switch or arrangement it offered to undo is kept.
-    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id);
+    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) override;
     // Shrinks the prompt once its countdown has run out; a mode switch or arrangement it offers to
     // undo is kept then (undo stays offered).
     void condenseRecentChangeRecoveryPrompt(const UUID& id);

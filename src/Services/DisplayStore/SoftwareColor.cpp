@@ -194,10 +194,4 @@ void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
                                                              QuillaneRecoveryJournalStatus::applied, std::nullopt);
 }
 
-// The recovery facet mixes this with operations of other concerns, so the store keeps it and hands
-// it on.
-void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
-    softwareColor_->clearSavedAdjustment(displayID);
-}
-
 } // namespace ulvo

@@ -66,7 +66,7 @@ public:
     bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) override;
     // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
     // output; the recent-change prompt is offered only when the neutral write succeeded.
-    void clearSavedAdjustment(DisplayID displayID);
+    void clearSavedAdjustment(DisplayID displayID) override;
 
     // ---- Output after a refresh ----
     // Defined in SoftwareColorOutput.cpp

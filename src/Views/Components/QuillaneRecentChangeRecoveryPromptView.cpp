@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "Models/Components/QuillaneRecentChangeRecoveryPromptContent.h"
-#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneComponentSymbols.h"
@@ -231,10 +231,10 @@ QuillaneRecentChangeRecoveryPromptView::QuillaneRecentChangeRecoveryPromptView(c
     cardLayout_->addWidget(actions_, 0);
 
     connect(undo_, &QPushButton::clicked, this, [this] {
-        if (shown_) context_.facets().recovery.undoRecentChangeRecoveryPrompt(shown_->id);
+        if (shown_) context_.facets().recentChanges.undoRecentChangeRecoveryPrompt(shown_->id);
     });
     connect(keep_, &QPushButton::clicked, this, [this] {
-        if (shown_) context_.facets().recovery.clearRecentChangeRecoveryPrompt(shown_->id);
+        if (shown_) context_.facets().recentChanges.clearRecentChangeRecoveryPrompt(shown_->id);
     });
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);

@@ -7,7 +7,7 @@
 
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/HotKeys/HotKeyCombination.h"
-#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreEmergencyRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneReveal.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -107,7 +107,7 @@ MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(QuillaneViewContext
     run_ = new MenuPanelPaintedButton(actions_);
     connect(run_, &QAbstractButton::clicked, this, [this] {
         // The permission is checked again here: a press before the arming wait does nothing.
-        if (confirmation_.takeRunPermission()) (void)context_.facets().recovery.recoverDisplaysToSafeState();
+        if (confirmation_.takeRunPermission()) (void)context_.facets().emergencyRecovery.recoverDisplaysToSafeState();
     });
     auto* arming = new EmergencyRecoveryArmingIndicator(actions_);
     arming_ = arming;

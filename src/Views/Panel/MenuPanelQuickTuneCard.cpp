@@ -10,6 +10,7 @@
 #include "Models/Components/QuillaneAdjustmentNudge.h"
 #include "Models/Panel/MenuPanelQuickTune.h"
 #include "Models/QuillaneEffectRecoveryState.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
@@ -148,7 +149,7 @@ QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
         return std::isfinite(level) ? level : MenuPanelQuickTune::monitorBrightnessMinimum;
     };
     native.value.set = [this](double value) {
-        if (displayID_) context_.facets().monitors.setHardwareBrightness(value, *displayID_);
+        if (displayID_) context_.facets().brightness.setHardwareBrightness(value, *displayID_);
     };
     return native;
 }

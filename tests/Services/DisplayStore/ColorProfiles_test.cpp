@@ -10,9 +10,11 @@
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/ColorProfiles.h"
-#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -303,7 +305,7 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     internals.autoApplyTracker.appliedSignatures["other|display-5"] = "another monitor";
     const auto writesBefore = gammaController->writes().size();
 
-    store->clearSavedAdjustment(profiledMonitorID);
+    store->softwareColor().clearSavedAdjustment(profiledMonitorID);
 
     EXPECT_FALSE(store->state().colorAdjustments.value().contains(key));
     EXPECT_FALSE(preferencesStore->stored.displayAdjustments.contains(key));
@@ -322,13 +324,13 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     EXPECT_EQ(journal[0].status, QuillaneRecoveryJournalStatus::applied);
 
     // Nothing saved: still neutral output, the text and a prompt.
-    store->clearRecentChangeRecoveryPrompt(std::nullopt);
-    store->clearSavedAdjustment(profiledMonitorID);
+    store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
+    store->softwareColor().clearSavedAdjustment(profiledMonitorID);
     EXPECT_EQ(status(), "이 디스플레이의 저장 색상값 삭제됨");
     EXPECT_EQ(gammaController->writes().size(), writesBefore + 2);
     EXPECT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
 
-    store->clearSavedAdjustment(42);
+    store->softwareColor().clearSavedAdjustment(42);
     EXPECT_EQ(status(), DisplayControlError::displayNotFound(42).description());
 }
 
@@ -338,11 +340,11 @@ TEST_F(ColorProfilesTest, AFailedNeutralWriteStillDeletesTheValueButOffersNoProm
     ColorAdjustment evening;
     evening.warmth = 0.35;
     store->softwareColor().updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
-    store->clearRecentChangeRecoveryPrompt(std::nullopt);
+    store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
     const auto journalBefore = store->state().recoveryJournal.value().entries.size();
     gammaController->refusing[profiledMonitorID] = 1001;
 
-    store->clearSavedAdjustment(profiledMonitorID);
+    store->softwareColor().clearSavedAdjustment(profiledMonitorID);
 
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_FALSE(store->state().colorAdjustments.value().contains(key));

@@ -1,6 +1,7 @@
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -20,7 +21,7 @@ protected:
             {DisplayIdentity::of(ddcTestMonitor(inputMonitorID)).rawValue, {dock}}};
         store = makeStore();
         queue->runUntilIdle();
-        store->probeDDC(inputMonitorID);
+        store->monitorControls().probeDDC(inputMonitorID);
         queue->runUntilIdle();
         if (!ddcController->probeCalls().empty()) {
             ddcController->answerProbe(ddcController->probeCalls().size() - 1, ddcTestProbeAnswer());

@@ -167,7 +167,7 @@ TEST_F(DisplayConfigurationConfirmTest,
     EXPECT_EQ(prompt()->presentation, QuillaneRecentChangeRecoveryPromptPresentation::condensed);
 
     // Undo puts the earlier mode back and keeps that in place of the change.
-    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(shownMonitorWidth(), 2560);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent,
                                                          ConfirmLifetime::session, ConfirmLifetime::permanent}));
@@ -191,7 +191,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
          {L::session, L::permanent},
          1280},
         {"undone during the countdown: the earlier mode for the session, nothing stored",
-         [](auto& test) { EXPECT_TRUE(test.store->colorRecovery().undoRecentChangeRecoveryPrompt(test.prompt()->id)); },
+         [](auto& test) { EXPECT_TRUE(test.store->recentChanges().undoRecentChangeRecoveryPrompt(test.prompt()->id)); },
          {L::session, L::session},
          2560},
         {"replaced by another change's prompt: kept",
@@ -210,7 +210,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
          {L::session, L::permanent, L::session},
          2560},
         {"a stale undo changes nothing",
-         [](auto& test) { EXPECT_FALSE(test.store->colorRecovery().undoRecentChangeRecoveryPrompt(UUID::random())); },
+         [](auto& test) { EXPECT_FALSE(test.store->recentChanges().undoRecentChangeRecoveryPrompt(UUID::random())); },
          {L::session},
          1280},
     };
@@ -251,7 +251,7 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSession
     EXPECT_EQ(prompt()->message, "Display 20의 화면 배치 변경을 이전 화면 구성으로 되돌립니다.");
     EXPECT_TRUE(prompt()->undoesDisplayConfiguration);
 
-    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 0);
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].y, 1200);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::session}));
@@ -268,7 +268,7 @@ TEST_F(DisplayConfigurationConfirmTest, AKeepTheDesktopRefusesIsSaidAndTheChange
     EXPECT_EQ(shownMonitorWidth(), 1280);
     // Undo is still offered and puts the earlier mode back.
     ASSERT_TRUE(prompt().has_value());
-    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(shownMonitorWidth(), 2560);
 }
 

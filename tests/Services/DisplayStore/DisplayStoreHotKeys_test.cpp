@@ -12,6 +12,7 @@
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
@@ -370,11 +371,11 @@ TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightn
     EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::skipped);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
 
-    store->probeDDC(3);
+    store->monitorControls().probeDDC(3);
     queue->runUntilIdle();
     ddcController->answerProbe(ddcController->probeCalls().size() - 1, ddcTestProbeAnswer(40));
     queue->runUntilIdle();
-    ASSERT_FALSE(store->isDDCBusy(3));
+    ASSERT_FALSE(store->monitorControls().isDDCBusy(3));
 
     const double first = brightnessHotKeyTarget(0.4, BrightnessHotKeyDirection::up);
     store->globalHotKeys().applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor},

@@ -31,6 +31,7 @@
 #include "Support/TempDir.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -121,13 +122,13 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, StartsWithTheWorldsDisplaysAndWritesAMo
     }));
     ASSERT_TRUE(store->state().selectedDisplayID.value().has_value());
 
-    store->probeDDC(2);
+    store->monitorControls().probeDDC(2);
     ASSERT_TRUE(queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1; }));
     const auto& brightness = store->state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::brightness);
     EXPECT_EQ(brightness.current, 50);
     EXPECT_EQ(brightness.maximum, 100);
 
-    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::brightness, 0.7, 2));
+    ASSERT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::brightness, 0.7, 2));
     const DDCWriteKey key{2, DDCVCPCode::brightness};
     ASSERT_TRUE(queue->runUntil([&] {
         const auto& statuses = store->state().ddcWriteStatuses.value();
@@ -206,9 +207,11 @@ struct MonitorControlsOnEverySurface {
         MonitorControlsOnEverySurface seen;
         const auto& snapshots = store.state().ddcSnapshots.value();
         seen.controlsShown = snapshots.contains(2) && snapshots.at(2).values.contains(DDCVCPCode::brightness);
-        seen.badge = store.resolveDDCCapabilityBadge(2, store.isDDCProbeActivityBusy(2)).kind;
+        seen.badge = store.monitorControls()
+                         .resolveDDCCapabilityBadge(2, store.monitorControls().isDDCProbeActivityBusy(2))
+                         .kind;
         seen.cardAnswersBrightness =
-            MonitorControlEvidence::answersBrightness(std::nullopt, store.monitorControlEvidence(2));
+            MonitorControlEvidence::answersBrightness(std::nullopt, store.monitorControls().monitorControlEvidence(2));
         if (const auto summary = store.diagnosticReports().supportSummary(2)) {
             for (const auto& row : summary->capabilities) {
                 if (row.id == "monitor-direct-control") seen.supportRow = row.status;
@@ -245,14 +248,14 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
 
         // Never checked: nothing is known, and nothing claims the monitor does not answer.
         MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "first start");
-        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::unchecked);
+        EXPECT_EQ(store->monitorControls().resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::unchecked);
         EXPECT_FALSE(MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt, std::nullopt));
 
         // The check runs, and says so.
-        store->probeDDC(2);
-        EXPECT_TRUE(store->isDDCProbeActivityBusy(2));
+        store->monitorControls().probeDDC(2);
+        EXPECT_TRUE(store->monitorControls().isDDCProbeActivityBusy(2));
         EXPECT_EQ(MonitorControlsOnEverySurface::of(*store).badge, DDCCapabilityBadgeKind::checking);
-        ASSERT_TRUE(queue->runUntil([&] { return !store->isDDCProbeActivityBusy(2); }));
+        ASSERT_TRUE(queue->runUntil([&] { return !store->monitorControls().isDDCProbeActivityBusy(2); }));
         MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after the check");
 
         // Another resolution of the same monitor: whatever the reconfiguration keeps, every
@@ -297,26 +300,27 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
     EXPECT_FALSE(restarted->state().ddcSnapshots.value().contains(2));
     MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(false, "after a restart");
 
-    restarted->probeDDC(2);
+    restarted->monitorControls().probeDDC(2);
     ASSERT_TRUE(queue->runUntil([&] {
         queue->advance(1);
-        return !restarted->isDDCProbeActivityBusy(2);
+        return !restarted->monitorControls().isDDCProbeActivityBusy(2);
     }));
     MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(true, "checked after the restart");
 
     // A real fault: the monitor stops answering, and the next check says so.
     changeWorld({"fault", "2", "noReply", "true"});
-    restarted->probeDDC(2);
+    restarted->monitorControls().probeDDC(2);
     ASSERT_TRUE(queue->runUntil([&] {
         queue->advance(1);
-        return !restarted->isDDCProbeActivityBusy(2);
+        return !restarted->monitorControls().isDDCProbeActivityBusy(2);
     }));
-    const auto kind = restarted->resolveDDCCapabilityBadge(2, false).kind;
+    const auto kind = restarted->monitorControls().resolveDDCCapabilityBadge(2, false).kind;
     EXPECT_TRUE(kind == DDCCapabilityBadgeKind::unstable || kind == DDCCapabilityBadgeKind::unsupported)
         << rawValue(kind);
-    EXPECT_FALSE(MonitorControlEvidence::answersBrightness(std::nullopt, restarted->monitorControlEvidence(2)));
-    EXPECT_TRUE(
-        MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt, restarted->monitorControlEvidence(2)));
+    EXPECT_FALSE(MonitorControlEvidence::answersBrightness(std::nullopt,
+                                                           restarted->monitorControls().monitorControlEvidence(2)));
+    EXPECT_TRUE(MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt,
+                                                              restarted->monitorControls().monitorControlEvidence(2)));
 }
 
 TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecksEachFreeMonitorSayingSo) {
@@ -332,7 +336,8 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecks
     ASSERT_TRUE(queue->runUntil([&] {
         queue->advance(0.5);
         return store->state().ddcSnapshots.value().contains(2) && store->state().ddcSnapshots.value().contains(3) &&
-               !store->isDDCProbeActivityBusy(2) && !store->isDDCProbeActivityBusy(3);
+               !store->monitorControls().isDDCProbeActivityBusy(2) &&
+               !store->monitorControls().isDDCProbeActivityBusy(3);
     }));
     // It read the display list, then said what it read and which monitors it is checking; the
     // built-in panel has no monitor controls to check.
@@ -344,7 +349,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecks
         << ::testing::PrintToString(statuses);
     EXPECT_FALSE(store->state().ddcSnapshots.value().contains(1));
     MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after the search");
-    EXPECT_EQ(store->resolveDDCCapabilityBadge(3, false).kind, DDCCapabilityBadgeKind::confirmed);
+    EXPECT_EQ(store->monitorControls().resolveDDCCapabilityBadge(3, false).kind, DDCCapabilityBadgeKind::confirmed);
 }
 
 TEST_F(DisplayStoreOnSimulatedWorldTest, TheProductionCompositionInstallsEveryObserverOfTheStore) {

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
+#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo::test {
 namespace {
@@ -283,7 +286,7 @@ TEST_F(EmergencyRecoveryTest, PartialAndFailedRunsSayWhatWasNotDone) {
 
 TEST_F(EmergencyRecoveryTest, AComparisonThatCannotEndMakesTheRunPartial) {
     start({left, right});
-    ASSERT_TRUE(store->beginTemporaryNeutralComparison(rescueLeftID).has_value());
+    ASSERT_TRUE(store->colorRecovery().beginTemporaryNeutralComparison(rescueLeftID).has_value());
     gammaController->refusing = {{rescueLeftID, 1001}};
 
     EXPECT_TRUE(store->emergencyRecovery().recoverDisplaysToSafeState());
@@ -303,7 +306,7 @@ TEST_F(EmergencyRecoveryTest, UndoBringsBackOnlyTheColourSavedBefore) {
     const auto brightnessWrites = brightnessController->writes().size();
     const auto ddcWrites = ddcWriteQueue->submissions().size();
 
-    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(promptID));
     queue->runUntilIdle();
 
     const auto& saved = store->state().colorAdjustments.value();
@@ -348,10 +351,10 @@ TEST_F(EmergencyRecoveryTest, AHangingMonitorHoldsUpOnlyItselfAndIsNamedWhenItFa
     // Right answers; Left hangs.
     ddcWriteQueue->answerApplied(1, 128, 255);
     queue->runUntilIdle();
-    EXPECT_TRUE(store->setDDCControl(DDCVCPCode::brightness, std::uint16_t{200}, rescueRightID,
-                                     DDCWriteRequestKind::sliderFinalValue));
-    EXPECT_FALSE(store->setDDCControl(DDCVCPCode::brightness, std::uint16_t{70}, rescueLeftID,
-                                      DDCWriteRequestKind::sliderFinalValue));
+    EXPECT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::brightness, std::uint16_t{200}, rescueRightID,
+                                                       DDCWriteRequestKind::sliderFinalValue));
+    EXPECT_FALSE(store->monitorControls().setDDCControl(DDCVCPCode::brightness, std::uint16_t{70}, rescueLeftID,
+                                                        DDCWriteRequestKind::sliderFinalValue));
     EXPECT_EQ(status(), "비상 복구를 적용 중입니다. 완료된 뒤 다시 시도하세요.");
 
     queue->advance(5);
@@ -362,8 +365,8 @@ TEST_F(EmergencyRecoveryTest, AHangingMonitorHoldsUpOnlyItselfAndIsNamedWhenItFa
         store->state().ddcWriteStatuses.value().at(DDCWriteKey{rescueLeftID, DDCVCPCode::brightness});
     EXPECT_EQ(leftStatus.phase, DDCWriteStatusPhase::failed);
     // Once the write is over, Left takes writes again.
-    EXPECT_TRUE(store->setDDCControl(DDCVCPCode::brightness, std::uint16_t{70}, rescueLeftID,
-                                     DDCWriteRequestKind::sliderFinalValue));
+    EXPECT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::brightness, std::uint16_t{70}, rescueLeftID,
+                                                       DDCWriteRequestKind::sliderFinalValue));
 }
 
 TEST_F(EmergencyRecoveryTest, ABuiltInBrightnessFailureNamesTheDisplay) {

@@ -4,9 +4,10 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DisplayStoreFacets.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
-#include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 
 namespace ulvo::test {
@@ -301,7 +302,7 @@ TEST_F(GroupScenesAndSyncTest, ASelectionCopiesOnlyItsOwnFields) {
         EXPECT_EQ(journal()[0].actionTitle, "그룹 색감 동기화");
         EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
         EXPECT_EQ(journal()[0].detail, status());
-        const auto snapshot = store->recoverySnapshot(groupSide().id);
+        const auto snapshot = store->colorRecovery().recoverySnapshot(groupSide().id);
         EXPECT_TRUE(snapshot && snapshot->canUndo);
     }
 }

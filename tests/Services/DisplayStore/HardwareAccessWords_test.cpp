@@ -15,9 +15,10 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Services/DDC/Controller/DDCController.h"
-#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Support/Fakes/FakeBacklightPlatform.h"
 #include "Support/Fakes/FakeDDCTransport.h"
 #include "Support/Fakes/FakeI2CPlatform.h"
@@ -67,8 +68,8 @@ protected:
     }
 
     void probeToTheEnd() {
-        store->probeDDC(accessMonitorID);
-        ASSERT_TRUE(queue->runUntil([&] { return !store->isDDCBusy(accessMonitorID); }));
+        store->monitorControls().probeDDC(accessMonitorID);
+        ASSERT_TRUE(queue->runUntil([&] { return !store->monitorControls().isDDCBusy(accessMonitorID); }));
         queue->runUntilIdle();
     }
 

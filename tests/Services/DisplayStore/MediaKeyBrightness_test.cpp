@@ -4,6 +4,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -77,7 +78,7 @@ protected:
         MediaKeyBrightnessTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         answerProbesWithBrightness(50);
-        store->probeDDC(2);
+        store->monitorControls().probeDDC(2);
         backgroundExecutor->runAll();
         queue->advance(0.1);
         backgroundExecutor->runAll();
@@ -138,7 +139,7 @@ TEST_F(MediaKeyDDCBrightnessTest, PressesWaitForTheWriteInFlightAndThenGoOutAsOn
 
 TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
     answerProbesWithBrightness(2);
-    store->probeDDC(2);
+    store->monitorControls().probeDDC(2);
     backgroundExecutor->runAll();
     queue->advance(0.1);
     press(BrightnessKey::down, brightnessKeysOnStudio);

@@ -9,6 +9,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentityDescriptor.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -297,7 +298,7 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
         saveBeforeStart(studio, studioValue);
         start({panel, studio});
         // What start-up found stays as it was: only a display that comes back later counts.
-        ASSERT_EQ(store->recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
+        ASSERT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
 
         displayManager->displays = {panel};
         explicitRefresh();
@@ -306,20 +307,20 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
         explicitRefresh();
 
         EXPECT_EQ(writesSince(writesBefore), testCase.written);
-        EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
-        EXPECT_EQ(store->recoverySnapshot(outputPanelID)->mode, QuillaneEffectRecoveryMode::active);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputPanelID)->mode, QuillaneEffectRecoveryMode::active);
         EXPECT_EQ(store->softwareColor().colorAdjustment(outputStudioID), studioValue) << "the saved value is kept";
 
         // A display that stayed connected keeps its state over later refreshes.
         explicitRefresh();
-        EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
         if (testCase.studioMode != QuillaneEffectRecoveryMode::suspended) continue;
 
         // Turning the effect back on writes the saved value and shows it as active again.
         const auto beforeResume = gammaController->writes().size();
-        store->resumeQuillaneEffect(outputStudioID);
+        store->colorRecovery().resumeQuillaneEffect(outputStudioID);
         EXPECT_EQ(writesSince(beforeResume), (OutputGammaWrites{{outputStudioID, studioValue}}));
-        EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(RecentChangeUndoTest, UndoRestoresThePresentDisplaysAndJournalsTheOutcome
         testCase.beforeUndo();
         const bool rightWasUndoable = canUndo(right);
 
-        EXPECT_EQ(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID), testCase.expectedResult);
+        EXPECT_EQ(store->recentChanges().undoRecentChangeRecoveryPrompt(promptID), testCase.expectedResult);
 
         EXPECT_EQ(status(), testCase.expectedStatus);
         EXPECT_EQ(saved(left), testCase.expectedLeft);
@@ -160,7 +160,7 @@ TEST_F(RecentChangeUndoTest, UndoWritesTheEarlierColoursToTheScreens) {
     start();
     const auto promptID = changeTogether({left, right});
     const auto writesBefore = gammaController->writes().size();
-    ASSERT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
+    ASSERT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(promptID));
     const auto writes = gammaController->writes();
     EXPECT_EQ(std::vector(writes.begin() + static_cast<std::ptrdiff_t>(writesBefore), writes.end()),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{left.id, promptUndoMorning()},
@@ -176,7 +176,7 @@ TEST_F(RecentChangeUndoTest, ADisplayBackUnderANewNumberIsLeftAlone) {
     editableState(*store).displays = std::vector<DisplaySnapshot>{builtInDisplay(1), left, renumbered};
     const auto writesBefore = gammaController->writes().size();
 
-    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_FALSE(store->recentChanges().undoRecentChangeRecoveryPrompt(promptID));
 
     EXPECT_EQ(status(), "되돌릴 Ulvo 색상 변경이 없습니다");
     EXPECT_EQ(gammaController->writes().size(), writesBefore);
@@ -196,7 +196,7 @@ TEST_F(RecentChangeUndoTest, AStalePromptIDDoesNothing) {
     const auto journalBefore = store->state().recoveryJournal.value().entries.size();
     const auto writesBefore = gammaController->writes().size();
 
-    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(oldPrompt));
+    EXPECT_FALSE(store->recentChanges().undoRecentChangeRecoveryPrompt(oldPrompt));
     EXPECT_EQ(status(), "이미 지난 되돌리기 요청입니다");
     EXPECT_EQ(store->state().recentChangeRecoveryPrompt.value()->id, newPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), journalBefore);
@@ -205,7 +205,7 @@ TEST_F(RecentChangeUndoTest, AStalePromptIDDoesNothing) {
     EXPECT_TRUE(canUndo(right));
 
     store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
-    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(newPrompt));
+    EXPECT_FALSE(store->recentChanges().undoRecentChangeRecoveryPrompt(newPrompt));
     EXPECT_EQ(status(), "이미 지난 되돌리기 요청입니다");
     EXPECT_TRUE(canUndo(right));
 }
@@ -217,7 +217,7 @@ TEST_F(RecentChangeUndoTest, UndoOfOneDisplayRemovesThePrompt) {
     const auto promptID = changeTogether({left, right});
     store->colorRecovery().undoLastSoftwareAdjustment(left.id);
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_FALSE(store->recentChanges().undoRecentChangeRecoveryPrompt(promptID));
     EXPECT_EQ(status(), "이미 지난 되돌리기 요청입니다");
     // Right's change can still be undone from the Support page.
     store->colorRecovery().undoLastSoftwareAdjustment(right.id);
@@ -228,12 +228,12 @@ TEST_F(RecentChangeUndoTest, UndoOfOneDisplayRemovesThePrompt) {
 TEST_F(RecentChangeUndoTest, ComposedOutcomesAreShownInEnglish) {
     preferencesStore->stored.language = QuillaneLanguage::english;
     start();
-    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(changeTogether({left, right})));
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(changeTogether({left, right})));
     EXPECT_EQ(status(), "Reverted the recent change on 2 displays");
 
     const auto promptID = changeTogether({left, right});
     gammaController->refusing[right.id] = 5;
-    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_FALSE(store->recentChanges().undoRecentChangeRecoveryPrompt(promptID));
     EXPECT_EQ(status(), "Only some changes were undone: failed Right");
 }
 

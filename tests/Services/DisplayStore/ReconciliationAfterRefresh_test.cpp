@@ -134,7 +134,7 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     // The comparison ended and the mode from before it came back.
     EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
-    EXPECT_EQ(store->recoverySnapshot(5)->mode, QuillaneEffectRecoveryMode::suspended);
+    EXPECT_EQ(store->colorRecovery().recoverySnapshot(5)->mode, QuillaneEffectRecoveryMode::suspended);
     EXPECT_EQ(store->state().statusMessage.value(), "비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
 }
 

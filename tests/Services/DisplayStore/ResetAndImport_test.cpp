@@ -92,12 +92,12 @@ protected:
 
     // Leaves Left suspended and Right with a new colour and its undo prompt, as a user would.
     void leaveEffectStateBehind() {
-        store->suspendQuillaneEffect(replaceLeftID);
+        store->colorRecovery().suspendQuillaneEffect(replaceLeftID);
         store->softwareColor().updateColorAdjustment(replaceRightID,
                                                      [](ColorAdjustment& adjustment) { adjustment.warmth = -0.4; });
         ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
-        ASSERT_EQ(store->recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
-        ASSERT_TRUE(store->recoverySnapshot(replaceRightID)->canUndo);
+        ASSERT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
+        ASSERT_TRUE(store->colorRecovery().recoverySnapshot(replaceRightID)->canUndo);
     }
 
     // No effect mode, undo value, comparison or prompt is left after a replacement.
@@ -185,7 +185,7 @@ TEST_F(ResetAndImportTest, AComparisonThatCannotBeEndedStopsEverything) {
         SCOPED_TRACE(testCase.name);
         gammaController->refusing.clear();
         start();
-        const auto token = store->beginTemporaryNeutralComparison(replaceLeftID);
+        const auto token = store->colorRecovery().beginTemporaryNeutralComparison(replaceLeftID);
         ASSERT_TRUE(token);
         gammaController->refusing[replaceLeftID] = replaceRefusalCode;
         const auto recordBefore = publishedRecord();
@@ -200,7 +200,8 @@ TEST_F(ResetAndImportTest, AComparisonThatCannotBeEndedStopsEverything) {
         EXPECT_EQ(preferencesStore->mutationCount, savesBefore);
         EXPECT_EQ(gammaController->restores(), restoresBefore);
         EXPECT_EQ(status(), DisplayControlError::coreGraphics(replaceRefusalCode).description());
-        EXPECT_EQ(store->recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::comparingStock);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode,
+                  QuillaneEffectRecoveryMode::comparingStock);
     }
 }
 
@@ -294,7 +295,7 @@ TEST_F(ResetAndImportTest, AFullImportWithAnUnsafeMappingChangesNothing) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         start({builtIn, left, right, twinA, twinB});
-        store->suspendQuillaneEffect(replaceLeftID);
+        store->colorRecovery().suspendQuillaneEffect(replaceLeftID);
         const auto recordBefore = publishedRecord();
         const auto storedBefore = preferencesStore->stored;
         const auto savesBefore = preferencesStore->mutationCount;
@@ -306,7 +307,7 @@ TEST_F(ResetAndImportTest, AFullImportWithAnUnsafeMappingChangesNothing) {
         EXPECT_EQ(publishedRecord(), recordBefore);
         EXPECT_EQ(preferencesStore->stored, storedBefore);
         EXPECT_EQ(preferencesStore->mutationCount, savesBefore);
-        EXPECT_EQ(store->recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
     }
 }
 

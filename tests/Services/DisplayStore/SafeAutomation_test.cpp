@@ -5,6 +5,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -105,7 +106,7 @@ TEST_F(SafeAutomationTest, URLAppliesASafePresetToEveryVisibleDisplay) {
     EXPECT_EQ(journal()[0].detail, "자동화 URL로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
     // The change can be undone from the display's controls.
-    const auto recovery = store->recoverySnapshot(automationDesk().id);
+    const auto recovery = store->colorRecovery().recoverySnapshot(automationDesk().id);
     ASSERT_TRUE(recovery.has_value());
     EXPECT_TRUE(recovery->canUndo);
     expectOnlySoftwareColorWritten();

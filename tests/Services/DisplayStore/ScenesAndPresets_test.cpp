@@ -3,6 +3,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 
@@ -70,7 +71,7 @@ protected:
         return ids;
     }
     bool canUndo(DisplayID id) const {
-        const auto snapshot = store->recoverySnapshot(id);
+        const auto snapshot = store->colorRecovery().recoverySnapshot(id);
         return snapshot && snapshot->canUndo;
     }
 };

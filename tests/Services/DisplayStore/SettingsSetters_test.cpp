@@ -218,7 +218,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     saved.warmth = 0.4;
     preferencesStore->stored.displayAdjustments[identity(panel)] = saved;
     start({panel, studio});
-    ASSERT_TRUE(store->beginTemporaryNeutralComparison(settingsPanelID).has_value());
+    ASSERT_TRUE(store->colorRecovery().beginTemporaryNeutralComparison(settingsPanelID).has_value());
     internals().autoApplyTracker.appliedSignatures["some|1"] = "shown";
     const auto writesBefore = gammaController->writes().size();
 

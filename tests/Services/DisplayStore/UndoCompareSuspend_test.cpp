@@ -73,7 +73,7 @@ protected:
     std::string key() const { return DisplayIdentity::of(monitor).rawValue; }
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
-    UndoEffectMode mode() const { return store->recoverySnapshot(undoMonitorID)->mode; }
+    UndoEffectMode mode() const { return store->colorRecovery().recoverySnapshot(undoMonitorID)->mode; }
     std::optional<ColorAdjustment> saved() const {
         const auto& adjustments = store->state().colorAdjustments.value();
         const auto found = adjustments.find(key());
@@ -218,7 +218,7 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         const bool undone = testCase.event == Event::undo && !testCase.writeFails;
         EXPECT_EQ(saved(), undone ? undoMorningAdjustment() : undoEveningAdjustment());
         EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.contains(key()), !undone);
-        EXPECT_EQ(store->recoverySnapshot(undoMonitorID)->canUndo, !undone);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(undoMonitorID)->canUndo, !undone);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
         queue->runUntilIdle();
         ASSERT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::ready);
         if (store->state().displays.value().size() != 2) GTEST_SKIP() << "needs the display refresh facet";
-        store->probeDDC(2);
+        store->monitorControls().probeDDC(2);
         backgroundExecutor->runAll();
         queue->advance(0.1);
         backgroundExecutor->runAll();

@@ -47,6 +47,8 @@
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 namespace {
@@ -196,11 +198,11 @@ protected:
         };
         store().presetsAndScenes().applyPreset(builtIn(DisplayPreset::builtIns(), "night"), displays[1].id);
         store().presetsAndScenes().applyScene(builtIn(DisplayScene::builtIns(), "work"), displays[2].id);
-        store().undoLastSoftwareAdjustment(displays[2].id);
+        store().colorRecovery().undoLastSoftwareAdjustment(displays[2].id);
         EXPECT_TRUE(store().emergencyRecovery().recoverDisplaysToSafeState());
         store().softwareColor().updateColorAdjustment(displays[1].id,
                                                       [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
-        store().clearSavedAdjustment(displays[2].id);
+        store().softwareColor().clearSavedAdjustment(displays[2].id);
         // A display group: a work mode on it, and one display's colour copied to the others.
         store().deskArrangement().saveDisplayGroup("Desk group");
         settleViews();
@@ -381,7 +383,7 @@ TEST_F(EnglishInterfaceTextsTest, TheMonitorCheckIsSaidInEnglishAndListsWhatAnsw
     ulvo::test::showMainWindowForReturningUser(window, *context);
     settleViews();
     const DisplayID monitor = state().displays.value()[1].id;
-    store().probeDDC(monitor);
+    store().monitorControls().probeDDC(monitor);
     QApplication::processEvents();
     KoreanTextScan started(userNames());
     started.scan(window, "main window, monitor check started");

@@ -41,6 +41,7 @@
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
     SettingsView settings(*context, [] {});
     settings.resize(780, 640);
     settings.show();
-    store().probeDDC(2);
+    store().monitorControls().probeDDC(2);
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
     store().deskArrangement().saveSetupPreset("책상");
@@ -152,7 +153,7 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
     SettingsView settings(*context, [] {});
     settings.resize(780, 640);
     settings.show();
-    store().probeDDC(2);
+    store().monitorControls().probeDDC(2);
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
     store().deskArrangement().saveSetupPreset("책상");

@@ -8,6 +8,7 @@
 
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneHoldToCompareButton.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
@@ -30,7 +31,7 @@ protected:
         });
     }
     bool displayShowsStockColours(DisplayID displayID) {
-        const auto snapshot = store().recoverySnapshot(displayID);
+        const auto snapshot = store().colorRecovery().recoverySnapshot(displayID);
         return snapshot && snapshot->mode == QuillaneEffectRecoveryMode::comparingStock;
     }
 };

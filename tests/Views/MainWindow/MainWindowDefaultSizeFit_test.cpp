@@ -27,6 +27,7 @@
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 namespace {
@@ -60,9 +61,9 @@ protected:
         ComponentViewFixture::SetUp();
         ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
         // The 27-inch monitor answers every control once probed: its pages show the most.
-        store().probeDDC(2);
-        ASSERT_TRUE(
-            queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2); }));
+        store().monitorControls().probeDDC(2);
+        ASSERT_TRUE(queue().runUntil(
+            [this] { return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2); }));
         QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
         ulvo::test::showMainWindowForReturningUser(window, *context);
         settleWindow();

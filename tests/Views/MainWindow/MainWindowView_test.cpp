@@ -58,6 +58,8 @@
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 namespace {
@@ -413,7 +415,7 @@ TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisp
         // The custom input sheet of the first monitor, a source typed but not yet added.
         choose(picker.menu(), monitor);
         pressShortcut(3);
-        store().probeDDC(monitor);
+        store().monitorControls().probeDDC(monitor);
         ASSERT_TRUE(queue().runUntil([&] { return state().ddcSnapshots.value().count(monitor) == 1; }));
         settle();
         auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
@@ -651,7 +653,7 @@ TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {
         return tables.is_null() ? 1.0 : tables.at("red").back().get<double>();
     };
     ASSERT_NEAR(redTop(), 0.7, 0.01);
-    const auto token = store().beginTemporaryNeutralComparison(firstDisplayID());
+    const auto token = store().colorRecovery().beginTemporaryNeutralComparison(firstDisplayID());
     ASSERT_TRUE(token);
     settle();
     ASSERT_NEAR(redTop(), 1.0, 0.01) << "held: neutral";

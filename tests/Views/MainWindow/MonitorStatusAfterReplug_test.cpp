@@ -23,6 +23,7 @@
 #include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
 #include "Views/MainWindow/Support/SupportRowButton.h"
 #include "Views/MainWindow/Support/SupportStatusPillView.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -34,12 +35,12 @@ constexpr DisplayID replugMonitorID = 2;
 // would, and waits until the store has read the displays again.
 template <typename Fixture>
 void checkThenReplugMonitor(Fixture& fixture) {
-    fixture.store().probeDDC(replugMonitorID);
+    fixture.store().monitorControls().probeDDC(replugMonitorID);
     ASSERT_TRUE(fixture.queue().runUntil([&] {
         return fixture.state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
-               !fixture.store().isDDCBusy(replugMonitorID);
+               !fixture.store().monitorControls().isDDCBusy(replugMonitorID);
     }));
-    ASSERT_EQ(fixture.store().resolveDDCCapabilityBadge(replugMonitorID, false).kind,
+    ASSERT_EQ(fixture.store().monitorControls().resolveDDCCapabilityBadge(replugMonitorID, false).kind,
               DDCCapabilityBadgeKind::confirmed);
     const auto present = [&] {
         for (const auto& display : fixture.state().displays.value()) {
@@ -82,7 +83,8 @@ TEST_F(MonitorStatusOnDisplayPageTest, AfterAReplugTheCardAsksForTheCheckWhileTh
     // The one action the card offers brings the controls back, and the card confirms them.
     card->probeButton().click();
     ASSERT_TRUE(queue().runUntil([&] {
-        return state().ddcSnapshots.value().count(replugMonitorID) == 1 && !store().isDDCBusy(replugMonitorID);
+        return state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
+               !store().monitorControls().isDDCBusy(replugMonitorID);
     }));
     settle();
     EXPECT_FALSE(page.monitorControls().ddcRows().empty());
@@ -136,7 +138,8 @@ TEST_F(MonitorStatusOnSupportPageTest, AfterAReplugTheStatusTheConnectedListAndT
     searchAgain->click();
     ASSERT_TRUE(queue().runUntil([&] {
         queue().advance(0.5);
-        return state().ddcSnapshots.value().count(replugMonitorID) == 1 && !store().isDDCBusy(replugMonitorID);
+        return state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
+               !store().monitorControls().isDDCBusy(replugMonitorID);
     }));
     EXPECT_NE(std::find(statuses.begin(), statuses.end(),
                         "화면 3개를 다시 읽었습니다 · 모니터 2대의 기능 확인 중… 몇 초 걸릴 수 있습니다"),

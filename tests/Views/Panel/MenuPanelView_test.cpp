@@ -46,6 +46,8 @@
 #include "Views/Support/ViewScreenshots.h"
 #include "Support/Fakes/FakeGammaPlatform.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
@@ -149,9 +151,9 @@ TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
     EXPECT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::unavailable);
     EXPECT_EQ(card.unavailableReasonText(), "모니터 밝기 지원 여부를 먼저 확인하세요.");
 
-    store->probeDDC(2);
-    ASSERT_TRUE(
-        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    store->monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->monitorControls().isDDCBusy(2); }));
     settle();
     ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
     panel->show();
@@ -207,9 +209,9 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
         panel->header().displayMenu(), QString::fromStdString(store->displayLabel(store->state().displays.value()[1])));
     ASSERT_NE(external, nullptr);
     external->trigger();
-    store->probeDDC(2);
-    ASSERT_TRUE(
-        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    store->monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->monitorControls().isDDCBusy(2); }));
     panel->show();
     settle();
     ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
@@ -223,7 +225,7 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
     ASSERT_TRUE(queue->runUntil([&] {
         const auto& statuses = store->state().ddcWriteStatuses.value();
         return statuses.count(key) == 1 && statuses.at(key).phase != DDCWriteStatusPhase::pending &&
-               !store->isDDCBusy(2);
+               !store->monitorControls().isDDCBusy(2);
     }));
     settle();
     ASSERT_EQ(worldSecondMonitorBrightness(world), 51);
@@ -245,7 +247,7 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
 
     ASSERT_TRUE(queue->runUntil([&] {
         queue->advance(1);
-        return phase() != DDCWriteStatusPhase::pending && !store->isDDCBusy(2);
+        return phase() != DDCWriteStatusPhase::pending && !store->monitorControls().isDDCBusy(2);
     }));
     settle();
     EXPECT_EQ(phase(), DDCWriteStatusPhase::succeeded);
@@ -259,9 +261,9 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
 // press moves on to the colour temperature below it.
 TEST_F(MenuPanelViewTest, TheMonitorSliderKeepsTheKeyboardFocusThroughItsWrites) {
     store->setSelectedDisplayID(2);
-    store->probeDDC(2);
-    ASSERT_TRUE(
-        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    store->monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->monitorControls().isDDCBusy(2); }));
     panel->show();
     QApplication::setActiveWindow(panel.get());
     settle();
@@ -284,7 +286,7 @@ TEST_F(MenuPanelViewTest, TheMonitorSliderKeepsTheKeyboardFocusThroughItsWrites)
         const auto done = [&] {
             const auto& statuses = store->state().ddcWriteStatuses.value();
             return brightness() != written && statuses.count(key) == 1 &&
-                   statuses.at(key).phase != DDCWriteStatusPhase::pending && !store->isDDCBusy(2);
+                   statuses.at(key).phase != DDCWriteStatusPhase::pending && !store->monitorControls().isDDCBusy(2);
         };
         for (int step = 0; step < 40 && !done(); ++step) {
             queue->advance(0.05);
@@ -379,7 +381,7 @@ TEST_F(MenuPanelViewTest, TheRecentChangeCardNeverCoversOrMovesAControl) {
     auto& prompt = panel->recentChangePrompt();
     for (const double screen : {1000.0, 500.0}) {
         SCOPED_TRACE(screen == 1000 ? "the whole panel shows" : "the panel scrolls");
-        store->clearRecentChangeRecoveryPrompt(std::nullopt);
+        store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
         panel->setVisibleScreenHeightProvider([screen] { return std::optional<double>(screen); });
         panel->show();
         settle();

@@ -22,6 +22,7 @@
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsSheetContent.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
@@ -156,7 +157,7 @@ void reportLanguageWalk(const nlohmann::json& json, const std::string& path, std
 // A report made in English holds no Korean: its texts for a reader follow the language, while its
 // members, their types and the enumeration values stay those of a report made in Korean.
 TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStays) {
-    store().probeDDC(state().displays.value()[1].id);
+    store().monitorControls().probeDDC(state().displays.value()[1].id);
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
     const auto reportIn = [&](QuillaneLanguage language) {
         store().storedSettings().setLanguage(language);

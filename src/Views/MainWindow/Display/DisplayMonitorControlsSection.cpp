@@ -15,7 +15,7 @@
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/MainWindow/Display/DisplayMonitorControls.h"
-#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
@@ -44,8 +44,8 @@ DisplayMonitorControlsInputs monitorControlsInputs(const DisplayStoreFacets& sto
     }
     inputs.isDDCBusy = store.monitors.isDDCBusy(displayID);
     inputs.brightnessSyncEnabled = state.brightnessSyncEnabled.value();
-    inputs.calibrationUnavailableReason = store.brightnessSync.brightnessSyncCalibrationUnavailableReason(displayID);
-    inputs.calibrationOffset = store.brightnessSync.brightnessSyncCalibrationOffset(displayID);
+    inputs.calibrationUnavailableReason = store.brightness.brightnessSyncCalibrationUnavailableReason(displayID);
+    inputs.calibrationOffset = store.brightness.brightnessSyncCalibrationOffset(displayID);
     inputs.customSources = store.inputSources.customDDCInputSources(displayID);
     inputs.customInputUnavailableReason = store.inputSources.customDDCInputSourceUnavailableReason(displayID);
     if (const auto descriptor = store.displays.identityDescriptor(displayID))
@@ -240,9 +240,9 @@ void DisplayMonitorControlsSection::render() {
             row.subtitle = "이 모니터의 밝기 차이 보정 · 다음 밝기 동기화부터 적용";
             row.valueText = calibration.valueText;
             const DisplayID id = displayID_;
-            row.value.get = [&store, id] { return store.brightnessSync.brightnessSyncCalibrationOffset(id); };
+            row.value.get = [&store, id] { return store.brightness.brightnessSyncCalibrationOffset(id); };
             row.value.set = [&store, id](double offset) {
-                (void)store.brightnessSync.setBrightnessSyncCalibrationOffset(offset, id);
+                (void)store.brightness.setBrightnessSyncCalibrationOffset(offset, id);
             };
             row.range = {DisplayMonitorControls::calibrationMinimum, DisplayMonitorControls::calibrationMaximum};
             row.nudgeStep = 0.01;
@@ -272,7 +272,7 @@ void DisplayMonitorControlsSection::render() {
         const double level = presentation.builtInBrightness->value;
         const DisplayID id = displayID_;
         row.value.get = [level] { return level; };
-        row.value.set = [&store, id](double value) { store.monitors.setHardwareBrightness(value, id); };
+        row.value.set = [&store, id](double value) { store.brightness.setHardwareBrightness(value, id); };
         row.range = {DisplayMonitorControls::builtInBrightnessMinimum, 1.0};
         row.nudgeStep = 0.01;
         row.valueFormatter = [](double value) { return QuillaneAdjustmentNudge::percentText(value); };

@@ -16,7 +16,7 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/DisplayModeMenuGroup.h"
 #include "Models/MainWindow/Display/QuillaneResolutionCard.h"
-#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -326,7 +326,7 @@ void DisplayResolutionSection::previewSelectedResolution() {
         QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, language);
     if (!card.pendingMode) return;
     const auto target = DisplayModeMenu::resolutionPreviewTarget(display->currentMode, *card.pendingMode, language);
-    DisplayStoreMonitorOperations& store = context_.facets().monitors;
+    DisplayStoreDisplayOperations& store = context_.facets().displays;
     const DisplayID id = displayID_;
     const DisplayModeSnapshot mode = *card.pendingMode;
     QPointer<DisplayResolutionSection> self(this);
@@ -345,7 +345,7 @@ void DisplayResolutionSection::chooseMode(const DisplayModeSnapshot& mode) {
     const auto* display = displayPageSnapshot(context_.state(), displayID_);
     const std::optional<DisplayModeSnapshot> currentMode = display ? display->currentMode : std::nullopt;
     const auto target = DisplayModeMenu::modeMenuTarget(currentMode, mode, context_.language());
-    DisplayStoreMonitorOperations& store = context_.facets().monitors;
+    DisplayStoreDisplayOperations& store = context_.facets().displays;
     const DisplayID id = displayID_;
     (void)confirmations_.request(QuillaneDestructiveActionKind::changeDisplayMode, target,
                                  QuillaneDestructiveConfirmationStyle::standard,

@@ -14,7 +14,7 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/DisplayGroupRows.h"
-#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
@@ -120,7 +120,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     }
     connect(scopePicker_, &QComboBox::activated, owner, [this](int index) {
         const std::string tag = scopePicker_->itemData(index).toString().toStdString();
-        form_.context().facets().brightnessSync.setBrightnessSyncGroupID(brightnessSyncGroupIDForTag(tag));
+        form_.context().facets().brightness.setBrightnessSyncGroupID(brightnessSyncGroupIDForTag(tag));
     });
     scopeRow->addWidget(scopeTitle);
     scopeRow->addStretch(1);

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -172,11 +174,11 @@ void SupportRecoverySectionView::perform(SupportRecoveryAction action) {
     case SupportRecoveryAction::undoLastChange: store.recovery.undoLastSoftwareAdjustment(displayID); break;
     case SupportRecoveryAction::restoreOutputColorCorrection:
         requestSupportRecoveryConfirmation(confirmations_, action, std::string(),
-                                           [&store] { store.recovery.restoreColorSyncSettings(); });
+                                           [&store] { store.colorProfiles.restoreColorSyncSettings(); });
         break;
     case SupportRecoveryAction::deleteSavedColorValues:
         requestSupportRecoveryConfirmation(confirmations_, action, store.displays.displayLabel(displayID),
-                                           [&store, displayID] { store.recovery.clearSavedAdjustment(displayID); });
+                                           [&store, displayID] { store.color.clearSavedAdjustment(displayID); });
         break;
     }
 }

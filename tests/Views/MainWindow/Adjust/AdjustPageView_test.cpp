@@ -34,6 +34,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 
 namespace ulvo {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
     EXPECT_EQ(store().softwareColor().colorAdjustment(2).softwareBrightness, 0.72) << "the saved value is kept";
     expectLine("저장값 · 잠시 꺼짐", "back without auto-apply");
 
-    store().resumeQuillaneEffect(2);
+    store().colorRecovery().resumeQuillaneEffect(2);
     settle();
     ASSERT_LT(monitorRedTop(), 0.99);
     expectLine(applied, "turned back on");

@@ -31,6 +31,7 @@
 #include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
 #include "Views/MainWindow/Adjust/RGBCurveCoordinateEditor.h"
 #include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -193,7 +194,7 @@ TEST_F(AdjustSectionsTest, ACurveDragPreviewsInTheEditorAndCommitsAllThreeChanne
               QString::fromStdString(AdjustColorEdits::decimalValueText(after.redGamma)));
 
     // One undo returns all three channels together.
-    store().undoLastSoftwareAdjustment(firstDisplayID());
+    store().colorRecovery().undoLastSoftwareAdjustment(firstDisplayID());
     queue().runUntilIdle();
     EXPECT_EQ(RGBCurveGammas::of(saved()), (RGBCurveGammas{0.8, 1.0, 1.2}));
 
@@ -385,7 +386,7 @@ TEST_F(AdjustSectionsTest, TheScheduleRowMovesTheEarliestScheduleByHalfHours) {
 TEST_F(AdjustSectionsTest, HoldToCompareIsPresentOnlyWithARecoverySnapshot) {
     AdjustSecondaryControls controls(*color);
     controls.render(firstDisplay());
-    const bool hasSnapshot = store().recoverySnapshot(firstDisplayID()).has_value();
+    const bool hasSnapshot = store().colorRecovery().recoverySnapshot(firstDisplayID()).has_value();
     EXPECT_EQ(controls.holdToCompare() != nullptr, hasSnapshot);
     store().softwareColor().updateColorAdjustment(firstDisplayID(),
                                                   [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
@@ -396,7 +397,7 @@ TEST_F(AdjustSectionsTest, HoldToCompareIsPresentOnlyWithARecoverySnapshot) {
     EXPECT_EQ(controls.contrastRow().displayedValueText(), "1.20");
 
     // Suspended, the button is shown but cannot start a comparison.
-    store().suspendQuillaneEffect(firstDisplayID());
+    store().colorRecovery().suspendQuillaneEffect(firstDisplayID());
     queue().runUntilIdle();
     controls.render(firstDisplay());
     ASSERT_NE(controls.holdToCompare(), nullptr);

@@ -21,6 +21,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) 
                                                                    });
     pageState.showsSDRHDRSetup = true;
     store().setSelectedDisplayID(referenceMonitor);
-    ASSERT_TRUE(store().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    ASSERT_TRUE(store().monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcVCPDumpBusyDisplayIDs.value().empty(); }));
     queue().advance(1);
 

@@ -9,6 +9,7 @@
 
 #include "Models/DDC/DDCWriteKey.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Support/RunCommand.h"
 #include "Support/XvfbTestCopy.h"
 #include "Views/Components/NativeSliderRow.h"
@@ -54,7 +55,8 @@ TEST_F(DisplayPageOnXvfb, ProbesWritesContrastAndSwitchesTheModeAfterConfirmatio
     EXPECT_NE(simulatedWorld().find("18=50/100"), std::string::npos) << "the monitor's contrast starts at 50";
 
     click(page.capabilityCard()->probeButton());
-    ASSERT_TRUE(queue().runUntil([&] { return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2); }));
+    ASSERT_TRUE(queue().runUntil(
+        [&] { return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2); }));
     settle();
     const auto rows = page.monitorControls().ddcRows();
     ASSERT_EQ(rows.size(), 2u);
@@ -66,7 +68,8 @@ TEST_F(DisplayPageOnXvfb, ProbesWritesContrastAndSwitchesTheModeAfterConfirmatio
     ASSERT_TRUE(queue().runUntil([&] {
         const auto& statuses = state().ddcWriteStatuses.value();
         const auto found = statuses.find(DDCWriteKey{2, DDCVCPCode::contrast});
-        return found != statuses.end() && found->second.phase != DDCWriteStatusPhase::pending && !store().isDDCBusy(2);
+        return found != statuses.end() && found->second.phase != DDCWriteStatusPhase::pending &&
+               !store().monitorControls().isDDCBusy(2);
     }));
     const auto written = simulatedWorld();
     EXPECT_NE(written.find("18=30/100"), std::string::npos) << written;

@@ -13,6 +13,7 @@
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 
@@ -67,9 +68,11 @@ protected:
     }
     // Probes the monitor and waits (on virtual time) until its result is in and the monitor free.
     bool probe(DisplayID displayID) {
-        store().probeDDC(displayID);
-        const bool done = queue().runUntil(
-            [&] { return state().ddcSnapshots.value().count(displayID) == 1 && !store().isDDCBusy(displayID); });
+        store().monitorControls().probeDDC(displayID);
+        const bool done = queue().runUntil([&] {
+            return state().ddcSnapshots.value().count(displayID) == 1 &&
+                   !store().monitorControls().isDDCBusy(displayID);
+        });
         settle();
         return done;
     }

@@ -28,6 +28,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -69,7 +70,8 @@ protected:
     bool waitForWrite(DisplayID displayID, DDCVCPCode code) {
         const bool done = queue().runUntil([&] {
             const auto status = writeStatus(displayID, code);
-            return status && status->phase != DDCWriteStatusPhase::pending && !store().isDDCBusy(displayID);
+            return status && status->phase != DDCWriteStatusPhase::pending &&
+                   !store().monitorControls().isDDCBusy(displayID);
         });
         settle();
         return done;
@@ -101,7 +103,8 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
     settle();
     EXPECT_FALSE(card->probeButton().isEnabled()) << "no second probe while one runs";
     EXPECT_EQ(card->probeButton().text(), "확인 중…");
-    ASSERT_TRUE(queue().runUntil([&] { return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2); }));
+    ASSERT_TRUE(queue().runUntil(
+        [&] { return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2); }));
     settle();
 
     EXPECT_TRUE(card->probeButton().isEnabled());
@@ -150,7 +153,7 @@ TEST_F(DisplayPageViewTest, TheMonitorSliderKeepsTheKeyboardFocusAndThePageItsPl
         const auto done = [&] {
             const auto status = writeStatus(2, DDCVCPCode::brightness);
             return brightness() != written && status && status->phase != DDCWriteStatusPhase::pending &&
-                   !store().isDDCBusy(2);
+                   !store().monitorControls().isDDCBusy(2);
         };
         for (int step = 0; step < 40 && !done(); ++step) {
             queue().advance(0.05);
@@ -176,7 +179,7 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     page.capabilityCard()->probeButton().click();
     ASSERT_TRUE(queue().runUntil([&] {
         queue().advance(1);
-        return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2);
+        return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2);
     }));
     settle();
     ASSERT_TRUE(guidance.isVisibleTo(&page));
@@ -199,13 +202,13 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     // Check again asks the monitor again, and both its button and the card's show the check running.
     guidance.recheckButton().click();
     settle();
-    EXPECT_TRUE(store().isDDCProbeActivityBusy(2));
+    EXPECT_TRUE(store().monitorControls().isDDCProbeActivityBusy(2));
     EXPECT_EQ(guidance.recheckButton().text(), "Checking…");
     EXPECT_FALSE(guidance.recheckButton().isEnabled());
     EXPECT_EQ(page.capabilityCard()->probeButton().text(), "Checking…");
     ASSERT_TRUE(queue().runUntil([&] {
         queue().advance(1);
-        return !store().isDDCBusy(2);
+        return !store().monitorControls().isDDCBusy(2);
     }));
     settle();
     EXPECT_EQ(guidance.recheckButton().text(), "Check again");
@@ -267,7 +270,7 @@ TEST_F(DisplayPageViewTest, PressesWhileAMonitorWriteIsPendingAddUpToWhatTheMoni
     ASSERT_TRUE(queue().runUntil([&] {
         queue().advance(1);
         const auto status = writeStatus(2, DDCVCPCode::brightness);
-        return status && status->phase != DDCWriteStatusPhase::pending && !store().isDDCBusy(2);
+        return status && status->phase != DDCWriteStatusPhase::pending && !store().monitorControls().isDDCBusy(2);
     }));
     settle();
     EXPECT_EQ(writeStatus(2, DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::succeeded);

@@ -25,6 +25,7 @@
 #include "Views/MainWindow/Support/SupportPageView.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
@@ -170,7 +171,7 @@ protected:
         const bool done = queue().runUntil([&] {
             queue().advance(1);
             return state().ddcSnapshots.value().count(accessMonitorDisplayID) == 1 &&
-                   !store().isDDCBusy(accessMonitorDisplayID);
+                   !store().monitorControls().isDDCBusy(accessMonitorDisplayID);
         });
         settle();
         return done;

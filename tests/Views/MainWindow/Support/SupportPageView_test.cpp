@@ -12,9 +12,10 @@
 
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
@@ -44,7 +45,7 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
                                                   [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
     buildSupportPage(display, MainWindowTarget::supportRecovery);
     auto& section = page().recoverySection();
-    const auto mode = [&] { return store().recoverySnapshot(display)->mode; };
+    const auto mode = [&] { return store().colorRecovery().recoverySnapshot(display)->mode; };
     const auto click = [&](RecoveryAction action) {
         auto* button = section.button(action);
         ASSERT_NE(button, nullptr) << static_cast<int>(action);
@@ -52,7 +53,7 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
         button->click();
         settle();
     };
-    ASSERT_TRUE(store().recoverySnapshot(display).has_value());
+    ASSERT_TRUE(store().colorRecovery().recoverySnapshot(display).has_value());
     EXPECT_TRUE(section.button(RecoveryAction::undoLastChange)->isEnabled());
 
     click(RecoveryAction::suspendEffect);
@@ -104,7 +105,7 @@ TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
     int scrolled = bar.value();
     sendKey(*suspend, Qt::Key_Space);
     settle();
-    ASSERT_EQ(store().recoverySnapshot(display)->mode, QuillaneEffectRecoveryMode::suspended);
+    ASSERT_EQ(store().colorRecovery().recoverySnapshot(display)->mode, QuillaneEffectRecoveryMode::suspended);
     EXPECT_EQ(bar.value(), scrolled);
     EXPECT_EQ(QApplication::focusWidget(), section.button(RecoveryAction::resumeEffect));
 

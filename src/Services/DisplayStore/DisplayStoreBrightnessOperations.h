@@ -7,11 +7,17 @@
 
 namespace ulvo {
 
-// Which displays follow a brightness change (the sync scope) and each display's calibration
-// offset. The display store's DisplayBrightness implements it. Main thread only.
-class DisplayStoreBrightnessSyncOperations {
+// A display's brightness as the display window, the panel and the groups card set it: the native
+// brightness slider, which displays follow a brightness change (the sync scope) and each display's
+// calibration offset. The display store's DisplayBrightness implements it. Main thread only.
+class DisplayStoreBrightnessOperations {
 public:
-    virtual ~DisplayStoreBrightnessSyncOperations() = default;
+    virtual ~DisplayStoreBrightnessOperations() = default;
+
+    // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
+    // request of a display wins (an overtaken one still shows its written value in the display
+    // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
+    virtual void setHardwareBrightness(double value, DisplayID displayID) = 0;
 
     // A group id (trimmed) selects that custom group's members; nothing or blanks select all
     // displays. An unknown id changes nothing.

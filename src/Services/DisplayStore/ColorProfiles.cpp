@@ -13,6 +13,7 @@
 #include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/UnicodeText.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -47,7 +48,7 @@ std::optional<DisplayColorProfileState> ColorProfiles::colorProfileState(Display
 }
 
 std::optional<DisplayProfileModeWorkflowState> ColorProfiles::profileModeWorkflowState(DisplayID displayID) const {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -55,7 +56,7 @@ std::optional<DisplayProfileModeWorkflowState> ColorProfiles::profileModeWorkflo
     if (const auto descriptor = store_.identityDescriptor(displayID)) {
         label = descriptor->alias && !descriptor->alias->empty() ? *descriptor->alias : descriptor->displayName;
     } else {
-        label = store_.localizedDisplayName(*display);
+        label = store_.displayDirectory().localizedDisplayName(*display);
     }
     return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
 }
@@ -106,7 +107,7 @@ void ColorProfiles::adoptColorProfileState(DisplayColorProfileState state) {
 }
 
 bool ColorProfiles::syncColorProfileState(DisplayID displayID) {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         return false;
     }
@@ -128,7 +129,7 @@ void ColorProfiles::followDisplayProfileChange() {
 }
 
 void ColorProfiles::refreshColorProfile(DisplayID displayID) {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         auto states = store_.publishedState().colorProfileStates.value();
         if (states.erase(displayID) > 0) {
@@ -154,7 +155,7 @@ void ColorProfiles::setColorProfile(const std::string& profileID, DisplayID disp
     if (wantedID.empty()) {
         return;
     }
-    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -208,7 +209,7 @@ void ColorProfiles::setColorProfile(const std::string& profileID, DisplayID disp
 }
 
 void ColorProfiles::restoreFactoryColorProfile(DisplayID displayID) {
-    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }

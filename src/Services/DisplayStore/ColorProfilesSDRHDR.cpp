@@ -12,6 +12,7 @@
 #include "Models/UnicodeText.h"
 #include "Services/ColorOutput/DisplayDynamicRangeReading.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 
 namespace ulvo {
@@ -26,7 +27,7 @@ bool sdrHDRStateListsProfile(const std::optional<DisplayColorProfileState>& reco
 } // namespace
 
 std::optional<DisplayIdentityDescriptor> ColorProfiles::sdrHDRAssignmentDescriptor(DisplayID displayID) const {
-    if (store_.displaySnapshot(displayID) == nullptr) {
+    if (store_.displayDirectory().displaySnapshot(displayID) == nullptr) {
         return std::nullopt;
     }
     auto descriptor = store_.identityDescriptor(displayID);
@@ -37,7 +38,7 @@ std::optional<DisplayIdentityDescriptor> ColorProfiles::sdrHDRAssignmentDescript
 }
 
 std::optional<SDRHDRColorProfileAssignment> ColorProfiles::sdrHDRColorProfileAssignment(DisplayID displayID) const {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         return std::nullopt;
     }
@@ -72,7 +73,7 @@ void ColorProfiles::setSDRHDRColorProfile(const std::optional<std::string>& prof
         store_.reportStatus(ColorProfileError::profileNotFound(*chosenID).errorDescription());
         return;
     }
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     auto assignment = sdrHDRColorProfileAssignment(displayID).value_or(
         SDRHDRColorProfileAssignment{DisplayIdentity::of(*display).rawValue, std::nullopt, std::nullopt, false});
     upsertSDRHDRColorProfileAssignment(
@@ -88,7 +89,7 @@ void ColorProfiles::setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID
         store_.reportStatus("화면을 안전하게 식별할 수 없어 SDR/HDR 자동 전환을 변경하지 않았습니다");
         return;
     }
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     auto assignment = sdrHDRColorProfileAssignment(displayID).value_or(
         SDRHDRColorProfileAssignment{DisplayIdentity::of(*display).rawValue, std::nullopt, std::nullopt, false});
     if (!enabled) {

@@ -9,6 +9,7 @@
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -54,7 +55,7 @@ QuillaneEffectRecoveryState& ColorRecovery::recoveryState() const {
 }
 
 std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(DisplayID displayID) const {
-    const auto identity = store_.recoveryIdentity(displayID);
+    const auto identity = store_.displayDirectory().recoveryIdentity(displayID);
     if (!identity) {
         return std::nullopt;
     }
@@ -88,7 +89,7 @@ bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjust
     if (!store_.softwareColor().applyColorAdjustment(adjustment, display.id, DisplayIdentity::of(display))) {
         return false;
     }
-    const auto recovery = store_.recoveryIdentity(display);
+    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     if (forgetHold) forgetTemporaryNeutralComparison(recovery.rawValue);
     recoveryState().setMode(mode, recovery);
     store_.syncRecoverySnapshotsForVisibleDisplays();
@@ -96,7 +97,7 @@ bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjust
 }
 
 void ColorRecovery::suspendQuillaneEffect(DisplayID displayID) {
-    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
@@ -108,7 +109,7 @@ void ColorRecovery::suspendQuillaneEffect(DisplayID displayID) {
 }
 
 void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
-    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
@@ -129,12 +130,12 @@ void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
 }
 
 void ColorRecovery::enterStockComparison(DisplayID displayID) {
-    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.recoveryIdentity(display);
+    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(stockComparisonWithoutCorrectionStatus);
         return;
@@ -150,7 +151,7 @@ void ColorRecovery::enterStockComparison(DisplayID displayID) {
 }
 
 void ColorRecovery::exitStockComparison(DisplayID displayID) {
-    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
@@ -164,12 +165,12 @@ void ColorRecovery::exitStockComparison(DisplayID displayID) {
 
 std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTemporaryNeutralComparison(
     DisplayID displayID) {
-    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return std::nullopt;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.recoveryIdentity(display);
+    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(holdComparisonWithoutCorrectionStatus);
         return std::nullopt;
@@ -263,7 +264,8 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
     const DisplaySnapshot* compared = nullptr;
     for (const auto& display : state().displays.value()) {
         if (display.id == session.displayID &&
-            displayInstanceKey(store_.recoveryIdentity(display).rawValue, display.id) == comparedInstance) {
+            displayInstanceKey(store_.displayDirectory().recoveryIdentity(display).rawValue, display.id) ==
+                comparedInstance) {
             compared = &display;
             break;
         }
@@ -289,7 +291,7 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
 }
 
 bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& display) {
-    const auto recovery = store_.recoveryIdentity(display);
+    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     auto& undo = recoveryState().undoByDisplayIdentity;
     const auto entry = undo.find(recovery.rawValue);
     if (entry == undo.end()) {
@@ -319,12 +321,12 @@ bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& dis
 }
 
 void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
-    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.recoveryIdentity(display);
+    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     const auto& undo = recoveryState().undoByDisplayIdentity;
     const auto entry = undo.find(recovery.rawValue);
     if (entry == undo.end()) {
@@ -376,7 +378,7 @@ bool ColorRecovery::undoRecentColorChange(const QuillaneRecentChangeRecoveryProm
     std::size_t skippedCount = 0;
     for (const auto& display : displaysForRecentChangePrompt(prompt)) {
         // Computed per display: restoring one may change how its look-alikes are keyed.
-        const auto recovery = store_.recoveryIdentity(display);
+        const auto recovery = store_.displayDirectory().recoveryIdentity(display);
         if (!recoveryState().undoByDisplayIdentity.contains(recovery.rawValue)) {
             ++skippedCount;
             continue;

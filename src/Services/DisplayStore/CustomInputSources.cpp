@@ -8,6 +8,7 @@
 
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/UnicodeText.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -71,7 +72,7 @@ std::string CustomInputSources::inputSourceLabel(std::uint16_t inputValue, Displ
 }
 
 std::optional<std::string> CustomInputSources::customDDCInputSourceUnavailableReason(DisplayID displayID) const {
-    if (!store_.displaySnapshot(displayID)) {
+    if (!store_.displayDirectory().displaySnapshot(displayID)) {
         return std::string("디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
     }
     const auto descriptor = store_.identityDescriptor(displayID);
@@ -87,7 +88,7 @@ std::optional<std::string> CustomInputSources::customDDCInputSourceUnavailableRe
 
 std::optional<DisplayIdentityDescriptor> CustomInputSources::customDDCInputSourceDeletionDescriptor(DisplayID displayID,
                                                                                                     bool updateStatus) {
-    if (!store_.displaySnapshot(displayID)) {
+    if (!store_.displayDirectory().displaySnapshot(displayID)) {
         if (updateStatus) {
             store_.reportStatus("디스플레이를 찾지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
         }

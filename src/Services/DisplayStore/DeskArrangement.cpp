@@ -12,6 +12,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
@@ -123,7 +124,7 @@ bool DeskArrangement::canSyncColorAdjustment(std::optional<DisplayID> displayID,
     if (!displayID) {
         return false;
     }
-    const auto* source = store_.displaySnapshot(*displayID);
+    const auto* source = store_.displayDirectory().displaySnapshot(*displayID);
     if (source == nullptr || !groupListsIdentity(group, DisplayIdentity::of(*source).rawValue)) {
         return false;
     }
@@ -150,7 +151,7 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
                "선택된 소프트웨어 색감 항목이 없어 변경하지 않았습니다.", {});
         return;
     }
-    const auto* found = store_.displaySnapshot(displayID);
+    const auto* found = store_.displayDirectory().displaySnapshot(displayID);
     if (found == nullptr) {
         refuse(DisplayControlError::displayNotFound(displayID).description(), QuillaneRecoveryJournalStatus::blocked,
                "원본 화면을 찾지 못해 그룹 색감 동기화를 실행하지 않았습니다.", {});
@@ -175,7 +176,7 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
                "원본을 제외한 연결된 묶음 멤버가 없어 색감값을 저장하거나 적용하지 않았습니다.", {source});
         return;
     }
-    const auto exclusion = SceneTargeting::excludingLookAlikes(others, store_.identityDescriptors());
+    const auto exclusion = SceneTargeting::excludingLookAlikes(others, store_.displayDirectory().identityDescriptors());
     if (exclusion.kept.empty()) {
         refuse("구분이 불확실한 화면 " + std::to_string(exclusion.skippedAmbiguousCount) +
                    "개는 색감 동기화를 건너뜁니다: " + group.name,

@@ -8,6 +8,7 @@
 #include "Models/Layout/DisplayLayoutProtection.h"
 #include "Models/Layout/DisplayLayoutRestore.h"
 #include "Models/Layout/ProtectedDisplayLayout.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
@@ -68,7 +69,7 @@ DisplayLayoutRestoreResult DeskArrangement::restoreProtectedDisplayLayout() {
     std::vector<DisplaySnapshot> moved;
     std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
     const auto stayedMoved = [&](const DisplayLayoutDrift& drift) {
-        if (const auto display = store_.displaySnapshot(drift.displayID)) {
+        if (const auto display = store_.displayDirectory().displaySnapshot(drift.displayID)) {
             moved.push_back(*display);
             previousOrigins.emplace_back(drift.displayID, drift.currentOrigin);
         }

@@ -22,6 +22,7 @@
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -134,7 +135,7 @@ QuillaneDDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(Qui
 }
 
 std::optional<QuillaneDisplayStateObservation> DiagnosticReports::displayStateObservation(DisplayID displayID) const {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -150,7 +151,7 @@ std::optional<QuillaneDisplayStateObservation> DiagnosticReports::displayStateOb
 }
 
 std::optional<QuillaneDisplaySupportSummary> DiagnosticReports::supportSummary(DisplayID displayID) const {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -161,7 +162,7 @@ std::optional<QuillaneDisplaySupportSummary> DiagnosticReports::supportSummary(D
     input.displays = state.displays.value();
     input.identityDescriptor = store_.identityDescriptor(displayID);
     if (input.identityDescriptor) {
-        input.identityDescriptor->displayName = store_.localizedDisplayName(*display);
+        input.identityDescriptor->displayName = store_.displayDirectory().localizedDisplayName(*display);
     }
     input.isDDCBusy = monitorControls.isDDCBusy(displayID);
     if (const auto found = state.ddcSnapshots.value().find(displayID); found != state.ddcSnapshots.value().end()) {

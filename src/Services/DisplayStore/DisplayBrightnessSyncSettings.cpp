@@ -11,6 +11,7 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/QuillaneLanguage.h"
 #include "Models/UnicodeText.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 
 namespace ulvo {
@@ -36,7 +37,7 @@ void DisplayBrightness::setBrightnessSyncGroupID(const std::optional<std::string
 }
 
 std::optional<std::string> DisplayBrightness::brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const {
-    if (!store_.displaySnapshot(displayID)) {
+    if (!store_.displayDirectory().displaySnapshot(displayID)) {
         return localizedString(store_.language(), "디스플레이를 찾지 못해 밝기 보정을 저장할 수 없습니다.");
     }
     const auto descriptor = store_.identityDescriptor(displayID);
@@ -87,7 +88,7 @@ bool DisplayBrightness::setBrightnessSyncCalibrationOffset(double offset, Displa
 
 std::string DisplayBrightness::brightnessSyncCalibrationDisplayLabel(
     DisplayID displayID, const DisplayIdentityDescriptor& descriptor) const {
-    if (store_.displaySnapshot(displayID)) return store_.displayLabel(displayID);
+    if (store_.displayDirectory().displaySnapshot(displayID)) return store_.displayLabel(displayID);
     const std::string name =
         descriptor.alias && !descriptor.alias->empty() ? *descriptor.alias : descriptor.displayName;
     return store_.language() == QuillaneLanguage::english ? name : koreanDisplayBaseName(name);

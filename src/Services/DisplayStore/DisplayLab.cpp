@@ -10,6 +10,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -38,7 +39,7 @@ DisplayStoreState& DisplayLab::state() const {
 }
 
 std::optional<QuillanePrivateDisplayLabReport> DisplayLab::privateDisplayLabReport(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displaySnapshot(displayID);
+    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr || !store_.dependencies().privateDisplayLabReporter) {
         return std::nullopt;
     }
@@ -50,7 +51,7 @@ std::string DisplayLab::labInstanceKey(const DisplaySnapshot& display) {
 }
 
 std::optional<QuillaneColorPathLabObservation> DisplayLab::colorPathLabObservation(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displaySnapshot(displayID);
+    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         return std::nullopt;
     }
@@ -107,7 +108,7 @@ void DisplayLab::reportLabStatus(DisplayID displayID, QuillaneColorPathLabStatus
 }
 
 void DisplayLab::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID) {
-    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }

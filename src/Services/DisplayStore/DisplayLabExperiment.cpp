@@ -11,6 +11,7 @@
 #include "Foundation/PendingResult.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
@@ -51,7 +52,7 @@ bool isLabIdentityUncertain(const std::optional<DisplayIdentityDescriptor>& desc
 
 std::optional<QuillaneColorProfileExperimentTarget> DisplayLab::privateDisplayLabColorProfileTarget(
     DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displaySnapshot(displayID);
+    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr || isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
         return std::nullopt;
     }
@@ -65,7 +66,7 @@ std::optional<QuillaneColorProfileExperimentTarget> DisplayLab::privateDisplayLa
 }
 
 bool DisplayLab::hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displaySnapshot(displayID);
+    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         return false;
     }
@@ -79,7 +80,7 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const QuillaneColorPro
     if (target.connectionGeneration != connectionGeneration_) {
         return std::nullopt;
     }
-    const DisplaySnapshot* display = store_.displaySnapshot(target.displayID);
+    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(target.displayID);
     if (display == nullptr || DisplayIdentity::of(*display).rawValue != target.displayIdentityRawValue) {
         return std::nullopt;
     }

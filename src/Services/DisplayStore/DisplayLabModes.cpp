@@ -10,6 +10,7 @@
 #include "Services/Brightness/BrightnessControlling.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/Displays/DisplayManaging.h"
@@ -27,7 +28,8 @@ void DisplayLab::applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID)
         store_.reportStatus("적용할 추천 HiDPI 모드가 없습니다");
         return;
     }
-    applyMode(*report->recommendedHiDPIMode, *store_.displaySnapshot(displayID), "추천 HiDPI 모드 적용됨", true);
+    applyMode(*report->recommendedHiDPIMode, *store_.displayDirectory().displaySnapshot(displayID),
+              "추천 HiDPI 모드 적용됨", true);
 }
 
 void DisplayLab::applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) {
@@ -40,7 +42,8 @@ void DisplayLab::applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) {
         store_.reportStatus("적용할 최대 해상도 모드가 없습니다");
         return;
     }
-    applyMode(*report->maximumPixelMode, *store_.displaySnapshot(displayID), "최대 해상도 모드 적용됨", false);
+    applyMode(*report->maximumPixelMode, *store_.displayDirectory().displaySnapshot(displayID),
+              "최대 해상도 모드 적용됨", false);
 }
 
 void DisplayLab::applyMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,

@@ -19,6 +19,7 @@
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
@@ -64,7 +65,8 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 // One owner per line, in the order the header declares them.
 // clang-format off
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
-    : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
+    : displayDirectory_(std::make_unique<DisplayDirectory>(*this)),
+      monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
       displayBrightness_(std::make_unique<DisplayBrightness>(*this)),
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
@@ -314,7 +316,7 @@ void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
     if (displayID == previous || internals_.suppressSelectionPersistence || !displayID) {
         return;
     }
-    const auto selected = identity(*displayID);
+    const auto selected = displayDirectory_->identity(*displayID);
     if (!selected) {
         return;
     }

@@ -87,6 +87,7 @@ class DDCConnectionAwareWriting;
 class DeskArrangement;
 class DisplayBrightness;
 class DiagnosticReports;
+class DisplayDirectory;
 class DisplayLab;
 class DisplayStoreBrightnessOperations;
 class DisplayStoreColorOperations;
@@ -128,7 +129,7 @@ class StoredSettings;
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
 //
-// Each concern is an owner of its own (MonitorControls, CustomInputSources, DisplayBrightness,
+// Each concern is an owner of its own (DisplayDirectory, MonitorControls, CustomInputSources, DisplayBrightness,
 // GlobalHotKeys, MediaKeys, SoftwareColor, ColorRecovery, RecentChanges, ColorProfiles,
 // GeneratedColorProfiles, DisplayLab, PresetsAndScenes, DeskArrangement, ProfileScheduler,
 // StoredSettings, ConfigurationReplacement, SafeAutomation, EmergencyRecovery, DiagnosticReports):
@@ -260,28 +261,19 @@ public:
     }
 
 public:
-    // ---- Queries ----
-    // Defined in DisplayStoreQueries.cpp
-
-    // The selected display, else the first one.
+    // ---- Display directory ----
+    // Finding a visible display, the selection, labels and names, identity descriptors and
+    // identities (DisplayDirectory.h); the display facet's queries among them forward to it
+    // (defined in DisplayDirectory.cpp).
+    DisplayDirectory& displayDirectory() { return *displayDirectory_; }
+    const DisplayDirectory& displayDirectory() const { return *displayDirectory_; }
     std::optional<DisplaySnapshot> selectedDisplay() const override;
-    // A copy of the visible display with the number, or nothing with the not-found text as the
-    // status message: the first step of every operation a user starts on one display.
-    std::optional<DisplaySnapshot> visibleDisplayOrReportNotFound(DisplayID displayID);
-    std::optional<DisplayIdentity> identity(DisplayID displayID) const;
-    // The label of a display as the interface shows it (alias or name); empty for an unknown number.
     std::string displayLabel(DisplayID displayID) const override;
     std::string displayLabel(const DisplaySnapshot& display) const override;
-    // Rebuilt only when the displays or the aliases changed.
-    std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
     std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
-    // The effect-recovery identity of a display among the visible displays (its colour-adjustment
-    // storage key as raw value).
-    DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
-    std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
-    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
-    // The display's name, with the platform's fallback names in Korean in Korean mode.
-    std::string localizedDisplayName(const DisplaySnapshot& display) const;
+
+private:
+    std::unique_ptr<DisplayDirectory> displayDirectory_;
 
 public:
     // ---- Refresh ----

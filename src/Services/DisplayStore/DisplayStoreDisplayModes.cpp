@@ -5,6 +5,7 @@
 #include "Models/DDC/DDCReliabilityDurationBucket.h"
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -23,7 +24,7 @@ void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID)
     // A switch still offered for undo is kept before the next one is tried: undo of this one
     // goes back to it.
     recentChanges_->settleDisplayConfigurationChange();
-    const auto* shown = displaySnapshot(displayID);
+    const auto* shown = displayDirectory_->displaySnapshot(displayID);
     const std::optional<DisplaySnapshot> before = shown ? std::optional<DisplaySnapshot>(*shown) : std::nullopt;
     const auto startedAt = dependencies_.flightRecorderClock->now();
     if (const auto error = dependencies_.displayManager->setMode(mode, displayID)) {

@@ -27,7 +27,6 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
-#include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
 #include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Models/QuillaneEffectRecoveryState.h"
@@ -35,12 +34,6 @@
 #include "Services/DisplayStore/DisplaySystemEvent.h"
 
 namespace ulvo {
-
-// The identity descriptors of the current displays and the signature they were built for.
-struct DisplayIdentityDescriptorCache {
-    IdentityDescriptorCacheSignature signature;
-    std::vector<DisplayIdentityDescriptor> descriptors;
-};
 
 // Which monitor a DDC write was made for.
 struct DDCWriteDisplayContext {
@@ -87,8 +80,6 @@ struct DisplayStoreInternals {
     bool hasPreinvalidatedPendingSystemDisplayRefresh = false;
     std::vector<DisplayStoreObserverToken> systemDisplayEventObservers;
     DisplayStoreObserverToken applicationActivationObserver;
-    // Rebuilt by the queries on demand, also from const ones: a cache, not state.
-    mutable std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
     // Display instances visible at the last reconciliation (none before the first), to tell a
     // display that came back from one that stayed.
     std::optional<std::set<std::string>> reconciledVisibleInstanceKeys;

@@ -14,6 +14,7 @@
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
@@ -96,7 +97,7 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
     for (const auto& display : displays) {
         visibleDisplayIDs.insert(display.id);
         visibleInstanceKeys.insert(displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id));
-        const auto recovery = recoveryIdentity(display);
+        const auto recovery = displayDirectory_->recoveryIdentity(display);
         visibleAdjustmentKeys.insert(displayInstanceKey(recovery.rawValue, display.id));
         recoveryRawValues.insert(recovery.rawValue);
     }
@@ -218,7 +219,8 @@ void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>&
             if (saved == adjustments.end() || saved->second == ColorAdjustment()) {
                 continue;
             }
-            internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended, recoveryIdentity(display));
+            internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended,
+                                                   displayDirectory_->recoveryIdentity(display));
         }
     }
     previous = visibleInstanceKeys;
@@ -433,7 +435,7 @@ void DisplayStore::reconcileTemporaryNeutralComparisons(const std::set<std::stri
 void DisplayStore::syncRecoverySnapshotsForVisibleDisplays() {
     std::map<std::string, QuillaneEffectRecoverySnapshot> snapshots;
     for (const auto& display : state_.displays.value()) {
-        const auto identity = recoveryIdentity(display);
+        const auto identity = displayDirectory_->recoveryIdentity(display);
         snapshots[identity.rawValue] = internals_.effectRecoveryState.snapshot(identity);
     }
     publishIfChanged(state_.recoverySnapshots, std::move(snapshots));

@@ -16,6 +16,7 @@
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -77,7 +78,7 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     const std::vector<DisplaySnapshot> displays = state().displays.value();
     for (const auto& display : displays) {
         const auto identity = DisplayIdentity::of(display);
-        const auto recovery = store_.recoveryIdentity(display);
+        const auto recovery = store_.displayDirectory().recoveryIdentity(display);
         store_.softwareColor().recordUndoAndActivate(display);
 
         if (store_.softwareColor().applyColorAdjustment(neutral, display.id, identity)) {

@@ -13,6 +13,7 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
 #include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
@@ -23,7 +24,7 @@ namespace ulvo {
 GeneratedColorProfiles::GeneratedColorProfiles(DisplayStore& store) : store_(store) {}
 
 QuillaneAdvancedColorAdjustment GeneratedColorProfiles::advancedColorAdjustment(DisplayID displayID) const {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         return QuillaneAdvancedColorAdjustment::neutral();
     }
@@ -35,7 +36,7 @@ QuillaneAdvancedColorAdjustment GeneratedColorProfiles::advancedColorAdjustment(
 
 void GeneratedColorProfiles::updateAdvancedColorAdjustment(
     DisplayID displayID, const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) {
-    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -67,7 +68,7 @@ void GeneratedColorProfiles::resetAdvancedColorAdjustment(DisplayID displayID) {
 }
 
 void GeneratedColorProfiles::applyGeneratedAdvancedColorProfile(DisplayID displayID) {
-    const auto display = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "Models/Scenes/SceneStatusText.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SoftwareColor.h"
@@ -29,7 +30,7 @@ DisplayStoreState& PresetsAndScenes::state() const {
 }
 
 void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displayID) {
-    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
@@ -51,7 +52,7 @@ void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displa
 }
 
 void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID) {
-    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
@@ -76,7 +77,7 @@ void PresetsAndScenes::applyScene(const DisplayScene& scene, const DisplayGroup&
 
 AutomaticSceneTargetResolution PresetsAndScenes::automaticSceneTargets(
     const DisplayScene& scene, const std::vector<DisplaySnapshot>& displays) const {
-    return SceneTargeting::automaticTargets(scene, displays, store_.identityDescriptors());
+    return SceneTargeting::automaticTargets(scene, displays, store_.displayDirectory().identityDescriptors());
 }
 
 void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,

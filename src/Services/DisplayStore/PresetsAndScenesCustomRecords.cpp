@@ -11,6 +11,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -37,7 +38,7 @@ void PresetsAndScenes::saveCustomPreset(const std::string& named, DisplayID disp
     }
     // Without the display, its saved colour cannot be read: saving neutral colour under the
     // user's name would look like success and keep the wrong values.
-    if (!store_.displaySnapshot(displayID)) {
+    if (!store_.displayDirectory().displaySnapshot(displayID)) {
         store_.reportStatus(CustomRecordRules::presetDisplayMissingStatus);
         return;
     }

@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -37,7 +38,7 @@ std::string SoftwareColor::colorAdjustmentStorageKey(const DisplaySnapshot& disp
 }
 
 std::optional<std::string> SoftwareColor::colorAdjustmentStorageKey(DisplayID displayID) const {
-    const auto* display = store_.displaySnapshot(displayID);
+    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -55,7 +56,7 @@ ColorAdjustment SoftwareColor::colorAdjustment(DisplayID displayID) const {
 }
 
 void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
-    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
@@ -77,7 +78,7 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
     // the undo value of the last real change: recording it would make undo a no-op and lose that
     // change's way back. The effect still becomes active, as the value is written again below.
     if (adjustment == before) {
-        const auto recovery = store_.recoveryIdentity(display);
+        const auto recovery = store_.displayDirectory().recoveryIdentity(display);
         store_.internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
         auto snapshots = state().recoverySnapshots.value();
         snapshots[recovery.rawValue] = store_.internals().effectRecoveryState.snapshot(recovery);
@@ -101,7 +102,7 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
 }
 
 void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
-    if (!store_.displaySnapshot(displayID)) {
+    if (!store_.displayDirectory().displaySnapshot(displayID)) {
         return;
     }
     auto adjustment = colorAdjustment(displayID);
@@ -116,7 +117,7 @@ void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::funct
 }
 
 void SoftwareColor::recordUndoAndActivate(const DisplaySnapshot& display) {
-    const auto recovery = store_.recoveryIdentity(display);
+    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     const auto key = colorAdjustmentStorageKey(display);
     const auto& adjustments = state().colorAdjustments.value();
     const auto previous = adjustments.find(key);
@@ -169,7 +170,7 @@ bool SoftwareColor::applyTemporaryColorAdjustment(const ColorAdjustment& adjustm
 }
 
 void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
-    const auto found = store_.visibleDisplayOrReportNotFound(displayID);
+    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }

@@ -15,6 +15,7 @@
 #include "Foundation/ManualMainQueue.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Support/Fakes/FakeBrightnessController.h"
@@ -64,6 +65,8 @@ struct DisplayStoreTestAccess {
     static std::set<DisplayID>& softwareDimmedDisplayIDs(DisplayBrightness& brightness) {
         return brightness.softwareDimmedDisplayIDs_;
     }
+    // The identity descriptors the display directory last built, and their signature.
+    static auto& identityDescriptorCache(DisplayDirectory& directory) { return directory.descriptorCache_; }
     // Whether the diagnostics hold the current status message to show a DDC value.
     static bool& statusMessageRequiresDDCValueRedaction(DiagnosticReports& reports) {
         return reports.statusMessageRequiresDDCValueRedaction_;

@@ -5,6 +5,7 @@
 #include "Models/Support/QuillaneDisplaySupportSummary.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -86,10 +87,10 @@ TEST_F(QueriesOfOneDisplayTest, SelectedDisplayFallsBackToTheFirstAndIsAbsentWit
 TEST_F(QueriesOfOneDisplayTest, DescriptorsAreCachedUntilTheDisplaysOrAliasesChange) {
     const auto monitor = externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440});
     const auto store = start({builtInDisplay(1), monitor});
-    ASSERT_EQ(store->identityDescriptors().size(), 2u);
+    ASSERT_EQ(store->displayDirectory().identityDescriptors().size(), 2u);
 
     // A cached list is returned as it is while the signature holds: mark it to see that.
-    auto& cache = DisplayStoreTestAccess::internals(*store).identityDescriptorCache;
+    auto& cache = DisplayStoreTestAccess::identityDescriptorCache(store->displayDirectory());
     ASSERT_TRUE(cache.has_value());
     cache->descriptors[1].reason = "cached";
     EXPECT_EQ(store->identityDescriptor(2)->reason, "cached");

@@ -3,6 +3,7 @@
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -209,8 +210,9 @@ TEST_F(ReconciliationAfterRefreshTest, TwoIdenticalSerialLessMonitorsKeepSeparat
     // Each number keeps its own evidence, and each look-alike its own recovery entry.
     EXPECT_EQ(store->state().ddcSnapshots.value().size(), 2u);
     EXPECT_EQ(store->state().recoverySnapshots.value().size(), 3u);
-    ASSERT_TRUE(store->recoveryIdentity(2) && store->recoveryIdentity(3));
-    EXPECT_NE(store->recoveryIdentity(2)->rawValue, store->recoveryIdentity(3)->rawValue);
+    ASSERT_TRUE(store->displayDirectory().recoveryIdentity(2) && store->displayDirectory().recoveryIdentity(3));
+    EXPECT_NE(store->displayDirectory().recoveryIdentity(2)->rawValue,
+              store->displayDirectory().recoveryIdentity(3)->rawValue);
     // Storing custom input sources is refused for a look-alike, deleting them is not.
     EXPECT_EQ(
         store->customInputSources().customDDCInputSourceUnavailableReason(2),

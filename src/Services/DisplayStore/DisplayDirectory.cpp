@@ -1,0 +1,128 @@
+// Questions the interface and the other owners ask about one display. They read the state and,
+// apart from refreshing the descriptor cache and the status line of an unknown display, change
+// nothing.
+
+#include "Services/DisplayStore/DisplayDirectory.h"
+
+#include <algorithm>
+
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Models/DisplayControlError.h"
+#include "Models/DisplayNameDistinction.h"
+#include "Services/DisplayStore/DisplayStore.h"
+
+namespace ulvo {
+
+DisplayDirectory::DisplayDirectory(DisplayStore& store) : store_(store) {}
+
+const DisplayStoreState& DisplayDirectory::state() const {
+    return store_.state();
+}
+
+const DisplaySnapshot* DisplayDirectory::displaySnapshot(DisplayID displayID) const {
+    const auto& displays = state().displays.value();
+    const auto found = std::find_if(displays.begin(), displays.end(),
+                                    [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
+    return found != displays.end() ? &*found : nullptr;
+}
+
+std::optional<DisplaySnapshot> DisplayDirectory::selectedDisplay() const {
+    if (const auto selected = state().selectedDisplayID.value()) {
+        if (const auto* display = displaySnapshot(*selected)) {
+            return *display;
+        }
+    }
+    if (state().displays.value().empty()) {
+        return std::nullopt;
+    }
+    return state().displays.value().front();
+}
+
+std::vector<DisplayIdentityDescriptor> DisplayDirectory::identityDescriptors() const {
+    auto signature =
+        IdentityDescriptorCacheSignature::of(state().displays.value(), state().displayAliasesByKey.value());
+    if (descriptorCache_ && descriptorCache_->signature == signature) {
+        return descriptorCache_->descriptors;
+    }
+    auto descriptors =
+        DisplayIdentityDescriptorBuilder::descriptors(state().displays.value(), state().displayAliasesByKey.value());
+    descriptorCache_ = DescriptorCache{std::move(signature), descriptors};
+    return descriptors;
+}
+
+std::optional<DisplayIdentityDescriptor> DisplayDirectory::identityDescriptor(DisplayID displayID) const {
+    const auto descriptors = identityDescriptors();
+    const auto found = std::find_if(descriptors.begin(), descriptors.end(),
+                                    [displayID](const auto& descriptor) { return descriptor.displayID == displayID; });
+    if (found == descriptors.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::string DisplayDirectory::localizedDisplayName(const DisplaySnapshot& display) const {
+    return DisplayNameDistinction::distinctName(display, state().displays.value(), store_.language());
+}
+
+std::string DisplayDirectory::displayLabel(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    return display ? displayLabel(*display) : std::string();
+}
+
+std::string DisplayDirectory::displayLabel(const DisplaySnapshot& display) const {
+    if (const auto descriptor = identityDescriptor(display.id);
+        descriptor && descriptor->alias && !descriptor->alias->empty()) {
+        return *descriptor->alias;
+    }
+    return localizedDisplayName(display);
+}
+
+std::optional<DisplayIdentity> DisplayDirectory::recoveryIdentity(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    return recoveryIdentity(*display);
+}
+
+std::optional<DisplaySnapshot> DisplayDirectory::visibleDisplayOrReportNotFound(DisplayID displayID) {
+    if (const auto* display = displaySnapshot(displayID)) {
+        return *display;
+    }
+    store_.reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    return std::nullopt;
+}
+
+std::optional<DisplayIdentity> DisplayDirectory::identity(DisplayID displayID) const {
+    for (const auto& display : state().displays.value()) {
+        if (display.id == displayID) {
+            return DisplayIdentity::of(display);
+        }
+    }
+    return std::nullopt;
+}
+
+DisplayIdentity DisplayDirectory::recoveryIdentity(const DisplaySnapshot& display) const {
+    return DisplayAdjustmentKeying::decision(display, state().displays.value(), state().colorAdjustments.value())
+        .recoveryIdentity;
+}
+
+// The display facet's queries, which the store implements with the rest of the display list.
+
+std::optional<DisplaySnapshot> DisplayStore::selectedDisplay() const {
+    return displayDirectory_->selectedDisplay();
+}
+
+std::string DisplayStore::displayLabel(DisplayID displayID) const {
+    return displayDirectory_->displayLabel(displayID);
+}
+
+std::string DisplayStore::displayLabel(const DisplaySnapshot& display) const {
+    return displayDirectory_->displayLabel(display);
+}
+
+std::optional<DisplayIdentityDescriptor> DisplayStore::identityDescriptor(DisplayID displayID) const {
+    return displayDirectory_->identityDescriptor(displayID);
+}
+
+} // namespace ulvo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayID.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
+
+namespace ulvo {
+
+class DisplayStore;
+struct DisplaySnapshot;
+struct DisplayStoreState;
+
+// The display store's questions about one display: finding a visible display by number, the
+// selection, how a display is named (alias or distinct name), its identity descriptor and its
+// identities (the display's own, and the colour-recovery one its saved colour is kept under).
+//
+// It owns the identity descriptors' cache, rebuilt only when the displays or the aliases changed;
+// the displays, the selection and the aliases stay in the store's published state, where the views
+// read them. Apart from that cache and the not-found status line, it changes nothing. Owned by the
+// store, which it never outlives; main thread only.
+class DisplayDirectory final {
+public:
+    explicit DisplayDirectory(DisplayStore& store);
+    DisplayDirectory(const DisplayDirectory&) = delete;
+    DisplayDirectory& operator=(const DisplayDirectory&) = delete;
+
+    // The visible display with the number, or null. Valid until the displays are published again.
+    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
+    // The selected display, else the first one.
+    std::optional<DisplaySnapshot> selectedDisplay() const;
+    // A copy of the visible display with the number, or nothing with the not-found text as the
+    // status message: the first step of every operation a user starts on one display.
+    std::optional<DisplaySnapshot> visibleDisplayOrReportNotFound(DisplayID displayID);
+    std::optional<DisplayIdentity> identity(DisplayID displayID) const;
+    // The label of a display as the interface shows it (alias or name); empty for an unknown number.
+    std::string displayLabel(DisplayID displayID) const;
+    std::string displayLabel(const DisplaySnapshot& display) const;
+    // The display's name, with the platform's fallback names in Korean in Korean mode.
+    std::string localizedDisplayName(const DisplaySnapshot& display) const;
+    // Rebuilt only when the displays or the aliases changed.
+    std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
+    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const;
+    // The effect-recovery identity of a display among the visible displays (its colour-adjustment
+    // storage key as raw value).
+    DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
+    std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
+
+private:
+    // Store tests mark the cached descriptors to see when they are rebuilt.
+    friend struct DisplayStoreTestAccess;
+
+    // The identity descriptors of the current displays and the signature they were built for.
+    struct DescriptorCache {
+        IdentityDescriptorCacheSignature signature;
+        std::vector<DisplayIdentityDescriptor> descriptors;
+    };
+
+    const DisplayStoreState& state() const;
+
+    DisplayStore& store_;
+    // Rebuilt on demand, also from the const queries: a cache, not state.
+    mutable std::optional<DescriptorCache> descriptorCache_;
+};
+
+} // namespace ulvo

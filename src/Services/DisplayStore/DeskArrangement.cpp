@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/CustomRecordRules.h"

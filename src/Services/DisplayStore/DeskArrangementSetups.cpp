@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
+#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayNameDistinction.h"

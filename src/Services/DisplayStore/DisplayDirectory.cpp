@@ -107,22 +107,4 @@ DisplayIdentity DisplayDirectory::recoveryIdentity(const DisplaySnapshot& displa
         .recoveryIdentity;
 }
 
-// The display facet's queries, which the store implements with the rest of the display list.
-
-std::optional<DisplaySnapshot> DisplayStore::selectedDisplay() const {
-    return displayDirectory_->selectedDisplay();
-}
-
-std::string DisplayStore::displayLabel(DisplayID displayID) const {
-    return displayDirectory_->displayLabel(displayID);
-}
-
-std::string DisplayStore::displayLabel(const DisplaySnapshot& display) const {
-    return displayDirectory_->displayLabel(display);
-}
-
-std::optional<DisplayIdentityDescriptor> DisplayStore::identityDescriptor(DisplayID displayID) const {
-    return displayDirectory_->identityDescriptor(displayID);
-}
-
 } // namespace ulvo

@@ -115,6 +115,21 @@ QuillaneSafeAutomationFacading& DisplayStore::automation() {
     return *safeAutomation_;
 }
 
+std::optional<DisplaySnapshot> DisplayStore::selectedDisplay() const {
+    return displayDirectory_->selectedDisplay();
+}
+
+std::string DisplayStore::displayLabel(DisplayID displayID) const {
+    return displayDirectory_->displayLabel(displayID);
+}
+
+std::string DisplayStore::displayLabel(const DisplaySnapshot& display) const {
+    return displayDirectory_->displayLabel(display);
+}
+
+std::optional<DisplayIdentityDescriptor> DisplayStore::identityDescriptor(DisplayID displayID) const {
+    return displayDirectory_->identityDescriptor(displayID);
+}
 
 DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,56 +15,16 @@
 #include "Foundation/Date.h"
 #include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
-#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
-#include "Models/ColorAdjustment.h"
-#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
-#include "Models/ColorOutput/DisplayDynamicRange.h"
-#include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Models/DDC/CustomDDCInputSource.h"
-#include "Models/DDC/DDCCapabilityBadge.h"
-#include "Models/DDC/DDCVCPCode.h"
-#include "Models/DDC/DDCWriteRequest.h"
-#include "Models/DDC/DDCWriteRequestKind.h"
-#include "Models/DDC/DDCWriteResult.h"
-#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
-#include "Models/DeskSetups/DisplaySetupPreset.h"
-#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
-#include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
-#include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
-#include "Models/Diagnostics/QuillaneColorProfileExperimentTarget.h"
-#include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
-#include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
-#include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
-#include "Models/Groups/DisplayGroup.h"
-#include "Models/HDR/SDRHDRColorProfileAssignment.h"
-#include "Models/Layout/DisplayLayoutDrift.h"
-#include "Models/Layout/DisplayLayoutPoint.h"
-#include "Models/Layout/DisplayLayoutRestoreResult.h"
-#include "Models/Presets/DisplayPreset.h"
 #include "Models/QuillaneLanguage.h"
-#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalEntry.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
-#include "Models/Scenes/DisplayScene.h"
-#include "Models/Scenes/SceneTargets.h"
-#include "Models/Schedules/ProfileSchedule.h"
-#include "Models/Schedules/ProfileScheduleEvent.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
-#include "Models/SettingsImport/QuillaneSettingsImportMode.h"
 #include "Models/UUID.h"
-#include "Services/DDC/Controller/DDCProbeTimeout.h"
-#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
-#include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -74,8 +33,6 @@
 #include "Services/DisplayStore/DisplaySystemEvent.h"
 #include "Services/DisplayStore/RefreshIntent.h"
 #include "Services/Displays/DisplayFullRefreshResult.h"
-#include "Services/Gamma/GammaControlling.h"
-#include "Services/ProfileExperiment/QuillaneColorProfileExperimentResults.h"
 
 namespace ulvo {
 
@@ -83,7 +40,6 @@ class ColorProfiles;
 class ColorRecovery;
 class ConfigurationReplacement;
 class CustomInputSources;
-class DDCConnectionAwareWriting;
 class DeskArrangement;
 class DisplayBrightness;
 class DiagnosticReports;
@@ -116,7 +72,6 @@ class ProfileScheduler;
 class QuillaneSafeAutomationFacading;
 class RecentChanges;
 class SafeAutomation;
-struct HardwareBrightnessOutcome;
 class SoftwareColor;
 class StoredSettings;
 
@@ -129,25 +84,21 @@ class StoredSettings;
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
 //
-// Each concern is an owner of its own (DisplayDirectory, MonitorControls, CustomInputSources, DisplayBrightness,
-// GlobalHotKeys, MediaKeys, SoftwareColor, ColorRecovery, RecentChanges, ColorProfiles,
-// GeneratedColorProfiles, DisplayLab, PresetsAndScenes, DeskArrangement, ProfileScheduler,
-// StoredSettings, ConfigurationReplacement, SafeAutomation, EmergencyRecovery, DiagnosticReports):
-// each holds its own bookkeeping and operations, shares this store's published state and
-// collaborators, and is reached through its accessor here. The store builds them and runs the one
-// refresh and reconciliation pipeline.
+// Each concern is an owner of its own (the "Owners" section below): each holds its own bookkeeping
+// and operations, shares this store's published state and collaborators, and is reached through
+// its accessor here. The store builds them and runs the one refresh and reconciliation pipeline.
 //
-// Reading this header: one section per file of the store, grouped by concern (construction,
-// queries and refresh, monitor control, keys, colour, profiles, the display lab, saved records,
-// settings, automation, recovery, diagnostics). Each section names the file or owner that defines
-// it and lists its public operations first and its private steps after them.
+// Reading this header: construction and the status line, the plumbing the owners share, the
+// display list the store answers for itself (refresh, reconciliation, modes), then the owners and
+// the facets. Each section names the file that defines it and lists its public operations first
+// and its private steps after them.
 //
 // Views reach the store through its facets: DisplayStoreStateSource for what they show and one
-// small interface per group of operations they call together (DisplayStore*Operations.h), which
-// the store or one of its owners implements; the declarations marked `override` here are the
-// store's own, and DisplayStoreFacets hands every facet to the interface. The store itself calls
-// its members directly: the class is final, so a call inside the store never goes through a
-// facet's virtual table.
+// small interface per group of operations they call together (DisplayStore*Operations.h). The
+// store implements the display facet itself (the declarations marked `override` here); each other
+// facet is its owner's, and DisplayStoreFacets hands every facet to the interface. The store
+// itself calls its members directly: the class is final, so a call inside the store never goes
+// through a facet's virtual table.
 class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreStateSource,
                            public DisplayStoreDisplayOperations {
@@ -203,6 +154,11 @@ public:
     QuillaneLanguage language() const override { return state_.language.value(); }
     Date now() const override;
     const DisplayFlightRecorder& flightRecorder() const { return internals_.displayFlightRecorder; }
+    // The display facet's queries, which the display directory answers.
+    std::optional<DisplaySnapshot> selectedDisplay() const override;
+    std::string displayLabel(DisplayID displayID) const override;
+    std::string displayLabel(const DisplaySnapshot& display) const override;
+    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
 
 private:
     explicit DisplayStore(DisplayStoreDependencies dependencies);
@@ -259,21 +215,6 @@ public:
             property = std::move(value);
         }
     }
-
-public:
-    // ---- Display directory ----
-    // Finding a visible display, the selection, labels and names, identity descriptors and
-    // identities (DisplayDirectory.h); the display facet's queries among them forward to it
-    // (defined in DisplayDirectory.cpp).
-    DisplayDirectory& displayDirectory() { return *displayDirectory_; }
-    const DisplayDirectory& displayDirectory() const { return *displayDirectory_; }
-    std::optional<DisplaySnapshot> selectedDisplay() const override;
-    std::string displayLabel(DisplayID displayID) const override;
-    std::string displayLabel(const DisplaySnapshot& display) const override;
-    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
-
-private:
-    std::unique_ptr<DisplayDirectory> displayDirectory_;
 
 public:
     // ---- Refresh ----
@@ -351,26 +292,6 @@ private:
     std::map<DisplayID, DDCCapabilityCacheKey> currentHardwareKeysByDisplayID() const;
 
 public:
-    // ---- Monitor controls ----
-    // DDC/CI evidence, probes, VCP dumps, writes and busy state (MonitorControls.h), and the same
-    // as the facet the display page and the panel call (defined where the owner's type is known).
-    MonitorControls& monitorControls() { return *monitorControls_; }
-    DisplayStoreMonitorOperations& monitors();
-
-private:
-    std::unique_ptr<MonitorControls> monitorControls_;
-
-public:
-    // ---- Custom input sources ----
-    // The user's names for monitors' input values (CustomInputSources.h), and the same as the
-    // facet the display page calls (defined where the owner's type is known).
-    CustomInputSources& customInputSources() { return *customInputSources_; }
-    DisplayStoreInputSourceOperations& inputSources();
-
-private:
-    std::unique_ptr<CustomInputSources> customInputSources_;
-
-public:
     // ---- Display modes ----
     // Defined in DisplayStoreDisplayModes.cpp
 
@@ -380,185 +301,78 @@ private:
     void recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt);
 
 public:
-    // ---- Brightness ----
-    // Native brightness, the software-dimming fallback, brightness sync with its scope and
-    // calibration, and adaptive brightness (DisplayBrightness.h), and the same as the facet the
-    // display window, the panel and the groups card call (defined where the owner's type is known).
-    DisplayBrightness& displayBrightness() { return *displayBrightness_; }
-    DisplayStoreBrightnessOperations& brightness();
+    // ---- Owners ----
+    // Each concern's owner, which holds that concern's bookkeeping and operations (its header says
+    // what it owns). Built by the store in this order and destroyed with it; main thread only.
+    DisplayDirectory& displayDirectory() { return *displayDirectory_; }       // finding displays, labels, identities
+    MonitorControls& monitorControls() { return *monitorControls_; }          // DDC/CI evidence, probes, dumps, writes
+    CustomInputSources& customInputSources() { return *customInputSources_; } // names for input values
+    DisplayBrightness& displayBrightness() { return *displayBrightness_; }    // native, dimming, sync, adaptive
+    GlobalHotKeys& globalHotKeys() { return *globalHotKeys_; }                // hot keys, their settings, the retry
+    MediaKeys& mediaKeys() { return *mediaKeys_; }             // brightness and sound keys, their interception
+    SoftwareColor& softwareColor() { return *softwareColor_; } // saved software colour and its writes
+    ColorRecovery& colorRecovery() { return *colorRecovery_; } // suspend, compare and undo
+    RecentChanges& recentChanges() { return *recentChanges_; } // the journal, the recent-change prompt
+    ColorProfiles& colorProfiles() { return *colorProfiles_; } // profile states, changes, SDR/HDR
+    GeneratedColorProfiles& generatedColorProfiles() { return *generatedColorProfiles_; } // advanced colour
+    DisplayLab& displayLab() { return *displayLab_; }                   // the lab's checks, experiment and mode actions
+    PresetsAndScenes& presetsAndScenes() { return *presetsAndScenes_; } // presets, work modes, own records
+    DeskArrangement& deskArrangement() { return *deskArrangement_; }    // groups, desk setups, protected layout
+    ProfileScheduler& profileScheduler() { return *profileScheduler_; } // profile schedules, clock check
+    StoredSettings& storedSettings() { return *storedSettings_; }       // settings switches, launch at login
+    ConfigurationReplacement& configurationReplacement() { return *configurationReplacement_; } // reset, import
+    SafeAutomation& safeAutomation() { return *safeAutomation_; }          // automation URLs and shortcuts
+    EmergencyRecovery& emergencyRecovery() { return *emergencyRecovery_; } // every display back to safe
+    DiagnosticReports& diagnosticReports() { return *diagnosticReports_; } // reports, privacy tokens
+
+    // ---- Facets ----
+    // The interfaces the views call, each implemented by the owner named (defined in
+    // DisplayStore.cpp, where the owners' types are known); DisplayStoreFacets hands them out.
+    DisplayStoreMonitorOperations& monitors();                    // MonitorControls
+    DisplayStoreInputSourceOperations& inputSources();            // CustomInputSources
+    DisplayStoreBrightnessOperations& brightness();               // DisplayBrightness
+    DisplayStoreShortcutOperations& shortcuts();                  // GlobalHotKeys
+    DisplayStoreColorOperations& color();                         // SoftwareColor
+    DisplayStoreRecoveryOperations& recovery();                   // ColorRecovery
+    DisplayStoreRecentChangeOperations& recentChangeOperations(); // RecentChanges
+    DisplayStoreColorProfileOperations& colorProfileOperations(); // ColorProfiles
+    DisplayStoreAdvancedColorOperations& advancedColor();         // GeneratedColorProfiles
+    DisplayStoreLabOperations& lab();                             // DisplayLab
+    DisplayStorePresetOperations& presets();                      // PresetsAndScenes
+    DisplayStoreDeskOperations& desk();                           // DeskArrangement
+    DisplayStoreScheduleOperations& schedules();                  // ProfileScheduler
+    DisplayStoreSettingsOperations& settings();                   // StoredSettings
+    DisplayStoreConfigurationOperations& configuration();         // ConfigurationReplacement
+    QuillaneSafeAutomationFacading& automation();                 // SafeAutomation: what other programs' shortcuts call
+    DisplayStoreEmergencyRecoveryOperations& emergencyRecoveryOperations(); // EmergencyRecovery
+    DisplayStoreDiagnosticOperations& diagnostics();                        // DiagnosticReports
 
 private:
+    // Lifetime: the owners are declared before the collaborators, the state and the bookkeeping,
+    // so they are destroyed after them: an owner's destructor must not reach the store at all and
+    // may only cancel the tokens and tasks it holds itself. Teardown that needs the collaborators
+    // runs in ~DisplayStore's body, while everything is still alive.
+    std::unique_ptr<DisplayDirectory> displayDirectory_;
+    std::unique_ptr<MonitorControls> monitorControls_;
+    std::unique_ptr<CustomInputSources> customInputSources_;
     std::unique_ptr<DisplayBrightness> displayBrightness_;
-
-public:
-    // ---- Hot keys ----
-    // The global hot keys, their settings and the retry on activation (GlobalHotKeys.h), and the
-    // same as the keyboard settings' facet (defined where the owner's type is known).
-    GlobalHotKeys& globalHotKeys() { return *globalHotKeys_; }
-    DisplayStoreShortcutOperations& shortcuts();
-
-private:
     std::unique_ptr<GlobalHotKeys> globalHotKeys_;
-
-public:
-    // ---- Media keys ----
-    // The brightness and sound keys, their routers, interception and the presses on their way to a
-    // display (MediaKeys.h).
-    MediaKeys& mediaKeys() { return *mediaKeys_; }
-
-private:
     std::unique_ptr<MediaKeys> mediaKeys_;
-
-public:
-    // ---- Software colour ----
-    // A display's saved software colour, its writes and the output after a refresh
-    // (SoftwareColor.h), and the same as the facet the adjustment controls call (defined where the
-    // owner's type is known).
-    SoftwareColor& softwareColor() { return *softwareColor_; }
-    DisplayStoreColorOperations& color();
-
-private:
     std::unique_ptr<SoftwareColor> softwareColor_;
-
-public:
-    // ---- Undo, compare and suspend ----
-    // Suspend, compare and undo of software colour, and the comparisons in progress
-    // (ColorRecovery.h), and the same as the facet the adjustment, support and panel views call
-    // (defined where the owner's type is known).
-    ColorRecovery& colorRecovery() { return *colorRecovery_; }
-    DisplayStoreRecoveryOperations& recovery();
-
-private:
     std::unique_ptr<ColorRecovery> colorRecovery_;
-
-public:
-    // ---- Recovery journal and recent-change prompt ----
-    // The recovery journal, the recent-change prompt and the mode switch or arrangement it offers
-    // to undo (RecentChanges.h), and the same as the facet the prompt calls (defined where the
-    // owner's type is known).
-    RecentChanges& recentChanges() { return *recentChanges_; }
-    DisplayStoreRecentChangeOperations& recentChangeOperations();
-
-private:
     std::unique_ptr<RecentChanges> recentChanges_;
-
-public:
-    // ---- Colour profiles ----
-    // The displays' profile states, profile changes and SDR/HDR assignments (ColorProfiles.h), and
-    // the same as the facet the display page calls (defined where the owner's type is known).
-    ColorProfiles& colorProfiles() { return *colorProfiles_; }
-    DisplayStoreColorProfileOperations& colorProfileOperations();
-
-private:
     std::unique_ptr<ColorProfiles> colorProfiles_;
-
-public:
-    // ---- Advanced colour and generated profiles ----
-
-    // Advanced colour values and the generated profile files (GeneratedColorProfiles.h), and the
-    // same as the facet the display page calls (defined where the owner's type is known).
-    GeneratedColorProfiles& generatedColorProfiles() { return *generatedColorProfiles_; }
-    DisplayStoreAdvancedColorOperations& advancedColor();
     std::unique_ptr<GeneratedColorProfiles> generatedColorProfiles_;
-
-private:
-    // The first visible display a generated file was made for.
-    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
-
-public:
-    // ---- Display lab ----
-    // The lab's request bookkeeping and connection generation, its transfer-table check, ColorSync
-    // experiment and mode actions (DisplayLab.h), and the same as the facet the display window calls
-    // (defined where the owner's type is known).
-    DisplayLab& displayLab() { return *displayLab_; }
-    DisplayStoreLabOperations& lab();
-
-private:
     std::unique_ptr<DisplayLab> displayLab_;
-
-public:
-    // ---- Presets and scenes ----
-    // Presets and work modes put on screen, and the user's own ones saved, renamed and deleted
-    // (PresetsAndScenes.h), and the same as the facet the main window and the panel call (defined
-    // where the owner's type is known).
-    PresetsAndScenes& presetsAndScenes() { return *presetsAndScenes_; }
-    DisplayStorePresetOperations& presets();
-
-private:
     std::unique_ptr<PresetsAndScenes> presetsAndScenes_;
-
-public:
-    // ---- Desk: groups, setups and the protected layout ----
-    // Display groups, saved desk setups and the protected layout (DeskArrangement.h), and the same
-    // as the facet the main and settings windows call (defined where the owner's type is known).
-    DeskArrangement& deskArrangement() { return *deskArrangement_; }
-    DisplayStoreDeskOperations& desk();
-
-private:
     std::unique_ptr<DeskArrangement> deskArrangement_;
-
-public:
-    // ---- Schedules ----
-    // The profile schedules and their clock check (ProfileScheduler.h), and the same as the facet
-    // the settings window calls (defined where the owner's type is known).
-    ProfileScheduler& profileScheduler() { return *profileScheduler_; }
-    DisplayStoreScheduleOperations& schedules();
-
-private:
     std::unique_ptr<ProfileScheduler> profileScheduler_;
-
-public:
-    // ---- Settings ----
-    // The settings switches and choices and the following of launch at login (StoredSettings.h),
-    // and the same as the facet the settings window calls (defined where the owner's type is known).
-    StoredSettings& storedSettings() { return *storedSettings_; }
-    DisplayStoreSettingsOperations& settings();
-
-private:
     std::unique_ptr<StoredSettings> storedSettings_;
-
-public:
-    // ---- Reset, import and export ----
-    // The replacement of the whole configuration by a reset or an import, and what an export
-    // writes (ConfigurationReplacement.h), and the same as the facet the settings window calls.
-    ConfigurationReplacement& configurationReplacement() { return *configurationReplacement_; }
-    DisplayStoreConfigurationOperations& configuration();
-
-private:
     std::unique_ptr<ConfigurationReplacement> configurationReplacement_;
-
-public:
-    // ---- Safe automation ----
-    // Automation URLs and shortcuts and the memory of the last URL (SafeAutomation.h), and the
-    // same as what the shortcuts of other programs call (defined where the owner's type is known).
-    SafeAutomation& safeAutomation() { return *safeAutomation_; }
-    QuillaneSafeAutomationFacading& automation();
-
-private:
     std::unique_ptr<SafeAutomation> safeAutomation_;
-
-public:
-    // ---- Emergency recovery ----
-    // Every connected display back to a safe state in one step (EmergencyRecovery.h), and the same
-    // as the facet the panel calls (defined where the owner's type is known).
-    EmergencyRecovery& emergencyRecovery() { return *emergencyRecovery_; }
-    DisplayStoreEmergencyRecoveryOperations& emergencyRecoveryOperations();
-
-private:
     std::unique_ptr<EmergencyRecovery> emergencyRecovery_;
-
-public:
-    // ---- Diagnostics and privacy tokens ----
-    // The diagnostic report, the DDC compatibility matrix, a display's support summary and
-    // observed state, and the privacy tokens a report hides (DiagnosticReports.h), and the same as
-    // the facet support and diagnostics call (defined where the owner's type is known).
-    DiagnosticReports& diagnosticReports() { return *diagnosticReports_; }
-    DisplayStoreDiagnosticOperations& diagnostics();
-
-private:
     std::unique_ptr<DiagnosticReports> diagnosticReports_;
 
-private:
     // Store tests seed and read the store's private bookkeeping through it (a fixture sets up
     // in-flight work that no public operation can pause at).
     friend struct DisplayStoreTestAccess;

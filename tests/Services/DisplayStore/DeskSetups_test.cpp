@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Models/DisplayFixtures.h"
+#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"

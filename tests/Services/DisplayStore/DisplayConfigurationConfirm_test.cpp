@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/RecentChanges.h"

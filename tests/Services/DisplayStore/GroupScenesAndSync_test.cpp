@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/ColorRecovery.h"

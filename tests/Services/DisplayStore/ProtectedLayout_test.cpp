@@ -7,6 +7,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Layout/DisplayLayoutDrift.h"
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayOriginConfigurator.h"

@@ -12,6 +12,7 @@
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ConfigurationReplacement.h"
 #include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
 
 namespace ulvo::test {
 namespace {

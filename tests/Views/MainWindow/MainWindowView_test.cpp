@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/MainWindowNavigation.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"

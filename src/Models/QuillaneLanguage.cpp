@@ -37,8 +37,21 @@ void from_json(const nlohmann::json& json, QuillaneLanguage& language) {
 
 namespace {
 
+// Root-locale lower case. Language identifiers are ASCII in practice, and ASCII lower-cases the
+// same in every locale but Turkish and Azeri, which root is not: those are lowered here directly,
+// so that choosing the language at start does not set up ICU's locale data and case mapping.
 std::string lowercased(std::string_view text) {
-    std::string lower;
+    std::string lower(text);
+    bool ascii = true;
+    for (auto& character : lower) {
+        if (static_cast<unsigned char>(character) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    }
+    if (ascii) return lower;
+    lower.clear();
     icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
         .toLower(icu::Locale::getRoot())
         .toUTF8String(lower);

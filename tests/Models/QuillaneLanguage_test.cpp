@@ -44,11 +44,13 @@ TEST(QuillaneLanguage, SystemLanguageIsTheFirstEnglishOrKoreanEntry) {
         std::vector<std::string> preferredLanguages;
         const char* code;
     };
+    // Lower case by Unicode's rules beyond ASCII: the Kelvin sign is a capital K.
     const std::vector<Case> cases{
-        {{"zh-Hans", "ko_KR"}, "ko"}, {{"EN-us"}, "en"},  {{}, "en"},
-        {{"fr-FR", "en-GB"}, "en"},   {{"fr-FR"}, "en"},  {{"ko-KR", "en-US"}, "ko"},
-        {{"en", "ko"}, "en"},         {{"-ko-KR"}, "ko"}, {{"ko_KR.UTF-8"}, "ko"},
-        {{"C", "POSIX", "KO"}, "ko"}, {{"korean"}, "en"}, {{"", "-", "ko"}, "ko"},
+        {{"zh-Hans", "ko_KR"}, "ko"}, {{"EN-us"}, "en"},   {{}, "en"},
+        {{"fr-FR", "en-GB"}, "en"},   {{"fr-FR"}, "en"},   {{"ko-KR", "en-US"}, "ko"},
+        {{"en", "ko"}, "en"},         {{"-ko-KR"}, "ko"},  {{"ko_KR.UTF-8"}, "ko"},
+        {{"C", "POSIX", "KO"}, "ko"}, {{"korean"}, "en"},  {{"", "-", "ko"}, "ko"},
+        {{"\u212Ao_KR"}, "ko"},       {{"\u00C9N"}, "en"}, {{"\u00C9N", "KO"}, "ko"},
     };
     for (const auto& c : cases) {
         const auto shown = c.preferredLanguages.empty() ? std::string("(empty)") : c.preferredLanguages.front();

@@ -248,6 +248,22 @@ TEST(StartUp, TheHelperLibraryNeedsOnlyThePublicCLibrary) {
     EXPECT_EQ(versions.standardOutput.find("libulvo-cli.so"), std::string::npos) << versions.standardOutput;
 }
 
+// The C++ runtime linked into a mode library includes its handler of a pure virtual call. Left as
+// a weak reference nothing defines, every abstract class's vtable slot is looked up by name at
+// each start and bound to address 0, so a pure virtual call jumps to 0 instead of stopping with
+// the runtime's message.
+TEST(StartUp, TheModeLibrariesHoldTheirOwnPureVirtualHandler) {
+    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    if (startUpBuiltWithSanitizers) GTEST_SKIP() << "sanitizer builds use the shared C++ runtime, which has it";
+    for (const char* name : {"libulvo-cli.so", "libulvo-ddc-helper.so"}) {
+        const auto library = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / name;
+        const auto symbols = runCommand({"/usr/bin/readelf", "--dyn-syms", "--wide", library.string()});
+        ASSERT_EQ(symbols.exitStatus, 0) << symbols.standardError;
+        EXPECT_NE(symbols.standardOutput.find("ulvo_"), std::string::npos) << name << ": no entry point listed";
+        EXPECT_EQ(symbols.standardOutput.find("__cxa_pure_virtual"), std::string::npos) << name;
+    }
+}
+
 // An executable without its mode libraries beside it (a copy on its own, an installation missing
 // files) says which file is missing and what to do, with the status each mode ends with when it
 // cannot do its work: the helper's "no platform" (69), the command line's "did not complete" (3).

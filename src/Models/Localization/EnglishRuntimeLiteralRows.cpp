@@ -312,10 +312,13 @@ constexpr std::array<EnglishRuntimeTranslationRow, 281> literalRows{{
     {"시도", "attempts"},
 }};
 
+constexpr auto packedLiteralRows =
+    packedEnglishRuntimeTranslationRows<englishRuntimeTranslationTextSize(literalRows)>(literalRows);
+
 } // namespace
 
-std::span<const EnglishRuntimeTranslationRow> englishRuntimeLiteralRows() {
-    return literalRows;
+EnglishRuntimeTranslationRows englishRuntimeLiteralRows() {
+    return packedLiteralRows.rows();
 }
 
 } // namespace ulvo

@@ -360,10 +360,13 @@ constexpr std::array<EnglishRuntimeTranslationRow, 238> patternRows{{
     {R"~(값 (\d+))~", "Value $1"},
 }};
 
+constexpr auto packedPatternRows =
+    packedEnglishRuntimeTranslationRows<englishRuntimeTranslationTextSize(patternRows)>(patternRows);
+
 } // namespace
 
-std::span<const EnglishRuntimeTranslationRow> englishRuntimePatternRows() {
-    return patternRows;
+EnglishRuntimeTranslationRows englishRuntimePatternRows() {
+    return packedPatternRows.rows();
 }
 
 } // namespace ulvo

@@ -50,7 +50,7 @@ icu::UnicodeString colorRecordGroupName(ColorRecordKind kind) {
 class LazyPatternRow {
 public:
     void prepare(const EnglishRuntimeTranslationRow& row) {
-        row_ = &row;
+        row_ = row;
         requiredText_ = unicodeString(QuillaneEnglishRuntimeLocalization::requiredText(row.match));
     }
 
@@ -62,7 +62,7 @@ public:
     // The compiled row; nothing for a row that ICU refuses, which is left out rather than failing
     // every translation.
     const CompiledPatternRow* compiled() const {
-        std::call_once(compileOnce_, [this] { compiled_ = compile(*row_); });
+        std::call_once(compileOnce_, [this] { compiled_ = compile(row_); });
         return compiled_ ? &*compiled_ : nullptr;
     }
 
@@ -87,7 +87,7 @@ private:
         return compiledRow;
     }
 
-    const EnglishRuntimeTranslationRow* row_ = nullptr;
+    EnglishRuntimeTranslationRow row_;
     icu::UnicodeString requiredText_;
     mutable std::once_flag compileOnce_;
     mutable std::optional<CompiledPatternRow> compiled_;

@@ -19,6 +19,12 @@ namespace ulvo::platform {
 inline constexpr std::uint8_t randrScreenChangeNotifyEvent = 0;
 inline constexpr std::uint8_t randrNotifyEvent = 1;
 
+// What RRSelectInput asks to hear of.
+inline constexpr std::uint16_t randrScreenChangeNotifyMask = 1;
+inline constexpr std::uint16_t randrCrtcChangeNotifyMask = 2;
+inline constexpr std::uint16_t randrOutputChangeNotifyMask = 4;
+inline constexpr std::uint16_t randrOutputPropertyNotifyMask = 8;
+
 // The current time, where a request takes a timestamp.
 inline constexpr std::uint32_t x11CurrentTime = 0;
 // Any type, where GetOutputProperty takes one.

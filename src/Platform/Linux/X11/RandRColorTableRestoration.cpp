@@ -5,7 +5,7 @@
 
 #include "Platform/Linux/X11/RandRLayout.h"
 #include "Platform/Linux/X11/RandRScreenAccess.h"
-#include "Platform/Linux/X11/XcbLibrary.h"
+#include "Platform/Linux/X11/RandRWireProtocol.h"
 
 namespace ulvo::platform {
 
@@ -33,26 +33,29 @@ std::string colorTableDisplayKey(std::string name) {
 } // namespace
 
 std::optional<RandROutputGammaAccess::Showing> RandROutputGammaAccess::crtcOf(const std::string& output) {
-    const XcbLibrary& x = session_.library();
+    // No CRTC, no mode; RandR's connection state of an output that has no monitor.
+    constexpr std::uint32_t none = 0;
+    constexpr int disconnected = 1;
     session_.clearErrors();
     const auto resources = readRandRScreenResources(session_);
     if (!resources) return std::nullopt;
     const auto infos = readRandROutputInfos(session_, resources->outputs, resources->configTimestamp);
-    std::uint32_t crtc = XCB_NONE;
-    std::uint32_t found = XCB_NONE;
-    for (std::size_t index = 0; index < infos.size() && crtc == XCB_NONE; ++index) {
+    std::uint32_t crtc = none;
+    std::uint32_t found = none;
+    for (std::size_t index = 0; index < infos.size() && crtc == none; ++index) {
         const auto& info = infos[index];
-        if (info && info->name == output && info->connection != XCB_RANDR_CONNECTION_DISCONNECTED) {
+        if (info && info->name == output && info->connection != disconnected) {
             crtc = info->crtc;
             found = resources->outputs[index];
         }
     }
-    if (crtc == XCB_NONE) return std::nullopt;
-    const auto crtcRequest = x.xcb_randr_get_crtc_info(session_.connection(), crtc, resources->configTimestamp);
-    const auto sizeRequest = x.xcb_randr_get_crtc_gamma_size(session_.connection(), crtc);
-    const auto crtcInfo = session_.reply<xcb_randr_get_crtc_info_reply_t>(crtcRequest.sequence);
-    const auto size = session_.reply<xcb_randr_get_crtc_gamma_size_reply_t>(sizeRequest.sequence);
-    if (!crtcInfo || crtcInfo->mode == XCB_NONE) return std::nullopt;
+    if (crtc == none) return std::nullopt;
+    const auto crtcRequest =
+        session_.send(encodeRandRGetCrtcInfo(session_.randrOpcode(), crtc, resources->configTimestamp));
+    const auto sizeRequest = session_.send(encodeRandRGetCrtcGammaSize(session_.randrOpcode(), crtc));
+    const auto crtcInfo = session_.reply(crtcRequest, decodeRandRCrtcInfoReply);
+    const auto size = session_.reply(sizeRequest, decodeRandRCrtcGammaSizeReply);
+    if (!crtcInfo || crtcInfo->mode == none) return std::nullopt;
     if (session_.syncAndTakeError() != 0 || !size || size->size == 0) return std::nullopt;
     return Showing{found, crtc, size->size};
 }
@@ -60,18 +63,12 @@ std::optional<RandROutputGammaAccess::Showing> RandROutputGammaAccess::crtcOf(co
 std::optional<OutputGammaAccess::Shown> RandROutputGammaAccess::shown(const std::string& output) {
     const auto crtc = crtcOf(output);
     if (!crtc) return std::nullopt;
-    const XcbLibrary& x = session_.library();
     session_.clearErrors();
-    const auto gamma = session_.reply<xcb_randr_get_crtc_gamma_reply_t>(
-        x.xcb_randr_get_crtc_gamma(session_.connection(), crtc->crtc).sequence);
+    auto gamma = session_.reply(session_.send(encodeRandRGetCrtcGamma(session_.randrOpcode(), crtc->crtc)),
+                                decodeRandRCrtcGammaReply);
     std::optional<Shown> result;
-    if (session_.syncAndTakeError() == 0 && gamma && gamma->size > 0) {
-        const auto size = static_cast<std::size_t>(gamma->size);
-        const auto* red = x.xcb_randr_get_crtc_gamma_red(gamma.get());
-        const auto* green = x.xcb_randr_get_crtc_gamma_green(gamma.get());
-        const auto* blue = x.xcb_randr_get_crtc_gamma_blue(gamma.get());
-        result = Shown{crtc->crtc, {{red, red + size}, {green, green + size}, {blue, blue + size}}, {}};
-    }
+    if (session_.syncAndTakeError() == 0 && gamma && !gamma->red.empty())
+        result = Shown{crtc->crtc, {std::move(gamma->red), std::move(gamma->green), std::move(gamma->blue)}, {}};
     if (result) result->monitor = randrMonitorOfEdid(readOutputEdid(session_, crtc->output));
     return result;
 }
@@ -83,9 +80,7 @@ bool RandROutputGammaAccess::load(const std::string& output, const HardwareGamma
         ramp.blue.size() != ramp.red.size())
         return false;
     session_.clearErrors();
-    session_.library().xcb_randr_set_crtc_gamma(session_.connection(), crtc->crtc,
-                                                static_cast<std::uint16_t>(ramp.red.size()), ramp.red.data(),
-                                                ramp.green.data(), ramp.blue.data());
+    session_.send(encodeRandRSetCrtcGamma(session_.randrOpcode(), crtc->crtc, ramp.red, ramp.green, ramp.blue));
     return session_.syncAndTakeError() == 0;
 }
 

@@ -2,26 +2,25 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <ctime>
-#include <pthread.h>
-#include <sys/syscall.h>
-#include <cstring>
-#include <fcntl.h>
-#include <utility>
-#include <vector>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
+#include "Platform/Linux/X11/RandRWireProtocol.h"
 #include "Platform/Linux/X11/X11ServerProbe.h"
-#include "Platform/Linux/X11/XcbLibrary.h"
+#include "Platform/Linux/X11/X11WireProtocol.h"
 
 namespace ulvo::platform {
 
 namespace {
 // What a lost connection reports as its error (the X protocol's BadImplementation).
 constexpr int randrLostConnectionError = 17;
+// The X error a request longer than the server takes gets (BadLength).
+constexpr int randrRequestTooLongError = 16;
+// How much one read takes from the socket at most.
+constexpr std::size_t randrReadChunk = 16 * 1024;
 
 class OwnedSocketDescriptor {
 public:
@@ -32,105 +31,71 @@ public:
     OwnedSocketDescriptor(const OwnedSocketDescriptor&) = delete;
     OwnedSocketDescriptor& operator=(const OwnedSocketDescriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
 
-// XCB carries out the connection setup inside xcb_connect_to_fd and waits for the server's answer
-// without a bound. A timer bounds it instead of a thread: at the deadline it sends the connecting
-// thread a signal whose handler shuts the socket down (shutdown is safe in a signal handler), so
-// XCB's wait ends at once and the setup fails. One setup at a time in the process: the handler
-// finds the socket in `xcbSetupSocket`.
-std::atomic<int> xcbSetupSocket{-1};
-std::atomic<bool> xcbSetupCut{false};
+enum class SetupExchange { done, timedOut, failed };
 
-void cutXcbSetup(int) {
-    const int fd = xcbSetupSocket.load();
-    if (fd < 0) return;
-    ::shutdown(fd, SHUT_RDWR);
-    xcbSetupCut.store(true);
-}
-
-// A real-time signal of the process's own, handled once installed; nothing else in Ulvo uses
-// real-time signals.
-int xcbSetupSignal() {
-    static const int signal = [] {
-        const int chosen = SIGRTMIN + 6;
-        struct sigaction action {};
-        action.sa_handler = cutXcbSetup;
-        // A signal still pending when the timer is deleted arrives later: it must not make
-        // another call of the thread fail with EINTR (poll, which XCB waits in, is not restarted
-        // and XCB calls it again).
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(chosen, &action, nullptr);
-        return chosen;
-    }();
-    return signal;
-}
-
-struct XcbSetup {
-    xcb_connection_t* connection = nullptr;
-    // The deadline passed before the server had answered.
-    bool timedOut = false;
-};
-
-// xcb_connect_to_fd on a copy of `fd` (XCB owns and closes the copy), ended at `deadline`.
-XcbSetup xcbSetupWithinDeadline(const XcbLibrary& xcb, int fd, const X11ServerSocket& socket,
-                                std::chrono::steady_clock::time_point deadline) {
-    static std::mutex oneXcbSetupAtATime;
-    std::lock_guard lock(oneXcbSetupAtATime);
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return {};
-    const int signal = xcbSetupSignal();
-    sigevent event{};
-    event.sigev_notify = SIGEV_THREAD_ID;
-    event.sigev_signo = signal;
-    event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
-    timer_t timer{};
-    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
-        ::close(copy);
-        return {};
+// Waits for `events` on `fd` until `deadline` (the steady clock's).
+SetupExchange waitForSetupSocket(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+        if (ready > 0) return SetupExchange::done;
+        if (ready == 0) return SetupExchange::timedOut;
+        if (errno != EINTR) return SetupExchange::failed;
     }
-    // The thread may block the signal (for another handler's sake): not while it waits here.
-    sigset_t only, previous;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &only, &previous);
-    xcbSetupCut = false;
-    xcbSetupSocket = fd;
-    const auto left = std::max(std::chrono::nanoseconds(1), deadline - std::chrono::steady_clock::now());
-    itimerspec when{};
-    when.it_value.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(left).count());
-    when.it_value.tv_nsec = static_cast<long>((left % std::chrono::seconds(1)).count());
-    ::timer_settime(timer, 0, &when, nullptr);
-    std::string name = socket.authorisationName;
-    auto data = socket.authorisationData;
-    xcb_auth_info_t authorisation{static_cast<int>(name.size()), name.data(), static_cast<int>(data.size()),
-                                  reinterpret_cast<char*>(data.data())};
-    XcbSetup result;
-    result.connection = xcb.xcb_connect_to_fd(copy, name.empty() ? nullptr : &authorisation);
-    ::timer_delete(timer);
-    // The original stays open until here, so the handler never shuts down a reused number.
-    xcbSetupSocket = -1;
-    result.timedOut = xcbSetupCut.load();
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return result;
+}
+
+SetupExchange writeSetupRequest(int fd, const std::vector<std::uint8_t>& request,
+                                std::chrono::steady_clock::time_point deadline) {
+    std::size_t written = 0;
+    while (written < request.size()) {
+        const ssize_t sent = ::send(fd, request.data() + written, request.size() - written, MSG_NOSIGNAL);
+        if (sent > 0) {
+            written += static_cast<std::size_t>(sent);
+        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (const auto waited = waitForSetupSocket(fd, POLLOUT, deadline); waited != SetupExchange::done)
+                return waited;
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return SetupExchange::failed;
+        }
+    }
+    return SetupExchange::done;
+}
+
+// Reads until `into` holds `size` bytes; a server that closes first fails the setup.
+SetupExchange readSetupBytes(int fd, std::vector<std::uint8_t>& into, std::size_t size,
+                             std::chrono::steady_clock::time_point deadline) {
+    while (into.size() < size) {
+        const std::size_t had = into.size();
+        into.resize(size);
+        const ssize_t got = ::recv(fd, into.data() + had, size - had, 0);
+        into.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got > 0) continue;
+        if (got == 0) return SetupExchange::failed;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return SetupExchange::failed;
+        if (const auto waited = waitForSetupSocket(fd, POLLIN, deadline); waited != SetupExchange::done) return waited;
+    }
+    return SetupExchange::done;
 }
 } // namespace
 
-xcb_connection_t* RandRConnection::Session::connection() const {
-    return owner_.connection_;
-}
-const XcbLibrary& RandRConnection::Session::library() const {
-    return *owner_.library_;
-}
 std::uint32_t RandRConnection::Session::rootWindow() const {
     return owner_.root_;
 }
 int RandRConnection::Session::randrMinorVersion() const {
     return owner_.randrMinor_;
+}
+std::uint8_t RandRConnection::Session::randrOpcode() const {
+    return owner_.randrOpcode_;
 }
 std::int32_t RandRConnection::Session::setupWidth() const {
     return owner_.setupWidth_;
@@ -151,83 +116,139 @@ std::uint64_t RandRConnection::Session::connectionGeneration() const {
     return owner_.generation_;
 }
 void RandRConnection::Session::clearErrors() {
-    owner_.drainQueuedEvents();
     owner_.firstError_ = 0;
 }
 
 bool RandRConnection::Session::takeRandREvents() {
-    owner_.drainQueuedEvents();
     return std::exchange(owner_.randrEventSeen_, false);
 }
 
-void* RandRConnection::Session::waitForReply(unsigned int sequence) {
+void RandRConnection::Session::markUnreadable() {
+    // A reply that does not decode means the two sides no longer agree on the stream.
+    owner_.lost_ = true;
+}
+
+std::uint64_t RandRConnection::Session::send(const std::vector<std::uint8_t>& request) {
     auto& owner = owner_;
-    if (owner.lost_) return nullptr;
-    const XcbLibrary& xcb = *owner.library_;
-    xcb_connection_t* connection = owner.connection_;
-    // A flush writes without a bound only when the server stopped reading with the socket's
-    // buffer full, which requests of this size never fill.
-    if (xcb.xcb_flush(connection) <= 0) {
-        owner.lost_ = true;
-        return nullptr;
+    if (owner.lost_) return 0;
+    if (request.size() / 4 > owner.maximumRequestLength_) {
+        if (owner.firstError_ == 0) owner.firstError_ = randrRequestTooLongError;
+        return 0;
     }
+    owner.outgoing_.insert(owner.outgoing_.end(), request.begin(), request.end());
+    return ++owner.lastSent_;
+}
+
+const std::vector<std::uint8_t>* RandRConnection::Session::waitForReply(std::uint64_t sequence) {
+    auto& owner = owner_;
+    if (owner.lost_ || sequence == 0 || sequence > owner.lastSent_) return nullptr;
+    if (!owner.flushLocked()) return nullptr;
     for (;;) {
-        void* answer = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        if (xcb.xcb_poll_for_reply(connection, sequence, &answer, &error)) {
-            if (xcb.xcb_connection_has_error(connection)) {
-                owner.lost_ = true;
-                std::free(answer);
-                std::free(error);
-                return nullptr;
-            }
-            if (error) {
-                if (owner.firstError_ == 0) owner.firstError_ = error->error_code;
-                std::free(error);
-                std::free(answer);
-                return nullptr;
-            }
-            return answer;
-        }
-        if (xcb.xcb_connection_has_error(connection)) {
-            owner.lost_ = true;
-            return nullptr;
-        }
+        if (const auto found = owner.replies_.find(sequence); found != owner.replies_.end()) return &found->second;
+        // An error answered it, or the server answered a later request: no reply will come.
+        if (owner.failed_.count(sequence) || owner.lastAnswered_ > sequence || owner.lost_) return nullptr;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(owner.deadline_ - owner.now()).count();
-        pollfd entry{xcb.xcb_get_file_descriptor(connection), POLLIN, 0};
+        pollfd entry{owner.socket_, POLLIN, 0};
         const int ready = ::poll(&entry, 1, left > 0 ? static_cast<int>(left) : 0);
         if (ready == 0 || (ready < 0 && errno != EINTR)) {
             // The deadline passed: what the server still sends is of no use to anyone.
             owner.lost_ = true;
             return nullptr;
         }
+        if (ready > 0) owner.readArrivedLocked();
     }
 }
 
 int RandRConnection::Session::syncAndTakeError() {
     if (owner_.lost_) return randrLostConnectionError;
-    const XcbLibrary& xcb = *owner_.library_;
     // A request with a reply: once it is in, everything sent before has been processed.
-    const auto cookie = xcb.xcb_get_input_focus(owner_.connection_);
-    std::free(waitForReply(cookie.sequence));
+    waitForReply(send(encodeX11GetInputFocus()));
     if (owner_.lost_) return randrLostConnectionError;
-    owner_.drainQueuedEvents();
     return std::exchange(owner_.firstError_, 0);
 }
 
-void RandRConnection::drainQueuedEvents() {
-    if (!connection_ || lost_) return;
-    const XcbLibrary& xcb = *library_;
-    while (xcb_generic_event_t* event = xcb.xcb_poll_for_queued_event(connection_)) {
-        const int type = event->response_type & 0x7F;
-        if (type == 0) {
-            if (firstError_ == 0) firstError_ = reinterpret_cast<xcb_generic_error_t*>(event)->error_code;
-        } else if (type == randrEventBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                   type == randrEventBase_ + XCB_RANDR_NOTIFY) {
-            randrEventSeen_ = true;
+bool RandRConnection::flushLocked() {
+    std::size_t written = 0;
+    while (!lost_ && written < outgoing_.size()) {
+        const ssize_t sent =
+            ::send(socket_, outgoing_.data() + written, outgoing_.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            written += static_cast<std::size_t>(sent);
+            continue;
         }
-        std::free(event);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            lost_ = true;
+            break;
+        }
+        // The socket is full: the server may be waiting for us to read its answers first.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - now()).count();
+        pollfd entry{socket_, POLLOUT | POLLIN, 0};
+        const int ready = ::poll(&entry, 1, left > 0 ? static_cast<int>(left) : 0);
+        if (ready == 0 || (ready < 0 && errno != EINTR)) {
+            lost_ = true;
+            break;
+        }
+        if (ready > 0 && (entry.revents & POLLIN)) readArrivedLocked();
     }
+    outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(written));
+    if (lost_) outgoing_.clear();
+    return !lost_;
+}
+
+bool RandRConnection::readArrivedLocked() {
+    bool closed = false;
+    // Left uninitialised: the kernel writes only what arrived, so a short answer touches one page.
+    std::uint8_t chunk[randrReadChunk];
+    for (;;) {
+        const ssize_t got = ::recv(socket_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got > 0) {
+            incoming_.insert(incoming_.end(), chunk, chunk + got);
+            if (static_cast<std::size_t>(got) < sizeof chunk) break;
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        closed = true;
+        break;
+    }
+    std::size_t offset = 0;
+    while (incoming_.size() - offset >= x11MessageHeadSize) {
+        const std::span<const std::uint8_t> rest(incoming_.data() + offset, incoming_.size() - offset);
+        const auto size = x11MessageSize(rest, nullptr);
+        if (!size) {
+            // A length no server sends: the stream cannot be followed any more.
+            closed = true;
+            break;
+        }
+        if (*size > rest.size()) break;
+        takeMessage(rest.first(*size));
+        offset += *size;
+    }
+    incoming_.erase(incoming_.begin(), incoming_.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (closed) lost_ = true;
+    return !lost_;
+}
+
+void RandRConnection::takeMessage(std::span<const std::uint8_t> message) {
+    const auto head = x11MessageOf(message);
+    if (head.kind == X11Message::Kind::event) {
+        if (isRandREvent(head.code)) randrEventSeen_ = true;
+        return;
+    }
+    const auto sequence = x11FullSequence(head.sequence, lastSent_);
+    lastAnswered_ = std::max(lastAnswered_, sequence);
+    if (head.kind == X11Message::Kind::reply) {
+        replies_[sequence].assign(message.begin(), message.end());
+        return;
+    }
+    failed_.insert(sequence);
+    if (firstError_ == 0) firstError_ = head.code;
+}
+
+bool RandRConnection::isRandREvent(std::uint8_t type) const {
+    return randrOpcode_ != 0 &&
+           (type == randrEventBase_ + randrScreenChangeNotifyEvent || type == randrEventBase_ + randrNotifyEvent);
 }
 
 RandRConnection::RandRConnection(std::optional<std::string> displayName, X11ConnectionLimits limits)
@@ -259,66 +280,64 @@ bool RandRConnection::connectLocked(std::string* error) {
     const std::string name = displayName_ ? *displayName_ : fromEnvironment ? fromEnvironment : "";
     const auto socket = connectX11Socket(name, limits_.connect);
     if (socket.outcome != X11ProbeResult::Outcome::answered) return fail(socket.message);
-    const OwnedSocketDescriptor server(socket.fd);
-
-    // Loaded only once a server answers: a process that ends up on the simulated world never
-    // maps the libraries.
-    std::string libraryError;
-    auto library = XcbLibrary::shared(&libraryError);
-    if (!library) return fail(libraryError);
-    const XcbLibrary& xcb = *library;
+    OwnedSocketDescriptor server(socket.fd);
     const std::string refused = "cannot connect to the X server at DISPLAY \"" + name + "\"";
-    const auto handshake =
-        xcbSetupWithinDeadline(xcb, server.get(), socket, std::chrono::steady_clock::now() + limits_.connect);
-    xcb_connection_t* connection = handshake.connection;
-    // A setup that completed just as the deadline cut the socket is of no use either.
-    if (!connection || xcb.xcb_connection_has_error(connection) || handshake.timedOut) {
-        if (connection) xcb.xcb_disconnect(connection);
-        if (handshake.timedOut)
-            return fail("the X server at DISPLAY \"" + name + "\" accepted the connection but did not answer within " +
-                        x11BoundText(limits_.connect));
-        return fail(refused);
-    }
-    const auto handshakeScreen = socket.screen;
+    const std::string silent = "the X server at DISPLAY \"" + name +
+                               "\" accepted the connection but did not answer within " + x11BoundText(limits_.connect);
 
-    auto screens = xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(connection));
-    for (int index = 0; index < handshakeScreen && screens.rem > 0; ++index) xcb.xcb_screen_next(&screens);
-    if (screens.rem <= 0) {
-        xcb.xcb_disconnect(connection);
-        return fail(refused);
+    // The setup is read here, under the connect bound, as every later answer is.
+    const auto setupDeadline = std::chrono::steady_clock::now() + limits_.connect;
+    auto exchanged = writeSetupRequest(
+        server.get(), encodeX11SetupRequest(socket.authorisationName, socket.authorisationData), setupDeadline);
+    std::vector<std::uint8_t> answer;
+    if (exchanged == SetupExchange::done)
+        exchanged = readSetupBytes(server.get(), answer, x11SetupReplyHeadSize, setupDeadline);
+    std::optional<std::size_t> size;
+    if (exchanged == SetupExchange::done) {
+        size = x11SetupReplySize(answer, nullptr);
+        if (!size) return fail(refused);
+        exchanged = readSetupBytes(server.get(), answer, *size, setupDeadline);
     }
-    library_ = std::move(library);
-    connection_ = connection;
-    root_ = screens.data->root;
-    setupWidth_ = screens.data->width_in_pixels;
-    setupHeight_ = screens.data->height_in_pixels;
-    setupWidthMillimetres_ = screens.data->width_in_millimeters;
-    setupHeightMillimetres_ = screens.data->height_in_millimeters;
+    if (exchanged == SetupExchange::timedOut) return fail(silent);
+    if (exchanged != SetupExchange::done) return fail(refused);
+    const auto setup = decodeX11SetupReply(answer, nullptr);
+    if (!setup || setup->answer != X11SetupReply::Answer::success ||
+        socket.screen >= static_cast<int>(setup->screens.size()) || socket.screen < 0)
+        return fail(refused);
+    const auto& screen = setup->screens[static_cast<std::size_t>(socket.screen)];
+
+    socket_ = server.release();
+    root_ = screen.root;
+    setupWidth_ = screen.widthInPixels;
+    setupHeight_ = screen.heightInPixels;
+    setupWidthMillimetres_ = screen.widthInMillimetres;
+    setupHeightMillimetres_ = screen.heightInMillimetres;
+    maximumRequestLength_ = setup->maximumRequestLength;
     lost_ = false;
     firstError_ = 0;
     randrEventSeen_ = false;
+    randrOpcode_ = 0;
+    randrEventBase_ = 0;
+    lastSent_ = 0;
+    lastAnswered_ = 0;
+    replies_.clear();
+    failed_.clear();
     deadline_ = now() + limits_.roundTrips;
 
-    // XCB asks for an extension's opcode itself, and waits for the answer without a bound, before
-    // it sends the extension's first request: the question is sent here first (prefetched), and
-    // a question of our own behind it is waited for within the deadline, so the answer is in by
-    // then.
     Session session(*this);
-    xcb.xcb_prefetch_extension_data(connection, xcb.randr);
-    const auto asked = xcb.xcb_query_extension(connection, 5, "RANDR");
-    const auto offered = session.reply<xcb_query_extension_reply_t>(asked.sequence);
     int major = 0, minor = 0;
-    const xcb_query_extension_reply_t* known =
-        offered && offered->present ? xcb.xcb_get_extension_data(connection, xcb.randr) : nullptr;
-    if (known && known->present) {
-        randrEventBase_ = known->first_event;
+    const auto offered = session.reply(session.send(encodeX11QueryExtension("RANDR")), decodeX11QueryExtensionReply);
+    if (offered && offered->present) {
+        randrOpcode_ = offered->majorOpcode;
+        randrEventBase_ = offered->firstEvent;
         const auto version =
-            session.reply<xcb_randr_query_version_reply_t>(xcb.xcb_randr_query_version(connection, 1, 6).sequence);
+            session.reply(session.send(encodeRandRQueryVersion(randrOpcode_, 1, 6)), decodeRandRQueryVersionReply);
         if (version) {
-            major = static_cast<int>(version->major_version);
-            minor = static_cast<int>(version->minor_version);
+            major = static_cast<int>(version->major);
+            minor = static_cast<int>(version->minor);
         }
     }
+    replies_.clear();
     if (lost_ || major < 1 || (major == 1 && minor < 2)) {
         const bool timedOut = lost_;
         disconnectLocked();
@@ -333,38 +352,43 @@ bool RandRConnection::connectLocked(std::string* error) {
 }
 
 void RandRConnection::disconnectLocked() {
-    if (connection_) library_->xcb_disconnect(connection_);
-    connection_ = nullptr;
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+    outgoing_.clear();
+    incoming_.clear();
+    replies_.clear();
+    failed_.clear();
 }
 
 bool RandRConnection::use(const std::function<void(Session&)>& body) {
     std::lock_guard lock(mutex_);
-    if (connection_ && (lost_ || library_->xcb_connection_has_error(connection_))) disconnectLocked();
-    if (!connection_ && !connectLocked(nullptr)) return false;
+    if (socket_ >= 0 && lost_) disconnectLocked();
+    if (socket_ < 0 && !connectLocked(nullptr)) return false;
     deadline_ = now() + limits_.roundTrips;
+    // Answers a body did not ask for are of no use to the next one.
+    replies_.clear();
+    failed_.clear();
     Session session(*this);
     session.clearErrors();
     body(session);
+    // Requests the body did not wait for still go out now, as the body expects.
+    if (!lost_) flushLocked();
     return true;
 }
 
 int RandRConnection::descriptor() const {
-    return connection_ ? library_->xcb_get_file_descriptor(connection_) : -1;
+    return socket_;
 }
 
 bool RandRConnection::readRandREventsNow(bool& ended) {
-    ended = !connection_ || lost_ || library_->xcb_connection_has_error(connection_);
+    ended = socket_ < 0 || lost_;
     if (ended) return false;
-    const XcbLibrary& xcb = *library_;
-    bool changed = false;
-    while (xcb_generic_event_t* event = xcb.xcb_poll_for_event(connection_)) {
-        const int type = event->response_type & 0x7F;
-        changed = changed || type == randrEventBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                  type == randrEventBase_ + XCB_RANDR_NOTIFY;
-        std::free(event);
-    }
-    ended = xcb.xcb_connection_has_error(connection_) != 0;
-    return changed;
+    readArrivedLocked();
+    // Nothing asks for replies on a connection that only listens.
+    replies_.clear();
+    failed_.clear();
+    ended = lost_;
+    return std::exchange(randrEventSeen_, false);
 }
 
 } // namespace ulvo::platform

@@ -1,60 +1,66 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <map>
+#include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "Platform/Linux/X11/X11Connection.h"
 
-struct xcb_connection_t;
-
 namespace ulvo::platform {
 
-struct XcbLibrary;
-
-// A connection to an X server with RandR 1.2 or later over XCB, shared by the display, gamma and
-// colour-table stand-ins.
+// A connection to an X server with RandR 1.2 or later, shared by the display, gamma and
+// colour-table stand-ins. It speaks the X11 wire protocol itself on the socket (X11WireProtocol,
+// RandRWireProtocol), so the command line loads no X client library.
 //
-// No wait for an answer of the server is left without a bound, and none needs a thread: the socket is
-// connected here within the connect bound (X11ConnectionLimits::connect), XCB's connection setup
-// on it (with the cookie of the authority file) is ended by a timer at that bound, and every
-// reply a use() body waits for is polled for on the connection's descriptor until one deadline
-// for the whole body (X11ConnectionLimits::roundTrips). A body that outlives it finds every
-// later wait failing and the session lost(); the next use() connects again. X protocol errors
-// are values: the first one since clearErrors() is kept for syncAndTakeError(). The libraries are
-// loaded once a server accepts the connection (XcbLibrary).
+// No wait for an answer of the server is left without a bound, and none needs a thread or a
+// signal: the socket is connected here within the connect bound (X11ConnectionLimits::connect),
+// the connection setup (with the cookie of the authority file) is read under a deadline of the
+// same bound, and every reply a use() body waits for is polled for on the socket until one
+// deadline for the whole body (X11ConnectionLimits::roundTrips). A body that outlives it finds
+// every later wait failing and the session lost(); the next use() connects again. X protocol
+// errors are values: the first one since clearErrors() is kept for syncAndTakeError(). What the
+// server sends is checked against its lengths before it is read; a server that sends what cannot
+// be read is treated as a lost connection.
 class RandRConnection {
 public:
     // What use() hands to its body.
     class Session {
     public:
-        xcb_connection_t* connection() const;
-        const XcbLibrary& library() const;
         std::uint32_t rootWindow() const;
         int randrMinorVersion() const;
+        // RandR's major opcode on this server, for the requests of RandRWireProtocol.
+        std::uint8_t randrOpcode() const;
         // The screen's size in pixels and millimetres as the connection's setup gave them.
         std::int32_t setupWidth() const;
         std::int32_t setupHeight() const;
         std::int32_t setupWidthMillimetres() const;
         std::int32_t setupHeightMillimetres() const;
 
-        struct FreeReply {
-            void operator()(void* reply) const { std::free(reply); }
-        };
-        template <typename Reply>
-        using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+        // Queues `request` (whole, as an encoder of X11WireProtocol or RandRWireProtocol made it)
+        // and returns its sequence number; it goes out with the next wait, or at the end of the
+        // body. A request longer than the server takes is not sent: 0, and the X error BadLength
+        // kept for syncAndTakeError().
+        std::uint64_t send(const std::vector<std::uint8_t>& request);
         // Waits (within the body's deadline) for the reply to the request of `sequence`, sent in
-        // this body; nothing when the server answered with an error (kept for
-        // syncAndTakeError()), or the connection was lost or the deadline passed (lost()).
-        template <typename Reply>
-        ReplyPointer<Reply> reply(unsigned int sequence) {
-            return ReplyPointer<Reply>(static_cast<Reply*>(waitForReply(sequence)));
+        // this body, and decodes it with `decode` (a decoder of the wire protocol files); nothing
+        // when the server answered with an error (kept for syncAndTakeError()), or the connection
+        // was lost, the deadline passed or the reply could not be decoded (lost()).
+        template <typename Decoder>
+        auto reply(std::uint64_t sequence, Decoder decode)
+            -> decltype(decode(std::span<const std::uint8_t>(), static_cast<std::string*>(nullptr))) {
+            const auto* bytes = waitForReply(sequence);
+            if (!bytes) return std::nullopt;
+            auto decoded = decode(*bytes, nullptr);
+            if (!decoded) markUnreadable();
+            return decoded;
         }
         // Forgets the errors recorded so far.
         void clearErrors();
@@ -71,7 +77,9 @@ public:
     private:
         friend class RandRConnection;
         explicit Session(RandRConnection& owner) : owner_(owner) {}
-        void* waitForReply(unsigned int sequence);
+        // The reply's bytes, kept by the connection until the body ends.
+        const std::vector<std::uint8_t>* waitForReply(std::uint64_t sequence);
+        void markUnreadable();
         RandRConnection& owner_;
     };
 
@@ -104,16 +112,22 @@ private:
     bool connectLocked(std::string* error);
     void disconnectLocked();
     std::chrono::steady_clock::time_point now() const;
-    // Takes the events XCB has queued: keeps the first error and notes RandR events.
-    void drainQueuedEvents();
+    // Writes what is queued, waiting for room on the socket until the body's deadline.
+    bool flushLocked();
+    // Reads what has arrived without waiting and takes every whole message from it; false when
+    // the connection is gone or sent what cannot be read (lost_ is set).
+    bool readArrivedLocked();
+    void takeMessage(std::span<const std::uint8_t> message);
+    bool isRandREvent(std::uint8_t type) const;
 
     std::optional<std::string> displayName_;
     X11ConnectionLimits limits_;
     std::mutex mutex_;
-    std::shared_ptr<const XcbLibrary> library_;
-    xcb_connection_t* connection_ = nullptr;
+    int socket_ = -1;
     std::uint32_t root_ = 0;
+    std::uint16_t maximumRequestLength_ = 0;
     int randrMinor_ = 0;
+    std::uint8_t randrOpcode_ = 0;
     int randrEventBase_ = 0;
     std::int32_t setupWidth_ = 0;
     std::int32_t setupHeight_ = 0;
@@ -124,6 +138,14 @@ private:
     bool randrEventSeen_ = false;
     std::chrono::steady_clock::time_point deadline_{};
     std::uint64_t generation_ = 0;
+    // Requests numbered since the setup; the last one sent and the last one answered.
+    std::uint64_t lastSent_ = 0;
+    std::uint64_t lastAnswered_ = 0;
+    std::vector<std::uint8_t> outgoing_;
+    std::vector<std::uint8_t> incoming_;
+    // Replies and errors of this body not yet asked for, by sequence number.
+    std::map<std::uint64_t, std::vector<std::uint8_t>> replies_;
+    std::set<std::uint64_t> failed_;
 };
 
 } // namespace ulvo::platform

@@ -4,7 +4,8 @@
 
 #include "Platform/Shared/DescriptorWatchThread.h"
 #include "Platform/Linux/X11/RandRScreenAccess.h"
-#include "Platform/Linux/X11/XcbLibrary.h"
+#include "Platform/Linux/X11/RandRWireProtocol.h"
+#include "Platform/Linux/X11/X11WireProtocol.h"
 
 namespace ulvo::platform {
 
@@ -12,9 +13,8 @@ namespace {
 // The RandR changes a snapshot depends on: screen size, CRTCs, outputs (connection, modes, primary)
 // and output properties (a new EDID on a port that stays on: a kernel driver that reads another
 // monitor's EDID on a port that stays on changes only the "EDID" property).
-constexpr std::uint16_t randrSnapshotEventMask =
-    XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
-    XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY;
+constexpr std::uint16_t randrSnapshotEventMask = randrScreenChangeNotifyMask | randrCrtcChangeNotifyMask |
+                                                 randrOutputChangeNotifyMask | randrOutputPropertyNotifyMask;
 } // namespace
 
 // A thread with its own connection that calls `onChange` after every batch of
@@ -30,8 +30,8 @@ public:
             if (!separate) return std::nullopt;
             bool listening = false;
             separate->use([&](RandRConnection::Session& session) {
-                session.library().xcb_randr_select_input(session.connection(), session.rootWindow(),
-                                                         randrSnapshotEventMask);
+                session.send(
+                    encodeRandRSelectInput(session.randrOpcode(), session.rootWindow(), randrSnapshotEventMask));
                 listening = session.syncAndTakeError() == 0 && !session.lost();
             });
             if (!listening) return std::nullopt;
@@ -89,8 +89,8 @@ DisplaySnapshotReading RandRDisplayBackend::readSnapshot() {
             }
             if (listeningGeneration_ != generation) {
                 // Sent before the read, so every change after the read is reported.
-                session.library().xcb_randr_select_input(session.connection(), session.rootWindow(),
-                                                         randrSnapshotEventMask);
+                session.send(
+                    encodeRandRSelectInput(session.randrOpcode(), session.rootWindow(), randrSnapshotEventMask));
                 listeningGeneration_ = generation;
                 forgetKeptSnapshot();
             } else if (keptHere) {
@@ -168,11 +168,11 @@ std::optional<PlatformPoint> RandRDisplayBackend::cursorLocation() {
         const auto main = state ? mainOutput(*state) : std::nullopt;
         const auto* mainCrtc = main ? crtcOfActiveOutput(*state, *main) : nullptr;
         session.clearErrors();
-        const auto pointer = session.reply<xcb_query_pointer_reply_t>(
-            session.library().xcb_query_pointer(session.connection(), session.rootWindow()).sequence);
-        if (session.syncAndTakeError() != 0 || !pointer || !pointer->same_screen) return;
-        const int rootX = pointer->root_x;
-        const int rootY = pointer->root_y;
+        const auto pointer =
+            session.reply(session.send(encodeX11QueryPointer(session.rootWindow())), decodeX11QueryPointerReply);
+        if (session.syncAndTakeError() != 0 || !pointer || !pointer->sameScreen) return;
+        const int rootX = pointer->rootX;
+        const int rootY = pointer->rootY;
         const double originX = mainCrtc ? mainCrtc->x : 0;
         const double originY = mainCrtc ? mainCrtc->y : 0;
         location = PlatformPoint{rootX - originX, rootY - originY};

@@ -6,7 +6,7 @@
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRScreenAccess.h"
-#include "Platform/Linux/X11/XcbLibrary.h"
+#include "Platform/Linux/X11/RandRWireProtocol.h"
 
 namespace ulvo::platform {
 
@@ -14,8 +14,7 @@ namespace {
 // Loads one ramp into a CRTC; the server's answer is left to the caller's next round trip.
 void loadCrtcGammaRamp(RandRConnection::Session& session, std::uint32_t crtc, const std::vector<std::uint16_t>& red,
                        const std::vector<std::uint16_t>& green, const std::vector<std::uint16_t>& blue) {
-    session.library().xcb_randr_set_crtc_gamma(session.connection(), crtc, static_cast<std::uint16_t>(red.size()),
-                                               red.data(), green.data(), blue.data());
+    session.send(encodeRandRSetCrtcGamma(session.randrOpcode(), crtc, red, green, blue));
 }
 } // namespace
 
@@ -70,24 +69,22 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
         return result;
     }
     connection_->use([&](RandRConnection::Session& session) {
-        const XcbLibrary& x = session.library();
         const auto target = gammaTargetOfOutput(session, display);
         if (!target) {
             result.error = DisplayErrorCode::illegalArgument;
             return;
         }
         session.clearErrors();
-        const auto gamma = session.reply<xcb_randr_get_crtc_gamma_reply_t>(
-            x.xcb_randr_get_crtc_gamma(session.connection(), target->crtc).sequence);
-        if (session.syncAndTakeError() != 0 || !gamma || gamma->size == 0) {
+        const auto gamma = session.reply(session.send(encodeRandRGetCrtcGamma(session.randrOpcode(), target->crtc)),
+                                         decodeRandRCrtcGammaReply);
+        if (session.syncAndTakeError() != 0 || !gamma || gamma->red.empty()) {
             result.error = DisplayErrorCode::failure;
             return;
         }
-        const auto size = static_cast<std::size_t>(gamma->size);
-        const auto count = std::min<std::size_t>(capacity, size);
-        result.tables.red = tableFromHardwareRamp({x.xcb_randr_get_crtc_gamma_red(gamma.get()), size}, count);
-        result.tables.green = tableFromHardwareRamp({x.xcb_randr_get_crtc_gamma_green(gamma.get()), size}, count);
-        result.tables.blue = tableFromHardwareRamp({x.xcb_randr_get_crtc_gamma_blue(gamma.get()), size}, count);
+        const auto count = std::min<std::size_t>(capacity, gamma->red.size());
+        result.tables.red = tableFromHardwareRamp(gamma->red, count);
+        result.tables.green = tableFromHardwareRamp(gamma->green, count);
+        result.tables.blue = tableFromHardwareRamp(gamma->blue, count);
         result.sampleCount = static_cast<std::uint32_t>(count);
         result.error = DisplayErrorCode::success;
     });
@@ -100,16 +97,18 @@ namespace {
 // the keeper refuses.
 bool reportIdentityRampLoads(ColorTableKeeper& keeper, RandRConnection::Session& session,
                              const RandRScreenResources& resources) {
-    const XcbLibrary& x = session.library();
-    std::vector<std::pair<std::string, unsigned int>> shownRequests;
+    // RandR's connection state of an output that has no monitor, and no CRTC.
+    constexpr int disconnectedOutput = 1;
+    constexpr std::uint32_t noCrtc = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> shownRequests;
     const auto infos = readRandROutputInfos(session, resources.outputs, resources.configTimestamp);
     for (const auto& info : infos)
-        if (info && info->connection != XCB_RANDR_CONNECTION_DISCONNECTED && info->crtc != XCB_NONE)
+        if (info && info->connection != disconnectedOutput && info->crtc != noCrtc)
             shownRequests.emplace_back(info->name,
-                                       x.xcb_randr_get_crtc_gamma_size(session.connection(), info->crtc).sequence);
+                                       session.send(encodeRandRGetCrtcGammaSize(session.randrOpcode(), info->crtc)));
     std::vector<std::pair<std::string, int>> shown;
     for (const auto& [name, request] : shownRequests)
-        if (const auto size = session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(request); size && size->size > 0)
+        if (const auto size = session.reply(request, decodeRandRCrtcGammaSizeReply); size && size->size > 0)
             shown.emplace_back(name, size->size);
     RandROutputGammaAccess access(session);
     for (const auto& [name, size] : shown) {
@@ -122,16 +121,15 @@ bool reportIdentityRampLoads(ColorTableKeeper& keeper, RandRConnection::Session&
 
 void RandRGammaPlatform::restoreColorSyncSettings() {
     connection_->use([&](RandRConnection::Session& session) {
-        const XcbLibrary& x = session.library();
         session.clearErrors();
         const auto resources = readRandRScreenResources(session);
         if (!resources) return;
         if (keeper_ && keeper_->followsLoads() && !reportIdentityRampLoads(*keeper_, session, *resources)) return;
-        std::vector<unsigned int> sizeRequests;
+        std::vector<std::uint64_t> sizeRequests;
         for (const auto crtc : resources->crtcs)
-            sizeRequests.push_back(x.xcb_randr_get_crtc_gamma_size(session.connection(), crtc).sequence);
+            sizeRequests.push_back(session.send(encodeRandRGetCrtcGammaSize(session.randrOpcode(), crtc)));
         for (std::size_t i = 0; i < resources->crtcs.size(); ++i) {
-            const auto size = session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(sizeRequests[i]);
+            const auto size = session.reply(sizeRequests[i], decodeRandRCrtcGammaSizeReply);
             if (!size || size->size == 0) continue;
             const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size->size));
             loadCrtcGammaRamp(session, resources->crtcs[i], ramp, ramp, ramp);

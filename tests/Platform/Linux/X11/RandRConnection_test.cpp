@@ -122,6 +122,56 @@ TEST(RandRConnectionTest, EachWayTheSetupFailsEndsWithinTheBoundWithItsOwnMessag
                          "\" accepted the connection but did not answer within 100 ms");
 }
 
+// A server that lets the client in (one screen, root window 0x2B) and then sends `after` as the
+// answer to the question for RandR.
+std::vector<std::uint8_t> setupAcceptedThen(const std::vector<std::uint8_t>& after) {
+    std::vector<std::uint8_t> answer{1, 0, 11, 0, 0, 0, 18, 0};
+    // Release, resource id base and mask, motion buffer; no vendor name, the longest request
+    // 65535 units, one screen, no pixmap formats.
+    answer.resize(answer.size() + 16, 0);
+    const std::vector<std::uint8_t> counts{0, 0, 0xFF, 0xFF, 1, 0, 0, 0, 32, 32, 8, 255, 0, 0, 0, 0};
+    answer.insert(answer.end(), counts.begin(), counts.end());
+    std::vector<std::uint8_t> screen(40, 0);
+    screen[0] = 0x2B;
+    screen[20] = 0x80; // 1920 x 1080 pixels
+    screen[21] = 0x07;
+    screen[22] = 0x38;
+    screen[23] = 0x04;
+    answer.insert(answer.end(), screen.begin(), screen.end());
+    answer.insert(answer.end(), after.begin(), after.end());
+    return answer;
+}
+
+// What the server sends after the setup is read by its lengths and never past them: a reply
+// that announces more than any server sends ends the connection at once, and an error where
+// the answer to the question was due is an answer.
+TEST(RandRConnectionTest, AnswersAfterTheSetupAreReadByTheirLengthsAndRefusedWhenTheyCannotBe) {
+    std::vector<std::uint8_t> oversized{1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0x3F};
+    oversized.resize(32, 0);
+    std::vector<std::uint8_t> refusedQuestion{0, 1, 1, 0};
+    refusedQuestion.resize(32, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> after;
+        std::string expected; // after `name` is put in
+    };
+    const std::vector<Case> cases = {
+        {"a reply of a gigabyte", oversized, "the X server at DISPLAY \"%\" did not answer within 5 s"},
+        {"an error for the question", refusedQuestion, "the X server does not offer RandR 1.2 or later"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        OneAnswerServer server(setupAcceptedThen(testCase.after));
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RandRConnection::open(server.name(), &error), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, setupGenerousLimit) << "not after the 5 s bound";
+        std::string expected = testCase.expected;
+        if (const auto at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, server.name());
+        EXPECT_EQ(error, expected);
+    }
+}
+
 // Sets XAUTHORITY for one test and puts back what was there.
 class AuthorityFileTest : public ::testing::Test {
 protected:

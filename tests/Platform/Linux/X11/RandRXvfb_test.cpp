@@ -24,7 +24,7 @@
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
-#include "Platform/Linux/X11/XcbLibrary.h"
+#include "Platform/Linux/X11/RandRWireProtocol.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/PlatformServices.h"
@@ -362,12 +362,11 @@ TEST_F(RandRXvfbTest, RecordsServerErrorsInsteadOfEndingTheProcess) {
     ASSERT_TRUE(connection->use([&](RandRConnection::Session& session) {
         // No such CRTC: the server answers with an error, one for a request with a reply and one
         // for a request without.
-        const auto& x = session.library();
-        EXPECT_FALSE(session.reply<xcb_randr_get_crtc_gamma_size_reply_t>(
-            x.xcb_randr_get_crtc_gamma_size(session.connection(), 0x1FFFFFF0).sequence));
+        EXPECT_FALSE(session.reply(session.send(encodeRandRGetCrtcGammaSize(session.randrOpcode(), 0x1FFFFFF0)),
+                                   decodeRandRCrtcGammaSizeReply));
         error = session.syncAndTakeError();
         const std::uint16_t ramp[] = {0, 65535};
-        x.xcb_randr_set_crtc_gamma(session.connection(), 0x1FFFFFF0, 2, ramp, ramp, ramp);
+        session.send(encodeRandRSetCrtcGamma(session.randrOpcode(), 0x1FFFFFF0, ramp, ramp, ramp));
         EXPECT_NE(session.syncAndTakeError(), 0);
         EXPECT_FALSE(session.lost());
     }));

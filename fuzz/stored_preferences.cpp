@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,9 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "Foundation/ManualClock.h"
 #include "FuzzCheck.h"
+#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Presets/SavedRecordCoding.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 
 namespace {
@@ -94,6 +100,20 @@ std::shared_ptr<StoredPreferencesSuite> suiteWithRecord(const std::string& key, 
         StoredPreferencesValues{{key, ulvo::platform::UserDefaultsValue::data(bytes)}});
 }
 
+// What decoding the whole parsed object gives for `bytes`: the record before the colour-safety
+// pass, or nothing when the bytes are no readable record.
+std::optional<ulvo::QuillanePreferences> wholeObjectRecord(std::string_view bytes) {
+    const ulvo::ScopedJSONDateForm dateForm(ulvo::JSONDateForm::secondsSinceReferenceDate);
+    nlohmann::json document;
+    if (!ulvo::platform::parseStoredJSON(bytes, document)) return std::nullopt;
+    try {
+        return ulvo::QuillanePreferences::decoded(document, ulvo::userPreferredLanguages());
+    } catch (const std::exception&) {
+        // As the store takes any failure of the decoder.
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,6 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "an unreadable record gives the defaults");
     } else {
         require(migrated.preferences == loaded.preferences, "an earlier version's record reads as the current one");
+    }
+
+    // The store decodes each member as it is parsed; that gives what the whole object gives.
+    const auto whole = wholeObjectRecord(bytes);
+    require(whole.has_value() == !loaded.damageNotice, "a record is readable exactly when its whole object is");
+    if (whole) {
+        require(ulvo::QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(*whole) == loaded.preferences,
+                "a record decoded member by member is the record of its whole object");
     }
 
     // Saved and loaded again, the record is the same; an unreadable one is kept beside it first.

@@ -1,6 +1,7 @@
 #include "Models/Preferences/QuillanePreferences.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -121,6 +122,11 @@ struct recordList : writtenAsItIs {
     static void read(const PreferencesDecodingInput& input, const char* key, std::vector<Element>& field) {
         if (const auto* value = input.member(key)) field = json_decoding::decodedArray<Element>(*value, key);
     }
+    // One element of the list at a time, as decodedArray reads each.
+    template <typename Element>
+    static void readElement(const json& element, const char* key, std::vector<Element>& field) {
+        field.push_back(json_decoding::decodedValue<Element>(element, key));
+    }
 };
 
 struct recordMap : writtenAsItIs {
@@ -219,6 +225,12 @@ void forEachCodedPreferenceField(Visit&& visit) {
 #undef ULVO_VISIT_CODED_QUILLANE_PREFERENCE
 }
 
+// Whether the coder reads a list one element at a time (QuillanePreferencesMemberDecoder).
+template <typename Coder, typename Value>
+constexpr bool readsElementByElement = requires(const json& element, Value& field) {
+    Coder::readElement(element, "", field);
+};
+
 template <typename Field>
 bool preferenceCodingCarries(Preferences::Coding coding) {
     return coding == Preferences::Coding::storedRecord || Field::carries(QuillanePreferenceCarriage::document);
@@ -233,16 +245,9 @@ void cleanPreferenceValue(Value& value) {
 
 Preferences decodedPreferences(const json& value, const std::vector<std::string>& preferredLanguages,
                                Preferences::Coding coding) {
-    const PreferencesDecodingInput input{json_decoding::requireObject(value, "preferences"), preferredLanguages};
-    Preferences decoded;
-    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
-        auto& member = decoded.*Field::member;
-        if (preferenceCodingCarries<Field>(coding)) {
-            Coder::read(input, field.key, member);
-        }
-        cleanPreferenceValue<Coder>(member);
-    });
-    return decoded;
+    QuillanePreferencesMemberDecoder decoder(preferredLanguages, coding);
+    decoder.decodeMembersOf(json_decoding::requireObject(value, "preferences"));
+    return std::move(decoder).finish();
 }
 
 // --- Sanitising ---------------------------------------------------------------------------
@@ -299,6 +304,134 @@ void mergeDictionary(std::map<std::string, Value>& result, const std::map<std::s
 }
 
 } // namespace
+
+QuillanePreferencesMemberDecoder::QuillanePreferencesMemberDecoder(const std::vector<std::string>& preferredLanguages,
+                                                                   QuillanePreferences::Coding coding)
+    : preferredLanguages_(preferredLanguages), coding_(coding) {
+    std::size_t fieldCount = 0;
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field, Coder) { ++fieldCount; });
+    read_.assign(fieldCount, false);
+    failures_.assign(fieldCount, nullptr);
+}
+
+bool QuillanePreferencesMemberDecoder::beginElements(const std::string& key) {
+    bool listOfRecords = false;
+    bool somethingElse = false;
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+        if (!preferenceCodingCarries<Field>(coding_) || key != field.key) {
+            return;
+        }
+        if constexpr (readsElementByElement<Coder, typename Field::Value>) {
+            listOfRecords = true;
+        } else {
+            somethingElse = true;
+        }
+    });
+    if (!listOfRecords || somethingElse) {
+        return false;
+    }
+    std::size_t index = 0;
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+        const auto fieldIndex = index++;
+        if (!preferenceCodingCarries<Field>(coding_) || key != field.key) {
+            return;
+        }
+        // A list replaces what an earlier member of the key gave, and the default, whole.
+        if constexpr (readsElementByElement<Coder, typename Field::Value>) {
+            (record_.*Field::member).clear();
+        }
+        failures_[fieldIndex] = nullptr;
+        read_[fieldIndex] = true;
+    });
+    return true;
+}
+
+void QuillanePreferencesMemberDecoder::decodeElement(const std::string& key, json&& element) {
+    const json held = std::move(element);
+    std::size_t index = 0;
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+        const auto fieldIndex = index++;
+        // After an element that failed, the list has failed: the rest are not read.
+        if (!preferenceCodingCarries<Field>(coding_) || key != field.key || failures_[fieldIndex]) {
+            return;
+        }
+        if constexpr (readsElementByElement<Coder, typename Field::Value>) {
+            try {
+                Coder::readElement(held, field.key, record_.*Field::member);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (...) {
+                failures_[fieldIndex] = std::current_exception();
+            }
+        }
+    });
+}
+
+void QuillanePreferencesMemberDecoder::decodeFieldsAt(const std::string& key, const json& object) {
+    const PreferencesDecodingInput input{object, preferredLanguages_};
+    std::size_t index = 0;
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+        const auto fieldIndex = index++;
+        if (!preferenceCodingCarries<Field>(coding_) || key != field.key) {
+            return;
+        }
+        auto& member = record_.*Field::member;
+        if (read_[fieldIndex]) {
+            // A later member of the key replaces the earlier one whole, whatever it left behind.
+            member = QuillanePreferences{}.*Field::member;
+            failures_[fieldIndex] = nullptr;
+        }
+        read_[fieldIndex] = true;
+        try {
+            Coder::read(input, field.key, member);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            // Kept until finish(): a later member of the same key may still replace this one.
+            failures_[fieldIndex] = std::current_exception();
+        }
+    });
+}
+
+void QuillanePreferencesMemberDecoder::decodeMember(const std::string& key, json&& value) {
+    json holder = json::object();
+    holder.emplace(key, std::move(value));
+    decodeFieldsAt(key, holder);
+}
+
+void QuillanePreferencesMemberDecoder::decodeMembersOf(const json& object) {
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        decodeFieldsAt(member.key(), object);
+    }
+}
+
+QuillanePreferences QuillanePreferencesMemberDecoder::finish() && {
+    try {
+        const json noMembers = json::object();
+        const PreferencesDecodingInput absent{noMembers, preferredLanguages_};
+        std::size_t index = 0;
+        // In the table's order, as a reader of the whole object would go: the first field that
+        // failed decides the error, and fields without a member take their absent value.
+        forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+            const auto fieldIndex = index++;
+            auto& member = record_.*Field::member;
+            if (preferenceCodingCarries<Field>(coding_)) {
+                if (failures_[fieldIndex]) {
+                    std::rethrow_exception(failures_[fieldIndex]);
+                }
+                if (!read_[fieldIndex]) {
+                    Coder::read(absent, field.key, member);
+                }
+            }
+            cleanPreferenceValue<Coder>(member);
+        });
+    } catch (const nlohmann::json::exception& error) {
+        // The nested readers report their failures as JSONDecodingError; this catches the
+        // library's own type errors so that callers need to know only one kind of failure.
+        throw JSONDecodingError(error.what());
+    }
+    return std::move(record_);
+}
 
 QuillanePreferences QuillanePreferences::defaults() {
     static const QuillanePreferences record = [] {

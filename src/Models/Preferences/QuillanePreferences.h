@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,49 @@ struct QuillanePreferences {
                                               const QuillanePreferences& latest);
 
     bool operator==(const QuillanePreferences&) const = default;
+};
+
+// Builds a record from the members of its JSON object one at a time, in any order, so that a
+// parser can hand over each member as soon as it has read it and let go of it once it is decoded:
+// a large record is then never held whole as JSON beside the record built from it. Gives exactly
+// what QuillanePreferences::decoded gives for the object of those members (which is this, handed
+// every member of the object): a later member of a key replaces an earlier one, as in a parsed
+// object, and finish() fails with the error of the first field, in the table's order, that failed.
+class QuillanePreferencesMemberDecoder {
+public:
+    explicit QuillanePreferencesMemberDecoder(
+        const std::vector<std::string>& preferredLanguages,
+        QuillanePreferences::Coding coding = QuillanePreferences::Coding::storedRecord);
+
+    // Reads the member `key` (its value is the decoder's to consume) into the record; a key the
+    // record does not know is ignored. Throws only when memory runs out.
+    void decodeMember(const std::string& key, nlohmann::json&& value);
+    // Reads every member of `object`, which must be a JSON object.
+    void decodeMembersOf(const nlohmann::json& object);
+
+    // For a member `key` whose value is an array: true when it is a list of records that is read
+    // element by element, which it then starts empty; each element then comes, in order, to
+    // decodeElement (the list is not handed to decodeMember as well). False, changing nothing,
+    // for any other key.
+    bool beginElements(const std::string& key);
+    // Reads the next element of the list begun with beginElements(key) (the element is the
+    // decoder's to consume). Throws only when memory runs out.
+    void decodeElement(const std::string& key, nlohmann::json&& element);
+
+    // The record: fields without a member take their absent value, and the sanitisers run.
+    // Throws JSONDecodingError as QuillanePreferences::decoded does.
+    QuillanePreferences finish() &&;
+
+private:
+    // Reads the fields stored under `key` from `object`, which holds that key.
+    void decodeFieldsAt(const std::string& key, const nlohmann::json& object);
+
+    const std::vector<std::string>& preferredLanguages_;
+    QuillanePreferences::Coding coding_;
+    QuillanePreferences record_;
+    // By field, in the table's order: whether a member was read for it, and why reading it failed.
+    std::vector<bool> read_;
+    std::vector<std::exception_ptr> failures_;
 };
 
 // Writes the key of every field except the optionals that hold nothing (with `coding`

@@ -323,6 +323,23 @@ UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const
     return {found->second, std::nullopt};
 }
 
+JSONFileUserDefaults::SharedReadResult JSONFileUserDefaults::sharedValue(const UserDefaults& defaults,
+                                                                         const std::string& key) {
+    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) {
+        auto read = defaults.value(key);
+        if (read.error) return {nullptr, std::move(read.error)};
+        if (!read.value) return {};
+        return {std::make_shared<const UserDefaultsValue>(std::move(*read.value)), std::nullopt};
+    }
+    auto contents = files->readKeepingDamage(false);
+    if (contents.error) return {nullptr, std::move(contents.error)};
+    const auto found = contents.values->find(key);
+    if (found == contents.values->end()) return {};
+    // Shares ownership of the whole suite's values, which keeps this one alive.
+    return {std::shared_ptr<const UserDefaultsValue>(contents.values, &found->second), std::nullopt};
+}
+
 UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value) {
     auto result = updateValue(key, [&](std::optional<UserDefaultsValue>& stored) {
         stored = value;

@@ -86,6 +86,17 @@ public:
     // go here.
     static std::optional<std::filesystem::path> folderOf(const UserDefaults& defaults);
 
+    // What sharedValue found: the value shared, not copied, with whoever else holds it; nothing
+    // without an error when nothing is stored under the key.
+    struct SharedReadResult {
+        std::shared_ptr<const UserDefaultsValue> value;
+        std::optional<UserDefaultsError> error;
+    };
+    // The value under `key` as `defaults.value(key)` reads it, without copying it when the suite
+    // is kept as a file: it shares the values the suite object remembers (a stored record of
+    // several hundred kilobytes is then not held twice). Other kinds of defaults give a copy.
+    static SharedReadResult sharedValue(const UserDefaults& defaults, const std::string& key);
+
     const std::string& suiteName() const override { return suiteName_; }
     const std::filesystem::path& filePath() const { return filePath_; }
     const std::filesystem::path& lockPath() const { return lockPath_; }

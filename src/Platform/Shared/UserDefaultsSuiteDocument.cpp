@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -344,13 +345,16 @@ std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view te
 
 } // namespace
 
-bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth) {
+namespace {
+
+bool parseStoredJSONWith(std::string_view text, json& document, const json::parser_callback_t& callback,
+                         std::string* problem, int maximumDepth) {
     if (nestsDeeperThan(text, maximumDepth)) {
         setDocumentError(problem, "it is nested too deeply (more than " + std::to_string(maximumDepth) + " levels)");
         return false;
     }
     try {
-        document = json::parse(text);
+        document = json::parse(text, callback);
         return true;
     } catch (const json::exception& parseError) {
         // Parse errors and numbers beyond a double (out_of_range) alike. Drop the library's
@@ -363,6 +367,47 @@ bool parseStoredJSON(std::string_view text, json& document, std::string* problem
         setDocumentError(problem, "it is too large to read");
     }
     return false;
+}
+
+} // namespace
+
+bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth) {
+    return parseStoredJSONWith(text, document, nullptr, problem, maximumDepth);
+}
+
+bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJSONMemberTaker& taker,
+                            std::string* problem, int maximumDepth) {
+    // The parser reports depth 0 for the document itself, 1 for what its top-level object holds
+    // directly (a member's key, then its value once complete: a plain value, or the end of an
+    // object or array) and 2 for what such a member holds (an element once complete).
+    bool documentIsObject = false;
+    bool takingElements = false;
+    std::string memberKey;
+    const auto completes = [](json::parse_event_t event) {
+        return event == json::parse_event_t::value || event == json::parse_event_t::object_end ||
+               event == json::parse_event_t::array_end;
+    };
+    const json::parser_callback_t takeTopLevelMembers = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start && depth == 0) {
+            documentIsObject = true;
+        } else if (documentIsObject && depth == 1) {
+            if (event == json::parse_event_t::key) {
+                memberKey = parsed.get<std::string>();
+            } else if (event == json::parse_event_t::array_start) {
+                takingElements = taker.beginElements && taker.beginElements(memberKey);
+            } else if (completes(event)) {
+                if (!std::exchange(takingElements, false)) taker.member(memberKey, std::move(parsed));
+                // Whatever the taker left of it goes now; the object keeps a null under the key.
+                parsed = nullptr;
+            }
+        } else if (takingElements && depth == 2 && completes(event)) {
+            taker.element(memberKey, std::move(parsed));
+            // The array keeps a null in its place.
+            parsed = nullptr;
+        }
+        return true;
+    };
+    return parseStoredJSONWith(text, document, takeTopLevelMembers, problem, maximumDepth);
 }
 
 std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,22 @@ inline constexpr int userDefaultsSuiteDocumentVersion = 1;
 inline constexpr int defaultMaximumJSONNestingDepth = 512;
 bool parseStoredJSON(std::string_view text, nlohmann::json& document, std::string* problem = nullptr,
                      int maximumDepth = defaultMaximumJSONNestingDepth);
+
+// parseStoredJSON for a document whose top-level object is read member by member: each member
+// is handed to `taker.member` (its value the taker's to consume) as soon as its value is parsed,
+// and is not kept in `document`, which then holds the object's keys with null values only. So
+// the whole document is never held at once. A member whose value is an array may instead be
+// taken element by element: when `taker.beginElements` (if set) says so for its key, each element
+// of it goes to `taker.element` as soon as it is parsed, in order, and the member itself is not
+// handed over. A document that is no object is parsed into `document` as it stands; text that is
+// no JSON fails as above, possibly after some members were handed over.
+struct StoredJSONMemberTaker {
+    std::function<void(const std::string& key, nlohmann::json&& value)> member;
+    std::function<bool(const std::string& key)> beginElements;
+    std::function<void(const std::string& key, nlohmann::json&& element)> element;
+};
+bool parseStoredJSONMembers(std::string_view text, nlohmann::json& document, const StoredJSONMemberTaker& taker,
+                            std::string* problem = nullptr, int maximumDepth = defaultMaximumJSONNestingDepth);
 
 // Reads a suite document strictly: anything that is not a document of this
 // version, or a value that does not match its kind, fails the whole document

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/Preferences/QuillanePreferences.h"
 #include "Models/Presets/SavedRecordCoding.h"
+#include "Models/QuillaneLanguage.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/UserDefaultsDamagedValue.h"
@@ -27,29 +29,29 @@ struct StoredData {
     bool unreadable = false;
     // Why not, as the defaults describe it.
     std::optional<std::string> problem;
-    // The bytes of a data value under the key; nothing when the key is absent or holds
-    // another kind of value.
-    std::optional<std::string> bytes;
+    // The data value under the key, shared with the defaults rather than copied; null when the key
+    // is absent or holds another kind of value.
+    std::shared_ptr<const UserDefaultsValue> data;
     // The suite cannot be read even now: its file was not a damaged document that the read
     // moved aside (after which the suite reads as empty), but is out of reach.
     bool stillUnreadable = false;
+
+    // The bytes of the data value, valid while `data` is held.
+    std::string_view bytes() const { return data->getIf<UserDefaultsData>()->bytes; }
 };
 
 StoredData storedData(const UserDefaults& defaults, const std::string& key) {
-    const auto read = defaults.value(key);
+    auto read = platform::JSONFileUserDefaults::sharedValue(defaults, key);
     if (read.error) {
         // A damaged file is moved aside by the read that finds it; asked again, the suite then
         // reads as empty. One that still fails holds whatever it holds out of reach.
-        const bool still = defaults.value(key).error.has_value();
-        return {true, read.error->message, std::nullopt, still};
+        const bool still = platform::JSONFileUserDefaults::sharedValue(defaults, key).error.has_value();
+        return {true, read.error->message, nullptr, still};
     }
-    if (!read.value) {
+    if (!read.value || read.value->getIf<UserDefaultsData>() == nullptr) {
         return {};
     }
-    if (const auto* data = read.value->getIf<UserDefaultsData>()) {
-        return {false, std::nullopt, data->bytes};
-    }
-    return {};
+    return {false, std::nullopt, std::move(read.value)};
 }
 
 // The notice for a suite that cannot be read at all: the defaults' own description of the file,
@@ -60,22 +62,29 @@ std::string outOfReachNotice(const std::string& problem) {
            "(or move it aside to start again from the defaults), then try again.";
 }
 
-// The stored record, or nothing when the bytes are no readable record. Never throws. `owner`,
-// when given, holds the bytes and is emptied as soon as they are parsed: the record is built from
-// the parsed document, and a large record is then not held three times over (bytes, document,
-// record) while it is built.
-std::optional<QuillanePreferences> decodedRecord(std::string_view bytes, std::string* owner = nullptr) {
+// The stored record, or nothing when the bytes are no readable record. Never throws. Each member
+// of the record, and each element of its lists of records, is decoded as soon as it is parsed and
+// its JSON let go, so a large record is not held as a whole JSON document beside the record built
+// from it.
+std::optional<QuillanePreferences> decodedRecord(std::string_view bytes) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
+        const auto preferredLanguages = userPreferredLanguages();
+        QuillanePreferencesMemberDecoder members(preferredLanguages);
         nlohmann::json json;
-        const bool parsed = platform::parseStoredJSON(bytes, json);
-        if (owner) {
-            std::string().swap(*owner);
-        }
-        if (!parsed) {
+        platform::StoredJSONMemberTaker taker;
+        taker.member = [&members](const std::string& key, nlohmann::json&& value) {
+            members.decodeMember(key, std::move(value));
+        };
+        taker.beginElements = [&members](const std::string& key) { return members.beginElements(key); };
+        taker.element = [&members](const std::string& key, nlohmann::json&& element) {
+            members.decodeElement(key, std::move(element));
+        };
+        const bool parsed = platform::parseStoredJSONMembers(bytes, json, taker);
+        if (!parsed || !json.is_object()) {
             return std::nullopt;
         }
-        return json.get<QuillanePreferences>();
+        return std::move(members).finish();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -203,8 +212,8 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
         // saving over it, so start from the defaults and say so.
         return unreadableResult(primary.problem, primary.stillUnreadable);
     }
-    if (primary.bytes) {
-        return decodePrimaryData(std::move(*primary.bytes));
+    if (primary.data) {
+        return decodePrimaryData(primary.bytes());
     }
     std::optional<std::string> legacyProblem;
     bool legacyOutOfReach = false;
@@ -231,12 +240,12 @@ std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
            configuration_.storageKey + ".damaged-<UTC date>\".";
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::string bytes) const {
+PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::string_view bytes) const {
     const auto bytesKey = storedBytesKey(bytes);
     if (const auto known = decodedRecordMemo_->find(bytesKey)) {
         return safeResult(*known, false);
     }
-    auto decoded = decodedRecord(bytes, &bytes);
+    auto decoded = decodedRecord(bytes);
     if (!decoded) {
         return unreadableResult(damagedRecordNotice());
     }
@@ -267,8 +276,8 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
                     problem = std::move(found.problem);
                     outOfReach = found.stillUnreadable;
                 }
-            } else if (found.bytes) {
-                candidates.emplace_back(std::move(found.bytes));
+            } else if (found.data) {
+                candidates.emplace_back(std::string(found.bytes()));
             }
         }
     };

@@ -106,9 +106,8 @@ public:
     std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override;
 
 private:
-    // Consumes `bytes`: they are let go as soon as they are parsed, so that a large record is not
-    // held twice while it is built.
-    PreferencesLoadResult decodePrimaryData(std::string bytes) const;
+    // `bytes` are read where they are stored (shared with the defaults), never copied.
+    PreferencesLoadResult decodePrimaryData(std::string_view bytes) const;
     std::string damagedRecordNotice() const;
     // The data values under the legacy keys, in the order they are tried; nothing for a suite
     // that could not be read, whose description (the first one) goes to `problem`.

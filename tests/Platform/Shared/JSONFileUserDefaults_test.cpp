@@ -19,6 +19,7 @@
 
 #include "Foundation/ManualClock.h"
 #include "Platform/Shared/FileLock.h"
+#include "Support/Fakes/FakeUserDefaults.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
@@ -303,6 +304,61 @@ TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverA
     EXPECT_EQ(fileBytes(folder / prefix), contents[0]);
     for (size_t index = 1; index < contents.size(); ++index)
         EXPECT_EQ(fileBytes(folder / (prefix + "-" + std::to_string(index + 1))), contents[index]);
+}
+
+TEST_F(JSONFileUserDefaultsTest, ASharedValueIsTheStoredValueWithoutACopy) {
+    auto reader = openSuite();
+    auto writer = openSuite();
+    const auto record = UserDefaultsValue::data(allByteValues() + std::string(300000, 'r'));
+    ASSERT_TRUE(writer->setValue("record", record).succeeded());
+    ASSERT_TRUE(writer->setValue("text", "beside").succeeded());
+
+    const auto first = JSONFileUserDefaults::sharedValue(*reader, "record");
+    ASSERT_FALSE(first.error.has_value()) << first.error->message;
+    ASSERT_TRUE(first.value);
+    EXPECT_EQ(*first.value, record);
+    EXPECT_EQ(*JSONFileUserDefaults::sharedValue(*reader, "text").value, UserDefaultsValue("beside"));
+    const auto absent = JSONFileUserDefaults::sharedValue(*reader, "absent");
+    EXPECT_FALSE(absent.value);
+    EXPECT_FALSE(absent.error.has_value());
+    // The file unchanged, a second read hands out the very same value.
+    EXPECT_EQ(JSONFileUserDefaults::sharedValue(*reader, "record").value.get(), first.value.get());
+
+    // Another writer replaces the suite: the next read sees what it wrote, and the value handed
+    // out before stays whole for whoever still holds it.
+    ASSERT_TRUE(writer->setValue("record", "replaced").succeeded());
+    EXPECT_EQ(*JSONFileUserDefaults::sharedValue(*reader, "record").value, UserDefaultsValue("replaced"));
+    EXPECT_EQ(*first.value, record);
+}
+
+TEST_F(JSONFileUserDefaultsTest, ASharedReadOfADamagedSuiteReportsItAndMovesItAsideAsAReadDoes) {
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path(), clock).defaults);
+    const std::string damaged = R"({"version" : 1, "values" : {"k" : {"type" : "data", "base64" : "AAE"}}})";
+    ASSERT_TRUE(writeFileAtomically(defaults->filePath(), damaged));
+    const auto copy = folder / "com.pelloran.ulvo.json.damaged-20261212T115500Z";
+
+    const auto read = JSONFileUserDefaults::sharedValue(*defaults, "k");
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::corrupt);
+    EXPECT_EQ(read.error->message, "The settings file " + defaults->filePath().string() +
+                                       " was damaged (the value of \"k\" holds malformed base64 data); it was moved "
+                                       "to " +
+                                       copy.string() + " and the settings start again from their defaults.");
+    EXPECT_FALSE(read.value);
+    EXPECT_EQ(fileBytes(copy), damaged);
+    const auto again = JSONFileUserDefaults::sharedValue(*defaults, "k");
+    EXPECT_FALSE(again.error.has_value());
+    EXPECT_FALSE(again.value);
+}
+
+TEST_F(JSONFileUserDefaultsTest, ASharedValueOfDefaultsKeptElsewhereIsACopyOfTheirValue) {
+    ulvo::test::FakeUserDefaults other(openSuite());
+    ASSERT_TRUE(other.setValue("k", UserDefaultsValue::data("bytes")).succeeded());
+    const auto read = JSONFileUserDefaults::sharedValue(other, "k");
+    ASSERT_TRUE(read.value);
+    EXPECT_EQ(*read.value, UserDefaultsValue::data("bytes"));
+    EXPECT_FALSE(JSONFileUserDefaults::sharedValue(other, "absent").value);
 }
 
 TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothingElse) {

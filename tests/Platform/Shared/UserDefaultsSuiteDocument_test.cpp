@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -108,5 +110,111 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
     }
 }
 
+// What a parse handed over: each member of the document's top-level object, and each element
+// of the arrays taken element by element (their key marked "[]").
+using HandedMembers = std::vector<std::pair<std::string, nlohmann::json>>;
+
+StoredJSONMemberTaker recordingTaker(HandedMembers& handed, std::vector<std::string> keysTakenByElement = {}) {
+    StoredJSONMemberTaker taker;
+    taker.member = [&handed](const std::string& key, nlohmann::json&& value) {
+        handed.emplace_back(key, std::move(value));
+    };
+    taker.beginElements = [&handed, keysTakenByElement](const std::string& key) {
+        const bool byElement =
+            std::find(keysTakenByElement.begin(), keysTakenByElement.end(), key) != keysTakenByElement.end();
+        if (byElement) handed.emplace_back(key + "[]", "begin");
+        return byElement;
+    };
+    taker.element = [&handed](const std::string& key, nlohmann::json&& element) {
+        handed.emplace_back(key + "[]", std::move(element));
+    };
+    return taker;
+}
+
+TEST(StoredJSONMembersTest, EachTopLevelMemberIsHandedOverWholeAndNotKept) {
+    const std::string text = R"({"a" : 1, "b" : {"c" : [1, {"d" : null}], "e" : "f"}, "g" : [{"h" : [2]}, 3],)"
+                             R"( "a" : "again", "i" : {}, "l" : [[4], {"m" : [5]}, 6, null], "n" : []})";
+    const struct {
+        const char* name;
+        std::vector<std::string> keysTakenByElement;
+        HandedMembers expected;
+    } cases[] = {
+        {"every member whole",
+         {},
+         {{"a", 1},
+          {"b", nlohmann::json::parse(R"({"c" : [1, {"d" : null}], "e" : "f"})")},
+          {"g", nlohmann::json::parse(R"([{"h" : [2]}, 3])")},
+          {"a", "again"},
+          {"i", nlohmann::json::object()},
+          {"l", nlohmann::json::parse(R"([[4], {"m" : [5]}, 6, null])")},
+          {"n", nlohmann::json::array()}}},
+        // Asked for keys whose value is no array ("b"), or is absent ("z"), nothing changes.
+        {"two arrays element by element",
+         {"l", "n", "b", "z"},
+         {{"a", 1},
+          {"b", nlohmann::json::parse(R"({"c" : [1, {"d" : null}], "e" : "f"})")},
+          {"g", nlohmann::json::parse(R"([{"h" : [2]}, 3])")},
+          {"a", "again"},
+          {"i", nlohmann::json::object()},
+          {"l[]", "begin"},
+          {"l[]", nlohmann::json::parse("[4]")},
+          {"l[]", nlohmann::json::parse(R"({"m" : [5]})")},
+          {"l[]", 6},
+          {"l[]", nullptr},
+          {"n[]", "begin"}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        HandedMembers handed;
+        nlohmann::json document;
+        std::string problem;
+        ASSERT_TRUE(
+            parseStoredJSONMembers(text, document, recordingTaker(handed, testCase.keysTakenByElement), &problem))
+            << problem;
+        // In the order of the text, repeated keys included, nothing of them lost, and no nested
+        // member handed over on its own.
+        EXPECT_EQ(handed, testCase.expected);
+        EXPECT_EQ(document,
+                  nlohmann::json::parse(R"({"a" : null, "b" : null, "g" : null, "i" : null, "l" : null, "n" : null})"));
+    }
+}
+
+TEST(StoredJSONMembersTest, ADocumentThatIsNoObjectIsParsedAsItStands) {
+    for (const std::string text : {R"([{"a" : 1}, {"b" : [2]}])", "5", R"("text")", "null", R"([[{"a" : {}}]])"}) {
+        SCOPED_TRACE(text);
+        HandedMembers handed;
+        nlohmann::json document;
+        ASSERT_TRUE(parseStoredJSONMembers(text, document, recordingTaker(handed, {"a", "b"})));
+        EXPECT_TRUE(handed.empty());
+        EXPECT_EQ(document, nlohmann::json::parse(text));
+    }
+}
+
+TEST(StoredJSONMembersTest, WhatIsNoJSONFailsWithTheSameWordsAsAWholeParse) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"cut off after a member", R"({"a" : [1, 2], "b" : )"},
+        {"cut off inside an array taken element by element", R"({"a" : [1, 2, )"},
+        {"text after the object", R"({"a" : [1, 2]} x)"},
+        {"a number beyond a double in a later member", R"({"a" : [1, 2], "b" : [1e400]})"},
+        {"text that is not UTF-8", "{\"a\" : 1, \"b\" : \"\xC3\x28\"}"},
+        {"nested too deeply", R"({"a" : )" + std::string(600, '[') + std::string(600, ']') + "}"},
+        {"empty", ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        nlohmann::json whole;
+        std::string wholeProblem;
+        ASSERT_FALSE(parseStoredJSON(testCase.text, whole, &wholeProblem));
+        HandedMembers handed;
+        nlohmann::json document;
+        std::string problem;
+        EXPECT_FALSE(parseStoredJSONMembers(testCase.text, document, recordingTaker(handed, {"a"}), &problem));
+        EXPECT_EQ(problem, wholeProblem);
+        EXPECT_FALSE(problem.empty());
+    }
+}
 } // namespace
 } // namespace ulvo::platform

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <string>
 #include <thread>
@@ -643,6 +644,71 @@ TEST_F(PreferencesStoreTest, ReturnsExactlyTheRecordWrittenWithoutSanitisingAgai
     const auto stored = read(standard(), currentKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, storedData(*saved));
+}
+
+// Every field set, and 200 each of the records a heavy user keeps.
+QuillanePreferences largeRecord() {
+    auto preferences = test::everyFieldSet();
+    const auto preset = preferences.customPresets.front();
+    const auto scene = preferences.customScenes.front();
+    const auto setup = preferences.customSetupPresets.front();
+    const auto schedule = preferences.profileSchedules.front();
+    for (int index = 0; index < 200; ++index) {
+        const auto number = std::to_string(index);
+        preferences.customPresets.push_back(preset);
+        preferences.customPresets.back().id += number;
+        preferences.customScenes.push_back(scene);
+        preferences.customScenes.back().id += number;
+        preferences.customSetupPresets.push_back(setup);
+        preferences.customSetupPresets.back().id += number;
+        preferences.profileSchedules.push_back(schedule);
+        preferences.profileSchedules.back().id += number;
+    }
+    return preferences;
+}
+
+TEST_F(PreferencesStoreTest, StoredBytesReadAsTheObjectTheyParseTo) {
+    const auto large = largeRecord();
+    const std::string largeBytes = storedBytes(large);
+    const std::string aliasBytes = storedBytes(withAlias("twice"));
+    // `bytes` with `member` put first or last in the object.
+    const auto withFirst = [](const std::string& bytes, const std::string& member) {
+        return "{" + member + "," + bytes.substr(1);
+    };
+    const auto withLast = [](const std::string& bytes, const std::string& member) {
+        return bytes.substr(0, bytes.size() - 1) + "," + member + "}";
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        // Nothing: the record cannot be read.
+        std::optional<QuillanePreferences> expected;
+    } cases[] = {
+        {"a large record", largeBytes, large},
+        {"a key spelled twice, the first value unreadable", withFirst(aliasBytes, R"("autoApplyEnabled":1)"),
+         withAlias("twice")},
+        {"a key spelled twice, the last value unreadable", withLast(aliasBytes, R"("autoApplyEnabled":1)"),
+         std::nullopt},
+        {"an unreadable member after a large readable part", withLast(largeBytes, R"("schemaVersion":"1")"),
+         std::nullopt},
+        {"text after a large record", largeBytes + " x", std::nullopt},
+        {"a large record cut off at its end", largeBytes.substr(0, largeBytes.size() - 1), std::nullopt},
+        {"a record inside an array", "[" + aliasBytes + "]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(standard(), currentKey, UserDefaultsValue::data(c.bytes));
+        const auto [loaded, notice] = splitNotice(store().loadResult());
+        if (c.expected) {
+            EXPECT_EQ(loaded, PreferencesLoadResult({*c.expected, false, std::nullopt, false}));
+            EXPECT_EQ(notice, "<none>");
+        } else {
+            EXPECT_EQ(loaded, unreadable);
+            EXPECT_NE(notice.find(currentKey + ".damaged-"), std::string::npos) << notice;
+        }
+        // Reading takes nothing away from what is stored.
+        EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data(c.bytes));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/RecentChanges.h"

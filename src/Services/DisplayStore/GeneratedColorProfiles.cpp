@@ -14,6 +14,7 @@
 #include "Services/ColorProfiles/ColorProfileManaging.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
 #include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 

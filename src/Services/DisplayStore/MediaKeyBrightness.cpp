@@ -11,6 +11,7 @@
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 

@@ -10,6 +10,7 @@
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {

@@ -81,6 +81,7 @@
 
 namespace ulvo {
 
+class ColorEffectState;
 class ColorProfiles;
 class ColorRecovery;
 class ConfigurationReplacement;
@@ -240,6 +241,8 @@ public:
     ScheduledTask postAfter(double seconds, std::function<void(DisplayStore&)> work);
     // Appends a flight-recorder event while recording is on.
     void recordFlightEvent(const DisplayFlightRecorderEvent& event);
+    // Appends a flight-recorder event also while recording is off (DDC events are always kept).
+    void appendFlightEvent(const DisplayFlightRecorderEvent& event);
     static UUID makeRequestID() { return UUID::random(); }
 
     // What the store's owners (the concerns that hold their own bookkeeping, such as
@@ -335,7 +338,6 @@ public:
     // Defined in DisplayStoreReconciliation.cpp
 
     void restoreSelectionAfterDisplayRefresh();
-    void syncRecoverySnapshotsForVisibleDisplays();
     // Forgets what the store knows about one display's hardware.
     void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
 
@@ -463,6 +465,15 @@ public:
 
 private:
     std::unique_ptr<ColorRecovery> colorRecovery_;
+
+public:
+    // ---- Colour effect state ----
+    // The effect modes and undo values, what was last written to each display and which monitor
+    // each display number showed (ColorEffectState.h).
+    ColorEffectState& colorEffectState() { return *colorEffectState_; }
+
+private:
+    std::unique_ptr<ColorEffectState> colorEffectState_;
 
 public:
     // ---- Recovery journal and recent-change prompt ----

@@ -11,6 +11,7 @@
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 
@@ -90,7 +91,7 @@ std::optional<QuillaneEffectRecoverySnapshot> DisplayStore::recoverySnapshot(Dis
     if (const auto found = snapshots.find(identity->rawValue); found != snapshots.end()) {
         return found->second;
     }
-    return internals_.effectRecoveryState.snapshot(*identity);
+    return colorEffectState_->snapshot(*identity);
 }
 
 std::optional<DisplaySnapshot> DisplayStore::visibleDisplayOrReportNotFound(DisplayID displayID) {

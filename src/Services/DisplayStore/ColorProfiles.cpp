@@ -14,6 +14,7 @@
 #include "Models/UnicodeText.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -266,7 +267,7 @@ void ColorProfiles::restoreColorSyncSettings() {
     // for the older generation is cancelled, and then restores under the gate's lock.
     store_.dependencies().gammaController->restoreColorSyncSettings();
     // Every display shows its profile's tables now: the next auto-apply must write again.
-    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    store_.colorEffectState().forgetAppliedSignatures();
     store_.reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 

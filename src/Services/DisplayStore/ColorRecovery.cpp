@@ -10,6 +10,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -50,8 +51,8 @@ DisplayStoreState& ColorRecovery::state() const {
     return store_.publishedState();
 }
 
-QuillaneEffectRecoveryState& ColorRecovery::recoveryState() const {
-    return store_.internals().effectRecoveryState;
+ColorEffectState& ColorRecovery::effects() const {
+    return store_.colorEffectState();
 }
 
 std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(DisplayID displayID) const {
@@ -67,9 +68,7 @@ std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(Di
 }
 
 QuillaneEffectRecoveryMode ColorRecovery::effectRecoveryMode(const std::string& recoveryRawValue) const {
-    const auto& modes = recoveryState().modesByDisplayIdentity;
-    const auto found = modes.find(recoveryRawValue);
-    return found == modes.end() ? QuillaneEffectRecoveryMode::active : found->second;
+    return effects().mode(recoveryRawValue);
 }
 
 void ColorRecovery::forgetTemporaryNeutralComparison(const std::string& recoveryRawValue) {
@@ -91,8 +90,7 @@ bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjust
     }
     const auto recovery = store_.displayDirectory().recoveryIdentity(display);
     if (forgetHold) forgetTemporaryNeutralComparison(recovery.rawValue);
-    recoveryState().setMode(mode, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    effects().switchMode(mode, recovery);
     return true;
 }
 
@@ -200,8 +198,7 @@ std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTempo
     }
     sessions[recovery.rawValue] = TemporaryNeutralComparisonSession{recovery, displayID, currentMode, {token.id}};
     comparisonTokens_[token.id] = recovery.rawValue;
-    recoveryState().setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    effects().switchMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
     store_.reportStatus(holdComparisonStartedStatus);
     return token;
 }
@@ -271,8 +268,7 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
         }
     }
     if (!compared) {
-        recoveryState().setMode(modeAfter, session.identity);
-        store_.syncRecoverySnapshotsForVisibleDisplays();
+        effects().switchMode(modeAfter, session.identity);
         store_.reportStatus(holdComparisonDisplayGoneStatus);
         return true;
     }
@@ -281,23 +277,21 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
         state().softwareColorCorrectionEnabled.value() && modeAfter == QuillaneEffectRecoveryMode::active;
     const auto output = showsSavedColor ? store_.softwareColor().colorAdjustment(compared->id) : ColorAdjustment();
     if (!store_.softwareColor().applyTemporaryColorAdjustment(output, session.displayID)) {
-        store_.syncRecoverySnapshotsForVisibleDisplays();
+        effects().publishSnapshotsOfVisibleDisplays();
         return false;
     }
-    recoveryState().setMode(modeAfter, session.identity);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    effects().switchMode(modeAfter, session.identity);
     store_.reportStatus(holdComparisonEndedStatus);
     return true;
 }
 
 bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& display) {
     const auto recovery = store_.displayDirectory().recoveryIdentity(display);
-    auto& undo = recoveryState().undoByDisplayIdentity;
-    const auto entry = undo.find(recovery.rawValue);
-    if (entry == undo.end()) {
+    const auto undoValue = effects().undoValue(recovery.rawValue);
+    if (!undoValue) {
         return false;
     }
-    const QuillanePreviousAdjustment previous = entry->second;
+    const QuillanePreviousAdjustment previous = *undoValue;
     const auto storageKey = store_.softwareColor().colorAdjustmentStorageKey(display);
     const ColorAdjustment restored = previous.adjustment() ? *previous.adjustment() : ColorAdjustment();
     if (!store_.softwareColor().applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
@@ -312,11 +306,10 @@ bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& dis
     }
     store_.publishIfChanged(state().colorAdjustments, std::move(adjustments));
 
-    undo.erase(recovery.rawValue);
+    effects().forgetUndoValue(recovery.rawValue);
     // The restored colour is on the screen: a comparison or suspension of the display is over.
     forgetTemporaryNeutralComparison(recovery.rawValue);
-    recoveryState().setMode(QuillaneEffectRecoveryMode::active, recovery);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    effects().switchMode(QuillaneEffectRecoveryMode::active, recovery);
     return true;
 }
 
@@ -327,13 +320,12 @@ void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
     }
     const DisplaySnapshot& display = *visible;
     const auto recovery = store_.displayDirectory().recoveryIdentity(display);
-    const auto& undo = recoveryState().undoByDisplayIdentity;
-    const auto entry = undo.find(recovery.rawValue);
-    if (entry == undo.end()) {
+    const auto undoValue = effects().undoValue(recovery.rawValue);
+    if (!undoValue) {
         store_.reportStatus(nothingToUndoStatus);
         return;
     }
-    const bool restoresSavedValue = entry->second.adjustment() != nullptr;
+    const bool restoresSavedValue = undoValue->adjustment() != nullptr;
     if (!restorePreviousSoftwareAdjustment(display)) {
         return;
     }
@@ -379,7 +371,7 @@ bool ColorRecovery::undoRecentColorChange(const QuillaneRecentChangeRecoveryProm
     for (const auto& display : displaysForRecentChangePrompt(prompt)) {
         // Computed per display: restoring one may change how its look-alikes are keyed.
         const auto recovery = store_.displayDirectory().recoveryIdentity(display);
-        if (!recoveryState().undoByDisplayIdentity.contains(recovery.rawValue)) {
+        if (!effects().undoValue(recovery.rawValue)) {
             ++skippedCount;
             continue;
         }

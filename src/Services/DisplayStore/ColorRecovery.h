@@ -16,6 +16,7 @@
 
 namespace ulvo {
 
+class ColorEffectState;
 class DisplayStore;
 struct DisplaySnapshot;
 struct DisplayStoreState;
@@ -35,8 +36,8 @@ struct TemporaryNeutralComparisonSession {
 // undoing the last change of one display or the change the recent-change prompt offers.
 //
 // It owns the hold-to-compare comparisons in progress and their holders' tokens. The effect modes
-// and undo values stay in the store's bookkeeping, which the colour writes, the reconciliation and
-// the emergency recovery share; the recovery snapshots the views show are published in the store's
+// and undo values are the store's ColorEffectState, which the colour writes, the reconciliation
+// and the emergency recovery share; the recovery snapshots the views show are published in the store's
 // state. Each operation takes a visible display number; an unknown one gives the not-found status
 // and changes nothing. A failed screen write keeps its own error text and changes no mode. The
 // outcome is the status message. It implements the recovery facet the views call. Owned by the
@@ -102,8 +103,8 @@ private:
     bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
     QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
     DisplayStoreState& state() const;
-    // The effect modes and undo values, kept in the store's bookkeeping.
-    QuillaneEffectRecoveryState& recoveryState() const;
+    // The effect modes and undo values, held by the store's colour effect state.
+    ColorEffectState& effects() const;
 
     DisplayStore& store_;
     std::unordered_map<UUID, std::string> comparisonTokens_;

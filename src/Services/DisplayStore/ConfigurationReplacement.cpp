@@ -14,6 +14,7 @@
 #include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -51,7 +52,7 @@ void ConfigurationReplacement::resetAllSettings() {
     store_.setSelectedDisplayID(std::nullopt);
     store_.internals().suppressSelectionPersistence = false;
 
-    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    store_.colorEffectState().forgetAppliedSignatures();
     // Advances the gate's generation (a pending verified lab write is then cancelled when it
     // reaches the gate) and removes every software transfer table, so each display shows its
     // ColorSync calibration.
@@ -119,7 +120,7 @@ bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillaneP
     publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
     DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
     store_.mediaKeys().cancelPendingAdjustments();
-    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    store_.colorEffectState().forgetAppliedSignatures();
     store_.restoreSelectionAfterDisplayRefresh();
     store_.globalHotKeys().reconcile(false);
     store_.mediaKeys().reconcileInterception(false);
@@ -155,9 +156,9 @@ bool ConfigurationReplacement::forgetEffectStateForConfigurationReplacement() {
     }
     store_.colorRecovery().comparisonTokens().clear();
     store_.colorRecovery().comparisonSessions().clear();
-    store_.internals().effectRecoveryState = QuillaneEffectRecoveryState();
+    store_.colorEffectState().forgetModesAndUndoValues();
     store_.recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.colorEffectState().publishSnapshotsOfVisibleDisplays();
     return true;
 }
 
@@ -177,7 +178,7 @@ void ConfigurationReplacement::publishReplacedConfiguration(const QuillanePrefer
 
     // The recovery snapshots are keyed by the colour values' storage keys, which the new values
     // may change.
-    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.colorEffectState().publishSnapshotsOfVisibleDisplays();
     store_.profileScheduler().reconcileTimer();
     store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.

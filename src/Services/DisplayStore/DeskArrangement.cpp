@@ -15,6 +15,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/RecentChanges.h"

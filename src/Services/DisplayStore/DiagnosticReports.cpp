@@ -63,8 +63,8 @@ QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
             input.colorPathLabObservations.emplace(display.id, std::move(*observation));
         }
     }
-    input.currentSessionDDCProbeKeysByDisplayID = internals.currentSessionDDCProbeKeysByDisplayID;
-    input.currentSessionDDCCapabilityEntriesByDisplayID = internals.currentSessionDDCCapabilityEntriesByDisplayID;
+    input.currentSessionDDCProbeKeysByDisplayID = store_.monitorControls().currentSessionProbeKeys();
+    input.currentSessionDDCCapabilityEntriesByDisplayID = store_.monitorControls().currentSessionCapabilityEntries();
     input.statusMessage = state.statusMessage.value();
     input.textSize = state.textSize.value();
     input.appearance = state.appearance.value();

@@ -11,6 +11,7 @@
 #include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -182,7 +183,7 @@ void DisplayLab::completeTransferTableExperiment(const UUID& requestID, DisplayI
     store_.publishIfChanged(state().colorPathLabObservations, std::move(observations));
     // The tables on the screen are now this adjustment's, as after an ordinary colour write, so the
     // automatic re-apply after a refresh may skip it.
-    store_.internals().autoApplyTracker.appliedSignatures[instanceKey] = stableApplySignature(adjustment);
+    store_.colorEffectState().recordAppliedSignature(instanceKey, stableApplySignature(adjustment));
     reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::information,
                     colorPathLabTransferTableResultText(status));
 }

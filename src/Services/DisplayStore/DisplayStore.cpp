@@ -24,6 +24,7 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorProfiles.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Services/DisplayStore/DeskArrangement.h"
@@ -66,13 +67,14 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 // clang-format off
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : displayDirectory_(std::make_unique<DisplayDirectory>(*this)),
-      monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
+      monitorControls_(std::make_unique<MonitorControls>(*this)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
       displayBrightness_(std::make_unique<DisplayBrightness>(*this)),
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
       mediaKeys_(std::make_unique<MediaKeys>(*this)),
       softwareColor_(std::make_unique<SoftwareColor>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
+      colorEffectState_(std::make_unique<ColorEffectState>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       colorProfiles_(std::make_unique<ColorProfiles>(*this)),
       generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this)),
@@ -135,9 +137,7 @@ DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
     internals_.passiveViewRefreshTask.cancel();
     internals_.systemDisplayWakeRefreshTask.cancel();
-    for (const auto& [displayID, task] : internals_.ddcWritePhysicalLeaseTasks) {
-        task.cancel();
-    }
+    monitorControls_->cancelWriteLeases();
     mediaKeys_->cancelTasks();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
@@ -311,7 +311,7 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         // What is stored is the base again: only this store's unsaved changes differ from it.
         internals_.lastPreferenceStateSnapshot = preferencesLoad.preferences;
         // The recovery snapshots are keyed by the colour values' storage keys.
-        syncRecoverySnapshotsForVisibleDisplays();
+        colorEffectState_->publishSnapshotsOfVisibleDisplays();
         profileScheduler_->reconcileTimer();
         globalHotKeys_->reconcile(false);
         mediaKeys_->reconcileInterception(false);
@@ -402,6 +402,10 @@ void DisplayStore::recordFlightEvent(const DisplayFlightRecorderEvent& event) {
     if (internals_.isFlightRecordingEnabled) {
         internals_.displayFlightRecorder.append(event);
     }
+}
+
+void DisplayStore::appendFlightEvent(const DisplayFlightRecorderEvent& event) {
+    internals_.displayFlightRecorder.append(event);
 }
 
 } // namespace ulvo

@@ -36,6 +36,7 @@
 
 namespace ulvo {
 
+class ColorEffectState;
 class ColorProfiles;
 class ColorRecovery;
 class ConfigurationReplacement;
@@ -197,6 +198,8 @@ public:
     ScheduledTask postAfter(double seconds, std::function<void(DisplayStore&)> work);
     // Appends a flight-recorder event while recording is on.
     void recordFlightEvent(const DisplayFlightRecorderEvent& event);
+    // Appends a flight-recorder event also while recording is off (DDC events are always kept).
+    void appendFlightEvent(const DisplayFlightRecorderEvent& event);
     static UUID makeRequestID() { return UUID::random(); }
 
     // What the store's owners (the concerns that hold their own bookkeeping, such as
@@ -267,7 +270,6 @@ public:
     // Defined in DisplayStoreReconciliation.cpp
 
     void restoreSelectionAfterDisplayRefresh();
-    void syncRecoverySnapshotsForVisibleDisplays();
     // Forgets what the store knows about one display's hardware.
     void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
 
@@ -312,6 +314,7 @@ public:
     MediaKeys& mediaKeys() { return *mediaKeys_; }             // brightness and sound keys, their interception
     SoftwareColor& softwareColor() { return *softwareColor_; } // saved software colour and its writes
     ColorRecovery& colorRecovery() { return *colorRecovery_; } // suspend, compare and undo
+    ColorEffectState& colorEffectState() { return *colorEffectState_; } // effect modes, undo values, what was written
     RecentChanges& recentChanges() { return *recentChanges_; } // the journal, the recent-change prompt
     ColorProfiles& colorProfiles() { return *colorProfiles_; } // profile states, changes, SDR/HDR
     GeneratedColorProfiles& generatedColorProfiles() { return *generatedColorProfiles_; } // advanced colour
@@ -360,6 +363,7 @@ private:
     std::unique_ptr<MediaKeys> mediaKeys_;
     std::unique_ptr<SoftwareColor> softwareColor_;
     std::unique_ptr<ColorRecovery> colorRecovery_;
+    std::unique_ptr<ColorEffectState> colorEffectState_;
     std::unique_ptr<RecentChanges> recentChanges_;
     std::unique_ptr<ColorProfiles> colorProfiles_;
     std::unique_ptr<GeneratedColorProfiles> generatedColorProfiles_;

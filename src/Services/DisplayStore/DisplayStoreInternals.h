@@ -35,13 +35,6 @@
 
 namespace ulvo {
 
-// Which monitor a DDC write was made for.
-struct DDCWriteDisplayContext {
-    DisplayID displayID = 0;
-    DDCCapabilityCacheKey displayKey;
-    std::optional<DDCConnectionToken> connectionToken;
-};
-
 struct DisplayStoreInternals {
     // ---- Preferences and status ----
     // The record as last loaded or saved.
@@ -85,39 +78,6 @@ struct DisplayStoreInternals {
     std::optional<std::set<std::string>> reconciledVisibleInstanceKeys;
     // Identities seen at the last refresh, for the display-connected schedules.
     std::set<std::string> lastObservedDisplayIdentityRawValues;
-    // Display key and connection token of each visible display.
-    std::map<DisplayID, DDCCapabilityCacheKey> hardwareConnectionKeysByDisplayID;
-    std::map<DisplayID, DDCConnectionToken> hardwareConnectionTokensByDisplayID;
-
-    // ---- Colour (later facets) ----
-    AutoApplyTracker autoApplyTracker;
-    // Which monitor each display number showed, and where another one came since the output
-    // handling last looked.
-    DisplayMonitorHistory displayMonitorHistory;
-    QuillaneEffectRecoveryState effectRecoveryState;
-
-    // ---- DDC ----
-    // Evidence of this run's accepted probes.
-    std::map<DisplayID, DDCCapabilityCacheKey> currentSessionDDCProbeKeysByDisplayID;
-    std::map<DisplayID, DDCConnectionToken> currentSessionDDCConnectionTokensByDisplayID;
-    std::map<DisplayID, DDCCapabilityEntry> currentSessionDDCCapabilityEntriesByDisplayID;
-    // Which monitor each snapshot, reliability summary and write status describes.
-    std::map<DisplayID, DDCCapabilityCacheKey> ddcSnapshotDisplayKeys;
-    std::map<DisplayID, DDCConnectionToken> ddcSnapshotConnectionTokensByDisplayID;
-    std::map<DisplayID, DDCCapabilityCacheKey> ddcReliabilityDisplayKeys;
-    std::map<DDCWriteKey, DDCCapabilityCacheKey> ddcWriteStatusDisplayKeys;
-    // Probe requests.
-    std::map<DisplayID, UUID> ddcProbeRequestIDs;
-    std::unordered_map<UUID, DDCCapabilityCacheKey> ddcProbeDisplayKeysByRequestID;
-    std::unordered_map<UUID, DDCConnectionToken> ddcProbeConnectionTokensByRequestID;
-    std::unordered_set<UUID> invalidatedDDCProbeEvidenceRequestIDs;
-    std::map<DisplayID, Date> ddcProbeStartDates;
-    std::map<DisplayID, UUID> ddcProbeSettlingRequestIDs;
-    // Write requests.
-    std::unordered_map<UUID, DDCWriteDisplayContext> ddcWriteDisplayContextsByRequestID;
-    std::unordered_set<UUID> invalidatedDDCWriteEvidenceRequestIDs;
-    std::map<DisplayID, CancellationToken> ddcWritePhysicalLeaseTasks;
-    std::map<DisplayID, UUID> ddcRecoveryBarrierRequestIDs;
 
     // ---- Hot keys ----
 

@@ -19,6 +19,8 @@
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -62,17 +64,6 @@ bool moveReconciledKeys(Map& map, const std::map<std::string, std::string>& move
         moved = true;
     }
     return moved;
-}
-
-// Removes one key from a published map or set, assigning only when it was there.
-template <typename Container, typename Key>
-void eraseReconciledKey(Published<Container>& property, const Key& key) {
-    if (!property.value().contains(key)) {
-        return;
-    }
-    auto copy = property.value();
-    copy.erase(key);
-    property = std::move(copy);
 }
 
 } // namespace
@@ -124,13 +115,9 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
 
     pruneDDCSessionEvidenceForVisibleDisplays();
     reconcileTemporaryNeutralComparisons(visibleAdjustmentKeys);
-    // Before the tracker forgets the instances that are gone: what this run wrote to them tells
-    // whether a monitor arriving later under their numbers may find those tables.
-    internals_.displayMonitorHistory.observe(displays, internals_.autoApplyTracker);
-    internals_.autoApplyTracker.reconcileVisibleInstances(visibleInstanceKeys);
-    internals_.effectRecoveryState.reconcileVisibleIdentities(recoveryRawValues);
+    colorEffectState_->followVisibleDisplays(displays, visibleInstanceKeys, recoveryRawValues);
     suspendEffectOfReturningDisplays(visibleInstanceKeys);
-    syncRecoverySnapshotsForVisibleDisplays();
+    colorEffectState_->publishSnapshotsOfVisibleDisplays();
 
     switch (profileUpdate.kind) {
     case ColorProfileRefreshUpdate::Kind::synchronize:
@@ -219,8 +206,7 @@ void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>&
             if (saved == adjustments.end() || saved->second == ColorAdjustment()) {
                 continue;
             }
-            internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended,
-                                                   displayDirectory_->recoveryIdentity(display));
+            colorEffectState_->setMode(QuillaneEffectRecoveryMode::suspended, displayDirectory_->recoveryIdentity(display));
         }
     }
     previous = visibleInstanceKeys;
@@ -228,12 +214,6 @@ void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>&
 
 void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
     const auto currentKeys = currentHardwareKeysByDisplayID();
-    const auto currentKeyOf = [&currentKeys](DisplayID displayID) -> std::optional<DDCCapabilityCacheKey> {
-        if (const auto found = currentKeys.find(displayID); found != currentKeys.end()) {
-            return found->second;
-        }
-        return std::nullopt;
-    };
     auto* connectionAware = dynamic_cast<DDCConnectionAwareWriting*>(dependencies_.ddcController.get());
 
     DisplayHardwareChangeInput input;
@@ -241,14 +221,9 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
         input.visibleDisplayIDs.insert(display.id);
     }
     input.currentKeys = currentKeys;
-    input.recordedKeys = internals_.hardwareConnectionKeysByDisplayID;
-    input.recordedTokens = internals_.hardwareConnectionTokensByDisplayID;
-    for (const auto& [displayID, requestID] : internals_.ddcProbeRequestIDs) {
-        const auto key = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
-        input.probeRequestKeys[displayID] = key != internals_.ddcProbeDisplayKeysByRequestID.end()
-                                                ? std::optional<DDCCapabilityCacheKey>(key->second)
-                                                : std::nullopt;
-    }
+    input.recordedKeys = monitorControls_->recordedConnectionKeys();
+    input.recordedTokens = monitorControls_->recordedConnectionTokens();
+    input.probeRequestKeys = monitorControls_->runningProbeKeys();
     // Media-key work admitted for a monitor that is no longer under its number makes that number
     // a changed display too; the work itself is pruned at the end.
     input.mediaKeyWork = mediaKeys_->pendingWork();
@@ -258,143 +233,21 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
     };
 
     const auto decision = decideDisplayHardwareChanges(input);
-    internals_.hardwareConnectionKeysByDisplayID = currentKeys;
+    monitorControls_->recordConnectionKeys(currentKeys);
     for (const auto& invalidation : decision.invalidations) {
         invalidateDisplayScopedHardwareState(invalidation.displayID, invalidation.invalidatePhysicalConnection);
     }
     for (const DisplayID displayID : decision.connectionResets) {
         resetPhysicalDisplayConnection(displayID);
     }
-    internals_.hardwareConnectionTokensByDisplayID = decision.survivingTokens;
-
-    for (const auto& [displayID, requestID] : internals_.ddcProbeRequestIDs) {
-        const auto key = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
-        const std::optional<DDCCapabilityCacheKey> requestKey =
-            key != internals_.ddcProbeDisplayKeysByRequestID.end() ? std::optional(key->second) : std::nullopt;
-        if (!currentKeys.contains(displayID) || !displayKeyMatches(requestKey, currentKeyOf(displayID))) {
-            internals_.invalidatedDDCProbeEvidenceRequestIDs.insert(requestID);
-        }
-    }
-    for (const auto& [requestID, context] : internals_.ddcWriteDisplayContextsByRequestID) {
-        if (!displayKeyMatches(context.displayKey, currentKeyOf(context.displayID))) {
-            internals_.invalidatedDDCWriteEvidenceRequestIDs.insert(requestID);
-        }
-    }
-
-    const auto recordedKeyOf = [](const auto& keys, const auto& key) -> std::optional<DDCCapabilityCacheKey> {
-        if (const auto found = keys.find(key); found != keys.end()) {
-            return found->second;
-        }
-        return std::nullopt;
-    };
-
-    // The published dictionaries are rewritten only when an entry is really stale.
-    const auto snapshotIsCurrent = [&](DisplayID displayID) {
-        return displayKeyMatches(recordedKeyOf(internals_.ddcSnapshotDisplayKeys, displayID), currentKeyOf(displayID));
-    };
-    auto snapshots = state_.ddcSnapshots.value();
-    if (keepReconciledEntries(snapshots, [&](const auto& entry) { return snapshotIsCurrent(entry.first); })) {
-        publishIfChanged(state_.ddcSnapshots, snapshots);
-        keepReconciledEntries(internals_.ddcSnapshotDisplayKeys,
-                              [&](const auto& entry) { return snapshots.contains(entry.first); });
-    }
-    keepReconciledEntries(internals_.ddcSnapshotConnectionTokensByDisplayID, [&](const auto& entry) {
-        const auto token = internals_.hardwareConnectionTokensByDisplayID.find(entry.first);
-        return state_.ddcSnapshots.value().contains(entry.first) &&
-               token != internals_.hardwareConnectionTokensByDisplayID.end() && token->second == entry.second;
-    });
-
-    auto summaries = state_.ddcReliabilitySummaries.value();
-    if (keepReconciledEntries(summaries, [&](const auto& entry) {
-            return displayKeyMatches(recordedKeyOf(internals_.ddcReliabilityDisplayKeys, entry.first),
-                                     currentKeyOf(entry.first));
-        })) {
-        publishIfChanged(state_.ddcReliabilitySummaries, summaries);
-        keepReconciledEntries(internals_.ddcReliabilityDisplayKeys,
-                              [&](const auto& entry) { return summaries.contains(entry.first); });
-    }
-
-    auto statuses = state_.ddcWriteStatuses.value();
-    if (keepReconciledEntries(statuses, [&](const auto& entry) {
-            if (entry.second.phase == DDCWriteStatusPhase::pending) {
-                return true;
-            }
-            return currentKeys.contains(entry.first.displayID) &&
-                   displayKeyMatches(recordedKeyOf(internals_.ddcWriteStatusDisplayKeys, entry.first),
-                                     currentKeyOf(entry.first.displayID));
-        })) {
-        publishIfChanged(state_.ddcWriteStatuses, statuses);
-        keepReconciledEntries(internals_.ddcWriteStatusDisplayKeys,
-                              [&](const auto& entry) { return statuses.contains(entry.first); });
-    }
-
-    keepReconciledEntries(internals_.currentSessionDDCProbeKeysByDisplayID, [&](const auto& entry) {
-        return currentKeys.contains(entry.first) && currentKeys.at(entry.first).isSameMonitorConnection(entry.second);
-    });
-    keepReconciledEntries(internals_.currentSessionDDCConnectionTokensByDisplayID, [&](const auto& entry) {
-        const auto token = internals_.hardwareConnectionTokensByDisplayID.find(entry.first);
-        return token != internals_.hardwareConnectionTokensByDisplayID.end() && token->second == entry.second &&
-               internals_.currentSessionDDCProbeKeysByDisplayID.contains(entry.first);
-    });
-    keepReconciledEntries(internals_.currentSessionDDCCapabilityEntriesByDisplayID, [&](const auto& entry) {
-        const auto probeKey = internals_.currentSessionDDCProbeKeysByDisplayID.find(entry.first);
-        return currentKeys.contains(entry.first) &&
-               entry.second.key.isSameMonitorConnection(currentKeys.at(entry.first)) &&
-               probeKey != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
-               probeKey->second.isSameMonitorConnection(entry.second.key);
-    });
+    monitorControls_->keepConnectionTokens(decision.survivingTokens);
+    monitorControls_->pruneEvidence(currentKeys);
     mediaKeys_->pruneAdjustmentsForCurrentDisplayKeys();
 }
 
 void DisplayStore::invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection) {
-    internals_.currentSessionDDCProbeKeysByDisplayID.erase(displayID);
-    internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
-    internals_.currentSessionDDCCapabilityEntriesByDisplayID.erase(displayID);
-    eraseReconciledKey(state_.ddcSnapshots, displayID);
-    internals_.ddcSnapshotDisplayKeys.erase(displayID);
-    internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
-    eraseReconciledKey(state_.ddcReliabilitySummaries, displayID);
-    internals_.ddcReliabilityDisplayKeys.erase(displayID);
-
-    if (const auto probe = internals_.ddcProbeRequestIDs.find(displayID);
-        probe != internals_.ddcProbeRequestIDs.end()) {
-        const UUID requestID = probe->second;
-        internals_.ddcProbeRequestIDs.erase(probe);
-        internals_.invalidatedDDCProbeEvidenceRequestIDs.insert(requestID);
-        internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
-        internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
-    }
-
-    eraseReconciledKey(state_.ddcProbeBusyDisplayIDs, displayID);
-    internals_.ddcProbeStartDates.erase(displayID);
-    internals_.ddcProbeSettlingRequestIDs.erase(displayID);
-    eraseReconciledKey(state_.ddcProbeSettlingDisplayIDs, displayID);
-    eraseReconciledKey(state_.ddcProbePhysicalLeaseRequestIDs, displayID);
-
-    if (const auto lease = internals_.ddcWritePhysicalLeaseTasks.find(displayID);
-        lease != internals_.ddcWritePhysicalLeaseTasks.end()) {
-        lease->second.cancel();
-        internals_.ddcWritePhysicalLeaseTasks.erase(lease);
-    }
-    eraseReconciledKey(state_.ddcWritePhysicalLeaseRequestIDs, displayID);
-    internals_.ddcRecoveryBarrierRequestIDs.erase(displayID);
-
+    monitorControls_->forgetEvidenceOf(displayID);
     mediaKeys_->discardAdjustments(displayID);
-
-    for (const auto& [requestID, context] : internals_.ddcWriteDisplayContextsByRequestID) {
-        if (context.displayID == displayID) {
-            internals_.invalidatedDDCWriteEvidenceRequestIDs.insert(requestID);
-        }
-    }
-    auto statuses = state_.ddcWriteStatuses.value();
-    if (keepReconciledEntries(statuses, [&](const auto& entry) {
-            return !internals_.invalidatedDDCWriteEvidenceRequestIDs.contains(entry.second.requestID);
-        })) {
-        keepReconciledEntries(internals_.ddcWriteStatusDisplayKeys,
-                              [&](const auto& entry) { return statuses.contains(entry.first); });
-        publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
-    }
-
     if (invalidatePhysicalConnection) {
         resetPhysicalDisplayConnection(displayID);
     }
@@ -427,18 +280,9 @@ void DisplayStore::reconcileTemporaryNeutralComparisons(const std::set<std::stri
             colorRecovery_->comparisonTokens().erase(tokenID);
         }
         colorRecovery_->comparisonSessions().erase(rawValue);
-        internals_.effectRecoveryState.setMode(session.previousMode, session.identity);
+        colorEffectState_->setMode(session.previousMode, session.identity);
     }
     reportStatus("비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
-}
-
-void DisplayStore::syncRecoverySnapshotsForVisibleDisplays() {
-    std::map<std::string, QuillaneEffectRecoverySnapshot> snapshots;
-    for (const auto& display : state_.displays.value()) {
-        const auto identity = displayDirectory_->recoveryIdentity(display);
-        snapshots[identity.rawValue] = internals_.effectRecoveryState.snapshot(identity);
-    }
-    publishIfChanged(state_.recoverySnapshots, std::move(snapshots));
 }
 
 void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent) {

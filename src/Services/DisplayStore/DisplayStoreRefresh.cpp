@@ -11,6 +11,7 @@
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -182,7 +183,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     if (intent == RefreshIntent::passiveViewAppearance) {
         return;
     }
-    const auto anotherMonitor = internals_.displayMonitorHistory.takeChanges();
+    const auto anotherMonitor = colorEffectState_->takeMonitorChanges();
     if (state_.softwareColorCorrectionEnabled.value()) {
         if (state_.autoApplyEnabled.value()) {
             softwareColor_->applySavedAdjustmentsIfNeeded(intent);
@@ -267,10 +268,10 @@ void DisplayStore::invalidateKnownDisplayHardwareStateForSystemEvent() {
     }
 
     std::set<DisplayID> known;
-    for (const auto& entry : internals_.hardwareConnectionKeysByDisplayID) {
+    for (const auto& entry : monitorControls_->recordedConnectionKeys()) {
         known.insert(entry.first);
     }
-    for (const auto& entry : internals_.hardwareConnectionTokensByDisplayID) {
+    for (const auto& entry : monitorControls_->recordedConnectionTokens()) {
         known.insert(entry.first);
     }
     for (const auto& display : state_.displays.value()) {
@@ -279,7 +280,7 @@ void DisplayStore::invalidateKnownDisplayHardwareStateForSystemEvent() {
     for (const DisplayID displayID : known) {
         invalidateDisplayScopedHardwareState(displayID, true);
     }
-    internals_.hardwareConnectionTokensByDisplayID.clear();
+    monitorControls_->forgetConnectionTokens();
 }
 
 void DisplayStore::installSystemDisplayEventObserversIfNeeded() {

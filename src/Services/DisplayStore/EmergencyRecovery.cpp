@@ -17,6 +17,7 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -85,11 +86,7 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
             auto adjustments = state().colorAdjustments.value();
             adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = neutral;
             DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-            auto& recoveryState = store_.internals().effectRecoveryState;
-            recoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
-            auto snapshots = state().recoverySnapshots.value();
-            snapshots[recovery.rawValue] = recoveryState.snapshot(recovery);
-            DisplayStore::publishIfChanged(state().recoverySnapshots, std::move(snapshots));
+            store_.colorEffectState().activate(recovery);
             ++outcome.restoredColorCount;
             restored.push_back(display);
         } else {

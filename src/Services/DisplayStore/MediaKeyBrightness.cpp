@@ -12,6 +12,7 @@
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 
@@ -197,23 +198,18 @@ bool MediaKeys::deferDDCAdjustment(const BrightnessDirectionAccumulator& accumul
     if (display.isBuiltin) return false;
     const auto displayKey = mediaKeyDisplayKey(display);
     auto& deferred = deferredDDCAdjustments_;
-    const auto& internals = store_.internals();
     // A probe of this monitor is already running, for whatever purpose: wait for it.
-    if (const auto running = internals.ddcProbeRequestIDs.find(display.id);
-        running != internals.ddcProbeRequestIDs.end()) {
-        const auto& requestID = running->second;
-        const auto probedKey = internals.ddcProbeDisplayKeysByRequestID.find(requestID);
-        if (probedKey != internals.ddcProbeDisplayKeysByRequestID.end() && probedKey->second == displayKey) {
-            if (auto parked = deferred.find(display.id); parked != deferred.end() &&
-                                                         parked->second.requestID == requestID &&
-                                                         parked->second.displayKey == displayKey) {
-                parked->second.accumulator.compose(accumulator);
-            } else {
-                deferred.insert_or_assign(display.id, DeferredMediaKeyDDCAdjustment{requestID, displayKey, displayName,
-                                                                                    targetReason, accumulator});
-            }
-            return true;
+    if (const auto running = store_.monitorControls().runningProbeRequestFor(display.id, displayKey)) {
+        const auto& requestID = *running;
+        if (auto parked = deferred.find(display.id); parked != deferred.end() &&
+                                                     parked->second.requestID == requestID &&
+                                                     parked->second.displayKey == displayKey) {
+            parked->second.accumulator.compose(accumulator);
+        } else {
+            deferred.insert_or_assign(display.id, DeferredMediaKeyDDCAdjustment{requestID, displayKey, displayName,
+                                                                                targetReason, accumulator});
         }
+        return true;
     }
     // Probed in this run and still no usable brightness: another probe would not help.
     if (hasProbeEvidence(display)) return false;

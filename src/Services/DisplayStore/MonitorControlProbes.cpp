@@ -13,7 +13,6 @@
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MediaKeys.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 
 // DDC probes: one at a time per display, raced against their time-out on the main queue. A
@@ -49,8 +48,8 @@ std::optional<UUID> MonitorControls::startDDCProbe(const DisplaySnapshot& displa
         return std::nullopt;
     }
     const auto requestID = DisplayStore::makeRequestID();
-    internals_.ddcProbeRequestIDs[displayID] = requestID;
-    internals_.ddcProbeDisplayKeysByRequestID[requestID] = DDCEvidenceRules::displayKey(display);
+    evidence_.ddcProbeRequestIDs[displayID] = requestID;
+    evidence_.ddcProbeDisplayKeysByRequestID[requestID] = DDCEvidenceRules::displayKey(display);
     recordDDCProbeStart(displayID);
 
     auto busy = state().ddcProbeBusyDisplayIDs.value();
@@ -78,9 +77,9 @@ void MonitorControls::checkMonitorsAfterRescan() {
 }
 
 void MonitorControls::recordDDCProbeStart(DisplayID displayID) {
-    internals_.ddcProbeStartDates[displayID] = store_.now();
+    evidence_.ddcProbeStartDates[displayID] = store_.now();
     if (const auto display = ddcDisplaySnapshot(displayID)) {
-        internals_.ddcReliabilityDisplayKeys[displayID] = DDCEvidenceRules::displayKey(*display);
+        evidence_.ddcReliabilityDisplayKeys[displayID] = DDCEvidenceRules::displayKey(*display);
     }
     auto summaries = state().ddcReliabilitySummaries.value();
     summaries[displayID].beginProbe();
@@ -108,7 +107,7 @@ void MonitorControls::beginResolvedDDCProbe(const DisplaySnapshot& display, cons
         return;
     }
     if (token) {
-        internals_.ddcProbeConnectionTokensByRequestID[requestID] = *token;
+        evidence_.ddcProbeConnectionTokensByRequestID[requestID] = *token;
     }
     // The controller outlives the race through this copy, whatever becomes of the store.
     const auto controller = store_.dependencies().ddcController;
@@ -133,13 +132,13 @@ void MonitorControls::beginResolvedDDCProbe(const DisplaySnapshot& display, cons
 
 bool MonitorControls::shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID,
                                                                            const UUID& requestID) const {
-    const auto current = internals_.ddcProbeRequestIDs.find(displayID);
-    if (current == internals_.ddcProbeRequestIDs.end() || current->second != requestID ||
-        internals_.invalidatedDDCProbeEvidenceRequestIDs.contains(requestID)) {
+    const auto current = evidence_.ddcProbeRequestIDs.find(displayID);
+    if (current == evidence_.ddcProbeRequestIDs.end() || current->second != requestID ||
+        evidence_.invalidatedDDCProbeEvidenceRequestIDs.contains(requestID)) {
         return false;
     }
-    const auto key = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
-    if (key == internals_.ddcProbeDisplayKeysByRequestID.end()) {
+    const auto key = evidence_.ddcProbeDisplayKeysByRequestID.find(requestID);
+    if (key == evidence_.ddcProbeDisplayKeysByRequestID.end()) {
         return false;
     }
     const auto display = ddcDisplaySnapshot(displayID);
@@ -152,8 +151,8 @@ bool MonitorControls::shouldAcceptDDCProbeRequestForCurrentDisplay(
         return false;
     }
     std::optional<DDCConnectionToken> stored;
-    if (const auto found = internals_.ddcProbeConnectionTokensByRequestID.find(requestID);
-        found != internals_.ddcProbeConnectionTokensByRequestID.end()) {
+    if (const auto found = evidence_.ddcProbeConnectionTokensByRequestID.find(requestID);
+        found != evidence_.ddcProbeConnectionTokensByRequestID.end()) {
         stored = found->second;
     }
     const auto connectionAware = connectionAwareDDCController();
@@ -167,7 +166,7 @@ void MonitorControls::beginDDCProbeSettling(DisplayID displayID, const UUID& req
     if (!shouldAcceptDDCProbeRequestForCurrentDisplay(displayID, requestID, observedToken)) {
         return;
     }
-    internals_.ddcProbeSettlingRequestIDs[displayID] = requestID;
+    evidence_.ddcProbeSettlingRequestIDs[displayID] = requestID;
     auto leases = state().ddcProbePhysicalLeaseRequestIDs.value();
     leases[displayID] = requestID;
     store_.publishIfChanged(state().ddcProbePhysicalLeaseRequestIDs, std::move(leases));
@@ -187,11 +186,11 @@ void MonitorControls::beginDDCProbeSettling(DisplayID displayID, const UUID& req
 }
 
 void MonitorControls::finishDDCProbeSettling(DisplayID displayID, const UUID& requestID) {
-    const auto found = internals_.ddcProbeSettlingRequestIDs.find(displayID);
-    if (found == internals_.ddcProbeSettlingRequestIDs.end() || found->second != requestID) {
+    const auto found = evidence_.ddcProbeSettlingRequestIDs.find(displayID);
+    if (found == evidence_.ddcProbeSettlingRequestIDs.end() || found->second != requestID) {
         return;
     }
-    internals_.ddcProbeSettlingRequestIDs.erase(found);
+    evidence_.ddcProbeSettlingRequestIDs.erase(found);
     auto settling = state().ddcProbeSettlingDisplayIDs.value();
     settling.erase(displayID);
     store_.publishIfChanged(state().ddcProbeSettlingDisplayIDs, std::move(settling));
@@ -212,13 +211,13 @@ void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const Displa
                                        const std::optional<DDCConnectionToken>& observedToken,
                                        DDCProbeConnectionCheck connectionCheck) {
     const DisplayID displayID = display.id;
-    const auto current = internals_.ddcProbeRequestIDs.find(displayID);
-    if (current == internals_.ddcProbeRequestIDs.end() || current->second != requestID) {
+    const auto current = evidence_.ddcProbeRequestIDs.find(displayID);
+    if (current == evidence_.ddcProbeRequestIDs.end() || current->second != requestID) {
         // A newer request owns the display's busy flag and status; only this request's own
         // bookkeeping goes.
-        internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
-        internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
-        internals_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
+        evidence_.ddcProbeDisplayKeysByRequestID.erase(requestID);
+        evidence_.ddcProbeConnectionTokensByRequestID.erase(requestID);
+        evidence_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
         // The media-key pipeline's adjustment deferred behind this request is its own to drop;
         // it files it under the request id and finds nothing current for it.
         return;
@@ -229,14 +228,14 @@ void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const Displa
         connectionCheck == DDCProbeConnectionCheck::requestOnly
             ? shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(displayID, requestID)
             : shouldAcceptDDCProbeRequestForCurrentDisplay(displayID, requestID, observedToken);
-    const auto storedKey = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
+    const auto storedKey = evidence_.ddcProbeDisplayKeysByRequestID.find(requestID);
     const bool accepted =
-        connectionAccepted && storedKey != internals_.ddcProbeDisplayKeysByRequestID.end() && storedKey->second == key;
+        connectionAccepted && storedKey != evidence_.ddcProbeDisplayKeysByRequestID.end() && storedKey->second == key;
     if (!accepted) {
         // The pending summary of this attempt goes when it still describes the monitor present.
-        if (const auto summaryKey = internals_.ddcReliabilityDisplayKeys.find(displayID);
-            summaryKey != internals_.ddcReliabilityDisplayKeys.end() && summaryKey->second == key) {
-            internals_.ddcReliabilityDisplayKeys.erase(summaryKey);
+        if (const auto summaryKey = evidence_.ddcReliabilityDisplayKeys.find(displayID);
+            summaryKey != evidence_.ddcReliabilityDisplayKeys.end() && summaryKey->second == key) {
+            evidence_.ddcReliabilityDisplayKeys.erase(summaryKey);
             auto summaries = state().ddcReliabilitySummaries.value();
             summaries.erase(displayID);
             store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
@@ -244,8 +243,8 @@ void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const Displa
     } else {
         const auto checkedAt = store_.now();
         std::optional<DDCConnectionToken> requestToken;
-        if (const auto found = internals_.ddcProbeConnectionTokensByRequestID.find(requestID);
-            found != internals_.ddcProbeConnectionTokensByRequestID.end()) {
+        if (const auto found = evidence_.ddcProbeConnectionTokensByRequestID.find(requestID);
+            found != evidence_.ddcProbeConnectionTokensByRequestID.end()) {
             requestToken = found->second;
         }
         if (purpose == DDCProbePurpose::mediaKeyBrightness) {
@@ -255,14 +254,14 @@ void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const Displa
         }
     }
 
-    internals_.ddcProbeRequestIDs.erase(displayID);
+    evidence_.ddcProbeRequestIDs.erase(displayID);
     auto busy = state().ddcProbeBusyDisplayIDs.value();
     busy.erase(displayID);
     store_.publishIfChanged(state().ddcProbeBusyDisplayIDs, std::move(busy));
-    internals_.ddcProbeStartDates.erase(displayID);
-    internals_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
-    internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
-    internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
+    evidence_.ddcProbeStartDates.erase(displayID);
+    evidence_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
+    evidence_.ddcProbeDisplayKeysByRequestID.erase(requestID);
+    evidence_.ddcProbeConnectionTokensByRequestID.erase(requestID);
     store_.mediaKeys().drainDeferredDDCAdjustment(displayID, requestID);
     store_.mediaKeys().updateAdmissionSnapshot();
 }
@@ -275,7 +274,7 @@ void MonitorControls::completeFullDDCProbe(const DDCSnapshot& snapshot, const Di
     auto snapshots = state().ddcSnapshots.value();
     snapshots[displayID] = snapshot;
     store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
-    internals_.ddcSnapshotDisplayKeys[displayID] = key;
+    evidence_.ddcSnapshotDisplayKeys[displayID] = key;
 
     // This run's entry starts from this run's evidence, or from the saved entry only when the
     // identity is certain to be this monitor's.
@@ -289,21 +288,21 @@ void MonitorControls::completeFullDDCProbe(const DDCSnapshot& snapshot, const Di
             scratch.entriesByDisplayIdentity[identityRawValue] = found->second;
         }
     }
-    internals_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] = scratch.merge(snapshot, display, checkedAt);
+    evidence_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] = scratch.merge(snapshot, display, checkedAt);
 
     auto cache = state().ddcCapabilityCache.value();
     cache.merge(snapshot, display, checkedAt);
     store_.publishIfChanged(state().ddcCapabilityCache, std::move(cache));
 
     recordDDCProbeCompletion(displayID, snapshot, checkedAt, timedOut);
-    internals_.currentSessionDDCProbeKeysByDisplayID[displayID] = key;
+    evidence_.currentSessionDDCProbeKeysByDisplayID[displayID] = key;
     if (requestToken) {
-        internals_.currentSessionDDCConnectionTokensByDisplayID[displayID] = *requestToken;
-        internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *requestToken;
-        internals_.hardwareConnectionTokensByDisplayID[displayID] = *requestToken;
+        evidence_.currentSessionDDCConnectionTokensByDisplayID[displayID] = *requestToken;
+        evidence_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *requestToken;
+        evidence_.hardwareConnectionTokensByDisplayID[displayID] = *requestToken;
     } else {
-        internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
-        internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+        evidence_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
+        evidence_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
     }
     saveDDCCapabilityCache();
     store_.reportStatus(DDCStoreStatusText::fullProbeFinished(snapshot));
@@ -315,8 +314,8 @@ void MonitorControls::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, 
                                                       Date checkedAt, bool timedOut) {
     const DisplayID displayID = display.id;
     std::optional<DDCConnectionToken> snapshotToken;
-    if (const auto found = internals_.ddcSnapshotConnectionTokensByDisplayID.find(displayID);
-        found != internals_.ddcSnapshotConnectionTokensByDisplayID.end()) {
+    if (const auto found = evidence_.ddcSnapshotConnectionTokensByDisplayID.find(displayID);
+        found != evidence_.ddcSnapshotConnectionTokensByDisplayID.end()) {
         snapshotToken = found->second;
     }
     const bool mayReuse = snapshotToken == connectionToken;
@@ -328,11 +327,11 @@ void MonitorControls::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, 
     }
     snapshots[displayID] = DDCEvidenceRules::snapshotAfterBrightnessProbe(reusable, probe);
     store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
-    internals_.ddcSnapshotDisplayKeys[displayID] = probeKey;
+    evidence_.ddcSnapshotDisplayKeys[displayID] = probeKey;
     if (connectionToken) {
-        internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *connectionToken;
+        evidence_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *connectionToken;
     } else {
-        internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+        evidence_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
     }
 
     const auto sessionEntry = currentSessionDDCCapabilityEntry(display);
@@ -354,16 +353,16 @@ void MonitorControls::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, 
         scratch.entriesByDisplayIdentity[probeKey.displayIdentityRawValue] = *savedEntry;
     }
     const auto brightnessEntry = scratch.merge(probe, display, checkedAt);
-    internals_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] =
+    evidence_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] =
         DDCEvidenceRules::mergeBrightnessCapabilityEntry(previous, brightnessEntry);
 
     recordDDCProbeCompletion(displayID, probe, checkedAt, timedOut);
-    internals_.currentSessionDDCProbeKeysByDisplayID[displayID] = probeKey;
+    evidence_.currentSessionDDCProbeKeysByDisplayID[displayID] = probeKey;
     if (connectionToken) {
-        internals_.currentSessionDDCConnectionTokensByDisplayID[displayID] = *connectionToken;
-        internals_.hardwareConnectionTokensByDisplayID[displayID] = *connectionToken;
+        evidence_.currentSessionDDCConnectionTokensByDisplayID[displayID] = *connectionToken;
+        evidence_.hardwareConnectionTokensByDisplayID[displayID] = *connectionToken;
     } else {
-        internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
+        evidence_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
     }
     store_.reportStatus(DDCStoreStatusText::brightnessProbeFinished(probe));
 }

@@ -15,7 +15,6 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/MediaKeys.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
 #include "Services/Displays/DisplayManaging.h"
@@ -58,13 +57,13 @@ bool MonitorControls::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Dis
                                      hasDDCProbePhysicalLease(displayID) || hasDDCWritePhysicalLease(displayID) ||
                                      state().ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
                                      state().ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
-    context.recoveryBarrierRaised = internals_.ddcRecoveryBarrierRequestIDs.contains(displayID);
+    context.recoveryBarrierRaised = evidence_.ddcRecoveryBarrierRequestIDs.contains(displayID);
     if (const auto snapshot = ddcWriteLookup(state().ddcSnapshots.value(), displayID)) {
         context.snapshotBrightness = ddcWriteLookup(snapshot->values, DDCVCPCode::brightness);
     }
     context.connectionAware = connectionAware != nullptr;
-    context.snapshotConnectionToken = ddcWriteLookup(internals_.ddcSnapshotConnectionTokensByDisplayID, displayID);
-    context.hardwareConnectionToken = ddcWriteLookup(internals_.hardwareConnectionTokensByDisplayID, displayID);
+    context.snapshotConnectionToken = ddcWriteLookup(evidence_.ddcSnapshotConnectionTokensByDisplayID, displayID);
+    context.hardwareConnectionToken = ddcWriteLookup(evidence_.hardwareConnectionTokensByDisplayID, displayID);
 
     const auto admission =
         DDCWriteAdmission::decide(code, rawValue, kind, context, ddcTokenCurrentness(connectionAware));
@@ -85,7 +84,7 @@ bool MonitorControls::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Dis
     request.kind = kind;
     request.connectionToken = admission.connectionToken;
     if (kind == DDCWriteRequestKind::emergencyRecovery) {
-        internals_.ddcRecoveryBarrierRequestIDs[displayID] = request.id;
+        evidence_.ddcRecoveryBarrierRequestIDs[displayID] = request.id;
     }
     recordDDCWriteStart(request);
 
@@ -115,10 +114,10 @@ void MonitorControls::recordDDCWriteStart(const DDCWriteRequest& request) {
     const DisplayID displayID = request.key.displayID;
     if (const auto display = ddcDisplaySnapshot(displayID)) {
         const auto key = DDCEvidenceRules::displayKey(*display);
-        internals_.ddcWriteDisplayContextsByRequestID[request.id] =
+        evidence_.ddcWriteDisplayContextsByRequestID[request.id] =
             DDCWriteDisplayContext{displayID, key, request.connectionToken};
-        internals_.ddcReliabilityDisplayKeys[displayID] = key;
-        internals_.ddcWriteStatusDisplayKeys[request.key] = key;
+        evidence_.ddcReliabilityDisplayKeys[displayID] = key;
+        evidence_.ddcWriteStatusDisplayKeys[request.key] = key;
     }
     auto summaries = state().ddcReliabilitySummaries.value();
     summaries[displayID].beginWrite();
@@ -127,10 +126,10 @@ void MonitorControls::recordDDCWriteStart(const DDCWriteRequest& request) {
 
 bool MonitorControls::shouldAcceptDDCWriteResultForCurrentDisplay(
     const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken) const {
-    if (internals_.invalidatedDDCWriteEvidenceRequestIDs.contains(result.requestID)) {
+    if (evidence_.invalidatedDDCWriteEvidenceRequestIDs.contains(result.requestID)) {
         return false;
     }
-    const auto context = ddcWriteLookup(internals_.ddcWriteDisplayContextsByRequestID, result.requestID);
+    const auto context = ddcWriteLookup(evidence_.ddcWriteDisplayContextsByRequestID, result.requestID);
     if (!context || context->displayID != result.key.displayID) {
         return false;
     }
@@ -159,7 +158,7 @@ void MonitorControls::handleDDCWriteResult(const DDCWriteResult& result,
         if (const auto found = statuses.find(result.key);
             found != statuses.end() && found->second.requestID == result.requestID) {
             statuses.erase(found);
-            internals_.ddcWriteStatusDisplayKeys.erase(result.key);
+            evidence_.ddcWriteStatusDisplayKeys.erase(result.key);
             store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
         }
     } else {
@@ -176,8 +175,8 @@ void MonitorControls::handleDDCWriteResult(const DDCWriteResult& result,
     }
 
     finishDDCRecoveryBarrierIfCurrent(result);
-    internals_.ddcWriteDisplayContextsByRequestID.erase(result.requestID);
-    internals_.invalidatedDDCWriteEvidenceRequestIDs.erase(result.requestID);
+    evidence_.ddcWriteDisplayContextsByRequestID.erase(result.requestID);
+    evidence_.invalidatedDDCWriteEvidenceRequestIDs.erase(result.requestID);
     // Media-key steps that arrived during the write go next; the drain finds nothing to send
     // when none arrived.
     store_.mediaKeys().scheduleDrain(displayID);
@@ -198,16 +197,16 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
         auto snapshots = state().ddcSnapshots.value();
         snapshots[displayID] = DDCEvidenceRules::snapshotAfterAppliedWrite(
             displayID, ddcWriteLookup(snapshots, displayID),
-            ddcWriteLookup(internals_.ddcSnapshotConnectionTokensByDisplayID, displayID), result.connectionToken,
+            ddcWriteLookup(evidence_.ddcSnapshotConnectionTokensByDisplayID, displayID), result.connectionToken,
             readBack);
         store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
-        if (const auto context = ddcWriteLookup(internals_.ddcWriteDisplayContextsByRequestID, result.requestID)) {
-            internals_.ddcSnapshotDisplayKeys[displayID] = context->displayKey;
+        if (const auto context = ddcWriteLookup(evidence_.ddcWriteDisplayContextsByRequestID, result.requestID)) {
+            evidence_.ddcSnapshotDisplayKeys[displayID] = context->displayKey;
         }
         if (result.connectionToken) {
-            internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *result.connectionToken;
+            evidence_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *result.connectionToken;
         } else {
-            internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+            evidence_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
         }
         const auto valueText = code == DDCVCPCode::inputSource ? ddcInputSourceValueText(readBack.current, displayID)
                                                                : readBack.percentLabel();
@@ -286,8 +285,8 @@ void MonitorControls::recordDDCWriteResult(const DDCWriteResult& result) {
 
 void MonitorControls::beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
                                                  const std::optional<DDCConnectionToken>& connectionToken) {
-    if (const auto task = internals_.ddcWritePhysicalLeaseTasks.find(displayID);
-        task != internals_.ddcWritePhysicalLeaseTasks.end()) {
+    if (const auto task = evidence_.ddcWritePhysicalLeaseTasks.find(displayID);
+        task != evidence_.ddcWritePhysicalLeaseTasks.end()) {
         task->second.cancel();
     }
     auto leases = state().ddcWritePhysicalLeaseRequestIDs.value();
@@ -295,7 +294,7 @@ void MonitorControls::beginDDCWritePhysicalLease(DisplayID displayID, const UUID
     store_.publishIfChanged(state().ddcWritePhysicalLeaseRequestIDs, std::move(leases));
 
     const CancellationToken wait;
-    internals_.ddcWritePhysicalLeaseTasks[displayID] = wait;
+    evidence_.ddcWritePhysicalLeaseTasks[displayID] = wait;
     store_.completeOnMain<DDCDisplayUnblockResult>(
         store_.dependencies().ddcWriteQueue->waitUntilDisplayUnblocked(displayID, connectionToken, wait),
         [displayID, requestID](DisplayStore& store, const DDCDisplayUnblockResult& result) {
@@ -310,7 +309,7 @@ void MonitorControls::finishDDCWritePhysicalLease(DisplayID displayID, const UUI
     if (found == leases.end() || found->second != requestID) {
         return;
     }
-    internals_.ddcWritePhysicalLeaseTasks.erase(displayID);
+    evidence_.ddcWritePhysicalLeaseTasks.erase(displayID);
     if (result == DDCDisplayUnblockResult::unblocked) {
         auto remaining = leases;
         remaining.erase(displayID);
@@ -322,9 +321,9 @@ void MonitorControls::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& re
     if (result.kind != DDCWriteRequestKind::emergencyRecovery) {
         return;
     }
-    const auto found = internals_.ddcRecoveryBarrierRequestIDs.find(result.key.displayID);
-    if (found != internals_.ddcRecoveryBarrierRequestIDs.end() && found->second == result.requestID) {
-        internals_.ddcRecoveryBarrierRequestIDs.erase(found);
+    const auto found = evidence_.ddcRecoveryBarrierRequestIDs.find(result.key.displayID);
+    if (found != evidence_.ddcRecoveryBarrierRequestIDs.end() && found->second == result.requestID) {
+        evidence_.ddcRecoveryBarrierRequestIDs.erase(found);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "Foundation/Clock.h"
 #include "Foundation/Executor.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 
 // What the store has learnt about each monitor's DDC/CI controls, and the queries every other
 // facet asks of it: which entry describes a display, whether this run's evidence still holds,
@@ -21,8 +20,7 @@
 
 namespace ulvo {
 
-MonitorControls::MonitorControls(DisplayStore& store, DisplayStoreInternals& internals)
-    : store_(store), internals_(internals) {}
+MonitorControls::MonitorControls(DisplayStore& store) : store_(store) {}
 
 MonitorControls::~MonitorControls() {
     for (const auto& [displayID, task] : dumpTasks_) {
@@ -74,10 +72,9 @@ std::optional<DisplaySnapshot> MonitorControls::ddcDisplaySnapshot(DisplayID dis
 void MonitorControls::recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt,
                                                bool timedOut) {
     std::optional<std::int64_t> duration;
-    if (const auto start = internals_.ddcProbeStartDates.find(displayID);
-        start != internals_.ddcProbeStartDates.end()) {
+    if (const auto start = evidence_.ddcProbeStartDates.find(displayID); start != evidence_.ddcProbeStartDates.end()) {
         duration = elapsedMilliseconds(start->second, checkedAt);
-        internals_.ddcProbeStartDates.erase(start);
+        evidence_.ddcProbeStartDates.erase(start);
     }
     auto summaries = state().ddcReliabilitySummaries.value();
     auto& summary = summaries[displayID];
@@ -114,8 +111,8 @@ std::optional<DDCCapabilityEntry> MonitorControls::currentSessionDDCCapabilityEn
     if (!hasCurrentSessionDDCProbeEvidence(display)) {
         return std::nullopt;
     }
-    const auto found = internals_.currentSessionDDCCapabilityEntriesByDisplayID.find(display.id);
-    if (found == internals_.currentSessionDDCCapabilityEntriesByDisplayID.end() ||
+    const auto found = evidence_.currentSessionDDCCapabilityEntriesByDisplayID.find(display.id);
+    if (found == evidence_.currentSessionDDCCapabilityEntriesByDisplayID.end() ||
         !found->second.key.isSameMonitorConnection(DDCEvidenceRules::displayKey(display))) {
         return std::nullopt;
     }
@@ -130,14 +127,14 @@ bool MonitorControls::hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& d
     };
     const auto controller = connectionAwareDDCController();
     return DDCEvidenceRules::hasCurrentSessionEvidence(
-        lookup(internals_.currentSessionDDCProbeKeysByDisplayID), DDCEvidenceRules::displayKey(display),
-        controller != nullptr, lookup(internals_.currentSessionDDCConnectionTokensByDisplayID),
-        lookup(internals_.hardwareConnectionTokensByDisplayID), ddcTokenCurrentness(controller));
+        lookup(evidence_.currentSessionDDCProbeKeysByDisplayID), DDCEvidenceRules::displayKey(display),
+        controller != nullptr, lookup(evidence_.currentSessionDDCConnectionTokensByDisplayID),
+        lookup(evidence_.hardwareConnectionTokensByDisplayID), ddcTokenCurrentness(controller));
 }
 
 void MonitorControls::appendDDCFlightEvent(const DisplayFlightRecorderEvent& event) {
     // DDC events are kept even while the recording of display events is off.
-    internals_.displayFlightRecorder.append(event);
+    store_.appendFlightEvent(event);
 }
 
 bool MonitorControls::hasDDCProbePhysicalLease(DisplayID displayID) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
@@ -18,6 +19,7 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequest.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/DDC/DDCWriteKey.h"
 #include "Models/DDC/DDCWriteResult.h"
 #include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
@@ -34,22 +36,57 @@ namespace ulvo {
 class DDCConnectionAwareWriting;
 class DisplayStore;
 struct DisplayFlightRecorderEvent;
-struct DisplayStoreInternals;
 struct DisplayStoreState;
+
+// Which monitor a DDC write was made for.
+struct DDCWriteDisplayContext {
+    DisplayID displayID = 0;
+    DDCCapabilityCacheKey displayKey;
+    std::optional<DDCConnectionToken> connectionToken;
+};
+
+// What this run knows about each monitor's DDC connection and which monitor every result and
+// request in flight was made for: a result whose monitor is no longer under its display number
+// is dropped. Held by MonitorControls; a refresh prunes it through the owner's operations.
+struct MonitorControlRecords {
+    // Display key and connection token of each visible display, as the last reconciliation saw them.
+    std::map<DisplayID, DDCCapabilityCacheKey> hardwareConnectionKeysByDisplayID;
+    std::map<DisplayID, DDCConnectionToken> hardwareConnectionTokensByDisplayID;
+    // Evidence of this run's accepted probes.
+    std::map<DisplayID, DDCCapabilityCacheKey> currentSessionDDCProbeKeysByDisplayID;
+    std::map<DisplayID, DDCConnectionToken> currentSessionDDCConnectionTokensByDisplayID;
+    std::map<DisplayID, DDCCapabilityEntry> currentSessionDDCCapabilityEntriesByDisplayID;
+    // Which monitor each snapshot, reliability summary and write status describes.
+    std::map<DisplayID, DDCCapabilityCacheKey> ddcSnapshotDisplayKeys;
+    std::map<DisplayID, DDCConnectionToken> ddcSnapshotConnectionTokensByDisplayID;
+    std::map<DisplayID, DDCCapabilityCacheKey> ddcReliabilityDisplayKeys;
+    std::map<DDCWriteKey, DDCCapabilityCacheKey> ddcWriteStatusDisplayKeys;
+    // Probe requests.
+    std::map<DisplayID, UUID> ddcProbeRequestIDs;
+    std::unordered_map<UUID, DDCCapabilityCacheKey> ddcProbeDisplayKeysByRequestID;
+    std::unordered_map<UUID, DDCConnectionToken> ddcProbeConnectionTokensByRequestID;
+    std::unordered_set<UUID> invalidatedDDCProbeEvidenceRequestIDs;
+    std::map<DisplayID, Date> ddcProbeStartDates;
+    std::map<DisplayID, UUID> ddcProbeSettlingRequestIDs;
+    // Write requests.
+    std::unordered_map<UUID, DDCWriteDisplayContext> ddcWriteDisplayContextsByRequestID;
+    std::unordered_set<UUID> invalidatedDDCWriteEvidenceRequestIDs;
+    std::map<DisplayID, CancellationToken> ddcWritePhysicalLeaseTasks;
+    std::map<DisplayID, UUID> ddcRecoveryBarrierRequestIDs;
+};
 
 // The display store's monitor control over DDC/CI: what it has learnt about each monitor's
 // controls, the probes that learn it, the VCP dumps that read every code, the one entry every
 // monitor write passes, and whether DDC traffic holds a display.
 //
 // The published results (snapshots, the capability cache, reliability summaries, busy sets,
-// leases) stay in the store's published state, where the views read them. The evidence and
-// request bookkeeping that a refresh's reconciliation also prunes or forgets (the DDC block of
-// the store's internals, and the hardware connection of each display) stays in the store's
-// internals, which the owner is handed at construction. It implements the monitor facet the views
-// call. Owned by the store, which it never outlives; main thread only.
+// leases) stay in the store's published state, where the views read them. The owner holds the
+// evidence and request bookkeeping behind them (MonitorControlRecords), which the store's
+// refresh prunes or forgets through the operations below. It implements the monitor facet the
+// views call. Owned by the store, which it never outlives; main thread only.
 class MonitorControls final : public DisplayStoreMonitorOperations {
 public:
-    MonitorControls(DisplayStore& store, DisplayStoreInternals& internals);
+    explicit MonitorControls(DisplayStore& store);
     MonitorControls(const MonitorControls&) = delete;
     MonitorControls& operator=(const MonitorControls&) = delete;
     // Stops the running VCP dumps.
@@ -111,6 +148,34 @@ public:
     // The one DDC write entry; true when a write was submitted, false after a refusal (the
     // status message says why).
     bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind) override;
+
+    // ---- What a refresh reconciles ----
+    // Defined in MonitorControlReconciliation.cpp
+
+    // The display key and connection token each display had at the last reconciliation.
+    const std::map<DisplayID, DDCCapabilityCacheKey>& recordedConnectionKeys() const;
+    const std::map<DisplayID, DDCConnectionToken>& recordedConnectionTokens() const;
+    void recordConnectionKeys(std::map<DisplayID, DDCCapabilityCacheKey> keys);
+    // The tokens still current after a reconciliation; every other one is forgotten.
+    void keepConnectionTokens(std::map<DisplayID, DDCConnectionToken> tokens);
+    void forgetConnectionTokens();
+    // The monitor each running probe was started for (nothing where its key is unknown).
+    std::map<DisplayID, std::optional<DDCCapabilityCacheKey>> runningProbeKeys() const;
+    // The request id of the probe running on the display when it was started for `displayKey`.
+    std::optional<UUID> runningProbeRequestFor(DisplayID displayID, const DDCCapabilityCacheKey& displayKey) const;
+    // This run's accepted probes and the capability entries they read, by display.
+    const std::map<DisplayID, DDCCapabilityCacheKey>& currentSessionProbeKeys() const;
+    const std::map<DisplayID, DDCCapabilityEntry>& currentSessionCapabilityEntries() const;
+    // Drops what no longer describes the monitor now under its number (`currentKeys`): requests
+    // in flight are marked stale, and published snapshots, summaries and write statuses of another
+    // monitor go with their keys. A pending write's status stays until its result arrives.
+    void pruneEvidence(const std::map<DisplayID, DDCCapabilityCacheKey>& currentKeys);
+    // Forgets everything known about one display's DDC: this run's evidence, its published
+    // results, its probe and its leases (the write lease's task is cancelled); its writes in flight
+    // become stale.
+    void forgetEvidenceOf(DisplayID displayID);
+    // Cancels the write leases' tasks; the store's teardown, while the collaborators are alive.
+    void cancelWriteLeases();
 
 private:
     DisplayStoreState& state() const;
@@ -181,9 +246,11 @@ private:
     void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
     std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
 
+    // Store tests seed the evidence a probe or write would have left.
+    friend struct DisplayStoreTestAccess;
+
     DisplayStore& store_;
-    // The DDC bookkeeping the store's reconciliation shares.
-    DisplayStoreInternals& internals_;
+    MonitorControlRecords evidence_;
     // The running VCP dump of each display, the one settling after it, and the token that stops it.
     std::map<DisplayID, UUID> dumpRequestIDs_;
     std::map<DisplayID, UUID> dumpSettlingRequestIDs_;

@@ -11,6 +11,7 @@
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 

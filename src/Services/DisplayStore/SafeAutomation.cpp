@@ -14,6 +14,7 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
@@ -178,9 +179,8 @@ std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const Di
     auto adjustments = state().colorAdjustments.value();
     adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = saved;
     store_.publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    store_.internals()
-        .autoApplyTracker.appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
-        stableApplySignature(written);
+    store_.colorEffectState().recordAppliedSignature(
+        displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id), stableApplySignature(written));
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -78,11 +79,7 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
     // the undo value of the last real change: recording it would make undo a no-op and lose that
     // change's way back. The effect still becomes active, as the value is written again below.
     if (adjustment == before) {
-        const auto recovery = store_.displayDirectory().recoveryIdentity(display);
-        store_.internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
-        auto snapshots = state().recoverySnapshots.value();
-        snapshots[recovery.rawValue] = store_.internals().effectRecoveryState.snapshot(recovery);
-        DisplayStore::publishIfChanged(state().recoverySnapshots, std::move(snapshots));
+        store_.colorEffectState().activate(store_.displayDirectory().recoveryIdentity(display));
     } else {
         recordUndoAndActivate(display);
     }
@@ -122,17 +119,13 @@ void SoftwareColor::recordUndoAndActivate(const DisplaySnapshot& display) {
     const auto& adjustments = state().colorAdjustments.value();
     const auto previous = adjustments.find(key);
 
-    auto& recoveryState = store_.internals().effectRecoveryState;
+    auto& effects = store_.colorEffectState();
     // Only the latest change of a display can be undone.
-    recoveryState.undoByDisplayIdentity[recovery.rawValue] = previous == adjustments.end()
-                                                                 ? QuillanePreviousAdjustment::none()
-                                                                 : QuillanePreviousAdjustment::of(previous->second);
+    effects.recordUndoValue(recovery.rawValue, previous == adjustments.end()
+                                                   ? QuillanePreviousAdjustment::none()
+                                                   : QuillanePreviousAdjustment::of(previous->second));
     // A change ends a suspension or a stock comparison of the display.
-    recoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
-
-    auto snapshots = state().recoverySnapshots.value();
-    snapshots[recovery.rawValue] = recoveryState.snapshot(recovery);
-    DisplayStore::publishIfChanged(state().recoverySnapshots, std::move(snapshots));
+    effects.activate(recovery);
 }
 
 bool SoftwareColor::applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
@@ -150,10 +143,10 @@ bool SoftwareColor::writeColorAdjustment(const ColorAdjustment& adjustment, Disp
         return false;
     }
     if (identity) {
-        store_.internals().autoApplyTracker.appliedSignatures[displayInstanceKey(identity->rawValue, displayID)] =
-            stableApplySignature(effective);
+        store_.colorEffectState().recordWrittenColor(displayID, identity->rawValue, effective);
+    } else {
+        store_.colorEffectState().noteTablesLoaded(displayID, effective == ColorAdjustment());
     }
-    store_.internals().displayMonitorHistory.noteTablesLoaded(displayID, effective == ColorAdjustment());
     store_.reportStatus(correctionEnabled ? colorAdjustmentAppliedStatus : colorAdjustmentSavedWhileCorrectionOffStatus,
                         preferencesSaved);
     return true;
@@ -165,7 +158,7 @@ bool SoftwareColor::applyTemporaryColorAdjustment(const ColorAdjustment& adjustm
         return false;
     }
     // No tracker follows a preview or a dimming: the history must know the port shows them.
-    store_.internals().displayMonitorHistory.noteTablesLoaded(displayID, adjustment == ColorAdjustment());
+    store_.colorEffectState().noteTablesLoaded(displayID, adjustment == ColorAdjustment());
     return true;
 }
 
@@ -184,7 +177,7 @@ void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
     DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
     store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
     const bool preferencesSaved = store_.savePreferences();
-    store_.internals().autoApplyTracker.clear(identity);
+    store_.colorEffectState().forgetAppliedSignaturesOf(identity);
 
     // The value stays deleted when the neutral write fails; its failure text is what the user sees.
     if (!applyColorAdjustment(ColorAdjustment(), displayID, identity)) {

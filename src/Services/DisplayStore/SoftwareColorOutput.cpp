@@ -9,6 +9,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayAdjustmentKeying.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/SoftwareColor.h"
@@ -41,9 +42,7 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
         const auto decision = DisplayAdjustmentKeying::decision(display, displays, adjustments);
 
         // A suspended or compared display keeps showing its stock colours until the user ends it.
-        const auto& modes = store_.internals().effectRecoveryState.modesByDisplayIdentity;
-        if (const auto mode = modes.find(decision.recoveryIdentity.rawValue);
-            mode != modes.end() && mode->second != QuillaneEffectRecoveryMode::active) {
+        if (store_.colorEffectState().mode(decision.recoveryIdentity.rawValue) != QuillaneEffectRecoveryMode::active) {
             continue;
         }
 
@@ -60,12 +59,9 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
         const ColorAdjustment effective = correctionEnabled ? saved->second : ColorAdjustment();
         const auto signature = stableApplySignature(effective);
         const auto instanceKey = displayInstanceKey(identity.rawValue, display.id);
-        auto& appliedSignatures = store_.internals().autoApplyTracker.appliedSignatures;
-        if (outputRefreshSkipsUnchangedSignature(reason)) {
-            if (const auto tracked = appliedSignatures.find(instanceKey);
-                tracked != appliedSignatures.end() && tracked->second == signature) {
-                continue;
-            }
+        if (outputRefreshSkipsUnchangedSignature(reason) &&
+            store_.colorEffectState().appliedSignature(instanceKey) == signature) {
+            continue;
         }
 
         if (const auto error = store_.dependencies().gammaController->apply(effective, display.id)) {
@@ -74,8 +70,7 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
                 store_.displayLabel(display), localizedString(store_.language(), error->description())));
             continue;
         }
-        appliedSignatures[instanceKey] = signature;
-        store_.internals().displayMonitorHistory.noteTablesLoaded(display.id, effective == ColorAdjustment());
+        store_.colorEffectState().recordWrittenColor(display.id, identity.rawValue, effective);
         ++outcome.appliedCount;
     }
 
@@ -97,9 +92,8 @@ SoftwareColor::DisabledSoftwareCorrectionResult SoftwareColor::applyNeutralColor
                 store_.displayLabel(display), localizedString(store_.language(), error->description())));
             continue;
         }
-        store_.internals()
-            .autoApplyTracker.appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
-            signature;
+        store_.colorEffectState().recordAppliedSignature(
+            displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id), signature);
         ++result.appliedCount;
     }
     return result;
@@ -120,24 +114,24 @@ void SoftwareColor::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, b
                                           [displayID](const auto& display) { return display.id == displayID; });
         if (visible == displays.end()) {
             // Gone again before its tables were written: still to do when it comes back.
-            store_.internals().displayMonitorHistory.changedDisplayIDs[displayID] = true;
+            store_.colorEffectState().markTablesLeftForAnotherMonitor(displayID);
             continue;
         }
         const DisplaySnapshot& display = *visible;
         // Written since the monitor came (its saved value by auto-apply, or neutral output while
         // software colour is off): what it shows is its own.
         const auto instanceKey = displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id);
-        if (store_.internals().autoApplyTracker.appliedSignatures.contains(instanceKey)) {
+        if (store_.colorEffectState().hasAppliedSignature(instanceKey)) {
             continue;
         }
         if (const auto error = store_.dependencies().gammaController->apply(neutral, display.id)) {
             outcome.failures.push_back(OutputAfterRefreshStatus::failureText(
                 store_.displayLabel(display), localizedString(store_.language(), error->description())));
             // Still the one before's tables: the next refresh tries again.
-            store_.internals().displayMonitorHistory.changedDisplayIDs[display.id] = true;
+            store_.colorEffectState().markTablesLeftForAnotherMonitor(display.id);
             continue;
         }
-        store_.internals().autoApplyTracker.appliedSignatures[instanceKey] = stableApplySignature(neutral);
+        store_.colorEffectState().recordAppliedSignature(instanceKey, stableApplySignature(neutral));
     }
     // A neutral write is what a new monitor shows anyway: only a failure is worth a word.
     if (!outcome.failures.empty()) {

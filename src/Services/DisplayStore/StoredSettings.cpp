@@ -9,7 +9,9 @@
 
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
@@ -105,7 +107,7 @@ void StoredSettings::setSoftwareColorCorrectionEnabled(bool enabled) {
     state().softwareColorCorrectionEnabled = enabled;
     const bool saved = store_.savePreferences();
     // Every display counts as not yet written, so the next apply writes each one again.
-    store_.internals().autoApplyTracker.appliedSignatures.clear();
+    store_.colorEffectState().forgetAppliedSignatures();
 
     if (!enabled) {
         store_.colorRecovery().cancelAllTemporaryNeutralComparisons();

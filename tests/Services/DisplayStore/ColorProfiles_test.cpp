@@ -274,8 +274,8 @@ TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneD
 
 TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesAndKeepsSavedValues) {
     start();
-    auto& internals = DisplayStoreTestAccess::internals(*store);
-    internals.autoApplyTracker.appliedSignatures = {{"a|display-3", "sig"}, {"b|display-4", "sig"}};
+    auto& appliedOutputs = DisplayStoreTestAccess::appliedOutputs(*store);
+    appliedOutputs.appliedSignatures = {{"a|display-3", "sig"}, {"b|display-4", "sig"}};
     ColorAdjustment warm;
     warm.warmth = 0.4;
     editableState(*store).colorAdjustments = {{"key", warm}};
@@ -286,7 +286,7 @@ TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesA
     EXPECT_EQ(gammaController->restores(), 1);
     EXPECT_GT(gammaController->currentOperationGeneration(), generationBefore)
         << "verified writes waiting for the old generation are cancelled";
-    EXPECT_TRUE(internals.autoApplyTracker.appliedSignatures.empty());
+    EXPECT_TRUE(appliedOutputs.appliedSignatures.empty());
     EXPECT_EQ(store->state().colorAdjustments.value().at("key"), warm);
     EXPECT_EQ(status(), "시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
@@ -300,9 +300,10 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     ColorAdjustment evening;
     evening.warmth = 0.35;
     store->softwareColor().updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
-    auto& internals = DisplayStoreTestAccess::internals(*store);
-    internals.autoApplyTracker.appliedSignatures[key + "|display-99"] = "another connection of this monitor";
-    internals.autoApplyTracker.appliedSignatures["other|display-5"] = "another monitor";
+    auto& appliedOutputs = DisplayStoreTestAccess::appliedOutputs(*store);
+    auto& effectRecovery = DisplayStoreTestAccess::effectRecovery(*store);
+    appliedOutputs.appliedSignatures[key + "|display-99"] = "another connection of this monitor";
+    appliedOutputs.appliedSignatures["other|display-5"] = "another monitor";
     const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().clearSavedAdjustment(profiledMonitorID);
@@ -311,8 +312,8 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     EXPECT_FALSE(preferencesStore->stored.displayAdjustments.contains(key));
     ASSERT_EQ(gammaController->writes().size(), writesBefore + 1);
     EXPECT_EQ(gammaController->writes().back(), std::make_pair(profiledMonitorID, ColorAdjustment()));
-    EXPECT_EQ(internals.effectRecoveryState.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::of(evening));
-    EXPECT_EQ(internals.autoApplyTracker.appliedSignatures,
+    EXPECT_EQ(effectRecovery.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::of(evening));
+    EXPECT_EQ(appliedOutputs.appliedSignatures,
               (std::map<std::string, std::string>{
                   {"other|display-5", "another monitor"},
                   {displayInstanceKey(key, profiledMonitorID), stableApplySignature(ColorAdjustment())}}));

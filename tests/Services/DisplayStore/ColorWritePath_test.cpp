@@ -60,7 +60,8 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     start();
     const auto key = identity(monitor);
     // A suspended display is shown again by a change.
-    internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended, DisplayIdentity::of(monitor));
+    DisplayStoreTestAccess::effectRecovery(*store).setMode(QuillaneEffectRecoveryMode::suspended,
+                                                           DisplayIdentity::of(monitor));
     const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
@@ -71,12 +72,14 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, eveningAdjustment()}}));
     // The first change starts from nothing saved: undoing it removes the saved value.
-    EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::none());
-    EXPECT_TRUE(internals().effectRecoveryState.modesByDisplayIdentity.empty());
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
+              QuillanePreviousAdjustment::none());
+    EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
     EXPECT_EQ(store->state().recoverySnapshots.value().at(key),
               (QuillaneEffectRecoverySnapshot{key, QuillaneEffectRecoveryMode::active, true}));
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(displayInstanceKey(key, colorMonitorID)),
-              stableApplySignature(eveningAdjustment()));
+    EXPECT_EQ(
+        DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(key, colorMonitorID)),
+        stableApplySignature(eveningAdjustment()));
     EXPECT_EQ(status(), colorAppliedText);
 
     const auto& prompt = store->state().recentChangeRecoveryPrompt.value();
@@ -94,14 +97,15 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     // last real change: recording the unchanged value would turn undo into a no-op.
     const auto firstPrompt = prompt->id;
     store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment&) {});
-    EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::none());
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
+              QuillanePreviousAdjustment::none());
     EXPECT_NE(store->state().recentChangeRecoveryPrompt.value()->id, firstPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), 2u);
 
     // The next real change makes the first value the one undo value.
     store->softwareColor().updateColorAdjustment(colorMonitorID,
                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
-    EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(key),
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
               QuillanePreviousAdjustment::of(eveningAdjustment()));
 }
 
@@ -148,7 +152,7 @@ TEST_F(ColorWritePathTest, APreviewWritesTheEditedSavedValueAndNothingElse) {
     start();
     const auto statusBefore = status();
     const auto mutationsBefore = preferencesStore->mutationCount;
-    const auto trackerBefore = internals().autoApplyTracker;
+    const auto trackerBefore = DisplayStoreTestAccess::appliedOutputs(*store);
     const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().previewColorAdjustment(colorMonitorID,
@@ -160,8 +164,8 @@ TEST_F(ColorWritePathTest, APreviewWritesTheEditedSavedValueAndNothingElse) {
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, expected}}));
     EXPECT_EQ(saved().at(identity(monitor)), savedValue);
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
-    EXPECT_TRUE(internals().effectRecoveryState.undoByDisplayIdentity.empty());
-    EXPECT_EQ(internals().autoApplyTracker, trackerBefore);
+    EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store), trackerBefore);
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
     EXPECT_EQ(status(), statusBefore);
@@ -187,7 +191,8 @@ TEST_F(ColorWritePathTest, WithCorrectionOffTheValueIsSavedAndTheScreenWrittenNe
                                                                   {colorMonitorID, ColorAdjustment()}}));
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(store->softwareColor().colorAdjustment(colorMonitorID), eveningAdjustment());
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(displayInstanceKey(identity(monitor), colorMonitorID)),
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(
+                  displayInstanceKey(identity(monitor), colorMonitorID)),
               stableApplySignature(ColorAdjustment()));
     EXPECT_EQ(status(), colorSavedWhileOffText);
     ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
@@ -199,7 +204,7 @@ TEST_F(ColorWritePathTest, WithCorrectionOffTheValueIsSavedAndTheScreenWrittenNe
 TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt) {
     start();
     const auto instanceKey = displayInstanceKey(identity(monitor), colorMonitorID);
-    internals().autoApplyTracker.appliedSignatures[instanceKey] = "what the screen shows";
+    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey] = "what the screen shows";
     gammaController->refusing[colorMonitorID] = 1001;
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
@@ -207,9 +212,10 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), eveningAdjustment());
-    EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(identity(monitor)),
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(identity(monitor)),
               QuillanePreviousAdjustment::none());
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey), "what the screen shows");
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
+              "what the screen shows");
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
 
@@ -219,7 +225,8 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     store->assignStatusMessage("");
     EXPECT_FALSE(store->softwareColor().applyTemporaryColorAdjustment(eveningAdjustment(), colorMonitorID));
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey), "what the screen shows");
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
+              "what the screen shows");
 }
 
 // A change the preferences lock kept from being stored is never reported as saved, whether the
@@ -288,12 +295,16 @@ TEST_F(ColorWritePathTest, LookAlikeMonitorsKeepSeparateValues) {
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, eveningAdjustment()}}));
     // Undo and effect state follow the storage keys; the screen signature the display instance.
-    EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(*leftKey), QuillanePreviousAdjustment::none());
-    EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.at(rightKey), QuillanePreviousAdjustment::none());
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(displayInstanceKey(identity(left), 2)),
-              stableApplySignature(eveningAdjustment()));
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(displayInstanceKey(identity(right), 3)),
-              stableApplySignature(rightValue));
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(*leftKey),
+              QuillanePreviousAdjustment::none());
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(rightKey),
+              QuillanePreviousAdjustment::none());
+    EXPECT_EQ(
+        DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(left), 2)),
+        stableApplySignature(eveningAdjustment()));
+    EXPECT_EQ(
+        DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(right), 3)),
+        stableApplySignature(rightValue));
 }
 
 TEST_F(ColorWritePathTest, ADisplayThatIsGoneChangesNothing) {
@@ -310,7 +321,7 @@ TEST_F(ColorWritePathTest, ADisplayThatIsGoneChangesNothing) {
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
     EXPECT_EQ(saved(), savedBefore);
     EXPECT_EQ(store->state().recoverySnapshots.value(), snapshotsBefore);
-    EXPECT_TRUE(internals().effectRecoveryState.undoByDisplayIdentity.empty());
+    EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_EQ(store->softwareColor().colorAdjustment(9), ColorAdjustment());
     EXPECT_FALSE(store->softwareColor().colorAdjustmentStorageKey(9).has_value());
@@ -322,11 +333,11 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     preferencesStore->stored.softwareColorCorrectionEnabled = false;
     start();
     const auto writesBefore = gammaController->writes().size();
-    const auto trackerBefore = internals().autoApplyTracker;
+    const auto trackerBefore = DisplayStoreTestAccess::appliedOutputs(*store);
     store->assignStatusMessage("before");
 
     EXPECT_TRUE(store->softwareColor().applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
-    EXPECT_EQ(internals().autoApplyTracker, trackerBefore);
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store), trackerBefore);
     EXPECT_EQ(status(), colorSavedWhileOffText);
 
     store->assignStatusMessage("before");
@@ -335,7 +346,7 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, ColorAdjustment()},
                                                                   {colorMonitorID, eveningAdjustment()}}));
-    EXPECT_EQ(internals().autoApplyTracker, trackerBefore);
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store), trackerBefore);
     EXPECT_TRUE(saved().empty());
 }
 

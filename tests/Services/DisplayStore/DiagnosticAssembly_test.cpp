@@ -131,7 +131,8 @@ protected:
         auto snapshots = state().ddcSnapshots.value();
         snapshots[lookAlike.id] = probe;
         state().ddcSnapshots = snapshots;
-        internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = diagnosticProbeKeyOf(lookAlike);
+        DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
+            diagnosticProbeKeyOf(lookAlike);
     }
 
     void plantJournalAndStatus() {
@@ -287,7 +288,8 @@ TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     // (Another resolution is the same connection; another name is not.)
     auto otherConnection = lookAlike;
     otherConnection.name = "Another Connection";
-    internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = diagnosticProbeKeyOf(otherConnection);
+    DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
+        diagnosticProbeKeyOf(otherConnection);
     made = matrix(assembledPrivacyPreserving);
     EXPECT_EQ(row(made, 2).deliveryClass, QuillaneDDCDeliveryClass::notProbedYet);
     EXPECT_TRUE(row(made, 2).nonRespondingCodes.empty());
@@ -316,7 +318,8 @@ TEST_F(DiagnosticAssemblyTest, LookAlikeMonitorsIgnoreTheSharedSavedEvidence) {
     auto snapshots = state().ddcSnapshots.value();
     snapshots[twin.id] = probe;
     state().ddcSnapshots = snapshots;
-    internals().currentSessionDDCProbeKeysByDisplayID[twin.id] = diagnosticProbeKeyOf(twin);
+    DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[twin.id] =
+        diagnosticProbeKeyOf(twin);
 
     const auto made = matrix(assembledPrivacyPreserving);
     ASSERT_EQ(made.rows.size(), 2U);

@@ -99,7 +99,7 @@ TEST_F(DisplayLabTest, CheckWritesOffTheMainThreadThenRecordsTheObservationAndTh
                                             TransferLabStatus::Kind::information, matched}));
     EXPECT_EQ(status(), matched);
     EXPECT_EQ(gammaPlatform->loaded().at(labMonitorID).red, labGamma->makeTransferTables(warmAdjustment()).red);
-    EXPECT_EQ(DisplayStoreTestAccess::internals(*store).autoApplyTracker.appliedSignatures.at(instanceKey()),
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey()),
               stableApplySignature(warmAdjustment()));
 }
 

@@ -16,7 +16,9 @@
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeColorProfileManager.h"
@@ -53,6 +55,13 @@ namespace ulvo {
 struct DisplayStoreTestAccess {
     static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
     static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
+    // What probes and writes of this run recorded about each monitor and its connection.
+    static MonitorControlRecords& ddcEvidence(DisplayStore& store) { return store.monitorControls().evidence_; }
+    // The effect modes and undo values, and the signature of what was last written to each display.
+    static QuillaneEffectRecoveryState& effectRecovery(DisplayStore& store) {
+        return store.colorEffectState().recovery_;
+    }
+    static AutoApplyTracker& appliedOutputs(DisplayStore& store) { return store.colorEffectState().appliedOutputs_; }
     // The display lab's request bookkeeping and connection generation.
     static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
     static std::map<DisplayID, CancellationToken>& labTasks(DisplayLab& lab) { return lab.tasks_; }

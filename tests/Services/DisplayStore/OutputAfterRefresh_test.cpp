@@ -91,9 +91,9 @@ TEST_F(OutputAfterRefreshTest, UnchangedSignaturesAreSkippedOnlyAtStartUpAndView
     // Side has nothing saved and is not written at all.
     EXPECT_EQ(writesSince(0), (OutputGammaWrites{{outputPanelID, panelValue}, {outputStudioID, studioValue}}));
     EXPECT_EQ(status(), "저장된 색상값 자동 적용됨");
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey(studio)),
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
               stableApplySignature(studioValue));
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.count(instanceKey(side)), 0u);
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.count(instanceKey(side)), 0u);
 
     // A second start-up refresh with nothing changed writes nothing and says nothing.
     store->assignStatusMessage("before");
@@ -170,8 +170,10 @@ TEST_F(OutputAfterRefreshTest, SuspendedAndComparedDisplaysAreLeftAloneOnlyWhile
         saveBeforeStart(studio, studioValue);
         saveBeforeStart(side, sideValue);
         start({panel, studio, side});
-        internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended, DisplayIdentity::of(studio));
-        internals().effectRecoveryState.setMode(QuillaneEffectRecoveryMode::comparingStock, DisplayIdentity::of(side));
+        DisplayStoreTestAccess::effectRecovery(*store).setMode(QuillaneEffectRecoveryMode::suspended,
+                                                               DisplayIdentity::of(studio));
+        DisplayStoreTestAccess::effectRecovery(*store).setMode(QuillaneEffectRecoveryMode::comparingStock,
+                                                               DisplayIdentity::of(side));
         const auto writesBefore = gammaController->writes().size();
 
         explicitRefresh();
@@ -237,14 +239,15 @@ TEST_F(OutputAfterRefreshTest, FailedWritesAreListedAndTheOtherDisplaysStillWrit
     saveBeforeStart(studio, studioValue);
     saveBeforeStart(side, sideValue);
     start({panel, studio, side});
-    internals().autoApplyTracker.appliedSignatures[instanceKey(studio)] = "what the screen shows";
+    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey(studio)] = "what the screen shows";
 
     gammaController->refusing[outputStudioID] = 1001;
     auto writesBefore = gammaController->writes().size();
     store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::systemDisplayWake);
     EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputPanelID, panelValue}, {outputSideID, sideValue}}));
     EXPECT_EQ(status(), "일부 디스플레이 색상 적용 실패: " + refusal(studio, 1001));
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey(studio)), "what the screen shows");
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
+              "what the screen shows");
 
     gammaController->refusing = {{outputPanelID, -1}, {outputStudioID, 1001}, {outputSideID, -2}};
     store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
@@ -266,7 +269,7 @@ TEST_F(OutputAfterRefreshTest, WithAutoApplyOffARefreshWritesNoColour) {
     EXPECT_EQ(writesSince(0), OutputGammaWrites{});
     explicitRefresh();
     EXPECT_EQ(writesSince(0), OutputGammaWrites{});
-    EXPECT_TRUE(internals().autoApplyTracker.appliedSignatures.empty());
+    EXPECT_TRUE(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.empty());
 }
 
 // A monitor unplugged and plugged in again shows its stock colours. Without auto-apply the store
@@ -495,7 +498,7 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
     EXPECT_EQ(status(), correctionOffNeutralText);
     // The saved value stays; what the screens show is neutral.
     EXPECT_EQ(store->state().colorAdjustments.value().at(identity(studio)), studioValue);
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey(studio)),
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
               stableApplySignature(ColorAdjustment()));
 
     // Again on the next refresh, once per display, although the tracker says neutral already.
@@ -507,7 +510,7 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
 
     // The operation itself says nothing; the refresh turns a failure into its text.
     gammaController->refusing[outputSideID] = -2;
-    internals().autoApplyTracker.appliedSignatures[instanceKey(side)] = "what the screen shows";
+    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey(side)] = "what the screen shows";
     store->assignStatusMessage("before");
     writesBefore = gammaController->writes().size();
     const auto result = store->softwareColor().applyNeutralColorOutputForDisabledCorrection();
@@ -515,7 +518,8 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
     EXPECT_EQ(writesSince(writesBefore),
               (OutputGammaWrites{{outputPanelID, ColorAdjustment()}, {outputStudioID, ColorAdjustment()}}));
     EXPECT_EQ(status(), "before");
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.at(instanceKey(side)), "what the screen shows");
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(side)),
+              "what the screen shows");
 
     explicitRefresh();
     EXPECT_EQ(status(), "조정한 색감 적용 꺼짐 상태 확인 실패: " + refusal(side, -2));

@@ -55,24 +55,24 @@ protected:
     // What a probe of this run would have left for the display.
     static void seedDDCEvidence(DisplayStore& store, const DisplaySnapshot& display) {
         auto& state = DisplayStoreTestAccess::state(store);
-        auto& internals = DisplayStoreTestAccess::internals(store);
+        auto& evidence = DisplayStoreTestAccess::ddcEvidence(store);
         auto snapshots = state.ddcSnapshots.value();
         DDCSnapshot snapshot;
         snapshot.displayID = display.id;
         snapshots[display.id] = snapshot;
         state.ddcSnapshots = snapshots;
-        internals.ddcSnapshotDisplayKeys[display.id] = reconciliationKeyOf(display);
+        evidence.ddcSnapshotDisplayKeys[display.id] = reconciliationKeyOf(display);
         auto summaries = state.ddcReliabilitySummaries.value();
         summaries[display.id] = DDCReliabilitySummary{};
         state.ddcReliabilitySummaries = summaries;
-        internals.ddcReliabilityDisplayKeys[display.id] = reconciliationKeyOf(display);
-        internals.currentSessionDDCProbeKeysByDisplayID[display.id] = reconciliationKeyOf(display);
+        evidence.ddcReliabilityDisplayKeys[display.id] = reconciliationKeyOf(display);
+        evidence.currentSessionDDCProbeKeysByDisplayID[display.id] = reconciliationKeyOf(display);
     }
 
     // A finished and a still pending write on the display, the pending one with its context.
     static std::pair<UUID, UUID> seedWriteStatuses(DisplayStore& store, const DisplaySnapshot& display) {
         auto& state = DisplayStoreTestAccess::state(store);
-        auto& internals = DisplayStoreTestAccess::internals(store);
+        auto& evidence = DisplayStoreTestAccess::ddcEvidence(store);
         const DDCWriteKey finishedKey{display.id, DDCVCPCode::brightness};
         const DDCWriteKey pendingKey{display.id, DDCVCPCode::audioVolume};
         const auto finishedID = UUID::random();
@@ -81,9 +81,9 @@ protected:
         statuses[finishedKey] = DDCWriteStatus{finishedID, finishedKey, DDCWriteStatusPhase::succeeded, 50, {}};
         statuses[pendingKey] = DDCWriteStatus{pendingID, pendingKey, DDCWriteStatusPhase::pending, 20, {}};
         state.ddcWriteStatuses = statuses;
-        internals.ddcWriteStatusDisplayKeys[finishedKey] = reconciliationKeyOf(display);
-        internals.ddcWriteStatusDisplayKeys[pendingKey] = reconciliationKeyOf(display);
-        internals.ddcWriteDisplayContextsByRequestID[pendingID] =
+        evidence.ddcWriteStatusDisplayKeys[finishedKey] = reconciliationKeyOf(display);
+        evidence.ddcWriteStatusDisplayKeys[pendingKey] = reconciliationKeyOf(display);
+        evidence.ddcWriteDisplayContextsByRequestID[pendingID] =
             DDCWriteDisplayContext{display.id, reconciliationKeyOf(display), std::nullopt};
         return {finishedID, pendingID};
     }
@@ -105,9 +105,12 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     ASSERT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(2)) << "the saved identity";
     seedDDCEvidence(*store, monitor);
     auto& internals = DisplayStoreTestAccess::internals(*store);
-    internals.autoApplyTracker.appliedSignatures[displayInstanceKey(identity, 2)] = "applied";
+    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    auto& appliedOutputs = DisplayStoreTestAccess::appliedOutputs(*store);
+    auto& effectRecovery = DisplayStoreTestAccess::effectRecovery(*store);
+    appliedOutputs.appliedSignatures[displayInstanceKey(identity, 2)] = "applied";
     // A hold-to-compare on the monitor, which was suspended before the comparison began.
-    internals.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
+    effectRecovery.setMode(QuillaneEffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
     const auto token = UUID::random();
     store->colorRecovery().comparisonTokens()[token] = identity;
     store->colorRecovery().comparisonSessions()[identity] = TemporaryNeutralComparisonSession{
@@ -128,8 +131,8 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     // This run's evidence named display 2 and is gone; the new number starts empty.
     EXPECT_TRUE(store->state().ddcSnapshots.value().empty());
     EXPECT_TRUE(store->state().ddcReliabilitySummaries.value().empty());
-    EXPECT_TRUE(internals.currentSessionDDCProbeKeysByDisplayID.empty());
-    EXPECT_TRUE(internals.autoApplyTracker.appliedSignatures.empty());
+    EXPECT_TRUE(evidence.currentSessionDDCProbeKeysByDisplayID.empty());
+    EXPECT_TRUE(appliedOutputs.appliedSignatures.empty());
     EXPECT_EQ(epochController->invalidations, invalidationsBefore + 1)
         << "the vanished number's connection is reset on a controller without tokens";
     // The comparison ended and the mode from before it came back.
@@ -144,10 +147,10 @@ TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeKeepsWhatTheSameMonitorA
     seedDDCEvidence(*store, monitor);
     seedDDCEvidence(*store, panel);
     const auto [finishedID, pendingID] = seedWriteStatuses(*store, monitor);
-    auto& internals = DisplayStoreTestAccess::internals(*store);
+    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
     const auto probeID = UUID::random();
-    internals.ddcProbeRequestIDs[2] = probeID;
-    internals.ddcProbeDisplayKeysByRequestID[probeID] = reconciliationKeyOf(monitor);
+    evidence.ddcProbeRequestIDs[2] = probeID;
+    evidence.ddcProbeDisplayKeysByRequestID[probeID] = reconciliationKeyOf(monitor);
 
     auto scaled = monitor;
     scaled.bounds.width = 1920;
@@ -160,11 +163,11 @@ TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeKeepsWhatTheSameMonitorA
     const auto& state = store->state();
     EXPECT_EQ(state.ddcSnapshots.value().size(), 2u);
     EXPECT_TRUE(state.ddcReliabilitySummaries.value().contains(2));
-    EXPECT_TRUE(internals.ddcProbeRequestIDs.contains(2));
-    EXPECT_FALSE(internals.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
-    EXPECT_FALSE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
+    EXPECT_TRUE(evidence.ddcProbeRequestIDs.contains(2));
+    EXPECT_FALSE(evidence.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
+    EXPECT_FALSE(evidence.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
     EXPECT_FALSE(state.ddcWriteStatuses.value().empty());
-    EXPECT_EQ(internals.hardwareConnectionKeysByDisplayID.at(2), reconciliationKeyOf(scaled));
+    EXPECT_EQ(evidence.hardwareConnectionKeysByDisplayID.at(2), reconciliationKeyOf(scaled));
 
     // Another monitor under the same number is another matter: its evidence goes.
     auto other = scaled;
@@ -173,22 +176,22 @@ TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeKeepsWhatTheSameMonitorA
     EXPECT_EQ(state.ddcSnapshots.value().size(), 1u);
     EXPECT_TRUE(state.ddcSnapshots.value().contains(1)) << "the unchanged panel keeps its evidence";
     EXPECT_FALSE(state.ddcReliabilitySummaries.value().contains(2));
-    EXPECT_FALSE(internals.ddcProbeRequestIDs.contains(2));
-    EXPECT_TRUE(internals.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
-    EXPECT_TRUE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
+    EXPECT_FALSE(evidence.ddcProbeRequestIDs.contains(2));
+    EXPECT_TRUE(evidence.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
+    EXPECT_TRUE(evidence.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
     EXPECT_TRUE(state.ddcWriteStatuses.value().empty());
 }
 
 TEST_F(ReconciliationAfterRefreshTest, APendingWriteStatusSurvivesTheStalenessFilter) {
     const auto store = start({panel, monitor});
     const auto [finishedID, pendingID] = seedWriteStatuses(*store, monitor);
-    auto& internals = DisplayStoreTestAccess::internals(*store);
+    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
     // The recorded key is outdated although the display did not change: only the status filter
     // sees it (no probe, no recorded connection key for it).
     const DDCWriteKey finishedKey{2, DDCVCPCode::brightness};
     const DDCWriteKey pendingKey{2, DDCVCPCode::audioVolume};
-    internals.ddcWriteStatusDisplayKeys[finishedKey].connectionFingerprint = "old";
-    internals.ddcWriteStatusDisplayKeys[pendingKey].connectionFingerprint = "old";
+    evidence.ddcWriteStatusDisplayKeys[finishedKey].connectionFingerprint = "old";
+    evidence.ddcWriteStatusDisplayKeys[pendingKey].connectionFingerprint = "old";
 
     refreshWith(*store, {panel, monitor});
 
@@ -230,16 +233,16 @@ TEST_F(ReconciliationAfterRefreshTest, OneOutdatedConnectionTokenInvalidatesEver
     seedDDCEvidence(*store, panel);
     seedDDCEvidence(*store, monitor);
     seedWriteStatuses(*store, monitor);
-    auto& internals = DisplayStoreTestAccess::internals(*store);
-    internals.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
-                                                     {2, {20, awareController->epoch - 1}}};
+    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    evidence.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
+                                                    {2, {20, awareController->epoch - 1}}};
     const auto invalidationsBefore = awareController->invalidations;
 
     store->refresh(RefreshIntent::passiveViewAppearance); // one reconciliation
 
     EXPECT_EQ(awareController->invalidations, invalidationsBefore + 1) << "once per outdated token";
     EXPECT_TRUE(store->state().ddcSnapshots.value().empty()) << "every known display is forgotten";
-    EXPECT_EQ(internals.hardwareConnectionTokensByDisplayID,
+    EXPECT_EQ(evidence.hardwareConnectionTokensByDisplayID,
               (std::map<DisplayID, DDCConnectionToken>{{1, {10, awareController->epoch - 1}}}))
         << "only the token that was current when checked is kept";
     // The write in flight lost its status; the finished one stays.
@@ -261,9 +264,9 @@ TEST_F(ReconciliationAfterRefreshTest, AnOutdatedTokenStartsANewBacklightGenerat
     deps.brightnessController = std::make_shared<BacklightBrightnessController>(cache, nullptr);
     const auto store = DisplayStore::make(deps);
     finishFullRead();
-    auto& internals = DisplayStoreTestAccess::internals(*store);
-    internals.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
-                                                     {2, {20, awareController->epoch - 1}}};
+    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    evidence.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
+                                                    {2, {20, awareController->epoch - 1}}};
 
     store->refresh(RefreshIntent::passiveViewAppearance);
 
@@ -293,7 +296,7 @@ TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakes
         const auto store = start({panel, monitor});
         seedDDCEvidence(*store, panel);
         seedDDCEvidence(*store, monitor);
-        auto& internals = DisplayStoreTestAccess::internals(*store);
+        auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
         auto& mediaKeys = store->mediaKeys();
         if (workCase.drainTask) DisplayStoreTestAccess::mediaKeyDrainTasks(mediaKeys)[2] = queue->postAfter(60, [] {});
         if (workCase.nativeFor) {
@@ -310,11 +313,11 @@ TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakes
 
         store->refresh(RefreshIntent::passiveViewAppearance); // the same displays, one reconciliation
 
-        EXPECT_EQ(internals.currentSessionDDCProbeKeysByDisplayID.contains(2), !workCase.changed)
+        EXPECT_EQ(evidence.currentSessionDDCProbeKeysByDisplayID.contains(2), !workCase.changed)
             << "this run's evidence of a changed display is forgotten";
         EXPECT_EQ(epochController->invalidations, invalidationsBefore + (workCase.changed ? 1 : 0))
             << "its connection is reset on a controller without tokens";
-        EXPECT_TRUE(internals.currentSessionDDCProbeKeysByDisplayID.contains(1)) << "the panel is untouched";
+        EXPECT_TRUE(evidence.currentSessionDDCProbeKeysByDisplayID.contains(1)) << "the panel is untouched";
         if (workCase.changed) {
             EXPECT_FALSE(DisplayStoreTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys).contains(2));
             EXPECT_FALSE(DisplayStoreTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys).contains(2));

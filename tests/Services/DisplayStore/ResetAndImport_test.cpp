@@ -104,11 +104,11 @@ protected:
     // No effect mode, undo value, comparison or prompt is left after a replacement.
     void expectNoEffectStateLeft() {
         EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-        EXPECT_TRUE(internals().effectRecoveryState.modesByDisplayIdentity.empty());
-        EXPECT_TRUE(internals().effectRecoveryState.undoByDisplayIdentity.empty());
+        EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
+        EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
         EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
         EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
-        EXPECT_TRUE(internals().autoApplyTracker.appliedSignatures.empty());
+        EXPECT_TRUE(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.empty());
         EXPECT_EQ(store->state().recoverySnapshots.value().size(), 3U);
         for (const auto& [identity, snapshot] : store->state().recoverySnapshots.value()) {
             SCOPED_TRACE(identity);

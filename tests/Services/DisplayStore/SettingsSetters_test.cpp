@@ -219,7 +219,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     preferencesStore->stored.displayAdjustments[identity(panel)] = saved;
     start({panel, studio});
     ASSERT_TRUE(store->colorRecovery().beginTemporaryNeutralComparison(settingsPanelID).has_value());
-    internals().autoApplyTracker.appliedSignatures["some|1"] = "shown";
+    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures["some|1"] = "shown";
     const auto writesBefore = gammaController->writes().size();
 
     store->storedSettings().setSoftwareColorCorrectionEnabled(false);
@@ -228,7 +228,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(panel)), saved);
     EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     // The tracker was cleared: only what the neutral write recorded since is left.
-    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.count("some|1"), 0u);
+    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.count("some|1"), 0u);
     const auto all = gammaController->writes();
     ASSERT_GT(all.size(), writesBefore);
     EXPECT_EQ(all.back().second, ColorAdjustment()) << "the last write of the turn-off is neutral";

@@ -187,7 +187,8 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
             gammaController->refusing[undoMonitorID] = undoRefusalCode;
         }
         const auto writesBefore = gammaController->writes().size();
-        const bool undoWasPossible = internals().effectRecoveryState.undoByDisplayIdentity.contains(key());
+        const bool undoWasPossible =
+            DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key());
         ASSERT_TRUE(undoWasPossible);
 
         std::optional<QuillaneTemporaryNeutralComparisonToken> token;
@@ -217,7 +218,7 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         // Only a successful undo changes the saved value, and it consumes the undo value.
         const bool undone = testCase.event == Event::undo && !testCase.writeFails;
         EXPECT_EQ(saved(), undone ? undoMorningAdjustment() : undoEveningAdjustment());
-        EXPECT_EQ(internals().effectRecoveryState.undoByDisplayIdentity.contains(key()), !undone);
+        EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key()), !undone);
         EXPECT_EQ(store->colorRecovery().recoverySnapshot(undoMonitorID)->canUndo, !undone);
     }
 }
@@ -235,11 +236,11 @@ TEST_F(UndoCompareSuspendTest, OperationsOnAnUnknownDisplayChangeNothing) {
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
         const auto writesBefore = gammaController->writes().size();
-        const auto recoveryBefore = internals().effectRecoveryState;
+        const auto recoveryBefore = DisplayStoreTestAccess::effectRecovery(*store);
         operation();
         EXPECT_EQ(status(), "디스플레이 9를 찾지 못했습니다.");
         EXPECT_TRUE(writesSince(writesBefore).empty());
-        EXPECT_EQ(internals().effectRecoveryState, recoveryBefore);
+        EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store), recoveryBefore);
         EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     }
 }
@@ -321,7 +322,7 @@ TEST_F(UndoCompareSuspendTest, TheLastReleaseOfAVanishedDisplayEndsTheComparison
     EXPECT_EQ(status(), undoHoldDisplayGoneText);
     EXPECT_TRUE(writesSince(writesBefore).empty());
     EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
-    EXPECT_FALSE(internals().effectRecoveryState.modesByDisplayIdentity.contains(key()));
+    EXPECT_FALSE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.contains(key()));
 }
 
 // A suspension made while a button is held is not undone by the later release.

@@ -210,7 +210,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The windows keep their places in the store's own defaults object, which has read the suite
     // already.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
-                                       globalKeysHolder, handOffServices.userDefaults, globalShortcutGrants);
+                                       handOffServices.fileWriter, globalKeysHolder, handOffServices.userDefaults,
+                                       globalShortcutGrants);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

@@ -30,6 +30,7 @@
 #include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
+#include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Platform/Shared/UnavailableSystemEventPlatform.h"
@@ -440,6 +441,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     if (!defaults.defaults) return {std::nullopt, std::move(defaults.error), std::nullopt};
     services.userDefaults = std::move(defaults.defaults);
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
+    services.fileWriter = std::make_shared<FileSystemAtomicFileWriter>();
 
     const bool choseForTheUser = !requested || requested->empty();
     std::optional<std::string> notice;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/ApplicationActivationPlatform.h"
+#include "Platform/AtomicFileWriter.h"
 #include "Platform/BacklightPlatform.h"
 #include "Platform/ColorTableRestoration.h"
 #include "Platform/ColorProfilePlatform.h"
@@ -104,8 +105,8 @@ struct StandardUserDefaultsResult {
 };
 
 // Every platform stand-in one process uses, and the one place that chooses
-// them. User defaults (the application's own suite) and the process launcher
-// are the real ones with either backend.
+// them. User defaults (the application's own suite), the process launcher and
+// the file writer are the real ones with either backend.
 //
 // A new backend implements the interfaces at src/Platform's root, adds a value
 // to PlatformBackend and one branch in production() that fills every member
@@ -133,6 +134,9 @@ struct PlatformServices {
     std::shared_ptr<I2CPlatform> i2c;
     std::shared_ptr<UserDefaults> userDefaults;
     std::shared_ptr<ProcessLauncher> processLauncher;
+    // What the files the user chooses (a settings export, a report, a dump) are saved through:
+    // the file system's, whole or not at all. Those are real files in the simulated world too.
+    std::shared_ptr<AtomicFileWriter> fileWriter;
     // The pointer, in the displays' global space.
     std::shared_ptr<CursorPlatform> cursor;
     // Made when asked, each call a new object: the interface asks once per run;

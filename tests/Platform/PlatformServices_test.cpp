@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
+#include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
@@ -171,6 +172,8 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedColorProfilePlatform>(services.colorProfiles));
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedI2CPlatform>(services.i2c));
     EXPECT_TRUE(std::dynamic_pointer_cast<PosixProcessLauncher>(services.processLauncher));
+    // The files the user chooses are real files even beside simulated displays.
+    EXPECT_TRUE(std::dynamic_pointer_cast<FileSystemAtomicFileWriter>(services.fileWriter));
     EXPECT_EQ(services.cursor, services.displays);
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedGlobalHotKeyPlatform>(services.makeGlobalHotKeys()));
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedMediaKeyPlatform>(services.makeMediaKeys()));

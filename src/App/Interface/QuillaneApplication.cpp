@@ -27,6 +27,7 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
                                          const DisplayStoreFacets& storeFacets,
                                          std::shared_ptr<HTTPTransporting> transport,
                                          std::shared_ptr<platform::DisplayPlatform> displays,
+                                         std::shared_ptr<platform::AtomicFileWriter> fileWriter,
                                          GlobalKeysHolder globalKeysHolder,
                                          std::shared_ptr<platform::UserDefaults> applicationDefaults,
                                          std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants)
@@ -46,7 +47,7 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
     shell_ = std::make_unique<QuillaneApplicationShell>(state, mainQueue, foregrounder,
                                                         QSystemTrayIcon::isSystemTrayAvailable(),
                                                         std::move(applicationDefaults));
-    shell_->installMenuPanel(storeFacets_);
+    shell_->installMenuPanel(storeFacets_, std::move(fileWriter));
     // Before the settings window, which is built when it is first opened, reads it.
     if (QuillaneViewContext* context = shell_->viewContext()) {
         context->setGlobalKeysHolder(globalKeysHolder);

@@ -17,6 +17,7 @@ class QuillaneAppUpdateCoordinator;
 class QuillaneApplicationShell;
 class QuillaneSafeAutomationBusService;
 namespace platform {
+class AtomicFileWriter;
 class DisplayPlatform;
 class GlobalShortcutGrants;
 class UserDefaults;
@@ -43,6 +44,7 @@ public:
     // `store` is the started store of the run and `storeFacets` the same store's facets, which the
     // windows and the safe-automation registry are given; `transport` carries the update
     // coordinator's one request; `displays` tells the HUD about screens and the pointer;
+    // `fileWriter` (not none) is what the windows save the files the user chooses through;
     // `globalKeysHolder` says who keeps the desktop's keys from programs (a Wayland compositor,
     // GNOME Shell), which the settings then explain. `applicationDefaults`, the application's own
     // defaults suite as the store reads it, keeps the windows' places and the guide's flag (null:
@@ -51,6 +53,7 @@ public:
     QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
                         const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
                         std::shared_ptr<platform::DisplayPlatform> displays,
+                        std::shared_ptr<platform::AtomicFileWriter> fileWriter,
                         GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
                         std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr,
                         std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants = nullptr);

@@ -146,10 +146,11 @@ QuillaneApplicationShell::~QuillaneApplicationShell() {
     panel_.reset();
 }
 
-void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store) {
+void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store,
+                                                std::shared_ptr<platform::AtomicFileWriter> fileWriter) {
     if (storeFacets_) return;
     storeFacets_ = &store;
-    viewContext_ = std::make_unique<QuillaneViewContext>(mainQueue_, store);
+    viewContext_ = std::make_unique<QuillaneViewContext>(mainQueue_, store, std::move(fileWriter));
     viewContext_->setBundleInformation(QuillaneBundleInformation::current());
 
     // The main window's bar and pages take the place of its plain scene root, in the same context.

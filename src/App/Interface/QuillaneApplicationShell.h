@@ -28,8 +28,9 @@ class SettingsView;
 struct DisplayStoreFacets;
 struct DisplayStoreState;
 namespace platform {
+class AtomicFileWriter;
 class UserDefaults;
-}
+} // namespace platform
 
 // The interface's windows for one run: the tray entry with its panel, the main window and the
 // settings window, each a scene root bound to the store's state, and the delegate that brings
@@ -59,8 +60,9 @@ public:
     // window's bar and pages at once; the tray panel's controls (display choice, quick tuning,
     // presets and work modes, emergency recovery and the footer) once start-up has shown the main
     // window; the settings window's cards when that window is first built. Without it the panel
-    // and the settings window show only their frames. Call once, before start().
-    void installMenuPanel(const DisplayStoreFacets& store);
+    // and the settings window show only their frames. The views save the files the user chooses
+    // through `fileWriter` (not none). Call once, before start().
+    void installMenuPanel(const DisplayStoreFacets& store, std::shared_ptr<platform::AtomicFileWriter> fileWriter);
     // Shows the main window's update pill while `coordinator` (which outlives the shell) offers a
     // newer version. Call after installMenuPanel.
     void installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator);

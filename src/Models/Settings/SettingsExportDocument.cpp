@@ -4,6 +4,7 @@
 
 #include "Models/SettingsDocument/QuillaneSettingsDocument.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
+#include "Platform/AtomicFileWriter.h"
 
 namespace ulvo::SettingsExportDocument {
 
@@ -12,14 +13,14 @@ JSONWriteResult documentText(const QuillanePreferences& preferences, Date now) {
 }
 
 Outcome exportSettings(const QuillanePreferences& preferences, Date now, const std::filesystem::path& destination,
-                       const SettingsAtomicFileWriter& write, QuillaneLanguage language) {
+                       platform::AtomicFileWriter& writer, QuillaneLanguage language) {
     const auto document = documentText(preferences, now);
     if (!document.succeeded()) {
         const std::string_view lead =
             choosing(language, "설정 파일을 만들지 못했습니다: ", "Could not create the settings file: ");
         return {false, std::string(lead) + document.error->message};
     }
-    if (const auto failure = write(destination, document.text)) {
+    if (const auto failure = writer.writeAtomically(destination, document.text)) {
         const std::string_view lead =
             choosing(language, "설정 파일을 저장하지 못했습니다: ", "Could not save the settings file: ");
         return {false, std::string(lead) + *failure};

@@ -7,9 +7,12 @@
 #include "Foundation/JSONWriter.h"
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Models/QuillaneLanguage.h"
-#include "Models/Settings/SettingsAtomicFileWriter.h"
 
 namespace ulvo {
+
+namespace platform {
+class AtomicFileWriter;
+} // namespace platform
 
 // The export of the whole configuration to a settings document the user chose a place for.
 // Pure apart from the writer it is given; main thread in the settings window.
@@ -28,11 +31,11 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-// Encodes the document and hands it to `write` once. A document that cannot be encoded is never
+// Encodes the document and hands it to `writer` once. A document that cannot be encoded is never
 // handed to the writer, so no file is created; a writer failure leaves the destination as it was
 // (the writer's promise) and the status names the reason.
 Outcome exportSettings(const QuillanePreferences& preferences, Date now, const std::filesystem::path& destination,
-                       const SettingsAtomicFileWriter& write, QuillaneLanguage language);
+                       platform::AtomicFileWriter& writer, QuillaneLanguage language);
 
 } // namespace SettingsExportDocument
 } // namespace ulvo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/AtomicFileWriter.h"
+
 namespace ulvo::SettingsReportPreview {
 namespace {
 
@@ -101,9 +103,9 @@ std::string copy(SettingsReportKind kind, const std::string& text, const Clipboa
 }
 
 std::string save(SettingsReportKind kind, const std::string& data, const std::filesystem::path& destination,
-                 const SettingsAtomicFileWriter& write, QuillaneLanguage language) {
+                 platform::AtomicFileWriter& writer, QuillaneLanguage language) {
     const bool diagnostic = kind == SettingsReportKind::diagnosticReport;
-    if (const auto failure = write(destination, data)) {
+    if (const auto failure = writer.writeAtomically(destination, data)) {
         const std::string_view lead =
             diagnostic
                 ? choosing(language, "진단 리포트를 저장하지 못했습니다: ", "Could not save the diagnostic report: ")

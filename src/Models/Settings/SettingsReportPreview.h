@@ -11,9 +11,12 @@
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/Preferences/QuillaneTextSize.h"
 #include "Models/QuillaneLanguage.h"
-#include "Models/Settings/SettingsAtomicFileWriter.h"
 
 namespace ulvo {
+
+namespace platform {
+class AtomicFileWriter;
+} // namespace platform
 
 // The two documents the support card previews before anything leaves the machine. They are
 // handled by one design and differ only in their texts.
@@ -55,10 +58,10 @@ using ClipboardWriter = std::function<bool(const std::string& text)>;
 // success when it did not.
 std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard,
                  QuillaneLanguage language);
-// Saves the preview's bytes unchanged to `destination` through `write` once; the status names the
+// Saves the preview's bytes unchanged to `destination` through `writer` once; the status names the
 // reason when the write failed, never success.
 std::string save(SettingsReportKind kind, const std::string& data, const std::filesystem::path& destination,
-                 const SettingsAtomicFileWriter& write, QuillaneLanguage language);
+                 platform::AtomicFileWriter& writer, QuillaneLanguage language);
 
 // The smallest height of a preview sheet: 520 points, or 0.82 of the usable height (the main
 // screen's visible height, or the text size's cap without a main screen, less 120, and never

@@ -64,7 +64,7 @@ std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(Di
     if (const auto found = snapshots.find(identity->rawValue); found != snapshots.end()) {
         return found->second;
     }
-    return recoveryState().snapshot(*identity);
+    return effects().snapshot(*identity);
 }
 
 QuillaneEffectRecoveryMode ColorRecovery::effectRecoveryMode(const std::string& recoveryRawValue) const {

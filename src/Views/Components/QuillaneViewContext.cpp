@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/GlobalShortcutGrants.h"
-#include "Platform/Shared/AtomicFileWriter.h"
+#include "Platform/AtomicFileWriter.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/InterfaceText.h"
@@ -69,9 +69,9 @@ private:
     QuillaneViewContext& context_;
 };
 
-QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets)
-    : mainQueue_(mainQueue), facets_(facets), state_(facets.stateSource.state()),
-      fileWriter_(std::make_shared<platform::FileSystemAtomicFileWriter>()) {
+QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets,
+                                         std::shared_ptr<platform::AtomicFileWriter> fileWriter)
+    : mainQueue_(mainQueue), facets_(facets), state_(facets.stateSource.state()), fileWriter_(std::move(fileWriter)) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         systemColorScheme_.set(quillaneApplicationPaletteScheme());
         paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);

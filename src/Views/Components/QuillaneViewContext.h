@@ -45,9 +45,11 @@ struct DisplayStoreState;
 // share (coordinators) are reached through it as well. Main thread only.
 class QuillaneViewContext {
 public:
-    // `mainQueue` and the store behind `facets` must outlive the context. Starts watching the
-    // application's palette for the desktop's light or dark scheme when a Qt application exists.
-    QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets);
+    // `mainQueue` and the store behind `facets` must outlive the context; `fileWriter` (the
+    // platform's, see fileWriter()) must not be none. Starts watching the application's palette
+    // for the desktop's light or dark scheme when a Qt application exists.
+    QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets,
+                        std::shared_ptr<platform::AtomicFileWriter> fileWriter);
     ~QuillaneViewContext();
     QuillaneViewContext(const QuillaneViewContext&) = delete;
     QuillaneViewContext& operator=(const QuillaneViewContext&) = delete;
@@ -120,8 +122,9 @@ public:
     const Published<std::uint64_t>& globalShortcutGrantsRevision() const { return *globalShortcutGrantsRevision_; }
 
     // What the views save the files the user chose through (a settings export, a report, a dump):
-    // the file system's unless the application or a test sets another. Never none; asked at every
-    // write, so a writer set later is the one used. A save that answers later keeps its writer.
+    // the one the context was made with (the platform services' writer in the application) until
+    // another is set. Never none; asked at every write, so a writer set later is the one used. A
+    // save that answers later keeps its writer.
     const std::shared_ptr<platform::AtomicFileWriter>& fileWriter() const { return fileWriter_; }
     // `writer` must not be none.
     void setFileWriter(std::shared_ptr<platform::AtomicFileWriter> writer);

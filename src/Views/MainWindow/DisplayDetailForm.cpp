@@ -16,6 +16,7 @@
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
+#include "Views/Bridge/ScrollPlaceKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
@@ -88,6 +89,10 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     });
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
                      [this] { pendingScrollTarget_.reset(); });
+    // Sections change height while the store reads a display again (after a mode switch, its
+    // undo): the page keeps the place the user had, not its offset, unless a request is still
+    // scrolling towards its section. After the connections above, so a request's scroll comes first.
+    placeKeeper_ = new ScrollPlaceKeeper(*scroll_, *content_, [this] { return pendingScrollTarget_.has_value(); });
     // The 1.6 s outline around a section reached by a request lies on the page's content (which is
     // padded wider than any section, so the outline is never clipped), over the section.
     outline_ = new QuillaneSectionOutline(content_);
@@ -124,6 +129,9 @@ DisplayDetailForm::~DisplayDetailForm() {
     // while the form is whole, and not later with the children the QWidget base deletes after the
     // form's members are gone. Scrolling reports nothing to the window meanwhile.
     QObject::disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    // The keeper asks the form whether a request is scrolling: it goes while the form is whole.
+    delete placeKeeper_;
+    placeKeeper_ = nullptr;
     content_->removeEventFilter(this);
     discardPage();
 }

@@ -24,6 +24,7 @@ class DisplaySectionHeader;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneRecentChangeRecoveryPromptView;
 class QuillaneViewContext;
+class ScrollPlaceKeeper;
 class StoreBinding;
 struct DisplayDetailFormState;
 struct DisplaySetupPreset;
@@ -185,6 +186,8 @@ private:
     // A navigation scroll that could not reach its header yet (the page was still too short).
     std::optional<MainWindowTarget> pendingScrollTarget_;
     std::unique_ptr<StoreBinding> binding_;
+    // Owned by the scroll area.
+    ScrollPlaceKeeper* placeKeeper_ = nullptr;
 };
 
 } // namespace ulvo

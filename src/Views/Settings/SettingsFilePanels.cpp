@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "Platform/Shared/AtomicFileWriter.h"
-#include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
 
 namespace ulvo {
@@ -53,12 +51,6 @@ private:
 
 std::unique_ptr<SettingsFilePanels> makeDesktopSettingsFilePanels(QWidget& parent) {
     return std::make_unique<DesktopSettingsFilePanels>(parent);
-}
-
-SettingsAtomicFileWriter settingsFileWriter(const QuillaneViewContext& context) {
-    return [&context](const std::filesystem::path& path, const std::string& bytes) {
-        return context.fileWriter()->writeAtomically(path, bytes);
-    };
 }
 
 } // namespace ulvo

@@ -5,13 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "Models/Settings/SettingsAtomicFileWriter.h"
-
 class QWidget;
 
 namespace ulvo {
-
-class QuillaneViewContext;
 
 // The save and open panels of the settings window, behind an interface so that tests choose the
 // file themselves. Both panels offer JSON files only and run modally on the main thread; nothing
@@ -28,10 +24,5 @@ public:
 
 // The desktop's file dialogs (QFileDialog) over `parent`'s window.
 std::unique_ptr<SettingsFilePanels> makeDesktopSettingsFilePanels(QWidget& parent);
-
-// The settings window's writer: the whole of the bytes at the path or the path as it was, through
-// `context`'s file writer as it is at each write; the reason when it could not. `context` must
-// outlive it.
-SettingsAtomicFileWriter settingsFileWriter(const QuillaneViewContext& context);
 
 } // namespace ulvo

@@ -7,6 +7,7 @@
 #include "Services/SettingsDocument/SettingsFileImport.h"
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocument.h"
+#include "Platform/AtomicFileWriter.h"
 #include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -21,8 +22,7 @@
 namespace ulvo {
 
 SettingsFilesCard::SettingsFilesCard(SettingsView& view, QWidget* parent)
-    : QWidget(parent), view_(view), panels_(makeDesktopSettingsFilePanels(view)),
-      writer_(settingsFileWriter(view.context())) {
+    : QWidget(parent), view_(view), panels_(makeDesktopSettingsFilePanels(view)) {
     setObjectName(QStringLiteral("SettingsFilesCard"));
     auto& context = view_.context();
     auto* column = new QVBoxLayout(this);
@@ -49,18 +49,16 @@ void SettingsFilesCard::setFilePanels(std::unique_ptr<SettingsFilePanels> panels
     panels_ = std::move(panels);
 }
 
-void SettingsFilesCard::setFileWriter(SettingsAtomicFileWriter writer) {
-    writer_ = std::move(writer);
-}
-
 void SettingsFilesCard::exportSettings() {
     auto& context = view_.context();
     const auto destination = panels_->chooseSaveLocation(context.text("Ulvo 설정 내보내기").toStdString(),
                                                          std::string(QuillaneSettingsDocument::defaultFileName));
     if (!destination) return;
     const DisplayStoreFacets& store = context.facets();
+    // The context's writer as it is now: the one the application (or a test) last gave it.
+    const auto writer = context.fileWriter();
     const auto outcome = SettingsExportDocument::exportSettings(
-        store.configuration.currentPreferences(), store.displays.now(), *destination, writer_, context.language());
+        store.configuration.currentPreferences(), store.displays.now(), *destination, *writer, context.language());
     view_.presentStatusMessage(outcome.statusMessage);
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "Models/Settings/SettingsAtomicFileWriter.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 
 namespace ulvo {
@@ -27,10 +26,9 @@ public:
     explicit SettingsFilesCard(SettingsView& view, QWidget* parent = nullptr);
     ~SettingsFilesCard() override;
 
-    // The save and open panels from now on (the desktop's dialogs by default).
+    // The save and open panels from now on (the desktop's dialogs by default). Exports are
+    // written through the view context's file writer.
     void setFilePanels(std::unique_ptr<SettingsFilePanels> panels);
-    // How exports are written from now on (atomically to the file system by default).
-    void setFileWriter(SettingsAtomicFileWriter writer);
 
     void exportSettings();
     void importSettings();
@@ -50,7 +48,6 @@ private:
 
     SettingsView& view_;
     std::unique_ptr<SettingsFilePanels> panels_;
-    SettingsAtomicFileWriter writer_;
     SettingsActionCard* exportAction_;
     SettingsActionCard* importAction_;
 };

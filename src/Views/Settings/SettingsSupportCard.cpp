@@ -7,6 +7,7 @@
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Platform/AtomicFileWriter.h"
 #include "Services/Diagnostics/QuillaneOperatingSystemVersion.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
@@ -42,7 +43,7 @@ constexpr SupportActionRow supportActionRows[4] = {
 
 SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     : QWidget(parent), view_(view), clipboard_(makeDesktopSettingsClipboard()),
-      panels_(makeDesktopSettingsFilePanels(view)), writer_(settingsFileWriter(view.context())) {
+      panels_(makeDesktopSettingsFilePanels(view)) {
     setObjectName(QStringLiteral("SettingsSupportCard"));
     auto& context = view_.context();
     auto* column = new QVBoxLayout(this);
@@ -113,10 +114,6 @@ void SettingsSupportCard::setFilePanels(std::unique_ptr<SettingsFilePanels> pane
     panels_ = std::move(panels);
 }
 
-void SettingsSupportCard::setFileWriter(SettingsAtomicFileWriter writer) {
-    writer_ = std::move(writer);
-}
-
 SettingsActionCard& SettingsSupportCard::action(int index) const {
     return *actions_[index];
 }
@@ -170,7 +167,8 @@ std::optional<std::string> SettingsSupportCard::saveData(SettingsReportKind kind
                                     std::string(SettingsReportPreview::defaultFileName(kind)));
     if (!destination) return std::nullopt;
     // Shown again at every save, as an export's outcome is: the same text twice is two saves.
-    auto outcome = SettingsReportPreview::save(kind, data, *destination, writer_, context.language());
+    const auto writer = context.fileWriter();
+    auto outcome = SettingsReportPreview::save(kind, data, *destination, *writer, context.language());
     view_.presentStatusMessage(outcome);
     return outcome;
 }

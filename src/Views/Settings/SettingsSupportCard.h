@@ -8,7 +8,6 @@
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixPreview.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReportPreview.h"
-#include "Models/Settings/SettingsAtomicFileWriter.h"
 #include "Models/Settings/SettingsReportPreview.h"
 
 namespace ulvo {
@@ -32,10 +31,10 @@ public:
     explicit SettingsSupportCard(SettingsView& view, QWidget* parent = nullptr);
     ~SettingsSupportCard() override;
 
-    // The clipboard, the save panel and the writer from now on (the desktop's by default).
+    // The clipboard and the save panel from now on (the desktop's by default). Saves go through
+    // the view context's file writer.
     void setClipboard(std::unique_ptr<SettingsClipboard> clipboard);
     void setFilePanels(std::unique_ptr<SettingsFilePanels> panels);
-    void setFileWriter(SettingsAtomicFileWriter writer);
 
     void prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode);
     void prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode);
@@ -59,7 +58,6 @@ private:
     SettingsView& view_;
     std::unique_ptr<SettingsClipboard> clipboard_;
     std::unique_ptr<SettingsFilePanels> panels_;
-    SettingsAtomicFileWriter writer_;
     SettingsActionCard* actions_[4];
     QuillaneDisclosureGroup* details_;
     QuillaneWrappingLabel* note_;

@@ -12,6 +12,8 @@
 
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/FileSystemAtomicFileWriter.h"
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -28,13 +30,6 @@ QuillanePreferences exportTestPreferences() {
     preferences.appearance = QuillaneAppearance::dark;
     preferences.displayAliasesByKey["vendor-1-model-2-serial-3"] = "왼쪽 / 모니터";
     return preferences;
-}
-
-// The real atomic writer of the platform layer, as the settings window uses it.
-std::optional<std::string> exportTestAtomicWrite(const std::filesystem::path& path, const std::string& bytes) {
-    std::string error;
-    if (platform::writeFileAtomically(path, bytes, &error)) return std::nullopt;
-    return error;
 }
 
 std::vector<std::string> exportTestFolderEntries(const std::filesystem::path& folder) {
@@ -90,34 +85,33 @@ TEST(SettingsExportDocument, ReportsEachOutcomeAndNeverCallsAFailureSuccess) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        int writes = 0;
+        test::FakeAtomicFileWriter writer;
+        writer.failure = testCase.writerFailure;
         const auto outcome = SettingsExportDocument::exportSettings(
-            testCase.preferences, exportTestDate(0), "/chosen/Ulvo-Settings.json",
-            [&](const std::filesystem::path& path, const std::string& bytes) -> std::optional<std::string> {
-                ++writes;
-                EXPECT_EQ(path, "/chosen/Ulvo-Settings.json");
-                EXPECT_FALSE(bytes.empty());
-                return testCase.writerFailure;
-            },
-            testCase.language);
+            testCase.preferences, exportTestDate(0), "/chosen/Ulvo-Settings.json", writer, testCase.language);
         EXPECT_EQ(outcome.written, testCase.written);
-        EXPECT_EQ(writes, testCase.writes);
+        ASSERT_EQ(writer.attempts.size(), static_cast<std::size_t>(testCase.writes));
+        for (const auto& attempt : writer.attempts) {
+            EXPECT_EQ(attempt.path, "/chosen/Ulvo-Settings.json");
+            EXPECT_FALSE(attempt.bytes.empty());
+        }
         EXPECT_EQ(outcome.statusMessage.rfind(testCase.statusPrefix, 0), 0U) << outcome.statusMessage;
     }
 }
 
 TEST(SettingsExportDocument, ExportingTwiceReplacesTheFileWholeAndAFailedExportLeavesNoFile) {
     test::TempDir folder;
+    // The real writer, as the settings window is given it.
+    platform::FileSystemAtomicFileWriter writer;
     const auto path = folder / "Ulvo-Settings.json";
     auto first = exportTestPreferences();
-    ASSERT_TRUE(SettingsExportDocument::exportSettings(first, exportTestDate(1), path, exportTestAtomicWrite,
-                                                       QuillaneLanguage::korean)
+    ASSERT_TRUE(SettingsExportDocument::exportSettings(first, exportTestDate(1), path, writer, QuillaneLanguage::korean)
                     .written);
     auto second = first;
     second.appearance = QuillaneAppearance::light;
-    ASSERT_TRUE(SettingsExportDocument::exportSettings(second, exportTestDate(2), path, exportTestAtomicWrite,
-                                                       QuillaneLanguage::korean)
-                    .written);
+    ASSERT_TRUE(
+        SettingsExportDocument::exportSettings(second, exportTestDate(2), path, writer, QuillaneLanguage::korean)
+            .written);
 
     const auto stored = platform::readWholeFile(path);
     ASSERT_TRUE(stored);
@@ -128,8 +122,8 @@ TEST(SettingsExportDocument, ExportingTwiceReplacesTheFileWholeAndAFailedExportL
 
     // A folder that does not exist: the export says why and creates nothing.
     const auto missing = folder / "gone" / "Ulvo-Settings.json";
-    const auto failed = SettingsExportDocument::exportSettings(first, exportTestDate(3), missing, exportTestAtomicWrite,
-                                                               QuillaneLanguage::korean);
+    const auto failed =
+        SettingsExportDocument::exportSettings(first, exportTestDate(3), missing, writer, QuillaneLanguage::korean);
     EXPECT_FALSE(failed.written);
     EXPECT_EQ(failed.statusMessage.rfind("설정 파일을 저장하지 못했습니다: ", 0), 0U) << failed.statusMessage;
     EXPECT_NE(failed.statusMessage.find("No such file or directory"), std::string::npos) << failed.statusMessage;

@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/FileSystemAtomicFileWriter.h"
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -81,15 +83,13 @@ TEST(SettingsReportPreview, CopyAndSaveReportFailureWhenTheClipboardOrTheFileRef
         EXPECT_EQ(copied, "{ \"ü\" : 1 }");
         EXPECT_EQ(copyStatus, testCase.copyStatus);
 
-        std::string saved;
-        const auto saveStatus = SettingsReportPreview::save(
-            testCase.kind, "bytes\xFF", "/chosen/report.json",
-            [&](const std::filesystem::path&, const std::string& bytes) {
-                saved = bytes;
-                return testCase.writeFailure;
-            },
-            testCase.language);
-        EXPECT_EQ(saved, "bytes\xFF") << "the bytes are saved unchanged";
+        test::FakeAtomicFileWriter writer;
+        writer.failure = testCase.writeFailure;
+        const auto saveStatus =
+            SettingsReportPreview::save(testCase.kind, "bytes\xFF", "/chosen/report.json", writer, testCase.language);
+        EXPECT_EQ(writer.attempts,
+                  (std::vector<test::FakeAtomicFileWriter::Attempt>{{"/chosen/report.json", "bytes\xFF"}}))
+            << "the bytes are saved unchanged, once";
         EXPECT_EQ(saveStatus, testCase.saveStatus);
     }
 }
@@ -97,14 +97,9 @@ TEST(SettingsReportPreview, CopyAndSaveReportFailureWhenTheClipboardOrTheFileRef
 TEST(SettingsReportPreview, SavingIntoAFolderThatCannotBeWrittenLeavesNoFile) {
     test::TempDir folder;
     const auto target = folder / "missing" / "Ulvo-Diagnostic-Report.json";
-    const auto status = SettingsReportPreview::save(
-        SettingsReportKind::diagnosticReport, "{}", target,
-        [](const std::filesystem::path& path, const std::string& bytes) -> std::optional<std::string> {
-            std::string error;
-            if (platform::writeFileAtomically(path, bytes, &error)) return std::nullopt;
-            return error;
-        },
-        QuillaneLanguage::korean);
+    platform::FileSystemAtomicFileWriter writer;
+    const auto status = SettingsReportPreview::save(SettingsReportKind::diagnosticReport, "{}", target, writer,
+                                                    QuillaneLanguage::korean);
     EXPECT_EQ(status.rfind("진단 리포트를 저장하지 못했습니다: ", 0), 0U) << status;
     EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Shared/AtomicFileWriter.h"
+#include "Platform/AtomicFileWriter.h"
 
 namespace ulvo::test {
 

@@ -70,10 +70,11 @@ TEST(QuillaneApplicationSafeAutomationTest, TheApplicationOffersTheShortcutsOnTh
     auto platform = platform::PlatformServices::production();
     ASSERT_TRUE(platform.services) << platform.error.value_or("");
     auto displays = platform.services->displays;
+    auto fileWriter = platform.services->fileWriter;
     const auto store =
         QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
-    auto quillane = std::make_unique<QuillaneApplication>(*mainQueue, store, *store,
-                                                          std::make_shared<FakeHTTPTransport>(), std::move(displays));
+    auto quillane = std::make_unique<QuillaneApplication>(
+        *mainQueue, store, *store, std::make_shared<FakeHTTPTransport>(), std::move(displays), std::move(fileWriter));
 
     EXPECT_EQ(quillane->safeAutomationBusUnavailableReason(), std::nullopt);
     EXPECT_EQ(QuillaneSafeAutomationRegistry::shared().facade().get(), &store->automation());

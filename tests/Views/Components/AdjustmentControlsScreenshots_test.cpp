@@ -34,7 +34,7 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
     QApplication application{argc, argv};
     SimulatedViewStore world;
     ASSERT_TRUE(world.isReady());
-    QuillaneViewContext context(world.queue(), world.store());
+    QuillaneViewContext context(world.queue(), world.store(), world.fileWriter());
     double brightness = 0.8;
     double redGain = 1.0;
     double warmth = 0.25;

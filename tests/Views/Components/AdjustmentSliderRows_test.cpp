@@ -55,7 +55,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
-        context.emplace(world.queue(), world.store());
+        context.emplace(world.queue(), world.store(), world.fileWriter());
     }
 
     QuillaneMenuSliderRowInputs menuInputs(OwnedSliderValue& owned) {

@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
-        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store());
+        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store(), world.fileWriter());
         context->setSystemColorScheme(QuillaneColorScheme::light);
         world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
         world.queue().runUntilIdle();

@@ -181,7 +181,7 @@ protected:
 
 TEST_F(QuillaneComponentGalleryTest, EveryComponentShowsItsWholeTextInEveryLanguageSchemeThemeAndSize) {
     ASSERT_TRUE(world.isReady());
-    QuillaneViewContext context(world.queue(), world.store());
+    QuillaneViewContext context(world.queue(), world.store(), world.fileWriter());
     context.setSystemColorScheme(QuillaneColorScheme::light);
     auto& store = world.store();
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(QuillaneViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhenTheyChange) {
-    QuillaneViewContext context(world.queue(), world.store());
+    QuillaneViewContext context(world.queue(), world.store(), world.fileWriter());
     context.setSystemColorScheme(QuillaneColorScheme::light);
     int renders = 0;
     StoreBinding binding(world.queue(), [&] { ++renders; });
@@ -70,7 +70,7 @@ TEST_F(QuillaneViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhe
 }
 
 TEST_F(QuillaneViewContextTest, TheDesktopsSchemeComesFromTheApplicationPalette) {
-    QuillaneViewContext context(world.queue(), world.store());
+    QuillaneViewContext context(world.queue(), world.store(), world.fileWriter());
     world.store().storedSettings().setAppearance(QuillaneAppearance::system);
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(30, 30, 30));

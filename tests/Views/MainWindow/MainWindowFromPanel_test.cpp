@@ -62,7 +62,7 @@ TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTh
     panel.reset();
     QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
     QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<FromPanelNoForegrounding>(), false};
-    shell.installMenuPanel(*store);
+    shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
     // The panel's controls follow the main window's first paint, on the queue's next turns.

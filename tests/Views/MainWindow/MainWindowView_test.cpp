@@ -964,7 +964,7 @@ protected:
         ASSERT_TRUE(queue->runUntil([this] { return store->state().displays.value().size() == 3; }));
         store->storedSettings().setLanguage(QuillaneLanguage::korean);
         queue->runUntilIdle();
-        context = std::make_unique<QuillaneViewContext>(*queue, *store);
+        context = std::make_unique<QuillaneViewContext>(*queue, *store, platform.services->fileWriter);
         window = std::make_unique<MainWindowView>();
         MainWindowPlatformActions actions;
         actions.readOnboardingCompleted = [] { return true; };

@@ -64,7 +64,7 @@ protected:
         QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
         world = std::make_unique<ulvo::test::SimulatedViewStore>(prepare);
         ASSERT_TRUE(world->isReady());
-        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store());
+        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store(), world->fileWriter());
         context->setSystemColorScheme(QuillaneColorScheme::light);
         world->store().storedSettings().setLanguage(QuillaneLanguage::korean);
         window = std::make_unique<MainWindowView>();

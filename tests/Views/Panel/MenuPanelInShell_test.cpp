@@ -1,6 +1,7 @@
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "App/Interface/QuillaneApplicationShell.h"
@@ -13,8 +14,12 @@
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsBehaviorCard.h"
+#include "Views/Settings/SettingsCardGrid.h"
+#include "Views/Settings/SettingsFileFakes.h"
+#include "Views/Settings/SettingsFilesCard.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsAutomationCard.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -39,7 +44,7 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
     panel.reset();
     auto foregrounder = std::make_shared<CountingPanelForegrounder>();
     QuillaneApplicationShell shell{store->state(), *queue, foregrounder, false};
-    shell.installMenuPanel(*store);
+    shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
     // The panel window follows the main window's first paint, on the queue's next turn.
@@ -68,7 +73,7 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
 TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettingsWithTheReason) {
     panel.reset();
     QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
-    shell.installMenuPanel(*store);
+    shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
     settle();
@@ -95,7 +100,7 @@ TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettings
 // the application's defaults.
 TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBack) {
     QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
-    shell.installMenuPanel(*store);
+    shell.installMenuPanel(*store, fileWriter);
     // The settings window is built when it is first opened.
     shell.openSettingsWindow();
     ASSERT_NE(shell.settingsView(), nullptr);
@@ -115,7 +120,7 @@ TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBac
 TEST_F(MenuPanelInShellTest, TheSettingsWindowIsBuiltWholeWhenFirstOpenedAndThenKept) {
     panel.reset();
     QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
-    shell.installMenuPanel(*store);
+    shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
     settle();
@@ -138,6 +143,37 @@ TEST_F(MenuPanelInShellTest, TheSettingsWindowIsBuiltWholeWhenFirstOpenedAndThen
     shell.openSettingsWindow();
     EXPECT_TRUE(shell.settingsWindow().isVisible());
     EXPECT_EQ(shell.settingsView(), built) << "built once";
+}
+
+// The windows save what the user exports through the writer the application gave the shell (the
+// platform's), not one of their own: a writer that refuses is what the settings window reports.
+TEST_F(MenuPanelInShellTest, TheSettingsWindowSavesThroughTheWriterTheShellWasGiven) {
+    panel.reset();
+    const auto writer = std::make_shared<FakeAtomicFileWriter>();
+    writer->failure = "Read-only file system";
+    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    shell.installMenuPanel(*store, writer);
+    shell.start();
+    settle();
+    settle();
+    shell.openSettingsWindow();
+    settle();
+    ASSERT_NE(shell.settingsView(), nullptr);
+    SettingsFilesCard* card = nullptr;
+    for (auto* widget : shell.settingsView()->filesAndSupportGrid().cards()) {
+        if (auto* found = dynamic_cast<SettingsFilesCard*>(widget)) card = found;
+    }
+    ASSERT_NE(card, nullptr);
+    auto panels = std::make_unique<FakeSettingsFilePanels>();
+    panels->saveAnswers.push_back(std::filesystem::path("/home/user/Ulvo-Settings.json"));
+    card->setFilePanels(std::move(panels));
+
+    card->exportAction().button().click();
+    settle();
+    ASSERT_EQ(writer->attempts.size(), 1U);
+    EXPECT_EQ(writer->attempts[0].path, "/home/user/Ulvo-Settings.json");
+    EXPECT_EQ(shell.settingsView()->statusBar().messageLabel().text(),
+              QStringLiteral("설정 파일을 저장하지 못했습니다: Read-only file system"));
 }
 
 } // namespace

@@ -35,6 +35,7 @@ protected:
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
         if (adjustServices) adjustServices(*platform.services);
+        fileWriter = platform.services->fileWriter;
         store = QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
         // The full read fills in the modes and the built-in panel's brightness.
         ASSERT_TRUE(queue->runUntil([this] {
@@ -44,7 +45,7 @@ protected:
         // The tests read the Korean source texts unless they switch the language themselves.
         store->storedSettings().setLanguage(QuillaneLanguage::korean);
         queue->runUntilIdle();
-        context = std::make_unique<QuillaneViewContext>(*queue, *store);
+        context = std::make_unique<QuillaneViewContext>(*queue, *store, fileWriter);
         MenuPanelPlatformActions actions;
         actions.dismissPanel = [this] { platformSteps.push_back("dismiss"); };
         actions.openMainWindow = [this] { platformSteps.push_back("open main"); };
@@ -76,6 +77,8 @@ protected:
 
     // Set by a derived fixture's constructor: replaces platform stand-ins before the store is made.
     std::function<void(platform::PlatformServices&)> adjustServices;
+    // The platform services' file writer, as the application hands it to the windows.
+    std::shared_ptr<platform::AtomicFileWriter> fileWriter;
 
     int argc = 1;
     char name[8] = "ulvo";

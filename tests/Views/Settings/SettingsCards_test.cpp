@@ -381,7 +381,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
-        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store());
+        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store(), world.fileWriter());
         context->setSystemColorScheme(QuillaneColorScheme::light);
     }
     void TearDown() override {

@@ -72,7 +72,7 @@ protected:
                 services.globalShortcutGrants = shortcuts;
             });
         ASSERT_TRUE(world->isReady());
-        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store());
+        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store(), world->fileWriter());
         context->setSystemColorScheme(QuillaneColorScheme::light);
         // As on a Wayland session: the desktop keeps the keys unless its portal binds them.
         context->setGlobalKeysHolder(GlobalKeysHolder::waylandCompositor);

@@ -43,6 +43,7 @@ public:
         auto platform = platform::PlatformServices::production();
         if (platform.services) {
             if (adjustServices) adjustServices(*platform.services);
+            fileWriter_ = platform.services->fileWriter;
             store_ = QuillaneApplicationDependencies::production(queue_, std::move(*platform.services)).makeStore();
             queue_->runUntilIdle();
         }
@@ -63,6 +64,9 @@ public:
     bool isReady() const { return store_ != nullptr; }
     DisplayStore& store() { return *store_; }
     ManualMainQueue& queue() { return *queue_; }
+    // The platform services' file writer (the file system's unless adjusted), as the application
+    // hands it to the view context.
+    const std::shared_ptr<platform::AtomicFileWriter>& fileWriter() const { return fileWriter_; }
     const ulvo::test::TempDir& folder() const { return folder_; }
 
 private:
@@ -76,6 +80,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
     std::shared_ptr<ManualMainQueue> queue_ = std::make_shared<ManualMainQueue>();
     std::shared_ptr<DisplayStore> store_;
+    std::shared_ptr<platform::AtomicFileWriter> fileWriter_;
 };
 
 } // namespace ulvo::test

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Models/MainWindow/Display/VCPDumpCardModel.h"
-#include "Platform/Shared/AtomicFileWriter.h"
+#include "Platform/AtomicFileWriter.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "Platform/Shared/AtomicFileWriter.h"
+#include "Platform/Shared/FileSystemAtomicFileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -19,12 +19,4 @@ public:
     virtual std::optional<std::string> writeAtomically(const std::filesystem::path& path, const std::string& bytes) = 0;
 };
 
-// The file system's: a temporary file beside `path`, fsync, rename over it, then fsync of the
-// folder (writeFileAtomically, whose reason it gives when that fails). No temporary file stays
-// behind either way.
-class FileSystemAtomicFileWriter final : public AtomicFileWriter {
-public:
-    std::optional<std::string> writeAtomically(const std::filesystem::path& path, const std::string& bytes) override;
-};
-
 } // namespace ulvo::platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QAbstractScrollArea;
+class QEvent;
+class QWidget;
+
+namespace ulvo {
+
+// Keeps the place the user has in a scrolling page while the page changes height. A scroll area
+// keeps its offset: when a section above what the user looks at loses height for a moment (a
+// display read again after a mode switch shows its sections empty until the answer is in), or the
+// page gets shorter than the offset, the content slides under the viewport and does not come back
+// when the sections grow again. The keeper keeps a control instead: the one the user last worked
+// with while it is in view, else the one in the middle of the view, and after each change of the
+// page puts it back where it stood on screen, as far as the page's length allows. When the control
+// is gone, the nearest of its containers that is still there stands in for it.
+//
+// The place is taken again each time the user scrolls, when the focus moves to a control of the
+// page, and whenever the page is scrolled on purpose (a view going to a section, the focus keeper
+// putting a page back, a new page starting at its top): only the page's own changes of length are
+// undone. Nothing is kept while `paused` says so (a view scrolling towards a section on its own).
+//
+// Main thread only; made as a child of the area, after the owner's own scroll bar connections. The
+// owner deletes it before anything `paused` reads goes.
+class ScrollPlaceKeeper final : public QObject {
+public:
+    ScrollPlaceKeeper(QAbstractScrollArea& area, QWidget& content, std::function<bool()> paused = {});
+    ~ScrollPlaceKeeper() override;
+    ScrollPlaceKeeper(const ScrollPlaceKeeper&) = delete;
+    ScrollPlaceKeeper& operator=(const ScrollPlaceKeeper&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A control, or one of its containers, and its top edge in the viewport when the place was taken.
+    struct Anchor {
+        QPointer<QWidget> widget;
+        int top = 0;
+    };
+
+    // Takes the place the page stands at now. `fromUserScroll`: the page was just moved, so its
+    // offset is where it stands; otherwise the page may be catching up with a change, and stands
+    // where the kept place says.
+    void takePlace(bool fromUserScroll);
+    void takePlaceAt(QWidget* control, int pageOffset);
+    // Scrolls so that the kept control stands where it stood.
+    void keepPlace();
+    // The offset that puts the first anchor still shown back where it stood; none without one.
+    bool keptOffset(int* offset) const;
+    bool shownOnPage(const QWidget* widget) const;
+
+    QAbstractScrollArea& area_;
+    QWidget& content_;
+    // Whether the content is still there when the keeper goes (they may go in either order).
+    QPointer<QWidget> contentAlive_;
+    std::function<bool()> paused_;
+    // From the control outwards to the page's content.
+    std::vector<Anchor> anchors_;
+    int lastOffset_ = 0;
+    bool keeping_ = false;
+    bool keepQueued_ = false;
+    QMetaObject::Connection focusConnection_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,112 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Views/Bridge/ScrollPlaceKeeper.h"
+
+namespace ulvo::test {
+namespace {
+
+// A page of a 400-point section, a button, and a 600-point section under it, in a 200-point view:
+// the upper section stands for one that loses height while a display is read again.
+class ScrollPlaceKeeperTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    std::unique_ptr<QScrollArea> area = std::make_unique<QScrollArea>();
+    QWidget* content = new QWidget();
+    QWidget* upper = new QWidget(content);
+    QPushButton* button = new QPushButton(QStringLiteral("Apply"), content);
+    QWidget* lower = new QWidget(content);
+    bool paused = false;
+
+    void SetUp() override {
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        upper->setFixedHeight(400);
+        button->setFixedHeight(40);
+        lower->setFixedHeight(600);
+        column->addWidget(upper);
+        column->addWidget(button);
+        column->addWidget(lower);
+        area->setWidgetResizable(true);
+        area->setWidget(content);
+        area->resize(300, 200);
+        new ScrollPlaceKeeper(*area, *content, [this] { return paused; });
+        area->show();
+        settle();
+    }
+    void settle() {
+        for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+    }
+    QScrollBar& bar() const { return *area->verticalScrollBar(); }
+    int buttonTop() const { return button->mapTo(area->viewport(), QPoint(0, 0)).y(); }
+};
+
+TEST_F(ScrollPlaceKeeperTest, TheUsedControlStaysWhereItWasWhileTheSectionsAboveChangeHeight) {
+    bar().setValue(300);
+    settle();
+    ASSERT_EQ(buttonTop(), 100);
+    QApplication::setActiveWindow(area.get());
+    button->setFocus(Qt::MouseFocusReason);
+    settle();
+
+    struct Case {
+        const char* what;
+        int upperHeight;
+        bool upperShown;
+        int lowerHeight;
+    };
+    const Case cases[] = {
+        {"the section above shrinks", 150, true, 600},
+        {"the section above is hidden", 400, false, 600},
+        // 440 points in a 200-point view: the page scrolls 240 at most, less than the place needs.
+        {"the page gets shorter than the place for a moment", 400, true, 0},
+        {"everything back as it was", 400, true, 600},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        upper->setFixedHeight(testCase.upperHeight);
+        upper->setVisible(testCase.upperShown);
+        lower->setFixedHeight(testCase.lowerHeight);
+        settle();
+        const int wanted = button->mapTo(content, QPoint(0, 0)).y() - 100;
+        EXPECT_EQ(bar().value(), std::clamp(wanted, 0, bar().maximum()));
+        if (wanted >= 0 && wanted <= bar().maximum()) {
+            EXPECT_EQ(buttonTop(), 100);
+        }
+    }
+    EXPECT_EQ(bar().value(), 300) << "the place the user had, not the offset the short page left";
+}
+
+TEST_F(ScrollPlaceKeeperTest, AScrollOnPurposeTakesANewPlaceAndNothingIsKeptWhilePaused) {
+    bar().setValue(300);
+    settle();
+    // Scrolled on purpose (by hand, or a view going to the top of new content): that place is kept.
+    bar().setValue(0);
+    settle();
+    upper->setFixedHeight(150);
+    settle();
+    EXPECT_EQ(bar().value(), 0) << "the top stays the top";
+
+    bar().setValue(200);
+    settle();
+    const int kept = button->mapTo(area->viewport(), QPoint(0, 0)).y();
+    paused = true;
+    upper->setFixedHeight(400);
+    settle();
+    EXPECT_EQ(bar().value(), 200) << "a paused keeper leaves the offset alone";
+    EXPECT_NE(buttonTop(), kept);
+}
+
+} // namespace
+} // namespace ulvo::test

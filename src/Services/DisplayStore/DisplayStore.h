@@ -208,9 +208,8 @@ public:
     // facets and never include this header.
     DisplayStoreState& publishedState() { return state_; }
     const DisplayStoreDependencies& dependencies() const { return dependencies_; }
-    // The bookkeeping the store and several owners still share (such as the preferences record,
-    // the effect modes and undo values, the auto-apply memory, and the applied colour signatures
-    // that the lab's transfer-table check also records).
+    // The bookkeeping the store and several owners still share: the preferences record and its
+    // merge base, the flight recorder, the pause of selection saving, the profile read sequence.
     DisplayStoreInternals& internals() { return internals_; }
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {

@@ -78,10 +78,6 @@ struct DisplayStoreInternals {
     std::optional<std::set<std::string>> reconciledVisibleInstanceKeys;
     // Identities seen at the last refresh, for the display-connected schedules.
     std::set<std::string> lastObservedDisplayIdentityRawValues;
-
-    // ---- Hot keys ----
-
-    // ---- Media keys ----
 };
 
 } // namespace ulvo

@@ -15,6 +15,7 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
+#include "Foundation/KeepEntries.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
@@ -31,21 +32,6 @@
 namespace ulvo {
 
 namespace {
-
-// Removes the entries whose key `keep` refuses; true when something was removed.
-template <typename Map, typename Keep>
-bool keepReconciledEntries(Map& map, Keep keep) {
-    bool removed = false;
-    for (auto entry = map.begin(); entry != map.end();) {
-        if (keep(*entry)) {
-            ++entry;
-        } else {
-            entry = map.erase(entry);
-            removed = true;
-        }
-    }
-    return removed;
-}
 
 // Renames the map's keys by `moves` (old key -> new key). A value already under the new key
 // stays, and the old one goes with the move: it was superseded. True when something changed.
@@ -94,7 +80,7 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
     }
 
     auto observations = state_.colorPathLabObservations.value();
-    if (keepReconciledEntries(observations, [&](const auto& entry) {
+    if (keepEntries(observations, [&](const auto& entry) {
             return visibleDisplayIDs.contains(entry.first) &&
                    visibleInstanceKeys.contains(entry.second.displayInstanceKey);
         })) {
@@ -206,7 +192,8 @@ void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>&
             if (saved == adjustments.end() || saved->second == ColorAdjustment()) {
                 continue;
             }
-            colorEffectState_->setMode(QuillaneEffectRecoveryMode::suspended, displayDirectory_->recoveryIdentity(display));
+            colorEffectState_->setMode(QuillaneEffectRecoveryMode::suspended,
+                                       displayDirectory_->recoveryIdentity(display));
         }
     }
     previous = visibleInstanceKeys;
@@ -306,7 +293,7 @@ void DisplayStore::pruneColorProfileStatesForVisibleDisplays() {
     for (const auto& display : state_.displays.value()) {
         visible.insert(display.id);
     }
-    keepReconciledEntries(states, [&](const auto& entry) { return visible.contains(entry.first); });
+    keepEntries(states, [&](const auto& entry) { return visible.contains(entry.first); });
     publishIfChanged(state_.colorProfileStates, std::move(states));
 }
 
@@ -320,7 +307,7 @@ void DisplayStore::pruneDisplayStateObservationCaches() {
         publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
     }
     auto names = state_.displayColorSpaceNames.value();
-    if (keepReconciledEntries(names, [&](const auto& entry) { return visible.contains(entry.first); })) {
+    if (keepEntries(names, [&](const auto& entry) { return visible.contains(entry.first); })) {
         publishIfChanged(state_.displayColorSpaceNames, std::move(names));
     }
 }

@@ -5,27 +5,13 @@
 #include <utility>
 
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
+#include "Foundation/KeepEntries.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 
 namespace {
-
-// Removes the entries `keep` refuses; true when something was removed.
-template <typename Map, typename Keep>
-bool keepMonitorControlEntries(Map& map, Keep keep) {
-    bool removed = false;
-    for (auto entry = map.begin(); entry != map.end();) {
-        if (keep(*entry)) {
-            ++entry;
-        } else {
-            entry = map.erase(entry);
-            removed = true;
-        }
-    }
-    return removed;
-}
 
 // Removes one key from a published map or set, assigning only when it was there.
 template <typename Container, typename Key>
@@ -127,29 +113,29 @@ void MonitorControls::pruneEvidence(const std::map<DisplayID, DDCCapabilityCache
         return displayKeyMatches(recordedKeyOf(evidence_.ddcSnapshotDisplayKeys, displayID), currentKeyOf(displayID));
     };
     auto snapshots = state.ddcSnapshots.value();
-    if (keepMonitorControlEntries(snapshots, [&](const auto& entry) { return snapshotIsCurrent(entry.first); })) {
+    if (keepEntries(snapshots, [&](const auto& entry) { return snapshotIsCurrent(entry.first); })) {
         DisplayStore::publishIfChanged(state.ddcSnapshots, snapshots);
-        keepMonitorControlEntries(evidence_.ddcSnapshotDisplayKeys,
-                                  [&](const auto& entry) { return snapshots.contains(entry.first); });
+        keepEntries(evidence_.ddcSnapshotDisplayKeys,
+                    [&](const auto& entry) { return snapshots.contains(entry.first); });
     }
-    keepMonitorControlEntries(evidence_.ddcSnapshotConnectionTokensByDisplayID, [&](const auto& entry) {
+    keepEntries(evidence_.ddcSnapshotConnectionTokensByDisplayID, [&](const auto& entry) {
         const auto token = evidence_.hardwareConnectionTokensByDisplayID.find(entry.first);
         return state.ddcSnapshots.value().contains(entry.first) &&
                token != evidence_.hardwareConnectionTokensByDisplayID.end() && token->second == entry.second;
     });
 
     auto summaries = state.ddcReliabilitySummaries.value();
-    if (keepMonitorControlEntries(summaries, [&](const auto& entry) {
+    if (keepEntries(summaries, [&](const auto& entry) {
             return displayKeyMatches(recordedKeyOf(evidence_.ddcReliabilityDisplayKeys, entry.first),
                                      currentKeyOf(entry.first));
         })) {
         DisplayStore::publishIfChanged(state.ddcReliabilitySummaries, summaries);
-        keepMonitorControlEntries(evidence_.ddcReliabilityDisplayKeys,
-                                  [&](const auto& entry) { return summaries.contains(entry.first); });
+        keepEntries(evidence_.ddcReliabilityDisplayKeys,
+                    [&](const auto& entry) { return summaries.contains(entry.first); });
     }
 
     auto statuses = state.ddcWriteStatuses.value();
-    if (keepMonitorControlEntries(statuses, [&](const auto& entry) {
+    if (keepEntries(statuses, [&](const auto& entry) {
             if (entry.second.phase == DDCWriteStatusPhase::pending) {
                 return true;
             }
@@ -158,19 +144,19 @@ void MonitorControls::pruneEvidence(const std::map<DisplayID, DDCCapabilityCache
                                      currentKeyOf(entry.first.displayID));
         })) {
         DisplayStore::publishIfChanged(state.ddcWriteStatuses, statuses);
-        keepMonitorControlEntries(evidence_.ddcWriteStatusDisplayKeys,
-                                  [&](const auto& entry) { return statuses.contains(entry.first); });
+        keepEntries(evidence_.ddcWriteStatusDisplayKeys,
+                    [&](const auto& entry) { return statuses.contains(entry.first); });
     }
 
-    keepMonitorControlEntries(evidence_.currentSessionDDCProbeKeysByDisplayID, [&](const auto& entry) {
+    keepEntries(evidence_.currentSessionDDCProbeKeysByDisplayID, [&](const auto& entry) {
         return currentKeys.contains(entry.first) && currentKeys.at(entry.first).isSameMonitorConnection(entry.second);
     });
-    keepMonitorControlEntries(evidence_.currentSessionDDCConnectionTokensByDisplayID, [&](const auto& entry) {
+    keepEntries(evidence_.currentSessionDDCConnectionTokensByDisplayID, [&](const auto& entry) {
         const auto token = evidence_.hardwareConnectionTokensByDisplayID.find(entry.first);
         return token != evidence_.hardwareConnectionTokensByDisplayID.end() && token->second == entry.second &&
                evidence_.currentSessionDDCProbeKeysByDisplayID.contains(entry.first);
     });
-    keepMonitorControlEntries(evidence_.currentSessionDDCCapabilityEntriesByDisplayID, [&](const auto& entry) {
+    keepEntries(evidence_.currentSessionDDCCapabilityEntriesByDisplayID, [&](const auto& entry) {
         const auto probeKey = evidence_.currentSessionDDCProbeKeysByDisplayID.find(entry.first);
         return currentKeys.contains(entry.first) &&
                entry.second.key.isSameMonitorConnection(currentKeys.at(entry.first)) &&
@@ -218,11 +204,11 @@ void MonitorControls::forgetEvidenceOf(DisplayID displayID) {
         }
     }
     auto statuses = state.ddcWriteStatuses.value();
-    if (keepMonitorControlEntries(statuses, [&](const auto& entry) {
+    if (keepEntries(statuses, [&](const auto& entry) {
             return !evidence_.invalidatedDDCWriteEvidenceRequestIDs.contains(entry.second.requestID);
         })) {
-        keepMonitorControlEntries(evidence_.ddcWriteStatusDisplayKeys,
-                                  [&](const auto& entry) { return statuses.contains(entry.first); });
+        keepEntries(evidence_.ddcWriteStatusDisplayKeys,
+                    [&](const auto& entry) { return statuses.contains(entry.first); });
         DisplayStore::publishIfChanged(state.ddcWriteStatuses, std::move(statuses));
     }
 }

@@ -310,12 +310,12 @@ public:
     CustomInputSources& customInputSources() { return *customInputSources_; } // names for input values
     DisplayBrightness& displayBrightness() { return *displayBrightness_; }    // native, dimming, sync, adaptive
     GlobalHotKeys& globalHotKeys() { return *globalHotKeys_; }                // hot keys, their settings, the retry
-    MediaKeys& mediaKeys() { return *mediaKeys_; }             // brightness and sound keys, their interception
-    SoftwareColor& softwareColor() { return *softwareColor_; } // saved software colour and its writes
-    ColorRecovery& colorRecovery() { return *colorRecovery_; } // suspend, compare and undo
+    MediaKeys& mediaKeys() { return *mediaKeys_; }                      // brightness and sound keys, their interception
+    SoftwareColor& softwareColor() { return *softwareColor_; }          // saved software colour and its writes
+    ColorRecovery& colorRecovery() { return *colorRecovery_; }          // suspend, compare and undo
     ColorEffectState& colorEffectState() { return *colorEffectState_; } // effect modes, undo values, what was written
-    RecentChanges& recentChanges() { return *recentChanges_; } // the journal, the recent-change prompt
-    ColorProfiles& colorProfiles() { return *colorProfiles_; } // profile states, changes, SDR/HDR
+    RecentChanges& recentChanges() { return *recentChanges_; }          // the journal, the recent-change prompt
+    ColorProfiles& colorProfiles() { return *colorProfiles_; }          // profile states, changes, SDR/HDR
     GeneratedColorProfiles& generatedColorProfiles() { return *generatedColorProfiles_; } // advanced colour
     DisplayLab& displayLab() { return *displayLab_; }                   // the lab's checks, experiment and mode actions
     PresetsAndScenes& presetsAndScenes() { return *presetsAndScenes_; } // presets, work modes, own records

@@ -52,8 +52,10 @@ constexpr std::pair<std::uint32_t, const char*> portalKeysymNameRows[] = {
 std::optional<std::string> portalKeysymName(std::uint32_t keysym) {
     if ((keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_0 && keysym <= XK_9))
         return std::string(1, static_cast<char>(keysym));
-    if (keysym >= XK_F1 && keysym <= XK_F20) return "F" + std::to_string(keysym - XK_F1 + 1);
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return "KP_" + std::to_string(keysym - XK_KP_0);
+    // Appended rather than written as `"F" + std::to_string(...)`: GCC 12 at -O3 misreads that
+    // operator's insert at the front as an overlapping copy and warns (-Wrestrict).
+    if (keysym >= XK_F1 && keysym <= XK_F20) return std::string("F").append(std::to_string(keysym - XK_F1 + 1));
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return std::string("KP_").append(std::to_string(keysym - XK_KP_0));
     for (const auto& [symbol, name] : portalKeysymNameRows) {
         if (symbol == keysym) return std::string(name);
     }
@@ -72,7 +74,8 @@ std::optional<std::string> portalPreferredTrigger(const KeyChord& chord) {
     if (chord.modifiers & keyChordModifier::option) trigger += "ALT+";
     if (chord.modifiers & keyChordModifier::shift) trigger += "SHIFT+";
     if (chord.modifiers & keyChordModifier::command) trigger += "LOGO+";
-    return trigger + *key;
+    trigger += *key;
+    return trigger;
 }
 
 std::optional<std::string> portalShortcutID(const KeyChord& chord) {

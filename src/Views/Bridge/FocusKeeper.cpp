@@ -144,10 +144,15 @@ void FocusKeeper::giveBack(const Kept& kept) {
                 scrolled.bar->setValue(scrolled.value);
         }
     };
-    if (replaced && !focusableInScope(scope, kept.control)) {
+    // A scroll area that held the control and is gone with it: the content around it was replaced
+    // as a whole (a window trading its guide for its pages), so nowhere in the scope stands for it.
+    const bool areaGone = !kept.control && std::any_of(kept.scrolled.begin(), kept.scrolled.end(),
+                                                       [](const Kept::Scrolled& scrolled) { return !scrolled.area; });
+    if (areaGone || (replaced && !focusableInScope(scope, kept.control))) {
         // No control of the new content stands for the one that went: the focus goes to none of
         // them, so no key lands on a control the user has not seen.
-        if (now && (now == replaced || replaced->isAncestorOf(now))) now->clearFocus();
+        const QWidget& newContent = areaGone ? scope : *replaced;
+        if (now && (now == &newContent || newContent.isAncestorOf(now))) now->clearFocus();
         restoreScroll();
         return;
     }

@@ -34,7 +34,9 @@ namespace ulvo {
 // A render may also turn a scroll area to other content altogether: another page, or the page of
 // another display. That content starts at its top, and none of it was where the user worked, so the
 // view says so (`contentReplaced`) and the keeper then leaves that area where the view put it and
-// hands none of its new controls the focus the replaced content had.
+// hands none of its new controls the focus the replaced content had. So it is when the scroll area
+// that held the control goes with it (a window trading its guide for its pages): the new content
+// has no place that stands for the old one, and no control of it gets the focus.
 //
 // `StoreBinding` keeps every window's focus around each render it runs, so every view follows the
 // rule. A view that rebuilds part of itself outside a store change (a click that opens a form)

@@ -38,6 +38,8 @@
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Models/MainWindow/DisplayDetailFormLayout.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -198,6 +200,33 @@ TEST_F(MainWindowViewTest, AFirstRunOpensTheGuideAndClosingItStoresTheFlagAndSho
     EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding);
     window->finishOnboarding();
     EXPECT_EQ(flagWrites, 1);
+}
+
+// The guide's button has the focus when it goes; the Adjust page that takes its place opens at its
+// beginning, and no control of that page takes the focus in the button's place.
+TEST_F(MainWindowViewTest, TheAdjustPageAfterTheGuideOpensAtItsBeginning) {
+    onboardingCompleted = false;
+    openWindow();
+    window->resize(840, 620);
+    QApplication::setActiveWindow(window.get());
+    settle();
+    auto* guide = dynamic_cast<GettingStartedGuideView*>(window->contentWidget());
+    ASSERT_NE(guide, nullptr);
+    // As a click does: the button takes the focus, then finishes the guide (which deletes it, so
+    // a synthesized mouse release would have nothing to go to).
+    guide->finishButton().setFocus(Qt::MouseFocusReason);
+    settle();
+    ASSERT_TRUE(guide->finishButton().hasFocus());
+    guide->finishButton().click();
+    settle();
+    ASSERT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    QScrollArea& page = window->detailForm()->scrollArea();
+    ASSERT_GT(page.verticalScrollBar()->maximum(), 0) << "the page scrolls at this size";
+    // Going to the page's first section leaves at most the page's top padding above the view.
+    EXPECT_LE(page.verticalScrollBar()->value(), static_cast<int>(DisplayDetailFormLayout::verticalPadding));
+    // The button went with the guide; no control of the new page took its place by position.
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_FALSE(focused && page.isAncestorOf(focused)) << focused->objectName().toStdString();
 }
 
 TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavigatesAgain) {

@@ -87,7 +87,7 @@ public:
     // encoded writes "JSON 출력을 만들지 못했습니다: <reason>" and a line feed to standard error
     // as plain text and returns 3. A command whose result says the work did not complete prints
     // the result through this and then returns ExitCode::failure itself when this returned 0.
-    std::int32_t emitJSON(const CLIResponse& response) const;
+    std::int32_t emitJSON(CLIResponse response) const;
 
     // Write one whole text, unchanged, to standard output or standard error: for the text
     // reports and for the commands that print a result and still end with a failure status.

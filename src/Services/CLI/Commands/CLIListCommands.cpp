@@ -94,24 +94,33 @@ std::int32_t emitText(const QuillaneCLI& cli, const std::string& text) {
 
 namespace CLIListCommands {
 
+// The list shows one kind of record of the whole stored settings; the rest of them goes before
+// the answer is built, so that a large saved suite's memory is reused for the answer rather than
+// held beside it.
 std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
-    const auto stored = storedPreferences(cli, json, "Presets");
+    auto stored = storedPreferences(cli, json, "Presets");
     if (!stored.preferences) return stored.status;
-    const QuillanePreferences& preferences = *stored.preferences;
+    const auto customPresets = std::move(stored.preferences->customPresets);
+    stored.preferences.reset();
+    const auto& builtIns = DisplayPreset::builtIns();
     std::vector<CLIResponse::Preset> items;
-    for (const auto& preset : DisplayPreset::builtIns()) items.push_back(CLIResponse::Preset::from(preset));
-    for (const auto& preset : preferences.customPresets) items.push_back(CLIResponse::Preset::from(preset));
+    items.reserve(builtIns.size() + customPresets.size());
+    for (const auto& preset : builtIns) items.push_back(CLIResponse::Preset::from(preset));
+    for (const auto& preset : customPresets) items.push_back(CLIResponse::Preset::from(preset));
     if (json) return cli.emitJSON({.command = "list presets", .result = CLIResponse::PresetsResult{std::move(items)}});
     return emitText(cli, CLITextReports::presetList(items));
 }
 
 std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
-    const auto stored = storedPreferences(cli, json, "Scenes");
+    auto stored = storedPreferences(cli, json, "Scenes");
     if (!stored.preferences) return stored.status;
-    const QuillanePreferences& preferences = *stored.preferences;
+    const auto customScenes = std::move(stored.preferences->customScenes);
+    stored.preferences.reset();
+    const auto& builtIns = DisplayScene::builtIns();
     std::vector<CLIResponse::Scene> items;
-    for (const auto& scene : DisplayScene::builtIns()) items.push_back(CLIResponse::Scene::from(scene));
-    for (const auto& scene : preferences.customScenes) items.push_back(CLIResponse::Scene::from(scene));
+    items.reserve(builtIns.size() + customScenes.size());
+    for (const auto& scene : builtIns) items.push_back(CLIResponse::Scene::from(scene));
+    for (const auto& scene : customScenes) items.push_back(CLIResponse::Scene::from(scene));
     if (json) return cli.emitJSON({.command = "list scenes", .result = CLIResponse::ScenesResult{std::move(items)}});
     return emitText(cli, CLITextReports::sceneList(items));
 }

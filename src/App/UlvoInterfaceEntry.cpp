@@ -223,6 +223,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
             std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
     // The defaults the saved record was read from are the run's, so the suite is read once.
     auto readAhead = preferencesReading.take();
+    ulvo::QuillaneFirstWindowReport::mark("saved settings read");
     if (readAhead.defaults) platform.services->userDefaults = std::move(readAhead.defaults);
     // Commands the command line hands over run over the same platform as the store.
     const auto handOffServices = *platform.services;

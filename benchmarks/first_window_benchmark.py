@@ -11,8 +11,10 @@ settings and runtime folder, on a private Xvfb. Medians, and each program's rati
 --ulvo may be given several times (for example the build before a change and the one after) to
 compare them in one run; by default it is the ulvo of the build folder. With --large-suite, each
 ulvo also starts, in the same rounds, on the saved state of a heavy user: 16 displays and 200
-custom presets, work modes, desk setups and schedules (written by ulvo-large-suite-benchmark-setup),
-and its ratio to the same ulvo with nothing saved on the default world is given. Beside every
+custom presets, work modes, desk setups and schedules (written by ulvo-large-suite-benchmark-setup,
+then started once by the first ulvo, as such a user has: that first start saves the display it
+selected, which no later start does again), and its ratio to the same ulvo with nothing saved on
+the default world is given. Beside every
 median time stands the median of the page faults the process took until its first window. Where the interface also
 reports its tray icon ("ulvo: tray icon shown at", when a tray is there to show it), the delay
 from the window to the icon is given too. Run it pinned to idle cores, for example
@@ -71,24 +73,17 @@ def page_faults_so_far(pid):
         return None
 
 
-def run_once(command, display, extra_environment, patience, wait_for_tray=False, saved_state=None):
-    """Starts `command` on a fresh world and settings (a copy of the folder `saved_state`, when
-    given: its world.json and defaults/); returns (seconds to the first window, seconds from the
-    window to the tray icon or None, {start-up step: seconds}, page faults until the first window
-    or None), or raises RuntimeError with what it printed."""
-    folder = tempfile.mkdtemp(prefix="ulvo-first-window-")
-    runtime = os.path.join(folder, "run")
-    os.mkdir(runtime, 0o700)
-    if saved_state:
-        shutil.copy2(os.path.join(saved_state, "world.json"), os.path.join(folder, "world.json"))
-        shutil.copytree(os.path.join(saved_state, "defaults"), os.path.join(folder, "defaults"))
+def start_environment(folder, display, world, defaults):
+    """The environment of one start: the world file `world` and the settings folder `defaults`, every
+    other folder of its own under `folder` (whose "run" folder is the runtime folder), the X server
+    `display`, and the start-up reports asked for."""
     environment = dict(os.environ)
     environment.update({
         "HOME": folder,
         "ULVO_PLATFORM": "simulated",
-        "ULVO_SIMULATION": os.path.join(folder, "world.json"),
-        "ULVO_DEFAULTS_DIR": os.path.join(folder, "defaults"),
-        "XDG_RUNTIME_DIR": runtime,
+        "ULVO_SIMULATION": world,
+        "ULVO_DEFAULTS_DIR": defaults,
+        "XDG_RUNTIME_DIR": os.path.join(folder, "run"),
         "XDG_CONFIG_HOME": os.path.join(folder, "config"),
         "XDG_STATE_HOME": os.path.join(folder, "state"),
         "XDG_DATA_HOME": os.path.join(folder, "data"),
@@ -100,6 +95,46 @@ def run_once(command, display, extra_environment, patience, wait_for_tray=False,
         # A loaded machine can starve the X server past the interface's usual patience with it.
         "ULVO_X11_TIMEOUT_MS": "20000",
     })
+    return environment
+
+
+def start_once_in_place(command, display, saved_state, patience):
+    """Starts `command` once on the world and settings of the folder `saved_state` themselves, so
+    that what its start saves stays there, and waits until it has shown its window and ended;
+    raises RuntimeError with what it printed when it fails."""
+    folder = tempfile.mkdtemp(prefix="ulvo-first-start-")
+    try:
+        os.mkdir(os.path.join(folder, "run"), 0o700)
+        environment = start_environment(folder, display, os.path.join(saved_state, "world.json"),
+                                        os.path.join(saved_state, "defaults"))
+        environment["ULVO_INTERFACE_SMOKE_TEST"] = "1"
+        for name in ("WAYLAND_DISPLAY", "ULVO_INSTANCE_NAME"):
+            environment.pop(name, None)
+        try:
+            finished = subprocess.run(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                      text=True, timeout=patience)
+        except subprocess.TimeoutExpired:
+            raise RuntimeError("the first start on the large suite did not end within %g s" % patience)
+        if finished.returncode != 0:
+            raise RuntimeError("the first start on the large suite failed (%d):\n  %s"
+                               % (finished.returncode, "\n  ".join(finished.stderr.splitlines())))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def run_once(command, display, extra_environment, patience, wait_for_tray=False, saved_state=None):
+    """Starts `command` on a fresh world and settings (a copy of the folder `saved_state`, when
+    given: its world.json and defaults/); returns (seconds to the first window, seconds from the
+    window to the tray icon or None, {start-up step: seconds}, page faults until the first window
+    or None), or raises RuntimeError with what it printed."""
+    folder = tempfile.mkdtemp(prefix="ulvo-first-window-")
+    runtime = os.path.join(folder, "run")
+    os.mkdir(runtime, 0o700)
+    if saved_state:
+        shutil.copy2(os.path.join(saved_state, "world.json"), os.path.join(folder, "world.json"))
+        shutil.copytree(os.path.join(saved_state, "defaults"), os.path.join(folder, "defaults"))
+    environment = start_environment(folder, display, os.path.join(folder, "world.json"),
+                                    os.path.join(folder, "defaults"))
     environment.update(extra_environment)
     for name in ("WAYLAND_DISPLAY", "ULVO_INTERFACE_SMOKE_TEST", "ULVO_INSTANCE_NAME"):
         environment.pop(name, None)
@@ -185,6 +220,12 @@ def main():
     tray_host = None
     extra = {}
     try:
+        if large_suite:
+            # A heavy user has started the interface before: its first start saves the display it
+            # selected (and, when it ends, where its window was), a write of the whole record that
+            # no later start repeats. Started once here, the suite holds that, and every round
+            # measures the start such a user has each time.
+            start_once_in_place([programs[1][1][0]], display, large_suite, arguments.patience)
         if arguments.tray_host:
             tray_host = subprocess.Popen(arguments.tray_host, shell=True, env=dict(os.environ, DISPLAY=display),
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/QuillanePreferencesReadAhead.h"
 #include "App/Interface/QuillaneApplication.h"
 #include "App/Interface/QuillaneApplicationShell.h"
 #include "App/Interface/QuillaneFirstWindowReport.h"
@@ -57,6 +58,17 @@ bool displayIsReachable() {
 // naming one that cannot start), the user gets the reason and what to do, and the process ends
 // as any other failed start does.
 QtMessageHandler toolkitStartMessageFallback = nullptr;
+// The settings being read meanwhile (see printDamageFoundAhead).
+ulvo::QuillanePreferencesReadAhead* toolkitStartPreferencesReading = nullptr;
+
+// A damaged settings file is moved aside by the read that finds it: when the run ends before its
+// store could tell the user, the notice is told here, or it would never be.
+void printDamageFoundAhead(ulvo::QuillanePreferencesReadAhead& reading) {
+    const auto read = reading.take();
+    if (!read.preferencesStore) return;
+    if (const auto notice = read.preferencesStore->loadResult().damageNotice)
+        std::fprintf(stderr, "ulvo: %s\n", notice->c_str());
+}
 
 void reportToolkitStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
@@ -77,6 +89,7 @@ void reportToolkitStartFailure(QtMsgType type, const QMessageLogContext& context
                  "line needs no window: ulvo cli help\n",
                  message.toLocal8Bit().constData(), shown("QT_QPA_PLATFORM").c_str(), shown("WAYLAND_DISPLAY").c_str(),
                  shown("DISPLAY").c_str());
+    if (toolkitStartPreferencesReading) printDamageFoundAhead(*toolkitStartPreferencesReading);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -146,9 +159,18 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         (void)ulvo::QuillaneEnglishRuntimeLocalization::translate("준비");
     });
     if (!displayIsReachable()) return 1;
+    // The saved record is read and decoded on a thread of its own while the toolkit starts: with
+    // many presets, work modes, desk setups and schedules saved, decoding it takes longer than
+    // anything else the store does before the first window. Joined before the store is made.
+    // Not before the display is known to answer: a damaged settings file is moved aside by the
+    // read that finds it, and a start that ends here must leave it to be found and told later.
+    ulvo::QuillanePreferencesReadAhead preferencesReading(
+        [] { return ulvo::platform::PlatformServices::productionUserDefaults(); });
+    toolkitStartPreferencesReading = &preferencesReading;
     toolkitStartMessageFallback = qInstallMessageHandler(reportToolkitStartFailure);
     QApplication application(argc, argv);
     qInstallMessageHandler(toolkitStartMessageFallback);
+    toolkitStartPreferencesReading = nullptr;
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
     // Wayland compositors and X11 task lists find the icon and name through the desktop file that
     // this names (the window's app_id on Wayland), whatever the executable is called. It is the
@@ -171,6 +193,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
         std::fprintf(stderr, "ulvo: %s\n", platform.error.value_or("the display services cannot be opened.").c_str());
+        printDamageFoundAhead(preferencesReading);
         return 1;
     }
     if (platform.fallbackNotice) std::fprintf(stderr, "ulvo: %s\n", platform.fallbackNotice->c_str());
@@ -198,10 +221,15 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
             std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
+    // The defaults the saved record was read from are the run's, so the suite is read once.
+    auto readAhead = preferencesReading.take();
+    ulvo::QuillaneFirstWindowReport::mark("saved settings read");
+    if (readAhead.defaults) platform.services->userDefaults = std::move(readAhead.defaults);
     // Commands the command line hands over run over the same platform as the store.
     const auto handOffServices = *platform.services;
-    auto store =
-        ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
+    auto store = ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services),
+                                                                   std::move(readAhead.preferencesStore))
+                     .makeStore();
     ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     // The network library is loaded when the first request is sent, not now.

@@ -69,11 +69,14 @@ void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const p
 } // namespace
 
 DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDependencies(
-    std::shared_ptr<MainQueue> mainQueue, const platform::PlatformServices& services) {
+    std::shared_ptr<MainQueue> mainQueue, const platform::PlatformServices& services,
+    std::shared_ptr<PreferencesStoring> preferencesStore) {
     DisplayStoreDependencies dependencies;
     const auto clock = std::make_shared<SystemClock>();
-    dependencies.preferencesStore =
-        std::make_shared<UserDefaultsPreferencesStore>(UserDefaultsPreferencesStore::production(services.userDefaults));
+    dependencies.preferencesStore = preferencesStore
+                                        ? std::move(preferencesStore)
+                                        : std::make_shared<UserDefaultsPreferencesStore>(
+                                              UserDefaultsPreferencesStore::production(services.userDefaults));
     dependencies.ddcCapabilityCacheStore = std::make_shared<UserDefaultsDDCCapabilityCacheStore>(
         services.userDefaults, std::string(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey));
     dependencies.recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
@@ -122,11 +125,13 @@ DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDepende
     return dependencies;
 }
 
-QuillaneApplicationDependencies QuillaneApplicationDependencies::production(std::shared_ptr<MainQueue> mainQueue,
-                                                                            platform::PlatformServices services) {
+QuillaneApplicationDependencies QuillaneApplicationDependencies::production(
+    std::shared_ptr<MainQueue> mainQueue, platform::PlatformServices services,
+    std::shared_ptr<PreferencesStoring> preferencesStore) {
     QuillaneApplicationDependencies result;
-    result.makeStore = [mainQueue = std::move(mainQueue), services = std::move(services)] {
-        return DisplayStore::make(productionStoreDependencies(mainQueue, services));
+    result.makeStore = [mainQueue = std::move(mainQueue), services = std::move(services),
+                        preferencesStore = std::move(preferencesStore)]() mutable {
+        return DisplayStore::make(productionStoreDependencies(mainQueue, services, std::move(preferencesStore)));
     };
     return result;
 }

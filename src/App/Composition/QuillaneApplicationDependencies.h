@@ -10,6 +10,7 @@ namespace ulvo {
 
 class DisplayStore;
 class MainQueue;
+class PreferencesStoring;
 
 // How the application gets its one display store. `makeStore` runs on the main thread and
 // returns a fully constructed store; the application calls it once per run.
@@ -23,14 +24,17 @@ struct QuillaneApplicationDependencies {
     // profile, dynamic-range and colour-space readers; generated profiles; hot keys, media keys,
     // the cursor and launch at login. The platform's display reconfiguration notices advance
     // the DDC transport's hot-plug epoch, so a transaction that a reconfiguration overtakes is
-    // refused as "connection changed".
+    // refused as "connection changed". `preferencesStore`, when given, is the preferences store
+    // (one over `services.userDefaults` that has read the record already); else one is made.
     static QuillaneApplicationDependencies production(std::shared_ptr<MainQueue> mainQueue,
-                                                      platform::PlatformServices services);
+                                                      platform::PlatformServices services,
+                                                      std::shared_ptr<PreferencesStoring> preferencesStore = nullptr);
 
     // The collaborators `production` builds the store from, for callers that replace one of
     // them (the benchmarks and the tests on the simulated world).
-    static DisplayStoreDependencies productionStoreDependencies(std::shared_ptr<MainQueue> mainQueue,
-                                                                const platform::PlatformServices& services);
+    static DisplayStoreDependencies productionStoreDependencies(
+        std::shared_ptr<MainQueue> mainQueue, const platform::PlatformServices& services,
+        std::shared_ptr<PreferencesStoring> preferencesStore = nullptr);
 };
 
 } // namespace ulvo

@@ -2,18 +2,13 @@
 
 #include "Platform/PlatformServicesChoice.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <filesystem>
 
 #include "Platform/DisplayProblemTexts.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
-#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
 #include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
-#include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
-#include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Linux/LoginManagerPresence.h"

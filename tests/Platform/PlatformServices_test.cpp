@@ -465,8 +465,12 @@ TEST_F(PlatformServicesTest, TheDDCTransactionTakesTheBackendTheFullSetTakes) {
         EXPECT_EQ(transaction.services->backend, *testCase.backend);
         ASSERT_TRUE(transaction.services->displays);
         ASSERT_TRUE(transaction.services->i2c);
-        EXPECT_EQ(typeid(*transaction.services->displays), typeid(*full.services->displays));
-        EXPECT_EQ(typeid(*transaction.services->i2c), typeid(*full.services->i2c));
+        const DisplayPlatform& transactionDisplays = *transaction.services->displays;
+        const DisplayPlatform& fullDisplays = *full.services->displays;
+        const I2CPlatform& transactionI2C = *transaction.services->i2c;
+        const I2CPlatform& fullI2C = *full.services->i2c;
+        EXPECT_EQ(typeid(transactionDisplays), typeid(fullDisplays));
+        EXPECT_EQ(typeid(transactionI2C), typeid(fullI2C));
         EXPECT_EQ(installedForTheTransaction, transaction.services->i2c);
         // Both see the same displays.
         EXPECT_EQ(transaction.services->displays->activeDisplayList(), full.services->displays->activeDisplayList());

@@ -192,13 +192,13 @@ struct PlatformServices {
     // helper and the application never talk to different platforms, and of it only the I2C
     // stand-in, installed behind the C interface as production() installs it, and the display
     // platform whose reconfiguration notices and connectors that stand-in relies on. Nothing else
-    // is built or touched: no user defaults, lock, profile folder, key or login-item platform, and
-    // the simulated world is read only as far as its monitors and its reconfigurations. Fails with
-    // production()'s words where production() fails in choosing or opening the backend (an unknown
-    // ULVO_PLATFORM, a requested desktop that does not answer, a damaged simulated world), and
-    // nowhere else. Reads ULVO_PLATFORM, DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
-    // XDG_SESSION_TYPE, DBUS_SESSION_BUS_ADDRESS, ULVO_X11_TIMEOUT_MS, ULVO_SIMULATION and
-    // ULVO_SYSFS_ROOT.
+    // is built or touched: no user defaults (nor their lock), profile folder, backlight, gamma,
+    // key or login-item platform; the simulated world is parsed once, for its displays and
+    // monitors. Fails with production()'s words where production() fails in choosing or opening
+    // the backend (an unknown ULVO_PLATFORM, a requested desktop that does not answer, a damaged
+    // simulated world), and nowhere else. Reads ULVO_PLATFORM, DISPLAY, WAYLAND_DISPLAY,
+    // XDG_RUNTIME_DIR, XDG_SESSION_TYPE, DBUS_SESSION_BUS_ADDRESS, ULVO_X11_TIMEOUT_MS,
+    // ULVO_SIMULATION (else XDG_STATE_HOME or HOME for the default world) and ULVO_SYSFS_ROOT.
     static DDCTransactionServicesResult productionDDCTransaction();
     static DDCTransactionServicesResult productionDDCTransaction(const EnvironmentLookup& environment);
 

@@ -97,6 +97,7 @@ bool isWaylandSession(const std::function<std::optional<std::string>(const char*
                       const std::function<bool(const std::string& socketPath)>& compositorAnswers);
 
 struct PlatformServicesResult;
+struct DDCTransactionServicesResult;
 
 struct StandardUserDefaultsResult {
     std::shared_ptr<UserDefaults> defaults;
@@ -186,6 +187,21 @@ struct PlatformServices {
     static StandardUserDefaultsResult productionUserDefaults();
     static StandardUserDefaultsResult productionUserDefaults(const EnvironmentLookup& environment);
 
+    // What one DDC/CI transaction needs, for a process that runs one and ends (the DDC helper):
+    // the backend production() would choose, by the same rule and the same probes, so that the
+    // helper and the application never talk to different platforms, and of it only the I2C
+    // stand-in, installed behind the C interface as production() installs it, and the display
+    // platform whose reconfiguration notices and connectors that stand-in relies on. Nothing else
+    // is built or touched: no user defaults (nor their lock), profile folder, backlight, gamma,
+    // key or login-item platform; the simulated world is parsed once, for its displays and
+    // monitors. Fails with production()'s words where production() fails in choosing or opening
+    // the backend (an unknown ULVO_PLATFORM, a requested desktop that does not answer, a damaged
+    // simulated world), and nowhere else. Reads ULVO_PLATFORM, DISPLAY, WAYLAND_DISPLAY,
+    // XDG_RUNTIME_DIR, XDG_SESSION_TYPE, DBUS_SESSION_BUS_ADDRESS, ULVO_X11_TIMEOUT_MS,
+    // ULVO_SIMULATION (else XDG_STATE_HOME or HOME for the default world) and ULVO_SYSFS_ROOT.
+    static DDCTransactionServicesResult productionDDCTransaction();
+    static DDCTransactionServicesResult productionDDCTransaction(const EnvironmentLookup& environment);
+
     // Why the interface cannot show a window, in a sentence for the user; nothing
     // when it can. The interface asks before its toolkit starts, since the toolkit
     // ends the process when it cannot reach a display. Reads QT_QPA_PLATFORM (the
@@ -205,6 +221,21 @@ struct PlatformServicesResult {
     // user (the command line) prints on standard error, so that changes to
     // displays that do not exist are never mistaken for real ones.
     std::optional<std::string> fallbackNotice;
+};
+
+// What a DDC/CI transaction uses of the platform (PlatformServices::productionDDCTransaction).
+struct DDCTransactionServices {
+    PlatformBackend backend = PlatformBackend::simulated;
+    // Tells the transaction that the displays changed under it; on a desktop also where the I2C
+    // stand-in learns which connector and EDID a display has.
+    std::shared_ptr<DisplayPlatform> displays;
+    std::shared_ptr<I2CPlatform> i2c;
+};
+
+struct DDCTransactionServicesResult {
+    std::optional<DDCTransactionServices> services;
+    // Why no platform could be set up; set exactly when `services` is not.
+    std::optional<std::string> error;
 };
 
 // The fallbackNotice text.

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -148,6 +149,24 @@ TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {
         // The whole process: choosing the platform reads the world too.
         const auto before = SimulatedWorldFile::parseCount();
         const auto services = freshProcess(test::SimulatedI2CWorld::make());
+        const auto response = QuillaneDDCTransportHelper::response(request);
+        EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
+        EXPECT_EQ(response.status == 0, c.succeeds) << response.status;
+    }
+    // The same with what the helper process builds: only the transaction's services.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const auto request = nlohmann::json::parse(c.request).get<DDCTransportHelperRequest>();
+        const auto before = SimulatedWorldFile::parseCount();
+        const auto path = dir / ("world-" + std::to_string(++processes) + ".json");
+        test::SimulatedI2CWorld::write(path, test::SimulatedI2CWorld::make());
+        const auto transaction =
+            platform::PlatformServices::productionDDCTransaction([&](const char* name) -> std::optional<std::string> {
+                if (std::string_view(name) == "ULVO_PLATFORM") return "simulated";
+                if (std::string_view(name) == "ULVO_SIMULATION") return path.string();
+                return std::nullopt;
+            });
+        ASSERT_TRUE(transaction.services) << transaction.error.value_or("");
         const auto response = QuillaneDDCTransportHelper::response(request);
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_EQ(response.status == 0, c.succeeds) << response.status;

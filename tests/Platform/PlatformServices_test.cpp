@@ -3,13 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/DisplayReconfigurationRelay.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
@@ -22,6 +27,7 @@
 #include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
 
 namespace ulvo::platform {
 namespace {
@@ -360,6 +366,155 @@ TEST_F(PlatformServicesTest, TheUserDefaultsAloneRefuseAnUnknownPlatformInTheFul
         EXPECT_EQ(unknownPlatformBackendProblem(std::string(known)), std::nullopt) << known;
     }
     EXPECT_EQ(unknownPlatformBackendProblem(std::nullopt), std::nullopt);
+}
+
+// The DDC helper builds only what a transaction needs; it must still talk to the platform the
+// application talks to, or fail where the application would fail, in the same words.
+TEST_F(PlatformServicesTest, TheDDCTransactionTakesTheBackendTheFullSetTakes) {
+    const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
+    environment["XDG_RUNTIME_DIR"] = dir.path().string();
+    environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir / "no-bus").string();
+    environment["ULVO_SYSFS_ROOT"] = (dir / "no-sysfs").string();
+    environment["ULVO_X11_TIMEOUT_MS"] = "2000";
+
+    ulvo::test::WaylandTestCompositor::Head head;
+    head.name = "DP-1";
+    head.modes = {{1920, 1080, 60000, true}};
+    const ulvo::test::WaylandTestCompositor wlroots(dir / "wlroots", {head}, {});
+    ulvo::test::WaylandTestCompositor::Features kdeFeatures;
+    kdeFeatures.wlrootsOutputManagement = false;
+    kdeFeatures.kdeOutputs = true;
+    const ulvo::test::WaylandTestCompositor kde(dir / "kde", {head}, kdeFeatures);
+    ASSERT_TRUE(wlroots.listening());
+    ASSERT_TRUE(kde.listening());
+    std::string xvfbProblem;
+    const auto xvfb = ulvo::test::XvfbKeyboardServer::start(&xvfbProblem);
+
+    struct Case {
+        std::string name;
+        std::map<std::string, std::string> extra;
+        // Nothing: the choice fails.
+        std::optional<PlatformBackend> backend;
+    };
+    std::vector<Case> cases = {
+        {"simulated", {{"ULVO_PLATFORM", "simulated"}}, PlatformBackend::simulated},
+        {"unset without a display", {}, PlatformBackend::simulated},
+        {"empty without a display", {{"ULVO_PLATFORM", ""}}, PlatformBackend::simulated},
+        {"linux without a display",
+         {{"ULVO_PLATFORM", "linux"}, {"DISPLAY", (dir / "no-server").string()}},
+         std::nullopt},
+        {"wayland",
+         {{"ULVO_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", (dir / "wlroots").string()}},
+         PlatformBackend::wayland},
+        {"a wlroots session",
+         {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", (dir / "wlroots").string()}},
+         PlatformBackend::wayland},
+        {"wayland without a compositor",
+         {{"ULVO_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-9"}},
+         std::nullopt},
+        {"kde", {{"ULVO_PLATFORM", "kde"}, {"WAYLAND_DISPLAY", (dir / "kde").string()}}, PlatformBackend::kde},
+        {"a Plasma session",
+         {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", (dir / "kde").string()}},
+         PlatformBackend::kde},
+        {"kde on a wlroots compositor",
+         {{"ULVO_PLATFORM", "kde"}, {"WAYLAND_DISPLAY", (dir / "wlroots").string()}},
+         std::nullopt},
+        {"gnome without its service", {{"ULVO_PLATFORM", "gnome"}}, std::nullopt},
+        {"unknown", {{"ULVO_PLATFORM", "macos"}}, std::nullopt},
+    };
+    if (xvfb) {
+        cases.push_back({"linux on X11",
+                         {{"ULVO_PLATFORM", "linux"}, {"DISPLAY", xvfb->display()}},
+                         PlatformBackend::linuxDesktop});
+        cases.push_back({"unset on X11", {{"DISPLAY", xvfb->display()}}, PlatformBackend::linuxDesktop});
+    } else {
+        ADD_FAILURE() << "no X11 case: " << xvfbProblem;
+    }
+
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto saved = environment;
+        // Folders of their own, to see what the transaction leaves untouched.
+        environment["ULVO_DEFAULTS_DIR"] = (dir / "transaction-defaults").string();
+        environment["XDG_DATA_HOME"] = (dir / "transaction-data").string();
+        environment["HOME"] = (dir / "transaction-home").string();
+        for (const auto& [name, value] : testCase.extra) environment[name] = value;
+        installI2CPlatform(sentinel);
+        const auto transaction = PlatformServices::productionDDCTransaction(lookup());
+        const auto installedForTheTransaction = installedI2CPlatform();
+        EXPECT_FALSE(std::filesystem::exists(dir / "transaction-defaults"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "transaction-data"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "transaction-home"));
+        environment["ULVO_DEFAULTS_DIR"] = saved["ULVO_DEFAULTS_DIR"];
+        environment["XDG_DATA_HOME"] = saved["XDG_DATA_HOME"];
+        environment["HOME"] = saved["HOME"];
+        installI2CPlatform(sentinel);
+        const auto full = PlatformServices::production(lookup());
+        environment = saved;
+
+        ASSERT_EQ(full.services.has_value(), testCase.backend.has_value()) << full.error.value_or("");
+        if (!testCase.backend) {
+            EXPECT_FALSE(transaction.services);
+            EXPECT_EQ(transaction.error, full.error);
+            EXPECT_EQ(installedForTheTransaction, sentinel) << "nothing is installed when the choice fails";
+            continue;
+        }
+        ASSERT_TRUE(transaction.services) << transaction.error.value_or("");
+        EXPECT_EQ(transaction.error, std::nullopt);
+        EXPECT_EQ(full.services->backend, *testCase.backend);
+        EXPECT_EQ(transaction.services->backend, *testCase.backend);
+        ASSERT_TRUE(transaction.services->displays);
+        ASSERT_TRUE(transaction.services->i2c);
+        const DisplayPlatform& transactionDisplays = *transaction.services->displays;
+        const DisplayPlatform& fullDisplays = *full.services->displays;
+        const I2CPlatform& transactionI2C = *transaction.services->i2c;
+        const I2CPlatform& fullI2C = *full.services->i2c;
+        EXPECT_EQ(typeid(transactionDisplays), typeid(fullDisplays));
+        EXPECT_EQ(typeid(transactionI2C), typeid(fullI2C));
+        EXPECT_EQ(installedForTheTransaction, transaction.services->i2c);
+        // Both see the same displays.
+        EXPECT_EQ(transaction.services->displays->activeDisplayList(), full.services->displays->activeDisplayList());
+    }
+}
+
+TEST_F(PlatformServicesTest, TheDDCTransactionRefusesADamagedWorldInTheFullSetsWords) {
+    environment["ULVO_PLATFORM"] = "simulated";
+    std::ofstream(dir / "world.json") << "{\"displays\": [";
+    const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
+    installI2CPlatform(sentinel);
+    const auto transaction = PlatformServices::productionDDCTransaction(lookup());
+    const auto full = PlatformServices::production(lookup());
+    EXPECT_FALSE(transaction.services);
+    ASSERT_TRUE(full.error);
+    EXPECT_THAT(*full.error, HasSubstr((dir / "world.json").string()));
+    EXPECT_EQ(transaction.error, full.error);
+    EXPECT_EQ(installedI2CPlatform(), sentinel);
+}
+
+// What a transaction learns of a reconfiguration: the relay over the transaction's displays hears
+// of a display moved by another process at its next look, as over the full set's.
+TEST_F(PlatformServicesTest, TheDDCTransactionHearsOfADisplayMovedElsewhere) {
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto transaction = PlatformServices::productionDDCTransaction(lookup());
+    ASSERT_TRUE(transaction.services) << transaction.error.value_or("");
+    std::vector<std::pair<DisplayID, DisplayChangeFlags>> notices;
+    DisplayReconfigurationRelay relay(
+        transaction.services->displays,
+        [&](DisplayID display, DisplayChangeFlags flags) { notices.emplace_back(display, flags); },
+        DisplayReconfigurationRelay::WatcherUse::none);
+    ASSERT_TRUE(relay.isRelaying());
+    relay.catchUp();
+    EXPECT_TRUE(notices.empty()) << "nothing changed yet";
+
+    const auto moved =
+        sim::runSimulatedWorldCommand({"--world", (dir / "world.json").string(), "move", "2", "9000", "0"});
+    ASSERT_EQ(moved.exitStatus, 0) << moved.standardError;
+    relay.catchUp();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), std::make_pair(DisplayID{2}, DisplayChange::beginConfiguration));
+    bool told = false;
+    for (const auto& [display, flags] : notices) told = told || (display == 2 && (flags & DisplayChange::moved));
+    EXPECT_TRUE(told);
 }
 
 TEST(InterfaceDisplayProblemTest, SaysWhyNoWindowCanBeShownOnlyWhereTheToolkitNeedsAnX11Display) {

@@ -83,10 +83,10 @@ int QuillaneDDCTransportHelper::run() {
         return exitMalformedRequest;
     }
 
-    // Kept for the whole run: the installed I2C stand-in may use the others.
-    platform::PlatformServicesResult chosen;
+    // Kept for the whole run: the installed I2C stand-in may use the displays.
+    platform::DDCTransactionServicesResult chosen;
     try {
-        chosen = platform::PlatformServices::production();
+        chosen = platform::PlatformServices::productionDDCTransaction();
     } catch (const std::exception& error) {
         chosen.error = error.what();
     }

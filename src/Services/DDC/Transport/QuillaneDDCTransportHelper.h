@@ -30,7 +30,8 @@ public:
     static constexpr std::size_t maximumRequestSize = 64 * 1024;
 
     // The helper process's whole run over standard input and output, on the
-    // platform that PlatformServices::production() chooses. For the length of
+    // platform that PlatformServices::production() chooses, of which it builds
+    // only what the transaction uses (productionDDCTransaction). For the length of
     // its one transaction the process passes that platform's display
     // reconfiguration notices to the C library, so that a transaction the
     // displays changed under answers "connection changed": it asks the

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>

@@ -1,0 +1,322 @@
+#include "Platform/PlatformServicesChoice.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
+#include "Platform/Linux/Gnome/MutterDisplayConfigClient.h"
+#include "Platform/Linux/I2CBusAccess.h"
+#include "Platform/Linux/Kde/KdeDisplayBackend.h"
+#include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandSocket.h"
+#include "Platform/Linux/X11/RandRConnection.h"
+#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Simulated/SimulatedDisplayPlatform.h"
+#include "Platform/Simulated/SimulatedI2CPlatform.h"
+
+// The choice of the backend, and what a DDC/CI transaction builds of it, apart from the rest of
+// PlatformServices: the DDC helper's library links only what it calls, and so carries none of the
+// services a transaction never uses (user defaults, backlight, keys, login items, profiles).
+
+namespace ulvo::platform {
+
+const char* platformBackendName(PlatformBackend backend) {
+    switch (backend) {
+    case PlatformBackend::simulated: return "simulated";
+    case PlatformBackend::linuxDesktop: return "linux";
+    case PlatformBackend::wayland: return "wayland";
+    case PlatformBackend::gnome: return "gnome";
+    case PlatformBackend::kde: return "kde";
+    }
+    return "";
+}
+
+PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
+                                            const PlatformBackendProbes& probes) {
+    const auto linuxAvailable = [&] { return probes.linuxAvailable && probes.linuxAvailable(); };
+    const auto gnomeAvailable = [&] { return probes.gnomeDisplayService && probes.gnomeDisplayService(); };
+    const auto kdeAvailable = [&] { return probes.kdeOutputManagement && probes.kdeOutputManagement(); };
+    if (!requested || requested->empty()) {
+        if (probes.waylandSession && probes.waylandSession()) {
+            // On Wayland GNOME's service, or KDE's output management, answers for its own desktop's
+            // displays, unless the compositor offers the wlroots output management, which then
+            // serves them. GNOME and KDE on X11 stay with RandR, which gives colour tables that
+            // neither desktop gives on Wayland.
+            std::optional<bool> wlroots;
+            const auto wlrootsOffered = [&] {
+                if (!wlroots) wlroots = probes.wlrootsOutputManagement && probes.wlrootsOutputManagement();
+                return *wlroots;
+            };
+            if (gnomeAvailable() && !wlrootsOffered()) return {PlatformBackend::gnome, std::nullopt};
+            if (kdeAvailable() && !wlrootsOffered()) return {PlatformBackend::kde, std::nullopt};
+            return {PlatformBackend::wayland, std::nullopt};
+        }
+        return {linuxAvailable() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
+    }
+    if (*requested == platformBackendName(PlatformBackend::simulated))
+        return {PlatformBackend::simulated, std::nullopt};
+    if (*requested == platformBackendName(PlatformBackend::wayland)) return {PlatformBackend::wayland, std::nullopt};
+    if (*requested == platformBackendName(PlatformBackend::linuxDesktop)) {
+        if (linuxAvailable()) return {PlatformBackend::linuxDesktop, std::nullopt};
+        return {std::nullopt,
+                std::string("ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be "
+                            "reached (check DISPLAY), or use ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated")};
+    }
+    if (*requested == platformBackendName(PlatformBackend::gnome)) {
+        if (gnomeAvailable()) return {PlatformBackend::gnome, std::nullopt};
+        return {std::nullopt,
+                std::string("ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) "
+                            "is not on the session bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running "
+                            "GNOME session), or use another ULVO_PLATFORM")};
+    }
+    if (*requested == platformBackendName(PlatformBackend::kde)) {
+        if (kdeAvailable()) return {PlatformBackend::kde, std::nullopt};
+        return {std::nullopt,
+                std::string("ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
+                            "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start "
+                            "Ulvo in the running Plasma session), or use another ULVO_PLATFORM")};
+    }
+    return {std::nullopt, unknownPlatformBackendProblem(requested)};
+}
+
+std::optional<std::string> unknownPlatformBackendProblem(const std::optional<std::string>& requested) {
+    if (!requested || requested->empty()) return std::nullopt;
+    for (const auto backend : {PlatformBackend::simulated, PlatformBackend::linuxDesktop, PlatformBackend::wayland,
+                               PlatformBackend::gnome, PlatformBackend::kde}) {
+        if (*requested == platformBackendName(backend)) return std::nullopt;
+    }
+    return "ULVO_PLATFORM has the unknown value \"" + *requested +
+           "\"; use \"gnome\", \"kde\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to choose by "
+           "the session";
+}
+
+PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
+                                            const std::function<bool()>& linuxAvailable) {
+    return choosePlatformBackend(requested, PlatformBackendProbes{nullptr, linuxAvailable});
+}
+
+bool isWaylandSession(const std::function<std::optional<std::string>(const char* name)>& environment,
+                      const std::function<bool(const std::string& socketPath)>& compositorAnswers) {
+    if (environment("XDG_SESSION_TYPE").value_or("") == "wayland") return true;
+    // Only a WAYLAND_DISPLAY that is set counts: the default socket name alone says nothing about
+    // the session.
+    const auto socket = waylandSocketPath(environment, std::nullopt);
+    return socket && compositorAnswers && compositorAnswers(*socket);
+}
+
+namespace backendChoice {
+
+namespace {
+// Asking whether GNOME's service is on the bus waits no longer than this.
+constexpr std::uint64_t gnomeProbeTimeoutMicroseconds = 1'000'000;
+} // namespace
+
+std::optional<std::filesystem::path> absolutePath(const std::optional<std::string>& value) {
+    if (!value || value->empty()) return std::nullopt;
+    std::filesystem::path path(*value);
+    if (!path.is_absolute()) return std::nullopt;
+    return path;
+}
+
+// The connect bound from ULVO_X11_TIMEOUT_MS (1 to 60000 milliseconds);
+// anything else keeps the default.
+X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environment) {
+    X11ConnectionLimits limits;
+    const auto text = environment("ULVO_X11_TIMEOUT_MS");
+    int milliseconds = 0;
+    if (text && !text->empty()) {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), milliseconds);
+        if (error == std::errc() && end == text->data() + text->size() && milliseconds >= 1 && milliseconds <= 60000)
+            limits.connect = std::chrono::milliseconds(milliseconds);
+    }
+    return limits;
+}
+
+// The root of the kernel's sysfs, ULVO_SYSFS_ROOT when it names an absolute folder: a fake tree
+// for tests and for diagnosing another machine's layout.
+std::filesystem::path sysfsRoot(const PlatformServices::EnvironmentLookup& environment) {
+    return absolutePath(environment("ULVO_SYSFS_ROOT")).value_or("/sys");
+}
+
+// The session bus as the environment given names it: DBUS_SESSION_BUS_ADDRESS, else the
+// per-user bus in XDG_RUNTIME_DIR; nothing when neither is given (sd-bus would read the
+// process's own environment instead).
+std::optional<std::string> sessionBusAddress(const PlatformServices::EnvironmentLookup& environment) {
+    if (auto address = environment("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return address;
+    if (auto runtime = absolutePath(environment("XDG_RUNTIME_DIR"))) return "unix:path=" + (*runtime / "bus").string();
+    return std::nullopt;
+}
+
+// DDC/CI over the connectors' own buses: the display backend says which connector a display is on.
+std::shared_ptr<I2CPlatform> linuxI2C(const PlatformServices::EnvironmentLookup& environment,
+                                      const std::shared_ptr<SnapshotDisplayPlatform>& displays) {
+    return std::make_shared<LinuxI2CPlatform>(
+        [displays](std::uint32_t display) { return displays->connection(display); },
+        std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
+        LinuxI2CPlatform::Folders{sysfsRoot(environment), "/dev"});
+}
+
+std::optional<std::string> processEnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+// The world file ULVO_SIMULATION names, else the default one.
+sim::SimulatedWorldFile chosenSimulatedWorld(const PlatformServices::EnvironmentLookup& environment) {
+    const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
+    return sim::SimulatedWorldFile(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath());
+}
+
+// KWin's output devices, or nothing and why in `problem`.
+std::shared_ptr<KdeDisplayBackend> openKdeBackend(const PlatformServices::EnvironmentLookup& environment,
+                                                  std::string& problem) {
+    const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+    std::string kdeError;
+    auto backend = socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError) : nullptr;
+    if (!backend)
+        problem = "cannot use the Plasma session: " + kdeError +
+                  " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
+    return backend;
+}
+
+// GNOME's display service on the session bus.
+std::shared_ptr<SnapshotDisplayPlatform> gnomeDisplays(const PlatformServices::EnvironmentLookup& environment,
+                                                       const std::optional<std::string>& busAddress) {
+    GnomeDisplayBackend::Options options;
+    options.busAddress = busAddress;
+    options.drmClassFolder = sysfsRoot(environment) / "class" / "drm";
+    return std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
+}
+
+ProductionBackendChoice chooseProductionBackend(const PlatformServices::EnvironmentLookup& environment) {
+    ProductionBackendChoice chosen;
+    std::string x11Error;
+    chosen.displayName = environment("DISPLAY");
+    const auto requested = environment("ULVO_PLATFORM");
+    chosen.choseForTheUser = !requested || requested->empty();
+    PlatformBackendProbes probes;
+    probes.waylandSession = [&] { return isWaylandSession(environment, waylandCompositorAnswers); };
+    probes.linuxAvailable = [&] {
+        // Without DISPLAY nothing is tried: Xlib would read the real
+        // environment instead of the one given here.
+        if (!chosen.displayName || chosen.displayName->empty()) return false;
+        chosen.x11 = RandRConnection::open(chosen.displayName, &x11Error, x11Limits(environment));
+        return chosen.x11 != nullptr;
+    };
+    chosen.busAddress = sessionBusAddress(environment);
+    probes.gnomeDisplayService = [&] {
+        if (!chosen.busAddress) return false;
+        const MutterDisplayConfigClient client(chosen.busAddress, gnomeProbeTimeoutMicroseconds);
+        return client.servicePresence().outcome == MutterCallOutcome::done;
+    };
+    probes.wlrootsOutputManagement = [&] {
+        if (!probes.waylandSession()) return false;
+        std::string ignored;
+        if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
+        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+        const auto compositor =
+            socket ? WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &ignored) : nullptr;
+        const auto outputs = compositor ? compositor->snapshot() : std::nullopt;
+        return outputs && outputs->configurable;
+    };
+    probes.kdeOutputManagement = [&] {
+        std::string ignored;
+        if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
+        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+        return socket && KdeDisplayBackend::compositorOffersOutputManagement(*socket);
+    };
+    const auto choice = choosePlatformBackend(requested, probes);
+    chosen.backend = choice.backend;
+    if (!choice.backend) chosen.error = *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")");
+    return chosen;
+}
+
+// The Wayland compositor, once the choice took it; nothing and why in `problem` when it cannot be
+// used.
+std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServices::EnvironmentLookup& environment,
+                                                            std::string& socketPath, std::string& problem) {
+    // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
+    std::string libraryError;
+    if (!WaylandDisplayPlatform::clientLibraryLoads(&libraryError)) {
+        problem = "cannot use the Wayland session: " + libraryError;
+        return nullptr;
+    }
+    // As libwayland does, an unset WAYLAND_DISPLAY means "wayland-0".
+    const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+    if (!socket) {
+        problem = "cannot find the Wayland compositor's socket: set WAYLAND_DISPLAY, and XDG_RUNTIME_DIR when "
+                  "WAYLAND_DISPLAY is not a full path (or choose another ULVO_PLATFORM)";
+        return nullptr;
+    }
+    std::string waylandError;
+    socketPath = *socket;
+    auto wayland = WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &waylandError);
+    if (!wayland)
+        problem = "cannot use the Wayland session: " + waylandError +
+                  " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
+    return wayland;
+}
+
+} // namespace backendChoice
+
+DDCTransactionServicesResult PlatformServices::productionDDCTransaction() {
+    return productionDDCTransaction(backendChoice::processEnvironmentValue);
+}
+
+DDCTransactionServicesResult PlatformServices::productionDDCTransaction(const EnvironmentLookup& environment) {
+    auto choice = backendChoice::chooseProductionBackend(environment);
+    if (!choice.backend) return {std::nullopt, std::move(choice.error)};
+
+    DDCTransactionServices services;
+    services.backend = *choice.backend;
+    std::string problem;
+    switch (services.backend) {
+    case PlatformBackend::simulated: {
+        const auto world = backendChoice::chosenSimulatedWorld(environment);
+        // A damaged world ends the transaction with its own message, as it ends every other
+        // process's work; the world parsed here is the one the transaction then reads.
+        try {
+            (void)world.snapshot();
+        } catch (const std::exception& error) {
+            return {std::nullopt, std::string(error.what())};
+        }
+        services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
+        services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
+        break;
+    }
+    case PlatformBackend::linuxDesktop: {
+        const auto displays = std::make_shared<RandRDisplayPlatform>(std::move(choice.x11));
+        services.displays = displays;
+        services.i2c = backendChoice::linuxI2C(environment, displays);
+        break;
+    }
+    case PlatformBackend::wayland: {
+        std::string socket;
+        const auto displays = backendChoice::openWaylandDisplays(environment, socket, problem);
+        if (!displays) return {std::nullopt, std::move(problem)};
+        services.displays = displays;
+        services.i2c = backendChoice::linuxI2C(environment, displays);
+        break;
+    }
+    case PlatformBackend::kde: {
+        auto backend = backendChoice::openKdeBackend(environment, problem);
+        if (!backend) return {std::nullopt, std::move(problem)};
+        const auto displays = std::make_shared<SnapshotDisplayPlatform>(std::move(backend));
+        services.displays = displays;
+        services.i2c = backendChoice::linuxI2C(environment, displays);
+        break;
+    }
+    case PlatformBackend::gnome: {
+        const auto displays = backendChoice::gnomeDisplays(environment, choice.busAddress);
+        services.displays = displays;
+        services.i2c = backendChoice::linuxI2C(environment, displays);
+        break;
+    }
+    }
+    installI2CPlatform(services.i2c);
+    return {std::move(services), std::nullopt};
+}
+
+} // namespace ulvo::platform

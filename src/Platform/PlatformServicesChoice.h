@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/PlatformServices.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+
+// What PlatformServices::production() and productionDDCTransaction() share: the choice of the
+// backend by ULVO_PLATFORM and the session's probes, and how each backend's displays and I2C are
+// opened. For those two alone; nothing else includes this header.
+
+namespace ulvo::platform {
+
+class KdeDisplayBackend;
+class RandRConnection;
+class SnapshotDisplayPlatform;
+class WaylandDisplayPlatform;
+
+namespace backendChoice {
+
+// The backend ULVO_PLATFORM and the session choose, and what its probes opened on the way, which
+// that backend then goes on using.
+struct ProductionBackendChoice {
+    std::optional<PlatformBackend> backend;
+    // Why no backend could be chosen; set exactly when `backend` is not.
+    std::optional<std::string> error;
+    // ULVO_PLATFORM is unset or empty: the session decided.
+    bool choseForTheUser = false;
+    // The X11 probe's connection, when it made one.
+    std::shared_ptr<RandRConnection> x11;
+    std::optional<std::string> displayName;
+    std::optional<std::string> busAddress;
+};
+
+// Chooses as choosePlatformBackend does, with probes that ask the machine the environment
+// describes, each at most once.
+ProductionBackendChoice chooseProductionBackend(const PlatformServices::EnvironmentLookup& environment);
+
+// The Wayland compositor, once the choice took it; nothing and why in `problem` when it cannot be
+// used. `socketPath` is set to its socket.
+std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServices::EnvironmentLookup& environment,
+                                                            std::string& socketPath, std::string& problem);
+
+// KWin's output devices, or nothing and why in `problem`.
+std::shared_ptr<KdeDisplayBackend> openKdeBackend(const PlatformServices::EnvironmentLookup& environment,
+                                                  std::string& problem);
+
+// GNOME's display service on the session bus (connected when first asked).
+std::shared_ptr<SnapshotDisplayPlatform> gnomeDisplays(const PlatformServices::EnvironmentLookup& environment,
+                                                       const std::optional<std::string>& busAddress);
+
+// DDC/CI over the connectors' own buses: `displays` says which connector a display is on.
+std::shared_ptr<I2CPlatform> linuxI2C(const PlatformServices::EnvironmentLookup& environment,
+                                      const std::shared_ptr<SnapshotDisplayPlatform>& displays);
+
+// The world file ULVO_SIMULATION names, else the default one.
+sim::SimulatedWorldFile chosenSimulatedWorld(const PlatformServices::EnvironmentLookup& environment);
+
+// An absolute path, or nothing for an unset, empty or relative value.
+std::optional<std::filesystem::path> absolutePath(const std::optional<std::string>& value);
+
+// The connect bound from ULVO_X11_TIMEOUT_MS (1 to 60000 milliseconds); anything else keeps the
+// default.
+X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environment);
+
+// The root of the kernel's sysfs, ULVO_SYSFS_ROOT when it names an absolute folder: a fake tree
+// for tests and for diagnosing another machine's layout.
+std::filesystem::path sysfsRoot(const PlatformServices::EnvironmentLookup& environment);
+
+// The session bus as the environment given names it: DBUS_SESSION_BUS_ADDRESS, else the
+// per-user bus in XDG_RUNTIME_DIR; nothing when neither is given (sd-bus would read the
+// process's own environment instead).
+std::optional<std::string> sessionBusAddress(const PlatformServices::EnvironmentLookup& environment);
+
+// The process's own environment.
+std::optional<std::string> processEnvironmentValue(const char* name);
+
+} // namespace backendChoice
+} // namespace ulvo::platform

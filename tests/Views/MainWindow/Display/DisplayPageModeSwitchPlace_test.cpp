@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>

@@ -12,7 +12,6 @@
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/RecentChanges.h"
-#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"

@@ -340,6 +340,10 @@ JSONFileUserDefaults::SharedReadResult JSONFileUserDefaults::sharedValue(const U
     return {std::shared_ptr<const UserDefaultsValue>(contents.values, &found->second), std::nullopt};
 }
 
+void JSONFileUserDefaults::forgetParsedSuite(const UserDefaults& defaults) {
+    if (const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults)) forgetSuite(*files->cache_);
+}
+
 UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value) {
     auto result = updateValue(key, [&](std::optional<UserDefaultsValue>& stored) {
         stored = value;

@@ -96,6 +96,11 @@ public:
     // is kept as a file: it shares the values the suite object remembers (a stored record of
     // several hundred kilobytes is then not held twice). Other kinds of defaults give a copy.
     static SharedReadResult sharedValue(const UserDefaults& defaults, const std::string& key);
+    // For a process that has read what it needs of the suite: the suite object forgets the file it
+    // parsed, so values taken with sharedValue hold the last reference to the suite's values and
+    // they go as soon as their holders let go, instead of staying for reads that never come. A
+    // later read parses the file again and gives the same. Nothing for other kinds of defaults.
+    static void forgetParsedSuite(const UserDefaults& defaults);
 
     const std::string& suiteName() const override { return suiteName_; }
     const std::filesystem::path& filePath() const { return filePath_; }

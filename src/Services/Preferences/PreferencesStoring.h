@@ -47,6 +47,12 @@ public:
     // message). Never writes.
     virtual PreferencesLoadResult loadResult() = 0;
 
+    // The same result as loadResult(), for a caller that reads the record this once and saves
+    // nothing after it (a command that only shows the settings): the store need not keep anything
+    // for a later load or save, so a large record is not held again beside the caller's copy.
+    // A load or save that does come later still reads the stored record afresh.
+    virtual PreferencesLoadResult loadResultOnce() { return loadResult(); }
+
     // Under an exclusive lock shared by every process of the user: reloads the latest record,
     // applies `mutation`, saves it and returns the record saved. Nothing when any step fails
     // (the lock cannot be had, the defaults cannot be read or written, the record cannot be

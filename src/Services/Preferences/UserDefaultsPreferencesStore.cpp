@@ -206,11 +206,37 @@ std::filesystem::path UserDefaultsPreferencesStore::lockFilePath() const {
 }
 
 PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
+    return load(false);
+}
+
+PreferencesLoadResult UserDefaultsPreferencesStore::loadResultOnce() {
+    auto result = load(true);
+    // Whatever the load read (the legacy keys too) is not read again by this caller.
+    platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.defaults);
+    if (configuration_.legacyDefaults) {
+        platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.legacyDefaults);
+    }
+    return result;
+}
+
+PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once) {
     auto primary = storedData(*configuration_.defaults, configuration_.storageKey);
     if (primary.unreadable) {
         // Whatever the suite holds is out of reach; a legacy record must not be offered for
         // saving over it, so start from the defaults and say so.
         return unreadableResult(primary.problem, primary.stillUnreadable);
+    }
+    if (primary.data && once) {
+        // Nothing is remembered: the stored bytes, held here alone once the defaults forget the
+        // suite, go as soon as they are decoded, before the colour-safety pass makes the caller's
+        // copy of the record.
+        platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.defaults);
+        auto decoded = decodedRecord(primary.bytes());
+        primary = {};
+        if (!decoded) {
+            return unreadableResult(damagedRecordNotice());
+        }
+        return safeResult(*decoded, false);
     }
     if (primary.data) {
         return decodePrimaryData(primary.bytes());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -329,6 +330,33 @@ TEST_F(JSONFileUserDefaultsTest, ASharedValueIsTheStoredValueWithoutACopy) {
     ASSERT_TRUE(writer->setValue("record", "replaced").succeeded());
     EXPECT_EQ(*JSONFileUserDefaults::sharedValue(*reader, "record").value, UserDefaultsValue("replaced"));
     EXPECT_EQ(*first.value, record);
+}
+
+TEST_F(JSONFileUserDefaultsTest, AForgottenSuiteLetsGoOfItsValuesAndIsParsedAgainWhenRead) {
+    auto reader = openSuite();
+    auto writer = openSuite();
+    const auto record = UserDefaultsValue::data(std::string(300000, 'r'));
+    ASSERT_TRUE(writer->setValue("record", record).succeeded());
+    auto held = JSONFileUserDefaults::sharedValue(*reader, "record").value;
+    ASSERT_TRUE(held);
+    EXPECT_EQ(reader->parseCount(), 1u);
+
+    // The holder keeps the value whole, and it goes with the holder's reference: the suite object
+    // keeps none.
+    JSONFileUserDefaults::forgetParsedSuite(*reader);
+    const std::weak_ptr<const UserDefaultsValue> watched = held;
+    EXPECT_EQ(*held, record);
+    held.reset();
+    EXPECT_TRUE(watched.expired());
+
+    // Read again, the suite is parsed once more, gives the same and is remembered as before.
+    EXPECT_EQ(reader->value("record").value, record);
+    EXPECT_EQ(reader->value("record").value, record);
+    EXPECT_EQ(reader->parseCount(), 2u);
+    // A write after it still merges with what is stored.
+    ASSERT_TRUE(reader->setValue("text", "beside").succeeded());
+    EXPECT_EQ(writer->value("record").value, record);
+    EXPECT_EQ(writer->value("text").value, UserDefaultsValue("beside"));
 }
 
 TEST_F(JSONFileUserDefaultsTest, ASharedReadOfADamagedSuiteReportsItAndMovesItAsideAsAReadDoes) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -290,6 +291,87 @@ TEST_F(PreferencesStoreTest, ARecordDecodedOnceIsStillReadAfreshWhateverReplaced
     ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
     EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
     EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
+}
+
+// A load for one read gives what a load gives, whatever is stored, and before or after loads that
+// remember what they read; it leaves the defaults nothing parsed to keep (their next read parses
+// the file again), where a load keeps the suite for the reads that follow.
+TEST_F(PreferencesStoreTest, ALoadForOneReadGivesWhatALoadGivesAndKeepsNothing) {
+    auto outOfRange = withAlias("out of range");
+    outOfRange.displayAdjustments["D1"] = withGamma(4);
+    struct Case {
+        std::string name;
+        std::vector<std::tuple<bool, std::string, UserDefaultsValue>> stored; // standard suite?, key, value
+        bool suiteParsed;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", {}, false},
+        {"a record", {{true, currentKey, storedData(test::everyFieldSet())}}, true},
+        {"an out-of-range record", {{true, currentKey, storedData(outOfRange)}}, true},
+        {"a damaged record", {{true, currentKey, UserDefaultsValue::data("{not json")}}, true},
+        {"a legacy record only", {{false, legacyKey, storedData(withAlias("legacy"))}}, false},
+        {"a legacy key beside other settings",
+         {{true, "other", UserDefaultsValue("kept")}, {true, legacyKey, storedData(withAlias("legacy"))}},
+         true},
+    };
+    for (const auto& [name, stored, suiteParsed] : cases) {
+        SCOPED_TRACE(name);
+        test::TempDir caseFolder;
+        for (const auto& [inStandard, key, value] : stored) {
+            const auto suite = inStandard ? test::standardSuiteIn(caseFolder / "defaults")
+                                          : test::suiteIn(caseFolder / "defaults", Store::legacySuiteName);
+            ASSERT_TRUE(suite->setValue(key, value).succeeded());
+        }
+        auto preferences = test::productionStoreIn(caseFolder.path());
+        const auto& defaults =
+            dynamic_cast<const platform::JSONFileUserDefaults&>(*preferences.configuration().defaults);
+        const auto parsesAfterRead = [&defaults] {
+            (void)defaults.value(currentKey);
+            return defaults.parseCount();
+        };
+
+        const auto expected = test::productionStoreIn(caseFolder.path()).loadResult();
+        EXPECT_EQ(preferences.loadResultOnce(), expected);
+        const auto parsedOnce = defaults.parseCount();
+        EXPECT_EQ(parsedOnce, suiteParsed ? 1u : 0u);
+        EXPECT_EQ(parsesAfterRead(), suiteParsed ? 2u : 0u) << "the suite was kept after a load for one read";
+
+        EXPECT_EQ(preferences.loadResult(), expected);
+        EXPECT_EQ(preferences.loadResultOnce(), expected);
+        EXPECT_EQ(preferences.loadResult(), expected);
+        const auto parsedAfterLoad = defaults.parseCount();
+        EXPECT_EQ(parsesAfterRead(), parsedAfterLoad) << "a load no longer keeps the suite it read";
+    }
+}
+
+// A process that loads for one read and then saves all the same (or another process saves in
+// between) still saves over the latest stored record, and still keeps a damaged one aside.
+TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord) {
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    auto configuration = store().configuration();
+    configuration.clock = clock;
+    Store preferences(configuration);
+    Store other = store();
+
+    put(standard(), currentKey, storedData(withAlias("first")));
+    EXPECT_EQ(preferences.loadResultOnce().preferences, withAlias("first"));
+    auto saved = preferences.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D2"] = "mine"; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->displayAliasesByKey, (std::map<std::string, std::string>{{"D1", "first"}, {"D2", "mine"}}));
+
+    EXPECT_EQ(preferences.loadResultOnce().preferences, *saved);
+    ASSERT_TRUE(other.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D1"] = "second"; }));
+    saved = preferences.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D3"] = "mine too"; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->displayAliasesByKey,
+              (std::map<std::string, std::string>{{"D1", "second"}, {"D2", "mine"}, {"D3", "mine too"}}));
+    EXPECT_EQ(other.loadResultOnce().preferences, *saved);
+
+    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    EXPECT_EQ(splitNotice(preferences.loadResultOnce()).first, unreadable);
+    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
+    EXPECT_FALSE(preferences.loadResultOnce().preferences.autoApplyEnabled);
 }
 
 TEST_F(PreferencesStoreTest, AnOutOfRangeLegacyRecordIsClampedAndReported) {

@@ -32,8 +32,9 @@ struct StoredPreferencesRead {
 // command says so on standard output (text mode; `reportTitle` heads the line as it heads the
 // report), reports the failure, naming the file and what to do, and ends with status 3.
 StoredPreferencesRead storedPreferences(const QuillaneCLI& cli, bool json, std::string_view reportTitle) {
-    // Only the record is used; a repair made while loading is not saved from here.
-    auto loaded = cli.environment().preferencesStore->loadResult();
+    // Only the record is used; a repair made while loading is not saved from here, and nothing
+    // else of the stored settings is read after it.
+    auto loaded = cli.environment().preferencesStore->loadResultOnce();
     if (!loaded.storedSettingsUnreadable) {
         if (loaded.damageNotice) cli.writeError(*loaded.damageNotice + "\n");
         return {std::move(loaded.preferences), rawValue(ExitCode::success)};

@@ -17,7 +17,6 @@
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -64,11 +63,8 @@ std::optional<DisplayProfileModeWorkflowState> ColorProfiles::profileModeWorkflo
 
 void ColorProfiles::recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase,
                                             DisplayFlightRecorderOutcome outcome, Date startedAt) {
-    if (!store_.internals().isFlightRecordingEnabled) {
-        return;
-    }
     const auto finishedAt = store_.dependencies().flightRecorderClock->now();
-    store_.internals().displayFlightRecorder.append(DisplayFlightRecorderEvent::colorProfile(
+    store_.recordFlightEvent(DisplayFlightRecorderEvent::colorProfile(
         finishedAt, phase, outcome, 1, ddcReliabilityDurationBucket(elapsedMilliseconds(startedAt, finishedAt))));
 }
 
@@ -95,9 +91,8 @@ bool ColorProfiles::syncColorProfileState(const DisplaySnapshot& display) {
 
 void ColorProfiles::adoptColorProfileState(DisplayColorProfileState state) {
     const DisplayID displayID = state.displayID;
-    store_.internals().colorProfileStateReadSequence += 1;
-    store_.internals().colorProfileStateReadSequenceByDisplayID[displayID] =
-        store_.internals().colorProfileStateReadSequence;
+    readSequence_ += 1;
+    readSequenceByDisplayID_[displayID] = readSequence_;
     auto states = store_.publishedState().colorProfileStates.value();
     states[displayID] = std::move(state);
     DisplayStore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
@@ -105,6 +100,15 @@ void ColorProfiles::adoptColorProfileState(DisplayColorProfileState state) {
     if (marks.erase(displayID) > 0) {
         DisplayStore::publishIfChanged(store_.publishedState().displayIDsWithExternalProfileChange, std::move(marks));
     }
+}
+
+void ColorProfiles::noteFullReadStarted() {
+    readSequenceAtFullReadStart_ = readSequence_;
+}
+
+bool ColorProfiles::readOnMainSinceFullReadStarted(DisplayID displayID) const {
+    const auto newest = readSequenceByDisplayID_.find(displayID);
+    return newest != readSequenceByDisplayID_.end() && newest->second > readSequenceAtFullReadStart_;
 }
 
 bool ColorProfiles::syncColorProfileState(DisplayID displayID) {

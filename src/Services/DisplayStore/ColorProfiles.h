@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,11 +32,10 @@ struct SDRHDRColorProfileAssignment;
 // but not confirmed (another profile, or none, is current; nothing is rolled back) or applied but
 // not read back. Texts that name a profile carry its identifying strings as privacy tokens.
 //
-// It holds no bookkeeping of its own: the profile states, the external-change marks and the SDR/HDR
-// assignments are published in the store's state, where the views read them (the assignments are
-// saved with the preferences); the read sequences that keep a full refresh from replacing a newer
-// read stay in the store's bookkeeping, which the refresh shares. Owned by the store, which it
-// outlives never; main thread only.
+// It holds the read sequence that keeps a full refresh from replacing a newer read; the profile
+// states, the external-change marks and the SDR/HDR assignments are published in the store's
+// state, where the views read them (the assignments are saved with the preferences). Owned by the
+// store, which it outlives never; main thread only.
 class ColorProfiles final : public DisplayStoreColorProfileOperations {
 public:
     explicit ColorProfiles(DisplayStore& store);
@@ -54,6 +55,11 @@ public:
     bool syncColorProfileState(const DisplaySnapshot& display);
     // Records a state read for its display and clears the display's external-change mark.
     void adoptColorProfileState(DisplayColorProfileState state);
+    // The refresh's full read of every display starts now (it runs off the main thread).
+    void noteFullReadStarted();
+    // The display's state was read on the main thread (a switch's read-back, a re-read) after the
+    // latest full read started: what that read brings for it is older and must not replace it.
+    bool readOnMainSinceFullReadStarted(DisplayID displayID) const;
     bool syncColorProfileState(DisplayID displayID);
     // Reads every visible display's profiles again.
     void syncColorProfileStatesOfVisibleDisplays();
@@ -93,7 +99,8 @@ public:
     void applySDRHDRAutoProfileSwitches();
 
 private:
-    // Appends a `colorProfile` flight event timed from `startedAt` on the flight-recorder clock.
+    // Records a `colorProfile` flight event (while recording is on), timed from `startedAt` on the
+    // flight-recorder clock.
     void recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase, DisplayFlightRecorderOutcome outcome,
                                  Date startedAt);
     // The display's identity descriptor when SDR/HDR assignments may be kept for it.
@@ -101,6 +108,10 @@ private:
     void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
 
     DisplayStore& store_;
+    // Counts the states read on the main thread; each display keeps the count of its newest read.
+    std::int64_t readSequence_ = 0;
+    std::map<DisplayID, std::int64_t> readSequenceByDisplayID_;
+    std::int64_t readSequenceAtFullReadStart_ = 0;
 };
 
 } // namespace ulvo

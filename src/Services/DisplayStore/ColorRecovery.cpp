@@ -13,7 +13,6 @@
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
@@ -329,8 +328,7 @@ void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
     if (!restorePreviousSoftwareAdjustment(display)) {
         return;
     }
-    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-    const bool preferencesSaved = store_.savePreferences();
+    const bool preferencesSaved = store_.saveColorAdjustments();
     // Whatever display the prompt named: its offer may refer to a value that is gone now.
     store_.recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
 
@@ -382,8 +380,7 @@ bool ColorRecovery::undoRecentColorChange(const QuillaneRecentChangeRecoveryProm
     const auto outcome = QuillaneRecentChangeUndoOutcome::make(restoredLabels, failedLabels, skippedCount);
     bool preferencesSaved = true;
     if (outcome.changedSavedColor) {
-        store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-        preferencesSaved = store_.savePreferences();
+        preferencesSaved = store_.saveColorAdjustments();
     }
     if (!outcome.keepsPrompt) {
         store_.recentChanges().clearRecentChangeRecoveryPrompt(prompt.id);

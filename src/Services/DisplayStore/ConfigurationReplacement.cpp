@@ -23,7 +23,6 @@
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/Gamma/GammaControlling.h"
 
@@ -42,15 +41,13 @@ void ConfigurationReplacement::resetAllSettings() {
     // A lab write still waiting for the gate would otherwise land after the reset.
     store_.displayLab().cancelInFlightRequests();
 
-    store_.internals().preferences = QuillanePreferences::defaults();
-    publishReplacedConfiguration(store_.internals().preferences, ReplacedConfiguration::reset);
+    store_.replacePreferenceRecord(QuillanePreferences::defaults());
+    publishReplacedConfiguration(store_.preferenceRecord(), ReplacedConfiguration::reset);
     DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
     store_.mediaKeys().cancelPendingAdjustments();
 
     // The default record names no selected display; clearing the selection must not store one.
-    store_.internals().suppressSelectionPersistence = true;
-    store_.setSelectedDisplayID(std::nullopt);
-    store_.internals().suppressSelectionPersistence = false;
+    store_.selectDisplayWithoutSaving(std::nullopt);
 
     store_.colorEffectState().forgetAppliedSignatures();
     // Advances the gate's generation (a pending verified lab write is then cancelled when it
@@ -73,7 +70,7 @@ void ConfigurationReplacement::resetAllSettings() {
 }
 
 QuillanePreferences ConfigurationReplacement::currentPreferences() const {
-    return store_.currentPreferenceStateSnapshot(store_.internals().preferences);
+    return store_.currentPreferenceStateSnapshot(store_.preferenceRecord());
 }
 
 bool ConfigurationReplacement::confirmSettingsImport(const QuillaneSettingsImportDraft& draft,
@@ -83,7 +80,7 @@ bool ConfigurationReplacement::confirmSettingsImport(const QuillaneSettingsImpor
     const auto completed = settingsImportMappingsWithAliasKeys(mappings, draft);
     // The store's own values, including a change whose save failed: what an import keeps of
     // this machine must be what the user sees now.
-    const auto current = store_.currentPreferenceStateSnapshot(store_.internals().preferences);
+    const auto current = store_.currentPreferenceStateSnapshot(store_.preferenceRecord());
     auto outcome = QuillaneSettingsTransition::importedPreferences(
         draft, mode, completed, switchSelectionToMappedDisplay, current, state().displays.value());
     if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&outcome)) {
@@ -116,7 +113,7 @@ bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillaneP
     if (!forgetEffectStateForConfigurationReplacement()) {
         return false;
     }
-    store_.internals().preferences = preferences;
+    store_.replacePreferenceRecord(preferences);
     publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
     DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
     store_.mediaKeys().cancelPendingAdjustments();
@@ -140,9 +137,7 @@ void ConfigurationReplacement::selectImportedSelectionIfConnected(const std::opt
         return;
     }
     // The replaced record already names this display; nothing more to save.
-    store_.internals().suppressSelectionPersistence = true;
-    store_.setSelectedDisplayID(found->id);
-    store_.internals().suppressSelectionPersistence = false;
+    store_.selectDisplayWithoutSaving(found->id);
 }
 
 std::vector<QuillaneSettingsImportDisplayMapping> ConfigurationReplacement::settingsImportMappingsWithAliasKeys(

@@ -24,7 +24,6 @@
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
@@ -45,7 +44,7 @@ QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
     const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
     QuillaneDiagnosticPrivacyMode privacyMode) const {
     const auto& state = this->state();
-    const auto& internals = store_.internals();
+    const auto& record = store_.preferenceRecord();
     QuillaneDiagnosticReportInput input;
     input.language = state.language.value();
     input.displays = state.displays.value();
@@ -68,8 +67,7 @@ QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
     input.statusMessage = state.statusMessage.value();
     input.textSize = state.textSize.value();
     input.appearance = state.appearance.value();
-    input.switches =
-        QuillanePreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(internals.preferences));
+    input.switches = QuillanePreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(record));
     input.brightnessSyncCalibrationCount =
         static_cast<std::int64_t>(state.brightnessSyncCalibrationOffsetsByDisplayIdentity.value().size());
     input.displayGroupCount = static_cast<std::int64_t>(state.customDisplayGroups.value().size());
@@ -77,16 +75,15 @@ QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
     input.sceneHotKeyBindingCount = static_cast<std::int64_t>(state.sceneHotKeyBindings.value().size());
     input.sceneHotKeyRegisteredCount = state.sceneHotKeyRegistrationSummary.value().registeredCount;
     input.statusMessageRequiresDDCValueRedaction = statusMessageRequiresDDCValueRedaction_;
-    input.flightRecorderEvents = internals.displayFlightRecorder.entries;
+    input.flightRecorderEvents = store_.flightRecorder().entries;
     input.privacyMode = privacyMode;
 
     // What identifies the user: the saved configuration, what status messages and profile reads
     // marked, and the colour profiles of every display.
-    auto tokens = savedConfigurationRedactionTokens(internals.preferences);
+    auto tokens = savedConfigurationRedactionTokens(record);
     // What the store holds but could not save yet (its lock was refused) names the user just the
     // same, and the status message may already repeat it.
-    const auto unsavedTokens =
-        savedConfigurationRedactionTokens(store_.currentPreferenceStateSnapshot(internals.preferences));
+    const auto unsavedTokens = savedConfigurationRedactionTokens(store_.currentPreferenceStateSnapshot(record));
     tokens.insert(tokens.end(), unsavedTokens.begin(), unsavedTokens.end());
     tokens.insert(tokens.end(), privacyTokens_.begin(), privacyTokens_.end());
     tokens.insert(tokens.end(), statusMessagePrivacyTokens_.begin(), statusMessagePrivacyTokens_.end());

@@ -39,7 +39,7 @@ DisplayStoreState& DisplayBrightness::state() const {
 }
 
 void DisplayBrightness::setHardwareBrightness(double value, DisplayID displayID) {
-    const auto requestID = DisplayStore::makeRequestID();
+    const auto requestID = UUID::random();
     latestSliderRequestIDs_[displayID] = requestID;
     const double requested = HardwareBrightnessRules::sliderValue(value);
     std::weak_ptr<DisplayStore> weak = store_.weak_from_this();

@@ -14,7 +14,6 @@
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 #include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
 
@@ -69,7 +68,7 @@ UUID DisplayLab::beginRequest(DisplayID displayID, QuillaneColorPathLabStatus::S
         task->second.cancel();
         tasks_.erase(task);
     }
-    const UUID requestID = DisplayStore::makeRequestID();
+    const UUID requestID = UUID::random();
     requestIDs_[displayID] = requestID;
     // The replaced request's token stays as it is: that request is dropped by its id.
     cancellationTokens_[displayID] = std::make_shared<QuillaneColorPathLabCancellationToken>();

@@ -17,6 +17,7 @@
 #include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
@@ -87,7 +88,9 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       safeAutomation_(std::make_unique<SafeAutomation>(*this)),
       emergencyRecovery_(std::make_unique<EmergencyRecovery>(*this)),
       diagnosticReports_(std::make_unique<DiagnosticReports>(*this)),
-      dependencies_(std::move(dependencies)) {
+      dependencies_(std::move(dependencies)),
+      internalsStorage_(std::make_unique<DisplayStoreInternals>()),
+      internals_(*internalsStorage_) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
@@ -300,6 +303,21 @@ void DisplayStore::adoptSavedRecord(const QuillanePreferences& saved) {
     internals_.lastPreferenceStateSnapshot = currentPreferenceStateSnapshot(saved);
 }
 
+const QuillanePreferences& DisplayStore::preferenceRecord() const {
+    return internals_.preferences;
+}
+
+void DisplayStore::replacePreferenceRecord(QuillanePreferences record) {
+    internals_.preferences = std::move(record);
+}
+
+bool DisplayStore::saveColorAdjustments() {
+    // Kept in the record even when the save fails: a diagnostic report hides what the record
+    // names, and the record names the colour values as the user last left them.
+    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+    return savePreferences();
+}
+
 void DisplayStore::adoptSavedStateChangedElsewhere() {
     const auto preferencesLoad = dependencies_.preferencesStore->loadResult();
     if (!preferencesLoad.recoveredFromCorruption) {
@@ -326,9 +344,8 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
 
 void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
     const auto previous = state_.selectedDisplayID.value();
-    state_.selectedDisplayID = displayID;
-    mediaKeys_->updateAdmissionSnapshot();
-    if (displayID == previous || internals_.suppressSelectionPersistence || !displayID) {
+    selectDisplayWithoutSaving(displayID);
+    if (displayID == previous || !displayID) {
         return;
     }
     const auto selected = displayDirectory_->identity(*displayID);
@@ -337,6 +354,11 @@ void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
     }
     internals_.preferences.lastSelectedDisplayIdentity = selected->rawValue;
     savePreferences();
+}
+
+void DisplayStore::selectDisplayWithoutSaving(std::optional<DisplayID> displayID) {
+    state_.selectedDisplayID = displayID;
+    mediaKeys_->updateAdmissionSnapshot();
 }
 
 void DisplayStore::assignStatusMessage(std::string text) {
@@ -396,6 +418,10 @@ std::function<void()> DisplayStore::weakly(std::function<void(DisplayStore&)> wo
 
 ScheduledTask DisplayStore::postAfter(double seconds, std::function<void(DisplayStore&)> work) {
     return dependencies_.mainQueue->postAfter(seconds, weakly(std::move(work)));
+}
+
+const DisplayFlightRecorder& DisplayStore::flightRecorder() const {
+    return internals_.displayFlightRecorder;
 }
 
 void DisplayStore::recordFlightEvent(const DisplayFlightRecorderEvent& event) {

@@ -17,17 +17,15 @@
 #include "Foundation/PendingResult.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DisplayColorProfile.h"
-#include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/DisplaySnapshot.h"
+#include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/QuillaneLanguage.h"
-#include "Models/UUID.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
@@ -75,6 +73,9 @@ class RecentChanges;
 class SafeAutomation;
 class SoftwareColor;
 class StoredSettings;
+struct ColorProfileRefreshUpdate;
+struct DisplayStoreInternals;
+struct QuillanePreferences;
 
 // The application's one store: it owns the state every window shows and performs every change a
 // user asks for. Main thread only: every operation runs there, and work that can block runs on
@@ -127,9 +128,18 @@ public:
     // under the preferences lock. A failure becomes the status message; nothing is lost: the
     // next save carries the change. True when the record was stored.
     bool savePreferences();
+    // The record as last loaded, saved or replaced; the published properties may be newer.
+    const QuillanePreferences& preferenceRecord() const;
+    // A reset or an import: the next save stores every field in which `record` differs from the stored one.
+    void replacePreferenceRecord(QuillanePreferences record);
+    // Saves after a change of the saved colour values. The record takes them first, even when the
+    // save fails, and a diagnostic report redacts the record as it stands.
+    bool saveColorAdjustments();
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
     void setSelectedDisplayID(std::optional<DisplayID> displayID) override;
+    // The same without saving the identity (the record already names the display, or must not).
+    void selectDisplayWithoutSaving(std::optional<DisplayID> displayID);
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
     void assignStatusMessage(std::string text) override;
     // The user has read the notice about damaged stored settings: it is no longer published. The
@@ -154,7 +164,7 @@ public:
     static std::string percentText(double value);
     QuillaneLanguage language() const override { return state_.language.value(); }
     Date now() const override;
-    const DisplayFlightRecorder& flightRecorder() const { return internals_.displayFlightRecorder; }
+    const DisplayFlightRecorder& flightRecorder() const;
     // The display facet's queries, which the display directory answers.
     std::optional<DisplaySnapshot> selectedDisplay() const override;
     std::string displayLabel(DisplayID displayID) const override;
@@ -200,7 +210,6 @@ public:
     void recordFlightEvent(const DisplayFlightRecorderEvent& event);
     // Appends a flight-recorder event also while recording is off (DDC events are always kept).
     void appendFlightEvent(const DisplayFlightRecorderEvent& event);
-    static UUID makeRequestID() { return UUID::random(); }
 
     // What the store's owners (the concerns that hold their own bookkeeping, such as
     // ProfileScheduler) share with it: the one published state, which they assign as the store
@@ -208,9 +217,6 @@ public:
     // facets and never include this header.
     DisplayStoreState& publishedState() { return state_; }
     const DisplayStoreDependencies& dependencies() const { return dependencies_; }
-    // The bookkeeping the store and several owners still share: the preferences record and its
-    // merge base, the flight recorder, the pause of selection saving, the profile read sequence.
-    DisplayStoreInternals& internals() { return internals_; }
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {
         if (!(property.value() == value)) {
@@ -241,19 +247,6 @@ public:
     void readDisplayColorSpaceName(DisplayID displayID);
 
 private:
-    // What a refresh phase asks of the colour-profile states.
-    struct ColorProfileRefreshUpdate {
-        enum class Kind { synchronize, adopt, pruneOnly };
-        Kind kind = Kind::pruneOnly;
-        RefreshIntent intent = RefreshIntent::passiveViewAppearance;
-        std::map<DisplayID, DisplayColorProfileState> states;
-
-        static ColorProfileRefreshUpdate synchronize(RefreshIntent intent) { return {Kind::synchronize, intent, {}}; }
-        static ColorProfileRefreshUpdate adopt(std::map<DisplayID, DisplayColorProfileState> states) {
-            return {Kind::adopt, RefreshIntent::passiveViewAppearance, std::move(states)};
-        }
-        static ColorProfileRefreshUpdate pruneOnly() { return {}; }
-    };
     void scheduleFullDisplayRefresh(std::int64_t generation, RefreshIntent intent,
                                     const std::map<DisplayID, std::string>& screenNamesByDisplayID);
     void completeFullDisplayRefresh(std::int64_t generation, RefreshIntent intent, Date fullPhaseStartedAt,
@@ -384,7 +377,10 @@ private:
 
     DisplayStoreDependencies dependencies_;
     DisplayStoreState state_;
-    DisplayStoreInternals internals_;
+    // The store's private bookkeeping (the preferences record, the flight recorder, the refresh's
+    // generations and tasks), held apart so that the owners including this header never see it.
+    std::unique_ptr<DisplayStoreInternals> internalsStorage_;
+    DisplayStoreInternals& internals_;
     // Set by the construction's loads, reported at its end.
     struct StoreResets {
         bool preferencesRecovered = false;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The display store's private bookkeeping. Only the store's own .cpp files include this header.
-// Every field lives on the main thread.
+// The display store's private bookkeeping. Only the store's own .cpp files (and its tests, through
+// the test access) include this header; DisplayStore.h only names it. Every field lives on the
+// main thread.
 
 #include <cstdint>
 #include <map>
@@ -24,6 +25,7 @@
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
@@ -32,8 +34,23 @@
 #include "Models/QuillaneEffectRecoveryState.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
+#include "Services/DisplayStore/RefreshIntent.h"
 
 namespace ulvo {
+
+// What a refresh phase asks of the colour-profile states.
+struct ColorProfileRefreshUpdate {
+    enum class Kind { synchronize, adopt, pruneOnly };
+    Kind kind = Kind::pruneOnly;
+    RefreshIntent intent = RefreshIntent::passiveViewAppearance;
+    std::map<DisplayID, DisplayColorProfileState> states;
+
+    static ColorProfileRefreshUpdate synchronize(RefreshIntent intent) { return {Kind::synchronize, intent, {}}; }
+    static ColorProfileRefreshUpdate adopt(std::map<DisplayID, DisplayColorProfileState> states) {
+        return {Kind::adopt, RefreshIntent::passiveViewAppearance, std::move(states)};
+    }
+    static ColorProfileRefreshUpdate pruneOnly() { return {}; }
+};
 
 struct DisplayStoreInternals {
     // ---- Preferences and status ----
@@ -43,18 +60,10 @@ struct DisplayStoreInternals {
     QuillanePreferences lastPreferenceStateSnapshot;
     DisplayFlightRecorder displayFlightRecorder;
     bool isFlightRecordingEnabled = false;
-    // Selection changes are not saved while set.
-    bool suppressSelectionPersistence = false;
 
     // ---- Refresh ----
     std::int64_t externalProfileChangeSequence = 0;
     std::int64_t externalProfileChangeSequenceAtRefreshStart = 0;
-    // Counts the colour-profile states read on the main thread (a switch's read-back, a re-read);
-    // each display keeps the count of its newest one. A full read that started before a display's
-    // newest read brings an older state for it, which must not replace the newer one.
-    std::int64_t colorProfileStateReadSequence = 0;
-    std::map<DisplayID, std::int64_t> colorProfileStateReadSequenceByDisplayID;
-    std::int64_t colorProfileStateReadSequenceAtFullReadStart = 0;
     std::int64_t displayRefreshGeneration = 0;
     std::optional<std::int64_t> activeFullDisplayRefreshGeneration;
     // The refresh after whose full read a rescan checks the monitors.

@@ -122,10 +122,8 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
             }
             // A state read on the main thread after this read started (a profile switch's
             // read-back) is newer than what this read found: the older read is dropped.
-            const auto newest = internals_.colorProfileStateReadSequenceByDisplayID.find(displayID);
             const auto kept = current.find(displayID);
-            if (newest != internals_.colorProfileStateReadSequenceByDisplayID.end() &&
-                newest->second > internals_.colorProfileStateReadSequenceAtFullReadStart && kept != current.end()) {
+            if (colorProfiles_->readOnMainSinceFullReadStarted(displayID) && kept != current.end()) {
                 adopted.emplace(displayID, kept->second);
                 continue;
             }
@@ -171,9 +169,8 @@ void DisplayStore::moveLookAlikeValuesFromPositionsToPorts() {
     publishIfChanged(state_.colorAdjustments, std::move(colors));
     publishIfChanged(state_.advancedColorAdjustmentsByDisplayIdentity, std::move(advanced));
     publishIfChanged(state_.displayAliasesByKey, std::move(aliases));
-    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
     // A failed save keeps the moved values published; the next save carries them.
-    savePreferences();
+    saveColorAdjustments();
 }
 
 void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>& visibleInstanceKeys) {
@@ -317,9 +314,11 @@ void DisplayStore::restoreSelectionAfterDisplayRefresh() {
                                                           internals_.preferences.lastSelectedDisplayIdentity);
     // Only a fallback taken while no identity was saved may become the saved selection; a saved
     // display that is merely away keeps its claim.
-    internals_.suppressSelectionPersistence = !choice.shouldPersistSelection;
-    setSelectedDisplayID(choice.selectedDisplayID);
-    internals_.suppressSelectionPersistence = false;
+    if (choice.shouldPersistSelection) {
+        setSelectedDisplayID(choice.selectedDisplayID);
+    } else {
+        selectDisplayWithoutSaving(choice.selectedDisplayID);
+    }
 }
 
 } // namespace ulvo

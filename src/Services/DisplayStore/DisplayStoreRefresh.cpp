@@ -104,7 +104,7 @@ void DisplayStore::scheduleFullDisplayRefresh(std::int64_t generation, RefreshIn
     const CancellationToken cancellation;
     internals_.fullDisplayRefreshTask = cancellation;
     internals_.fullDisplayRefreshPending = true;
-    internals_.colorProfileStateReadSequenceAtFullReadStart = internals_.colorProfileStateReadSequence;
+    colorProfiles_->noteFullReadStarted();
     auto pending = dependencies_.displayRefreshCollector->collectFullRefresh(screenNamesByDisplayID);
     completeOnMain<DisplayFullRefreshResult>(
         std::move(pending), [generation, intent, fullPhaseStartedAt,

@@ -23,7 +23,6 @@
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -118,8 +117,7 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     }
 
     // One save carries the restored colour and the switched-off automatic effects.
-    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-    const bool saved = store_.savePreferences();
+    const bool saved = store_.saveColorAdjustments();
     // A failed save has just posted why; it stays visible after the outcome, so that a change
     // kept only in memory is not reported as done (the next successful save carries it).
     const std::string saveFailure = saved ? std::string() : " · " + state().statusMessage.value();
@@ -158,14 +156,6 @@ void EmergencyRecovery::disableAutomaticEffects() {
         assignment.isEnabled = false;
     }
     DisplayStore::publishIfChanged(state.sdrHDRColorProfileAssignments, std::move(assignments));
-
-    auto& internals = store_.internals();
-    auto& preferences = internals.preferences;
-    preferences.autoApplyEnabled = false;
-    preferences.adaptiveBrightnessEnabled = false;
-    preferences.softwareDimmingFallbackEnabled = false;
-    preferences.profileSchedules = state.profileSchedules.value();
-    preferences.sdrHDRColorProfileAssignments = state.sdrHDRColorProfileAssignments.value();
 
     // Automatic brightness starts afresh when it is switched on again.
     store_.displayBrightness().forgetAdaptiveBrightnessTarget();

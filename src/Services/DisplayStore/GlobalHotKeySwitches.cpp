@@ -14,21 +14,18 @@ namespace ulvo {
 
 void GlobalHotKeys::setEmergencyRecoveryHotKeyEnabled(bool enabled) {
     state().emergencyRecoveryHotKeyEnabled = enabled;
-    store_.internals().preferences.emergencyRecoveryHotKeyEnabled = enabled;
     reconcile(true);
     store_.savePreferences();
 }
 
 void GlobalHotKeys::setSceneHotKeysEnabled(bool enabled) {
     state().sceneHotKeysEnabled = enabled;
-    store_.internals().preferences.sceneHotKeysEnabled = enabled;
     reconcile(true);
     store_.savePreferences();
 }
 
 void GlobalHotKeys::setBrightnessHotKeysEnabled(bool enabled) {
     state().brightnessHotKeysEnabled = enabled;
-    store_.internals().preferences.brightnessHotKeysEnabled = enabled;
     reconcile(true);
     store_.savePreferences();
 }
@@ -42,7 +39,6 @@ void GlobalHotKeys::setSceneHotKeyBindingEnabled(const std::string& bindingID, b
         return;
     }
     binding->enabled = enabled;
-    store_.internals().preferences.sceneHotKeyBindings = bindings;
     store_.publishIfChanged(state().sceneHotKeyBindings, std::move(bindings));
     reconcile(true);
     store_.savePreferences();
@@ -58,7 +54,6 @@ void GlobalHotKeys::setBrightnessHotKeyBindingEnabled(const std::string& binding
         return;
     }
     binding->enabled = enabled;
-    store_.internals().preferences.brightnessHotKeyBindings = bindings;
     store_.publishIfChanged(state().brightnessHotKeyBindings, std::move(bindings));
     reconcile(true);
     store_.savePreferences();
@@ -66,7 +61,6 @@ void GlobalHotKeys::setBrightnessHotKeyBindingEnabled(const std::string& binding
 
 void GlobalHotKeys::setBrightnessHotKeyScope(BrightnessHotKeyScope scope) {
     store_.publishIfChanged(state().brightnessHotKeyScope, scope);
-    store_.internals().preferences.brightnessHotKeyScope = scope;
     store_.savePreferences();
     const bool all = scope == BrightnessHotKeyScope::allVisibleDisplays;
     if (store_.language() == QuillaneLanguage::english) {

@@ -44,7 +44,7 @@ bool MonitorControls::startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode
         return false;
     }
 
-    const auto requestID = DisplayStore::makeRequestID();
+    const auto requestID = UUID::random();
     dumpRequestIDs_[displayID] = requestID;
     auto busy = state().ddcVCPDumpBusyDisplayIDs.value();
     busy.insert(displayID);

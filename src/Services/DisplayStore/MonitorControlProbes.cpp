@@ -47,7 +47,7 @@ std::optional<UUID> MonitorControls::startDDCProbe(const DisplaySnapshot& displa
         store_.reportStatus(DDCStoreStatusText::busyRefusal());
         return std::nullopt;
     }
-    const auto requestID = DisplayStore::makeRequestID();
+    const auto requestID = UUID::random();
     evidence_.ddcProbeRequestIDs[displayID] = requestID;
     evidence_.ddcProbeDisplayKeysByRequestID[requestID] = DDCEvidenceRules::displayKey(display);
     recordDDCProbeStart(displayID);

@@ -201,8 +201,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     }
     bool saved = true;
     if (writtenCount > 0) {
-        store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-        saved = store_.savePreferences();
+        saved = store_.saveColorAdjustments();
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;
@@ -298,8 +297,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     const int writtenCount = static_cast<int>(writtenDisplays.size());
     bool saved = true;
     if (writtenCount > 0) {
-        store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-        saved = store_.savePreferences();
+        saved = store_.saveColorAdjustments();
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;

@@ -11,7 +11,6 @@
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
 
@@ -86,8 +85,7 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
 
     adjustments[key] = adjustment;
     DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-    const bool preferencesSaved = store_.savePreferences();
+    const bool preferencesSaved = store_.saveColorAdjustments();
 
     // The value is stored before the screen is written and stays stored when the write fails:
     // the next refresh or commit writes it again.
@@ -175,8 +173,7 @@ void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
     auto adjustments = state().colorAdjustments.value();
     adjustments.erase(colorAdjustmentStorageKey(display));
     DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
-    const bool preferencesSaved = store_.savePreferences();
+    const bool preferencesSaved = store_.saveColorAdjustments();
     store_.colorEffectState().forgetAppliedSignaturesOf(identity);
 
     // The value stays deleted when the neutral write fails; its failure text is what the user sees.

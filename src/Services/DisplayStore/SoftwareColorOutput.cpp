@@ -11,7 +11,6 @@
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/Gamma/GammaControlling.h"
 

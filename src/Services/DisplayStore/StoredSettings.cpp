@@ -13,7 +13,6 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"

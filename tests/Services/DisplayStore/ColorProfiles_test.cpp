@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 

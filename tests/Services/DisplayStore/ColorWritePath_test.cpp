@@ -7,6 +7,7 @@
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayFixtures.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -251,6 +252,38 @@ TEST_F(ColorWritePathTest, ACommitWhoseSaveFailedSaysSoAfterTheWriteOutcome) {
     auto expected = eveningAdjustment();
     expected.contrast = 0.9;
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), expected);
+}
+
+// A colour value set or cleared while the lock is refused goes into the record the store saves
+// from at once, so a diagnostic report hides the display keys of the colour values as the user
+// left them, not those of the stored file; the next successful save stores the change.
+TEST_F(ColorWritePathTest, ColourValuesWhoseSaveWasRefusedAreTheRecordsAndTheReportsAtOnce) {
+    preferencesStore->stored.displayAdjustments = {{identity(monitor), eveningAdjustment()}};
+    start();
+    const auto key = identity(monitor);
+    const auto redactsKey = [&] {
+        const auto input = store->diagnosticReports().makeDiagnosticReportInput(
+            {}, clock.now(), QuillaneDiagnosticPrivacyMode::privacyPreserving);
+        const auto& tokens = input.additionalRedactionTokens;
+        return std::find(tokens.begin(), tokens.end(), key) != tokens.end();
+    };
+    ASSERT_TRUE(redactsKey());
+    preferencesStore->refuseMutations = true;
+
+    store->softwareColor().clearSavedAdjustment(colorMonitorID);
+    EXPECT_EQ(store->preferenceRecord().displayAdjustments.count(key), 0u);
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.count(key), 1u) << "nothing was stored";
+    EXPECT_FALSE(redactsKey());
+
+    ColorAdjustment cooler;
+    cooler.warmth = -0.3;
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(cooler));
+    EXPECT_EQ(store->preferenceRecord().displayAdjustments.at(key), cooler);
+    EXPECT_TRUE(redactsKey());
+
+    preferencesStore->refuseMutations = false;
+    ASSERT_TRUE(store->savePreferences());
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(key), cooler);
 }
 
 // Another process's adjustment stored meanwhile survives the commit and is published with it.

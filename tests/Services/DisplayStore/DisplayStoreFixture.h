@@ -54,6 +54,7 @@ namespace ulvo {
 // recorded (DDC evidence, comparisons, lab observations) and to read it back.
 struct DisplayStoreTestAccess {
     static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
+    // A test that reads the bookkeeping's fields includes DisplayStoreInternals.h itself.
     static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
     // What probes and writes of this run recorded about each monitor and its connection.
     static MonitorControlRecords& ddcEvidence(DisplayStore& store) { return store.monitorControls().evidence_; }

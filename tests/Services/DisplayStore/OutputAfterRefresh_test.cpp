@@ -11,6 +11,7 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
 
 namespace ulvo::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
 
 namespace ulvo::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,44 @@ std::vector<ulvo::QuillaneInstanceRequest> automationURLRequests(int argc, char*
     return requests;
 }
 
+// What this start holds once it is the interface of these settings.
+struct ClaimedInstance {
+    std::unique_ptr<ulvo::QuillaneInstanceLock> lock;
+    // The folder the lock was made in, held open: the socket is made in it, whatever becomes of
+    // its path.
+    std::unique_ptr<ulvo::QuillaneInstanceFolder> folder;
+    // The first of the start's own requests that no running interface took.
+    std::size_t firstOwnRequest = 0;
+};
+
+// Claims the interface of these settings for this start, or hands the requests to the one that
+// runs. Gives the exit status when this start ends here.
+std::optional<int> claimInstance(const ulvo::QuillaneInstanceAddress& address,
+                                 const std::vector<ulvo::QuillaneInstanceRequest>& requests, ClaimedInstance& claimed) {
+    auto claim = ulvo::claimInstanceOrForward(address, requests, runningInstancePatience);
+    using Outcome = ulvo::QuillaneInstanceClaim::Outcome;
+    switch (claim.outcome) {
+    case Outcome::forwarded: return 0;
+    case Outcome::notAnswered:
+        std::fprintf(stderr, "ulvo: Ulvo is already running, but it did not take the request: %s\n",
+                     claim.problem.c_str());
+        return 1;
+    case Outcome::unavailable:
+        // A second interface on the same settings would overwrite what the first one saves.
+        std::fprintf(stderr,
+                     "ulvo: cannot make sure that only one Ulvo runs with these settings, so it does not start.\n"
+                     "ulvo: %s\n",
+                     claim.problem.c_str());
+        return 1;
+    case Outcome::primary:
+        claimed.lock = std::move(claim.lock);
+        claimed.folder = std::move(claim.folder);
+        claimed.firstOwnRequest = claim.deliveredCount;
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
@@ -120,33 +159,9 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // One interface per user and settings folder: a later start hands its URLs (or, without any,
     // the wish to see the window) to the running one and ends. No display is needed for that.
     const auto instanceAddress = ulvo::QuillaneInstanceAddress::forThisProcess();
-    std::unique_ptr<ulvo::QuillaneInstanceLock> instanceLock;
-    // The folder the lock was made in, held open: the socket is made in it, whatever becomes of
-    // its path.
-    std::unique_ptr<ulvo::QuillaneInstanceFolder> instanceFolder;
-    std::size_t firstOwnRequest = 0;
+    ClaimedInstance instance;
     if (instanceAddress) {
-        auto claim = ulvo::claimInstanceOrForward(*instanceAddress, requests, runningInstancePatience);
-        using Outcome = ulvo::QuillaneInstanceClaim::Outcome;
-        switch (claim.outcome) {
-        case Outcome::forwarded: return 0;
-        case Outcome::notAnswered:
-            std::fprintf(stderr, "ulvo: Ulvo is already running, but it did not take the request: %s\n",
-                         claim.problem.c_str());
-            return 1;
-        case Outcome::unavailable:
-            // A second interface on the same settings would overwrite what the first one saves.
-            std::fprintf(stderr,
-                         "ulvo: cannot make sure that only one Ulvo runs with these settings, so it does not start.\n"
-                         "ulvo: %s\n",
-                         claim.problem.c_str());
-            return 1;
-        case Outcome::primary:
-            instanceLock = std::move(claim.lock);
-            instanceFolder = std::move(claim.folder);
-            firstOwnRequest = claim.deliveredCount;
-            break;
-        }
+        if (const auto ended = claimInstance(*instanceAddress, requests, instance)) return *ended;
     }
 
     // In English the store's first status text already needs the string tables and the built-in
@@ -201,7 +216,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // this run changed them is kept beside the instance lock, which says that no other run owns
     // it, so what it holds now was left by a run that ended without giving it back.
     const auto colorTables = platform.services->colorTableRestoration;
-    if (colorTables && instanceLock)
+    if (colorTables && instance.lock)
         printColorTableLines(colorTables->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
                              true);
     ulvo::QuillaneFirstWindowReport::mark("platform opened");
@@ -266,12 +281,13 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         [&commandRunner](const std::vector<std::string>& arguments, ulvo::QuillaneInstanceServer::AnswerLine answer) {
             commandRunner.run(arguments, std::move(answer));
         });
-    if (instanceLock && instanceFolder) {
+    if (instance.lock && instance.folder) {
         std::string problem;
-        if (!instanceServer.listen(*instanceFolder, instanceAddress->socketPath, &problem))
+        if (!instanceServer.listen(*instance.folder, instanceAddress->socketPath, &problem))
             std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n", problem.c_str());
     }
-    for (std::size_t index = firstOwnRequest; index < requests.size(); ++index) router.openURL(requests[index].url);
+    for (std::size_t index = instance.firstOwnRequest; index < requests.size(); ++index)
+        router.openURL(requests[index].url);
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();

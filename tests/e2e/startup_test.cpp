@@ -226,13 +226,17 @@ TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
     };
     EXPECT_TRUE(maps(helped, "libulvo-ddc-helper.so")) << helped.standardError;
     EXPECT_TRUE(maps(listed, "libulvo-cli.so")) << listed.standardError;
-    for (const char* library : {"libulvo-cli.so", "libulvo-interface.so", "libicu", "libstdc++", "libQt6"})
+    for (const char* library : {"libulvo-cli.so", "libulvo-interface.so", "libicu", "libQt6"})
         EXPECT_FALSE(maps(helped, library)) << library;
+    for (const char* library : {"libulvo-ddc-helper.so", "libulvo-interface.so", "libQt6"})
+        EXPECT_FALSE(maps(listed, library)) << library;
+    // The sanitizers' runtimes need the shared C++ runtime (UndefinedBehaviorSanitizer's links it),
+    // so only a normal build shows that neither mode maps it.
     if (!startUpBuiltWithSanitizers) {
         EXPECT_FALSE(maps(helped, "libm.so")) << helped.standardError;
+        EXPECT_FALSE(maps(helped, "libstdc++")) << helped.standardError;
+        EXPECT_FALSE(maps(listed, "libstdc++")) << listed.standardError;
     }
-    for (const char* library : {"libulvo-ddc-helper.so", "libulvo-interface.so", "libstdc++", "libQt6"})
-        EXPECT_FALSE(maps(listed, library)) << library;
 }
 
 // What the helper's library links in of the C library's maths is bound to nothing of the C

@@ -55,6 +55,13 @@ QuillaneSceneRoot* hostSceneRoot(QWidget& window, QuillaneSceneRoot* root) {
     return root;
 }
 
+// Shows `root`, just put into `window` while the window is being shown: the window's children
+// were shown and laid out already, without it.
+void showInWindowBeingShown(QWidget& window, QuillaneSceneRoot& root) {
+    root.show();
+    windowContentColumn(window).activate();
+}
+
 std::optional<double> mainScreenVisibleHeight() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         return screen->availableGeometry().height();
@@ -89,18 +96,18 @@ constexpr double shellStartFallbackSeconds = 1.0;
 
 } // namespace
 
-// Calls `build` once, when `window` is first polished: just before it is first shown, or when
-// something first measures it. A window's plain frame is built then, and only when nothing else
-// has taken its place by that time.
-class QuillaneApplicationShell::FirstPolishWatch final : public QObject {
+// Calls `build` once, when `window` is first shown (before the window system shows it; its
+// children are shown and laid out by then). A window's plain frame is built then, and only when
+// nothing else has taken its place by that time.
+class QuillaneApplicationShell::FirstShowWatch final : public QObject {
 public:
-    FirstPolishWatch(QWidget& window, std::function<void()> build) : QObject(&window), build_(std::move(build)) {
+    FirstShowWatch(QWidget& window, std::function<void()> build) : QObject(&window), build_(std::move(build)) {
         window.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish && build_) {
+        if (event->type() == QEvent::Show && build_) {
             watched->removeEventFilter(this);
             auto build = std::move(build_);
             build_ = nullptr;
@@ -156,13 +163,13 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     panel_->resize(360, 460);
     // The plain frames (a title and the store's status line) stand in for controls that are not
     // there yet. The main window's bar and pages are normally installed before it first shows and
-    // the panel's controls before it is first opened, so a frame is built only when its window is
-    // about to show, or is measured, without them: building and laying out one cost the start a
-    // few milliseconds for a frame that was hidden at once.
-    panelFrameWatch_ = new FirstPolishWatch(*panel_, [this] { panelRoot(); });
+    // the panel's controls before it is first opened, so a frame is built only when its window
+    // shows without them, or when asked for: building and laying out one cost the start a few
+    // milliseconds for a frame that was hidden at once.
+    panelFrameWatch_ = new FirstShowWatch(*panel_, [this] { showInWindowBeingShown(*panel_, panelRoot()); });
 
     mainWindow_ = std::make_unique<MainWindowView>();
-    mainFrameWatch_ = new FirstPolishWatch(*mainWindow_, [this] { mainRoot(); });
+    mainFrameWatch_ = new FirstShowWatch(*mainWindow_, [this] { showInWindowBeingShown(*mainWindow_, mainRoot()); });
     QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults_,
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
@@ -214,7 +221,7 @@ void QuillaneApplicationShell::buildMenuPanel() {
     actions.openSettings = [this] { openSettingsWindow(); };
     actions.activateApplication = [this] { presentUserRequestedWindow(); };
     actions.terminate = [] { QCoreApplication::quit(); };
-    // The controls take the place of the plain frame (measuring them polishes the panel).
+    // The controls take the place of the plain frame.
     delete panelFrameWatch_.data();
     menuPanel_ = new MenuPanelView(*viewContext_, std::move(actions), panel_.get());
     // The panel draws its own frame: the window is exactly the panel, whose size follows its

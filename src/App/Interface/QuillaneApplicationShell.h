@@ -133,8 +133,8 @@ private:
 
     // Tells the shell once when the main window has first been painted.
     class FirstPaintWatch;
-    // Builds a window's plain frame when the window is first polished.
-    class FirstPolishWatch;
+    // Builds a window's plain frame when the window is first shown.
+    class FirstShowWatch;
 
     const DisplayStoreState& state_;
     MainQueue& mainQueue_;
@@ -160,7 +160,7 @@ private:
     const DisplayStoreFacets* storeFacets_ = nullptr;
     bool started_ = false;
     bool finishedStarting_ = false;
-    // Until the controls take their places: they build the plain frames (FirstPolishWatch).
+    // Until the controls take their places: they build the plain frames (FirstShowWatch).
     QPointer<QObject> panelFrameWatch_;
     QPointer<QObject> mainFrameWatch_;
     // Goes with the main window's native window when that goes first.

@@ -1,6 +1,7 @@
 // Entry point of libulvo-interface.so, called by `ulvo` in interface mode.
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QTimer>
 #include <QtGlobal>
@@ -198,6 +199,12 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // store; the database is shared and safe to fill from any thread, and the first text then
     // finds it ready (or waits for the rest). Joined before the application ends.
     std::jthread fontDatabaseReading([] { (void)QFontDatabase::families(); });
+    // Whether the desktop has a tray is asked before the windows are built, and the toolkit asks the
+    // session bus for a tray watcher first: the connection is made on the toolkit's bus thread while
+    // the calling thread waits, for milliseconds (many more where no bus runs and the client library
+    // tries to start one). Asked for here, it is made while this thread opens the platform and the
+    // store; the bus is the same one whoever asks first. Joined before the application ends.
+    std::jthread sessionBusConnecting([] { (void)QDBusConnection::sessionBus(); });
 
     // SIGTERM, SIGINT and SIGHUP end the run as Quit does. Installed before anything is given back
     // or changed, so that a signal at any later moment of the start still ends the run in order

@@ -41,12 +41,25 @@ namespace ulvo {
 
 namespace {
 
-// Puts `root` as the whole content of `window`.
-QuillaneSceneRoot* hostSceneRoot(QWidget& window, QuillaneSceneRoot* root) {
+// The column that holds a window's content, edge to edge.
+QLayout& windowContentColumn(QWidget& window) {
+    if (QLayout* layout = window.layout()) return *layout;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(root);
+    return *layout;
+}
+
+// Puts `root` into the content column of `window`.
+QuillaneSceneRoot* hostSceneRoot(QWidget& window, QuillaneSceneRoot* root) {
+    windowContentColumn(window).addWidget(root);
     return root;
+}
+
+// Shows `root`, just put into `window` while the window is being shown: the window's children
+// were shown and laid out already, without it.
+void showInWindowBeingShown(QWidget& window, QuillaneSceneRoot& root) {
+    root.show();
+    windowContentColumn(window).activate();
 }
 
 std::optional<double> mainScreenVisibleHeight() {
@@ -82,6 +95,30 @@ MainWindowPlatformActions mainWindowOnboardingFlagActions(std::shared_ptr<platfo
 constexpr double shellStartFallbackSeconds = 1.0;
 
 } // namespace
+
+// Calls `build` once, when `window` is first shown (before the window system shows it; its
+// children are shown and laid out by then). A window's plain frame is built then, and only when
+// nothing else has taken its place by that time.
+class QuillaneApplicationShell::FirstShowWatch final : public QObject {
+public:
+    FirstShowWatch(QWidget& window, std::function<void()> build) : QObject(&window), build_(std::move(build)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && build_) {
+            watched->removeEventFilter(this);
+            auto build = std::move(build_);
+            build_ = nullptr;
+            build();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> build_;
+};
 
 // Watches the main window's native window for its first expose (the paint that follows it is what
 // the user sees first) and then asks the shell, on the main queue's next turn, to go on.
@@ -122,11 +159,17 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     panel_ = std::make_unique<QWidget>();
     panel_->setObjectName(QStringLiteral("panel"));
     panel_->setWindowTitle(QStringLiteral("Ulvo"));
-    panelRoot_ = hostSceneRoot(*panel_, new QuillaneSceneRoot(state_, mainQueue, "Ulvo"));
+    windowContentColumn(*panel_);
     panel_->resize(360, 460);
+    // The plain frames (a title and the store's status line) stand in for controls that are not
+    // there yet. The main window's bar and pages are normally installed before it first shows and
+    // the panel's controls before it is first opened, so a frame is built only when its window
+    // shows without them, or when asked for: building and laying out one cost the start a few
+    // milliseconds for a frame that was hidden at once.
+    panelFrameWatch_ = new FirstShowWatch(*panel_, [this] { showInWindowBeingShown(*panel_, panelRoot()); });
 
     mainWindow_ = std::make_unique<MainWindowView>();
-    mainRoot_ = hostSceneRoot(*mainWindow_, new QuillaneSceneRoot(state_, mainQueue, "Ulvo"));
+    mainFrameWatch_ = new FirstShowWatch(*mainWindow_, [this] { showInWindowBeingShown(*mainWindow_, mainRoot()); });
     QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults_,
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
@@ -156,7 +199,9 @@ void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store,
     // The main window's bar and pages take the place of its plain scene root, in the same context.
     MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions(applicationDefaults_);
     mainActions.openSettings = [this] { openSettingsWindow(); };
-    mainRoot_->hide();
+    // The bar and pages take the place of the plain frame, which is no longer needed.
+    delete mainFrameWatch_.data();
+    if (mainRoot_) mainRoot_->hide();
     mainWindow_->install(*viewContext_, std::move(mainActions));
     // The Support page and the no-display states open the settings window through this.
     SupportWindowRequests::setOpenSettingsHandler([this] { openSettingsWindow(); });
@@ -176,10 +221,12 @@ void QuillaneApplicationShell::buildMenuPanel() {
     actions.openSettings = [this] { openSettingsWindow(); };
     actions.activateApplication = [this] { presentUserRequestedWindow(); };
     actions.terminate = [] { QCoreApplication::quit(); };
+    // The controls take the place of the plain frame.
+    delete panelFrameWatch_.data();
     menuPanel_ = new MenuPanelView(*viewContext_, std::move(actions), panel_.get());
     // The panel draws its own frame: the window is exactly the panel, whose size follows its
     // content and the text size.
-    panelRoot_->hide();
+    if (panelRoot_) panelRoot_->hide();
     panel_->layout()->addWidget(menuPanel_);
     panel_->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -382,6 +429,23 @@ QWidget& QuillaneApplicationShell::panel() const {
 
 MainWindowView& QuillaneApplicationShell::mainWindow() const {
     return *mainWindow_;
+}
+
+QuillaneSceneRoot& QuillaneApplicationShell::panelRoot() {
+    if (!panelRoot_) {
+        panelRoot_ = hostSceneRoot(*panel_, new QuillaneSceneRoot(state_, mainQueue_, "Ulvo"));
+        // Built after the controls (asked for), it stays behind them.
+        if (menuPanel_) panelRoot_->hide();
+    }
+    return *panelRoot_;
+}
+
+QuillaneSceneRoot& QuillaneApplicationShell::mainRoot() {
+    if (!mainRoot_) {
+        mainRoot_ = hostSceneRoot(*mainWindow_, new QuillaneSceneRoot(state_, mainQueue_, "Ulvo"));
+        if (storeFacets_) mainRoot_->hide();
+    }
+    return *mainRoot_;
 }
 
 QWidget& QuillaneApplicationShell::settingsWindow() {

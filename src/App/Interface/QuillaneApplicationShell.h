@@ -104,8 +104,10 @@ public:
     MainWindowView& mainWindow() const;
     // The settings window, built (hidden) on the first call.
     QWidget& settingsWindow();
-    QuillaneSceneRoot& panelRoot() const { return *panelRoot_; }
-    QuillaneSceneRoot& mainRoot() const { return *mainRoot_; }
+    // The panel's and the main window's plain frames, built on the first call if their windows
+    // have not needed them yet (hidden behind the controls where those are in place).
+    QuillaneSceneRoot& panelRoot();
+    QuillaneSceneRoot& mainRoot();
     QuillaneSceneRoot& settingsRoot() {
         settingsWindow();
         return *settingsRoot_;
@@ -131,6 +133,8 @@ private:
 
     // Tells the shell once when the main window has first been painted.
     class FirstPaintWatch;
+    // Builds a window's plain frame when the window is first shown.
+    class FirstShowWatch;
 
     const DisplayStoreState& state_;
     MainQueue& mainQueue_;
@@ -156,6 +160,9 @@ private:
     const DisplayStoreFacets* storeFacets_ = nullptr;
     bool started_ = false;
     bool finishedStarting_ = false;
+    // Until the controls take their places: they build the plain frames (FirstShowWatch).
+    QPointer<QObject> panelFrameWatch_;
+    QPointer<QObject> mainFrameWatch_;
     // Goes with the main window's native window when that goes first.
     QPointer<QObject> firstPaintWatch_;
     ScheduledTask startFallback_;

@@ -28,14 +28,16 @@ std::optional<LocalizableStringsReadResult> readCompiledLocalizationTable(std::s
     return std::nullopt;
 }
 
+CompiledLocalizationTables readCompiledLocalizationTables() {
+    CompiledLocalizationTables read;
+    for (const auto& [code, contents] : compiledSources()) {
+        read.emplace(std::string(code), readLocalizableStrings(*contents).table);
+    }
+    return read;
+}
+
 const CompiledLocalizationTables& compiledLocalizationTables() {
-    static const CompiledLocalizationTables tables = [] {
-        CompiledLocalizationTables read;
-        for (const auto& [code, contents] : compiledSources()) {
-            read.emplace(std::string(code), readLocalizableStrings(*contents).table);
-        }
-        return read;
-    }();
+    static const CompiledLocalizationTables tables = readCompiledLocalizationTables();
     return tables;
 }
 

@@ -17,6 +17,10 @@ using CompiledLocalizationTables = std::map<std::string, LocalizableStringsTable
 // cannot be read contributes no entries.
 const CompiledLocalizationTables& compiledLocalizationTables();
 
+// The same tables read afresh, for an owner that keeps them itself (rather than a copy of the
+// shared ones beside them: the English table is thousands of entries).
+CompiledLocalizationTables readCompiledLocalizationTables();
+
 // The read result of the compiled table of `languageCode`, with its error when it is malformed;
 // nothing for a language without a compiled table.
 std::optional<LocalizableStringsReadResult> readCompiledLocalizationTable(std::string_view languageCode);

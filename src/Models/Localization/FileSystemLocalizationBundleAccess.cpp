@@ -67,7 +67,7 @@ FileSystemLocalizationBundleAccess::FileSystemLocalizationBundleAccess(Configura
 FileSystemLocalizationBundleAccess::Configuration FileSystemLocalizationBundleAccess::processConfiguration() {
     const std::string executable = executablePath();
     const std::string folder = standardizedPath(fs::path(executable).parent_path().string());
-    return {{folder, folder, executable}, processArguments(), processEnvironment(), compiledLocalizationTables()};
+    return {{folder, folder, executable}, processArguments(), processEnvironment(), readCompiledLocalizationTables()};
 }
 
 LocalizationBundle FileSystemLocalizationBundleAccess::mainBundle() const {

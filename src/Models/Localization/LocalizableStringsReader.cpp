@@ -49,10 +49,10 @@ public:
                 fail(Kind::expectedSemicolon, "expected ';' after the value of the key \"" + key + "\"");
             }
             advance();
-            if (table.contains(key)) {
+            // try_emplace leaves the key alone when it is there already.
+            if (!table.try_emplace(std::move(key), std::move(value)).second) {
                 failAt(Kind::duplicateKey, keyLine, keyColumn, "the key \"" + key + "\" appears more than once");
             }
-            table.emplace(std::move(key), std::move(value));
             skipSpaceAndComments();
         }
         return table;
@@ -211,8 +211,13 @@ private:
                 return out;
             }
             if (c != '\\') {
-                out.push_back(c);
-                advance();
+                // The bytes up to the next quote or escape go in at once: a byte at a time, a
+                // long text was copied again each time it outgrew its storage.
+                const std::size_t runStart = position_;
+                while (!atEnd() && peek() != '"' && peek() != '\\') {
+                    advance();
+                }
+                out.append(text_.substr(runStart, position_ - runStart));
                 continue;
             }
             switch (peek(1)) {

@@ -65,6 +65,10 @@ void QuillaneDestructiveConfirmationPresenter::reject() {
 }
 
 void QuillaneDestructiveConfirmationPresenter::render() {
+    const bool presented = coordinator_.confirmationPresented().value();
+    // Nothing of a closed dialog is seen: its texts, fonts and size are worked out when it opens
+    // (laying out its wrapped texts cost the window it belongs to milliseconds of its start).
+    if (!presented && !isVisible()) return;
     const auto content =
         QuillaneDestructiveConfirmationDialogContent::make(coordinator_.pending().value(), context_.language());
     setPalette(context_.windowPalette());
@@ -98,7 +102,6 @@ void QuillaneDestructiveConfirmationPresenter::render() {
     const int width = isVisible() ? this->width() : std::clamp(sizeHint().width(), minimumWidth(), maximumWidth());
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     setMinimumHeight(height);
-    const bool presented = coordinator_.confirmationPresented().value();
     if (isVisible() && this->height() < height) resize(width, height);
     if (presented && !isVisible()) {
         resize(width, height);

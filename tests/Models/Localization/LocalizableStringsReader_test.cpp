@@ -34,6 +34,13 @@ TEST(LocalizableStringsReader, ExpandsEscapes) {
                           }));
 }
 
+TEST(LocalizableStringsReader, ARepeatedKeyIsNamedInTheError) {
+    const auto read = readLocalizableStrings("\"켜짐\" = \"On\";\n\"켜짐\" = \"Enabled\";");
+    ASSERT_TRUE(read.error);
+    EXPECT_NE(read.error->message.find("the key \"켜짐\" appears more than once"), std::string::npos)
+        << read.error->message;
+}
+
 TEST(LocalizableStringsReader, EmptyAndCommentOnlyTablesHaveNoEntries) {
     for (const char* contents : {"", "  \n\t", "/* nothing */", "// nothing", "\xEF\xBB\xBF"}) {
         const auto read = readLocalizableStrings(contents);
@@ -85,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       1},
         // Columns count characters, not bytes.
         MalformedCase{"MissingSemicolonAfterKorean", "\"키\" = \"값\"", Kind::expectedSemicolon, 1, 10},
+        // A text over two lines, with characters of several bytes, keeps the count of both.
+        MalformedCase{"MissingSemicolonAfterTextOverTwoLines", "\"a\" = \"첫째\n둘째 줄\" x", Kind::expectedSemicolon,
+                      2, 7},
         MalformedCase{"UnknownEscape", "\"a\\q\" = \"b\";", Kind::invalidEscape, 1, 3},
         MalformedCase{"ShortCodeUnit", "\"\\U12\" = \"b\";", Kind::invalidUnicodeEscape, 1, 2},
         MalformedCase{"LoneLeadSurrogate", "\"a\" = \"x\\UD83Dy\";", Kind::invalidUnicodeEscape, 1, 9},

@@ -68,6 +68,27 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
     EXPECT_TRUE(shell.mainWindow().isVisible());
 }
 
+// The panel opened from the tray in the moment before its controls are built shows its plain frame
+// (the title), and the controls then take its place; the main window never shows a frame.
+TEST_F(MenuPanelInShellTest, APanelOpenedBeforeItsControlsShowsItsFrameUntilTheyCome) {
+    panel.reset();
+    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), true};
+    shell.installMenuPanel(*store, fileWriter);
+    shell.start();
+    ASSERT_EQ(shell.menuPanel(), nullptr);
+    shell.panel().show();
+    EXPECT_TRUE(shell.panelRoot().isVisible());
+    EXPECT_EQ(shell.panelRoot().titleText().toStdString(), "Ulvo");
+    EXPECT_FALSE(shell.mainRoot().isVisible()) << "the main window's bar and pages were there before it showed";
+
+    // The main window's paint, then the turn that builds the controls.
+    settle();
+    settle();
+    ASSERT_NE(shell.menuPanel(), nullptr);
+    EXPECT_TRUE(shell.menuPanel()->isVisible());
+    EXPECT_FALSE(shell.panelRoot().isVisible()) << "the controls take the frame's place";
+}
+
 // A preset asked for by URL while URL automation is off changes nothing on screen: the settings
 // window comes forward at its automation card and says why.
 TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettingsWithTheReason) {

@@ -88,6 +88,32 @@ TEST_F(QuillaneApplicationShellTest, StartsUsableWithoutATrayAndForegroundsReque
     EXPECT_TRUE(shell.panel().windowHandle()->property("ulvoPanel").toBool());
 }
 
+// The texts a user sees in `window`: those of its visible labels.
+std::vector<std::string> shownLabelTexts(QWidget& window) {
+    std::vector<std::string> texts;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible()) texts.push_back(label->text().toStdString());
+    }
+    return texts;
+}
+
+// Without controls installed, each window shows its plain frame as it opens: the title and the
+// store's status line, whether it opens at start (the main window), later (the panel) or not at
+// all until asked.
+TEST_F(QuillaneApplicationShellTest, WindowsWithoutTheirControlsShowTheirPlainFramesWhenTheyOpen) {
+    state.statusMessage = "밝기를 저장했습니다";
+    shell.start();
+    ASSERT_TRUE(shell.mainWindow().isVisible());
+    EXPECT_EQ(shownLabelTexts(shell.mainWindow()), (std::vector<std::string>{"Ulvo", "밝기를 저장했습니다"}));
+
+    shell.panel().show();
+    EXPECT_EQ(shownLabelTexts(shell.panel()), (std::vector<std::string>{"Ulvo", "밝기를 저장했습니다"}));
+    state.statusMessage = "Saved";
+    queue.runUntilIdle();
+    EXPECT_EQ(shownLabelTexts(shell.panel()), (std::vector<std::string>{"Ulvo", "Saved"}))
+        << "the frame follows the store once it is there";
+}
+
 TEST_F(QuillaneApplicationShellTest, AMinimizedMainWindowComesBackWhenAskedFor) {
     shell.start();
     shell.mainWindow().showMinimized();

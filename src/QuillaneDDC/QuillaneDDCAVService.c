@@ -22,23 +22,27 @@ bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uin
     return vendor == vendorNumber && model == modelNumber && (serialNumber == 0 || serial == serialNumber);
 }
 
-/* Every service listed now; the list may grow between asking how long it is
- * and copying it, so it is asked for again until it fits. Null on failure;
- * the caller frees the list. */
+/* Room for this many services on the first look: more than a desk has
+ * monitors. */
+enum { QuillaneDDCUsualServiceCount = 8 };
+
+/* Every service listed now. Each look at the list opens every bus and reads
+ * its EDID, so the list is not first asked for its length: the first look
+ * has room for the usual number, and only a list longer than that (or one
+ * that grew between two looks) is asked for again, with room for what it
+ * held. Null on failure; the caller frees the list. */
 static ulvo_i2c_service* QuillaneDDCCopyServiceList(uint32_t* count) {
     *count = 0;
-    uint32_t capacity = 0;
-    if (ulvo_i2c_copy_services(NULL, 0, &capacity) != ULVO_I2C_SUCCESS) return NULL;
-    for (int tries = 0; tries < 4; ++tries) {
-        /* One spare entry, so that an empty list is still an allocation. */
-        ulvo_i2c_service* services = calloc((size_t)capacity + 1, sizeof *services);
+    uint32_t capacity = QuillaneDDCUsualServiceCount;
+    for (int tries = 0; tries < 5; ++tries) {
+        ulvo_i2c_service* services = calloc((size_t)capacity, sizeof *services);
         if (!services) return NULL;
         uint32_t listed = 0;
-        if (ulvo_i2c_copy_services(services, capacity + 1, &listed) != ULVO_I2C_SUCCESS) {
+        if (ulvo_i2c_copy_services(services, capacity, &listed) != ULVO_I2C_SUCCESS) {
             free(services);
             return NULL;
         }
-        if (listed <= capacity + 1) {
+        if (listed <= capacity) {
             *count = listed;
             return services;
         }

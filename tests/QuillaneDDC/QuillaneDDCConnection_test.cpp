@@ -97,6 +97,45 @@ TEST_F(QuillaneDDCTest, BuiltInDisplayIsNeverTalkedTo) {
     EXPECT_THAT(recorder->transfers, IsEmpty());
 }
 
+// Each look at the services opens every bus and reads its EDID: a transaction over a service looks
+// once, and a second time only when more services answer than the first look has room for.
+TEST_F(QuillaneDDCTest, ServiceTransactionsLookAtTheBusesOnceUnlessManyMonitorsAnswer) {
+    struct LookCase {
+        std::uint32_t otherServices;
+        int looksPerTransaction;
+    };
+    for (const auto& looks : {LookCase{0, 1}, LookCase{7, 1}, LookCase{8, 2}, LookCase{20, 2}}) {
+        SCOPED_TRACE(looks.otherServices);
+        auto world = SimulatedI2CWorld::make();
+        // Listed ahead of the office monitor, so that it is found only in a complete list.
+        for (std::uint32_t index = 0; index < looks.otherServices; ++index) {
+            const auto uuid = "X" + std::to_string(index);
+            const auto model = static_cast<std::uint16_t>(30000 + index);
+            world["displays"].push_back(SimulatedI2CWorld::display(10 + index, uuid, false, 7789, model, 0, true));
+            world["monitors"].insert(world["monitors"].begin(),
+                                     SimulatedI2CWorld::monitor(uuid, 0x200000000ULL + index, 0, 7789, model, 0));
+        }
+        useWorld(world);
+
+        QuillaneDDCConnection connection;
+        ASSERT_EQ(QuillaneDDCResolveConnection(3, &connection), QuillaneDDCResultSuccess);
+        EXPECT_EQ(connection.framebufferRegistryID, officeRegistryID);
+        EXPECT_EQ(recorder->servicesCalls, looks.looksPerTransaction);
+        ASSERT_EQ(
+            QuillaneDDCWriteVCPForConnection(3, connection.framebufferRegistryID, connection.hotplugEpoch, 0x10, 33),
+            QuillaneDDCResultSuccess);
+        EXPECT_EQ(recorder->servicesCalls, 2 * looks.looksPerTransaction);
+        std::uint16_t current = 0;
+        std::uint16_t maximum = 0;
+        ASSERT_EQ(QuillaneDDCReadVCPForConnection(3, connection.framebufferRegistryID, connection.hotplugEpoch, 0x10,
+                                                  &current, &maximum),
+                  QuillaneDDCResultSuccess);
+        EXPECT_EQ(current, 33);
+        EXPECT_EQ(recorder->servicesCalls, 3 * looks.looksPerTransaction);
+        EXPECT_THAT(wire(), Each(StartsWith("service:")));
+    }
+}
+
 using World = nlohmann::json;
 
 void replaceServiceMonitor(World& world, std::uint32_t serial) {

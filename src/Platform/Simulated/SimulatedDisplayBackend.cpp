@@ -90,10 +90,16 @@ DisplaySnapshotReading SimulatedDisplayBackend::readSnapshot() {
         reading.error = DisplayErrorCode::failure;
         return reading;
     }
-    for (const auto* entry : displayEntries(*world))
-        reading.snapshot.outputs.push_back(simulatedSnapshotOutput(*entry));
-    reading.snapshot.layoutIsGlobal = true;
-    reading.snapshot.generation = reconfigurationCount(*world);
+    std::lock_guard lock(lastReadingMutex_);
+    if (world != lastWorld_) {
+        DisplayConfigurationSnapshot snapshot;
+        for (const auto* entry : displayEntries(*world)) snapshot.outputs.push_back(simulatedSnapshotOutput(*entry));
+        snapshot.layoutIsGlobal = true;
+        snapshot.generation = reconfigurationCount(*world);
+        lastSnapshot_ = std::move(snapshot);
+        lastWorld_ = world;
+    }
+    reading.snapshot = lastSnapshot_;
     return reading;
 }
 

@@ -52,6 +52,11 @@ private:
     SimulatedWorldFile::Snapshot readWorld() const;
 
     SimulatedWorldFile world_;
+    // The last snapshot read and the parsed world it was read from: a look at a world that has not
+    // changed since (the same parsed document) is answered without reading every display again.
+    std::mutex lastReadingMutex_;
+    SimulatedWorldFile::Snapshot lastWorld_;
+    DisplayConfigurationSnapshot lastSnapshot_;
     WatchCallback changed_;
     std::unique_ptr<SimulatedWorldWatcher> watcher_;
 };

@@ -357,6 +357,20 @@ TEST_F(SimulatedDisplayPlatformTest, ReadsAndMovesTheCursor) {
     EXPECT_EQ(worldBytes(), bytes);
 }
 
+// Every answer is read from the world as it is at that moment, announced or not: a fact changed
+// through another handle, or by hand in the file itself, shows in the next answer.
+TEST_F(SimulatedDisplayPlatformTest, AnswersFollowEveryChangeOfTheWorldFile) {
+    ASSERT_NE(platform.vendorNumber(2), 0u);
+    SimulatedWorldFile(worldPath).modify([](nlohmann::json& w) { (*findDisplay(w, 2))["vendor"] = 4321; });
+    EXPECT_EQ(platform.vendorNumber(2), 4321u);
+
+    auto edited = nlohmann::json::parse(worldBytes());
+    (*findDisplay(edited, 2))["vendor"] = 1234;
+    std::ofstream(worldPath) << edited.dump(2);
+    EXPECT_EQ(platform.vendorNumber(2), 1234u);
+    EXPECT_EQ(platform.vendorNumber(2), 1234u);
+}
+
 TEST_F(SimulatedDisplayPlatformTest, AnUnreadableWorldGivesEmptyAnswersInsteadOfFailing) {
     std::ofstream(worldPath) << "{ not json";
     EXPECT_EQ(platform.activeDisplayList().error, DisplayErrorCode::failure);

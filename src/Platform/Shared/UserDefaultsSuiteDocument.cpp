@@ -270,9 +270,16 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+// Looked up in a table: a payload is several hundred kilobytes, and six comparisons for each of
+// its characters showed in the time a command takes.
 bool isBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=';
+    static constexpr auto characters = [] {
+        std::array<bool, 256> table{};
+        for (const char member : base64Alphabet) table[static_cast<unsigned char>(member)] = true;
+        table[static_cast<unsigned char>('=')] = true;
+        return table;
+    }();
+    return characters[static_cast<unsigned char>(c)];
 }
 
 bool isJSONWhitespace(char c) {
@@ -310,8 +317,8 @@ std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view te
     };
     while (index < text.size()) {
         if (text[index] != '"') {
-            ++index;
-            continue;
+            index = text.find('"', index);
+            if (index == std::string_view::npos) break;
         }
         const std::size_t keyStart = index + 1;
         const std::size_t keyEnd = stringEnd(keyStart);
@@ -549,7 +556,8 @@ private:
             if (!isDigit(index)) return false;
             while (isDigit(index)) ++index;
         }
-        if (index < text_.size() && (text_[index] == 'e' || text_[index] == 'E')) {
+        const bool exponent = index < text_.size() && (text_[index] == 'e' || text_[index] == 'E');
+        if (exponent) {
             whole = false;
             ++index;
             if (index < text_.size() && (text_[index] == '+' || text_[index] == '-')) ++index;
@@ -558,6 +566,9 @@ private:
         }
         position_ = index;
         if (whole) return index - digitsStart <= 18;
+        // Without an exponent, a number of at most 300 characters lies well inside the range of
+        // doubles (it can neither overflow nor underflow), so it needs no conversion to be checked.
+        if (!exponent && index - start <= 300) return true;
         double number = 0;
         const auto [end, problem] = std::from_chars(text_.data() + start, text_.data() + index, number);
         return problem == std::errc() && end == text_.data() + index && std::isfinite(number);

@@ -245,6 +245,9 @@ std::string withNumberKinds(const nlohmann::json& value) {
 TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
     const std::string deepest = std::string(511, '[') + std::string(511, ']');
     const std::string tooDeep = std::string(512, '[') + std::string(512, ']');
+    // Beyond the range of doubles without an exponent.
+    const std::string tinyFraction = "0." + std::string(320, '0') + "1";
+    const std::string hugeWhole = std::string(320, '9') + ".5";
     const std::string values[] = {
         // Numbers of every kind, at the edges of whole numbers and of doubles.
         "0", "-0", "7", "-7", "123456789012345678", "-123456789012345678", "1234567890123456789",
@@ -260,7 +263,7 @@ TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
         // Words, containers and what surrounds them.
         "true", "false", "null", "tru", "nul", "[]", "{}", R"([1, [2, {"x" : [3]}], "y"])",
         R"({"k" : 1, "k" : 2, "j" : {"k" : 3}})", "[1,]", R"({"a" : 1,})", "[1 2]", " \t\r\n[ 1 , 2 ] \n", deepest,
-        tooDeep};
+        tooDeep, tinyFraction, hugeWhole};
     for (const auto& value : values) {
         for (const std::string& text :
              {"{\"v\" : " + value + ", \"w\" : [" + value + ", " + value + "]}", "\xEF\xBB\xBF{\"v\":" + value + "}",

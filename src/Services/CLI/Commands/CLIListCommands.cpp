@@ -99,19 +99,20 @@ std::int32_t emitText(const QuillaneCLI& cli, const std::string& text) {
 namespace CLIListCommands {
 
 // The list shows one kind of record of the whole stored settings: the other lists are only checked
-// while the record is read, and the rest of it goes before the answer is built, so that a large
-// saved suite's memory is reused for the answer rather than held beside it.
+// while the record is read, and the record goes once the answer's items are built from it, so
+// that a large saved suite's memory is reused for the answer rather than held beside it.
 std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
     const std::vector<std::string> listsShown{"customPresets"};
     auto stored = storedPreferences(cli, json, "Presets", &listsShown);
     if (!stored.preferences) return stored.status;
-    const auto customPresets = std::move(stored.preferences->customPresets);
-    stored.preferences.reset();
     const auto& builtIns = DisplayPreset::builtIns();
+    const auto& customPresets = stored.preferences->customPresets;
     std::vector<CLIResponse::Preset> items;
     items.reserve(builtIns.size() + customPresets.size());
     for (const auto& preset : builtIns) items.push_back(CLIResponse::Preset::from(preset));
     for (const auto& preset : customPresets) items.push_back(CLIResponse::Preset::from(preset));
+    // The records shown are not needed once the answer holds them.
+    stored.preferences.reset();
     if (json) return cli.emitJSON({.command = "list presets", .result = CLIResponse::PresetsResult{std::move(items)}});
     return emitText(cli, CLITextReports::presetList(items));
 }
@@ -120,13 +121,14 @@ std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
     const std::vector<std::string> listsShown{"customScenes"};
     auto stored = storedPreferences(cli, json, "Scenes", &listsShown);
     if (!stored.preferences) return stored.status;
-    const auto customScenes = std::move(stored.preferences->customScenes);
-    stored.preferences.reset();
     const auto& builtIns = DisplayScene::builtIns();
+    const auto& customScenes = stored.preferences->customScenes;
     std::vector<CLIResponse::Scene> items;
     items.reserve(builtIns.size() + customScenes.size());
     for (const auto& scene : builtIns) items.push_back(CLIResponse::Scene::from(scene));
     for (const auto& scene : customScenes) items.push_back(CLIResponse::Scene::from(scene));
+    // The records shown are not needed once the answer holds them.
+    stored.preferences.reset();
     if (json) return cli.emitJSON({.command = "list scenes", .result = CLIResponse::ScenesResult{std::move(items)}});
     return emitText(cli, CLITextReports::sceneList(items));
 }

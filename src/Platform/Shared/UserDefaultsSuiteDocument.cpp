@@ -406,34 +406,17 @@ public:
     void takeMembers(json& document, const StoredJSONMemberTaker& taker) {
         position_ = 0;
         skipWhitespace();
-        ++position_; // '{'
         document = json::object();
         auto& keys = document.get_ref<json::object_t&>();
-        skipWhitespace();
-        if (consume('}')) return;
-        do {
-            skipWhitespace();
-            std::string key = readString();
-            skipWhitespace();
-            ++position_; // ':'
-            skipWhitespace();
+        readContainer('}', [&] {
+            const std::string key = readKey();
             keys.try_emplace(key);
             if (at('[') && taker.beginElements && taker.beginElements(key)) {
-                ++position_;
-                skipWhitespace();
-                if (!consume(']')) {
-                    do {
-                        skipWhitespace();
-                        taker.element(key, readValue());
-                        skipWhitespace();
-                    } while (consume(','));
-                    ++position_; // ']'
-                }
+                readContainer(']', [&] { taker.element(key, readValue()); });
             } else {
                 taker.member(key, readValue());
             }
-            skipWhitespace();
-        } while (consume(','));
+        });
     }
 
 private:
@@ -579,36 +562,19 @@ private:
     json readValue() {
         switch (text_[position_]) {
         case '{': {
-            ++position_;
             json object = json::object();
             auto& members = object.get_ref<json::object_t&>();
-            skipWhitespace();
-            if (consume('}')) return object;
-            do {
-                skipWhitespace();
-                std::string key = readString();
-                skipWhitespace();
-                ++position_; // ':'
-                skipWhitespace();
-                // A repeated key keeps its last value, as with the general parser.
+            // A repeated key keeps its last value, as with the general parser.
+            readContainer('}', [&] {
+                std::string key = readKey();
                 members.insert_or_assign(std::move(key), readValue());
-                skipWhitespace();
-            } while (consume(','));
-            ++position_; // '}'
+            });
             return object;
         }
         case '[': {
-            ++position_;
             json array = json::array();
             auto& elements = array.get_ref<json::array_t&>();
-            skipWhitespace();
-            if (consume(']')) return array;
-            do {
-                skipWhitespace();
-                elements.push_back(readValue());
-                skipWhitespace();
-            } while (consume(','));
-            ++position_; // ']'
+            readContainer(']', [&] { elements.push_back(readValue()); });
             return array;
         }
         case '"': return readString();
@@ -617,6 +583,30 @@ private:
         case 'n': position_ += 4; return nullptr;
         default: return readNumber();
         }
+    }
+
+    // The object or array that opens here, up to its `close`: `readItem` reads each member (with
+    // readKey) or element in turn.
+    template <typename ReadItem>
+    void readContainer(char close, const ReadItem& readItem) {
+        ++position_; // '{' or '['
+        skipWhitespace();
+        if (consume(close)) return;
+        do {
+            skipWhitespace();
+            readItem();
+            skipWhitespace();
+        } while (consume(','));
+        ++position_; // `close`
+    }
+
+    // A member's key and the colon after it.
+    std::string readKey() {
+        std::string key = readString();
+        skipWhitespace();
+        ++position_; // ':'
+        skipWhitespace();
+        return key;
     }
 
     std::string readString() {

@@ -10,6 +10,9 @@
 // Each line gives the median time and the median page faults of the runs.
 //
 // Usage: ulvo-cli-benchmark [--runs N] [--executable PATH]
+//        ulvo-cli-benchmark --save-large-suite FOLDER
+// The second form only saves the large suite into FOLDER (a defaults folder), for profiling
+// the command on it and comparing its output between builds.
 
 #include <chrono>
 #include <cstdio>
@@ -99,9 +102,19 @@ std::uintmax_t saveLargeSuite(const std::filesystem::path& defaultsFolder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--save-large-suite") {
+        const auto bytes = saveLargeSuite(argv[2]);
+        if (bytes == 0) {
+            std::fprintf(stderr, "ulvo-cli-benchmark: cannot save the large suite in %s\n", argv[2]);
+            return 70;
+        }
+        std::printf("%ju bytes saved in %s\n", bytes, argv[2]);
+        return 0;
+    }
     const auto options = ulvo::bench::parseRunOptions(argc, argv, "--runs", 30);
     if (!options) {
-        std::fprintf(stderr, "usage: ulvo-cli-benchmark [--runs N] [--executable PATH]\n");
+        std::fprintf(stderr, "usage: ulvo-cli-benchmark [--runs N] [--executable PATH]\n"
+                             "       ulvo-cli-benchmark --save-large-suite FOLDER\n");
         return 64;
     }
     const auto minimal = ulvo::bench::ownFolder() / "ulvo-minimal-json-line";

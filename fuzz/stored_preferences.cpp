@@ -144,6 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a record decoded member by member is the record of its whole object");
     }
 
+    // A command that shows only the presets gets them as a full load does, the record checked whole.
+    const auto presetsOnly =
+        storedPreferencesStore(suiteWithRecord(productionPreferencesKey, bytes)).loadListsOnce({"customPresets"});
+    require(presetsOnly.damageNotice == loaded.damageNotice &&
+                presetsOnly.preferences.customPresets == loaded.preferences.customPresets &&
+                presetsOnly.preferences.customScenes.empty() && presetsOnly.preferences.customSetupPresets.empty(),
+            "a load of the presets alone gives the presets of a full load");
+
     // Saved and loaded again, the record is the same; an unreadable one is kept beside it first.
     const auto saved = store.mutateLatest(nullptr);
     require(saved.has_value() && *saved == loaded.preferences, "the loaded record can be saved");

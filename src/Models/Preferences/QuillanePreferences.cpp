@@ -357,7 +357,14 @@ void QuillanePreferencesMemberDecoder::decodeElement(const std::string& key, jso
         }
         if constexpr (readsElementByElement<Coder, typename Field::Value>) {
             try {
-                Coder::readElement(held, field.key, record_.*Field::member);
+                auto& list = record_.*Field::member;
+                Coder::readElement(held, field.key, list);
+                // A list put into shape after reading (merged with defaults) is kept whole.
+                if constexpr (!requires { Coder::clean(list); }) {
+                    if (keptLists_ && std::find(keptLists_->begin(), keptLists_->end(), key) == keptLists_->end()) {
+                        list.clear();
+                    }
+                }
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (...) {
@@ -403,6 +410,10 @@ void QuillanePreferencesMemberDecoder::decodeMembersOf(const json& object) {
     for (auto member = object.begin(); member != object.end(); ++member) {
         decodeFieldsAt(member.key(), object);
     }
+}
+
+void QuillanePreferencesMemberDecoder::keepListsOnly(std::vector<std::string> keys) {
+    keptLists_ = std::move(keys);
 }
 
 QuillanePreferences QuillanePreferencesMemberDecoder::finish() && {

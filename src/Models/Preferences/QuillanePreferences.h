@@ -100,6 +100,14 @@ public:
     // decoder's to consume). Throws only when memory runs out.
     void decodeElement(const std::string& key, nlohmann::json&& element);
 
+    // For a reader that shows only some lists of records: of the lists read element by element,
+    // only those stored under `keys` keep their elements. Every other one is still read and
+    // checked element by element (a damaged element fails the record as ever), but each element
+    // is let go once checked, so that a large record is not held whole for one list of it. Lists
+    // that are put into shape after reading (the hot-key bindings, merged with their defaults)
+    // are kept whole. Call before the first member.
+    void keepListsOnly(std::vector<std::string> keys);
+
     // The record: fields without a member take their absent value, and the sanitisers run.
     // Throws JSONDecodingError as QuillanePreferences::decoded does.
     QuillanePreferences finish() &&;
@@ -114,6 +122,8 @@ private:
     // By field, in the table's order: whether a member was read for it, and why reading it failed.
     std::vector<bool> read_;
     std::vector<std::exception_ptr> failures_;
+    // The lists whose elements are kept (keepListsOnly); nothing: every list.
+    std::optional<std::vector<std::string>> keptLists_;
 };
 
 // Writes the key of every field except the optionals that hold nothing (with `coding`

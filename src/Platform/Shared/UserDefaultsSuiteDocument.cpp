@@ -270,9 +270,16 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+// Looked up in a table: a payload is several hundred kilobytes, and six comparisons for each of
+// its characters showed in the time a command takes.
 bool isBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=';
+    static constexpr auto characters = [] {
+        std::array<bool, 256> table{};
+        for (const char member : base64Alphabet) table[static_cast<unsigned char>(member)] = true;
+        table[static_cast<unsigned char>('=')] = true;
+        return table;
+    }();
+    return characters[static_cast<unsigned char>(c)];
 }
 
 bool isJSONWhitespace(char c) {
@@ -310,8 +317,8 @@ std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view te
     };
     while (index < text.size()) {
         if (text[index] != '"') {
-            ++index;
-            continue;
+            index = text.find('"', index);
+            if (index == std::string_view::npos) break;
         }
         const std::size_t keyStart = index + 1;
         const std::size_t keyEnd = stringEnd(keyStart);
@@ -347,6 +354,15 @@ std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view te
 
 namespace {
 
+// What is said of a text the parser refused, without the library's
+// "[json.exception.parse_error.101] " prefix.
+std::string notJSONProblem(const json::exception& parseError) {
+    std::string detail = parseError.what();
+    if (const auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
+        detail.erase(0, end + 2);
+    return "it is not JSON (" + detail + ")";
+}
+
 bool parseStoredJSONWith(std::string_view text, json& document, const json::parser_callback_t& callback,
                          std::string* problem, int maximumDepth) {
     if (nestsDeeperThan(text, maximumDepth)) {
@@ -357,17 +373,275 @@ bool parseStoredJSONWith(std::string_view text, json& document, const json::pars
         document = json::parse(text, callback);
         return true;
     } catch (const json::exception& parseError) {
-        // Parse errors and numbers beyond a double (out_of_range) alike. Drop the library's
-        // "[json.exception.parse_error.101] " prefix.
-        std::string detail = parseError.what();
-        if (const auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
-            detail.erase(0, end + 2);
-        setDocumentError(problem, "it is not JSON (" + detail + ")");
+        // Parse errors and numbers beyond a double (out_of_range) alike.
+        setDocumentError(problem, notJSONProblem(parseError));
     } catch (const std::bad_alloc&) {
         setDocumentError(problem, "it is too large to read");
     }
     return false;
 }
+
+// Reads the JSON the program writes itself, far faster than the general parser: strings without
+// escapes, numbers that convert exactly, the usual whitespace. A text is first checked against
+// that form as a whole, without building anything; only a text of that form is then built, into
+// exactly the values the general parser gives for it (the same kinds of number too). Any other
+// text, JSON or not, is left to the general parser, so that what is accepted and every message
+// stay as they were.
+class PlainJSONReader {
+public:
+    explicit PlainJSONReader(std::string_view text) : text_(text) {}
+
+    // Whether the text is one object of the plain form, nested no deeper than `maximumDepth`.
+    bool isPlainObject(int maximumDepth) {
+        position_ = 0;
+        maximumDepth_ = maximumDepth;
+        skipWhitespace();
+        if (!at('{') || !checkValue(0)) return false;
+        skipWhitespace();
+        return position_ == text_.size();
+    }
+
+    // The object's members, handed to `taker` as parseStoredJSONMembers promises; `document`
+    // gets the object's keys with null values. Only for a text isPlainObject accepted.
+    void takeMembers(json& document, const StoredJSONMemberTaker& taker) {
+        position_ = 0;
+        skipWhitespace();
+        document = json::object();
+        auto& keys = document.get_ref<json::object_t&>();
+        readContainer('}', [&] {
+            const std::string key = readKey();
+            keys.try_emplace(key);
+            if (at('[') && taker.beginElements && taker.beginElements(key)) {
+                readContainer(']', [&] { taker.element(key, readValue()); });
+            } else {
+                taker.member(key, readValue());
+            }
+        });
+    }
+
+private:
+    bool at(char c) const { return position_ < text_.size() && text_[position_] == c; }
+    bool consume(char c) {
+        if (!at(c)) return false;
+        ++position_;
+        return true;
+    }
+    void skipWhitespace() {
+        while (position_ < text_.size() && isJSONWhitespace(text_[position_])) ++position_;
+    }
+    bool consumeWord(std::string_view word) {
+        if (text_.substr(position_, word.size()) != word) return false;
+        position_ += word.size();
+        return true;
+    }
+
+    // --- Checking ---
+
+    bool checkValue(int depth) {
+        if (position_ >= text_.size()) return false;
+        switch (text_[position_]) {
+        case '{': return checkContainer(depth, '}', true);
+        case '[': return checkContainer(depth, ']', false);
+        case '"': return checkString();
+        case 't': return consumeWord("true");
+        case 'f': return consumeWord("false");
+        case 'n': return consumeWord("null");
+        default: return checkNumber();
+        }
+    }
+
+    bool checkContainer(int depth, char close, bool isObject) {
+        if (depth + 1 > maximumDepth_) return false;
+        ++position_;
+        skipWhitespace();
+        if (consume(close)) return true;
+        do {
+            skipWhitespace();
+            if (isObject) {
+                if (!at('"') || !checkString()) return false;
+                skipWhitespace();
+                if (!consume(':')) return false;
+                skipWhitespace();
+            }
+            if (!checkValue(depth + 1)) return false;
+            skipWhitespace();
+        } while (consume(','));
+        return consume(close);
+    }
+
+    // Text without escapes or control characters, in well-formed UTF-8 (no overlong forms, no
+    // surrogates, nothing beyond U+10FFFF).
+    bool checkString() {
+        ++position_;
+        while (position_ < text_.size()) {
+            const auto byte = static_cast<unsigned char>(text_[position_]);
+            if (byte == '"') {
+                ++position_;
+                return true;
+            }
+            if (byte < 0x20 || byte == '\\') return false;
+            if (byte < 0x80) {
+                ++position_;
+                continue;
+            }
+            if (!checkMultibyteCharacter(byte)) return false;
+        }
+        return false;
+    }
+
+    bool checkMultibyteCharacter(unsigned char lead) {
+        int continuations = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            continuations = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            continuations = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            continuations = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text_.size() - position_ <= static_cast<std::size_t>(continuations)) return false;
+        for (int index = 1; index <= continuations; ++index) {
+            const auto byte = static_cast<unsigned char>(text_[position_ + static_cast<std::size_t>(index)]);
+            if (byte < low || byte > high) return false;
+            low = 0x80;
+            high = 0xBF;
+        }
+        position_ += static_cast<std::size_t>(continuations) + 1;
+        return true;
+    }
+
+    bool isDigit(std::size_t at) const { return at < text_.size() && text_[at] >= '0' && text_[at] <= '9'; }
+
+    // The JSON number grammar; a whole number of at most 18 digits, or a number with a fraction or
+    // an exponent that converts to a finite double without leaving the range of doubles.
+    bool checkNumber() {
+        const std::size_t start = position_;
+        std::size_t index = position_;
+        if (index < text_.size() && text_[index] == '-') ++index;
+        const std::size_t digitsStart = index;
+        if (!isDigit(index)) return false;
+        if (text_[index] == '0') {
+            ++index;
+        } else {
+            while (isDigit(index)) ++index;
+        }
+        bool whole = true;
+        if (index < text_.size() && text_[index] == '.') {
+            whole = false;
+            ++index;
+            if (!isDigit(index)) return false;
+            while (isDigit(index)) ++index;
+        }
+        const bool exponent = index < text_.size() && (text_[index] == 'e' || text_[index] == 'E');
+        if (exponent) {
+            whole = false;
+            ++index;
+            if (index < text_.size() && (text_[index] == '+' || text_[index] == '-')) ++index;
+            if (!isDigit(index)) return false;
+            while (isDigit(index)) ++index;
+        }
+        position_ = index;
+        if (whole) return index - digitsStart <= 18;
+        // Without an exponent, a number of at most 300 characters lies well inside the range of
+        // doubles (it can neither overflow nor underflow), so it needs no conversion to be checked.
+        if (!exponent && index - start <= 300) return true;
+        double number = 0;
+        const auto [end, problem] = std::from_chars(text_.data() + start, text_.data() + index, number);
+        return problem == std::errc() && end == text_.data() + index && std::isfinite(number);
+    }
+
+    // --- Building (the text is known to be plain) ---
+
+    json readValue() {
+        switch (text_[position_]) {
+        case '{': {
+            json object = json::object();
+            auto& members = object.get_ref<json::object_t&>();
+            // A repeated key keeps its last value, as with the general parser.
+            readContainer('}', [&] {
+                std::string key = readKey();
+                members.insert_or_assign(std::move(key), readValue());
+            });
+            return object;
+        }
+        case '[': {
+            json array = json::array();
+            auto& elements = array.get_ref<json::array_t&>();
+            readContainer(']', [&] { elements.push_back(readValue()); });
+            return array;
+        }
+        case '"': return readString();
+        case 't': position_ += 4; return true;
+        case 'f': position_ += 5; return false;
+        case 'n': position_ += 4; return nullptr;
+        default: return readNumber();
+        }
+    }
+
+    // The object or array that opens here, up to its `close`: `readItem` reads each member (with
+    // readKey) or element in turn.
+    template <typename ReadItem>
+    void readContainer(char close, const ReadItem& readItem) {
+        ++position_; // '{' or '['
+        skipWhitespace();
+        if (consume(close)) return;
+        do {
+            skipWhitespace();
+            readItem();
+            skipWhitespace();
+        } while (consume(','));
+        ++position_; // `close`
+    }
+
+    // A member's key and the colon after it.
+    std::string readKey() {
+        std::string key = readString();
+        skipWhitespace();
+        ++position_; // ':'
+        skipWhitespace();
+        return key;
+    }
+
+    std::string readString() {
+        const std::size_t start = ++position_;
+        position_ = text_.find('"', start);
+        return std::string(text_.substr(start, position_++ - start));
+    }
+
+    // As the general parser types them: a whole number with a sign is signed, one without is
+    // unsigned, any other a double.
+    json readNumber() {
+        const std::size_t start = position_;
+        const bool negative = text_[position_] == '-';
+        if (negative) ++position_;
+        std::uint64_t magnitude = 0;
+        while (isDigit(position_)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(text_[position_++] - '0');
+        if (position_ < text_.size() &&
+            (text_[position_] == '.' || text_[position_] == 'e' || text_[position_] == 'E')) {
+            ++position_;
+            while (position_ < text_.size() &&
+                   (isDigit(position_) || text_[position_] == '+' || text_[position_] == '-' ||
+                    text_[position_] == 'e' || text_[position_] == 'E'))
+                ++position_;
+            double number = 0;
+            std::from_chars(text_.data() + start, text_.data() + position_, number);
+            return number;
+        }
+        if (negative) return -static_cast<std::int64_t>(magnitude);
+        return magnitude;
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    int maximumDepth_ = 0;
+};
 
 } // namespace
 
@@ -377,6 +651,18 @@ bool parseStoredJSON(std::string_view text, json& document, std::string* problem
 
 bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJSONMemberTaker& taker,
                             std::string* problem, int maximumDepth) {
+    if (PlainJSONReader reader(text); reader.isPlainObject(maximumDepth)) {
+        try {
+            reader.takeMembers(document, taker);
+            return true;
+        } catch (const json::exception& takerError) {
+            // As the general parser reports what its callback threw.
+            setDocumentError(problem, notJSONProblem(takerError));
+        } catch (const std::bad_alloc&) {
+            setDocumentError(problem, "it is too large to read");
+        }
+        return false;
+    }
     // The parser reports depth 0 for the document itself, 1 for what its top-level object holds
     // directly (a member's key, then its value once complete: a plain value, or the end of an
     // object or array) and 2 for what such a member holds (an element once complete).

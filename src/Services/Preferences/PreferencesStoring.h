@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Services/Preferences/PreferencesLoadResult.h"
@@ -52,6 +53,16 @@ public:
     // for a later load or save, so a large record is not held again beside the caller's copy.
     // A load or save that does come later still reads the stored record afresh.
     virtual PreferencesLoadResult loadResultOnce() { return loadResult(); }
+
+    // loadResultOnce() for a caller that shows only some lists of saved records, named by the keys
+    // the record keeps them under ("customPresets"): the other lists are read and checked as ever
+    // (a damaged one still gives the defaults and the damage notice) but may come back empty, and
+    // the colour-safety report (`message`, `recoveredFromCorruption`) then covers what was kept.
+    // Everything else is as loadResultOnce() gives it.
+    virtual PreferencesLoadResult loadListsOnce(const std::vector<std::string>& listsShown) {
+        (void)listsShown;
+        return loadResultOnce();
+    }
 
     // Under an exclusive lock shared by every process of the user: reloads the latest record,
     // applies `mutation`, saves it and returns the record saved. Nothing when any step fails

@@ -66,11 +66,15 @@ std::string outOfReachNotice(const std::string& problem) {
 // of the record, and each element of its lists of records, is decoded as soon as it is parsed and
 // its JSON let go, so a large record is not held as a whole JSON document beside the record built
 // from it.
-std::optional<QuillanePreferences> decodedRecord(std::string_view bytes) {
+// With `listsShown`, only those lists of records keep their elements
+// (QuillanePreferencesMemberDecoder::keepListsOnly).
+std::optional<QuillanePreferences> decodedRecord(std::string_view bytes,
+                                                 const std::vector<std::string>* listsShown = nullptr) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
         const auto preferredLanguages = userPreferredLanguages();
         QuillanePreferencesMemberDecoder members(preferredLanguages);
+        if (listsShown) members.keepListsOnly(*listsShown);
         nlohmann::json json;
         platform::StoredJSONMemberTaker taker;
         taker.member = [&members](const std::string& key, nlohmann::json&& value) {
@@ -210,7 +214,15 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
 }
 
 PreferencesLoadResult UserDefaultsPreferencesStore::loadResultOnce() {
-    auto result = load(true);
+    return loadOnce(nullptr);
+}
+
+PreferencesLoadResult UserDefaultsPreferencesStore::loadListsOnce(const std::vector<std::string>& listsShown) {
+    return loadOnce(&listsShown);
+}
+
+PreferencesLoadResult UserDefaultsPreferencesStore::loadOnce(const std::vector<std::string>* listsShown) {
+    auto result = load(true, listsShown);
     // Whatever the load read (the legacy keys too) is not read again by this caller.
     platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.defaults);
     if (configuration_.legacyDefaults) {
@@ -219,7 +231,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResultOnce() {
     return result;
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once) {
+PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once, const std::vector<std::string>* listsShown) {
     auto primary = storedData(*configuration_.defaults, configuration_.storageKey);
     if (primary.unreadable) {
         // Whatever the suite holds is out of reach; a legacy record must not be offered for
@@ -231,7 +243,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once) {
         // suite, go as soon as they are decoded, before the colour-safety pass makes the caller's
         // copy of the record.
         platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.defaults);
-        auto decoded = decodedRecord(primary.bytes());
+        auto decoded = decodedRecord(primary.bytes(), listsShown);
         primary = {};
         if (!decoded) {
             return unreadableResult(damagedRecordNotice());
@@ -248,7 +260,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once) {
         if (!candidate) {
             continue;
         }
-        if (auto decoded = decodedRecord(*candidate)) {
+        if (auto decoded = decodedRecord(*candidate, listsShown)) {
             return safeResult(*decoded, true);
         }
     }

@@ -103,14 +103,18 @@ public:
     // Neither the record decoded nor the suite the defaults parsed stays behind: both are let go
     // before the colour-safety pass copies the record for the caller.
     PreferencesLoadResult loadResultOnce() override;
+    // The same, keeping only the lists shown while the record is decoded.
+    PreferencesLoadResult loadListsOnce(const std::vector<std::string>& listsShown) override;
     std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override;
     // Holds the lock file for the reservation's life, once the defaults are readable. `problem`
     // names the lock file or the settings file and says what is wrong with it.
     std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override;
 
 private:
-    // loadResult, with `once` as loadResultOnce.
-    PreferencesLoadResult load(bool once);
+    // loadResult, with `once` as loadResultOnce and `listsShown` (unless null) as loadListsOnce.
+    PreferencesLoadResult load(bool once, const std::vector<std::string>* listsShown = nullptr);
+    // loadResultOnce, or loadListsOnce with `listsShown`.
+    PreferencesLoadResult loadOnce(const std::vector<std::string>* listsShown);
     // `bytes` are read where they are stored (shared with the defaults), never copied.
     PreferencesLoadResult decodePrimaryData(std::string_view bytes) const;
     std::string damagedRecordNotice() const;

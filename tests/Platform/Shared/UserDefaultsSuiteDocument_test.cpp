@@ -216,5 +216,80 @@ TEST(StoredJSONMembersTest, WhatIsNoJSONFailsWithTheSameWordsAsAWholeParse) {
         EXPECT_FALSE(problem.empty());
     }
 }
+
+// A value's JSON with the kind of every number spelled out: the library calls 1, 1u and 1.0 equal,
+// but a decoder that asks for a whole or an unsigned number tells them apart.
+std::string withNumberKinds(const nlohmann::json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::object: {
+        std::string text = "{";
+        for (const auto& [key, member] : value.items())
+            text += nlohmann::json(key).dump() + ":" + withNumberKinds(member) + ",";
+        return text + "}";
+    }
+    case nlohmann::json::value_t::array: {
+        std::string text = "[";
+        for (const auto& element : value) text += withNumberKinds(element) + ",";
+        return text + "]";
+    }
+    case nlohmann::json::value_t::number_integer: return "signed " + value.dump();
+    case nlohmann::json::value_t::number_unsigned: return "unsigned " + value.dump();
+    case nlohmann::json::value_t::number_float: return "double " + value.dump();
+    default: return value.dump();
+    }
+}
+
+// Whatever the text, member by member gives what one parse of the whole text gives: the same
+// values, numbers of the same kinds, the same texts refused with the same words. (Texts the
+// program writes itself are read by a faster reader; every other goes to the general parser.)
+TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
+    const std::string deepest = std::string(511, '[') + std::string(511, ']');
+    const std::string tooDeep = std::string(512, '[') + std::string(512, ']');
+    // Beyond the range of doubles without an exponent.
+    const std::string tinyFraction = "0." + std::string(320, '0') + "1";
+    const std::string hugeWhole = std::string(320, '9') + ".5";
+    const std::string values[] = {
+        // Numbers of every kind, at the edges of whole numbers and of doubles.
+        "0", "-0", "7", "-7", "123456789012345678", "-123456789012345678", "1234567890123456789",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809", "0.5", "-0.0",
+        "1.0", "1e2", "1E+2", "2.5e-3", "0.1", "0.30000000000000004", "1.7976931348623157e308", "4.9e-324", "2e-320",
+        "1e-400", "123456789012345678901234567890.5", "1e400", "-1e400",
+        // Malformed numbers.
+        "01", "1.", ".5", "-", "1e", "+1", "1.5e+", "0x10",
+        // Texts: plain, in UTF-8, escaped, and bytes that are no UTF-8.
+        R"("")", R"("plain text")", "\"\xC3\xA9t\xC3\xA9 \xED\x95\x9C \xE2\x82\xAC \xF0\x9F\x98\x80\"",
+        R"("a \"quoted\" word\n")", R"("\u00e9\u0000")", "\"\xC0\x80\"", "\"\xC3\x28\"", "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"", "\"\xF8\x88\x80\x80\x80\"", "\"\xE2\x82\"", "\"\x7F\"", "\"tab\there\"",
+        // Words, containers and what surrounds them.
+        "true", "false", "null", "tru", "nul", "[]", "{}", R"([1, [2, {"x" : [3]}], "y"])",
+        R"({"k" : 1, "k" : 2, "j" : {"k" : 3}})", "[1,]", R"({"a" : 1,})", "[1 2]", " \t\r\n[ 1 , 2 ] \n", deepest,
+        tooDeep, tinyFraction, hugeWhole};
+    for (const auto& value : values) {
+        for (const std::string& text :
+             {"{\"v\" : " + value + ", \"w\" : [" + value + ", " + value + "]}", "\xEF\xBB\xBF{\"v\":" + value + "}",
+              "{\"v\":" + value + "}" + std::string(1, '\0') + "x"}) {
+            SCOPED_TRACE(text.size() > 200 ? text.substr(0, 200) + "..." : text);
+            nlohmann::json whole;
+            std::string wholeProblem;
+            const bool wholeParsed = parseStoredJSON(text, whole, &wholeProblem);
+            HandedMembers handed;
+            nlohmann::json document;
+            std::string problem;
+            ASSERT_EQ(parseStoredJSONMembers(text, document, recordingTaker(handed, {"w"}), &problem), wholeParsed);
+            EXPECT_EQ(problem, wholeProblem);
+            if (!wholeParsed) continue;
+            HandedMembers expected{{"v", whole.at("v")}};
+            if (whole.contains("w")) {
+                expected.emplace_back("w[]", "begin");
+                for (const auto& element : whole.at("w")) expected.emplace_back("w[]", element);
+            }
+            ASSERT_EQ(handed.size(), expected.size());
+            for (std::size_t index = 0; index < handed.size(); ++index) {
+                EXPECT_EQ(handed[index].first, expected[index].first);
+                EXPECT_EQ(withNumberKinds(handed[index].second), withNumberKinds(expected[index].second));
+            }
+        }
+    }
+}
 } // namespace
 } // namespace ulvo::platform

@@ -344,6 +344,48 @@ TEST_F(PreferencesStoreTest, ALoadForOneReadGivesWhatALoadGivesAndKeepsNothing) 
     }
 }
 
+// A command that shows one list of saved records gets that list and everything else as a full
+// load gives it, the other lists empty; they are still checked, so a damaged element in a list
+// it does not show makes the record unreadable all the same.
+TEST_F(PreferencesStoreTest, ALoadOfSomeListsGivesThemAndStillChecksTheOthers) {
+    auto record = test::everyFieldSet();
+    record.customPresets.push_back(DisplayPreset{"preset-2", "Too bright", withGamma(9), SavedRecordKind::custom});
+    auto damagedScene = nlohmann::json::parse(storedBytes(record));
+    damagedScene.at("customScenes").at(0)["name"] = 5;
+    const auto withOnly = [](QuillanePreferences preferences, const std::string& shown) {
+        if (shown != "customPresets") preferences.customPresets.clear();
+        if (shown != "customScenes") preferences.customScenes.clear();
+        preferences.customDisplayGroups.clear();
+        preferences.customSetupPresets.clear();
+        preferences.profileSchedules.clear();
+        preferences.sdrHDRColorProfileAssignments.clear();
+        return preferences;
+    };
+    const struct {
+        const char* name;
+        std::string key;
+        UserDefaultsValue stored;
+    } cases[] = {
+        {"a record", currentKey, storedData(record)},
+        {"a legacy record", legacyKey, storedData(record)},
+        {"a record with a damaged scene", currentKey, UserDefaultsValue::data(damagedScene.dump())},
+        {"no record", currentKey, UserDefaultsValue("no data")},
+    };
+    for (const auto& testCase : cases) {
+        for (const std::string shown : {"customPresets", "customScenes"}) {
+            SCOPED_TRACE(std::string(testCase.name) + ", showing " + shown);
+            test::TempDir caseFolder;
+            ASSERT_TRUE(
+                test::standardSuiteIn(caseFolder / "defaults")->setValue(testCase.key, testCase.stored).succeeded());
+            const auto full = test::productionStoreIn(caseFolder.path()).loadResult();
+            const auto some = test::productionStoreIn(caseFolder.path()).loadListsOnce({shown});
+            EXPECT_EQ(some.preferences, withOnly(full.preferences, shown));
+            EXPECT_EQ(some.damageNotice, full.damageNotice);
+            EXPECT_EQ(some.storedSettingsUnreadable, full.storedSettingsUnreadable);
+        }
+    }
+}
+
 // A process that loads for one read and then saves all the same (or another process saves in
 // between) still saves over the latest stored record, and still keeps a damaged one aside.
 TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord) {

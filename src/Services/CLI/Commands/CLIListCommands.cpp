@@ -31,10 +31,13 @@ struct StoredPreferencesRead {
 // the defaults the store gives then are not what is stored, so instead of showing them the
 // command says so on standard output (text mode; `reportTitle` heads the line as it heads the
 // report), reports the failure, naming the file and what to do, and ends with status 3.
-StoredPreferencesRead storedPreferences(const QuillaneCLI& cli, bool json, std::string_view reportTitle) {
+// `listsShown` (unless null) names the only lists of saved records the command shows.
+StoredPreferencesRead storedPreferences(const QuillaneCLI& cli, bool json, std::string_view reportTitle,
+                                        const std::vector<std::string>* listsShown = nullptr) {
     // Only the record is used; a repair made while loading is not saved from here, and nothing
     // else of the stored settings is read after it.
-    auto loaded = cli.environment().preferencesStore->loadResultOnce();
+    auto& store = *cli.environment().preferencesStore;
+    auto loaded = listsShown ? store.loadListsOnce(*listsShown) : store.loadResultOnce();
     if (!loaded.storedSettingsUnreadable) {
         if (loaded.damageNotice) cli.writeError(*loaded.damageNotice + "\n");
         return {std::move(loaded.preferences), rawValue(ExitCode::success)};
@@ -95,33 +98,37 @@ std::int32_t emitText(const QuillaneCLI& cli, const std::string& text) {
 
 namespace CLIListCommands {
 
-// The list shows one kind of record of the whole stored settings; the rest of them goes before
-// the answer is built, so that a large saved suite's memory is reused for the answer rather than
-// held beside it.
+// The list shows one kind of record of the whole stored settings: the other lists are only checked
+// while the record is read, and the record goes once the answer's items are built from it, so
+// that a large saved suite's memory is reused for the answer rather than held beside it.
 std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
-    auto stored = storedPreferences(cli, json, "Presets");
+    const std::vector<std::string> listsShown{"customPresets"};
+    auto stored = storedPreferences(cli, json, "Presets", &listsShown);
     if (!stored.preferences) return stored.status;
-    const auto customPresets = std::move(stored.preferences->customPresets);
-    stored.preferences.reset();
     const auto& builtIns = DisplayPreset::builtIns();
+    const auto& customPresets = stored.preferences->customPresets;
     std::vector<CLIResponse::Preset> items;
     items.reserve(builtIns.size() + customPresets.size());
     for (const auto& preset : builtIns) items.push_back(CLIResponse::Preset::from(preset));
     for (const auto& preset : customPresets) items.push_back(CLIResponse::Preset::from(preset));
+    // The records shown are not needed once the answer holds them.
+    stored.preferences.reset();
     if (json) return cli.emitJSON({.command = "list presets", .result = CLIResponse::PresetsResult{std::move(items)}});
     return emitText(cli, CLITextReports::presetList(items));
 }
 
 std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
-    auto stored = storedPreferences(cli, json, "Scenes");
+    const std::vector<std::string> listsShown{"customScenes"};
+    auto stored = storedPreferences(cli, json, "Scenes", &listsShown);
     if (!stored.preferences) return stored.status;
-    const auto customScenes = std::move(stored.preferences->customScenes);
-    stored.preferences.reset();
     const auto& builtIns = DisplayScene::builtIns();
+    const auto& customScenes = stored.preferences->customScenes;
     std::vector<CLIResponse::Scene> items;
     items.reserve(builtIns.size() + customScenes.size());
     for (const auto& scene : builtIns) items.push_back(CLIResponse::Scene::from(scene));
     for (const auto& scene : customScenes) items.push_back(CLIResponse::Scene::from(scene));
+    // The records shown are not needed once the answer holds them.
+    stored.preferences.reset();
     if (json) return cli.emitJSON({.command = "list scenes", .result = CLIResponse::ScenesResult{std::move(items)}});
     return emitText(cli, CLITextReports::sceneList(items));
 }

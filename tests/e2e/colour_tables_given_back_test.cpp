@@ -289,6 +289,18 @@ TEST_F(ColourTablesGivenBack, AfterSIGKILLTheNextStartGivesThemBack) {
     ASSERT_NE(tinted, before) << "a killed process gives nothing back";
     ASSERT_TRUE(recordExists());
 
+    // The killed run saved the night adjustment, and a start with automatic colour on applies it
+    // anew (with a record of its own) right after giving the tables back: whether the checks
+    // below saw the tables in between was a race. With it off, the give-back is all the next
+    // start changes.
+    {
+        auto opened = platform::JSONFileUserDefaults::open(
+            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+        ASSERT_TRUE(opened.defaults);
+        auto store = UserDefaultsPreferencesStore::production(
+            std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
+        ASSERT_TRUE(store.mutateLatest([](QuillanePreferences& preferences) { preferences.autoApplyEnabled = false; }));
+    }
     test::BackgroundProcess next({ULVO_EXECUTABLE}, environment(), dir.path());
     EXPECT_TRUE(waitForColourTables([&] { return shown() == before || !next.running(); }, std::chrono::seconds(30)))
         << next.standardError();

@@ -363,22 +363,29 @@ std::string notJSONProblem(const json::exception& parseError) {
     return "it is not JSON (" + detail + ")";
 }
 
+// Runs `read` and says whether it read the text; a JSON error it throws, or running out of memory,
+// becomes the document's problem.
+template <typename Read>
+bool readingStoredJSON(std::string* problem, const Read& read) {
+    try {
+        read();
+        return true;
+    } catch (const json::exception& error) {
+        setDocumentError(problem, notJSONProblem(error));
+    } catch (const std::bad_alloc&) {
+        setDocumentError(problem, "it is too large to read");
+    }
+    return false;
+}
+
 bool parseStoredJSONWith(std::string_view text, json& document, const json::parser_callback_t& callback,
                          std::string* problem, int maximumDepth) {
     if (nestsDeeperThan(text, maximumDepth)) {
         setDocumentError(problem, "it is nested too deeply (more than " + std::to_string(maximumDepth) + " levels)");
         return false;
     }
-    try {
-        document = json::parse(text, callback);
-        return true;
-    } catch (const json::exception& parseError) {
-        // Parse errors and numbers beyond a double (out_of_range) alike.
-        setDocumentError(problem, notJSONProblem(parseError));
-    } catch (const std::bad_alloc&) {
-        setDocumentError(problem, "it is too large to read");
-    }
-    return false;
+    // Parse errors and numbers beyond a double (out_of_range) alike.
+    return readingStoredJSON(problem, [&] { document = json::parse(text, callback); });
 }
 
 // Reads the JSON the program writes itself, far faster than the general parser: strings without
@@ -652,16 +659,8 @@ bool parseStoredJSON(std::string_view text, json& document, std::string* problem
 bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJSONMemberTaker& taker,
                             std::string* problem, int maximumDepth) {
     if (PlainJSONReader reader(text); reader.isPlainObject(maximumDepth)) {
-        try {
-            reader.takeMembers(document, taker);
-            return true;
-        } catch (const json::exception& takerError) {
-            // As the general parser reports what its callback threw.
-            setDocumentError(problem, notJSONProblem(takerError));
-        } catch (const std::bad_alloc&) {
-            setDocumentError(problem, "it is too large to read");
-        }
-        return false;
+        // What the taker throws is reported as the general parser reports what its callback threw.
+        return readingStoredJSON(problem, [&] { reader.takeMembers(document, taker); });
     }
     // The parser reports depth 0 for the document itself, 1 for what its top-level object holds
     // directly (a member's key, then its value once complete: a plain value, or the end of an

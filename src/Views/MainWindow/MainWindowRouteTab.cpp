@@ -92,9 +92,14 @@ QFont MainWindowRouteTab::titleFont() const {
 }
 
 QSize MainWindowRouteTab::sizeHint() const {
-    const QFontMetricsF metrics(context_.font(QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold));
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 + 2 * routeTabFocusPadding,
-            static_cast<int>(std::ceil(metrics.height() + routeTabGap + routeTabBarHeight))};
+    const QFont font = context_.font(QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold);
+    if (measuredSize_.isValid() && measuredText_ == text() && measuredFont_ == font) return measuredSize_;
+    const QFontMetricsF metrics(font);
+    measuredSize_ = {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 + 2 * routeTabFocusPadding,
+                     static_cast<int>(std::ceil(metrics.height() + routeTabGap + routeTabBarHeight))};
+    measuredText_ = text();
+    measuredFont_ = font;
+    return measuredSize_;
 }
 
 void MainWindowRouteTab::paintEvent(QPaintEvent*) {

@@ -30,6 +30,11 @@ private:
 
     const QuillaneViewContext& context_;
     MainWindowTabContent content_;
+    // The size last measured and the title and font it was measured for: the bar's layout asks for
+    // it many times, and shaping the title again each time cost the start-up most of the bar's time.
+    mutable QSize measuredSize_;
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
 };
 
 } // namespace ulvo

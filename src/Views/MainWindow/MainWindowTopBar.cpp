@@ -230,16 +230,26 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
 
     displayPicker_->setFont(context_.font(QuillaneFontStyle::subheadline));
     displayPicker_->setToolTip(QString::fromStdString(content.displayPickerTitle));
-    fitDisplayPickerTitle();
+    // Before the bar first shows it has no width of its own yet: the title is fitted when the
+    // window lays the bar out (resizeEvent, or showEvent when its size stays).
+    if (shownOnce_) {
+        fitDisplayPickerTitle();
+    } else {
+        titleFitPending_ = true;
+    }
     const QString pickerName = context_.text("디스플레이 선택");
     displayPicker_->setAccessibleName(pickerName);
     displayPicker_->setAccessibleDescription(pickerName);
 
     // Drawn in the primary style; the style sheet that hides the menu arrow also sets the ink.
     const QString ink = context_.primaryLabelColor().name();
-    appearanceButton_->setStyleSheet(QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: "
-                                                    "none; width: 0; }")
-                                         .arg(ink));
+    // Setting a style sheet polishes the button again even when the sheet is the same.
+    if (ink != appearanceInk_) {
+        appearanceInk_ = ink;
+        appearanceButton_->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: none; width: 0; }")
+                .arg(ink));
+    }
     // A style sheet leaves the button on the application's default (light) palette rather than
     // the window's, and the panel drawn while the pointer is over it or its menu is open takes
     // its colours from there: a white box on the dark bar. It takes the window's palette.
@@ -249,7 +259,12 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     displayPicker_->setPalette(pickerPalette);
     appearanceButton_->setText(QString::fromStdString(content.appearanceLabel));
     appearanceButton_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::medium));
-    appearanceButton_->setIcon(topBarSymbolIcon(content.appearanceSymbol, context_.primaryLabelColor(), 14));
+    // Painted again only when its symbol or ink changed.
+    const QString iconKey = QString::fromStdString(content.appearanceSymbol) + u' ' + ink;
+    if (iconKey != appearanceIconKey_) {
+        appearanceIconKey_ = iconKey;
+        appearanceButton_->setIcon(topBarSymbolIcon(content.appearanceSymbol, context_.primaryLabelColor(), 14));
+    }
     appearanceButton_->setIconSize(QSize(14, 14));
     const QString appearanceName = context_.text("화면 모드");
     appearanceButton_->setToolTip(appearanceName);
@@ -269,7 +284,14 @@ void MainWindowTopBar::resizeEvent(QResizeEvent* event) {
     fitDisplayPickerTitle();
 }
 
+void MainWindowTopBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shownOnce_ = true;
+    if (titleFitPending_) fitDisplayPickerTitle();
+}
+
 void MainWindowTopBar::fitDisplayPickerTitle() {
+    titleFitPending_ = false;
     const QString full = QString::fromStdString(content_.displayPickerTitle);
     // Everything in the row but the picker's label: the row with an empty picker.
     displayPicker_->setText(QString());

@@ -55,6 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class SettingsButton;
@@ -76,6 +77,11 @@ private:
     QToolButton* appearanceButton_ = nullptr;
     QMenu* appearanceMenu_ = nullptr;
     SettingsButton* settingsButton_ = nullptr;
+    // What the appearance button was last given, so that an unchanged render leaves it alone.
+    QString appearanceInk_;
+    QString appearanceIconKey_;
+    bool shownOnce_ = false;
+    bool titleFitPending_ = false;
 };
 
 } // namespace ulvo

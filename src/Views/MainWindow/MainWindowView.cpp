@@ -121,7 +121,9 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     binding_->watch(state.selectedDisplayID);
     binding_->watch(state.displayAliasesByKey);
     lastHasDisplay_ = hasDisplay();
-    binding_->renderNow();
+    // Drawn on the next turn, unless the window is shown first: showing it draws the bar and the
+    // page together, and a bar drawn now would be measured and laid out again for nothing.
+    binding_->markDirty();
 }
 
 int MainWindowView::renderCount() const {
@@ -167,13 +169,16 @@ void MainWindowView::openSettings() {
 }
 
 void MainWindowView::setVisible(bool visible) {
-    // The content is built for where the window first opens while the window is still hidden, so
-    // that it is laid out and shown together with the window.
-    if (visible && !isVisible() && context_ && !state_.didInitializeNavigation) {
+    // The content is built for where the window opens while the window is still hidden, so that
+    // it is laid out and shown together with the window, once.
+    const bool drawnForThisShow = visible && !isVisible() && context_;
+    if (drawnForThisShow) {
         initializeNavigation();
         binding_->renderNow();
     }
+    drawnBeforeShow_ = drawnForThisShow;
     QWidget::setVisible(visible);
+    drawnBeforeShow_ = false;
 }
 
 void MainWindowView::initializeNavigation() {
@@ -186,13 +191,17 @@ void MainWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!context_) return;
     context_->facets().displays.schedulePassiveViewRefresh();
+    bool fullScreenChanged = false;
     if (!didShowBar_) {
         didShowBar_ = true;
         // This window's own state when its bar first shows; later changes come from its state events.
+        fullScreenChanged = state_.isFullScreen != isFullScreen();
         state_.isFullScreen = isFullScreen();
     }
     initializeNavigation();
-    binding_->renderNow();
+    // Shown by setVisible, the window was drawn just before; shown by the window system (restored
+    // from the task bar), it is drawn now.
+    if (!drawnBeforeShow_ || fullScreenChanged || binding_->isDirty()) binding_->renderNow();
 }
 
 void MainWindowView::changeEvent(QEvent* event) {

@@ -115,6 +115,8 @@ private:
     bool hasContent_ = false;
     std::optional<bool> lastHasDisplay_;
     bool didShowBar_ = false;
+    // While setVisible shows the window it has just drawn for.
+    bool drawnBeforeShow_ = false;
     int targetRequestToken_ = 0;
     int gettingStartedToken_ = 0;
     SettingsStatusBar* statusBar_ = nullptr;

@@ -9,20 +9,24 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Clock.h"
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
+#include "Platform/Simulated/SimulatedWorldFileWrites.h"
 
 namespace ulvo::platform::sim {
 
 // The last world this process parsed from one file, the bytes it came from and, once they have
-// been read from the file, the version of the file they were read from, held open.
+// been read from the file, the version of the file they were read from, held open, and the watch
+// on that file set before it was read.
 struct SimulatedWorldFile::Cache {
     std::mutex mutex;
     std::string bytes;
@@ -31,6 +35,13 @@ struct SimulatedWorldFile::Cache {
     OpenFile file;
     // Whether `version` alone tells that the file has not changed since (see the header).
     bool versionSettled = false;
+    std::optional<SimulatedWorldFileWrites::Watch> watch;
+
+    void endWatch() {
+        if (watch) SimulatedWorldFileWrites::shared().release(*watch);
+        watch.reset();
+    }
+    ~Cache() { endWatch(); }
 };
 
 namespace {
@@ -168,7 +179,10 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::unchangedWorld() const {
     const auto current = fileVersionAt(path_);
     if (!current) return nullptr;
     const std::lock_guard lock(cache_->mutex);
-    if (cache_->world && cache_->versionSettled && cache_->version == *current) return cache_->world;
+    if (!cache_->world || cache_->version != *current) return nullptr;
+    if (cache_->versionSettled) return cache_->world;
+    // A young file: only the watch can tell that it was not written in place since.
+    if (cache_->watch && SimulatedWorldFileWrites::shared().quietSince(*cache_->watch)) return cache_->world;
     return nullptr;
 }
 
@@ -176,6 +190,15 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
     if (auto unchanged = unchangedWorld()) return unchanged;
     // Taken before the read, so that whatever changes the file after it is read is later still.
     const auto readAt = clock_ ? clock_->now() : std::chrono::system_clock::now();
+    // Set before the read, so that any write after it is seen; released unless the cache keeps it.
+    auto& watches = SimulatedWorldFileWrites::shared();
+    struct PendingWatch {
+        SimulatedWorldFileWrites& watches;
+        std::optional<SimulatedWorldFileWrites::Watch> watch;
+        ~PendingWatch() {
+            if (watch) watches.release(*watch);
+        }
+    } pending{watches, watches.watch(path_)};
     auto file = readWorldFile(path_);
     if (!file) {
         storeLocked(makeDefaultWorld());
@@ -183,11 +206,17 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
         return cache_->world;
     }
     ++reads;
+    if (pending.watch && !watches.watches(*pending.watch, file->file)) {
+        watches.release(*pending.watch);
+        pending.watch.reset();
+    }
     const auto remember = [&] {
         // A file that changed while it was read has no version to know it by.
         cache_->version = file->version;
         cache_->file = file->version.inode != 0 ? std::move(file->file) : OpenFile();
         cache_->versionSettled = worldFileVersionSettled(file->version, readAt);
+        cache_->endWatch();
+        if (cache_->file) cache_->watch = std::exchange(pending.watch, std::nullopt);
     };
     {
         const std::lock_guard lock(cache_->mutex);
@@ -221,6 +250,7 @@ void SimulatedWorldFile::storeLocked(nlohmann::json world) const {
     cache_->version = FileVersion{};
     cache_->file = OpenFile();
     cache_->versionSettled = false;
+    cache_->endWatch();
 }
 
 SimulatedWorldFile::Snapshot SimulatedWorldFile::snapshot() const {

@@ -38,10 +38,12 @@ public:
 // inode cannot pass to another file. A file changed in place keeps its inode
 // and may keep its size and, within one tick of the file system's clock, its
 // times; so the answer of stat is trusted only for a file whose last change
-// was well before it was read (settledWorldFileAge). A younger file is read
-// again under the lock and its bytes compared with the ones parsed, and only
-// bytes that differ are parsed again. Either way a change by any process, or
-// an edit of the file by hand, is seen by the next look. Thread-safe.
+// was well before it was read (settledWorldFileAge). For a younger file, a
+// watch set on it before it was read (SimulatedWorldFileWrites) tells whether
+// anything wrote to it since; when it cannot tell, the file is read again
+// under the lock and its bytes compared with the ones parsed, and only bytes
+// that differ are parsed again. Either way a change by any process, or an
+// edit of the file by hand, is seen by the next look. Thread-safe.
 class SimulatedWorldFile {
 public:
     // A consistent look at the whole world. It never changes: a later change

@@ -127,19 +127,18 @@ TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook) {
     EXPECT_EQ(displayName(2), "Kinds");
 }
 
-// Whether stat alone may vouch for the world depends on how long before the look the file last
-// changed: long before, one read serves every later look; just before, an edit in place could
-// still hide behind unchanged times, so every look reads the bytes again (and parses nothing).
-TEST_F(SimulatedWorldFileTest, OnlyAWorldThatHasSettledIsTakenAsUnchangedWithoutReadingIt) {
+// A world is read once and then vouched for without reading it again, whether it last changed long
+// before (stat alone tells) or just before (a watch on the file, set before it was read, tells that
+// nothing wrote to it since), and it is parsed only when its bytes differ from the ones parsed.
+TEST_F(SimulatedWorldFileTest, AnUnwrittenWorldIsReadOnceHoweverRecentlyItChanged) {
     struct Case {
         const char* name;
         std::chrono::milliseconds age;
-        std::uint64_t reads;
     };
     constexpr int looks = 12;
     const Case cases[] = {
-        {"changed a minute before", std::chrono::minutes(1), 1},
-        {"changed just before", std::chrono::milliseconds(10), looks},
+        {"changed a minute before", std::chrono::minutes(1)},
+        {"changed just before", std::chrono::milliseconds(10)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,8 +150,63 @@ TEST_F(SimulatedWorldFileTest, OnlyAWorldThatHasSettledIsTakenAsUnchangedWithout
                 for (int look = 0; look < looks; ++look) EXPECT_EQ(displays.activeDisplayList().displays.size(), 3u);
             });
         });
-        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(reads, 1u);
         EXPECT_EQ(parses, 0u);
+    }
+}
+
+// A world that changed just before it was read cannot be vouched for by stat: an edit in place
+// that keeps its size and inode may keep its times as well. Whatever else happens around the edit,
+// the next look reads the file again and sees it.
+TEST_F(SimulatedWorldFileTest, AYoungWorldEditedInPlaceIsSeenOnTheNextLook) {
+    struct Case {
+        const char* name;
+        // Runs after the edit, before the look.
+        std::function<void(const timespec& modifiedBefore)> after;
+    };
+    const Case cases[] = {
+        {"nothing else", [](const timespec&) {}},
+        {"the old modification time put back",
+         [&](const timespec& modifiedBefore) {
+             const timespec times[2] = {modifiedBefore, modifiedBefore};
+             ASSERT_EQ(::utimensat(AT_FDCWD, worldPath.c_str(), times, 0), 0);
+         }},
+        {"a child process forked from this one looking at the world first",
+         [&](const timespec&) {
+             const pid_t child = ::fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 int status = 1;
+                 try {
+                     status = displayEntries(*SimulatedWorldFile(worldPath).snapshot()).size() == 3 ? 0 : 1;
+                 } catch (...) {
+                 }
+                 ::_exit(status);
+             }
+             int status = -1;
+             ASSERT_EQ(::waitpid(child, &status, 0), child);
+             ASSERT_EQ(status, 0);
+         }},
+    };
+    const std::string names[] = {"Kinds", "Lands", "Minds"};
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& c = cases[index];
+        SCOPED_TRACE(c.name);
+        world.modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Child"; });
+        const SimulatedWorldFile young(worldPath, clockAfterLastChangeOf(worldPath, std::chrono::milliseconds(10)));
+        const auto nameSeen = [&] { return stringField(*findDisplay(young.read(), 2), "name").value_or(""); };
+        ASSERT_EQ(nameSeen(), "Child");
+        ASSERT_EQ(worldReadsDuring(nameSeen), 0u) << "an unwritten world is read again";
+
+        struct stat before {};
+        ASSERT_EQ(::stat(worldPath.c_str(), &before), 0);
+        auto bytes = worldBytes();
+        const auto at = bytes.find("\"Child\"");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 7, "\"" + names[index] + "\"");
+        overwrite(bytes);
+        c.after(before.st_mtim);
+        EXPECT_EQ(worldReadsDuring([&] { EXPECT_EQ(nameSeen(), names[index]); }), 1u);
     }
 }
 

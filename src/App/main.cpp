@@ -3,8 +3,6 @@
 // own before the mode's library does its work (see ModeLibrary.h).
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <pthread.h>
 
 #include "App/ModeLibrary.h"
 #include "App/QuillaneModeChoice.h"
@@ -48,38 +46,8 @@ int runCommandLine(int argc, char** argv) {
     return reinterpret_cast<int (*)(int, char**)>(opened.entry)(argc, argv);
 }
 
-// The interface's first text waits for the toolkit's font database, and most of what that costs is
-// fontconfig reading its configuration files, which needs no display and nothing of the toolkit's.
-// Read on a thread of its own from the start, it is done while this thread loads the interface's
-// libraries (one core's work), and the toolkit finds it read. fontconfig is among those libraries
-// anyway; without it nothing is done here and the toolkit says what is missing.
-class FontConfigurationReading {
-public:
-    FontConfigurationReading() {
-        void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
-        if (!library) return;
-        if (void* initialize = ::dlsym(library, "FcInit"))
-            started_ = ::pthread_create(&thread_, nullptr, &FontConfigurationReading::read, initialize) == 0;
-    }
-    ~FontConfigurationReading() {
-        if (started_) ::pthread_join(thread_, nullptr);
-    }
-    FontConfigurationReading(const FontConfigurationReading&) = delete;
-    FontConfigurationReading& operator=(const FontConfigurationReading&) = delete;
-
-private:
-    static void* read(void* initialize) {
-        (void)reinterpret_cast<int (*)()>(initialize)();
-        return nullptr;
-    }
-
-    pthread_t thread_{};
-    bool started_ = false;
-};
-
 int runInterface(int argc, char** argv) {
     constexpr const char* entryName = "ulvo_interface_run";
-    const FontConfigurationReading fontConfiguration;
     ulvo::ModeLibrary::Opened opened;
     ulvo::ModeLibrary::open("libulvo-interface.so", entryName, opened);
     if (!opened.loaded) {

@@ -60,15 +60,14 @@ QuillaneMenuBarExtra::QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvaila
       now_(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); })) {
     if (presentation_ == Presentation::trayPopup) {
         panel.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        panel.installEventFilter(this);
     } else {
         panel.setWindowFlags(Qt::Window);
     }
-    // The panel never brings the application's other windows forward.
-    panel.winId();
-    if (QWindow* handle = panel.windowHandle()) {
-        markQuillanePanelWindow(*handle);
-    }
+    // The panel never brings the application's other windows forward: its window is marked as the
+    // panel's when the window system's window is made (when the panel first shows, not at start,
+    // where making it cost the first window a round of requests to the display server).
+    panel.installEventFilter(this);
+    if (QWindow* handle = panel.windowHandle()) markQuillanePanelWindow(*handle);
 }
 
 QuillaneMenuBarExtra::~QuillaneMenuBarExtra() {
@@ -177,12 +176,18 @@ void QuillaneMenuBarExtra::placePanel() {
 }
 
 bool QuillaneMenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
-    // A popup whose content grows or shrinks while it is open (its first layout after showing,
-    // a text size changed meanwhile) keeps its edge at the tray.
-    if (watched == panel_ && event->type() == QEvent::Resize && panel_->isVisible()) placePanel();
-    if (watched == panel_ && event->type() == QEvent::Hide && !hidingOnPurpose_) {
-        closedItself_ = true;
-        closedItselfAt_ = now_();
+    if (watched != panel_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::WinIdChange) {
+        if (QWindow* handle = panel_->windowHandle()) markQuillanePanelWindow(*handle);
+    }
+    if (presentation_ == Presentation::trayPopup) {
+        // A popup whose content grows or shrinks while it is open (its first layout after showing,
+        // a text size changed meanwhile) keeps its edge at the tray.
+        if (event->type() == QEvent::Resize && panel_->isVisible()) placePanel();
+        if (event->type() == QEvent::Hide && !hidingOnPurpose_) {
+            closedItself_ = true;
+            closedItselfAt_ = now_();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -218,6 +219,31 @@ TEST_F(QuillaneMenuBarExtraTest, AsAWindowOfTheTrayThePanelClosesOnAClickOnlyWhe
     panel.hide();
     extra.togglePanel(icon, {});
     EXPECT_TRUE(panel.isVisible());
+}
+
+// The panel's window is made when the panel first opens, not with the tray, and it is the panel's
+// whichever way the panel is presented: the application never comes forward for it.
+TEST_F(QuillaneMenuBarExtraTest, ThePanelsWindowIsMadeWhenItOpensAndIsMarkedAsThePanels) {
+    struct Case {
+        const char* name;
+        bool tray;
+        QuillaneMenuBarExtra::WindowPlacement placement;
+    };
+    const Case cases[] = {
+        {"a popup of the tray", true, QuillaneMenuBarExtra::WindowPlacement::atGlobalPositions},
+        {"a window of the tray", true, QuillaneMenuBarExtra::WindowPlacement::byTheWindowSystem},
+        {"a window without a tray", false, QuillaneMenuBarExtra::WindowPlacement::atGlobalPositions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget opened;
+        opened.resize(360, 460);
+        QuillaneMenuBarExtra extra(opened, c.tray, clock(), nullptr, c.placement);
+        EXPECT_EQ(opened.windowHandle(), nullptr) << "no window before the panel opens";
+        opened.show();
+        ASSERT_NE(opened.windowHandle(), nullptr);
+        EXPECT_TRUE(opened.windowHandle()->property("ulvoPanel").toBool());
+    }
 }
 
 } // namespace

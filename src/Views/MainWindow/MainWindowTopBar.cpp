@@ -147,6 +147,7 @@ MainWindowTopBar::MainWindowTopBar(const QuillaneViewContext& context, Handlers 
     displayPicker_->setPopupMode(QToolButton::InstantPopup);
     displayPicker_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     displayMenu_ = new QMenu(displayPicker_);
+    QObject::connect(displayMenu_, &QMenu::aboutToShow, this, [this] { rebuildMenusIfStale(); });
     displayPicker_->setMenu(displayMenu_);
     row_->addWidget(displayPicker_, 0, Qt::AlignVCenter);
 
@@ -165,6 +166,7 @@ MainWindowTopBar::MainWindowTopBar(const QuillaneViewContext& context, Handlers 
     appearanceButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     appearanceButton_->setMinimumHeight(32);
     appearanceMenu_ = new QMenu(appearanceButton_);
+    QObject::connect(appearanceMenu_, &QMenu::aboutToShow, this, [this] { rebuildMenusIfStale(); });
     appearanceButton_->setMenu(appearanceMenu_);
     utilities->addWidget(appearanceButton_, 0, Qt::AlignVCenter);
     settingsButton_ = new SettingsButton(context_, this);
@@ -276,7 +278,25 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     settingsButton_->setToolTip(context_.text("설정 창을 엽니다. 내보내기와 가져오기는 설정 창 안에 있습니다."));
     settingsButton_->update();
 
-    if (menusChanged) rebuildMenus();
+    // The menus are filled when one of them opens: nobody sees them before, and filling them
+    // (every appearance's symbol painted) cost the first window for nothing.
+    if (menusChanged) menusStale_ = true;
+}
+
+QMenu& MainWindowTopBar::displayMenu() const {
+    rebuildMenusIfStale();
+    return *displayMenu_;
+}
+
+QMenu& MainWindowTopBar::appearanceMenu() const {
+    rebuildMenusIfStale();
+    return *appearanceMenu_;
+}
+
+void MainWindowTopBar::rebuildMenusIfStale() const {
+    if (!menusStale_) return;
+    menusStale_ = false;
+    const_cast<MainWindowTopBar*>(this)->rebuildMenus();
 }
 
 void MainWindowTopBar::resizeEvent(QResizeEvent* event) {

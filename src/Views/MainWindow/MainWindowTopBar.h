@@ -45,9 +45,10 @@ public:
 
     MainWindowRouteTab& tab(MainWindowTaskRoute route) const;
     QToolButton& displayPicker() const { return *displayPicker_; }
-    QMenu& displayMenu() const { return *displayMenu_; }
+    // The menus, filled with the bar's content.
+    QMenu& displayMenu() const;
     QToolButton& appearanceButton() const { return *appearanceButton_; }
-    QMenu& appearanceMenu() const { return *appearanceMenu_; }
+    QMenu& appearanceMenu() const;
     QAbstractButton& settingsButton() const;
     QShortcut& shortcut(MainWindowTaskRoute route) const;
     double leadingInset() const;
@@ -60,6 +61,7 @@ protected:
 private:
     class SettingsButton;
     void rebuildMenus();
+    void rebuildMenusIfStale() const;
     // Shortens the picker's label to the room the rest of the row leaves it (the full label is its
     // tool tip), so the bar never grows wider than the window.
     void fitDisplayPickerTitle();
@@ -82,6 +84,8 @@ private:
     QString appearanceIconKey_;
     bool shownOnce_ = false;
     bool titleFitPending_ = false;
+    // Whether the menus lag behind the content (they are filled when next opened or asked for).
+    mutable bool menusStale_ = false;
 };
 
 } // namespace ulvo

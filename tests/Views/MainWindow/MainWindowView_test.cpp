@@ -409,6 +409,43 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(bar().appearanceButton().text(), "다크");
 }
 
+// The bar's menus are filled when they open: what the user sees on opening the picker or the
+// appearance button is every display and every appearance, and a display that goes away is gone
+// from the picker the next time it opens.
+TEST_F(MainWindowViewTest, TheBarsMenusShowTheirEntriesWhenOpened) {
+    openWindow();
+    const auto openedTexts = [this](QToolButton& button) {
+        QMenu* menu = button.menu();
+        EXPECT_NE(menu, nullptr);
+        if (!menu) return std::vector<std::string>{};
+        menu->popup(button.mapToGlobal(QPoint(0, button.height())));
+        settle();
+        std::vector<std::string> texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) texts.push_back(action->text().toStdString());
+        menu->hide();
+        settle();
+        return texts;
+    };
+    const auto labels = [this] {
+        std::vector<std::string> names;
+        for (const auto& display : state().displays.value()) names.push_back(store().displayLabel(display));
+        return names;
+    };
+    EXPECT_EQ(openedTexts(bar().displayPicker()), labels());
+    EXPECT_EQ(openedTexts(bar().appearanceButton()).size(), 4u) << "three appearances and what the choice means";
+
+    const auto gone = platform::sim::runSimulatedWorldCommand({"disconnect", "3"});
+    ASSERT_EQ(gone.exitStatus, 0) << gone.standardError;
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return state().displays.value().size() == 2;
+    }));
+    settle();
+    EXPECT_EQ(openedTexts(bar().displayPicker()), labels());
+}
+
 // A sheet open over the pages stays open, with what was typed into it, when another display is
 // chosen, from the window's picker or from the tray panel's: the custom input sheet then manages the
 // display the page shows (its name under the title, where a save goes); the desk setup under review

@@ -409,6 +409,28 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(bar().appearanceButton().text(), "다크");
 }
 
+// Installed and shown in one turn, as the application starts it, the window is drawn once, bar
+// and page together, and what the first paint shows is complete: the guide, the tabs, and the
+// display picker's title fitted to the bar. A window installed and left hidden draws its bar on
+// the next turn.
+TEST_F(MainWindowViewTest, InstalledAndShownAtOnceTheWindowIsDrawnOnceAndWhole) {
+    window = std::make_unique<MainWindowView>();
+    window->install(*context, {});
+    window->show();
+    EXPECT_EQ(window->renderCount(), 1);
+    EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding) << "a first start opens on the guide";
+    EXPECT_TRUE(bar().tab(MainWindowTaskRoute::adjust).content().isCurrent);
+    QApplication::processEvents();
+    EXPECT_EQ(bar().displayPicker().text().toStdString(), store().displayLabel(*store().selectedDisplay()));
+
+    MainWindowView hidden;
+    hidden.install(*context, {});
+    EXPECT_EQ(hidden.renderCount(), 0);
+    settle();
+    EXPECT_EQ(hidden.renderCount(), 1);
+    EXPECT_FALSE(hidden.topBar()->tab(MainWindowTaskRoute::adjust).content().title.empty());
+}
+
 // The bar's menus are filled when they open: what the user sees on opening the picker or the
 // appearance button is every display and every appearance, and a display that goes away is gone
 // from the picker the next time it opens.

@@ -25,37 +25,30 @@ struct LookAlikeKeys {
     bool notToldApart = false;
 };
 
-template <typename AliasKey>
-LookAlikeKeys lookAlikeKeys(const DisplaySnapshot& target, const std::string& rawValue, bool identityShared,
-                            const std::vector<DisplaySnapshot>& visibleDisplays,
-                            const std::map<std::string, ColorAdjustment>& existingAdjustments, AliasKey aliasKey) {
-    const std::string alias = aliasKey(target);
+// `visibleWithAlias` is how many visible displays have the target's raw value and `alias`.
+LookAlikeKeys lookAlikeKeys(const DisplaySnapshot& target, const std::string& alias, bool identityShared,
+                            int visibleWithAlias, const std::map<std::string, ColorAdjustment>& existingAdjustments) {
     LookAlikeKeys keys;
     keys.manual = alias + manualAdjustmentSuffix;
     keys.display = keys.manual + displayNumberSuffix(target);
     keys.hasManualValue = existingAdjustments.count(keys.manual) != 0;
     keys.hasDisplayValue = existingAdjustments.count(keys.display) != 0;
-    int sameIdentityAndAlias = 0;
-    for (const auto& visible : visibleDisplays) {
-        if (DisplayIdentity::of(visible).rawValue == rawValue && aliasKey(visible) == alias) {
-            ++sameIdentityAndAlias;
-        }
-    }
-    keys.notToldApart = identityShared && sameIdentityAndAlias >= 2;
+    keys.notToldApart = identityShared && visibleWithAlias >= 2;
     return keys;
 }
 
 // The key the display's value was saved under before connectors told look-alikes apart; the raw
 // value when that was the raw value itself, or when the display's alias key is its position key.
 std::string positionStorageKey(const DisplaySnapshot& target, const std::string& rawValue, bool identityShared,
-                               const std::vector<DisplaySnapshot>& visibleDisplays,
+                               const VisibleDisplays& visibleDisplays,
                                const std::map<std::string, ColorAdjustment>& existingAdjustments) {
-    if (DisplayIdentityDescriptorBuilder::positionAliasKey(target) ==
-        DisplayIdentityDescriptorBuilder::aliasKey(target)) {
+    const std::string positionAlias = DisplayIdentityDescriptorBuilder::positionAliasKey(target);
+    if (positionAlias == DisplayIdentityDescriptorBuilder::aliasKey(target)) {
         return rawValue;
     }
-    const auto keys = lookAlikeKeys(target, rawValue, identityShared, visibleDisplays, existingAdjustments,
-                                    DisplayIdentityDescriptorBuilder::positionAliasKey);
+    const auto keys =
+        lookAlikeKeys(target, positionAlias, identityShared,
+                      visibleDisplays.countWithPositionAliasKey(rawValue, positionAlias), existingAdjustments);
     if (keys.hasDisplayValue || keys.notToldApart) {
         return keys.display;
     }
@@ -65,11 +58,42 @@ std::string positionStorageKey(const DisplaySnapshot& target, const std::string&
     return rawValue;
 }
 
-bool sharesIdentity(const std::string& rawValue, const std::vector<DisplaySnapshot>& visibleDisplays) {
-    return DisplayIdentityDescriptorBuilder::sharedIdentityRawValues(visibleDisplays).count(rawValue) != 0;
+LookAlikeKeys aliasLookAlikeKeys(const DisplaySnapshot& target, const std::string& rawValue, bool identityShared,
+                                 const VisibleDisplays& visibleDisplays,
+                                 const std::map<std::string, ColorAdjustment>& existingAdjustments) {
+    const std::string alias = DisplayIdentityDescriptorBuilder::aliasKey(target);
+    return lookAlikeKeys(target, alias, identityShared, visibleDisplays.countWithAliasKey(rawValue, alias),
+                         existingAdjustments);
+}
+
+int keyingCount(const std::map<std::pair<std::string, std::string>, int>& counts, const std::string& rawValue,
+                const std::string& key) {
+    const auto found = counts.find({rawValue, key});
+    return found == counts.end() ? 0 : found->second;
 }
 
 } // namespace
+
+VisibleDisplays::VisibleDisplays(const std::vector<DisplaySnapshot>& visibleDisplays) {
+    std::map<std::string, int> rawValueCounts;
+    for (const auto& visible : visibleDisplays) {
+        std::string rawValue = DisplayIdentity::of(visible).rawValue;
+        ++aliasKeyCounts_[{rawValue, DisplayIdentityDescriptorBuilder::aliasKey(visible)}];
+        ++positionAliasKeyCounts_[{rawValue, DisplayIdentityDescriptorBuilder::positionAliasKey(visible)}];
+        ++rawValueCounts[std::move(rawValue)];
+    }
+    for (auto& [rawValue, count] : rawValueCounts) {
+        if (count > 1) sharedRawValues_.insert(rawValue);
+    }
+}
+
+int VisibleDisplays::countWithAliasKey(const std::string& rawValue, const std::string& aliasKey) const {
+    return keyingCount(aliasKeyCounts_, rawValue, aliasKey);
+}
+
+int VisibleDisplays::countWithPositionAliasKey(const std::string& rawValue, const std::string& positionAliasKey) const {
+    return keyingCount(positionAliasKeyCounts_, rawValue, positionAliasKey);
+}
 
 std::string manualKey(const DisplaySnapshot& target) {
     return DisplayIdentityDescriptorBuilder::aliasKey(target) + manualAdjustmentSuffix;
@@ -82,10 +106,15 @@ std::string displayKey(const DisplaySnapshot& target) {
 DisplayAdjustmentKeyingDecision decision(const DisplaySnapshot& target,
                                          const std::vector<DisplaySnapshot>& visibleDisplays,
                                          const std::map<std::string, ColorAdjustment>& existingAdjustments) {
+    return decision(target, VisibleDisplays(visibleDisplays), existingAdjustments);
+}
+
+DisplayAdjustmentKeyingDecision decision(const DisplaySnapshot& target, const VisibleDisplays& visibleDisplays,
+                                         const std::map<std::string, ColorAdjustment>& existingAdjustments) {
     const DisplayIdentity identity = DisplayIdentity::of(target);
-    const bool identityShared = sharesIdentity(identity.rawValue, visibleDisplays);
-    const auto keys = lookAlikeKeys(target, identity.rawValue, identityShared, visibleDisplays, existingAdjustments,
-                                    DisplayIdentityDescriptorBuilder::aliasKey);
+    const bool identityShared = visibleDisplays.sharesIdentity(identity.rawValue);
+    const auto keys =
+        aliasLookAlikeKeys(target, identity.rawValue, identityShared, visibleDisplays, existingAdjustments);
 
     std::string storageKey;
     if (keys.hasDisplayValue || keys.notToldApart) {
@@ -112,15 +141,15 @@ std::map<std::string, std::string> positionKeyMoves(const std::vector<DisplaySna
                                                     const std::map<std::string, ColorAdjustment>& existingAdjustments) {
     std::map<std::string, std::string> moves;
     std::set<std::string> claimedTwice;
+    const VisibleDisplays visible(visibleDisplays);
     for (const auto& target : visibleDisplays) {
         const std::string rawValue = DisplayIdentity::of(target).rawValue;
-        const bool identityShared = sharesIdentity(rawValue, visibleDisplays);
-        const auto from = positionStorageKey(target, rawValue, identityShared, visibleDisplays, existingAdjustments);
+        const bool identityShared = visible.sharesIdentity(rawValue);
+        const auto from = positionStorageKey(target, rawValue, identityShared, visible, existingAdjustments);
         if (from == rawValue) {
             continue;
         }
-        const auto keys = lookAlikeKeys(target, rawValue, identityShared, visibleDisplays, existingAdjustments,
-                                        DisplayIdentityDescriptorBuilder::aliasKey);
+        const auto keys = aliasLookAlikeKeys(target, rawValue, identityShared, visible, existingAdjustments);
         const std::string to = keys.notToldApart ? keys.display : keys.manual;
         if (!moves.emplace(from, to).second && moves.at(from) != to) {
             claimedTwice.insert(from);

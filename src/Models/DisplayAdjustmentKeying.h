@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Models/ColorAdjustment.h"
@@ -31,6 +33,25 @@ struct DisplayAdjustmentKeyingDecision {
 // own, and positionKeyMoves says where its value belongs now.
 namespace DisplayAdjustmentKeying {
 
+// What the visible displays say about the key of any one display, worked out in one pass over them:
+// which identity raw values several of them share, and how many share a raw value and an alias key
+// (or a position alias key). A decision for every display of a list through one of these costs a
+// pass over the list, not one pass per display. Keeps no reference to the list.
+class VisibleDisplays {
+public:
+    explicit VisibleDisplays(const std::vector<DisplaySnapshot>& visibleDisplays);
+
+    bool sharesIdentity(const std::string& rawValue) const { return sharedRawValues_.count(rawValue) != 0; }
+    // How many visible displays have the raw value and the alias key (the position alias key).
+    int countWithAliasKey(const std::string& rawValue, const std::string& aliasKey) const;
+    int countWithPositionAliasKey(const std::string& rawValue, const std::string& positionAliasKey) const;
+
+private:
+    std::set<std::string> sharedRawValues_;
+    std::map<std::pair<std::string, std::string>, int> aliasKeyCounts_;
+    std::map<std::pair<std::string, std::string>, int> positionAliasKeyCounts_;
+};
+
 // alias key + "#manual-color-adjustment"
 std::string manualKey(const DisplaySnapshot& target);
 // alias key + "#manual-color-adjustment#display-" + display number
@@ -38,6 +59,9 @@ std::string displayKey(const DisplaySnapshot& target);
 
 DisplayAdjustmentKeyingDecision decision(const DisplaySnapshot& target,
                                          const std::vector<DisplaySnapshot>& visibleDisplays,
+                                         const std::map<std::string, ColorAdjustment>& existingAdjustments);
+// The same decision, with what the visible displays say worked out before.
+DisplayAdjustmentKeyingDecision decision(const DisplaySnapshot& target, const VisibleDisplays& visibleDisplays,
                                          const std::map<std::string, ColorAdjustment>& existingAdjustments);
 
 // For every visible display whose value may still be saved under its position key: that key ->

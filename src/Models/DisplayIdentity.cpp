@@ -22,13 +22,24 @@ std::string DisplayIdentity::sanitizedName(std::string_view name) {
 }
 
 DisplayIdentity DisplayIdentity::of(const DisplaySnapshot& snapshot) {
+    // Asked for every display many times over in each refresh: written into one reserved string
+    // rather than through a chain of temporaries.
     const bool hasSerial = snapshot.serialNumber != 0;
-    const std::string serialPart = hasSerial ? "serial-" + std::to_string(snapshot.serialNumber)
-                                             : "serial-missing-name-" + sanitizedName(snapshot.name);
     DisplayIdentity identity;
-    identity.rawValue = "vendor-" + std::to_string(snapshot.vendorNumber) + "-model-" +
-                        std::to_string(snapshot.modelNumber) + "-" + serialPart + "-" +
-                        (snapshot.isBuiltin ? "builtin" : "external");
+    std::string& raw = identity.rawValue;
+    raw.reserve(80 + (hasSerial ? 0 : snapshot.name.size()));
+    raw += "vendor-";
+    raw += std::to_string(snapshot.vendorNumber);
+    raw += "-model-";
+    raw += std::to_string(snapshot.modelNumber);
+    if (hasSerial) {
+        raw += "-serial-";
+        raw += std::to_string(snapshot.serialNumber);
+    } else {
+        raw += "-serial-missing-name-";
+        raw += sanitizedName(snapshot.name);
+    }
+    raw += snapshot.isBuiltin ? "-builtin" : "-external";
     identity.displayName = snapshot.name;
     identity.hasReliableSerial = hasSerial;
     return identity;

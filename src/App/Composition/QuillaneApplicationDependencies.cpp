@@ -131,7 +131,10 @@ QuillaneApplicationDependencies QuillaneApplicationDependencies::production(
     QuillaneApplicationDependencies result;
     result.makeStore = [mainQueue = std::move(mainQueue), services = std::move(services),
                         preferencesStore = std::move(preferencesStore)]() mutable {
-        return DisplayStore::make(productionStoreDependencies(mainQueue, services, std::move(preferencesStore)));
+        auto dependencies = productionStoreDependencies(mainQueue, services, std::move(preferencesStore));
+        // The interface's windows come first; the displays' full read follows on the first turn.
+        dependencies.startupFullReadAfterFirstTurn = true;
+        return DisplayStore::make(std::move(dependencies));
     };
     return result;
 }

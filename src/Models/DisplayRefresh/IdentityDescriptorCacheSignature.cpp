@@ -16,19 +16,50 @@ DisplayRect IdentityDescriptorCacheSignature::integralBounds(const DisplayRect& 
     return {left, top, std::ceil(maxX) - left, std::ceil(maxY) - top};
 }
 
+IdentityDescriptorCacheDisplay IdentityDescriptorCacheDisplay::of(const DisplaySnapshot& display) {
+    return {display.id,           display.name,
+            display.vendorNumber, display.modelNumber,
+            display.serialNumber, display.isMain,
+            display.isBuiltin,    IdentityDescriptorCacheSignature::integralBounds(display.bounds),
+            display.connector};
+}
+
+bool IdentityDescriptorCacheDisplay::describes(const DisplaySnapshot& display) const {
+    return displayID == display.id && vendorNumber == display.vendorNumber && modelNumber == display.modelNumber &&
+           serialNumber == display.serialNumber && isMain == display.isMain && isBuiltin == display.isBuiltin &&
+           name == display.name && connector == display.connector &&
+           bounds == IdentityDescriptorCacheSignature::integralBounds(display.bounds);
+}
+
 IdentityDescriptorCacheSignature IdentityDescriptorCacheSignature::of(
     const std::vector<DisplaySnapshot>& displays, const std::map<std::string, std::string>& aliasesByKey) {
     IdentityDescriptorCacheSignature signature;
+    signature.displays.reserve(displays.size());
     for (const auto& display : displays) {
-        signature.displays.push_back({display.id, display.name, display.vendorNumber, display.modelNumber,
-                                      display.serialNumber, display.isMain, display.isBuiltin,
-                                      integralBounds(display.bounds), display.connector});
+        signature.displays.push_back(IdentityDescriptorCacheDisplay::of(display));
     }
     // A map is already ordered by key, and its keys are unique.
     for (const auto& [key, value] : aliasesByKey) {
         signature.aliases.push_back({key, value});
     }
     return signature;
+}
+
+bool IdentityDescriptorCacheSignature::describesDisplays(const std::vector<IdentityDescriptorCacheDisplay>& entries,
+                                                         const std::vector<DisplaySnapshot>& displays) {
+    return std::equal(entries.begin(), entries.end(), displays.begin(), displays.end(),
+                      [](const IdentityDescriptorCacheDisplay& entry, const DisplaySnapshot& display) {
+                          return entry.describes(display);
+                      });
+}
+
+bool IdentityDescriptorCacheSignature::describes(const std::vector<DisplaySnapshot>& displays,
+                                                 const std::map<std::string, std::string>& aliasesByKey) const {
+    return describesDisplays(this->displays, displays) &&
+           std::equal(aliases.begin(), aliases.end(), aliasesByKey.begin(), aliasesByKey.end(),
+                      [](const IdentityDescriptorCacheAlias& alias, const auto& entry) {
+                          return alias.key == entry.first && alias.value == entry.second;
+                      });
 }
 
 } // namespace ulvo

@@ -25,6 +25,10 @@ struct IdentityDescriptorCacheDisplay {
     DisplayRect bounds;
     std::string connector;
 
+    static IdentityDescriptorCacheDisplay of(const DisplaySnapshot& display);
+    // Whether `display` gives this entry, without making one.
+    bool describes(const DisplaySnapshot& display) const;
+
     bool operator==(const IdentityDescriptorCacheDisplay&) const = default;
 };
 
@@ -44,6 +48,14 @@ struct IdentityDescriptorCacheSignature {
 
     static IdentityDescriptorCacheSignature of(const std::vector<DisplaySnapshot>& displays,
                                                const std::map<std::string, std::string>& aliasesByKey);
+    // Whether `of(displays, aliasesByKey)` would equal this signature, without making one: a cache
+    // asked once per display checks its key this way.
+    bool describes(const std::vector<DisplaySnapshot>& displays,
+                   const std::map<std::string, std::string>& aliasesByKey) const;
+    // The same for the displays alone, which is all that identities and the keys of colour values
+    // depend on.
+    static bool describesDisplays(const std::vector<IdentityDescriptorCacheDisplay>& entries,
+                                  const std::vector<DisplaySnapshot>& displays);
 
     // The smallest rectangle with whole-number edges that contains `rect`.
     static DisplayRect integralBounds(const DisplayRect& rect);

@@ -38,20 +38,22 @@ std::optional<DisplaySnapshot> DisplayDirectory::selectedDisplay() const {
     return state().displays.value().front();
 }
 
-std::vector<DisplayIdentityDescriptor> DisplayDirectory::identityDescriptors() const {
-    auto signature =
-        IdentityDescriptorCacheSignature::of(state().displays.value(), state().displayAliasesByKey.value());
-    if (descriptorCache_ && descriptorCache_->signature == signature) {
-        return descriptorCache_->descriptors;
+const std::vector<DisplayIdentityDescriptor>& DisplayDirectory::cachedIdentityDescriptors() const {
+    const auto& displays = state().displays.value();
+    const auto& aliases = state().displayAliasesByKey.value();
+    if (!descriptorCache_ || !descriptorCache_->signature.describes(displays, aliases)) {
+        descriptorCache_ = DescriptorCache{IdentityDescriptorCacheSignature::of(displays, aliases),
+                                           DisplayIdentityDescriptorBuilder::descriptors(displays, aliases)};
     }
-    auto descriptors =
-        DisplayIdentityDescriptorBuilder::descriptors(state().displays.value(), state().displayAliasesByKey.value());
-    descriptorCache_ = DescriptorCache{std::move(signature), descriptors};
-    return descriptors;
+    return descriptorCache_->descriptors;
+}
+
+std::vector<DisplayIdentityDescriptor> DisplayDirectory::identityDescriptors() const {
+    return cachedIdentityDescriptors();
 }
 
 std::optional<DisplayIdentityDescriptor> DisplayDirectory::identityDescriptor(DisplayID displayID) const {
-    const auto descriptors = identityDescriptors();
+    const auto& descriptors = cachedIdentityDescriptors();
     const auto found = std::find_if(descriptors.begin(), descriptors.end(),
                                     [displayID](const auto& descriptor) { return descriptor.displayID == displayID; });
     if (found == descriptors.end()) {
@@ -102,9 +104,23 @@ std::optional<DisplayIdentity> DisplayDirectory::identity(DisplayID displayID) c
     return std::nullopt;
 }
 
+const DisplayAdjustmentKeying::VisibleDisplays& DisplayDirectory::visibleDisplayKeying() const {
+    const auto& displays = state().displays.value();
+    if (!keyingCache_ || !IdentityDescriptorCacheSignature::describesDisplays(keyingCache_->displays, displays)) {
+        std::vector<IdentityDescriptorCacheDisplay> entries;
+        entries.reserve(displays.size());
+        for (const auto& display : displays) entries.push_back(IdentityDescriptorCacheDisplay::of(display));
+        keyingCache_.emplace(KeyingCache{std::move(entries), DisplayAdjustmentKeying::VisibleDisplays(displays)});
+    }
+    return keyingCache_->keying;
+}
+
+DisplayAdjustmentKeyingDecision DisplayDirectory::adjustmentKeying(const DisplaySnapshot& display) const {
+    return DisplayAdjustmentKeying::decision(display, visibleDisplayKeying(), state().colorAdjustments.value());
+}
+
 DisplayIdentity DisplayDirectory::recoveryIdentity(const DisplaySnapshot& display) const {
-    return DisplayAdjustmentKeying::decision(display, state().displays.value(), state().colorAdjustments.value())
-        .recoveryIdentity;
+    return adjustmentKeying(display).recoveryIdentity;
 }
 
 } // namespace ulvo

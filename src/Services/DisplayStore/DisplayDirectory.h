@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
@@ -19,7 +20,8 @@ struct DisplayStoreState;
 // selection, how a display is named (alias or distinct name), its identity descriptor and its
 // identities (the display's own, and the colour-recovery one its saved colour is kept under).
 //
-// It owns the identity descriptors' cache, rebuilt only when the displays or the aliases changed;
+// It owns the identity descriptors' cache, rebuilt only when the displays or the aliases changed,
+// and the colour value keys' cache, rebuilt only when the displays changed;
 // the displays, the selection and the aliases stay in the store's published state, where the views
 // read them. Apart from that cache and the not-found status line, it changes nothing. Owned by the
 // store, which it never outlives; main thread only.
@@ -49,6 +51,12 @@ public:
     // storage key as raw value).
     DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
     std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
+    // Where a display's colour value is kept among the visible displays, and its recovery identity.
+    DisplayAdjustmentKeyingDecision adjustmentKeying(const DisplaySnapshot& display) const;
+    // What the visible displays say about those keys. Worked out again only when a display's
+    // identity, port, place or role changed: asked once per display, it had been worked out from
+    // every display each time. Valid until the displays are published again.
+    const DisplayAdjustmentKeying::VisibleDisplays& visibleDisplayKeying() const;
 
 private:
     // Store tests mark the cached descriptors to see when they are rebuilt.
@@ -60,11 +68,19 @@ private:
         std::vector<DisplayIdentityDescriptor> descriptors;
     };
 
+    // What the keys of colour values were worked out for, and from which displays.
+    struct KeyingCache {
+        std::vector<IdentityDescriptorCacheDisplay> displays;
+        DisplayAdjustmentKeying::VisibleDisplays keying;
+    };
+
     const DisplayStoreState& state() const;
+    const std::vector<DisplayIdentityDescriptor>& cachedIdentityDescriptors() const;
 
     DisplayStore& store_;
     // Rebuilt on demand, also from the const queries: a cache, not state.
     mutable std::optional<DescriptorCache> descriptorCache_;
+    mutable std::optional<KeyingCache> keyingCache_;
 };
 
 } // namespace ulvo

@@ -231,9 +231,9 @@ void DisplayStore::runConstructionSteps() {
 }
 
 void DisplayStore::loadAndPublishSavedState() {
-    const auto preferencesLoad = dependencies_.preferencesStore->loadResult();
-    const auto cacheLoad = dependencies_.ddcCapabilityCacheStore->loadResult();
-    const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
+    auto preferencesLoad = dependencies_.preferencesStore->loadResult();
+    auto cacheLoad = dependencies_.ddcCapabilityCacheStore->loadResult();
+    auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
 
     loadResets_.preferencesRecovered = preferencesLoad.recoveredFromCorruption;
     loadResets_.preferencesMessage = preferencesLoad.message;
@@ -244,20 +244,22 @@ void DisplayStore::loadAndPublishSavedState() {
     loadResets_.journalReset = journalLoad.wasReset;
     loadResets_.journalMessage = journalLoad.message;
 
-    internals_.preferences = preferencesLoad.preferences;
+    // The record is moved, not copied: with many saved records each copy costs the start.
     internals_.lastPreferenceStateSnapshot = preferencesLoad.preferences;
-    publishPreferenceBackedProperties(preferencesLoad.preferences);
-    state_.ddcCapabilityCache = cacheLoad.cache;
-    state_.recoveryJournal = journalLoad.journal;
+    internals_.preferences = std::move(preferencesLoad.preferences);
+    const auto& preferences = internals_.preferences;
+    publishPreferenceBackedProperties(preferences);
+    state_.ddcCapabilityCache = std::move(cacheLoad.cache);
+    state_.recoveryJournal = std::move(journalLoad.journal);
     // The initial text in the loaded language.
     state_.statusMessage = localizedString(language(), readyStatus);
 
     state_.launchAtLoginStatus = dependencies_.launchAtLoginController->currentStatus();
-    state_.sceneHotKeyRegistrationSummary = GlobalHotKeyRegistrationSummary{
-        static_cast<int>(preferencesLoad.preferences.sceneHotKeyBindings.size()), 0, {}, false};
+    state_.sceneHotKeyRegistrationSummary =
+        GlobalHotKeyRegistrationSummary{static_cast<int>(preferences.sceneHotKeyBindings.size()), 0, {}, false};
     state_.emergencyRecoveryHotKeyRegistrationSummary = GlobalHotKeyRegistrationSummary{1, 0, {}, false};
-    state_.brightnessHotKeyRegistrationSummary = GlobalHotKeyRegistrationSummary{
-        static_cast<int>(preferencesLoad.preferences.brightnessHotKeyBindings.size()), 0, {}, false};
+    state_.brightnessHotKeyRegistrationSummary =
+        GlobalHotKeyRegistrationSummary{static_cast<int>(preferences.brightnessHotKeyBindings.size()), 0, {}, false};
     state_.brightnessHotKeyFeedback = std::nullopt;
     state_.mediaKeyInterceptionStatus = MediaKeyInterceptionStatus::disabled;
 }

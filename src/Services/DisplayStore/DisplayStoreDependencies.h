@@ -99,6 +99,12 @@ struct DisplayStoreDependencies {
     std::shared_ptr<Clock> flightRecorderClock;
     // Where blocking work of the store runs.
     std::shared_ptr<Executor> backgroundExecutor;
+    // The interface's start: the first full read of the displays is asked for on the main queue's
+    // first turn, once the windows are built and shown, not while the store is made. The cheap
+    // list is published at once either way. On two cores the read (on a thread of its own, about
+    // as long as building the first window on 16 displays) had competed with the window, and its
+    // result was reconciled before the window was first drawn.
+    bool startupFullReadAfterFirstTurn = false;
     // Objects the composition ties to the store's life (registrations that end when dropped).
     std::vector<std::shared_ptr<void>> keepAlive;
 

@@ -105,12 +105,21 @@ void DisplayStore::scheduleFullDisplayRefresh(std::int64_t generation, RefreshIn
     internals_.fullDisplayRefreshTask = cancellation;
     internals_.fullDisplayRefreshPending = true;
     colorProfiles_->noteFullReadStarted();
-    auto pending = dependencies_.displayRefreshCollector->collectFullRefresh(screenNamesByDisplayID);
-    completeOnMain<DisplayFullRefreshResult>(
-        std::move(pending), [generation, intent, fullPhaseStartedAt,
-                             cancellation](DisplayStore& store, const DisplayFullRefreshResult& result) {
-            store.completeFullDisplayRefresh(generation, intent, fullPhaseStartedAt, cancellation, result);
-        });
+    auto collect = [generation, intent, fullPhaseStartedAt, cancellation, screenNamesByDisplayID](DisplayStore& store) {
+        auto pending = store.dependencies_.displayRefreshCollector->collectFullRefresh(screenNamesByDisplayID);
+        store.completeOnMain<DisplayFullRefreshResult>(
+            std::move(pending), [generation, intent, fullPhaseStartedAt,
+                                 cancellation](DisplayStore& owner, const DisplayFullRefreshResult& result) {
+                owner.completeFullDisplayRefresh(generation, intent, fullPhaseStartedAt, cancellation, result);
+            });
+    };
+    if (intent == RefreshIntent::startup && dependencies_.startupFullReadAfterFirstTurn) {
+        // The read is pending from now on, as any other: a newer refresh before the first turn
+        // overtakes it the same way.
+        dependencies_.mainQueue->post(weakly(std::move(collect)));
+        return;
+    }
+    collect(*this);
 }
 
 void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIntent intent, Date fullPhaseStartedAt,

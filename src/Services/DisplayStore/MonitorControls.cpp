@@ -120,6 +120,10 @@ std::optional<DDCCapabilityEntry> MonitorControls::currentSessionDDCCapabilityEn
 }
 
 bool MonitorControls::hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const {
+    // Without a probe of this run there is nothing to hold the display's key against: asked for
+    // every display whenever the media keys' snapshot is renewed, working the key out first had
+    // cost more than the rest of the question.
+    if (!evidence_.currentSessionDDCProbeKeysByDisplayID.contains(display.id)) return false;
     const auto lookup = [&display](const auto& map) {
         using Value = typename std::decay_t<decltype(map)>::mapped_type;
         const auto found = map.find(display.id);

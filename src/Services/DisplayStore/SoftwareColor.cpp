@@ -32,9 +32,8 @@ DisplayStoreState& SoftwareColor::state() const {
 }
 
 std::string SoftwareColor::colorAdjustmentStorageKey(const DisplaySnapshot& display) const {
-    // Never cached: a look-alike monitor arriving or leaving changes the key of the others.
-    return DisplayAdjustmentKeying::decision(display, state().displays.value(), state().colorAdjustments.value())
-        .storageKey;
+    // Follows the displays: a look-alike monitor arriving or leaving changes the key of the others.
+    return store_.displayDirectory().adjustmentKeying(display).storageKey;
 }
 
 std::optional<std::string> SoftwareColor::colorAdjustmentStorageKey(DisplayID displayID) const {

@@ -35,10 +35,12 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
     outcome.correctionEnabled = correctionEnabled;
     outcome.startup = reason == RefreshIntent::startup;
 
+    const DisplayAdjustmentKeying::VisibleDisplays keying(displays);
+
     for (const auto& display : displays) {
         const auto identity = DisplayIdentity::of(display);
         const auto& adjustments = state().colorAdjustments.value();
-        const auto decision = DisplayAdjustmentKeying::decision(display, displays, adjustments);
+        const auto decision = DisplayAdjustmentKeying::decision(display, keying, adjustments);
 
         // A suspended or compared display keeps showing its stock colours until the user ends it.
         if (store_.colorEffectState().mode(decision.recoveryIdentity.rawValue) != QuillaneEffectRecoveryMode::active) {

@@ -53,5 +53,48 @@ TEST(IdentityDescriptorCacheSignatureTest, ChangesWithEveryInputTheDescriptorsDe
               base);
 }
 
+TEST(IdentityDescriptorCacheSignatureTest, DescribesExactlyTheInputsItWouldBeMadeOf) {
+    const auto monitor = ulvo::test::externalDisplay(2, "Studio", 0, {1512, 0, 2560, 1440});
+    const std::vector<DisplaySnapshot> displays{ulvo::test::builtInDisplay(1), monitor};
+    const std::map<std::string, std::string> aliases{{"alias-key", "Desk"}};
+    const auto base = IdentityDescriptorCacheSignature::of(displays, aliases);
+
+    struct DescribedCase {
+        const char* name;
+        std::vector<DisplaySnapshot> displays;
+        std::map<std::string, std::string> aliases;
+    };
+    const auto changed = [&](auto change) {
+        auto copy = displays;
+        change(copy.back());
+        return copy;
+    };
+    const DescribedCase cases[] = {
+        {"same", displays, aliases},
+        {"sub-point move", changed([](DisplaySnapshot& d) { d.bounds.x += 0.25; }), aliases},
+        {"brightness", changed([](DisplaySnapshot& d) { d.hardwareBrightness = 0.4; }), aliases},
+        {"renamed", changed([](DisplaySnapshot& d) { d.name = "Studio 2"; }), aliases},
+        {"serial", changed([](DisplaySnapshot& d) { d.serialNumber = 9; }), aliases},
+        {"port", changed([](DisplaySnapshot& d) { d.connector = "DP-2"; }), aliases},
+        {"resized", changed([](DisplaySnapshot& d) { d.bounds.width = 1920; }), aliases},
+        {"promoted", changed([](DisplaySnapshot& d) { d.isMain = true; }), aliases},
+        {"renumbered", changed([](DisplaySnapshot& d) { d.id = 5; }), aliases},
+        {"one less", {displays.front()}, aliases},
+        {"one more", {displays.front(), monitor, monitor}, aliases},
+        {"alias changed", displays, {{"alias-key", "Window"}}},
+        {"alias added", displays, {{"alias-key", "Desk"}, {"other", "Desk"}}},
+        {"no aliases", displays, {}},
+    };
+    for (const auto& described : cases) {
+        const bool equal = IdentityDescriptorCacheSignature::of(described.displays, described.aliases) == base;
+        EXPECT_EQ(base.describes(described.displays, described.aliases), equal) << described.name;
+        EXPECT_EQ(IdentityDescriptorCacheSignature::describesDisplays(base.displays, described.displays),
+                  IdentityDescriptorCacheSignature::of(described.displays, {}).displays == base.displays)
+            << described.name;
+    }
+    EXPECT_TRUE(base.describes(displays, aliases));
+    EXPECT_FALSE(base.describes(changed([](DisplaySnapshot& d) { d.connector = "DP-2"; }), aliases));
+}
+
 } // namespace
 } // namespace ulvo

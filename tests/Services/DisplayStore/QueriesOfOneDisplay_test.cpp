@@ -7,6 +7,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -101,6 +102,41 @@ TEST_F(QueriesOfOneDisplayTest, DescriptorsAreCachedUntilTheDisplaysOrAliasesCha
     DisplayStoreTestAccess::state(*store).displayAliasesByKey = aliases;
     EXPECT_EQ(store->identityDescriptor(2)->alias, std::optional<std::string>("Desk"));
     EXPECT_NE(store->identityDescriptor(2)->reason, "cached");
+}
+
+TEST_F(QueriesOfOneDisplayTest, ColorKeysFollowALookAlikeArrivingMovingAndLeaving) {
+    // No serial: alone the monitor's value is under its raw identity; beside a look-alike each is
+    // told apart by its port, and by its number where both are on one port.
+    auto left = externalDisplay(2, "Studio", 0, {1512, 0, 2560, 1440});
+    left.connector = "DP-1";
+    auto right = externalDisplay(3, "Studio", 0, {4072, 0, 2560, 1440});
+    right.connector = "DP-2";
+    const auto raw = DisplayIdentity::of(left).rawValue;
+    const auto leftPort = raw + "#connector-DP-1#manual-color-adjustment";
+    const auto store = start({builtInDisplay(1), left});
+    auto& displays = DisplayStoreTestAccess::state(*store).displays;
+    const auto keyOfLeft = [&] { return store->softwareColor().colorAdjustmentStorageKey(2).value_or(""); };
+    const auto recoveryOfLeft = [&] {
+        const auto identity = store->displayDirectory().recoveryIdentity(2);
+        return identity ? identity->rawValue : std::string();
+    };
+    EXPECT_EQ(keyOfLeft(), raw);
+    EXPECT_EQ(recoveryOfLeft(), raw);
+
+    displays = std::vector<DisplaySnapshot>{builtInDisplay(1), left, right};
+    EXPECT_EQ(keyOfLeft(), leftPort);
+    EXPECT_EQ(recoveryOfLeft(), leftPort);
+    EXPECT_EQ(store->softwareColor().colorAdjustmentStorageKey(3).value_or(""),
+              raw + "#connector-DP-2#manual-color-adjustment");
+
+    // Only a port changes: the platform now names one port for both.
+    right.connector = "DP-1";
+    displays = std::vector<DisplaySnapshot>{builtInDisplay(1), left, right};
+    EXPECT_EQ(keyOfLeft(), leftPort + "#display-2");
+
+    displays = std::vector<DisplaySnapshot>{builtInDisplay(1), left};
+    EXPECT_EQ(keyOfLeft(), raw);
+    EXPECT_EQ(recoveryOfLeft(), raw);
 }
 
 TEST_F(QueriesOfOneDisplayTest, InputSourceLabelsUseTheMonitorsOwnNamesFirst) {

@@ -76,6 +76,41 @@ TEST_F(RefreshPipelineTest, StartupPublishesCheapSnapshotsAtOnceThenTheFullReadW
     EXPECT_TRUE(refreshEvents(*store).empty());
 }
 
+TEST_F(RefreshPipelineTest, TheInterfacesStartAsksForTheFullReadOnTheFirstTurn) {
+    struct FirstTurnCase {
+        const char* name;
+        bool refreshBeforeTheFirstTurn;
+    };
+    const FirstTurnCase cases[] = {{"alone", false}, {"overtaken before the first turn", true}};
+    for (const auto& turn : cases) {
+        refreshCollector->pending.clear();
+        auto deps = dependencies();
+        deps.ddcController = epochController;
+        deps.startupFullReadAfterFirstTurn = true;
+        const auto store = DisplayStore::make(deps);
+
+        // The cheap list is there at once; the read waits for the queue.
+        ASSERT_EQ(store->state().displays.value().size(), 2u) << turn.name;
+        EXPECT_FALSE(store->state().displays.value()[0].hardwareBrightness.has_value()) << turn.name;
+        EXPECT_TRUE(refreshCollector->pending.empty()) << turn.name;
+        if (turn.refreshBeforeTheFirstTurn) store->refresh(RefreshIntent::explicitUserRefresh);
+        queue->runUntilIdle();
+        ASSERT_EQ(refreshCollector->pending.size(), turn.refreshBeforeTheFirstTurn ? 2u : 1u) << turn.name;
+
+        if (turn.refreshBeforeTheFirstTurn) {
+            // The explicit read was asked for at once (the first), the start's a turn later: the
+            // start's result, stale, is not used, and the explicit one's is.
+            auto stale = fullDisplays;
+            stale.pop_back();
+            refreshCollector->pending[1].resolve(DisplayFullRefreshResult{stale, {}});
+            queue->runUntilIdle();
+            EXPECT_EQ(store->state().displays.value().size(), 2u) << turn.name;
+        }
+        answerFullRead(0);
+        EXPECT_EQ(store->state().displays.value(), fullDisplays) << turn.name;
+    }
+}
+
 TEST_F(RefreshPipelineTest, AFullReadOvertakenByANewerRefreshIsDroppedAndClosedAsCancelled) {
     const auto store = makeRefreshStore();
     answerFullRead(0);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -101,25 +103,22 @@ void appendInteger(std::string& out, Integer value) {
     out.append(buffer, end);
 }
 
-// Appends a finite double in its shortest exact form.
+// Appends a finite double in its shortest exact form: fixed notation from 1e-4 up to 1e16,
+// exponent form outside. The shortest digits of a double read back as that double, and reading
+// is monotonic, so they lie on the same side of either limit as the double itself (1e16 is a
+// double, and 1e-4's nearest double writes as "1e-4"): comparing the double tells which form
+// its shortest digits take without converting it twice.
 void appendDouble(std::string& out, double value) {
     if (value == 0) {
         out += std::signbit(value) ? "-0" : "0";
         return;
     }
     char buffer[64];
-    const auto scientificEnd = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-    const std::string_view scientific(buffer, static_cast<std::size_t>(scientificEnd - buffer));
-    int exponent = 0;
-    const auto exponentText = scientific.substr(scientific.find('e') + 1);
-    const char* exponentBegin = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(exponentBegin, exponentText.data() + exponentText.size(), exponent);
-    if (exponent < -4 || exponent >= 16) {
-        out.append(scientific);
-        return;
-    }
-    const auto fixedEnd = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-    out.append(buffer, fixedEnd);
+    const double magnitude = std::fabs(value);
+    const auto format =
+        magnitude >= 1e-4 && magnitude < 1e16 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format).ptr;
+    out.append(buffer, end);
 }
 
 template <typename Json>
@@ -130,7 +129,7 @@ public:
     JSONWriteResult print(const Json& value) {
         JSONWriteResult result;
         if (!write(value, 0)) {
-            result.error = error_;
+            result.error = failure();
             return result;
         }
         result.text = std::move(out_);
@@ -180,11 +179,10 @@ private:
                 out_.push_back(',');
             }
             breakLine(depth + 1);
-            path_.push_back(std::to_string(index));
             if (!write(element, depth + 1)) {
+                failedPath_.push_back(std::to_string(index));
                 return false;
             }
-            path_.pop_back();
             ++index;
         }
         breakLine(depth);
@@ -197,35 +195,56 @@ private:
             out_ += "{}";
             return true;
         }
-        // std::string compares through char_traits<char>, which orders bytes as
-        // unsigned char: UTF-8 byte order, which is code point order.
-        std::vector<std::pair<const std::string*, const Json*>> members;
-        members.reserve(object.size());
-        for (auto member = object.begin(); member != object.end(); ++member) {
-            members.emplace_back(&member.key(), &member.value());
-        }
-        std::sort(members.begin(), members.end(),
-                  [](const auto& left, const auto& right) { return *left.first < *right.first; });
         out_.push_back('{');
         bool first = true;
-        for (const auto& [key, member] : members) {
+        const auto writeMember = [&](const std::string& key, const Json& member) {
             if (!first) {
                 out_.push_back(',');
             }
             first = false;
             breakLine(depth + 1);
-            appendString(out_, *key);
+            appendString(out_, key);
             out_ += pretty_ ? " : " : ":";
-            path_.push_back(*key);
-            if (!write(*member, depth + 1)) {
+            if (!write(member, depth + 1)) {
+                failedPath_.push_back(key);
                 return false;
             }
-            path_.pop_back();
+            return true;
+        };
+        // std::string compares through char_traits<char>, which orders bytes as
+        // unsigned char: UTF-8 byte order, which is code point order. The sorted
+        // value type keeps its members in that order already.
+        if constexpr (keepsMembersSorted) {
+            for (auto member = object.begin(); member != object.end(); ++member) {
+                if (!writeMember(member.key(), member.value())) {
+                    return false;
+                }
+            }
+        } else {
+            std::vector<std::pair<const std::string*, const Json*>> members;
+            members.reserve(object.size());
+            for (auto member = object.begin(); member != object.end(); ++member) {
+                members.emplace_back(&member.key(), &member.value());
+            }
+            std::sort(members.begin(), members.end(),
+                      [](const auto& left, const auto& right) { return *left.first < *right.first; });
+            for (const auto& [key, member] : members) {
+                if (!writeMember(*key, *member)) {
+                    return false;
+                }
+            }
         }
         breakLine(depth);
         out_.push_back('}');
         return true;
     }
+
+    // Whether the value type's objects iterate in the order of std::string's comparison.
+    static constexpr bool keepsMembersSorted =
+        std::is_same_v<typename Json::object_t,
+                       std::map<std::string, Json, std::less<>, typename Json::object_t::allocator_type>> ||
+        std::is_same_v<typename Json::object_t,
+                       std::map<std::string, Json, std::less<std::string>, typename Json::object_t::allocator_type>>;
 
     void breakLine(int depth) {
         if (pretty_) {
@@ -234,9 +253,17 @@ private:
         }
     }
 
+    // Kept until the write has unwound to the top, which gives the path of the failed value.
     bool fail(std::string message) {
+        failureMessage_ = std::move(message);
+        return false;
+    }
+
+    JSONWriteError failure() const {
         std::string pointer;
-        for (const auto& segment : path_) {
+        // Pushed from the failed value outwards.
+        for (auto segmentAt = failedPath_.rbegin(); segmentAt != failedPath_.rend(); ++segmentAt) {
+            const auto& segment = *segmentAt;
             pointer.push_back('/');
             for (const char character : segment) {
                 if (character == '~') {
@@ -248,15 +275,16 @@ private:
                 }
             }
         }
+        auto message = failureMessage_;
         message += pointer.empty() ? std::string(" at the top level") : " at " + pointer;
-        error_ = JSONWriteError{pointer, message};
-        return false;
+        return JSONWriteError{pointer, message};
     }
 
     bool pretty_;
     std::string out_;
-    std::vector<std::string> path_;
-    JSONWriteError error_;
+    // The path of the value that failed, innermost segment first.
+    std::vector<std::string> failedPath_;
+    std::string failureMessage_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -54,6 +55,13 @@ TEST(JSONWriterTest, WritesTheDocumentFormat) {
          JSONLayout::compact,
          "[1,-2,0.5,0.1,0.30000000000000004,0.0001,1e-05,1000000000000000,1e+16,123456.789,4503599627370497,"
          "5e-324,1.7976931348623157e+308,-0]"},
+        // Either side of the limits of the fixed form, both signs.
+        {"doubles beside the limits of the fixed form",
+         json::array({std::nextafter(1e-4, 0.0), -1e-4, std::nextafter(-1e-4, 0.0), std::nextafter(1e16, 0.0), -1e16,
+                      std::nextafter(1e16, 2e16), 0.000100000000000000005, 9999999999999999.0}),
+         JSONLayout::compact,
+         "[9.999999999999999e-05,-0.0001,-9.999999999999999e-05,9999999999999998,-1e+16,1.0000000000000002e+16,"
+         "0.0001,1e+16]"},
         {"pretty nesting with empty containers",
          json{{"e", true}, {"d", json::array()}, {"c", json::object()}, {"a", json::array({1, json{{"b", nullptr}}})}},
          JSONLayout::pretty,

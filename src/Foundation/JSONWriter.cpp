@@ -124,7 +124,9 @@ void appendDouble(std::string& out, double value) {
 template <typename Json>
 class Printer {
 public:
-    explicit Printer(JSONLayout layout) : pretty_(layout == JSONLayout::pretty) {}
+    explicit Printer(JSONLayout layout) : pretty_(layout == JSONLayout::pretty), out_(text_) {}
+    // Appends to `out` (a stream writer's text).
+    Printer(bool pretty, std::string& out) : pretty_(pretty), out_(out) {}
 
     JSONWriteResult print(const Json& value) {
         JSONWriteResult result;
@@ -132,11 +134,11 @@ public:
             result.error = failure();
             return result;
         }
-        result.text = std::move(out_);
+        result.text = std::move(text_);
         return result;
     }
 
-private:
+    // Appends `value`, which sits `depth` levels deep; false when it has no JSON form.
     bool write(const Json& value, int depth) {
         switch (value.type()) {
         case nlohmann::json::value_t::null: out_ += "null"; return true;
@@ -167,6 +169,7 @@ private:
         return fail("Cannot write an unknown kind of value as JSON");
     }
 
+private:
     bool writeArray(const Json& array, int depth) {
         if (array.empty()) {
             out_ += "[]";
@@ -281,13 +284,130 @@ private:
     }
 
     bool pretty_;
-    std::string out_;
+    std::string text_;
+    std::string& out_;
     // The path of the value that failed, innermost segment first.
     std::vector<std::string> failedPath_;
     std::string failureMessage_;
 };
 
 } // namespace
+
+void JSONStreamWriter::beginValue() {
+    if (levels_.empty() || afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    auto& level = levels_.back();
+    if (level.isObject) {
+        // A value where a key belongs.
+        failed_ = true;
+        return;
+    }
+    if (!level.empty) {
+        out_.push_back(',');
+    }
+    level.empty = false;
+    if (pretty_) {
+        out_.push_back('\n');
+        out_.append(levels_.size() * 2, ' ');
+    }
+}
+
+void JSONStreamWriter::open(char bracket) {
+    beginValue();
+    if (failed_) return;
+    out_.push_back(bracket);
+    levels_.push_back(Level{.empty = true, .lastKey = {}, .isObject = bracket == '{'});
+}
+
+void JSONStreamWriter::close(char bracket) {
+    if (failed_) return;
+    if (levels_.empty() || levels_.back().isObject != (bracket == '}') || afterKey_) {
+        failed_ = true;
+        return;
+    }
+    const bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (!empty && pretty_) {
+        out_.push_back('\n');
+        out_.append(levels_.size() * 2, ' ');
+    }
+    out_.push_back(bracket);
+}
+
+void JSONStreamWriter::beginObject() {
+    open('{');
+}
+
+void JSONStreamWriter::endObject() {
+    close('}');
+}
+
+void JSONStreamWriter::beginArray() {
+    open('[');
+}
+
+void JSONStreamWriter::endArray() {
+    close(']');
+}
+
+void JSONStreamWriter::key(std::string_view key) {
+    if (failed_) return;
+    if (levels_.empty() || !levels_.back().isObject || afterKey_) {
+        failed_ = true;
+        return;
+    }
+    auto& level = levels_.back();
+    // Strictly after the last key: the writer's order, and no key twice.
+    if (!level.empty && !(level.lastKey < key)) {
+        failed_ = true;
+        return;
+    }
+    if (!level.empty) {
+        out_.push_back(',');
+    }
+    level.empty = false;
+    level.lastKey.assign(key);
+    if (pretty_) {
+        out_.push_back('\n');
+        out_.append(levels_.size() * 2, ' ');
+    }
+    appendString(out_, key);
+    out_ += pretty_ ? " : " : ":";
+    afterKey_ = true;
+}
+
+void JSONStreamWriter::string(std::string_view text) {
+    if (failed_) return;
+    beginValue();
+    if (!failed_) appendString(out_, text);
+}
+
+void JSONStreamWriter::integer(std::int64_t number) {
+    if (failed_) return;
+    beginValue();
+    if (!failed_) appendInteger(out_, number);
+}
+
+void JSONStreamWriter::value(const nlohmann::json& value) {
+    if (failed_) return;
+    beginValue();
+    if (failed_) return;
+    if (!Printer<nlohmann::json>(pretty_, out_).write(value, static_cast<int>(levels_.size()))) {
+        failed_ = true;
+    }
+}
+
+JSONWriteResult JSONStreamWriter::take() && {
+    JSONWriteResult result;
+    if (failed_ || !levels_.empty() || afterKey_) {
+        result.error = JSONWriteError{"", "Cannot write the value piece by piece as JSON"};
+        return result;
+    }
+    result.text = std::move(out_);
+    return result;
+}
 
 JSONWriteResult JSONWriter::write(const nlohmann::json& value) const {
     return Printer<nlohmann::json>(layout_).print(value);

@@ -151,6 +151,93 @@ TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm) {
     }
 }
 
+// The stream writer, given the members of each object in order, writes what the writer writes for
+// the whole value; whatever it cannot write in that form fails the text.
+TEST(JSONWriterTest, StreamWriterWritesWhatTheWholeValueGives) {
+    const json nested{
+        {"a", json::array({1, json::object(), json::array()})}, {"b", {{"c", "x/y"}}}, {"d", json::array()}};
+    const auto writeNested = [&](JSONStreamWriter& writer) {
+        writer.beginObject();
+        writer.key("a");
+        writer.beginArray();
+        writer.integer(1);
+        writer.beginObject();
+        writer.endObject();
+        writer.value(json::array());
+        writer.endArray();
+        writer.key("b");
+        writer.value(nested["b"]);
+        writer.key("d");
+        writer.beginArray();
+        writer.endArray();
+        writer.endObject();
+    };
+    for (const auto layout : {JSONLayout::pretty, JSONLayout::compact}) {
+        JSONStreamWriter writer(layout);
+        writeNested(writer);
+        EXPECT_EQ(std::move(writer).take(), JSONWriter(layout).write(nested));
+    }
+    const struct {
+        const char* name;
+        void (*write)(JSONStreamWriter&);
+    } failures[] = {
+        {"keys out of order",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.key("b");
+             writer.integer(1);
+             writer.key("a");
+             writer.integer(2);
+             writer.endObject();
+         }},
+        {"a key twice",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.key("a");
+             writer.integer(1);
+             writer.key("a");
+             writer.integer(2);
+             writer.endObject();
+         }},
+        {"a value where a key belongs",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.string("a");
+             writer.endObject();
+         }},
+        {"a value without a JSON form",
+         [](JSONStreamWriter& writer) {
+             writer.beginArray();
+             writer.value(json{{"n", std::numeric_limits<double>::quiet_NaN()}});
+             writer.endArray();
+         }},
+        {"left open",
+         [](JSONStreamWriter& writer) {
+             writer.beginArray();
+             writer.integer(1);
+         }},
+        {"closed with the other bracket",
+         [](JSONStreamWriter& writer) {
+             writer.beginArray();
+             writer.endObject();
+         }},
+        {"a key without its value",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.key("a");
+             writer.endObject();
+         }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        JSONStreamWriter writer(JSONLayout::compact);
+        failure.write(writer);
+        const auto result = std::move(writer).take();
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_TRUE(result.text.empty());
+    }
+}
+
 TEST(JSONWriterTest, DoublesReadBackBitForBit) {
     std::vector<double> values = {0.1,
                                   2.0 / 3.0,

@@ -52,8 +52,11 @@ std::string encodeBase64(std::string_view bytes) {
 }
 
 // Strict: the canonical padded form only, so that one byte string has exactly
-// one stored spelling.
-std::optional<std::string> decodeBase64(std::string_view text) {
+// one stored spelling. Writes the bytes to `written`, which has room for text.size() / 4 * 3 of
+// them and may be where the text itself lies, at or before its start: each group of four is read
+// before its three bytes are written. The number of bytes, or nothing when the text is no
+// canonical base64.
+std::optional<std::size_t> decodeBase64Into(std::string_view text, char* written) {
     static const std::array<int, 256> table = [] {
         std::array<int, 256> values{};
         values.fill(-1);
@@ -62,10 +65,7 @@ std::optional<std::string> decodeBase64(std::string_view text) {
         return values;
     }();
     if (text.size() % 4 != 0) return std::nullopt;
-    // Written in place: a large record is several hundred kilobytes, and appending byte by byte
-    // checked the capacity at every one of them.
-    std::string bytes(text.size() / 4 * 3, '\0');
-    char* written = bytes.data();
+    char* const start = written;
     // Every group but the last is four characters of the alphabet ('=' has no value there).
     const size_t lastGroup = text.empty() ? 0 : text.size() - 4;
     size_t index = 0;
@@ -107,7 +107,17 @@ std::optional<std::string> decodeBase64(std::string_view text) {
         if (padding < 2) *written++ = static_cast<char>((chunk >> 8) & 0xFF);
         if (padding < 1) *written++ = static_cast<char>(chunk & 0xFF);
     }
-    bytes.resize(static_cast<size_t>(written - bytes.data()));
+    return static_cast<std::size_t>(written - start);
+}
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    // Written in place: a large record is several hundred kilobytes, and appending byte by byte
+    // checked the capacity at every one of them.
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const auto count = decodeBase64Into(text, bytes.data());
+    if (!count) return std::nullopt;
+    bytes.resize(*count);
     return bytes;
 }
 
@@ -153,6 +163,11 @@ public:
     std::string error;
     // The "base64" payloads set aside before parsing, by number.
     std::vector<std::string_view> setAsidePayloads;
+    // The document's own text, given up by the caller, when it holds one payload only: that
+    // payload is decoded into the text's memory, and the text becomes the value's bytes, rather
+    // than a second buffer as large as the payload being filled beside it (fresh memory is a page
+    // fault for every page of it).
+    std::string* reusableText = nullptr;
 
     std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth) {
         if (depth > maximumNestingDepth) return fail(where, "is nested too deeply");
@@ -163,7 +178,16 @@ public:
         if (kind == "data") {
             const auto payload = tagged.find("base64");
             if (payload == tagged.end() || !payload->is_string()) return fail(where, "has no \"base64\" text");
-            auto bytes = decodeBase64(base64Text(payload->get_ref<const std::string&>()));
+            const auto text = base64Text(payload->get_ref<const std::string&>());
+            if (reusableText != nullptr && setAsidePayloads.size() == 1 && text.data() == setAsidePayloads[0].data()) {
+                // Decoded to the start of the text it lies in, which nothing reads after it.
+                auto& owned = *std::exchange(reusableText, nullptr);
+                const auto count = decodeBase64Into(text, owned.data());
+                if (!count) return fail(where, "holds malformed base64 data");
+                owned.resize(*count);
+                return UserDefaultsValue(UserDefaultsData{std::move(owned)});
+            }
+            auto bytes = decodeBase64(text);
             if (!bytes) return fail(where, "holds malformed base64 data");
             return UserDefaultsValue(UserDefaultsData{std::move(*bytes)});
         }
@@ -695,8 +719,10 @@ bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJ
     return parseStoredJSONWith(text, document, takeTopLevelMembers, problem, maximumDepth);
 }
 
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
-                                                                             std::string* error) {
+namespace {
+
+std::optional<UserDefaultsValue::Dictionary> decodeSuiteDocument(std::string_view text, std::string* reusableText,
+                                                                 std::string* error) {
     json document;
     // Every tagged value is an object around its payload, so a suite nests twice as deep as its
     // deepest value, plus the document and its "values".
@@ -705,6 +731,7 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
     auto setAside = setAsideBase64Payloads(text);
     if (setAside && parseStoredJSON(setAside->text, document, nullptr, suiteNestingDepth)) {
         decoder.setAsidePayloads = std::move(setAside->payloads);
+        decoder.reusableText = reusableText;
     } else if (!parseStoredJSON(text, document, error, suiteNestingDepth)) {
         // Read as it stands, so that what is said about a document that is no JSON is unchanged.
         return std::nullopt;
@@ -737,6 +764,18 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
         result.insert_or_assign(key, std::move(*value));
     }
     return result;
+}
+
+} // namespace
+
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
+                                                                             std::string* error) {
+    return decodeSuiteDocument(text, nullptr, error);
+}
+
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocumentReusing(std::string text,
+                                                                                    std::string* error) {
+    return decodeSuiteDocument(text, &text, error);
 }
 
 std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values,

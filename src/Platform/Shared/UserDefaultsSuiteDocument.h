@@ -54,6 +54,11 @@ bool parseStoredJSONMembers(std::string_view text, nlohmann::json& document, con
 // with a description of the first problem in `error`.
 std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
                                                                              std::string* error = nullptr);
+// The same, for a text the caller gives up: its memory may become the bytes of a data value, so
+// that a large suite is not held twice over (as text and as the bytes decoded from it) while it
+// is read.
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocumentReusing(std::string text,
+                                                                                    std::string* error = nullptr);
 
 // The document text for `values`; fails with `error` set when a value cannot
 // be written (text or a key that is not valid UTF-8).

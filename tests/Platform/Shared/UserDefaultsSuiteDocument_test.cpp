@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,6 +50,23 @@ TEST(UserDefaultsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpell
         {"a key spelled \"base64\" whose value is an object",
          R"("base64":{"type":"data","base64":"YQ=="})",
          {{"base64", dataValue("a")}}},
+        // One payload: read into the memory of the text it lies in.
+        {"the only payload, before other values",
+         R"("a":{"type":"data","base64":"AAECAwQF"},"b":{"type":"integer","value":5},"c":{"type":"string","value":"x"})",
+         {{"a", dataValue(std::string("\x00\x01\x02\x03\x04\x05", 6))},
+          {"b", UserDefaultsValue(std::int64_t{5})},
+          {"c", UserDefaultsValue("x")}}},
+        {"the only payload, deep in a dictionary",
+         R"("m":{"type":"dictionary","value":{"k":{"type":"array","value":[{"type":"data","base64":"YWJjZA=="}]}}})",
+         {{"m", UserDefaultsValue(UserDefaultsValue::Dictionary{
+                    {"k", UserDefaultsValue(UserDefaultsValue::Array{dataValue("abcd")})}})}}},
+        {"the only payload, in a value a repeated key replaced",
+         R"("a":{"type":"data","base64":"YWJj"},"a":{"type":"string","value":"YWJj"})",
+         {{"a", UserDefaultsValue("YWJj")}}},
+        {"the only payload, beside the value of a string",
+         R"("a":{"type":"string","value":"x","base64":"YWJj"})",
+         {{"a", UserDefaultsValue("x")}}},
+        {"the only payload, empty", R"("a":{"type":"data","base64":""})", {{"a", dataValue("")}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -56,6 +74,9 @@ TEST(UserDefaultsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpell
         const auto values = decodeUserDefaultsSuiteDocument(suiteWithValues(testCase.values), &problem);
         ASSERT_TRUE(values) << problem;
         EXPECT_EQ(*values, testCase.expected);
+        std::string reusingProblem;
+        EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(suiteWithValues(testCase.values), &reusingProblem), values);
+        EXPECT_EQ(reusingProblem, problem);
     }
 }
 
@@ -66,6 +87,12 @@ TEST(UserDefaultsSuiteDocumentTest, ALargeRecordReadsBackAsWritten) {
     const auto text = encodeUserDefaultsSuiteDocument(stored);
     ASSERT_TRUE(text);
     EXPECT_EQ(decodeUserDefaultsSuiteDocument(*text), stored);
+    EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(*text), stored);
+    // Alone, the record is decoded into the text's own memory.
+    const UserDefaultsValue::Dictionary alone{{"record", dataValue(bytes)}};
+    const auto aloneText = encodeUserDefaultsSuiteDocument(alone);
+    ASSERT_TRUE(aloneText);
+    EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(*aloneText), alone);
 }
 
 TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
@@ -100,6 +127,9 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
          "the value of \"a\" holds malformed base64 data"},
         {"a payload that is no text", suiteWithValues(R"("a":{"type":"data","base64":12})"),
          "the value of \"a\" has no \"base64\" text"},
+        {"a good payload beside a value that fails",
+         suiteWithValues(R"("a":{"type":"data","base64":"YWJj"},"b":{"type":"integer","value":1.5})"),
+         "the value of \"b\" is an integer without a whole number"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -107,6 +137,9 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
         std::string problem;
         EXPECT_EQ(decodeUserDefaultsSuiteDocument(testCase.text, &problem), std::nullopt);
         EXPECT_EQ(problem, testCase.problem);
+        std::string reusingProblem;
+        EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(testCase.text, &reusingProblem), std::nullopt);
+        EXPECT_EQ(reusingProblem, testCase.problem);
     }
 }
 

@@ -443,7 +443,14 @@ public:
             const std::string key = readKey();
             keys.try_emplace(key);
             if (at('[') && taker.beginElements && taker.beginElements(key)) {
-                readContainer(']', [&] { taker.element(key, readValue()); });
+                // One value for every element in turn: the elements of a list mostly share their
+                // shape, so each is read into the memory of the one before it rather than built
+                // afresh and let go, which was most of the cost of a long list.
+                json element;
+                readContainer(']', [&] {
+                    readValueInto(element);
+                    taker.element(key, std::move(element));
+                });
             } else {
                 taker.member(key, readValue());
             }
@@ -616,6 +623,61 @@ private:
         }
     }
 
+    // Reads into `target` exactly the value readValue returns, whatever `target` held: its
+    // members, elements and text are reused where they are there already.
+    void readValueInto(json& target) {
+        switch (text_[position_]) {
+        case '{': {
+            if (!target.is_object()) target = json::object();
+            auto& members = target.get_ref<json::object_t&>();
+            // The members are read in order over those held while their keys are the same; from the
+            // first that differs, the rest held go and the members are added as readValue adds them.
+            auto held = members.begin();
+            bool matching = true;
+            readContainer('}', [&] {
+                const auto key = readKeyText();
+                if (matching && held != members.end() && held->first == key) {
+                    readValueInto(held->second);
+                    ++held;
+                    return;
+                }
+                if (matching) {
+                    members.erase(held, members.end());
+                    matching = false;
+                }
+                members.insert_or_assign(std::string(key), readValue());
+            });
+            if (matching) members.erase(held, members.end());
+            return;
+        }
+        case '[': {
+            if (!target.is_array()) target = json::array();
+            auto& elements = target.get_ref<json::array_t&>();
+            std::size_t count = 0;
+            readContainer(']', [&] {
+                if (count < elements.size()) {
+                    readValueInto(elements[count]);
+                } else {
+                    elements.push_back(readValue());
+                }
+                ++count;
+            });
+            elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(count), elements.end());
+            return;
+        }
+        case '"': {
+            const auto text = readStringText();
+            if (target.is_string()) {
+                target.get_ref<json::string_t&>().assign(text);
+            } else {
+                target = std::string(text);
+            }
+            return;
+        }
+        default: target = readValue(); return;
+        }
+    }
+
     // The object or array that opens here, up to its `close`: `readItem` reads each member (with
     // readKey) or element in turn.
     template <typename ReadItem>
@@ -640,10 +702,22 @@ private:
         return key;
     }
 
-    std::string readString() {
+    std::string readString() { return std::string(readStringText()); }
+
+    // A string's text as it stands in the text (a plain string has no escapes).
+    std::string_view readStringText() {
         const std::size_t start = ++position_;
         position_ = text_.find('"', start);
-        return std::string(text_.substr(start, position_++ - start));
+        return text_.substr(start, position_++ - start);
+    }
+
+    // readKey without a copy of the key.
+    std::string_view readKeyText() {
+        const auto key = readStringText();
+        skipWhitespace();
+        ++position_; // ':'
+        skipWhitespace();
+        return key;
     }
 
     // As the general parser types them: a whole number with a sign is signed, one without is

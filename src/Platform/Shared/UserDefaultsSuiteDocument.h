@@ -39,7 +39,8 @@ bool parseStoredJSON(std::string_view text, nlohmann::json& document, std::strin
 // the whole document is never held at once. A member whose value is an array may instead be
 // taken element by element: when `taker.beginElements` (if set) says so for its key, each element
 // of it goes to `taker.element` as soon as it is parsed, in order, and the member itself is not
-// handed over. A document that is no object is parsed into `document` as it stands; text that is
+// handed over. The taker may consume an element; what it leaves of it may be reused for the next
+// one, so it must not keep a reference to it. A document that is no object is parsed into `document` as it stands; text that is
 // no JSON fails as above, possibly after some members were handed over.
 struct StoredJSONMemberTaker {
     std::function<void(const std::string& key, nlohmann::json&& value)> member;

@@ -324,5 +324,56 @@ TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
         }
     }
 }
+// The elements of a list of the plain form (no escapes, whole numbers of at most 18 digits: the
+// text the program writes, read by the faster reader) are read one into what the one before
+// left, when the taker copies rather than consumes them: each must still be exactly what a whole
+// parse gives, whatever came before it, in either order.
+TEST(StoredJSONMembersTest, EachElementReadsAsItselfWhateverCameBeforeIt) {
+    const std::vector<std::string> elements = {
+        R"({"a" : 1, "b" : "text", "c" : [1, 2, 3]})",
+        R"({"a" : 1, "b" : "text", "c" : [1, 2, 3]})",
+        R"({"a" : -1, "b" : "a longer text than the one before it", "c" : [4]})",
+        R"({"a" : 1.5, "c" : [], "d" : {"e" : null}})",
+        R"({"c" : [5, 6], "a" : 2, "b" : "out of order"})",
+        R"({"a" : 1, "a" : "repeated", "b" : true})",
+        R"({"a" : 1, "b" : 2, "a" : 3})",
+        R"({"a" : {"b" : {"c" : [{"d" : 1}, {"d" : 2, "e" : 3}]}}, "b" : [[1], [2, [3]]]})",
+        R"({"a" : {"b" : {"c" : [{"e" : 3}]}}, "b" : [[], 4]})",
+        R"({})",
+        R"([1, "two", {"three" : 3}])",
+        R"(["one", 2])",
+        R"("text")",
+        R"(123456789012345678)",
+        R"(-5)",
+        R"(0.25)",
+        R"(null)",
+        R"({"a" : "é escaped"})",
+    };
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        auto ordered = elements;
+        if (reversed) std::reverse(ordered.begin(), ordered.end());
+        std::string list;
+        for (const auto& element : ordered) list += (list.empty() ? "" : ", ") + element;
+        for (const std::string& text : {"{\"w\" : [" + list + "]}", "{\"w\":[" + list + "]}"}) {
+            nlohmann::json whole;
+            ASSERT_TRUE(parseStoredJSON(text, whole));
+            std::vector<std::string> handed;
+            StoredJSONMemberTaker taker;
+            taker.member = [](const std::string&, nlohmann::json&&) {};
+            taker.beginElements = [](const std::string&) { return true; };
+            taker.element = [&handed](const std::string&, nlohmann::json&& element) {
+                handed.push_back(withNumberKinds(element));
+            };
+            nlohmann::json document;
+            ASSERT_TRUE(parseStoredJSONMembers(text, document, taker));
+            ASSERT_EQ(handed.size(), whole.at("w").size());
+            for (std::size_t index = 0; index < handed.size(); ++index) {
+                EXPECT_EQ(handed[index], withNumberKinds(whole.at("w")[index])) << ordered[index];
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace ulvo::platform

@@ -1,6 +1,7 @@
 #include "Foundation/JSONWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,12 +18,28 @@ namespace {
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
+// Whether a byte is written as it is: printable ASCII but for the quote, the backslash and "/".
+constexpr auto writtenUnescaped = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0x20; byte < 0x80; ++byte) table[static_cast<std::size_t>(byte)] = true;
+    table['"'] = table['\\'] = table['/'] = false;
+    return table;
+}();
+
 // Appends `text` as a JSON string literal.
 void appendString(std::string& out, std::string_view text) {
     static constexpr char hexDigits[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t index = 0;
     while (index < text.size()) {
+        // Most text is a run of bytes written as they are: appended at once.
+        std::size_t runEnd = index;
+        while (runEnd < text.size() && writtenUnescaped[static_cast<unsigned char>(text[runEnd])]) ++runEnd;
+        if (runEnd > index) {
+            out.append(text.data() + index, runEnd - index);
+            index = runEnd;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[index]);
         if (byte < 0x80) {
             switch (byte) {

@@ -306,6 +306,17 @@ bool isBase64Character(char c) {
     return characters[static_cast<unsigned char>(c)];
 }
 
+// Printable ASCII that stands for itself inside a JSON string: neither the quote nor the backslash.
+bool isPlainASCIIInString(char c) {
+    static constexpr auto characters = [] {
+        std::array<bool, 256> table{};
+        for (int byte = 0x20; byte < 0x80; ++byte) table[static_cast<std::size_t>(byte)] = true;
+        table['"'] = table['\\'] = false;
+        return table;
+    }();
+    return characters[static_cast<unsigned char>(c)];
+}
+
 bool isJSONWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -356,6 +367,14 @@ std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view te
         if (next >= text.size() || text[next] != '"') continue;
         const std::size_t payloadStart = next + 1;
         std::size_t payloadEnd = payloadStart;
+        // Eight at a time while all eight are, the payload being hundreds of kilobytes: tested
+        // without a branch for each.
+        const auto base64Bit = [&text](std::size_t at) { return static_cast<unsigned>(isBase64Character(text[at])); };
+        while (payloadEnd + 8 <= text.size() &&
+               (base64Bit(payloadEnd) & base64Bit(payloadEnd + 1) & base64Bit(payloadEnd + 2) &
+                base64Bit(payloadEnd + 3) & base64Bit(payloadEnd + 4) & base64Bit(payloadEnd + 5) &
+                base64Bit(payloadEnd + 6) & base64Bit(payloadEnd + 7)) != 0)
+            payloadEnd += 8;
         while (payloadEnd < text.size() && isBase64Character(text[payloadEnd])) ++payloadEnd;
         // Anything else in it (an escape, a character base64 never uses, no end) is left in place
         // for the parser and the decoder to judge as before.
@@ -512,6 +531,9 @@ private:
     bool checkString() {
         ++position_;
         while (position_ < text_.size()) {
+            // Runs of printable ASCII, most of any text, need no more than a look-up each.
+            while (position_ < text_.size() && isPlainASCIIInString(text_[position_])) ++position_;
+            if (position_ >= text_.size()) return false;
             const auto byte = static_cast<unsigned char>(text_[position_]);
             if (byte == '"') {
                 ++position_;

@@ -69,15 +69,25 @@ std::optional<std::size_t> decodeBase64Into(std::string_view text, char* written
     // Every group but the last is four characters of the alphabet ('=' has no value there).
     const size_t lastGroup = text.empty() ? 0 : text.size() - 4;
     size_t index = 0;
+    // Each character's six bits already in their place in the group's 24, or a bit beyond them
+    // for a character outside the alphabet: a group is then four look-ups and one test.
+    static const std::array<std::array<std::uint32_t, 256>, 4> placed = [] {
+        std::array<std::array<std::uint32_t, 256>, 4> values{};
+        for (std::size_t position = 0; position < 4; ++position) {
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                const int value = table[byte];
+                values[position][byte] =
+                    value < 0 ? std::uint32_t{1} << 24 : static_cast<std::uint32_t>(value) << (18 - 6 * position);
+            }
+        }
+        return values;
+    }();
     for (; index < lastGroup; index += 4) {
-        const int first = table[static_cast<unsigned char>(text[index])];
-        const int second = table[static_cast<unsigned char>(text[index + 1])];
-        const int third = table[static_cast<unsigned char>(text[index + 2])];
-        const int fourth = table[static_cast<unsigned char>(text[index + 3])];
-        if ((first | second | third | fourth) < 0) return std::nullopt;
-        const std::uint32_t chunk = (static_cast<std::uint32_t>(first) << 18) |
-                                    (static_cast<std::uint32_t>(second) << 12) |
-                                    (static_cast<std::uint32_t>(third) << 6) | static_cast<std::uint32_t>(fourth);
+        const std::uint32_t chunk = placed[0][static_cast<unsigned char>(text[index])] |
+                                    placed[1][static_cast<unsigned char>(text[index + 1])] |
+                                    placed[2][static_cast<unsigned char>(text[index + 2])] |
+                                    placed[3][static_cast<unsigned char>(text[index + 3])];
+        if (chunk >> 24 != 0) return std::nullopt;
         written[0] = static_cast<char>((chunk >> 16) & 0xFF);
         written[1] = static_cast<char>((chunk >> 8) & 0xFF);
         written[2] = static_cast<char>(chunk & 0xFF);

@@ -13,6 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string problem;
     const auto values = ulvo::platform::decodeUserDefaultsSuiteDocument(text, &problem);
+    // The reader that may decode a payload into the memory of the text it was given reads the
+    // same values and says the same of what it cannot read.
+    std::string reusingProblem;
+    const auto reusing = ulvo::platform::decodeUserDefaultsSuiteDocumentReusing(std::string(text), &reusingProblem);
+    require(reusing.has_value() == values.has_value() && reusingProblem == problem,
+            "the reader that reuses the text reads what the other reads");
+    if (values) {
+        require(ulvo::platform::encodeUserDefaultsSuiteDocument(*reusing) ==
+                    ulvo::platform::encodeUserDefaultsSuiteDocument(*values),
+                "the reader that reuses the text reads the same values");
+    }
     if (!values) {
         // The suite is left as it is and the user is told why it could not be read.
         require(!problem.empty(), "a suite that cannot be read says why");

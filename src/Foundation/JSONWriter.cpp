@@ -1,9 +1,12 @@
 #include "Foundation/JSONWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +18,28 @@ namespace {
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
+// Whether a byte is written as it is: printable ASCII but for the quote, the backslash and "/".
+constexpr auto writtenUnescaped = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0x20; byte < 0x80; ++byte) table[static_cast<std::size_t>(byte)] = true;
+    table['"'] = table['\\'] = table['/'] = false;
+    return table;
+}();
+
 // Appends `text` as a JSON string literal.
 void appendString(std::string& out, std::string_view text) {
     static constexpr char hexDigits[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t index = 0;
     while (index < text.size()) {
+        // Most text is a run of bytes written as they are: appended at once.
+        std::size_t runEnd = index;
+        while (runEnd < text.size() && writtenUnescaped[static_cast<unsigned char>(text[runEnd])]) ++runEnd;
+        if (runEnd > index) {
+            out.append(text.data() + index, runEnd - index);
+            index = runEnd;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[index]);
         if (byte < 0x80) {
             switch (byte) {
@@ -101,43 +120,42 @@ void appendInteger(std::string& out, Integer value) {
     out.append(buffer, end);
 }
 
-// Appends a finite double in its shortest exact form.
+// Appends a finite double in its shortest exact form: fixed notation from 1e-4 up to 1e16,
+// exponent form outside. The shortest digits of a double read back as that double, and reading
+// is monotonic, so they lie on the same side of either limit as the double itself (1e16 is a
+// double, and 1e-4's nearest double writes as "1e-4"): comparing the double tells which form
+// its shortest digits take without converting it twice.
 void appendDouble(std::string& out, double value) {
     if (value == 0) {
         out += std::signbit(value) ? "-0" : "0";
         return;
     }
     char buffer[64];
-    const auto scientificEnd = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-    const std::string_view scientific(buffer, static_cast<std::size_t>(scientificEnd - buffer));
-    int exponent = 0;
-    const auto exponentText = scientific.substr(scientific.find('e') + 1);
-    const char* exponentBegin = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(exponentBegin, exponentText.data() + exponentText.size(), exponent);
-    if (exponent < -4 || exponent >= 16) {
-        out.append(scientific);
-        return;
-    }
-    const auto fixedEnd = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-    out.append(buffer, fixedEnd);
+    const double magnitude = std::fabs(value);
+    const auto format =
+        magnitude >= 1e-4 && magnitude < 1e16 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format).ptr;
+    out.append(buffer, end);
 }
 
 template <typename Json>
 class Printer {
 public:
-    explicit Printer(JSONLayout layout) : pretty_(layout == JSONLayout::pretty) {}
+    explicit Printer(JSONLayout layout) : pretty_(layout == JSONLayout::pretty), out_(text_) {}
+    // Appends to `out` (a stream writer's text).
+    Printer(bool pretty, std::string& out) : pretty_(pretty), out_(out) {}
 
     JSONWriteResult print(const Json& value) {
         JSONWriteResult result;
         if (!write(value, 0)) {
-            result.error = error_;
+            result.error = failure();
             return result;
         }
-        result.text = std::move(out_);
+        result.text = std::move(text_);
         return result;
     }
 
-private:
+    // Appends `value`, which sits `depth` levels deep; false when it has no JSON form.
     bool write(const Json& value, int depth) {
         switch (value.type()) {
         case nlohmann::json::value_t::null: out_ += "null"; return true;
@@ -168,6 +186,7 @@ private:
         return fail("Cannot write an unknown kind of value as JSON");
     }
 
+private:
     bool writeArray(const Json& array, int depth) {
         if (array.empty()) {
             out_ += "[]";
@@ -180,11 +199,10 @@ private:
                 out_.push_back(',');
             }
             breakLine(depth + 1);
-            path_.push_back(std::to_string(index));
             if (!write(element, depth + 1)) {
+                failedPath_.push_back(std::to_string(index));
                 return false;
             }
-            path_.pop_back();
             ++index;
         }
         breakLine(depth);
@@ -197,35 +215,56 @@ private:
             out_ += "{}";
             return true;
         }
-        // std::string compares through char_traits<char>, which orders bytes as
-        // unsigned char: UTF-8 byte order, which is code point order.
-        std::vector<std::pair<const std::string*, const Json*>> members;
-        members.reserve(object.size());
-        for (auto member = object.begin(); member != object.end(); ++member) {
-            members.emplace_back(&member.key(), &member.value());
-        }
-        std::sort(members.begin(), members.end(),
-                  [](const auto& left, const auto& right) { return *left.first < *right.first; });
         out_.push_back('{');
         bool first = true;
-        for (const auto& [key, member] : members) {
+        const auto writeMember = [&](const std::string& key, const Json& member) {
             if (!first) {
                 out_.push_back(',');
             }
             first = false;
             breakLine(depth + 1);
-            appendString(out_, *key);
+            appendString(out_, key);
             out_ += pretty_ ? " : " : ":";
-            path_.push_back(*key);
-            if (!write(*member, depth + 1)) {
+            if (!write(member, depth + 1)) {
+                failedPath_.push_back(key);
                 return false;
             }
-            path_.pop_back();
+            return true;
+        };
+        // std::string compares through char_traits<char>, which orders bytes as
+        // unsigned char: UTF-8 byte order, which is code point order. The sorted
+        // value type keeps its members in that order already.
+        if constexpr (keepsMembersSorted) {
+            for (auto member = object.begin(); member != object.end(); ++member) {
+                if (!writeMember(member.key(), member.value())) {
+                    return false;
+                }
+            }
+        } else {
+            std::vector<std::pair<const std::string*, const Json*>> members;
+            members.reserve(object.size());
+            for (auto member = object.begin(); member != object.end(); ++member) {
+                members.emplace_back(&member.key(), &member.value());
+            }
+            std::sort(members.begin(), members.end(),
+                      [](const auto& left, const auto& right) { return *left.first < *right.first; });
+            for (const auto& [key, member] : members) {
+                if (!writeMember(*key, *member)) {
+                    return false;
+                }
+            }
         }
         breakLine(depth);
         out_.push_back('}');
         return true;
     }
+
+    // Whether the value type's objects iterate in the order of std::string's comparison.
+    static constexpr bool keepsMembersSorted =
+        std::is_same_v<typename Json::object_t,
+                       std::map<std::string, Json, std::less<>, typename Json::object_t::allocator_type>> ||
+        std::is_same_v<typename Json::object_t,
+                       std::map<std::string, Json, std::less<std::string>, typename Json::object_t::allocator_type>>;
 
     void breakLine(int depth) {
         if (pretty_) {
@@ -234,9 +273,17 @@ private:
         }
     }
 
+    // Kept until the write has unwound to the top, which gives the path of the failed value.
     bool fail(std::string message) {
+        failureMessage_ = std::move(message);
+        return false;
+    }
+
+    JSONWriteError failure() const {
         std::string pointer;
-        for (const auto& segment : path_) {
+        // Pushed from the failed value outwards.
+        for (auto segmentAt = failedPath_.rbegin(); segmentAt != failedPath_.rend(); ++segmentAt) {
+            const auto& segment = *segmentAt;
             pointer.push_back('/');
             for (const char character : segment) {
                 if (character == '~') {
@@ -248,18 +295,136 @@ private:
                 }
             }
         }
+        auto message = failureMessage_;
         message += pointer.empty() ? std::string(" at the top level") : " at " + pointer;
-        error_ = JSONWriteError{pointer, message};
-        return false;
+        return JSONWriteError{pointer, message};
     }
 
     bool pretty_;
-    std::string out_;
-    std::vector<std::string> path_;
-    JSONWriteError error_;
+    std::string text_;
+    std::string& out_;
+    // The path of the value that failed, innermost segment first.
+    std::vector<std::string> failedPath_;
+    std::string failureMessage_;
 };
 
 } // namespace
+
+void JSONStreamWriter::beginValue() {
+    if (levels_.empty() || afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    auto& level = levels_.back();
+    if (level.isObject) {
+        // A value where a key belongs.
+        failed_ = true;
+        return;
+    }
+    if (!level.empty) {
+        out_.push_back(',');
+    }
+    level.empty = false;
+    if (pretty_) {
+        out_.push_back('\n');
+        out_.append(levels_.size() * 2, ' ');
+    }
+}
+
+void JSONStreamWriter::open(char bracket) {
+    beginValue();
+    if (failed_) return;
+    out_.push_back(bracket);
+    levels_.push_back(Level{.empty = true, .lastKey = {}, .isObject = bracket == '{'});
+}
+
+void JSONStreamWriter::close(char bracket) {
+    if (failed_) return;
+    if (levels_.empty() || levels_.back().isObject != (bracket == '}') || afterKey_) {
+        failed_ = true;
+        return;
+    }
+    const bool empty = levels_.back().empty;
+    levels_.pop_back();
+    if (!empty && pretty_) {
+        out_.push_back('\n');
+        out_.append(levels_.size() * 2, ' ');
+    }
+    out_.push_back(bracket);
+}
+
+void JSONStreamWriter::beginObject() {
+    open('{');
+}
+
+void JSONStreamWriter::endObject() {
+    close('}');
+}
+
+void JSONStreamWriter::beginArray() {
+    open('[');
+}
+
+void JSONStreamWriter::endArray() {
+    close(']');
+}
+
+void JSONStreamWriter::key(std::string_view key) {
+    if (failed_) return;
+    if (levels_.empty() || !levels_.back().isObject || afterKey_) {
+        failed_ = true;
+        return;
+    }
+    auto& level = levels_.back();
+    // Strictly after the last key: the writer's order, and no key twice.
+    if (!level.empty && !(level.lastKey < key)) {
+        failed_ = true;
+        return;
+    }
+    if (!level.empty) {
+        out_.push_back(',');
+    }
+    level.empty = false;
+    level.lastKey.assign(key);
+    if (pretty_) {
+        out_.push_back('\n');
+        out_.append(levels_.size() * 2, ' ');
+    }
+    appendString(out_, key);
+    out_ += pretty_ ? " : " : ":";
+    afterKey_ = true;
+}
+
+void JSONStreamWriter::string(std::string_view text) {
+    if (failed_) return;
+    beginValue();
+    if (!failed_) appendString(out_, text);
+}
+
+void JSONStreamWriter::integer(std::int64_t number) {
+    if (failed_) return;
+    beginValue();
+    if (!failed_) appendInteger(out_, number);
+}
+
+void JSONStreamWriter::value(const nlohmann::json& value) {
+    if (failed_) return;
+    beginValue();
+    if (failed_) return;
+    if (!Printer<nlohmann::json>(pretty_, out_).write(value, static_cast<int>(levels_.size()))) {
+        failed_ = true;
+    }
+}
+
+JSONWriteResult JSONStreamWriter::take() && {
+    JSONWriteResult result;
+    if (failed_ || !levels_.empty() || afterKey_) {
+        result.error = JSONWriteError{"", "Cannot write the value piece by piece as JSON"};
+        return result;
+    }
+    result.text = std::move(out_);
+    return result;
+}
 
 JSONWriteResult JSONWriter::write(const nlohmann::json& value) const {
     return Printer<nlohmann::json>(layout_).print(value);

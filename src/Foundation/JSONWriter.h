@@ -2,8 +2,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ulvo {
 
@@ -52,8 +55,52 @@ public:
     JSONWriteResult write(const nlohmann::json& value) const;
     JSONWriteResult write(const nlohmann::ordered_json& value) const;
 
+    JSONLayout layout() const { return layout_; }
+
 private:
     JSONLayout layout_;
+};
+
+// Writes one text exactly as JSONWriter writes the value it describes, a piece at a time, so that
+// a long list need not be built whole as a value first: each element can be made, written and let
+// go in turn. An object's members must come in the writer's order (keys by code point); a key out
+// of that order, or a value without a JSON form, fails the text, after which nothing more is
+// written and `take` gives the failure (without its path: write the value whole to learn it).
+class JSONStreamWriter {
+public:
+    explicit JSONStreamWriter(JSONLayout layout = JSONLayout::pretty) : pretty_(layout == JSONLayout::pretty) {}
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The next member's key; its value follows.
+    void key(std::string_view key);
+    void string(std::string_view text);
+    void integer(std::int64_t number);
+    void value(const nlohmann::json& value);
+
+    bool failed() const { return failed_; }
+    // The text written (error absent), or that it failed.
+    JSONWriteResult take() &&;
+
+private:
+    void beginValue();
+    void open(char bracket);
+    void close(char bracket);
+
+    bool pretty_;
+    bool failed_ = false;
+    std::string out_;
+    struct Level {
+        bool empty = true;
+        // The last key written, to keep members in order (objects only).
+        std::string lastKey;
+        bool isObject = false;
+    };
+    std::vector<Level> levels_;
+    // A key was written and its value is still to come.
+    bool afterKey_ = false;
 };
 
 } // namespace ulvo

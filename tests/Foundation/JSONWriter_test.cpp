@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -54,6 +55,13 @@ TEST(JSONWriterTest, WritesTheDocumentFormat) {
          JSONLayout::compact,
          "[1,-2,0.5,0.1,0.30000000000000004,0.0001,1e-05,1000000000000000,1e+16,123456.789,4503599627370497,"
          "5e-324,1.7976931348623157e+308,-0]"},
+        // Either side of the limits of the fixed form, both signs.
+        {"doubles beside the limits of the fixed form",
+         json::array({std::nextafter(1e-4, 0.0), -1e-4, std::nextafter(-1e-4, 0.0), std::nextafter(1e16, 0.0), -1e16,
+                      std::nextafter(1e16, 2e16), 0.000100000000000000005, 9999999999999999.0}),
+         JSONLayout::compact,
+         "[9.999999999999999e-05,-0.0001,-9.999999999999999e-05,9999999999999998,-1e+16,1.0000000000000002e+16,"
+         "0.0001,1e+16]"},
         {"pretty nesting with empty containers",
          json{{"e", true}, {"d", json::array()}, {"c", json::object()}, {"a", json::array({1, json{{"b", nullptr}}})}},
          JSONLayout::pretty,
@@ -140,6 +148,93 @@ TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm) {
             EXPECT_NE(result.error->message.find("Cannot write"), std::string::npos) << result.error->message;
             EXPECT_TRUE(result.text.empty()) << "no half-written document";
         }
+    }
+}
+
+// The stream writer, given the members of each object in order, writes what the writer writes for
+// the whole value; whatever it cannot write in that form fails the text.
+TEST(JSONWriterTest, StreamWriterWritesWhatTheWholeValueGives) {
+    const json nested{
+        {"a", json::array({1, json::object(), json::array()})}, {"b", {{"c", "x/y"}}}, {"d", json::array()}};
+    const auto writeNested = [&](JSONStreamWriter& writer) {
+        writer.beginObject();
+        writer.key("a");
+        writer.beginArray();
+        writer.integer(1);
+        writer.beginObject();
+        writer.endObject();
+        writer.value(json::array());
+        writer.endArray();
+        writer.key("b");
+        writer.value(nested["b"]);
+        writer.key("d");
+        writer.beginArray();
+        writer.endArray();
+        writer.endObject();
+    };
+    for (const auto layout : {JSONLayout::pretty, JSONLayout::compact}) {
+        JSONStreamWriter writer(layout);
+        writeNested(writer);
+        EXPECT_EQ(std::move(writer).take(), JSONWriter(layout).write(nested));
+    }
+    const struct {
+        const char* name;
+        void (*write)(JSONStreamWriter&);
+    } failures[] = {
+        {"keys out of order",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.key("b");
+             writer.integer(1);
+             writer.key("a");
+             writer.integer(2);
+             writer.endObject();
+         }},
+        {"a key twice",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.key("a");
+             writer.integer(1);
+             writer.key("a");
+             writer.integer(2);
+             writer.endObject();
+         }},
+        {"a value where a key belongs",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.string("a");
+             writer.endObject();
+         }},
+        {"a value without a JSON form",
+         [](JSONStreamWriter& writer) {
+             writer.beginArray();
+             writer.value(json{{"n", std::numeric_limits<double>::quiet_NaN()}});
+             writer.endArray();
+         }},
+        {"left open",
+         [](JSONStreamWriter& writer) {
+             writer.beginArray();
+             writer.integer(1);
+         }},
+        {"closed with the other bracket",
+         [](JSONStreamWriter& writer) {
+             writer.beginArray();
+             writer.endObject();
+         }},
+        {"a key without its value",
+         [](JSONStreamWriter& writer) {
+             writer.beginObject();
+             writer.key("a");
+             writer.endObject();
+         }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        JSONStreamWriter writer(JSONLayout::compact);
+        failure.write(writer);
+        const auto result = std::move(writer).take();
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_TRUE(result.text.empty());
     }
 }
 

@@ -185,19 +185,27 @@ void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result) {
     json["failed"] = array(result.failed);
 }
 
+namespace {
+
+// The "type" of a result that is a list of "items"; nullptr for any other result.
+template <typename Case>
+constexpr const char* listResultType = nullptr;
+template <>
+constexpr const char* listResultType<CLIResponse::PresetsResult> = "presets";
+template <>
+constexpr const char* listResultType<CLIResponse::ScenesResult> = "scenes";
+template <>
+constexpr const char* listResultType<CLIResponse::DisplaysResult> = "displays";
+
+} // namespace
+
 void to_json(nlohmann::json& json, const CLIResponse::Result& result) {
     json = nlohmann::json::object();
     std::visit(
         [&json](const auto& payload) {
             using Case = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<Case, CLIResponse::PresetsResult>) {
-                json["type"] = "presets";
-                json["items"] = array(payload.items);
-            } else if constexpr (std::is_same_v<Case, CLIResponse::ScenesResult>) {
-                json["type"] = "scenes";
-                json["items"] = array(payload.items);
-            } else if constexpr (std::is_same_v<Case, CLIResponse::DisplaysResult>) {
-                json["type"] = "displays";
+            if constexpr (listResultType<Case> != nullptr) {
+                json["type"] = listResultType<Case>;
                 json["items"] = array(payload.items);
             } else if constexpr (std::is_same_v<Case, CLIResponse::SettingsResult>) {
                 json["type"] = "settings";
@@ -228,6 +236,39 @@ void to_json(nlohmann::json& json, const CLIResponse& response) {
     json["schemaVersion"] = response.schemaVersion;
     json["command"] = response.command;
     json["result"] = response.result;
+}
+
+JSONWriteResult writtenCLIResponse(const CLIResponse& response, JSONLayout layout) {
+    return std::visit(
+        [&](const auto& payload) {
+            using Case = std::decay_t<decltype(payload)>;
+            if constexpr (listResultType<Case> != nullptr) {
+                // The members in the writer's order: what to_json above gives, item by item.
+                JSONStreamWriter writer(layout);
+                writer.beginObject();
+                writer.key("command");
+                writer.string(response.command);
+                writer.key("result");
+                writer.beginObject();
+                writer.key("items");
+                writer.beginArray();
+                for (const auto& item : payload.items) {
+                    if (writer.failed()) break;
+                    writer.value(nlohmann::json(item));
+                }
+                writer.endArray();
+                writer.key("type");
+                writer.string(listResultType<Case>);
+                writer.endObject();
+                writer.key("schemaVersion");
+                writer.integer(response.schemaVersion);
+                writer.endObject();
+                if (!writer.failed()) return std::move(writer).take();
+            }
+            // Written whole, which also names the value that has no JSON form.
+            return JSONWriter(layout).write(nlohmann::json(response));
+        },
+        response.result);
 }
 
 } // namespace ulvo

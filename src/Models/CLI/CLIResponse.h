@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Foundation/JSONWriter.h"
 #include "Models/ColorAdjustment.h"
 #include "Models/DesiredState/DisplayDesiredStateCommandResult.h"
 #include "Models/DisplayID.h"
@@ -265,5 +266,10 @@ void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result);
 // An object with "type" and the case's payload member.
 void to_json(nlohmann::json& json, const CLIResponse::Result& result);
 void to_json(nlohmann::json& json, const CLIResponse& response);
+
+// The text JSONWriter(layout) writes for the value to_json makes of `response`. A list's items are
+// made and written one at a time instead of being built into one value first, so that a long list
+// is not held twice over while it is written.
+JSONWriteResult writtenCLIResponse(const CLIResponse& response, JSONLayout layout);
 
 } // namespace ulvo

@@ -347,7 +347,8 @@ bool QuillanePreferencesMemberDecoder::beginElements(const std::string& key) {
 }
 
 void QuillanePreferencesMemberDecoder::decodeElement(const std::string& key, json&& element) {
-    const json held = std::move(element);
+    // Read, not consumed: a reader may read the next element into what this one leaves.
+    const json& held = element;
     std::size_t index = 0;
     forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
         const auto fieldIndex = index++;

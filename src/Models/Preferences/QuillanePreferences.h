@@ -96,8 +96,8 @@ public:
     // decodeElement (the list is not handed to decodeMember as well). False, changing nothing,
     // for any other key.
     bool beginElements(const std::string& key);
-    // Reads the next element of the list begun with beginElements(key) (the element is the
-    // decoder's to consume). Throws only when memory runs out.
+    // Reads the next element of the list begun with beginElements(key); the element is read, not
+    // consumed, so that a reader may reuse it for the next one. Throws only when memory runs out.
     void decodeElement(const std::string& key, nlohmann::json&& element);
 
     // For a reader that shows only some lists of records: of the lists read element by element,

@@ -111,7 +111,7 @@ SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults:
     case RegularFileReadStatus::read: break;
     }
     std::string problem;
-    auto decoded = decodeUserDefaultsSuiteDocument(file.bytes, &problem);
+    auto decoded = decodeUserDefaultsSuiteDocumentReusing(std::move(file.bytes), &problem);
     const std::lock_guard lock(cache.mutex);
     ++cache.parses;
     if (!decoded) return {emptyDictionary(), std::nullopt, std::move(problem)};

@@ -52,8 +52,11 @@ std::string encodeBase64(std::string_view bytes) {
 }
 
 // Strict: the canonical padded form only, so that one byte string has exactly
-// one stored spelling.
-std::optional<std::string> decodeBase64(std::string_view text) {
+// one stored spelling. Writes the bytes to `written`, which has room for text.size() / 4 * 3 of
+// them and may be where the text itself lies, at or before its start: each group of four is read
+// before its three bytes are written. The number of bytes, or nothing when the text is no
+// canonical base64.
+std::optional<std::size_t> decodeBase64Into(std::string_view text, char* written) {
     static const std::array<int, 256> table = [] {
         std::array<int, 256> values{};
         values.fill(-1);
@@ -62,22 +65,29 @@ std::optional<std::string> decodeBase64(std::string_view text) {
         return values;
     }();
     if (text.size() % 4 != 0) return std::nullopt;
-    // Written in place: a large record is several hundred kilobytes, and appending byte by byte
-    // checked the capacity at every one of them.
-    std::string bytes(text.size() / 4 * 3, '\0');
-    char* written = bytes.data();
+    char* const start = written;
     // Every group but the last is four characters of the alphabet ('=' has no value there).
     const size_t lastGroup = text.empty() ? 0 : text.size() - 4;
     size_t index = 0;
+    // Each character's six bits already in their place in the group's 24, or a bit beyond them
+    // for a character outside the alphabet: a group is then four look-ups and one test.
+    static const std::array<std::array<std::uint32_t, 256>, 4> placed = [] {
+        std::array<std::array<std::uint32_t, 256>, 4> values{};
+        for (std::size_t position = 0; position < 4; ++position) {
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                const int value = table[byte];
+                values[position][byte] =
+                    value < 0 ? std::uint32_t{1} << 24 : static_cast<std::uint32_t>(value) << (18 - 6 * position);
+            }
+        }
+        return values;
+    }();
     for (; index < lastGroup; index += 4) {
-        const int first = table[static_cast<unsigned char>(text[index])];
-        const int second = table[static_cast<unsigned char>(text[index + 1])];
-        const int third = table[static_cast<unsigned char>(text[index + 2])];
-        const int fourth = table[static_cast<unsigned char>(text[index + 3])];
-        if ((first | second | third | fourth) < 0) return std::nullopt;
-        const std::uint32_t chunk = (static_cast<std::uint32_t>(first) << 18) |
-                                    (static_cast<std::uint32_t>(second) << 12) |
-                                    (static_cast<std::uint32_t>(third) << 6) | static_cast<std::uint32_t>(fourth);
+        const std::uint32_t chunk = placed[0][static_cast<unsigned char>(text[index])] |
+                                    placed[1][static_cast<unsigned char>(text[index + 1])] |
+                                    placed[2][static_cast<unsigned char>(text[index + 2])] |
+                                    placed[3][static_cast<unsigned char>(text[index + 3])];
+        if (chunk >> 24 != 0) return std::nullopt;
         written[0] = static_cast<char>((chunk >> 16) & 0xFF);
         written[1] = static_cast<char>((chunk >> 8) & 0xFF);
         written[2] = static_cast<char>(chunk & 0xFF);
@@ -107,7 +117,17 @@ std::optional<std::string> decodeBase64(std::string_view text) {
         if (padding < 2) *written++ = static_cast<char>((chunk >> 8) & 0xFF);
         if (padding < 1) *written++ = static_cast<char>(chunk & 0xFF);
     }
-    bytes.resize(static_cast<size_t>(written - bytes.data()));
+    return static_cast<std::size_t>(written - start);
+}
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    // Written in place: a large record is several hundred kilobytes, and appending byte by byte
+    // checked the capacity at every one of them.
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const auto count = decodeBase64Into(text, bytes.data());
+    if (!count) return std::nullopt;
+    bytes.resize(*count);
     return bytes;
 }
 
@@ -153,6 +173,11 @@ public:
     std::string error;
     // The "base64" payloads set aside before parsing, by number.
     std::vector<std::string_view> setAsidePayloads;
+    // The document's own text, given up by the caller, when it holds one payload only: that
+    // payload is decoded into the text's memory, and the text becomes the value's bytes, rather
+    // than a second buffer as large as the payload being filled beside it (fresh memory is a page
+    // fault for every page of it).
+    std::string* reusableText = nullptr;
 
     std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth) {
         if (depth > maximumNestingDepth) return fail(where, "is nested too deeply");
@@ -163,7 +188,16 @@ public:
         if (kind == "data") {
             const auto payload = tagged.find("base64");
             if (payload == tagged.end() || !payload->is_string()) return fail(where, "has no \"base64\" text");
-            auto bytes = decodeBase64(base64Text(payload->get_ref<const std::string&>()));
+            const auto text = base64Text(payload->get_ref<const std::string&>());
+            if (reusableText != nullptr && setAsidePayloads.size() == 1 && text.data() == setAsidePayloads[0].data()) {
+                // Decoded to the start of the text it lies in, which nothing reads after it.
+                auto& owned = *std::exchange(reusableText, nullptr);
+                const auto count = decodeBase64Into(text, owned.data());
+                if (!count) return fail(where, "holds malformed base64 data");
+                owned.resize(*count);
+                return UserDefaultsValue(UserDefaultsData{std::move(owned)});
+            }
+            auto bytes = decodeBase64(text);
             if (!bytes) return fail(where, "holds malformed base64 data");
             return UserDefaultsValue(UserDefaultsData{std::move(*bytes)});
         }
@@ -282,6 +316,17 @@ bool isBase64Character(char c) {
     return characters[static_cast<unsigned char>(c)];
 }
 
+// Printable ASCII that stands for itself inside a JSON string: neither the quote nor the backslash.
+bool isPlainASCIIInString(char c) {
+    static constexpr auto characters = [] {
+        std::array<bool, 256> table{};
+        for (int byte = 0x20; byte < 0x80; ++byte) table[static_cast<std::size_t>(byte)] = true;
+        table['"'] = table['\\'] = false;
+        return table;
+    }();
+    return characters[static_cast<unsigned char>(c)];
+}
+
 bool isJSONWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -332,6 +377,14 @@ std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view te
         if (next >= text.size() || text[next] != '"') continue;
         const std::size_t payloadStart = next + 1;
         std::size_t payloadEnd = payloadStart;
+        // Eight at a time while all eight are, the payload being hundreds of kilobytes: tested
+        // without a branch for each.
+        const auto base64Bit = [&text](std::size_t at) { return static_cast<unsigned>(isBase64Character(text[at])); };
+        while (payloadEnd + 8 <= text.size() &&
+               (base64Bit(payloadEnd) & base64Bit(payloadEnd + 1) & base64Bit(payloadEnd + 2) &
+                base64Bit(payloadEnd + 3) & base64Bit(payloadEnd + 4) & base64Bit(payloadEnd + 5) &
+                base64Bit(payloadEnd + 6) & base64Bit(payloadEnd + 7)) != 0)
+            payloadEnd += 8;
         while (payloadEnd < text.size() && isBase64Character(text[payloadEnd])) ++payloadEnd;
         // Anything else in it (an escape, a character base64 never uses, no end) is left in place
         // for the parser and the decoder to judge as before.
@@ -419,7 +472,14 @@ public:
             const std::string key = readKey();
             keys.try_emplace(key);
             if (at('[') && taker.beginElements && taker.beginElements(key)) {
-                readContainer(']', [&] { taker.element(key, readValue()); });
+                // One value for every element in turn: the elements of a list mostly share their
+                // shape, so each is read into the memory of the one before it rather than built
+                // afresh and let go, which was most of the cost of a long list.
+                json element;
+                readContainer(']', [&] {
+                    readValueInto(element);
+                    taker.element(key, std::move(element));
+                });
             } else {
                 taker.member(key, readValue());
             }
@@ -481,6 +541,9 @@ private:
     bool checkString() {
         ++position_;
         while (position_ < text_.size()) {
+            // Runs of printable ASCII, most of any text, need no more than a look-up each.
+            while (position_ < text_.size() && isPlainASCIIInString(text_[position_])) ++position_;
+            if (position_ >= text_.size()) return false;
             const auto byte = static_cast<unsigned char>(text_[position_]);
             if (byte == '"') {
                 ++position_;
@@ -592,6 +655,61 @@ private:
         }
     }
 
+    // Reads into `target` exactly the value readValue returns, whatever `target` held: its
+    // members, elements and text are reused where they are there already.
+    void readValueInto(json& target) {
+        switch (text_[position_]) {
+        case '{': {
+            if (!target.is_object()) target = json::object();
+            auto& members = target.get_ref<json::object_t&>();
+            // The members are read in order over those held while their keys are the same; from the
+            // first that differs, the rest held go and the members are added as readValue adds them.
+            auto held = members.begin();
+            bool matching = true;
+            readContainer('}', [&] {
+                const auto key = readKeyText();
+                if (matching && held != members.end() && held->first == key) {
+                    readValueInto(held->second);
+                    ++held;
+                    return;
+                }
+                if (matching) {
+                    members.erase(held, members.end());
+                    matching = false;
+                }
+                members.insert_or_assign(std::string(key), readValue());
+            });
+            if (matching) members.erase(held, members.end());
+            return;
+        }
+        case '[': {
+            if (!target.is_array()) target = json::array();
+            auto& elements = target.get_ref<json::array_t&>();
+            std::size_t count = 0;
+            readContainer(']', [&] {
+                if (count < elements.size()) {
+                    readValueInto(elements[count]);
+                } else {
+                    elements.push_back(readValue());
+                }
+                ++count;
+            });
+            elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(count), elements.end());
+            return;
+        }
+        case '"': {
+            const auto text = readStringText();
+            if (target.is_string()) {
+                target.get_ref<json::string_t&>().assign(text);
+            } else {
+                target = std::string(text);
+            }
+            return;
+        }
+        default: target = readValue(); return;
+        }
+    }
+
     // The object or array that opens here, up to its `close`: `readItem` reads each member (with
     // readKey) or element in turn.
     template <typename ReadItem>
@@ -616,10 +734,22 @@ private:
         return key;
     }
 
-    std::string readString() {
+    std::string readString() { return std::string(readStringText()); }
+
+    // A string's text as it stands in the text (a plain string has no escapes).
+    std::string_view readStringText() {
         const std::size_t start = ++position_;
         position_ = text_.find('"', start);
-        return std::string(text_.substr(start, position_++ - start));
+        return text_.substr(start, position_++ - start);
+    }
+
+    // readKey without a copy of the key.
+    std::string_view readKeyText() {
+        const auto key = readStringText();
+        skipWhitespace();
+        ++position_; // ':'
+        skipWhitespace();
+        return key;
     }
 
     // As the general parser types them: a whole number with a sign is signed, one without is
@@ -695,8 +825,10 @@ bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJ
     return parseStoredJSONWith(text, document, takeTopLevelMembers, problem, maximumDepth);
 }
 
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
-                                                                             std::string* error) {
+namespace {
+
+std::optional<UserDefaultsValue::Dictionary> decodeSuiteDocument(std::string_view text, std::string* reusableText,
+                                                                 std::string* error) {
     json document;
     // Every tagged value is an object around its payload, so a suite nests twice as deep as its
     // deepest value, plus the document and its "values".
@@ -705,6 +837,7 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
     auto setAside = setAsideBase64Payloads(text);
     if (setAside && parseStoredJSON(setAside->text, document, nullptr, suiteNestingDepth)) {
         decoder.setAsidePayloads = std::move(setAside->payloads);
+        decoder.reusableText = reusableText;
     } else if (!parseStoredJSON(text, document, error, suiteNestingDepth)) {
         // Read as it stands, so that what is said about a document that is no JSON is unchanged.
         return std::nullopt;
@@ -737,6 +870,18 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
         result.insert_or_assign(key, std::move(*value));
     }
     return result;
+}
+
+} // namespace
+
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
+                                                                             std::string* error) {
+    return decodeSuiteDocument(text, nullptr, error);
+}
+
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocumentReusing(std::string text,
+                                                                                    std::string* error) {
+    return decodeSuiteDocument(text, &text, error);
 }
 
 std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values,

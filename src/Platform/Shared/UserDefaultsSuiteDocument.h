@@ -39,7 +39,8 @@ bool parseStoredJSON(std::string_view text, nlohmann::json& document, std::strin
 // the whole document is never held at once. A member whose value is an array may instead be
 // taken element by element: when `taker.beginElements` (if set) says so for its key, each element
 // of it goes to `taker.element` as soon as it is parsed, in order, and the member itself is not
-// handed over. A document that is no object is parsed into `document` as it stands; text that is
+// handed over. The taker may consume an element; what it leaves of it may be reused for the next
+// one, so it must not keep a reference to it. A document that is no object is parsed into `document` as it stands; text that is
 // no JSON fails as above, possibly after some members were handed over.
 struct StoredJSONMemberTaker {
     std::function<void(const std::string& key, nlohmann::json&& value)> member;
@@ -54,6 +55,11 @@ bool parseStoredJSONMembers(std::string_view text, nlohmann::json& document, con
 // with a description of the first problem in `error`.
 std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
                                                                              std::string* error = nullptr);
+// The same, for a text the caller gives up: its memory may become the bytes of a data value, so
+// that a large suite is not held twice over (as text and as the bytes decoded from it) while it
+// is read.
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocumentReusing(std::string text,
+                                                                                    std::string* error = nullptr);
 
 // The document text for `values`; fails with `error` set when a value cannot
 // be written (text or a key that is not valid UTF-8).

@@ -58,13 +58,7 @@ std::int32_t QuillaneCLI::fail(ExitCode code, std::string_view message, bool jso
 }
 
 std::int32_t QuillaneCLI::emitJSON(CLIResponse response) const {
-    const nlohmann::json document = response;
-    {
-        // The records are not needed once the document holds them: their memory goes back for the
-        // text to reuse, so that a long list is not held three times over while it is written.
-        const CLIResponse released = std::move(response);
-    }
-    auto encoded = encoder_.write(document);
+    auto encoded = writtenCLIResponse(response, encoder_.layout());
     if (!encoded.succeeded()) {
         const auto& error = *encoded.error;
         std::string reason = error.message;

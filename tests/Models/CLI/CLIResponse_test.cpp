@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,64 @@ TEST(CLIResponse, EveryResultCaseHasItsTypeAndOnePayloadKey) {
     EXPECT_EQ(nlohmann::json(cases[8].result)["displayConfig"]["action"], "rollback");
     // An empty list is still a list.
     EXPECT_EQ(nlohmann::json(cases[2].result)["items"], nlohmann::json::array());
+}
+
+// The command line prints writtenCLIResponse, which writes a list item by item: it must give the
+// text of the whole value to the byte, and the whole value's error when an item cannot be written.
+TEST(CLIResponse, WrittenItemByItemAsTheWholeValueIsWritten) {
+    const auto preset = [](std::string id, std::string name, double warmth) {
+        ColorAdjustment adjustment;
+        adjustment.warmth = warmth;
+        return CLIResponse::Preset{
+            .id = std::move(id), .name = std::move(name), .kind = "custom", .adjustment = adjustment};
+    };
+    const CLIResponse::Scene scene{.id = "s/1",
+                                   .name = "\xEC\x9E\xA5\xEB\xA9\xB4 \"\xF0\x9F\x98\x80\"\t",
+                                   .kind = "custom",
+                                   .softwareOnly = false,
+                                   .hardwareActionCount = 3,
+                                   .hasFallbackAdjustment = true};
+    const CLIResponse::Display display{.id = 7,
+                                       .title = "Desk",
+                                       .name = "Desk",
+                                       .identityRawValue = "vendor-1",
+                                       .hasReliableSerial = true,
+                                       .isMain = false,
+                                       .isBuiltin = false,
+                                       .hardwareBrightness = 0.25};
+    auto unreadable = display;
+    unreadable.hardwareBrightness = std::numeric_limits<double>::infinity();
+    DisplayDesiredStateCommandResult rollback;
+    rollback.action = "rollback";
+    const struct {
+        const char* name;
+        CLIResponse response;
+    } cases[] = {
+        {"presets",
+         {.command = "list presets",
+          .result = CLIResponse::PresetsResult{{preset("a", "\xEC\xA0\x80\xEB\x85\x81 / 1", 0.5), preset("b", "", -0.0),
+                                                preset("c", "x\\y", 1e-5)}}}},
+        {"no presets", {.command = "list presets", .result = CLIResponse::PresetsResult{}}},
+        {"scenes", {.command = "list scenes", .result = CLIResponse::ScenesResult{{scene, scene}}}},
+        {"displays", {.command = "list displays", .result = CLIResponse::DisplaysResult{{display}}}},
+        {"no displays", {.command = "list displays", .result = CLIResponse::DisplaysResult{}}},
+        {"not a list", {.command = "display-config rollback", .result = CLIResponse::DisplayConfigResult{rollback}}},
+        {"a preset's non-finite colour, stored as neutral",
+         {.command = "list presets",
+          .result = CLIResponse::PresetsResult{{preset("a", "fine", 0), preset("b", "nan", std::nan(""))}}}},
+        {"an item without a JSON form",
+         {.command = "list displays", .result = CLIResponse::DisplaysResult{{display, unreadable}}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        for (const auto layout : {JSONLayout::pretty, JSONLayout::compact}) {
+            const auto whole = JSONWriter(layout).write(nlohmann::json(testCase.response));
+            EXPECT_EQ(writtenCLIResponse(testCase.response, layout), whole);
+        }
+    }
+    const auto failed = writtenCLIResponse(cases[7].response, JSONLayout::pretty);
+    ASSERT_FALSE(failed.succeeded());
+    EXPECT_EQ(failed.error->path, "/result/items/1/hardwareBrightness");
 }
 
 TEST(CLIErrorResponse, WritesItsFourMembersSorted) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,6 +50,23 @@ TEST(UserDefaultsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpell
         {"a key spelled \"base64\" whose value is an object",
          R"("base64":{"type":"data","base64":"YQ=="})",
          {{"base64", dataValue("a")}}},
+        // One payload: read into the memory of the text it lies in.
+        {"the only payload, before other values",
+         R"("a":{"type":"data","base64":"AAECAwQF"},"b":{"type":"integer","value":5},"c":{"type":"string","value":"x"})",
+         {{"a", dataValue(std::string("\x00\x01\x02\x03\x04\x05", 6))},
+          {"b", UserDefaultsValue(std::int64_t{5})},
+          {"c", UserDefaultsValue("x")}}},
+        {"the only payload, deep in a dictionary",
+         R"("m":{"type":"dictionary","value":{"k":{"type":"array","value":[{"type":"data","base64":"YWJjZA=="}]}}})",
+         {{"m", UserDefaultsValue(UserDefaultsValue::Dictionary{
+                    {"k", UserDefaultsValue(UserDefaultsValue::Array{dataValue("abcd")})}})}}},
+        {"the only payload, in a value a repeated key replaced",
+         R"("a":{"type":"data","base64":"YWJj"},"a":{"type":"string","value":"YWJj"})",
+         {{"a", UserDefaultsValue("YWJj")}}},
+        {"the only payload, beside the value of a string",
+         R"("a":{"type":"string","value":"x","base64":"YWJj"})",
+         {{"a", UserDefaultsValue("x")}}},
+        {"the only payload, empty", R"("a":{"type":"data","base64":""})", {{"a", dataValue("")}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -56,6 +74,9 @@ TEST(UserDefaultsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpell
         const auto values = decodeUserDefaultsSuiteDocument(suiteWithValues(testCase.values), &problem);
         ASSERT_TRUE(values) << problem;
         EXPECT_EQ(*values, testCase.expected);
+        std::string reusingProblem;
+        EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(suiteWithValues(testCase.values), &reusingProblem), values);
+        EXPECT_EQ(reusingProblem, problem);
     }
 }
 
@@ -66,6 +87,12 @@ TEST(UserDefaultsSuiteDocumentTest, ALargeRecordReadsBackAsWritten) {
     const auto text = encodeUserDefaultsSuiteDocument(stored);
     ASSERT_TRUE(text);
     EXPECT_EQ(decodeUserDefaultsSuiteDocument(*text), stored);
+    EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(*text), stored);
+    // Alone, the record is decoded into the text's own memory.
+    const UserDefaultsValue::Dictionary alone{{"record", dataValue(bytes)}};
+    const auto aloneText = encodeUserDefaultsSuiteDocument(alone);
+    ASSERT_TRUE(aloneText);
+    EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(*aloneText), alone);
 }
 
 TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
@@ -100,6 +127,9 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
          "the value of \"a\" holds malformed base64 data"},
         {"a payload that is no text", suiteWithValues(R"("a":{"type":"data","base64":12})"),
          "the value of \"a\" has no \"base64\" text"},
+        {"a good payload beside a value that fails",
+         suiteWithValues(R"("a":{"type":"data","base64":"YWJj"},"b":{"type":"integer","value":1.5})"),
+         "the value of \"b\" is an integer without a whole number"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -107,6 +137,9 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
         std::string problem;
         EXPECT_EQ(decodeUserDefaultsSuiteDocument(testCase.text, &problem), std::nullopt);
         EXPECT_EQ(problem, testCase.problem);
+        std::string reusingProblem;
+        EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(testCase.text, &reusingProblem), std::nullopt);
+        EXPECT_EQ(reusingProblem, testCase.problem);
     }
 }
 
@@ -291,5 +324,56 @@ TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
         }
     }
 }
+// The elements of a list of the plain form (no escapes, whole numbers of at most 18 digits: the
+// text the program writes, read by the faster reader) are read one into what the one before
+// left, when the taker copies rather than consumes them: each must still be exactly what a whole
+// parse gives, whatever came before it, in either order.
+TEST(StoredJSONMembersTest, EachElementReadsAsItselfWhateverCameBeforeIt) {
+    const std::vector<std::string> elements = {
+        R"({"a" : 1, "b" : "text", "c" : [1, 2, 3]})",
+        R"({"a" : 1, "b" : "text", "c" : [1, 2, 3]})",
+        R"({"a" : -1, "b" : "a longer text than the one before it", "c" : [4]})",
+        R"({"a" : 1.5, "c" : [], "d" : {"e" : null}})",
+        R"({"c" : [5, 6], "a" : 2, "b" : "out of order"})",
+        R"({"a" : 1, "a" : "repeated", "b" : true})",
+        R"({"a" : 1, "b" : 2, "a" : 3})",
+        R"({"a" : {"b" : {"c" : [{"d" : 1}, {"d" : 2, "e" : 3}]}}, "b" : [[1], [2, [3]]]})",
+        R"({"a" : {"b" : {"c" : [{"e" : 3}]}}, "b" : [[], 4]})",
+        R"({})",
+        R"([1, "two", {"three" : 3}])",
+        R"(["one", 2])",
+        R"("text")",
+        R"(123456789012345678)",
+        R"(-5)",
+        R"(0.25)",
+        R"(null)",
+        R"({"a" : "é escaped"})",
+    };
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        auto ordered = elements;
+        if (reversed) std::reverse(ordered.begin(), ordered.end());
+        std::string list;
+        for (const auto& element : ordered) list += (list.empty() ? "" : ", ") + element;
+        for (const std::string& text : {"{\"w\" : [" + list + "]}", "{\"w\":[" + list + "]}"}) {
+            nlohmann::json whole;
+            ASSERT_TRUE(parseStoredJSON(text, whole));
+            std::vector<std::string> handed;
+            StoredJSONMemberTaker taker;
+            taker.member = [](const std::string&, nlohmann::json&&) {};
+            taker.beginElements = [](const std::string&) { return true; };
+            taker.element = [&handed](const std::string&, nlohmann::json&& element) {
+                handed.push_back(withNumberKinds(element));
+            };
+            nlohmann::json document;
+            ASSERT_TRUE(parseStoredJSONMembers(text, document, taker));
+            ASSERT_EQ(handed.size(), whole.at("w").size());
+            for (std::size_t index = 0; index < handed.size(); ++index) {
+                EXPECT_EQ(handed[index], withNumberKinds(whole.at("w")[index])) << ordered[index];
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace ulvo::platform

@@ -96,55 +96,36 @@ constexpr double shellStartFallbackSeconds = 1.0;
 
 } // namespace
 
-// Calls `build` once, when `window` is first shown (before the window system shows it; its
-// children are shown and laid out by then). A window's plain frame is built then, and only when
-// nothing else has taken its place by that time.
-class QuillaneApplicationShell::FirstShowWatch final : public QObject {
+// Calls `act` once, at the first event of `type` that `target` receives and `counts` accepts, and
+// then stops watching (the call may end the watch itself). Parented to the target, so it goes
+// with it. Two watches of the start use it:
+// - a window's first Show (before the window system shows it; its children are shown and laid out
+//   by then): a window's plain frame is built then, and only when nothing else has taken its place;
+// - the main window's native window's first exposure (the paint that follows it is what the user
+//   sees first): the shell goes on, on the main queue's next turn.
+class QuillaneApplicationShell::FirstEventWatch final : public QObject {
 public:
-    FirstShowWatch(QWidget& window, std::function<void()> build) : QObject(&window), build_(std::move(build)) {
-        window.installEventFilter(this);
+    FirstEventWatch(QObject& target, QEvent::Type type, std::function<void()> act,
+                    std::function<bool(QObject&)> counts = nullptr)
+        : QObject(&target), type_(type), act_(std::move(act)), counts_(std::move(counts)) {
+        target.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && build_) {
+        if (event->type() == type_ && act_ && (!counts_ || counts_(*watched))) {
             watched->removeEventFilter(this);
-            auto build = std::move(build_);
-            build_ = nullptr;
-            build();
+            auto act = std::move(act_);
+            act_ = nullptr;
+            act();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> build_;
-};
-
-// Watches the main window's native window for its first expose (the paint that follows it is what
-// the user sees first) and then asks the shell, on the main queue's next turn, to go on.
-class QuillaneApplicationShell::FirstPaintWatch final : public QObject {
-public:
-    FirstPaintWatch(QWindow& window, std::function<void()> painted) : QObject(&window), painted_(std::move(painted)) {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && painted_) {
-            auto* window = qobject_cast<QWindow*>(watched);
-            if (window && window->isExposed()) {
-                window->removeEventFilter(this);
-                // Once: the call may end the watch itself.
-                auto painted = std::move(painted_);
-                painted_ = nullptr;
-                painted();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> painted_;
+    QEvent::Type type_;
+    std::function<void()> act_;
+    std::function<bool(QObject&)> counts_;
 };
 
 QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
@@ -166,10 +147,12 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     // the panel's controls before it is first opened, so a frame is built only when its window
     // shows without them, or when asked for: building and laying out one cost the start a few
     // milliseconds for a frame that was hidden at once.
-    panelFrameWatch_ = new FirstShowWatch(*panel_, [this] { showInWindowBeingShown(*panel_, panelRoot()); });
+    panelFrameWatch_ =
+        new FirstEventWatch(*panel_, QEvent::Show, [this] { showInWindowBeingShown(*panel_, panelRoot()); });
 
     mainWindow_ = std::make_unique<MainWindowView>();
-    mainFrameWatch_ = new FirstShowWatch(*mainWindow_, [this] { showInWindowBeingShown(*mainWindow_, mainRoot()); });
+    mainFrameWatch_ =
+        new FirstEventWatch(*mainWindow_, QEvent::Show, [this] { showInWindowBeingShown(*mainWindow_, mainRoot()); });
     QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults_,
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
@@ -287,7 +270,12 @@ void QuillaneApplicationShell::start() {
         if (shell) shell->finishStarting();
     };
     if (QWindow* window = mainWindow_->windowHandle()) {
-        firstPaintWatch_ = new FirstPaintWatch(*window, [this, goOn] { mainQueue_.post(goOn); });
+        firstPaintWatch_ = new FirstEventWatch(
+            *window, QEvent::Expose, [this, goOn] { mainQueue_.post(goOn); },
+            [](QObject& watched) {
+                auto* exposed = qobject_cast<QWindow*>(&watched);
+                return exposed && exposed->isExposed();
+            });
     }
     startFallback_ = mainQueue_.postAfter(shellStartFallbackSeconds, goOn);
 }

@@ -131,10 +131,9 @@ private:
     // around the main window.
     QSize decoratedSize(const QWidget& window) const;
 
-    // Tells the shell once when the main window has first been painted.
-    class FirstPaintWatch;
-    // Builds a window's plain frame when the window is first shown.
-    class FirstShowWatch;
+    // Acts once at a watched object's first event of a kind: a window's plain frame at its first
+    // show, the shell's going on at the main window's first paint.
+    class FirstEventWatch;
 
     const DisplayStoreState& state_;
     MainQueue& mainQueue_;
@@ -160,7 +159,7 @@ private:
     const DisplayStoreFacets* storeFacets_ = nullptr;
     bool started_ = false;
     bool finishedStarting_ = false;
-    // Until the controls take their places: they build the plain frames (FirstShowWatch).
+    // Until the controls take their places: they build the plain frames (FirstEventWatch).
     QPointer<QObject> panelFrameWatch_;
     QPointer<QObject> mainFrameWatch_;
     // Goes with the main window's native window when that goes first.

@@ -4,7 +4,6 @@
 
 #include "Models/DDC/JSONIntegerDecoding.h"
 #include "Models/JSONDecoding.h"
-#include "Models/QuillaneLanguage.h"
 #include "Foundation/DateCoding.h"
 
 namespace ulvo {
@@ -19,15 +18,6 @@ std::optional<std::string> UlvoVCPDumpReport::jsonString() const {
         return std::nullopt;
     }
     return std::move(written.text);
-}
-
-UlvoVCPDumpReport UlvoVCPDumpReport::inEnglish() const {
-    UlvoVCPDumpReport english = *this;
-    for (auto& entry : english.entries) {
-        if (entry.value) entry.value = localizedString(QuillaneLanguage::english, *entry.value);
-        if (entry.message) entry.message = localizedString(QuillaneLanguage::english, *entry.message);
-    }
-    return english;
 }
 
 void to_json(nlohmann::json& json, const UlvoVCPDumpReport& report) {

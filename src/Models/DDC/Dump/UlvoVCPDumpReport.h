@@ -39,12 +39,6 @@ struct UlvoVCPDumpReport {
     // The same text, or nothing when it cannot be written.
     std::optional<std::string> jsonString() const;
 
-    // The report as it is copied or saved for whoever helps the user: the texts of its entries
-    // (a value without a scale, why a code did not answer) in English, like the codes' names and
-    // every other word of the file, whatever language the interface shows. One language in
-    // every file, so that a dump reads the same to anyone and two dumps compare line by line.
-    UlvoVCPDumpReport inEnglish() const;
-
     bool operator==(const UlvoVCPDumpReport&) const = default;
 };
 

@@ -174,14 +174,14 @@ void VCPDumpCard::startDump() {
 
 void VCPDumpCard::copyReport() {
     if (!shownReport_) return;
-    reportResult(copyVCPDump(shownReport_->inEnglish().jsonData(), *pasteboard_, environment_.context.language()));
+    reportResult(copyVCPDump(shownReport_->jsonData(), *pasteboard_, environment_.context.language()));
 }
 
 void VCPDumpCard::saveReport() {
     if (!shownReport_) return;
     QPointer<VCPDumpCard> card(this);
     DisplayStoreDisplayOperations* store = &environment_.context.facets().displays;
-    exportVCPDump(shownReport_->inEnglish().jsonData(), *savePanel_, environment_.context.fileWriter(),
+    exportVCPDump(shownReport_->jsonData(), *savePanel_, environment_.context.fileWriter(),
                   environment_.context.language(), [card, store](const std::string& message) {
                       // The card may be gone once the dialog answers; the store still hears of it.
                       if (card) {

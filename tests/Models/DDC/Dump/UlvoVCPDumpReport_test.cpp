@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Foundation/DateCoding.h"
 
 namespace ulvo {
@@ -79,39 +78,30 @@ TEST(UlvoVCPDumpReportTest, ARedactedReportLeavesOutWhatItDoesNotKnow) {
     EXPECT_EQ(json.get<UlvoVCPDumpReport>(), report);
 }
 
-// The file a user hands on is English throughout, whatever the interface shows: the entries'
-// texts join the codes' names in English, and what is the user's own (the display's name) stays.
-TEST(UlvoVCPDumpReportTest, TheCopyForSupportIsEnglishThroughout) {
+// The report is written as the dump made it, whatever language the interface shows: a value
+// without a scale reads "응답함", a silent code "응답하지 않음", and a failure text is kept as the
+// monitor's path gave it, untrimmed.
+TEST(UlvoVCPDumpReportTest, TheEntriesKeepTheirOwnTextsInTheWrittenFile) {
     auto report = sampleReport();
     report.display.displayName = "작업실 모니터";
     const auto& order = UlvoVCPDumpCode::curatedDumpOrder();
     report.entries.push_back(UlvoVCPDumpEntry::supported(order[2], {DDCVCPCode::backlightControl, 3, 0},
                                                          UlvoVCPDumpPrivacyMode::hardwareDetails));
-    report.entries.push_back(UlvoVCPDumpEntry::unsupported(order[3], ""));
-    report.entries.push_back(UlvoVCPDumpEntry::unsupported(
-        order[4], "모니터 통신이 응답하지 않아 격리된 작업을 종료했습니다. 케이블·허브 연결을 확인하세요."));
-    report.entries.push_back(UlvoVCPDumpEntry::unsupported(order[5], "/dev/i2c-7에 쓸 권한이 없습니다."));
+    report.entries.push_back(UlvoVCPDumpEntry::unsupported(order[3], " \n "));
+    report.entries.push_back(UlvoVCPDumpEntry::unsupported(order[5], " /dev/i2c-7에 쓸 권한이 없습니다.\n"));
     report.entries.push_back(UlvoVCPDumpEntry::unsupported(order[6], "The operation was cancelled."));
 
-    const auto english = report.inEnglish();
-    ASSERT_EQ(english.entries.size(), report.entries.size());
-    EXPECT_EQ(english.entries[0].value, "50%");
-    EXPECT_EQ(english.entries[1].message, "This monitor does not respond to this setting.");
-    EXPECT_EQ(english.entries[2].value, "Responded");
-    EXPECT_EQ(english.entries[3].message, "No response");
-    EXPECT_EQ(english.entries[4].message,
-              "The monitor stopped answering, so the isolated task was ended. Check the cable and hub connections.");
-    EXPECT_EQ(english.entries[5].message, "No permission to write /dev/i2c-7.");
-    EXPECT_EQ(english.entries[6].message, "The operation was cancelled.");
-    EXPECT_EQ(english.display, report.display);
-
-    const auto written = english.jsonString();
+    const auto written = report.jsonString();
     ASSERT_TRUE(written);
-    std::string withoutDisplayName = *written;
-    withoutDisplayName.erase(withoutDisplayName.find("작업실 모니터"), std::string("작업실 모니터").size());
-    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(withoutDisplayName)) << *written;
-    // The report itself keeps its source texts; only the copy is English.
-    EXPECT_EQ(report.entries[1].message, "이 모니터는 해당 설정 항목에 응답하지 않습니다.");
+    const auto entries = nlohmann::json::parse(*written).at("entries");
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].at("value"), "50%");
+    EXPECT_EQ(entries[1].at("message"), "이 모니터는 해당 설정 항목에 응답하지 않습니다.");
+    EXPECT_EQ(entries[2].at("value"), "응답함");
+    EXPECT_EQ(entries[3].at("message"), "응답하지 않음");
+    EXPECT_EQ(entries[4].at("message"), " /dev/i2c-7에 쓸 권한이 없습니다.\n");
+    EXPECT_EQ(entries[5].at("message"), "The operation was cancelled.");
+    EXPECT_EQ(nlohmann::json::parse(*written).at("display").at("displayName"), "작업실 모니터");
 }
 
 TEST(UlvoVCPDumpReportTest, ReadsBackWhatItWroteAndAcceptsFailedEntries) {

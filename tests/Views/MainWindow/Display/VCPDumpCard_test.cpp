@@ -139,7 +139,7 @@ TEST_F(VCPDumpCardTest, DumpsThePageDisplayEvenWhenAnotherIsSelected) {
 TEST_F(VCPDumpCardTest, CopyAndSaveTheReportAndReportTheirFailures) {
     auto card = makeCard(dumpCardReferenceMonitorID);
     dumpReferenceMonitor(*card);
-    const std::string json = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).inEnglish().jsonString();
+    const std::string json = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).jsonString();
 
     card->copyButton().click();
     EXPECT_EQ(clipboard.contents, json);
@@ -255,13 +255,16 @@ TEST_F(VCPDumpCardTest, EnglishSummaryAndMessages) {
     EXPECT_EQ(status(), "Could not copy the VCP dump to the clipboard");
 }
 
-// What is copied and saved is one file in one language, English, whichever language the interface
-// shows: the same bytes from a Korean and an English window, with no Korean in them.
-TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsEnglishInEitherLanguage) {
+// What is copied and saved is the report as the dump wrote it, whichever language the interface
+// shows: the same bytes from a Korean and an English window, with the entries' own texts ("응답함",
+// "응답하지 않음" and the monitor's failure texts) unchanged.
+TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsTheSameReportInEitherLanguage) {
     auto card = makeCard(dumpCardReferenceMonitorID);
     dumpReferenceMonitor(*card);
     card->copyButton().click();
     const std::string copiedInKorean = clipboard.contents;
+    const std::string report = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).jsonString();
+    EXPECT_EQ(copiedInKorean, report);
 
     store().storedSettings().setLanguage(QuillaneLanguage::english);
     queue().runUntilIdle();
@@ -271,18 +274,19 @@ TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsEnglishInEitherLanguage) {
     const std::string savedInEnglish = fileWriter->files.at(dumpCardFolder / "dump.json");
     EXPECT_EQ(status(), "Saved the VCP dump: dump.json");
     EXPECT_EQ(savedInEnglish, copiedInKorean);
-    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(savedInEnglish)) << savedInEnglish;
 
-    // The reference monitor leaves codes unanswered, so the file carries reasons to read.
-    int reasons = 0;
+    // The reference monitor leaves codes unanswered, so the file carries their reasons, and no
+    // entry text was translated on the way out.
+    int koreanReasons = 0;
     const auto parsed = nlohmann::json::parse(savedInEnglish);
     for (const auto& entry : parsed.at("entries")) {
         if (entry.contains("message")) {
-            ++reasons;
-            EXPECT_FALSE(entry.at("message").get<std::string>().empty());
+            const auto message = entry.at("message").get<std::string>();
+            EXPECT_FALSE(message.empty());
+            if (QuillaneEnglishRuntimeLocalization::containsHangulSyllable(message)) ++koreanReasons;
         }
     }
-    EXPECT_GT(reasons, 0) << savedInEnglish;
+    EXPECT_GT(koreanReasons, 0) << savedInEnglish;
 }
 
 TEST_F(VCPDumpCardTest, TheBuiltInPanelCannotBeDumped) {

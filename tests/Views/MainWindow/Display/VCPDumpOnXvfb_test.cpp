@@ -75,8 +75,8 @@ TEST_F(VCPDumpOnXvfb, DumpsTheMonitorAndSavesTheReportThroughTheSaveDialog) {
     // The monitor settles for a moment after the dump.
     queue().advance(1);
     settle();
-    // What is copied and saved is the report in English, whatever the interface shows.
-    const std::string json = *state().ddcVCPDumpReports.value().at(2).inEnglish().jsonString();
+    // What is copied and saved is the report as the dump wrote it, whatever the interface shows.
+    const std::string json = *state().ddcVCPDumpReports.value().at(2).jsonString();
     ASSERT_TRUE(card->copyButton().isEnabled());
 
     click(card->copyButton());

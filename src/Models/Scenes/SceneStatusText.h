@@ -16,10 +16,6 @@ inline constexpr const char* savedOnlyNote = " · 조정한 색감 적용 꺼짐
 // Appended when a scene records monitor settings, which are never performed.
 inline constexpr const char* hardwareNote = " · 모니터 자체 설정 변경은 자동 적용하지 않았습니다";
 
-// The journal detail of a work mode that reached no screen because every write failed.
-inline constexpr const char* sceneWritesFailedJournalDetail =
-    "작업 모드 색상값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 설정은 변경하지 않았습니다.";
-
 std::string presetResult(const std::string& presetName, bool correctionEnabled);
 
 struct SceneOutcome {

@@ -111,18 +111,8 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     store_.reportStatus(text, saved);
     auto& recentChanges = store_.recentChanges();
     if (applied.empty()) {
-        // Nothing reached a screen, so there is nothing to undo; the values stay stored and the
-        // next refresh or apply writes them again.
-        if (!failedLabels.empty()) {
-            std::vector<DisplaySnapshot> attempted;
-            for (const auto& target : targets) {
-                attempted.push_back(target.display);
-            }
-            recentChanges.appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
-                                                     std::string(sceneChangeKind), text,
-                                                     std::string(SceneStatusText::sceneWritesFailedJournalDetail),
-                                                     recentChanges.recoveryJournalTargets(attempted));
-        }
+        // Nothing reached a screen, so there is nothing to undo and nothing to journal; the values
+        // stay stored and the next refresh or apply writes them again.
         return;
     }
     recentChanges.publishRecentChangeRecoveryPrompt(

@@ -204,7 +204,7 @@ TEST_F(ScenesAndPresetsTest, SceneWithCorrectionOffStoresEveryValueAndWritesNeut
     EXPECT_EQ(status(), "작업 모드 저장됨: Editing (2개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함");
 }
 
-TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNoScreenIsBlocked) {
+TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNoScreenLeavesNoEntry) {
     start({builtInDisplay(), presetDesk(), presetSide()});
     gammaController->refusing[presetDesk().id] = 1004;
     const std::vector<SceneTarget> targets{
@@ -224,12 +224,10 @@ TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNo
     gammaController->refusing[presetSide().id] = 1004;
     store->presetsAndScenes().applySceneAdjustments(targets, fallbackScene(), 0);
     EXPECT_EQ(status(), "작업 모드 색상 적용 실패: " + store->displayLabel(builtInDisplay()) + ", Desk, Side");
-    // No prompt for a change that reached no screen, but the journal says it was blocked.
-    ASSERT_EQ(journal().size(), journalBefore.size() + 1);
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::blocked);
-    EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
-    EXPECT_EQ(journal()[0].summary, status());
-    EXPECT_EQ(journal()[0].targets.size(), 3u);
+    // A change that reached no screen offers no undo and adds no journal entry: the status line
+    // names every display that failed.
+    EXPECT_EQ(journal(), journalBefore);
+    EXPECT_EQ(promptDisplayIDs(), (std::vector<DisplayID>{builtInDisplay().id, presetSide().id}));
 }
 
 TEST_F(ScenesAndPresetsTest, AutomaticTargetsLeaveLookAlikesAloneAndThePartialResultSaysSo) {

@@ -96,11 +96,6 @@ bool ConfigurationReplacement::confirmSettingsImport(const QuillaneSettingsImpor
     if (!replacePreferencesWithoutApplying(result, saved)) {
         return false;
     }
-    // The selection rule keeps a selected display that is still connected; a user who asked for
-    // the imported selection expects to see it now, not after the next start.
-    if (switchSelectionToMappedDisplay && result.lastSelectedDisplayIdentity != current.lastSelectedDisplayIdentity) {
-        selectImportedSelectionIfConnected(result.lastSelectedDisplayIdentity);
-    }
     store_.reportStatus(QuillaneSettingsReplacementStatus::importCompletedText(
                             mode, QuillaneSettingsReplacementStatus::mappedDisplayCount(result)),
                         saved);
@@ -123,21 +118,6 @@ bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillaneP
     store_.mediaKeys().reconcileInterception(false);
     preferencesSaved = store_.savePreferences();
     return true;
-}
-
-void ConfigurationReplacement::selectImportedSelectionIfConnected(const std::optional<std::string>& identityRawValue) {
-    if (!identityRawValue) {
-        return;
-    }
-    const auto& displays = state().displays.value();
-    const auto found = std::find_if(displays.begin(), displays.end(), [&](const DisplaySnapshot& display) {
-        return DisplayIdentity::of(display).rawValue == *identityRawValue;
-    });
-    if (found == displays.end()) {
-        return;
-    }
-    // The replaced record already names this display; nothing more to save.
-    store_.selectDisplayWithoutSaving(found->id);
 }
 
 std::vector<QuillaneSettingsImportDisplayMapping> ConfigurationReplacement::settingsImportMappingsWithAliasKeys(

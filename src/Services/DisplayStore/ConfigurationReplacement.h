@@ -60,8 +60,6 @@ private:
     std::vector<QuillaneSettingsImportDisplayMapping> settingsImportMappingsWithAliasKeys(
         const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
         const QuillaneSettingsImportDraft& draft) const;
-    // Selects the connected display with this identity, if there is one, without saving.
-    void selectImportedSelectionIfConnected(const std::optional<std::string>& identityRawValue);
     // Ends every comparison and forgets effect modes, undo values and the prompt; false, changing
     // nothing, when a comparison did not end.
     bool forgetEffectStateForConfigurationReplacement();

@@ -375,8 +375,9 @@ TEST_F(ResetAndImportTest, AnImportLeavesThisMachinesURLAutomationSwitchAsItWas)
 }
 
 // One imported display with colour values and one with only a calibration offset, mapped to the
-// two monitors: both count, the values move to the monitors' identities, and the selection
-// follows the imported selection only when asked.
+// two monitors: both count, the values move to the monitors' identities. Asked to switch the
+// selection, the import only rewrites the saved last-selected display: the selection rule keeps
+// the current display while it is connected, and the saved one is chosen at the next start.
 TEST_F(ResetAndImportTest, AFullImportMovesValuesToTheMappedDisplaysAndCountsThem) {
     for (const bool switchSelection : {false, true}) {
         SCOPED_TRACE(switchSelection ? "selection follows" : "selection stays");
@@ -410,8 +411,7 @@ TEST_F(ResetAndImportTest, AFullImportMovesValuesToTheMappedDisplaysAndCountsThe
         // This machine's advanced colour stays; imported schedules would arrive switched off.
         EXPECT_EQ(preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity.count(key(left)), 1U);
 
-        const auto selected = switchSelection ? replaceRightID : replaceBuiltInID;
-        EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(selected));
+        EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(replaceBuiltInID));
         EXPECT_EQ(preferencesStore->stored.lastSelectedDisplayIdentity,
                   switchSelection ? std::optional(key(right)) : std::optional(key(builtIn)));
 

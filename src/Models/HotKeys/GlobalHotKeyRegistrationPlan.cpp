@@ -41,11 +41,10 @@ GlobalHotKeyRegistrationPlan GlobalHotKeyRegistrationPlan::make(const GlobalHotK
                                                              binding.enabled, binding.combination});
         }
     }
+    // Brightness bindings are not held against the emergency key here: one on that key is passed
+    // on, and the registrar's refusal shows as a failure in the brightness summary.
     if (settings.brightnessHotKeysEnabled) {
         for (const auto& binding : settings.brightnessHotKeyBindings) {
-            if (claimsReservedKey(reserved, binding.combination)) {
-                continue;
-            }
             plan.brightnessBindings.push_back(GlobalHotKeyBinding{
                 binding.id, GlobalHotKeyCommand::brightness(binding.direction), binding.enabled, binding.combination});
         }
@@ -54,8 +53,8 @@ GlobalHotKeyRegistrationPlan GlobalHotKeyRegistrationPlan::make(const GlobalHotK
 }
 
 std::vector<GlobalHotKeyBinding> GlobalHotKeyRegistrationPlan::registrationList() const {
-    std::vector<GlobalHotKeyBinding> list = emergencyRecoveryBindings;
-    list.insert(list.end(), sceneBindings.begin(), sceneBindings.end());
+    std::vector<GlobalHotKeyBinding> list = sceneBindings;
+    list.insert(list.end(), emergencyRecoveryBindings.begin(), emergencyRecoveryBindings.end());
     list.insert(list.end(), brightnessBindings.begin(), brightnessBindings.end());
     return list;
 }

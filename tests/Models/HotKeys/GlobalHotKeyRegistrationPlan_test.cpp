@@ -70,10 +70,10 @@ TEST(GlobalHotKeyRegistrationPlan, WhatEachSettingRegistersInWhichOrder) {
         std::set<std::string> availableScenes;
         std::vector<std::string> registrationIDs;
     } cases[] = {
-        {"EmergencyFirstThenScenesThenBrightness",
+        {"ScenesThenEmergencyThenBrightness",
          [](GlobalHotKeySettings&) {},
          workAndNight,
-         {"emergency-recovery", "scene-work", "scene-night", "brightness-down", "brightness-up"}},
+         {"scene-work", "scene-night", "emergency-recovery", "brightness-down", "brightness-up"}},
         {"AllFamiliesOff",
          [](GlobalHotKeySettings& s) {
              s.sceneHotKeysEnabled = s.emergencyRecoveryHotKeyEnabled = s.brightnessHotKeysEnabled = false;
@@ -83,29 +83,34 @@ TEST(GlobalHotKeyRegistrationPlan, WhatEachSettingRegistersInWhichOrder) {
         {"SceneOfADeletedSceneIsLeftOut",
          [](GlobalHotKeySettings&) {},
          {"night"},
-         {"emergency-recovery", "scene-night", "brightness-down", "brightness-up"}},
+         {"scene-night", "emergency-recovery", "brightness-down", "brightness-up"}},
         {"SceneOnTheEmergencyKeysIsLeftOut",
          [](GlobalHotKeySettings& s) { s.sceneHotKeyBindings[0].combination = commandShiftL; },
          workAndNight,
-         {"emergency-recovery", "scene-night", "brightness-down", "brightness-up"}},
+         {"scene-night", "emergency-recovery", "brightness-down", "brightness-up"}},
         {"DisabledSceneOnTheEmergencyKeysIsLeftOutToo",
          [](GlobalHotKeySettings& s) { s.sceneHotKeyBindings[1].combination = commandShiftL; },
          workAndNight,
-         {"emergency-recovery", "scene-work", "brightness-down", "brightness-up"}},
+         {"scene-work", "emergency-recovery", "brightness-down", "brightness-up"}},
         {"EmergencyKeysInAnotherModifierOrderAndLabelAreStillTheEmergencyKeys",
          [](GlobalHotKeySettings& s) {
              s.sceneHotKeyBindings[0].combination = {37, "l", {HotKeyModifier::shift, HotKeyModifier::command}};
-             s.brightnessHotKeyBindings[1].combination = {37, "L", {HotKeyModifier::shift, HotKeyModifier::command}};
          },
          workAndNight,
-         {"emergency-recovery", "scene-night", "brightness-down"}},
+         {"scene-night", "emergency-recovery", "brightness-down", "brightness-up"}},
+        // A brightness binding on the emergency keys is passed on: the registrar refuses it, and
+        // the refusal is counted in the brightness summary.
+        {"BrightnessOnTheEmergencyKeysIsPassedOn",
+         [](GlobalHotKeySettings& s) { s.brightnessHotKeyBindings[1].combination = commandShiftL; },
+         workAndNight,
+         {"scene-work", "scene-night", "emergency-recovery", "brightness-down", "brightness-up"}},
         {"EmergencyKeysStoredInAnotherOrderReserveTheSameKey",
          [](GlobalHotKeySettings& s) {
              s.emergencyRecoveryHotKeyCombination = {37, "L", {HotKeyModifier::shift, HotKeyModifier::command}};
              s.sceneHotKeyBindings[0].combination = commandShiftL;
          },
          workAndNight,
-         {"emergency-recovery", "scene-night", "brightness-down", "brightness-up"}},
+         {"scene-night", "emergency-recovery", "brightness-down", "brightness-up"}},
         {"WithTheEmergencyKeyOffNothingIsReserved",
          [](GlobalHotKeySettings& s) {
              s.emergencyRecoveryHotKeyEnabled = false;
@@ -120,7 +125,7 @@ TEST(GlobalHotKeyRegistrationPlan, WhatEachSettingRegistersInWhichOrder) {
         {"BrightnessFamilyOff",
          [](GlobalHotKeySettings& s) { s.brightnessHotKeysEnabled = false; },
          workAndNight,
-         {"emergency-recovery", "scene-work", "scene-night"}},
+         {"scene-work", "scene-night", "emergency-recovery"}},
     };
     for (const auto& c : cases) {
         auto settings = everyFamilyOn();
@@ -135,13 +140,13 @@ TEST(GlobalHotKeyRegistrationPlan, BindingsCarryTheirCommandEnabledFlagAndKeys) 
     const auto list = GlobalHotKeyRegistrationPlan::make(settings, workAndNight).registrationList();
 
     ASSERT_EQ(list.size(), 5U);
-    EXPECT_EQ(list[0], (GlobalHotKeyBinding{"emergency-recovery", GlobalHotKeyCommand::emergencyRecovery(), true,
-                                            commandShiftL}));
-    EXPECT_EQ(list[1],
+    EXPECT_EQ(list[0],
               (GlobalHotKeyBinding{"scene-work", GlobalHotKeyCommand::scene("work"), true, sceneKeys(18, "1")}));
     // A disabled binding stays in the list; the registrar does not register it.
-    EXPECT_EQ(list[2],
+    EXPECT_EQ(list[1],
               (GlobalHotKeyBinding{"scene-night", GlobalHotKeyCommand::scene("night"), false, sceneKeys(19, "2")}));
+    EXPECT_EQ(list[2], (GlobalHotKeyBinding{"emergency-recovery", GlobalHotKeyCommand::emergencyRecovery(), true,
+                                            commandShiftL}));
     EXPECT_EQ(list[3],
               (GlobalHotKeyBinding{"brightness-down", GlobalHotKeyCommand::brightness(BrightnessHotKeyDirection::down),
                                    true, HotKeyCombination::defaultBrightnessDown()}));

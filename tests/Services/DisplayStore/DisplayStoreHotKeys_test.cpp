@@ -77,10 +77,10 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
         std::vector<std::string> registeredList; // empty: unregisterAll()
         HotKeySummary scene, emergency, brightness;
     } cases[] = {
-        {"EmergencyFirstThenScenesThenBrightness",
+        {"ScenesThenEmergencyThenBrightness",
          [](QuillanePreferences&) {},
          {},
-         scenesAnd({"emergency-recovery"}, {"brightness-down", "brightness-up"}),
+         scenesAnd({}, {"emergency-recovery", "brightness-down", "brightness-up"}),
          {sceneCount, sceneCount, {}, true},
          {1, 1, {}, true},
          {2, 2, {}, true}},
@@ -108,7 +108,7 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
         {"FailuresWithTheirCodesGoToTheirFamily",
          [](QuillanePreferences&) {},
          {{"scene-night", -9878}, {"brightness-up", -50}},
-         scenesAnd({"emergency-recovery"}, {"brightness-down", "brightness-up"}),
+         scenesAnd({}, {"emergency-recovery", "brightness-down", "brightness-up"}),
          {sceneCount, sceneCount - 1, {{"scene-night", "Super+Ctrl+Alt+2", -9878}}, true},
          {1, 1, {}, true},
          {2, 1, {{"brightness-up", "Super+Ctrl+Alt+]", -50}}, true}},
@@ -118,11 +118,13 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
              p.sceneHotKeyBindings[1].enabled = false;
          },
          {},
-         scenesAnd({"emergency-recovery"}, {"brightness-down", "brightness-up"}),
+         scenesAnd({}, {"emergency-recovery", "brightness-down", "brightness-up"}),
          {sceneCount, sceneCount - 2, {}, true},
          {1, 1, {}, true},
          {2, 2, {}, true}},
-        {"BindingsOnTheRecoveryKeysAreDroppedWhateverTheirModifierOrderOrLabel",
+        // A scene on the recovery keys is left out; a brightness binding there is passed on and
+        // refused by the registrar, which the brightness summary shows.
+        {"SceneOnTheRecoveryKeysIsDroppedAndBrightnessThereIsRefused",
          [](QuillanePreferences& p) {
              p.sceneHotKeyBindings[0].combination = {37, "ㅣ", {HotKeyModifier::shift, HotKeyModifier::command}};
              p.brightnessHotKeyBindings[1].combination = {37, "L", {HotKeyModifier::shift, HotKeyModifier::command}};
@@ -131,13 +133,14 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
          [] {
              auto ids = defaultSceneIDs();
              ids.erase(ids.begin());
-             ids.insert(ids.begin(), "emergency-recovery");
+             ids.push_back("emergency-recovery");
              ids.push_back("brightness-down");
+             ids.push_back("brightness-up");
              return ids;
          }(),
          {sceneCount - 1, sceneCount - 1, {}, true},
          {1, 1, {}, true},
-         {1, 1, {}, true}},
+         {2, 1, {{"brightness-up", "Super+Shift+L", FakeGlobalHotKeyRegistrar::takenKeysStatus}}, true}},
         {"WithTheRecoveryKeyOffASceneMayUseItsKeys",
          [](QuillanePreferences& p) {
              p.emergencyRecoveryHotKeyEnabled = false;
@@ -200,6 +203,19 @@ TEST_F(DisplayStoreHotKeysTest, SwitchingABindingReRegistersSavesAndReportsTheRe
     store->globalHotKeys().setBrightnessHotKeyBindingEnabled("brightness-sideways", true);
     EXPECT_EQ(status(store), "밝기 단축키를 찾지 못했습니다");
     EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 3U);
+}
+
+// Scenes are registered before the recovery key, so with both refused the status line names the
+// scene's keys first.
+TEST_F(DisplayStoreHotKeysTest, TheStatusNamesTheFirstRefusalInRegistrationOrder) {
+    globalHotKeyRegistrar->refusedStatusByBindingID = {{"emergency-recovery", -9878}, {"scene-work", -50}};
+    const auto store = makeStore();
+
+    store->globalHotKeys().setSceneHotKeyBindingEnabled("scene-night", true);
+
+    const auto registered = globalHotKeyRegistrar->registeredBindingIDs().size();
+    EXPECT_EQ(status(store), "전역 단축키: " + std::to_string(registered) + "개 등록, 2개 실패 — " +
+                                 stored().sceneHotKeyBindings[0].combination.displayLabel() + " 등록 실패(-50)");
 }
 
 TEST_F(DisplayStoreHotKeysTest, StatusWhenNothingIsOrCanBeRegistered) {

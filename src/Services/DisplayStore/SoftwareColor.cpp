@@ -65,22 +65,16 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
 
     auto adjustments = state().colorAdjustments.value();
     const auto saved = adjustments.find(key);
-    const ColorAdjustment before = saved == adjustments.end() ? ColorAdjustment() : saved->second;
-    ColorAdjustment adjustment = before;
+    ColorAdjustment adjustment = saved == adjustments.end() ? ColorAdjustment() : saved->second;
     if (mutate) {
         mutate(adjustment);
     }
     adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
 
-    // Before the edit, so that the undo value is the adjustment as it was. A commit that leaves
-    // the adjustment as it is (the same value again, a step stopped at the end of its range) keeps
-    // the undo value of the last real change: recording it would make undo a no-op and lose that
-    // change's way back. The effect still becomes active, as the value is written again below.
-    if (adjustment == before) {
-        store_.colorEffectState().activate(store_.displayDirectory().recoveryIdentity(display));
-    } else {
-        recordUndoAndActivate(display);
-    }
+    // Before the edit, so that the undo value is the adjustment as it was. Every commit counts as
+    // a change, also one that leaves the value as it was: it is saved, written and offered for
+    // undo like any other.
+    recordUndoAndActivate(display);
 
     adjustments[key] = adjustment;
     DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));

@@ -94,20 +94,14 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     EXPECT_EQ(journal[0].summary, prompt->message);
     EXPECT_EQ(journalStore->stored.entries, journal);
 
-    // An edit that changes nothing is written and journalled again, but keeps the undo value of the
-    // last real change: recording the unchanged value would turn undo into a no-op.
+    // An edit that changes nothing is a change like any other: written, journalled and offered for
+    // undo, with the value it left as the undo value.
     const auto firstPrompt = prompt->id;
     store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment&) {});
     EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
-              QuillanePreviousAdjustment::none());
+              QuillanePreviousAdjustment::of(eveningAdjustment()));
     EXPECT_NE(store->state().recentChangeRecoveryPrompt.value()->id, firstPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), 2u);
-
-    // The next real change makes the first value the one undo value.
-    store->softwareColor().updateColorAdjustment(colorMonitorID,
-                                                 [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
-              QuillanePreviousAdjustment::of(eveningAdjustment()));
 }
 
 // What an edit leaves is what is stored: software brightness within 0.1...1.5, every other field

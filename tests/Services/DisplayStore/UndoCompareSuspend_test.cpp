@@ -434,9 +434,9 @@ TEST_F(UndoCompareSuspendTest, UndoingTheFirstChangeRemovesTheSavedValueSavesAnd
 }
 
 // A commit that leaves the value as it is (the same slider value again, a step stopped at the end
-// of its range) must not make undo a no-op: undo still returns to the value before the last real
-// change. The commit still writes the value and ends a suspension.
-TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealChange) {
+// of its range) is recorded like any change: it writes the value, ends a suspension, and its undo
+// value is the value it left, so that undo afterwards brings back that same value.
+TEST_F(UndoCompareSuspendTest, AnUnchangedCommitRecordsItsOwnUndoValue) {
     struct Case {
         const char* why;
         std::function<void(ColorAdjustment&)> sameValue;
@@ -458,7 +458,7 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealCh
         EXPECT_EQ(mode(), UndoEffectMode::active) << c.why;
         EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, undoEveningAdjustment()}})) << c.why;
         store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
-        EXPECT_EQ(saved(), undoMorningAdjustment()) << c.why;
+        EXPECT_EQ(saved(), undoEveningAdjustment()) << c.why;
     }
 }
 

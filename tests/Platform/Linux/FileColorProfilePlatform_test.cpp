@@ -168,6 +168,31 @@ TEST_F(FileColorProfilePlatformTest, GivesADisplayWithoutAFolderACustomDefault) 
     EXPECT_TRUE(std::filesystem::exists(root / panelUUID / "default.json"));
 }
 
+// The registry keeps a device's default as it was set: when its file is deleted while the monitor
+// is away, the monitor comes back with a default that names a file that is no longer there. This is
+// why the store never deletes a generated file that any display, connected or not, has as default.
+TEST_F(FileColorProfilePlatformTest, ADefaultWhoseFileIsDeletedStillNamesTheMissingFile) {
+    profile(monitorUUID, "factory.icc");
+    const auto generated = file("generated/Ulvo Warm.icc", iccProfile("Ulvo Warm"));
+    FileColorProfilePlatform platform(root);
+    ASSERT_TRUE(
+        platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncFileURL{generated})));
+
+    std::filesystem::remove(generated);
+
+    FileColorProfilePlatform afterwards(root);
+    EXPECT_THAT(entries(afterwards), ElementsAre("1A2B factory.icc F--", "1A2B CustomProfile -DC"));
+    std::vector<std::string> defaultPaths;
+    afterwards.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
+        if (std::get<bool>(info.at("DeviceProfileIsDefault"))) {
+            defaultPaths.push_back(std::get<ColorSyncFileURL>(info.at("DeviceProfileURL")).path);
+        }
+        return true;
+    });
+    ASSERT_THAT(defaultPaths, ElementsAre(generated.string()));
+    EXPECT_FALSE(std::filesystem::exists(defaultPaths.front()));
+}
+
 TEST_F(FileColorProfilePlatformTest, RefusesWritesItCannotHonour) {
     const auto good = profile(monitorUUID, "factory.icc");
     FileColorProfilePlatform platform(root);

@@ -118,9 +118,17 @@ void DisplayBrightness::requestRecoveryHardwareBrightness(DisplayID displayID) {
     const std::string label = store_.displayLabel(displayID);
     std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
     requestHardwareBrightness(recoveryHardwareBrightness, displayID, BrightnessWriteOrigin::emergencyRecovery,
-                              [weak, label](const HardwareBrightnessOutcome& outcome) {
+                              [weak, label, displayID](const HardwareBrightnessOutcome& outcome) {
                                   const auto store = weak.lock();
-                                  if (!store || outcome.writtenValue || !outcome.error) return;
+                                  if (!store) return;
+                                  // What the display now has is what every control shows, at once:
+                                  // not the level it had before the recovery until a refresh.
+                                  if (outcome.writtenValue) {
+                                      store->displayBrightness().replaceDisplayHardwareBrightness(
+                                          displayID, *outcome.writtenValue);
+                                      return;
+                                  }
+                                  if (!outcome.error) return;
                                   store->reportStatus(label +
                                                       " 모니터 밝기 복구 실패: " + outcome.error->description());
                               });

@@ -67,8 +67,8 @@ public:
     // caller limits the value; no latest-request bookkeeping happens here.
     void requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
                                    std::function<void(const HardwareBrightnessOutcome&)> completion);
-    // Emergency recovery's native write: half brightness; a failure names the display in the
-    // status line.
+    // Emergency recovery's native write: half brightness; the written level shows in the display's
+    // snapshot at once, and a failure names the display in the status line.
     void requestRecoveryHardwareBrightness(DisplayID displayID);
     void replaceDisplayHardwareBrightness(DisplayID displayID, double brightness);
     // True when a failed DDC brightness write was made up for by software dimming.

@@ -210,6 +210,29 @@ TEST_F(BrightnessStoreTest, ACompletionAfterTheStoreIsGoneDoesNothing) {
     EXPECT_EQ(writesTo(brightnessBuiltInPanel), std::vector<double>{0.9});
 }
 
+// The recovery's write shows at once in the display's snapshot, which every brightness control
+// reads; a failed one leaves the level the display still has.
+TEST_F(BrightnessStoreTest, ARecoveryWriteShowsTheNewLevelAtOnce) {
+    brightnessController->levels[brightnessBuiltInPanel] = 0.8;
+    displayManager->displays = std::vector<DisplaySnapshot>{brightnessTestDisplay(brightnessBuiltInPanel, 0.8)};
+    const auto store = makeStore();
+    queue->runUntilIdle();
+    finishFullRefreshes();
+    const auto shownLevel = [&store] {
+        for (const auto& display : store->state().displays.value()) {
+            if (display.id == brightnessBuiltInPanel) return display.hardwareBrightness;
+        }
+        return std::optional<double>();
+    };
+    ASSERT_EQ(shownLevel(), std::optional<double>(0.8));
+
+    store->displayBrightness().requestRecoveryHardwareBrightness(brightnessBuiltInPanel);
+    queue->runUntilIdle();
+
+    EXPECT_EQ(writesTo(brightnessBuiltInPanel), std::vector<double>{0.5});
+    EXPECT_EQ(shownLevel(), std::optional<double>(0.5));
+}
+
 TEST_F(BrightnessStoreTest, AFailedRecoveryWriteNamesTheDisplay) {
     brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(5));
     const auto store = makeStoreWithDisplays();

@@ -54,9 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, udev, kmod")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${ULVO_DEBIAN_DIR}/postinst;${ULVO_DEBIAN_DIR}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-# lintian gives this package no error and no warning (the packaging test fails on an error, and on
-# a warning whose tag is not explained here). What it still says at the level of information:
-# binary-has-unneeded-section (.comment, the compiler's version), hardening-no-bindnow and
-# hardening-no-fortify-functions (the build's own compiler and linker options, not packaging),
-# and spelling-error-in-binary (fragments of the libraries' data built in; none is in Ulvo's source).
+# lintian gives this package no error and no warning (the packaging test fails on an error, on a
+# warning whose tag is not explained here, and on any hardening tag or unneeded section down to its
+# pedantic level: the binaries are built with Debian's hardening and carry no .comment).
 include(CPack)

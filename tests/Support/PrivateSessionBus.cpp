@@ -39,7 +39,7 @@ std::string privateSessionBusConfiguration(const std::filesystem::path& socket) 
 
 PrivateSessionBus::PrivateSessionBus(const std::filesystem::path& folder) : folder_(folder) {
     if (!std::filesystem::exists("/usr/bin/dbus-daemon")) {
-        failure_ = "dbus-daemon is not installed (scripts/setup installs it)";
+        failure_ = "dbus-daemon is not installed (scripts/setup --test installs it)";
         return;
     }
     const auto output = folder_ / "session-bus-daemon";

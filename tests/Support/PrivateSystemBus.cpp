@@ -59,7 +59,7 @@ bool waitForPrivateBusProcess(const std::function<bool()>& done) {
 
 PrivateSystemBus::PrivateSystemBus(const std::filesystem::path& folder) : folder_(folder) {
     if (!std::filesystem::exists("/usr/bin/dbus-daemon")) {
-        failure_ = "dbus-daemon is not installed (scripts/setup installs it)";
+        failure_ = "dbus-daemon is not installed (scripts/setup --test installs it)";
         return;
     }
     const auto output = folder_ / "system-bus-daemon";
@@ -84,7 +84,7 @@ std::unique_ptr<PrivateSystemBus::LoginManager> PrivateSystemBus::startLoginMana
     manager->output_ = folder_ / ("login-manager-" + std::to_string(++managers_));
     std::filesystem::create_directories(manager->output_);
     if (!std::filesystem::exists("/usr/bin/python3")) {
-        manager->failure_ = "python3 is not installed (scripts/setup installs python3-dbus)";
+        manager->failure_ = "python3 is not installed (scripts/setup --test installs python3-dbus)";
         return manager;
     }
     manager->process_ = std::make_unique<BackgroundProcess>(
@@ -96,7 +96,7 @@ std::unique_ptr<PrivateSystemBus::LoginManager> PrivateSystemBus::startLoginMana
         return privateBusFileText(stdoutPath).find("ready") != std::string::npos || !manager->process_->running();
     });
     if (!ready || !manager->process_->running())
-        manager->failure_ = "the stand-in login manager did not start (scripts/setup installs python3-dbus): " +
+        manager->failure_ = "the stand-in login manager did not start (scripts/setup --test installs python3-dbus): " +
                             manager->process_->standardError();
     return manager;
 }

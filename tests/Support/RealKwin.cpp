@@ -25,12 +25,12 @@ bool realKwinProgramExists(const char* path) {
 } // namespace
 
 std::optional<std::string> RealKwin::unavailableReason() {
-    if (!realKwinProgramExists(realKwinProgram)) return "kwin_wayland is not installed (scripts/setup installs it)";
+    if (!realKwinProgramExists(realKwinProgram)) return "kwin_wayland is not installed (scripts/setup --test installs it)";
     if (!realKwinProgramExists(realKwinDoctor))
-        return "kscreen-doctor is not installed (scripts/setup installs kscreen)";
+        return "kscreen-doctor is not installed (scripts/setup --test installs kscreen)";
     if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so") &&
         !std::filesystem::exists("/usr/lib/qt5/plugins/platforms/libqwayland-generic.so"))
-        return "Qt 5's Wayland platform is not installed (scripts/setup installs qtwayland5)";
+        return "Qt 5's Wayland platform is not installed (scripts/setup --test installs qtwayland5)";
     if (::geteuid() == 0 && !realKwinProgramExists("/usr/bin/setpriv"))
         return "running as root needs setpriv to start KWin as another user";
     return std::nullopt;

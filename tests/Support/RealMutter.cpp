@@ -35,13 +35,13 @@ bool realMutterProgramExists(const char* path) {
 } // namespace
 
 std::optional<std::string> RealMutter::unavailableReason(Kind kind) {
-    if (!realMutterProgramExists("/usr/bin/mutter")) return "mutter is not installed (scripts/setup installs it)";
+    if (!realMutterProgramExists("/usr/bin/mutter")) return "mutter is not installed (scripts/setup --test installs it)";
     if (!realMutterProgramExists("/usr/bin/gdbus"))
-        return "gdbus is not installed (scripts/setup installs libglib2.0-bin)";
+        return "gdbus is not installed (scripts/setup --test installs libglib2.0-bin)";
     if (::geteuid() == 0 && !realMutterProgramExists("/usr/bin/setpriv"))
         return "running as root needs setpriv to start mutter as another user";
     if (kind == Kind::nested && !realMutterProgramExists("/usr/bin/Xvfb"))
-        return "Xvfb is not installed (scripts/setup installs xvfb)";
+        return "Xvfb is not installed (scripts/setup --test installs xvfb)";
     return std::nullopt;
 }
 

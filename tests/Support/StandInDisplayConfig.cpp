@@ -170,7 +170,7 @@ StandInDisplayConfig::StandInDisplayConfig(const PrivateSessionBus& bus, const s
         return;
     }
     if (!std::filesystem::exists("/usr/bin/python3")) {
-        failure_ = "python3 is not installed (scripts/setup installs python3-dbus)";
+        failure_ = "python3 is not installed (scripts/setup --test installs python3-dbus)";
         return;
     }
     std::filesystem::create_directories(folder_);
@@ -188,7 +188,7 @@ StandInDisplayConfig::StandInDisplayConfig(const PrivateSessionBus& bus, const s
                !process_->running();
     });
     if (!ready || !process_->running())
-        failure_ = "the stand-in display service did not start (scripts/setup installs python3-dbus): " +
+        failure_ = "the stand-in display service did not start (scripts/setup --test installs python3-dbus): " +
                    process_->standardError();
 }
 

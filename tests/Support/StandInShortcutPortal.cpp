@@ -148,7 +148,7 @@ StandInShortcutPortal::StandInShortcutPortal(const PrivateSessionBus& bus, const
         return;
     }
     if (!std::filesystem::exists("/usr/bin/python3")) {
-        failure_ = "python3 is not installed (scripts/setup installs python3-dbus)";
+        failure_ = "python3 is not installed (scripts/setup --test installs python3-dbus)";
         return;
     }
     std::filesystem::create_directories(folder_);
@@ -163,7 +163,7 @@ StandInShortcutPortal::StandInShortcutPortal(const PrivateSessionBus& bus, const
         std::map<std::string, std::string>{}, folder_);
     // Ready once it owns the portal's name, or never when it ended.
     if (!bus.waitForName("org.freedesktop.portal.Desktop", [this] { return process_->running(); }))
-        failure_ = "the stand-in shortcut portal did not start (scripts/setup installs python3-dbus): " +
+        failure_ = "the stand-in shortcut portal did not start (scripts/setup --test installs python3-dbus): " +
                    process_->standardError();
 }
 

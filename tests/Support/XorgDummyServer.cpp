@@ -94,7 +94,7 @@ std::unique_ptr<XorgDummyServer> XorgDummyServer::start(const std::filesystem::p
                                                         int connectedOutputs) {
     const std::filesystem::path xorg = "/usr/lib/xorg/Xorg";
     if (!std::filesystem::exists(xorg) || !std::filesystem::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so")) {
-        *problem = "Xorg with the dummy video driver is not installed (scripts/setup installs it)";
+        *problem = "Xorg with the dummy video driver is not installed (scripts/setup --test installs it)";
         return nullptr;
     }
     const auto* x = dummyXorgLibrary();

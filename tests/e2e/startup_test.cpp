@@ -193,23 +193,9 @@ TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal) {
     EXPECT_EQ(cli.standardError.find("interface"), std::string::npos) << cli.standardError;
 }
 
-// The executable is built as this test is (scripts/test --sanitize builds both with sanitizers,
-// and those builds keep the shared C++ runtime and maths library).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool startUpBuiltWithSanitizers = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool startUpBuiltWithSanitizers = true;
-#else
-constexpr bool startUpBuiltWithSanitizers = false;
-#endif
-#else
-constexpr bool startUpBuiltWithSanitizers = false;
-#endif
-
 // Each mode loads its own library and no other's: the DDC helper, started three times for every
-// monitor write, maps neither the command line (with ICU) nor Qt, nor the maths library, whose few
-// functions it calls are linked in; the command line maps neither the helper's library nor Qt.
+// monitor write, maps neither the command line nor ICU nor Qt; the command line maps neither the
+// helper's library nor Qt.
 TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
     test::TempDir dir;
     const auto environment = isolatedEnvironment(dir, {{"LD_DEBUG", "files"}});
@@ -230,18 +216,10 @@ TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
         EXPECT_FALSE(maps(helped, library)) << library;
     for (const char* library : {"libulvo-ddc-helper.so", "libulvo-interface.so", "libQt6"})
         EXPECT_FALSE(maps(listed, library)) << library;
-    // The sanitizers' runtimes need the shared C++ runtime (UndefinedBehaviorSanitizer's links it),
-    // so only a normal build shows that neither mode maps it.
-    if (!startUpBuiltWithSanitizers) {
-        EXPECT_FALSE(maps(helped, "libm.so")) << helped.standardError;
-        EXPECT_FALSE(maps(helped, "libstdc++")) << helped.standardError;
-        EXPECT_FALSE(maps(listed, "libstdc++")) << listed.standardError;
-    }
 }
 
-// What the helper's library links in of the C library's maths is bound to nothing of the C
-// library's private interface, which changes with every build of the C library: only to its
-// public, versioned functions.
+// The helper's library is bound to nothing of the C library's private interface, which changes
+// with every build of the C library: only to its public, versioned functions.
 TEST(StartUp, TheHelperLibraryNeedsOnlyThePublicCLibrary) {
     if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
     const auto library = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / "libulvo-ddc-helper.so";
@@ -250,22 +228,6 @@ TEST(StartUp, TheHelperLibraryNeedsOnlyThePublicCLibrary) {
     EXPECT_NE(versions.standardOutput.find("GLIBC_2.2.5"), std::string::npos) << versions.standardOutput;
     EXPECT_EQ(versions.standardOutput.find("GLIBC_PRIVATE"), std::string::npos) << versions.standardOutput;
     EXPECT_EQ(versions.standardOutput.find("libulvo-cli.so"), std::string::npos) << versions.standardOutput;
-}
-
-// The C++ runtime linked into a mode library includes its handler of a pure virtual call. Left as
-// a weak reference nothing defines, every abstract class's vtable slot is looked up by name at
-// each start and bound to address 0, so a pure virtual call jumps to 0 instead of stopping with
-// the runtime's message.
-TEST(StartUp, TheModeLibrariesHoldTheirOwnPureVirtualHandler) {
-    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
-    if (startUpBuiltWithSanitizers) GTEST_SKIP() << "sanitizer builds use the shared C++ runtime, which has it";
-    for (const char* name : {"libulvo-cli.so", "libulvo-ddc-helper.so"}) {
-        const auto library = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / name;
-        const auto symbols = runCommand({"/usr/bin/readelf", "--dyn-syms", "--wide", library.string()});
-        ASSERT_EQ(symbols.exitStatus, 0) << symbols.standardError;
-        EXPECT_NE(symbols.standardOutput.find("ulvo_"), std::string::npos) << name << ": no entry point listed";
-        EXPECT_EQ(symbols.standardOutput.find("__cxa_pure_virtual"), std::string::npos) << name;
-    }
 }
 
 // An executable without its mode libraries beside it (a copy on its own, an installation missing

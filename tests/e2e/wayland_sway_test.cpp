@@ -137,7 +137,7 @@ class WaylandSwayEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!swayProgramPath("sway") || !swayProgramPath("swaymsg"))
-            GTEST_SKIP() << "sway is not installed (scripts/setup installs it)";
+            GTEST_SKIP() << "sway is not installed (scripts/setup --test installs it)";
         if (::geteuid() == 0 && !swayProgramPath("setpriv"))
             GTEST_SKIP() << "running as root needs setpriv to start sway as another user";
         std::filesystem::create_directories(runtime);

@@ -71,7 +71,7 @@ protected:
         // Bounded wait for another process to come up.
         const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (sessionBrightnessFileText(folder / "manager" / "background-stdout").find("ready") == std::string::npos) {
-            ASSERT_TRUE(loginManager->running()) << "the stand-in login manager did not start (scripts/setup "
+            ASSERT_TRUE(loginManager->running()) << "the stand-in login manager did not start (scripts/setup --test "
                                                     "installs python3-dbus): "
                                                  << loginManager->standardError();
             ASSERT_LT(std::chrono::steady_clock::now(), giveUpAt) << loginManager->standardError();

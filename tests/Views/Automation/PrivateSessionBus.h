@@ -22,7 +22,7 @@ public:
     PrivateSessionBusDaemon() {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (program.isEmpty()) {
-            failure_ = "dbus-daemon is not installed (scripts/setup installs it)";
+            failure_ = "dbus-daemon is not installed (scripts/setup --test installs it)";
             return;
         }
         daemon_.start(program,

@@ -42,7 +42,7 @@ TEST(WaylandClientLibraryTest, AMissingLibraryOrFunctionIsRefusedWithWhatToInsta
 TEST(WaylandClientLibraryTest, TheInstalledLibraryGivesEveryFunction) {
     std::string error;
     const auto library = WaylandClientLibrary::load(WaylandClientLibrary::fileName, &error);
-    if (!library) GTEST_SKIP() << error << " (scripts/setup installs it)";
+    if (!library) GTEST_SKIP() << error << " (scripts/setup --test installs it)";
 #define ULVO_EXPECT_WAYLAND_CLIENT_FUNCTION(name) EXPECT_NE(library->name, nullptr) << #name;
     ULVO_WAYLAND_CLIENT_FUNCTIONS(ULVO_EXPECT_WAYLAND_CLIENT_FUNCTION)
 #undef ULVO_EXPECT_WAYLAND_CLIENT_FUNCTION

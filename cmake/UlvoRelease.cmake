@@ -1,0 +1,47 @@
+# The release the build makes: PROJECT_VERSION, and the date of the Debian changelog's latest entry,
+# which must be this version's (a release whose changelog forgot it would carry an older version's
+# notes and date). Sets ULVO_RELEASE_DATE (2026-12-14, for the software-centre metadata) and
+# ULVO_RELEASE_MONTH (December 2026, for the manual page's footer).
+set(ulvo_changelog "${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ulvo_changelog}")
+file(STRINGS "${ulvo_changelog}" ulvo_changelog_lines)
+set(ulvo_entry_version "")
+set(ulvo_entry_date "")
+foreach(line IN LISTS ulvo_changelog_lines)
+  if(ulvo_entry_version STREQUAL "" AND line MATCHES "^ulvo \\(([^)]+)\\) ")
+    set(ulvo_entry_version "${CMAKE_MATCH_1}")
+  elseif(NOT ulvo_entry_version STREQUAL "" AND line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    set(ulvo_entry_day "${CMAKE_MATCH_1}")
+    set(ulvo_entry_month "${CMAKE_MATCH_2}")
+    set(ulvo_entry_year "${CMAKE_MATCH_3}")
+    set(ulvo_entry_date "found")
+    break()
+  endif()
+endforeach()
+if(NOT ulvo_entry_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/debian/changelog's latest entry is for version \"${ulvo_entry_version}\", the "
+    "project's (CMakeLists.txt) is ${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} at its top (dch -v "
+    "${PROJECT_VERSION}, or by hand as the others are written)")
+endif()
+if(NOT ulvo_entry_date)
+  message(FATAL_ERROR "packaging/debian/changelog's entry for ${PROJECT_VERSION} has no trailer line with its date "
+    "(\" -- Name <address>  Mon, 14 Dec 2026 07:30:00 +0000\")")
+endif()
+set(ulvo_months Jan January Feb February Mar March Apr April May May Jun June Jul July Aug August
+  Sep September Oct October Nov November Dec December)
+list(FIND ulvo_months "${ulvo_entry_month}" ulvo_month_at)
+if(ulvo_month_at LESS 0 OR ulvo_month_at GREATER_EQUAL 24)
+  message(FATAL_ERROR "packaging/debian/changelog's entry for ${PROJECT_VERSION} has no month called \"${ulvo_entry_month}\"")
+endif()
+math(EXPR ulvo_month_name_at "${ulvo_month_at} + 1")
+list(GET ulvo_months ${ulvo_month_name_at} ulvo_month_name)
+math(EXPR ulvo_month_number "${ulvo_month_at} / 2 + 1")
+if(ulvo_month_number LESS 10)
+  set(ulvo_month_number "0${ulvo_month_number}")
+endif()
+string(REGEX REPLACE "^0" "" ulvo_entry_day "${ulvo_entry_day}")
+if(ulvo_entry_day LESS 10)
+  set(ulvo_entry_day "0${ulvo_entry_day}")
+endif()
+set(ULVO_RELEASE_DATE "${ulvo_entry_year}-${ulvo_month_number}-${ulvo_entry_day}")
+set(ULVO_RELEASE_MONTH "${ulvo_month_name} ${ulvo_entry_year}")

@@ -25,8 +25,12 @@ struct PreviousQuitSignalAction {
 };
 std::array<PreviousQuitSignalAction, 3> previousQuitSignalActions{};
 
+// The last quit signal that arrived, for a start that has not reached the event loop yet.
+std::atomic<int> quitSignalArrived{0};
+
 extern "C" void quitSignalHandler(int signal) {
     const int savedErrno = errno;
+    quitSignalArrived.store(signal, std::memory_order_relaxed);
     const int descriptor = quitSignalWriteEnd.load(std::memory_order_relaxed);
     if (descriptor >= 0) {
         const auto byte = static_cast<unsigned char>(signal);
@@ -43,6 +47,10 @@ std::string quitSignalJoinedNames(const std::vector<std::string>& names) {
 }
 
 } // namespace
+
+int QuillaneQuitSignals::arrived() {
+    return quitSignalArrived.load(std::memory_order_relaxed);
+}
 
 const std::vector<int>& QuillaneQuitSignals::handledSignals() {
     static const std::vector<int> quitSignalNumbers{SIGTERM, SIGINT, SIGHUP};

@@ -31,6 +31,10 @@ public:
     // The signals handled: SIGTERM, SIGINT and SIGHUP.
     static const std::vector<int>& handledSignals();
 
+    // The last handled signal that arrived since the handlers were installed, or 0: a start that
+    // has not reached the event loop asks between its steps, and ends instead of going on.
+    static int arrived();
+
 private:
     QuillaneQuitSignals() = default;
     void drain();

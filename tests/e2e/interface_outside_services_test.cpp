@@ -137,6 +137,23 @@ TEST(InterfaceOutsideServices, ASilentSessionBusNeitherHoldsTheStartNorDeafensIt
     }
 }
 
+// An X server the interface can open its window on but whose displays cannot be read (no RandR):
+// the interface says that no display is reachable and why, instead of showing made-up monitors.
+TEST(InterfaceOutsideServices, TheInterfaceShowsNoMadeUpDisplaysWhereNoneIsReachable) {
+    std::string problem;
+    const auto xvfb = test::XvfbKeyboardServer::start(&problem, {}, "640x480x24", {"-extension", "RANDR"});
+    if (!xvfb) GTEST_SKIP() << "no Xvfb: " << problem;
+    test::TempDir dir;
+    const auto result = test::runCommand(
+        {ULVO_EXECUTABLE}, interfaceOnX11(dir, xvfb->display(), {{"ULVO_PLATFORM", ""}, {"ULVO_SIMULATION", ""}}));
+    EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+    EXPECT_NE(result.standardError.find("ulvo: no display is reachable: the X server does not offer RandR 1.2"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_NE(result.standardError.find("ULVO_PLATFORM=simulated"), std::string::npos) << result.standardError;
+    EXPECT_FALSE(std::filesystem::exists(dir / "world.json"));
+}
+
 // Processes of this user whose environment holds `marker`: what a start left running.
 std::vector<std::string> processesMarkedWith(const std::string& marker) {
     std::vector<std::string> found;

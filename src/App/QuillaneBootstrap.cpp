@@ -15,6 +15,9 @@ int dispatch(std::vector<std::string> arguments, const CLIRunner& cliRunner, con
     case QuillaneMode::commandLine:
         return cliRunner(std::vector<std::string>(arguments.begin() + choice.firstModeArgument, arguments.end()));
     case QuillaneMode::interface: break;
+    // The executable prints these itself; no mode runs.
+    case QuillaneMode::version:
+    case QuillaneMode::usage: return 0;
     }
     return appRunner();
 }

@@ -10,7 +10,15 @@ QuillaneModeChoice chooseQuillaneMode(int argc, const char* const* argv) {
     if (first < argc && argv[first] && std::strcmp(argv[first], "--") == 0) ++first;
     if (first < argc && argv[first]) {
         if (std::strcmp(argv[first], "ddc-transport-helper") == 0) return {QuillaneMode::ddcHelper, 0};
-        if (std::strcmp(argv[first], "cli") == 0) return {QuillaneMode::commandLine, first + 1};
+        if (std::strcmp(argv[first], "cli") == 0) {
+            // The command line has no version of its own: it is the program's.
+            if (first + 1 < argc && argv[first + 1] && std::strcmp(argv[first + 1], "--version") == 0)
+                return {QuillaneMode::version, 0};
+            return {QuillaneMode::commandLine, first + 1};
+        }
+        if (std::strcmp(argv[first], "--version") == 0) return {QuillaneMode::version, 0};
+        if (std::strcmp(argv[first], "--help") == 0 || std::strcmp(argv[first], "-h") == 0)
+            return {QuillaneMode::usage, 0};
     }
     return {QuillaneMode::interface, 0};
 }

@@ -2,8 +2,16 @@
 
 namespace ulvo {
 
-// The three things a `ulvo` process can be.
-enum class QuillaneMode { interface, commandLine, ddcHelper };
+// The things a `ulvo` process can be: one of the three modes, or an answer printed at once.
+enum class QuillaneMode {
+    interface,
+    commandLine,
+    ddcHelper,
+    // Prints the version and ends.
+    version,
+    // Prints how to start each mode and ends.
+    usage,
+};
 
 struct QuillaneModeChoice {
     QuillaneMode mode = QuillaneMode::interface;
@@ -14,8 +22,9 @@ struct QuillaneModeChoice {
 
 // Chooses what this process is from its argument vector (executable path first): "cli" or
 // "ddc-transport-helper" as the first argument, after one optional "--" that launchers put before
-// the program's own arguments; anything else, or nothing, is the interface. Pure, and allocates
-// nothing: the executable's start-up uses it before anything else is loaded.
+// the program's own arguments; "--version" (also as "cli --version") or "--help" ("-h") as the
+// first argument; anything else, or nothing, is the interface. Pure, and allocates nothing: the
+// executable's start-up uses it before anything else is loaded.
 QuillaneModeChoice chooseQuillaneMode(int argc, const char* const* argv);
 
 } // namespace ulvo

@@ -31,6 +31,7 @@
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Platform/Linux/SessionBusProbe.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "Views/Bridge/QtApplicationActivationPlatform.h"
@@ -43,15 +44,45 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// Qt aborts the process when it cannot reach a display; say why instead.
-bool displayIsReachable() {
-    const auto problem = ulvo::platform::PlatformServices::interfaceDisplayProblem();
-    if (!problem) return true;
+// Qt aborts the process when it cannot reach a display; say why instead. Where the check reached
+// an X server, its connection is held (in `held`) until the toolkit has connected: a server that
+// resets when its last client leaves would otherwise reset under the toolkit's connect.
+bool displayIsReachable(std::shared_ptr<const void>& held) {
+    auto check = ulvo::platform::PlatformServices::checkInterfaceDisplay();
+    held = std::move(check.heldConnection);
+    if (!check.problem) return true;
     std::fprintf(stderr,
                  "ulvo: %s\n"
                  "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
-                 problem->c_str());
+                 check.problem->c_str());
     return false;
+}
+
+// How long the session bus has to answer before the interface starts without it.
+constexpr std::chrono::milliseconds sessionBusPatience{2000};
+
+// The toolkit's D-Bus library waits for the session bus without a time-out while it connects, and
+// where no bus runs it launches one (dbus-launch and a dbus-daemon that outlive Ulvo). So the bus
+// is asked first, within a bound, and where none answers the library is told there is none. Runs
+// before any other thread of the process, which may read the environment.
+void useTheSessionBusOnlyWhereItAnswers() {
+    const auto probe = ulvo::platform::probeSessionBus(
+        ulvo::platform::sessionBusAddressOf([](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            if (!value) return std::nullopt;
+            return std::string(value);
+        }),
+        sessionBusPatience);
+    using Outcome = ulvo::platform::SessionBusProbeResult::Outcome;
+    if (probe.outcome == Outcome::answered || probe.outcome == Outcome::notProbed) return;
+    // A bus that is named but does not answer is a fault of the session worth a line; no bus at
+    // all is how a bare X server or a remote session runs.
+    if (probe.outcome == Outcome::silent)
+        std::fprintf(stderr,
+                     "ulvo: %s; Ulvo starts without it (no tray entry served over the bus, no automation over "
+                     "D-Bus).\n",
+                     probe.message.c_str());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ulvo::platform::noSessionBusAddress, 1);
 }
 
 // While the toolkit opens its window system, a failure there is fatal to Qt, which would abort
@@ -164,6 +195,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (instanceAddress) {
         if (const auto ended = claimInstance(*instanceAddress, requests, instance)) return *ended;
     }
+    useTheSessionBusOnlyWhereItAnswers();
 
     // In English the store's first status text already needs the string tables and the built-in
     // translation rows, which take milliseconds to read and compile; both are safe from any
@@ -174,7 +206,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         (void)ulvo::QuillaneLocalization::shared();
         (void)ulvo::QuillaneEnglishRuntimeLocalization::translate("준비");
     });
-    if (!displayIsReachable()) return 1;
+    std::shared_ptr<const void> displayCheckConnection;
+    if (!displayIsReachable(displayCheckConnection)) return 1;
     // The saved record is read and decoded on a thread of its own while the toolkit starts: with
     // many presets, work modes, desk setups and schedules saved, decoding it takes longer than
     // anything else the store does before the first window. Joined before the store is made.
@@ -185,6 +218,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     toolkitStartPreferencesReading = &preferencesReading;
     toolkitStartMessageFallback = qInstallMessageHandler(reportToolkitStartFailure);
     QApplication application(argc, argv);
+    // The toolkit holds its own connection now.
+    displayCheckConnection.reset();
     qInstallMessageHandler(toolkitStartMessageFallback);
     toolkitStartPreferencesReading = nullptr;
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
@@ -201,9 +236,10 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     std::jthread fontDatabaseReading([] { (void)QFontDatabase::families(); });
     // Whether the desktop has a tray is asked before the windows are built, and the toolkit asks the
     // session bus for a tray watcher first: the connection is made on the toolkit's bus thread while
-    // the calling thread waits, for milliseconds (many more where no bus runs and the client library
-    // tries to start one). Asked for here, it is made while this thread opens the platform and the
-    // store; the bus is the same one whoever asks first. Joined before the application ends.
+    // the calling thread waits, for milliseconds (a bus that did not answer in time was set aside
+    // before the toolkit started, so none is waited on here). Asked for here, it is made while this
+    // thread opens the platform and the store; the bus is the same one whoever asks first. Joined
+    // before the application ends.
     std::jthread sessionBusConnecting([] { (void)QDBusConnection::sessionBus(); });
 
     // SIGTERM, SIGINT and SIGHUP end the run as Quit does. Installed before anything is given back
@@ -226,6 +262,14 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (colorTables && instance.lock)
         printColorTableLines(colorTables->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
                              true);
+    // A signal during the steps of the start ends it at the next step, with whatever was changed
+    // given back, rather than after windows that nobody wants any more were shown.
+    const auto quitBeforeTheEventLoop = [&colorTables] {
+        if (ulvo::QuillaneQuitSignals::arrived() == 0) return false;
+        if (colorTables) printColorTableLines(colorTables->giveBack(), false);
+        return true;
+    };
+    if (quitBeforeTheEventLoop()) return 0;
     ulvo::QuillaneFirstWindowReport::mark("platform opened");
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
@@ -263,6 +307,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
                                        handOffServices.fileWriter, globalKeysHolder, handOffServices.userDefaults,
                                        globalShortcutGrants);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
+    if (quitBeforeTheEventLoop()) return 0;
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");
 

@@ -62,6 +62,32 @@ int runInterface(int argc, char** argv) {
     return reinterpret_cast<int (*)(int, char**)>(opened.entry)(argc, argv);
 }
 
+// Set by the build from the project's version.
+#ifndef ULVO_VERSION
+#error "ULVO_VERSION is defined by the build"
+#endif
+
+int printVersion() {
+    std::fputs("ulvo " ULVO_VERSION "\n", stdout);
+    return 0;
+}
+
+int printUsage() {
+    std::fputs("Usage:\n"
+               "  ulvo [URL]                  start the interface, or hand URL (ulvo:// or quillane://) to the\n"
+               "                              one that runs\n"
+               "  ulvo cli COMMAND [--json]   the command line; `ulvo cli help` lists its commands\n"
+               "  ulvo ddc-transport-helper   one DDC/CI transaction over standard input and output, for Ulvo\n"
+               "                              itself\n"
+               "  ulvo --version              print the version\n"
+               "  ulvo --help                 print this help\n"
+               "\n"
+               "ULVO_PLATFORM chooses where displays come from (gnome, kde, wayland, linux, simulated);\n"
+               "unset, the session decides. See ulvo(1).\n",
+               stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +99,8 @@ int main(int argc, char** argv) {
         status = runCommandLine(argc - choice.firstModeArgument, argv + choice.firstModeArgument);
         break;
     case ulvo::QuillaneMode::interface: status = runInterface(argc, argv); break;
+    case ulvo::QuillaneMode::version: status = printVersion(); break;
+    case ulvo::QuillaneMode::usage: status = printUsage(); break;
     }
     // exit() rather than return so that buffered output is flushed the same way on every path.
     std::exit(status);

@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include "Platform/Simulated/SimulatedI2CPlatform.h"
-
 namespace ulvo::platform {
 
 std::optional<I2CResultCode> i2cResultCodeFromRawValue(std::int32_t rawValue) {
@@ -31,6 +29,17 @@ I2CReadResult I2CPlatform::read(const I2CTarget& target, const I2CReadRequest& r
 namespace {
 std::mutex installationMutex;
 std::shared_ptr<I2CPlatform> installedPlatform;
+
+// What a process that set up no platform reaches: nothing. Made-up monitors in its place would
+// take writes meant for real ones and report them done.
+class UninstalledI2CPlatform final : public I2CPlatform {
+public:
+    static constexpr std::int32_t unavailable = rawValue(I2CResultCode::platformFailure);
+    I2CDisplayIdentityResult displayIdentity(std::uint32_t) override { return {unavailable, {}}; }
+    I2CFramebufferResult framebuffer(std::uint32_t) override { return {unavailable, {}}; }
+    I2CServicesResult services() override { return {unavailable, {}}; }
+    I2CTransferResult transfer(const I2CTarget&, const I2CTransfer&) override { return {unavailable, 0, {}}; }
+};
 } // namespace
 
 void installI2CPlatform(std::shared_ptr<I2CPlatform> platform) {
@@ -40,8 +49,9 @@ void installI2CPlatform(std::shared_ptr<I2CPlatform> platform) {
 
 std::shared_ptr<I2CPlatform> installedI2CPlatform() {
     std::lock_guard lock(installationMutex);
-    if (!installedPlatform) installedPlatform = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile());
-    return installedPlatform;
+    if (installedPlatform) return installedPlatform;
+    static const auto uninstalled = std::make_shared<UninstalledI2CPlatform>();
+    return uninstalled;
 }
 
 } // namespace ulvo::platform

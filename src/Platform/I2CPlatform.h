@@ -163,9 +163,9 @@ public:
     I2CReadResult read(const I2CTarget& target, const I2CReadRequest& request);
 };
 
-// The implementation that backs the C interface in this process. Installing
-// nothing goes back to the default, the simulated world; the default is made
-// on first use.
+// The implementation that backs the C interface in this process. Until one is installed (or
+// after nothing is installed) the C interface reaches no monitor: every call answers
+// platformFailure. The simulated world is used only where a process installs it.
 void installI2CPlatform(std::shared_ptr<I2CPlatform> platform);
 std::shared_ptr<I2CPlatform> installedI2CPlatform();
 

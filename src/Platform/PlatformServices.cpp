@@ -287,15 +287,25 @@ std::optional<std::string> PlatformServices::interfaceDisplayProblem() {
 }
 
 std::optional<std::string> PlatformServices::interfaceDisplayProblem(const EnvironmentLookup& environment) {
+    return checkInterfaceDisplay(environment).problem;
+}
+
+PlatformServices::InterfaceDisplayCheck PlatformServices::checkInterfaceDisplay() {
+    return checkInterfaceDisplay(backendChoice::processEnvironmentValue);
+}
+
+PlatformServices::InterfaceDisplayCheck PlatformServices::checkInterfaceDisplay(const EnvironmentLookup& environment) {
     const auto valueOf = [&environment](const char* name) { return environment(name).value_or(""); };
     const auto toolkitWindowSystem = valueOf("QT_QPA_PLATFORM");
-    if (!toolkitWindowSystem.empty() && toolkitWindowSystem != "xcb") return std::nullopt;
-    if (toolkitWindowSystem.empty() && !valueOf("WAYLAND_DISPLAY").empty()) return std::nullopt;
+    if (!toolkitWindowSystem.empty() && toolkitWindowSystem != "xcb") return {};
+    if (toolkitWindowSystem.empty() && !valueOf("WAYLAND_DISPLAY").empty()) return {};
     const auto display = valueOf("DISPLAY");
-    if (display.empty()) return "no graphical display to show the interface on (DISPLAY is not set).";
-    if (!X11Connection::accepts(display, backendChoice::x11Limits(environment)))
-        return "cannot connect to the X display " + display + ".";
-    return std::nullopt;
+    if (display.empty()) return {"no graphical display to show the interface on (DISPLAY is not set).", nullptr};
+    // The connection that answers is the one kept: a probe that closed its own would let a
+    // server that resets when its last client leaves reset under the toolkit's connect.
+    auto held = holdX11Connection(display, backendChoice::x11Limits(environment).connect);
+    if (!held) return {"cannot connect to the X display " + display + ".", nullptr};
+    return {std::nullopt, std::move(held)};
 }
 
 } // namespace ulvo::platform

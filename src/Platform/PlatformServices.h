@@ -67,6 +67,9 @@ struct PlatformBackendProbes {
     std::function<bool()> wlrootsOutputManagement = nullptr;
     // Whether the Wayland compositor offers KDE's output management (kde_output_management_v2).
     std::function<bool()> kdeOutputManagement = nullptr;
+    // Whether the user named a simulated world (ULVO_SIMULATION), which an unset value then takes
+    // where no desktop answers.
+    std::function<bool()> simulatedWorldNamed = nullptr;
 };
 
 // Chooses by the value of ULVO_PLATFORM: "simulated"; "wayland" (whether a
@@ -77,14 +80,20 @@ struct PlatformBackendProbes {
 // takes Wayland when `wlrootsOutputManagement` says yes, else GNOME when
 // `gnomeDisplayService` says yes, else KDE when `kdeOutputManagement` says yes, else
 // Wayland; outside one, Linux (X11) when `linuxAvailable` says yes (GNOME and KDE
-// on X11 included: RandR gives colour tables), else the simulated world. Any
-// other value is an error, never a guess.
+// on X11 included: RandR gives colour tables), else the simulated world when
+// `simulatedWorldNamed` says the user named one, else an error that no display is
+// reachable (noReachableDisplayProblem): made-up displays are never passed off as
+// the machine's. Any other value is an error, never a guess.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes);
 
 // Why `requested` (ULVO_PLATFORM's value) names no platform, in the words choosePlatformBackend
 // uses; nothing for a platform's name and for an unset or empty value. Asks nothing of the machine.
 std::optional<std::string> unknownPlatformBackendProblem(const std::optional<std::string>& requested);
+
+// What an unset ULVO_PLATFORM fails with where no desktop answers and no simulated world was
+// named: that no display is reachable, `why` (nothing known: no words of it), and what to do.
+std::string noReachableDisplayProblem(const std::optional<std::string>& why);
 
 // The choice without Wayland: `linuxAvailable` alone decides an unset value.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
@@ -210,15 +219,26 @@ struct PlatformServices {
     // the connect bound, to count.
     static std::optional<std::string> interfaceDisplayProblem();
     static std::optional<std::string> interfaceDisplayProblem(const EnvironmentLookup& environment);
+
+    // As interfaceDisplayProblem, and where an X display was asked, the connection that answered,
+    // held open (`heldConnection`) until the caller lets it go: the interface holds it until its
+    // toolkit has connected, so that an X server that resets when its last client leaves (plain
+    // Xvfb, xvfb-run) is not reset between the check and the toolkit's connection.
+    struct InterfaceDisplayCheck {
+        std::optional<std::string> problem;
+        std::shared_ptr<const void> heldConnection;
+    };
+    static InterfaceDisplayCheck checkInterfaceDisplay();
+    static InterfaceDisplayCheck checkInterfaceDisplay(const EnvironmentLookup& environment);
 };
 
 struct PlatformServicesResult {
     std::optional<PlatformServices> services;
     std::optional<std::string> error;
-    // Set when the simulated world was taken because ULVO_PLATFORM is unset
-    // and no X11 display is reachable, also when that world then cannot be
-    // read (a damaged world file gives `error`): the line a process that talks to the
-    // user (the command line) prints on standard error, so that changes to
+    // Set when the simulated world was taken because ULVO_PLATFORM is unset, no
+    // desktop is reachable and ULVO_SIMULATION names a world, also when that world then
+    // cannot be read (a damaged world file gives `error`): the line a process that talks
+    // to the user (the command line) prints on standard error, so that changes to
     // displays that do not exist are never mistaken for real ones.
     std::optional<std::string> fallbackNotice;
 };
@@ -240,6 +260,7 @@ struct DDCTransactionServicesResult {
 
 // The fallbackNotice text.
 inline constexpr const char* simulatedFallbackNotice =
-    "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).";
+    "No display is reachable; using the simulated displays of the world ULVO_SIMULATION names (set ULVO_PLATFORM "
+    "to choose).";
 
 } // namespace ulvo::platform

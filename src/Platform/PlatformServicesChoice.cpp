@@ -52,7 +52,10 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
             if (kdeAvailable() && !wlrootsOffered()) return {PlatformBackend::kde, std::nullopt};
             return {PlatformBackend::wayland, std::nullopt};
         }
-        return {linuxAvailable() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
+        if (linuxAvailable()) return {PlatformBackend::linuxDesktop, std::nullopt};
+        if (probes.simulatedWorldNamed && probes.simulatedWorldNamed())
+            return {PlatformBackend::simulated, std::nullopt};
+        return {std::nullopt, noReachableDisplayProblem(std::nullopt)};
     }
     if (*requested == platformBackendName(PlatformBackend::simulated))
         return {PlatformBackend::simulated, std::nullopt};
@@ -78,6 +81,12 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
                             "Ulvo in the running Plasma session), or use another ULVO_PLATFORM")};
     }
     return {std::nullopt, unknownPlatformBackendProblem(requested)};
+}
+
+std::string noReachableDisplayProblem(const std::optional<std::string>& why) {
+    return "no display is reachable" + (why ? ": " + *why : std::string()) +
+           ". Run Ulvo inside a desktop session (X11 or Wayland), or set ULVO_PLATFORM=simulated to use the "
+           "simulated displays";
 }
 
 std::optional<std::string> unknownPlatformBackendProblem(const std::optional<std::string>& requested) {
@@ -190,6 +199,31 @@ std::shared_ptr<SnapshotDisplayPlatform> gnomeDisplays(const PlatformServices::E
     return std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
 }
 
+namespace {
+// Why the session offers no display, from what it names: no display server at all (an SSH
+// session, a headless server, a chroot), or the ones it names and what became of each.
+std::string whyNoDisplayIsReachable(const PlatformServices::EnvironmentLookup& environment,
+                                    const std::string& x11Error) {
+    const auto display = environment("DISPLAY").value_or("");
+    const auto wayland = environment("WAYLAND_DISPLAY").value_or("");
+    if (display.empty() && wayland.empty())
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set (as in an SSH session, on a headless server or in a "
+               "chroot)";
+    std::string why;
+    if (!wayland.empty()) {
+        const auto socket = waylandSocketPath(environment, std::nullopt);
+        why = "no Wayland compositor answers at WAYLAND_DISPLAY \"" + wayland + "\"" +
+              (socket && *socket != wayland ? " (" + *socket + ")" : "");
+    }
+    if (!display.empty()) {
+        if (!why.empty()) why += ", and ";
+        why += x11Error.empty() ? "the X server at DISPLAY \"" + display + "\" cannot be used" : x11Error;
+    }
+    if (display.empty()) why += ", and DISPLAY is not set";
+    return why;
+}
+} // namespace
+
 ProductionBackendChoice chooseProductionBackend(const PlatformServices::EnvironmentLookup& environment) {
     ProductionBackendChoice chosen;
     std::string x11Error;
@@ -227,9 +261,16 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
         const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
         return socket && KdeDisplayBackend::compositorOffersOutputManagement(*socket);
     };
+    // Only a world the user named is taken where no desktop answers: the default world's
+    // made-up monitors would read as the machine's own.
+    probes.simulatedWorldNamed = [&] { return absolutePath(environment("ULVO_SIMULATION")).has_value(); };
     const auto choice = choosePlatformBackend(requested, probes);
     chosen.backend = choice.backend;
-    if (!choice.backend) chosen.error = *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")");
+    if (choice.backend) return chosen;
+    if (chosen.choseForTheUser)
+        chosen.error = noReachableDisplayProblem(whyNoDisplayIsReachable(environment, x11Error));
+    else
+        chosen.error = *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")");
     return chosen;
 }
 

@@ -1,7 +1,7 @@
 /*
  * I2C for C code: where each display's monitor can be reached and one
  * transaction with it, over the I2C platform this process has installed
- * (the simulated world unless the process chose another).
+ * (none installed: every call answers ULVO_I2C_PLATFORM_FAILURE).
  *
  * Two ways lead to a monitor:
  * - a display's framebuffer service and its buses, driven one request record

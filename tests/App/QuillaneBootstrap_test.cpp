@@ -12,7 +12,7 @@ namespace {
 struct DispatchCase {
     const char* name;
     std::vector<std::string> arguments;
-    std::string expectedMode; // "app", "cli" or "helper"
+    std::string expectedMode; // "app", "cli", "helper", or "none" (the executable answers itself)
     std::vector<std::string> expectedCLIArguments;
 };
 
@@ -46,11 +46,13 @@ TEST_P(DispatchTest, ChoosesExactlyOneRunnerOnce) {
         EXPECT_EQ(cliCalls, 1);
         ASSERT_TRUE(cliArguments.has_value());
         EXPECT_EQ(*cliArguments, c.expectedCLIArguments);
+    } else if (c.expectedMode == "none") {
+        EXPECT_EQ(status, 0);
     } else {
         EXPECT_EQ(status, 22);
         EXPECT_EQ(helperCalls, 1);
     }
-    EXPECT_EQ(appCalls + cliCalls + helperCalls, 1);
+    EXPECT_EQ(appCalls + cliCalls + helperCalls, c.expectedMode == "none" ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,8 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"TrailingSpaceCLIIsNotCLI", {"ulvo", "cli "}, "app", {}},
         DispatchCase{"HelperIgnoresFurtherArguments", {"ulvo", "ddc-transport-helper", "x", "cli"}, "helper", {}},
         DispatchCase{"SeparatorThenHelper", {"ulvo", "--", "ddc-transport-helper"}, "helper", {}},
-        DispatchCase{"HelpWordsStartInterface", {"ulvo", "--help"}, "app", {}},
-        DispatchCase{"ShortHelpStartsInterface", {"ulvo", "-h"}, "app", {}},
+        DispatchCase{"HelpWordsRunNoMode", {"ulvo", "--help"}, "none", {}},
+        DispatchCase{"ShortHelpRunsNoMode", {"ulvo", "-h"}, "none", {}},
+        DispatchCase{"VersionRunsNoMode", {"ulvo", "--version"}, "none", {}},
+        DispatchCase{"CLIVersionRunsNoMode", {"ulvo", "cli", "--version"}, "none", {}},
         DispatchCase{"BareHelpStartsInterface", {"ulvo", "help"}, "app", {}},
         DispatchCase{"LaunchArgumentsStartInterface", {"ulvo", "-psn_0_12345", "cli"}, "app", {}},
         DispatchCase{"CLILaterHasNoMeaning", {"ulvo", "list", "cli"}, "app", {}},

@@ -45,7 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
             "SeparatorThenHelper", {"ulvo", "--", "ddc-transport-helper", "cli"}, QuillaneMode::ddcHelper, 0},
         ModeChoiceCase{"TwoSeparators", {"ulvo", "--", "--", "cli"}, QuillaneMode::interface, 0},
         ModeChoiceCase{"EmptyFirstArgument", {"ulvo", "", "cli"}, QuillaneMode::interface, 0},
-        ModeChoiceCase{"HelperPrefix", {"ulvo", "ddc-transport-helper2"}, QuillaneMode::interface, 0}),
+        ModeChoiceCase{"HelperPrefix", {"ulvo", "ddc-transport-helper2"}, QuillaneMode::interface, 0},
+        // Every Linux program answers these two at once, with or without a display.
+        ModeChoiceCase{"Version", {"ulvo", "--version"}, QuillaneMode::version, 0},
+        ModeChoiceCase{"SeparatorThenVersion", {"ulvo", "--", "--version"}, QuillaneMode::version, 0},
+        ModeChoiceCase{"CLIVersion", {"ulvo", "cli", "--version"}, QuillaneMode::version, 0},
+        ModeChoiceCase{"CLIVersionLater", {"ulvo", "cli", "list", "--version"}, QuillaneMode::commandLine, 2},
+        ModeChoiceCase{"Help", {"ulvo", "--help"}, QuillaneMode::usage, 0},
+        ModeChoiceCase{"ShortHelp", {"ulvo", "-h"}, QuillaneMode::usage, 0},
+        ModeChoiceCase{"CLIHelpIsTheCommandLines", {"ulvo", "cli", "--help"}, QuillaneMode::commandLine, 2},
+        ModeChoiceCase{"VersionAfterAURL", {"ulvo", "ulvo://open", "--version"}, QuillaneMode::interface, 0}),
     [](const ::testing::TestParamInfo<ModeChoiceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,47 +39,58 @@ TEST(PlatformBackendChoiceTest, ChoosesByTheEnvironmentValue) {
         std::optional<std::string> requested;
         bool waylandSession;
         bool linuxAvailable;
+        // ULVO_SIMULATION names a world.
+        bool worldNamed;
         std::optional<PlatformBackend> backend;
         bool asksForWayland;
         bool asksForLinux;
     } cases[] = {
-        {"simulated", true, true, PlatformBackend::simulated, false, false},
-        {"simulated", false, false, PlatformBackend::simulated, false, false},
-        {"linux", false, true, PlatformBackend::linuxDesktop, false, true},
-        {"linux", true, true, PlatformBackend::linuxDesktop, false, true},
-        {"linux", true, false, std::nullopt, false, true},
+        {"simulated", true, true, false, PlatformBackend::simulated, false, false},
+        {"simulated", false, false, false, PlatformBackend::simulated, false, false},
+        {"linux", false, true, false, PlatformBackend::linuxDesktop, false, true},
+        {"linux", true, true, false, PlatformBackend::linuxDesktop, false, true},
+        {"linux", true, false, true, std::nullopt, false, true},
         // Whether a compositor answers is the backend's to find out, with its own message.
-        {"wayland", false, false, PlatformBackend::wayland, false, false},
-        {"wayland", true, true, PlatformBackend::wayland, false, false},
+        {"wayland", false, false, false, PlatformBackend::wayland, false, false},
+        {"wayland", true, true, false, PlatformBackend::wayland, false, false},
         // Unset: the Wayland session wins over XWayland's X11 display.
-        {std::nullopt, true, true, PlatformBackend::wayland, true, false},
-        {std::nullopt, true, false, PlatformBackend::wayland, true, false},
-        {std::nullopt, false, true, PlatformBackend::linuxDesktop, true, true},
-        {std::nullopt, false, false, PlatformBackend::simulated, true, true},
-        {"", true, true, PlatformBackend::wayland, true, false},
-        {"", false, true, PlatformBackend::linuxDesktop, true, true},
-        {"", false, false, PlatformBackend::simulated, true, true},
-        {"Wayland", true, true, std::nullopt, false, false},
-        {"x11", true, true, std::nullopt, false, false},
-        {"simulated ", false, false, std::nullopt, false, false},
+        {std::nullopt, true, true, false, PlatformBackend::wayland, true, false},
+        {std::nullopt, true, false, false, PlatformBackend::wayland, true, false},
+        {std::nullopt, false, true, false, PlatformBackend::linuxDesktop, true, true},
+        {std::nullopt, false, true, true, PlatformBackend::linuxDesktop, true, true},
+        // No desktop: the simulated world only when one is named, else no display is reachable.
+        {std::nullopt, false, false, false, std::nullopt, true, true},
+        {std::nullopt, false, false, true, PlatformBackend::simulated, true, true},
+        {"", true, true, false, PlatformBackend::wayland, true, false},
+        {"", false, true, false, PlatformBackend::linuxDesktop, true, true},
+        {"", false, false, false, std::nullopt, true, true},
+        {"", false, false, true, PlatformBackend::simulated, true, true},
+        {"Wayland", true, true, true, std::nullopt, false, false},
+        {"x11", true, true, false, std::nullopt, false, false},
+        {"simulated ", false, false, true, std::nullopt, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested.value_or("(unset)") + (c.waylandSession ? " in a Wayland session" : "") +
-                     (c.linuxAvailable ? " with X11" : " without X11"));
+                     (c.linuxAvailable ? " with X11" : " without X11") + (c.worldNamed ? ", a world named" : ""));
         int askedWayland = 0;
         int askedLinux = 0;
-        const auto choice = choosePlatformBackend(c.requested, PlatformBackendProbes{[&] {
-                                                                                         ++askedWayland;
-                                                                                         return c.waylandSession;
-                                                                                     },
-                                                                                     [&] {
-                                                                                         ++askedLinux;
-                                                                                         return c.linuxAvailable;
-                                                                                     }});
+        PlatformBackendProbes probes{[&] {
+                                         ++askedWayland;
+                                         return c.waylandSession;
+                                     },
+                                     [&] {
+                                         ++askedLinux;
+                                         return c.linuxAvailable;
+                                     }};
+        probes.simulatedWorldNamed = [&] { return c.worldNamed; };
+        const auto choice = choosePlatformBackend(c.requested, probes);
         EXPECT_EQ(choice.backend, c.backend);
         EXPECT_EQ(choice.error.has_value(), !c.backend.has_value());
         EXPECT_EQ(askedWayland, c.asksForWayland ? 1 : 0);
         EXPECT_EQ(askedLinux, c.asksForLinux ? 1 : 0);
+        if (!c.backend && (!c.requested || c.requested->empty())) {
+            EXPECT_THAT(choice.error.value_or(""), HasSubstr("no display is reachable"));
+        }
     }
 }
 
@@ -251,13 +262,57 @@ TEST_F(PlatformServicesTest, TheSimulatedKeyboardIsTheWorldNamedByTheEnvironment
     EXPECT_EQ(pressed, (std::vector<KeyChord>{{37, keyChordModifier::command | keyChordModifier::shift}}));
 }
 
-TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAskedFor) {
-    // No DISPLAY: no X11 display can be reached.
-    const auto unset = PlatformServices::production(lookup());
-    ASSERT_TRUE(unset.services) << unset.error.value_or("");
-    EXPECT_EQ(unset.services->backend, PlatformBackend::simulated);
-    EXPECT_EQ(unset.fallbackNotice,
-              "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).");
+// Where no desktop answers, the simulated world is taken only when the user named one; otherwise
+// the process says that no display is reachable and why, and touches no world: made-up displays
+// reported as the machine's would be a failure reported as success.
+TEST_F(PlatformServicesTest, WithoutADesktopTheSimulatedWorldIsTakenOnlyWhenNamed) {
+    const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
+    environment.erase("ULVO_SIMULATION");
+    environment["XDG_STATE_HOME"] = (dir / "state").string();
+    environment["XDG_RUNTIME_DIR"] = dir.path().string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> extra;
+        // Empty: the simulated world named is taken.
+        std::vector<std::string> said;
+    } cases[] = {
+        {"nothing set", {}, {"no display is reachable", "neither DISPLAY nor WAYLAND_DISPLAY is set", "ULVO_PLATFORM=simulated"}},
+        {"empty ULVO_PLATFORM", {{"ULVO_PLATFORM", ""}}, {"no display is reachable", "neither DISPLAY nor WAYLAND_DISPLAY"}},
+        {"an X server that is not there",
+         {{"DISPLAY", (dir / "no-server").string()}},
+         {"no display is reachable", "DISPLAY \"" + (dir / "no-server").string() + "\"", "ULVO_PLATFORM=simulated"}},
+        {"a Wayland socket nobody answers at",
+         {{"WAYLAND_DISPLAY", "wayland-nobody"}},
+         {"no display is reachable", "WAYLAND_DISPLAY \"wayland-nobody\"", (dir / "wayland-nobody").string(),
+          "DISPLAY is not set"}},
+        {"a relative world path names none", {{"ULVO_SIMULATION", "world.json"}}, {"no display is reachable"}},
+        {"a world named", {{"ULVO_SIMULATION", (dir / "world.json").string()}}, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        installI2CPlatform(sentinel);
+        auto saved = environment;
+        for (const auto& [name, value] : testCase.extra) environment[name] = value;
+        const auto result = PlatformServices::production(lookup());
+        const auto helper = PlatformServices::productionDDCTransaction(lookup());
+        environment = saved;
+        if (testCase.said.empty()) {
+            ASSERT_TRUE(result.services) << result.error.value_or("");
+            EXPECT_EQ(result.services->backend, PlatformBackend::simulated);
+            EXPECT_EQ(result.fallbackNotice, simulatedFallbackNotice);
+            ASSERT_TRUE(helper.services) << helper.error.value_or("");
+            EXPECT_EQ(helper.services->backend, PlatformBackend::simulated);
+            continue;
+        }
+        EXPECT_FALSE(result.services);
+        ASSERT_TRUE(result.error);
+        for (const auto& words : testCase.said) EXPECT_THAT(*result.error, HasSubstr(words));
+        EXPECT_EQ(result.fallbackNotice, std::nullopt);
+        EXPECT_EQ(helper.error, result.error) << "the DDC helper chooses by the same rule";
+        EXPECT_EQ(installedI2CPlatform(), sentinel);
+        EXPECT_FALSE(std::filesystem::exists(dir / "state")) << "the default world was not made";
+        EXPECT_FALSE(std::filesystem::exists(dir / "world.json"));
+    }
 
     environment["ULVO_PLATFORM"] = "linux";
     const auto explicitLinux = PlatformServices::production(lookup());
@@ -327,7 +382,7 @@ TEST_F(PlatformServicesTest, TheUserDefaultsAloneAreTheSameSuiteWhateverTheDispl
         const char* name;
         std::map<std::string, std::string> extra;
     } cases[] = {
-        {"unset: no X11 display, so the simulated world would be taken", {}},
+        {"unset: no X11 display, so no display is reachable", {}},
         {"empty", {{"ULVO_PLATFORM", ""}}},
         {"linux without an X11 display", {{"ULVO_PLATFORM", "linux"}}},
         {"wayland without a compositor", {{"ULVO_PLATFORM", "wayland"}}},
@@ -400,6 +455,7 @@ TEST_F(PlatformServicesTest, TheDDCTransactionTakesTheBackendTheFullSetTakes) {
         {"simulated", {{"ULVO_PLATFORM", "simulated"}}, PlatformBackend::simulated},
         {"unset without a display", {}, PlatformBackend::simulated},
         {"empty without a display", {{"ULVO_PLATFORM", ""}}, PlatformBackend::simulated},
+        {"unset without a display or a world named", {{"ULVO_SIMULATION", ""}}, std::nullopt},
         {"linux without a display",
          {{"ULVO_PLATFORM", "linux"}, {"DISPLAY", (dir / "no-server").string()}},
          std::nullopt},

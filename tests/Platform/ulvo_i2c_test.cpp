@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -275,19 +276,33 @@ protected:
     ulvo::test::TempDir dir;
 };
 
-TEST_F(UlvoI2CDefaultTest, UsesTheWorldNamedByTheEnvironment) {
+// A process that installed no platform reaches no monitor, whatever world the environment names:
+// the simulated monitors would take a write meant for a real one and answer it.
+TEST_F(UlvoI2CDefaultTest, NothingInstalledReachesNoMonitorEvenWithAWorldNamed) {
     SimulatedI2CWorld::write(dir / "chosen.json", SimulatedI2CWorld::make());
+    const auto written = std::filesystem::last_write_time(dir / "chosen.json");
     ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "chosen.json").string());
-    std::uint8_t reply[11] = {};
-    ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x12, reply), ULVO_I2C_SUCCESS);
-    EXPECT_EQ(currentAndMaximum(reply), std::make_pair(75, 100));
+    std::uint8_t reply[11] = {0xEE};
+    EXPECT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x12, reply), ULVO_I2C_PLATFORM_FAILURE);
+    ulvo_i2c_display_identity identity;
+    EXPECT_EQ(ulvo_i2c_copy_display_identity(2, &identity), ULVO_I2C_PLATFORM_FAILURE);
+    ulvo_i2c_framebuffer framebuffer;
+    EXPECT_EQ(ulvo_i2c_display_framebuffer(2, &framebuffer), ULVO_I2C_PLATFORM_FAILURE);
+    std::vector<ulvo_i2c_service> services(4);
+    std::uint32_t count = 7;
+    EXPECT_EQ(ulvo_i2c_copy_services(services.data(), 4, &count), ULVO_I2C_PLATFORM_FAILURE);
+    EXPECT_EQ(count, 0u);
+    const std::uint8_t request[] = {0x82, 0x01, 0x10, 0xAC};
+    EXPECT_EQ(ulvo_i2c_service_write(4294968001ULL, 0x37, 0x51, request, 4), ULVO_I2C_PLATFORM_FAILURE);
+    EXPECT_EQ(ulvo_i2c_service_read(4294968001ULL, 0x37, 0x51, reply, 11), ULVO_I2C_PLATFORM_FAILURE);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "chosen.json"), written) << "the named world was not opened";
 }
 
 // The built-in world as a whole: the reference monitor through its display's
 // framebuffer, the office monitor as a service that only an EDID match with a
 // serial number of 0 finds.
 TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors) {
-    ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "fresh" / "world.json").string());
+    installI2CPlatform(std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "fresh" / "world.json")));
 
     ulvo_i2c_display_identity builtIn;
     ASSERT_EQ(ulvo_i2c_copy_display_identity(1, &builtIn), ULVO_I2C_SUCCESS);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -193,7 +194,10 @@ TEST_F(CLIRunner, ListsTheSimulatedDisplaysAsOneJSONDocument) {
     EXPECT_EQ(read.standardOutput, listed.standardOutput);
 }
 
-TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisplays) {
+// Without a desktop (an SSH session, a headless server, a chroot) the command line lists no
+// made-up displays as the machine's: it says that no display is reachable and why, and ends with
+// the status of work that did not complete. A world the user names is still taken, said once.
+TEST_F(CLIRunner, WithoutADesktopItSaysNoDisplayIsReachableAndListsNone) {
     const auto expectedText = cli({"list", "displays"});
     const auto expectedJSON = cli({"list", "displays", "--json"});
     ASSERT_EQ(expectedText.exitStatus, 0);
@@ -205,23 +209,55 @@ TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisp
     auto silent = test::SilentX11Server::onLoopback();
     ASSERT_FALSE(silent.displayName().empty());
     environment["ULVO_PLATFORM"] = "";
+    environment["ULVO_SIMULATION"] = "";
     environment["ULVO_X11_TIMEOUT_MS"] = "150";
-    const std::string notice =
-        "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).\n";
-    for (const auto& display : {silent.displayName(), std::string(), (dir / "no-server").string()}) {
-        environment["DISPLAY"] = display;
+    const struct {
+        std::string display;
+        std::string why;
+    } desktops[] = {
+        {silent.displayName(), "did not answer within 150 ms"},
+        {"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {(dir / "no-server").string(), "no X server listens at DISPLAY \"" + (dir / "no-server").string() + "\""},
+    };
+    for (const auto& desktop : desktops) {
+        environment["DISPLAY"] = desktop.display;
         for (const bool json : {false, true}) {
-            SCOPED_TRACE("DISPLAY=" + display + (json ? " --json" : ""));
+            SCOPED_TRACE("DISPLAY=" + desktop.display + (json ? " --json" : ""));
             std::vector<std::string> arguments{"list", "displays"};
             if (json) arguments.push_back("--json");
             const auto start = std::chrono::steady_clock::now();
             const auto result = cli(arguments);
             // Far above the bound, far below a hang.
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-            EXPECT_EQ(result.exitStatus, 0);
-            EXPECT_EQ(result.standardOutput, (json ? expectedJSON : expectedText).standardOutput);
-            EXPECT_EQ(result.standardError, notice);
+            EXPECT_EQ(result.exitStatus, 3);
+            EXPECT_EQ(result.standardOutput, "");
+            std::string message = result.standardError;
+            if (json) {
+                const auto failure = nlohmann::json::parse(result.standardError, nullptr, false);
+                ASSERT_TRUE(failure.is_object()) << result.standardError;
+                EXPECT_EQ(failure.value("exitCode", 0), 3);
+                message = failure.value("message", "");
+            }
+            EXPECT_TRUE(message.starts_with("no display is reachable: ")) << message;
+            EXPECT_NE(message.find(desktop.why), std::string::npos) << message;
+            EXPECT_NE(message.find("ULVO_PLATFORM=simulated"), std::string::npos) << message;
+            for (const char* madeUp : {"Built-in Display", "Ulvo Reference 27", "Ulvo Office 24"})
+                EXPECT_EQ(result.standardError.find(madeUp), std::string::npos) << madeUp;
         }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "state" / "ulvo")) << "no default world was made";
+
+    // A world the user names is what the user asked for: taken, and said once.
+    environment["ULVO_SIMULATION"] = (dir / "world.json").string();
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "named world, --json" : "named world");
+        std::vector<std::string> arguments{"list", "displays"};
+        if (json) arguments.push_back("--json");
+        const auto result = cli(arguments);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.standardOutput, (json ? expectedJSON : expectedText).standardOutput);
+        EXPECT_EQ(result.standardError, "No display is reachable; using the simulated displays of the world "
+                                        "ULVO_SIMULATION names (set ULVO_PLATFORM to choose).\n");
     }
 }
 
@@ -243,7 +279,8 @@ TEST_F(CLIRunner, SavedStateAndHelpAnswerTheSameWhereTheDisplayPlatformCannotBeR
         const char* name;
         std::map<std::string, std::string> changed;
     } unreachable[] = {
-        {"a silent X server, nothing asked for", {{"ULVO_PLATFORM", ""}, {"DISPLAY", silent.displayName()}}},
+        {"a silent X server, nothing asked for",
+         {{"ULVO_PLATFORM", ""}, {"ULVO_SIMULATION", ""}, {"DISPLAY", silent.displayName()}}},
         {"linux asked for, no X server", {{"ULVO_PLATFORM", "linux"}, {"DISPLAY", (dir / "no-server").string()}}},
         {"a damaged simulated world", {{"ULVO_SIMULATION", (dir / "damaged-world.json").string()}}},
     };
@@ -260,16 +297,14 @@ TEST_F(CLIRunner, SavedStateAndHelpAnswerTheSameWhereTheDisplayPlatformCannotBeR
             EXPECT_EQ(result.standardOutput, expected[index].standardOutput);
             EXPECT_EQ(result.standardError, expected[index].standardError);
         }
-        // A command that reads the displays still finds out, and says so as before.
+        // A command that reads the displays still finds out, and says so.
         const auto displays = cli({"list", "displays"});
+        EXPECT_EQ(displays.exitStatus, 3);
+        EXPECT_EQ(displays.standardOutput, "");
+        EXPECT_FALSE(displays.standardError.empty());
         if (std::string(setting.name).starts_with("a silent")) {
-            EXPECT_EQ(displays.exitStatus, 0) << displays.standardError;
-            EXPECT_EQ(displays.standardError,
-                      "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).\n");
-        } else {
-            EXPECT_EQ(displays.exitStatus, 3);
-            EXPECT_EQ(displays.standardOutput, "");
-            EXPECT_FALSE(displays.standardError.empty());
+            EXPECT_NE(displays.standardError.find("no display is reachable"), std::string::npos)
+                << displays.standardError;
         }
         if (std::string(setting.name).starts_with("linux")) {
             EXPECT_NE(displays.standardError.find("ULVO_PLATFORM is \"linux\""), std::string::npos)

@@ -714,6 +714,8 @@ TEST_F(DebianPackageTest, BashCompletesCommandsOptionsAndSavedNames) {
         {{"cli", "apply-safe-preset", "night", "--"}, {"--display", "--all-visible", "--json"}, {}},
         {{"cli", "apply-safe-preset", "night", "--json", "--"}, {"--display", "--all-visible"}, {}},
         {{"cl"}, {"cli"}, {}},
+        {{"--"}, {"--version", "--help"}, {}},
+        {{"cli", "--v"}, {"--version"}, {}},
         // Saved names, from the simulated world's built-in presets, scenes and displays.
         {{"cli", "apply-safe-preset", ""}, {}, {"neutral", "Neutral", "coding"}},
         {{"cli", "apply-safe-scene", "wo"}, {"work"}, {}},

@@ -145,7 +145,6 @@ TEST(StartUp, DispatchesEachModeThroughTheRealExecutable) {
         {{"--"}, offscreen, 0, ""},
         {{"--", "--", "cli"}, offscreen, 0, ""},
         {{"CLI"}, offscreen, 0, ""},
-        {{"--help"}, offscreen, 0, ""},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -160,6 +159,40 @@ TEST(StartUp, DispatchesEachModeThroughTheRealExecutable) {
                 << described << result.standardError;
         else
             EXPECT_EQ(result.standardError.find("ulvo:"), std::string::npos) << described << result.standardError;
+    }
+}
+
+// `--version` and `--help` print and end with 0, as every Linux program does, with no display and
+// no interface started; the command line's version is the program's.
+TEST(StartUp, VersionAndHelpPrintAndEnd) {
+    struct PrintedAnswerCase {
+        std::vector<std::string> arguments;
+        std::vector<std::string> printed;
+    };
+    const std::string version = std::string("ulvo ") + ULVO_PROJECT_VERSION + "\n";
+    const PrintedAnswerCase cases[] = {
+        {{"--version"}, {version}},
+        {{"--", "--version"}, {version}},
+        {{"cli", "--version"}, {version}},
+        {{"--help"}, {"Usage:\n", "  ulvo [URL] ", "  ulvo cli COMMAND", "ulvo cli help", "  ulvo --version "}},
+        {{"-h"}, {"Usage:\n", "  ulvo --help "}},
+    };
+    for (const auto& c : cases) {
+        std::string described;
+        for (const auto& a : c.arguments) described += "'" + a + "' ";
+        SCOPED_TRACE(described);
+        test::TempDir dir;
+        std::vector<std::string> argv{ULVO_EXECUTABLE};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = runCommand(argv, isolatedEnvironment(dir));
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(result.standardError, "");
+        for (const auto& words : c.printed)
+            EXPECT_NE(result.standardOutput.find(words), std::string::npos) << result.standardOutput;
+        if (c.printed.front() == version) {
+            EXPECT_EQ(result.standardOutput, version);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "defaults")) << "no mode ran";
     }
 }
 

@@ -25,8 +25,21 @@ struct PreviousQuitSignalAction {
 };
 std::array<PreviousQuitSignalAction, 3> previousQuitSignalActions{};
 
+// The quit signal that arrived and that the event loop has not handled yet, or 0.
+std::atomic<int> quitSignalArrived{0};
+
 extern "C" void quitSignalHandler(int signal) {
     const int savedErrno = errno;
+    if (quitSignalArrived.exchange(signal, std::memory_order_relaxed) != 0) {
+        // A second signal while the first still waits for the event loop: whatever holds the start
+        // does not let it end in order, so the signal ends the process as it would without a
+        // handler (once this handler returns).
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signal, &fallback, nullptr);
+        ::raise(signal);
+    }
     const int descriptor = quitSignalWriteEnd.load(std::memory_order_relaxed);
     if (descriptor >= 0) {
         const auto byte = static_cast<unsigned char>(signal);
@@ -43,6 +56,10 @@ std::string quitSignalJoinedNames(const std::vector<std::string>& names) {
 }
 
 } // namespace
+
+int QuillaneQuitSignals::arrived() {
+    return quitSignalArrived.load(std::memory_order_relaxed);
+}
 
 const std::vector<int>& QuillaneQuitSignals::handledSignals() {
     static const std::vector<int> quitSignalNumbers{SIGTERM, SIGINT, SIGHUP};
@@ -107,6 +124,7 @@ void QuillaneQuitSignals::drain() {
         if (count < 0 && errno == EINTR) continue;
         break;
     }
+    quitSignalArrived.store(0, std::memory_order_relaxed);
     if (last != 0 && onSignal_) onSignal_(last);
 }
 

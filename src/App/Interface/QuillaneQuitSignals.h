@@ -31,6 +31,12 @@ public:
     // The signals handled: SIGTERM, SIGINT and SIGHUP.
     static const std::vector<int>& handledSignals();
 
+    // A handled signal that arrived and that the event loop has not handled yet, or 0: a start
+    // that has not reached the event loop asks between its steps, and ends instead of going on. A
+    // second signal before the event loop handled the first ends the process at once, as without
+    // the handlers: something holds the start, and the user insists.
+    static int arrived();
+
 private:
     QuillaneQuitSignals() = default;
     void drain();

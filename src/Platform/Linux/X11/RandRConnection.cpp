@@ -86,7 +86,59 @@ SetupExchange readSetupBytes(int fd, std::vector<std::uint8_t>& into, std::size_
     }
     return SetupExchange::done;
 }
+
+// A socket to the X server at `name` whose connection setup, authorisation included, completed
+// within `bound`, with the screen the name chose; nothing, with why in `error`, otherwise.
+struct SetUpX11Socket {
+    int fd = -1;
+    X11SetupReply setup;
+    X11SetupScreen screen;
+};
+std::optional<SetUpX11Socket> connectAndSetUpX11(const std::string& name, std::chrono::milliseconds bound,
+                                                 std::string* error) {
+    const auto fail = [error](std::string reason) -> std::optional<SetUpX11Socket> {
+        if (error) *error = std::move(reason);
+        return std::nullopt;
+    };
+    const auto socket = connectX11Socket(name, bound);
+    if (socket.outcome != X11ProbeResult::Outcome::answered) return fail(socket.message);
+    OwnedSocketDescriptor server(socket.fd);
+    const std::string refused = "cannot connect to the X server at DISPLAY \"" + name + "\"";
+    const std::string silent = "the X server at DISPLAY \"" + name +
+                               "\" accepted the connection but did not answer within " + x11BoundText(bound);
+
+    // The setup is read here, under the connect bound, as every later answer is.
+    const auto setupDeadline = std::chrono::steady_clock::now() + bound;
+    auto exchanged = writeSetupRequest(
+        server.get(), encodeX11SetupRequest(socket.authorisationName, socket.authorisationData), setupDeadline);
+    std::vector<std::uint8_t> answer;
+    if (exchanged == SetupExchange::done)
+        exchanged = readSetupBytes(server.get(), answer, x11SetupReplyHeadSize, setupDeadline);
+    std::optional<std::size_t> size;
+    if (exchanged == SetupExchange::done) {
+        size = x11SetupReplySize(answer, nullptr);
+        if (!size) return fail(refused);
+        exchanged = readSetupBytes(server.get(), answer, *size, setupDeadline);
+    }
+    if (exchanged == SetupExchange::timedOut) return fail(silent);
+    if (exchanged != SetupExchange::done) return fail(refused);
+    auto setup = decodeX11SetupReply(answer, nullptr);
+    if (!setup || setup->answer != X11SetupReply::Answer::success ||
+        socket.screen >= static_cast<int>(setup->screens.size()) || socket.screen < 0)
+        return fail(refused);
+    const auto screen = setup->screens[static_cast<std::size_t>(socket.screen)];
+    return SetUpX11Socket{server.release(), std::move(*setup), screen};
+}
 } // namespace
+
+std::shared_ptr<const void> holdX11Connection(const std::string& displayName, std::chrono::milliseconds bound,
+                                              std::string* error) {
+    auto opened = connectAndSetUpX11(displayName, bound, error);
+    if (!opened) return nullptr;
+    // Nothing is read from it again: the server keeps a client that sends nothing as long as it
+    // stays connected.
+    return std::make_shared<OwnedSocketDescriptor>(opened->fd);
+}
 
 std::uint32_t RandRConnection::Session::rootWindow() const {
     return owner_.root_;
@@ -278,33 +330,11 @@ bool RandRConnection::connectLocked(std::string* error) {
     };
     const char* fromEnvironment = std::getenv("DISPLAY");
     const std::string name = displayName_ ? *displayName_ : fromEnvironment ? fromEnvironment : "";
-    const auto socket = connectX11Socket(name, limits_.connect);
-    if (socket.outcome != X11ProbeResult::Outcome::answered) return fail(socket.message);
-    OwnedSocketDescriptor server(socket.fd);
-    const std::string refused = "cannot connect to the X server at DISPLAY \"" + name + "\"";
-    const std::string silent = "the X server at DISPLAY \"" + name +
-                               "\" accepted the connection but did not answer within " + x11BoundText(limits_.connect);
-
-    // The setup is read here, under the connect bound, as every later answer is.
-    const auto setupDeadline = std::chrono::steady_clock::now() + limits_.connect;
-    auto exchanged = writeSetupRequest(
-        server.get(), encodeX11SetupRequest(socket.authorisationName, socket.authorisationData), setupDeadline);
-    std::vector<std::uint8_t> answer;
-    if (exchanged == SetupExchange::done)
-        exchanged = readSetupBytes(server.get(), answer, x11SetupReplyHeadSize, setupDeadline);
-    std::optional<std::size_t> size;
-    if (exchanged == SetupExchange::done) {
-        size = x11SetupReplySize(answer, nullptr);
-        if (!size) return fail(refused);
-        exchanged = readSetupBytes(server.get(), answer, *size, setupDeadline);
-    }
-    if (exchanged == SetupExchange::timedOut) return fail(silent);
-    if (exchanged != SetupExchange::done) return fail(refused);
-    const auto setup = decodeX11SetupReply(answer, nullptr);
-    if (!setup || setup->answer != X11SetupReply::Answer::success ||
-        socket.screen >= static_cast<int>(setup->screens.size()) || socket.screen < 0)
-        return fail(refused);
-    const auto& screen = setup->screens[static_cast<std::size_t>(socket.screen)];
+    auto opened = connectAndSetUpX11(name, limits_.connect, error);
+    if (!opened) return false;
+    OwnedSocketDescriptor server(opened->fd);
+    const auto& setup = opened->setup;
+    const auto& screen = opened->screen;
 
     socket_ = server.release();
     root_ = screen.root;
@@ -312,7 +342,7 @@ bool RandRConnection::connectLocked(std::string* error) {
     setupHeight_ = screen.heightInPixels;
     setupWidthMillimetres_ = screen.widthInMillimetres;
     setupHeightMillimetres_ = screen.heightInMillimetres;
-    maximumRequestLength_ = setup->maximumRequestLength;
+    maximumRequestLength_ = setup.maximumRequestLength;
     lost_ = false;
     firstError_ = 0;
     randrEventSeen_ = false;

@@ -16,6 +16,14 @@
 
 namespace ulvo::platform {
 
+// Connects to the X server at `displayName` (a DISPLAY value) and completes the connection setup,
+// authorisation included, within `bound`, as RandRConnection does; nothing, with why in `error`,
+// when it did not. The connection stays open, sending nothing, until the returned object goes: a
+// server that resets when its last client leaves (plain Xvfb, xvfb-run) then does not reset
+// between this check and the connection the caller makes next.
+std::shared_ptr<const void> holdX11Connection(const std::string& displayName, std::chrono::milliseconds bound,
+                                              std::string* error = nullptr);
+
 // A connection to an X server with RandR 1.2 or later, shared by the display, gamma and
 // colour-table stand-ins. It speaks the X11 wire protocol itself on the socket (X11WireProtocol,
 // RandRWireProtocol), so the command line loads no X client library.

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <poll.h>
+#include <sys/un.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/PlatformServices.h"
 #include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
@@ -140,6 +144,78 @@ std::vector<std::uint8_t> setupAcceptedThen(const std::vector<std::uint8_t>& aft
     answer.insert(answer.end(), screen.begin(), screen.end());
     answer.insert(answer.end(), after.begin(), after.end());
     return answer;
+}
+
+// A server that lets exactly one client in: it takes one connection, answers its setup, and
+// hands the test its end of it. A second client would wait in the queue and never be answered.
+class OneClientX11Server {
+public:
+    explicit OneClientX11Server(const std::filesystem::path& path) : path_(path.string()) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0)
+            return;
+        serving_ = std::thread([this] {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            if (!readClientSetupRequest(client).empty()) {
+                const auto answer = setupAcceptedThen({});
+                ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            serverSide_ = client;
+        });
+    }
+    ~OneClientX11Server() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (serving_.joinable()) serving_.join();
+        if (serverSide_ >= 0) ::close(serverSide_);
+        ::close(listener_);
+    }
+    const std::string& name() const { return path_; }
+    // Whether the one client is still connected (its end not closed), asked without waiting.
+    bool clientConnected() {
+        if (serving_.joinable()) serving_.join();
+        std::uint8_t byte = 0;
+        return serverSide_ >= 0 && ::recv(serverSide_, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+    }
+    // Whether another client is waiting in the queue.
+    bool anotherClientWaits() const {
+        pollfd entry{listener_, POLLIN, 0};
+        return ::poll(&entry, 1, 0) > 0;
+    }
+
+private:
+    std::string path_;
+    int listener_ = -1;
+    int serverSide_ = -1;
+    std::thread serving_;
+};
+
+// Plain Xvfb resets when its last client leaves: a check that closed its connection before the
+// toolkit connected would let the server reset under the toolkit's connect. The interface's check
+// is one connection, the one that answered, held open until it is let go.
+TEST(RandRConnectionTest, TheInterfacesDisplayCheckHoldsTheConnectionThatAnswered) {
+    ulvo::test::TempDir folder;
+    OneClientX11Server server(folder / "X1");
+    const auto environment = [&](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "DISPLAY") return server.name();
+        if (std::string(name) == "ULVO_X11_TIMEOUT_MS") return "1000";
+        return std::nullopt;
+    };
+    auto check = PlatformServices::checkInterfaceDisplay(environment);
+    EXPECT_EQ(check.problem, std::nullopt) << "one connection answered is a display that accepts";
+    ASSERT_TRUE(check.heldConnection);
+    EXPECT_TRUE(server.clientConnected()) << "held open";
+    EXPECT_FALSE(server.anotherClientWaits()) << "no second connection";
+    check.heldConnection.reset();
+    EXPECT_FALSE(server.clientConnected()) << "closed once let go";
+
+    std::string error;
+    const auto held = holdX11Connection((folder / "nobody").string(), setupBound, &error);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(error, "no X server listens at DISPLAY \"" + (folder / "nobody").string() + "\"");
 }
 
 // What the server sends after the setup is read by its lengths and never past them: a reply

@@ -64,7 +64,7 @@ std::string fileWriteFailureText(const std::string& what, const std::filesystem:
                                                     : "the disk mounted at " + mountPoint.string();
         return what + " " + file.string() + ": " + disk +
                (error == ENOSPC ? " is full (" : " has no room left in your quota (") + std::strerror(error) +
-               "). Free some space on it, then try again.";
+               "); free some space on it, then try again";
     }
     return what + " " + file.string() + ": " + std::strerror(error);
 }

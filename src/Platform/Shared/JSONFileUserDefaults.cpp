@@ -128,6 +128,12 @@ SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults:
     return {std::move(values), std::nullopt, std::nullopt};
 }
 
+// A sentence as the messages of these defaults end: without its full stop, which their readers add.
+std::string withoutFullStop(std::string text) {
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
 // The folder the suite lives in, checked (made with mode 0700 when missing and `create`), and the
 // suite's lock taken within the bound; or the error that says why not. Nothing is written into a
 // folder that failed a check.
@@ -143,15 +149,16 @@ std::variant<HeldSuiteLock, UserDefaultsError> lockSuiteFolder(const std::filesy
                                                                const std::string& suiteName) {
     auto opened = openPrivateFolder(directory, PrivateFolderRules{true, PrivateFolderLinks::followedWhenOwn, 0022});
     if (!opened.folder) {
-        return makeError(UserDefaultsErrorKind::unavailable, "Cannot lock the settings suite " + suiteName + ": " +
-                                                                 privateLockFolderProblemText(*opened.problem, lockPath));
+        return makeError(UserDefaultsErrorKind::unavailable,
+                         "Cannot lock the settings suite " + suiteName + ": " +
+                             withoutFullStop(privateLockFolderProblemText(*opened.problem, lockPath)));
     }
     auto locked = lockPrivateFileWithin(*opened.folder, lockPath.filename().string(),
                                         LockWaitBound{&clock, wait.sleeper.get(), wait.seconds, wait.pollIntervalSeconds},
                                         "another Ulvo window or command saving settings");
     if (locked.descriptor < 0) {
         return makeError(UserDefaultsErrorKind::unavailable,
-                         "Cannot lock the settings suite " + suiteName + ": " + locked.problem);
+                         "Cannot lock the settings suite " + suiteName + ": " + withoutFullStop(locked.problem));
     }
     return HeldSuiteLock{std::move(opened.folder), OpenFile(locked.descriptor)};
 }
@@ -253,7 +260,8 @@ std::optional<UserDefaultsError> JSONFileUserDefaults::folderReadProblem() const
     const auto& problem = *opened.problem;
     // A suite that was never written has no folder yet and reads as empty.
     if (problem.fault == PrivatePathProblem::Fault::cannotOpen && problem.error == ENOENT) return std::nullopt;
-    return makeError(UserDefaultsErrorKind::unavailable, settingsFolderReadProblemText(problem, suiteName_));
+    return makeError(UserDefaultsErrorKind::unavailable,
+                     withoutFullStop(settingsFolderReadProblemText(problem, suiteName_)));
 }
 
 std::string JSONFileUserDefaults::lockIdentity() const {

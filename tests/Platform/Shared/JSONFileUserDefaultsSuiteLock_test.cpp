@@ -254,7 +254,8 @@ TEST(JSONFileUserDefaultsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftB
     const auto& message = written.error->message;
     EXPECT_TRUE(suiteLockHasText(message, defaults->filePath().string())) << message;
     EXPECT_TRUE(suiteLockHasText(message, "the disk mounted at " + (root / "disk").string() + " is full")) << message;
-    EXPECT_TRUE(suiteLockHasText(message, "Free some space on it")) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "(No space left on device); free some space on it, then try again"))
+        << message;
     EXPECT_FALSE(suiteLockHasText(message, "lock")) << message;
     EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));
     EXPECT_EQ(hostileSuiteFolderNames(folder),

@@ -382,7 +382,9 @@ TEST_F(ApplierTest, RecordUpkeepThatDoesNotTakeIsReported) {
     rollbackStore->savesBeforeRefusing = 1;
     gamma->failingDisplays[2] = 1001;
     auto result = applier.apply(planOf({studio, office}));
-    EXPECT_EQ(result.blocked.back(), "Unable to preserve rollback data for successfully applied displays.");
+    EXPECT_EQ(result.blocked.back(),
+              "Unable to preserve rollback data for successfully applied displays. The settings suite cannot be "
+              "written.");
 
     EXPECT_EQ(onlyJournalEntry().detail.substr(onlyJournalEntry().detail.rfind('\n') + 1), result.blocked.back());
 }

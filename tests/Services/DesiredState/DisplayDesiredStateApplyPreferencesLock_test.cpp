@@ -109,19 +109,19 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
     // This process holds it, and is named as the holder.
     std::string command;
     std::getline(std::ifstream("/proc/self/comm"), command);
-    const std::string holder = "Cannot take the lock file " + preferences->lockFilePath().string() +
+    const std::string heldBy = "Cannot take the lock file " + preferences->lockFilePath().string() +
                                ": another Ulvo window or command saving settings (process " +
                                std::to_string(::getpid()) + " (" + command + ")) ";
     const auto applied = applier.apply(planFor(0.6));
     EXPECT_EQ(applied.blocked,
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesUnavailableText) + " " +
-                                       holder + "still held it after 5 seconds. Try again once it has finished."});
+                                       heldBy + "still held it after 5 seconds. Try again once it has finished."});
     EXPECT_TRUE(applied.applied.empty());
     // Still held: the rollback right after does not wait for it a second time.
     const auto rolledBack = applier.rollback({});
     EXPECT_EQ(rolledBack.blocked,
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::rollbackPreferencesUnavailableText) +
-                                       " " + holder +
+                                       " " + heldBy +
                                        "still holds it, as it did through the last wait of 5 seconds, so it was not "
                                        "waited for again. Try again once it has finished."});
 

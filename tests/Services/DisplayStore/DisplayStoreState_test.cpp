@@ -49,7 +49,7 @@ TEST_F(DisplayStoreStateTest, AFailedSaveNamesTheCauseTheStoreGaveNotALock) {
     const auto store = makeStore();
     const std::string full = "Cannot save the settings suite com.pelloran.ulvo: cannot write "
                              "/home/u/.config/ulvo/defaults/com.pelloran.ulvo.json: the disk mounted at /home is full "
-                             "(No space left on device). Free some space on it, then try again.";
+                             "(No space left on device); free some space on it, then try again.";
     preferencesStore->refuseMutations = true;
     preferencesStore->refusalWords = full;
     store->savePreferences();

@@ -469,8 +469,11 @@ TEST_F(CLICommandsEndToEnd, ImportPreviewReadsTheDocumentAndSavesNothing) {
     EXPECT_EQ(big.standardError.rfind("설정 파일이 너무 큽니다.", 0), 0u) << big.standardError;
 
     const auto folder = cli({"preview", "import-plan", "--file", unreadable.string()});
-    EXPECT_EQ(folder.exitStatus, 2);
-    EXPECT_EQ(folder.standardError.rfind("설정 파일을 읽지 못했습니다: " + unreadable.string() + " — ", 0), 0u)
+    EXPECT_EQ(folder.exitStatus, 1) << "a folder is the wrong argument, not a missing file";
+    EXPECT_EQ(folder.standardError.rfind("설정 파일을 읽지 못했습니다: " + unreadable.string() +
+                                             " — it is a folder, not a settings file",
+                                         0),
+              0u)
         << folder.standardError;
     const auto missing = cli({"preview", "import-plan", "--json", "--file", (dir / "missing.json").string()});
     EXPECT_EQ(missing.exitStatus, 2);

@@ -1,6 +1,7 @@
 #include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -46,6 +47,41 @@ QuillaneRecoveryJournal QuillaneRecoveryJournal::merging(const QuillaneRecoveryJ
         const bool takeMine = nextTheirs == theirs.end() ||
                               (nextMine != mine.end() && (*nextMine)->createdAt >= (*nextTheirs)->createdAt);
         result.entries.push_back(takeMine ? **nextMine++ : **nextTheirs++);
+    }
+    return result;
+}
+
+QuillaneRecoveryJournal QuillaneRecoveryJournal::addingNewEntriesTo(
+    const QuillaneRecoveryJournal& stored, const std::function<bool(const UUID&)>& wasStored) const {
+    std::unordered_set<UUID> storedIDs;
+    for (const auto& entry : stored.entries) {
+        storedIDs.insert(entry.id);
+    }
+    std::unordered_set<UUID> taken;
+    QuillaneRecoveryJournal result;
+    const auto add = [&](const QuillaneRecoveryJournalEntry& entry) {
+        if (result.entries.size() < maximumEntryCount && taken.insert(entry.id).second) {
+            result.entries.push_back(entry);
+        }
+    };
+    for (const auto& entry : entries) {
+        if (storedIDs.contains(entry.id)) {
+            if (!wasStored) {
+                break;
+            }
+            continue;
+        }
+        if (!wasStored || !wasStored(entry.id)) {
+            add(entry);
+        }
+    }
+    std::unordered_map<UUID, const QuillaneRecoveryJournalEntry*> mine;
+    for (const auto& entry : entries) {
+        mine.emplace(entry.id, &entry);
+    }
+    for (const auto& entry : stored.entries) {
+        const auto own = mine.find(entry.id);
+        add(own == mine.end() ? entry : *own->second);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,6 +28,17 @@ struct QuillaneRecoveryJournal {
     //   order, and on equal times this journal's entry comes first;
     // - at most the maximum number of entries, the oldest dropped.
     QuillaneRecoveryJournal merging(const QuillaneRecoveryJournal& other) const;
+
+    // `stored` (the journal as it is stored now, which other processes may have added to and cut
+    // since this journal was read) with this journal's own new entries on top, in this journal's
+    // order; at most the maximum number of entries, the last dropped. The order is the order the
+    // entries were added in, never their dates, so a clock set back or forward reorders nothing.
+    // This journal's new entries are those `stored` lacks that `wasStored` says were never stored;
+    // without `wasStored`, those before the first entry that `stored` also holds. An entry of this
+    // journal that `stored` has dropped since stays dropped; an entry both hold keeps this
+    // journal's copy.
+    QuillaneRecoveryJournal addingNewEntriesTo(const QuillaneRecoveryJournal& stored,
+                                               const std::function<bool(const UUID&)>& wasStored = nullptr) const;
 
     bool operator==(const QuillaneRecoveryJournal&) const = default;
 };

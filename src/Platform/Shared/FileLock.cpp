@@ -1,13 +1,16 @@
 #include "Platform/Shared/FileLock.h"
 
 #include "Platform/Shared/BoundedFileRead.h"
+#include "Platform/Shared/PrivatePaths.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +22,52 @@ void setError(std::string* error, const std::string& text) {
 }
 
 std::string describeErrno(const std::string& what, const std::filesystem::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
+    return fileWriteFailureText(what, path, errno);
+}
+
+// The folder where the file system that holds `path` is mounted: the highest folder above it on
+// the same device.
+std::filesystem::path mountPointOf(const std::filesystem::path& path) {
+    struct stat status {};
+    auto current = path;
+    if (::stat(current.c_str(), &status) != 0) return {};
+    const dev_t device = status.st_dev;
+    while (current.has_parent_path() && current.parent_path() != current) {
+        const auto parent = current.parent_path();
+        struct stat parentStatus {};
+        if (::stat(parent.c_str(), &parentStatus) != 0 || parentStatus.st_dev != device) break;
+        current = parent;
+    }
+    return current;
+}
+
+// Six letters or digits, for a temporary name nobody can guess ahead.
+std::string temporaryNameSuffix() {
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr));
+        for (std::size_t index = 0; index < sizeof random; ++index)
+            random[index] = static_cast<unsigned char>(seed >> (index * 5));
+    }
+    std::string suffix;
+    for (const auto byte : random) suffix += letters[byte % (sizeof letters - 1)];
+    return suffix;
 }
 } // namespace
+
+std::string fileWriteFailureText(const std::string& what, const std::filesystem::path& file, int error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        const auto mountPoint = mountPointOf(folder);
+        const std::string disk = mountPoint.empty() ? "the disk that holds " + folder.string()
+                                                    : "the disk mounted at " + mountPoint.string();
+        return what + " " + file.string() + ": " + disk +
+               (error == ENOSPC ? " is full (" : " has no room left in your quota (") + std::strerror(error) +
+               "); free some space on it, then try again";
+    }
+    return what + " " + file.string() + ": " + std::strerror(error);
+}
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error) {
     // Without blocking: whatever was put in the lock file's place, opening it must not wait.
@@ -122,6 +168,63 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
     if (flushed != 0 && flushError != EINVAL) {
         errno = flushError;
         setError(error, describeErrno("cannot flush folder", folder));
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name, const std::string& bytes,
+                           std::string* error) {
+    const int at = folder.descriptor();
+    const auto path = folder.path() / name;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = "." + name + "." + temporaryNameSuffix();
+        do {
+            fd = ::openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                          0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    const auto temporaryPath = folder.path() / temporary;
+    if (fd < 0) {
+        setError(error, describeErrno("cannot create a temporary file for", path));
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        const int cause = errno;
+        ::close(fd);
+        ::unlinkat(at, temporary.c_str(), 0);
+        setError(error, fileWriteFailureText(what, path, cause));
+        return false;
+    };
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write");
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (::close(fd) != 0) {
+        const int cause = errno;
+        ::unlinkat(at, temporary.c_str(), 0);
+        setError(error, fileWriteFailureText("cannot close", temporaryPath, cause));
+        return false;
+    }
+    if (::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
+        const int cause = errno;
+        ::unlinkat(at, temporary.c_str(), 0);
+        setError(error, fileWriteFailureText("cannot replace", path, cause));
+        return false;
+    }
+    // Durable only once the folder is flushed; file systems that cannot flush a folder (EINVAL)
+    // keep their own guarantees.
+    if (::fsync(at) != 0 && errno != EINVAL) {
+        setError(error, describeErrno("cannot flush folder", folder.path()));
         return false;
     }
     return true;

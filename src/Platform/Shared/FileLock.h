@@ -32,6 +32,18 @@ private:
 // the old file untouched.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 
+class PrivateFolder;
+
+// The same in a folder already checked and held open (openPrivateFolder), so that the temporary
+// file (".<name>.XXXXXX", mode 0600, never through a link) and the rename land in the folder that
+// was checked, whatever is done to its path meanwhile.
+bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name, const std::string& bytes,
+                           std::string* error = nullptr);
+
+// Why writing `file` failed with `error` (an errno), in words that name the file and, for a full
+// disk or an exhausted quota, the file system and where it is mounted, with what to do.
+std::string fileWriteFailureText(const std::string& what, const std::filesystem::path& file, int error);
+
 // Reads a whole regular file, without ever waiting to open it. Returns nothing
 // when it does not exist, cannot be read or is not a regular file (a named
 // pipe, a device, a folder).

@@ -9,11 +9,14 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 #include "Platform/Shared/BoundedFileRead.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/PrivatePaths.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 
 namespace ulvo::platform {
@@ -125,23 +128,68 @@ SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults:
     return {std::move(values), std::nullopt, std::nullopt};
 }
 
-// Creates the folder and any missing parents, readable by the owner only.
-std::optional<UserDefaultsError> ensureDirectory(const std::filesystem::path& directory) {
-    std::filesystem::path partial;
-    for (const auto& component : directory) {
-        partial /= component;
-        if (partial == partial.root_path()) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return makeError(UserDefaultsErrorKind::unavailable,
-                             "Cannot create the settings folder " + partial.string() + ": " + describeErrno(errno));
-        }
-    }
-    struct stat info {};
-    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+// A sentence as the messages of these defaults end: without its full stop, which their readers add.
+std::string withoutFullStop(std::string text) {
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+// The folder the suite lives in, checked (made with mode 0700 when missing and `create`), and the
+// suite's lock taken within the bound; or the error that says why not. Nothing is written into a
+// folder that failed a check.
+struct HeldSuiteLock {
+    std::optional<PrivateFolder> folder;
+    OpenFile lock;
+};
+
+std::variant<HeldSuiteLock, UserDefaultsError> lockSuiteFolder(const std::filesystem::path& directory,
+                                                               const std::filesystem::path& lockPath,
+                                                               const Clock& clock,
+                                                               const JSONFileUserDefaults::LockWait& wait,
+                                                               const std::string& suiteName) {
+    auto opened = openPrivateFolder(directory, PrivateFolderRules{true, PrivateFolderLinks::followedWhenOwn, 0022});
+    if (!opened.folder) {
         return makeError(UserDefaultsErrorKind::unavailable,
-                         "Cannot use the settings folder " + directory.string() + ": it is not a folder");
+                         "Cannot lock the settings suite " + suiteName + ": " +
+                             withoutFullStop(privateLockFolderProblemText(*opened.problem, lockPath)));
     }
-    return std::nullopt;
+    auto locked = lockPrivateFileWithin(*opened.folder, lockPath.filename().string(),
+                                        LockWaitBound{&clock, wait.sleeper.get(), wait.seconds, wait.pollIntervalSeconds},
+                                        "another Ulvo window or command saving settings");
+    if (locked.descriptor < 0) {
+        return makeError(UserDefaultsErrorKind::unavailable,
+                         "Cannot lock the settings suite " + suiteName + ": " + withoutFullStop(locked.problem));
+    }
+    return HeldSuiteLock{std::move(opened.folder), OpenFile(locked.descriptor)};
+}
+
+// What is wrong with the settings folder for a read, and what to do.
+std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, const std::string& suiteName) {
+    const auto folder = problem.path.string();
+    const auto quoted = shellQuoted(problem.path);
+    const std::string subject = "Cannot read the settings suite " + suiteName + ": its folder " + folder;
+    switch (problem.fault) {
+    case PrivatePathProblem::Fault::foreignOwner:
+        return subject + " belongs to " + userDescription(problem.owner) + ", not to you (" +
+               userDescription(::geteuid()) +
+               "), so that user could have put or changed anything in it. Have it given to you (by root: chown -R " +
+               userNameForCommands(::geteuid()) + " " + quoted + "), or point ULVO_DEFAULTS_DIR at a folder of your own.";
+    case PrivatePathProblem::Fault::openToOthers:
+        return subject + " is open to other users (mode " + permissionText(problem.mode) +
+               "), so they could have put or changed anything in it. Make it writable by you alone (chmod go-w " +
+               quoted + "), then check what it holds.";
+    case PrivatePathProblem::Fault::symbolicLink:
+        return subject + " is a symbolic link that belongs to " + userDescription(problem.owner) +
+               ", not to you, so that user chooses which settings are read. Have the link removed (by its owner or "
+               "root: rm " +
+               quoted + "), then try again.";
+    case PrivatePathProblem::Fault::wrongKind:
+        return subject + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " + quoted + " " +
+               shellQuoted(problem.path.string() + ".moved") + "), then try again.";
+    case PrivatePathProblem::Fault::cannotCreate:
+    case PrivatePathProblem::Fault::cannotOpen: break;
+    }
+    return subject + " cannot be opened: " + describeErrno(problem.error) + ".";
 }
 
 // The suites whose lock the current thread holds inside an update. flock
@@ -197,10 +245,24 @@ struct JSONFileUserDefaults::Contents {
 };
 
 JSONFileUserDefaults::JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory,
-                                           const std::string& fileStem, std::shared_ptr<const Clock> clock)
+                                           const std::string& fileStem, std::shared_ptr<const Clock> clock,
+                                           LockWait lockWait)
     : directory_(std::move(directory)), suiteName_(std::move(suiteName)), filePath_(directory_ / (fileStem + ".json")),
       lockPath_(directory_ / (fileStem + ".lock")), clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
-      cache_(std::make_shared<Cache>()) {}
+      lockWait_(std::move(lockWait)), cache_(std::make_shared<Cache>()) {
+    if (!lockWait_.sleeper) lockWait_.sleeper = std::make_shared<SystemSleeper>();
+}
+
+std::optional<UserDefaultsError> JSONFileUserDefaults::folderReadProblem() const {
+    const auto opened =
+        openPrivateFolder(directory_, PrivateFolderRules{false, PrivateFolderLinks::followedWhenOwn, 0022});
+    if (opened.folder) return std::nullopt;
+    const auto& problem = *opened.problem;
+    // A suite that was never written has no folder yet and reads as empty.
+    if (problem.fault == PrivatePathProblem::Fault::cannotOpen && problem.error == ENOENT) return std::nullopt;
+    return makeError(UserDefaultsErrorKind::unavailable,
+                     withoutFullStop(settingsFolderReadProblemText(problem, suiteName_)));
+}
 
 std::string JSONFileUserDefaults::lockIdentity() const {
     // Resolved, so that two spellings of one folder are recognised as the same suite.
@@ -210,22 +272,29 @@ std::string JSONFileUserDefaults::lockIdentity() const {
 }
 
 JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lockHeld) const {
+    // Nothing is read from a folder someone else could have filled.
+    if (!lockHeld) {
+        if (auto problem = folderReadProblem()) {
+            forgetSuite(*cache_);
+            return {emptyDictionary(), std::move(problem)};
+        }
+    }
     auto contents = readSuite(filePath_, *cache_);
     if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
 
     // Only under the lock: no writer is between its temporary file and its rename, and no other
     // reader moves the same file at the same time. A file that was replaced meanwhile is read
     // again as it is now.
-    std::optional<FileLock> lock;
+    std::optional<HeldSuiteLock> lock;
     if (!lockHeld && !ThreadLockRecord::isHeld(lockIdentity())) {
-        std::string lockError;
-        lock = FileLock::acquire(lockPath_, &lockError);
-        if (!lock) {
+        auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
+        if (auto* error = std::get_if<UserDefaultsError>(&locked)) {
             return {emptyDictionary(),
                     makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
                                                                   " is damaged and was left unchanged (" +
-                                                                  *contents.damage + "): " + lockError)};
+                                                                  *contents.damage + "): " + error->message)};
         }
+        lock = std::move(std::get<HeldSuiteLock>(locked));
         contents = readSuite(filePath_, *cache_);
         if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
     }
@@ -267,7 +336,7 @@ std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_vi
 
 JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName,
                                                           const std::filesystem::path& directory,
-                                                          std::shared_ptr<const Clock> clock) {
+                                                          std::shared_ptr<const Clock> clock, LockWait lockWait) {
     const auto stem = fileStemForSuite(suiteName);
     if (!stem) {
         return {nullptr, makeError(UserDefaultsErrorKind::invalidSuiteName,
@@ -278,7 +347,8 @@ JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& sui
         return {nullptr, makeError(UserDefaultsErrorKind::unavailable, "No folder was given for the settings")};
     }
     return {
-        std::unique_ptr<JSONFileUserDefaults>(new JSONFileUserDefaults(suiteName, directory, *stem, std::move(clock))),
+        std::unique_ptr<JSONFileUserDefaults>(
+            new JSONFileUserDefaults(suiteName, directory, *stem, std::move(clock), std::move(lockWait))),
         std::nullopt};
 }
 
@@ -361,24 +431,17 @@ UserDefaultsStatus JSONFileUserDefaults::removeValue(const std::string& key) {
 }
 
 UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& key, const UserDefaultsUpdate& update) {
-    if (auto error = ensureDirectory(directory_)) return {std::nullopt, false, std::move(error)};
-
-    // Resolved once the folder exists.
-    const auto identity = lockIdentity();
-    if (ThreadLockRecord::isHeld(identity)) {
+    // Before the folder is even made: a nested update must not wait for the lock it holds.
+    if (ThreadLockRecord::isHeld(lockIdentity())) {
         return {std::nullopt, false,
                 makeError(UserDefaultsErrorKind::nestedUpdate,
                           "The settings suite " + suiteName_ + " cannot be written while it is being updated")};
     }
-
-    std::string lockError;
-    auto lock = FileLock::acquire(lockPath_, &lockError);
-    if (!lock) {
-        return {std::nullopt, false,
-                makeError(UserDefaultsErrorKind::unavailable,
-                          "Cannot lock the settings suite " + suiteName_ + ": " + lockError)};
-    }
-    ThreadLockRecord record(identity);
+    auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
+    if (auto* error = std::get_if<UserDefaultsError>(&locked)) return {std::nullopt, false, std::move(*error)};
+    const auto& held = std::get<HeldSuiteLock>(locked);
+    // Resolved once the folder exists.
+    ThreadLockRecord record(lockIdentity());
     removeLeftoverTemporaryFiles(filePath_);
 
     // A damaged document is moved aside and the update starts a new one; one that cannot be moved
@@ -405,7 +468,7 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
                 makeError(UserDefaultsErrorKind::invalidValue, "Cannot store the setting " + key + ": " + problem)};
     }
     std::string writeError;
-    if (!writeFileAtomically(filePath_, *text, &writeError)) {
+    if (!writeFileAtomicallyIn(*held.folder, filePath_.filename().string(), *text, &writeError)) {
         return {std::move(previous), false,
                 makeError(UserDefaultsErrorKind::unavailable,
                           "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
@@ -442,7 +505,7 @@ std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaul
                                                                 std::string_view suiteName) {
     const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
     if (files == nullptr) return nullptr;
-    auto opened = open(std::string(suiteName), files->filePath().parent_path(), files->clock_);
+    auto opened = open(std::string(suiteName), files->filePath().parent_path(), files->clock_, files->lockWait_);
     return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
 }
 

@@ -9,11 +9,23 @@
 #include <string_view>
 
 #include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
 #include "Platform/UserDefaults.h"
 
 namespace ulvo::platform {
 
 class JSONFileUserDefaults;
+
+// How long a write waits for a suite's lock. A writer holds it for one read-modify-write of a
+// small file, so a wait much longer than a flush means the holder is stuck; the bound keeps the
+// interface's thread free for its other work.
+struct JSONFileUserDefaultsLockWait {
+    static constexpr double defaultSeconds = 2;
+    // Null: the system sleeper.
+    std::shared_ptr<Sleeper> sleeper;
+    double seconds = defaultSeconds;
+    double pollIntervalSeconds = 0.01;
+};
 
 struct JSONFileUserDefaultsOpenResult {
     std::unique_ptr<JSONFileUserDefaults> defaults;
@@ -29,9 +41,19 @@ struct JSONFileUserDefaultsOpenResult {
 //   that its inode cannot pass to another file meanwhile. A write by any
 //   process replaces the file (another inode) and is seen by the next read; an
 //   edit in place changes its size or times and is seen too;
-// - every write takes an exclusive lock on "<suite>.lock" beside it, reads the
-//   latest document, changes it and replaces the file atomically (readers see
-//   the old or the new document, never a half-written one);
+// - the folder must be this user's alone, as the instance folder must: owned
+//   by the user, writable by nobody else, and a symbolic link only when the
+//   user made it (openPrivateFolder). Another user's folder, or one others may
+//   change, is refused by every read and every write with what to do, and
+//   nothing is read from it or written into it;
+// - every write takes an exclusive lock on "<suite>.lock" beside it (a
+//   private regular file, never through a link: openPrivateLockFile), reads the
+//   latest document, changes it and replaces the file atomically through a
+//   temporary file made in the checked folder (readers see the old or the new
+//   document, never a half-written one). The lock is never waited for without
+//   a bound: a holder that keeps it beyond `LockWait::seconds` (a stopped
+//   command line, a disk that takes long to flush) makes the write fail with a
+//   message naming the lock file and the process that holds it;
 // - only a regular file is ever opened for reading, and never in a way that
 //   waits: a named pipe, socket or device in place of the suite is damaged;
 // - a document that is damaged (not a suite document, numbers beyond a double,
@@ -56,11 +78,14 @@ public:
 
     using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
+    using LockWait = JSONFileUserDefaultsLockWait;
+    static constexpr double defaultLockWaitSeconds = JSONFileUserDefaultsLockWait::defaultSeconds;
+
     // Checks the suite name; touches nothing on disk. The folder is created on
-    // the first write. `clock` dates the copies of damaged files (null: the
-    // system clock).
+    // the first write. `clock` dates the copies of damaged files and times the
+    // lock's wait (null: the system clock).
     static JSONFileUserDefaultsOpenResult open(const std::string& suiteName, const std::filesystem::path& directory,
-                                               std::shared_ptr<const Clock> clock = nullptr);
+                                               std::shared_ptr<const Clock> clock = nullptr, LockWait lockWait = {});
 
     // The suite in the default folder (below).
     static JSONFileUserDefaultsOpenResult open(const std::string& suiteName);
@@ -125,7 +150,10 @@ private:
     struct Contents;
 
     JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory, const std::string& fileStem,
-                         std::shared_ptr<const Clock> clock);
+                         std::shared_ptr<const Clock> clock, LockWait lockWait);
+
+    // Whether the folder may be read: nothing when it is fit or missing, else the error.
+    std::optional<UserDefaultsError> folderReadProblem() const;
 
     // The suite as stored now, with a damaged file moved aside (see above). `lockHeld`: the
     // calling thread holds the suite's lock already.
@@ -141,6 +169,7 @@ private:
     std::filesystem::path filePath_;
     std::filesystem::path lockPath_;
     std::shared_ptr<const Clock> clock_;
+    LockWait lockWait_;
     std::shared_ptr<Cache> cache_;
 };
 

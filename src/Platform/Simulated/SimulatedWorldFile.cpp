@@ -20,6 +20,7 @@
 #include "Foundation/Clock.h"
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
 #include "Platform/Simulated/SimulatedWorldFileWrites.h"
 
 namespace ulvo::platform::sim {
@@ -29,6 +30,9 @@ namespace ulvo::platform::sim {
 // on that file set before it was read.
 struct SimulatedWorldFile::Cache {
     std::mutex mutex;
+    // Whether this process has removed what killed writers left beside the world (once is
+    // enough: a live writer of another process never leaves anything behind the lock).
+    bool leftoversRemoved = false;
     std::string bytes;
     Snapshot world;
     FileVersion version;
@@ -72,9 +76,13 @@ FileLock lockWorld(const std::filesystem::path& path) {
     std::string error;
     auto lock = FileLock::acquire(lockPathFor(path), &error);
     if (!lock && path.has_parent_path()) {
-        // First use: the folder may not be there yet.
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
+        // First use: the folder may not be there yet. What is made is the user's alone, like
+        // every state folder.
+        std::filesystem::path partial;
+        for (const auto& component : path.parent_path()) {
+            partial /= component;
+            if (partial != partial.root_path()) (void)::mkdir(partial.c_str(), 0700);
+        }
         lock = FileLock::acquire(lockPathFor(path), &error);
     }
     if (!lock) throw SimulatedWorldError("simulated world: " + error);
@@ -239,6 +247,13 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
 }
 
 void SimulatedWorldFile::storeLocked(nlohmann::json world) const {
+    bool removeLeftovers = false;
+    {
+        const std::lock_guard lock(cache_->mutex);
+        removeLeftovers = !std::exchange(cache_->leftoversRemoved, true);
+    }
+    // Under the world's lock, so only the temporary files of writers that were killed match.
+    if (removeLeftovers) removeLeftoverTemporaryFiles(path_);
     std::string bytes = world.dump(2) + "\n";
     replaceWorldBytes(path_, bytes);
     // What this process wrote is what it reads next, without parsing it again; the file just

@@ -87,19 +87,24 @@ void DisplayDesiredStateApplier::addJournalEntry(QuillaneRecoveryJournalEntry en
     (void)recoveryJournalStore_->save(journal.appending(std::move(entry)));
 }
 
-bool DisplayDesiredStateApplier::saveVerified(const DisplayDesiredStateRollbackRecord& rollback) const {
-    rollbackStore_->saveLastRollback(rollback);
-    return rollbackStore_->loadLastRollback() == rollback;
+bool DisplayDesiredStateApplier::saveVerified(const DisplayDesiredStateRollbackRecord& rollback,
+                                              std::string* cause) const {
+    auto problem = rollbackStore_->saveLastRollback(rollback);
+    if (rollbackStore_->loadLastRollback() == rollback) {
+        return true;
+    }
+    *cause = problem.value_or("");
+    return false;
 }
 
-bool DisplayDesiredStateApplier::restoreVerified(
-    const std::optional<DisplayDesiredStateRollbackRecord>& previous) const {
-    if (previous) {
-        rollbackStore_->saveLastRollback(*previous);
-    } else {
-        rollbackStore_->clearLastRollback();
+bool DisplayDesiredStateApplier::capturePendingVerified(const DisplayDesiredStateRollbackRecord& rollback,
+                                                        std::string* cause) const {
+    auto problem = rollbackStore_->savePendingRollback(rollback);
+    if (rollbackStore_->loadPendingRollback() == rollback) {
+        return true;
     }
-    return rollbackStore_->loadLastRollback() == previous;
+    *cause = problem.value_or("");
+    return false;
 }
 
 std::optional<std::vector<std::string>> DisplayDesiredStateApplier::refusalOf(
@@ -245,40 +250,35 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     }
 
     const auto preferences = preferencesStore_->loadResult().preferences;
-    const auto previousRollback = rollbackStore_->loadLastRollback();
     auto rollback = rollbackRecordFor(planned, preferences);
 
-    // Capture: without a verified record nothing is written.
-    if (!saveVerified(rollback)) {
-        result.blocked = {std::string(captureUnavailableText)};
-        if (!restoreVerified(previousRollback)) {
-            result.blocked.emplace_back(previousRollbackLostText);
-        }
+    // Capture: without a verified record nothing is written. It is kept apart from the last
+    // completed apply's record, which stays as it is until this apply has completed: an apply
+    // killed from here on leaves the way back to the last completed one intact.
+    std::string captureProblem;
+    if (!capturePendingVerified(rollback, &captureProblem)) {
+        rollbackStore_->clearPendingRollback();
+        result.blocked = {withCause(captureUnavailableText, captureProblem)};
         addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
                                      joinedLines(result.blocked), plan.changes));
         return result;
     }
 
     auto failures = writeDisplays(planned, preferences.softwareColorCorrectionEnabled, result.applied);
-    bool rollbackNeedsUpdate = false;
     std::set<std::string> appliedIdentities;
     if (!result.applied.empty()) {
-        rollbackNeedsUpdate = storeAppliedValues(*preferencesReservation, result.applied, rollback, failures);
+        (void)storeAppliedValues(*preferencesReservation, result.applied, rollback, failures);
         for (const auto& change : result.applied) {
             appliedIdentities.insert(change.identityRawValue);
         }
-    }
-
-    // Keep the stored record true to what happened.
-    if (!failures.empty() || rollbackNeedsUpdate) {
-        if (!result.applied.empty()) {
-            if (!saveVerified(rollbackSubset(rollback, appliedIdentities))) {
-                failures.emplace_back(appliedRollbackLostText);
-            }
-        } else if (!restoreVerified(previousRollback)) {
-            failures.emplace_back(previousRollbackLostAfterFailureText);
+        // Complete: the record of what was written becomes the one a rollback uses. When nothing
+        // was written, the last completed apply's record stays.
+        std::string keepProblem;
+        if (!saveVerified(rollbackSubset(rollback, appliedIdentities), &keepProblem)) {
+            failures.push_back(withCause(appliedRollbackLostText, keepProblem));
         }
     }
+    rollbackStore_->clearPendingRollback();
 
     // One journal entry for the call, whatever its outcome.
     result.blocked = failures;

@@ -25,9 +25,11 @@ namespace ulvo {
 // matching saved adjustments in the preferences; never a monitor over DDC/CI, built-in
 // brightness, modes, inputs or profiles.
 //
-// An apply fails closed: before the first display is written it stores a rollback record and
-// reads it back, and without a verified record no display is touched. When only some displays
-// can be written, the record is cut down to those. Every call adds exactly one recovery-journal
+// An apply fails closed: before the first display is written it stores a rollback record as the
+// record of an apply in progress and reads it back, and without a verified record no display is
+// touched. Only once the displays and the preferences are written does that record replace the
+// last completed apply's record (cut down to the displays written), so an apply that is killed
+// or writes nothing leaves the way back to the last completed apply as it was. Every call adds exactly one recovery-journal
 // entry, whatever the outcome, and reports every problem in the returned result; nothing is
 // thrown.
 //
@@ -72,6 +74,10 @@ public:
         "Unable to reserve the preferences for saving; rollback made no changes.";
     static constexpr std::string_view rollbackNotPersistedText =
         "Unable to save the preferences; rolled-back display values were not persisted.";
+    // Followed by the names of the displays, "A, B and C.".
+    static constexpr std::string_view rollbackChangedNothingText =
+        "Rollback changed nothing; these displays already have the saved software values the last apply "
+        "replaced:";
     static constexpr std::string_view unresolvedRollbackLostText =
         "Unable to preserve rollback data for unresolved displays.";
 
@@ -142,11 +148,11 @@ private:
     static std::string joinedLines(const std::vector<std::string>& texts);
     // `text`, then `cause` after a space when there is one.
     static std::string withCause(std::string_view text, const std::string& cause);
-    // Saves `record`, reads it back and tells whether what is stored now equals it.
-    bool saveVerified(const DisplayDesiredStateRollbackRecord& record) const;
-    // Puts the record stored before an apply back (or removes the record when there was none) and
-    // tells whether what is stored now equals it.
-    bool restoreVerified(const std::optional<DisplayDesiredStateRollbackRecord>& previous) const;
+    // Saves `record` as the last completed apply's record, reads it back and tells whether what is
+    // stored now equals it; when not, the store's reason goes to `cause` (empty when it has none).
+    bool saveVerified(const DisplayDesiredStateRollbackRecord& record, std::string* cause) const;
+    // The same for the record of the apply in progress.
+    bool capturePendingVerified(const DisplayDesiredStateRollbackRecord& record, std::string* cause) const;
 
     std::shared_ptr<PreferencesStoring> preferencesStore_;
     std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore_;

@@ -7,6 +7,21 @@
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 
 namespace ulvo {
+namespace {
+
+// "A, B and C".
+std::string rollbackDisplayNameList(const std::vector<std::string>& names) {
+    std::string joined;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (index > 0) {
+            joined += index + 1 == names.size() ? " and " : ", ";
+        }
+        joined += names[index];
+    }
+    return joined;
+}
+
+} // namespace
 
 DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     const std::vector<DisplaySnapshot>& activeDisplays) const {
@@ -45,8 +60,23 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         return result;
     }
 
-    // Whether the screens show the restored values or the neutral adjustment.
-    const bool showRestoredValues = preferencesStore_->loadResult().preferences.softwareColorCorrectionEnabled;
+    // Whether the screens show the restored values or the neutral adjustment, and what is saved
+    // now: an entry whose saved value already is the one to restore changes nothing.
+    const auto savedNow = preferencesStore_->loadResult().preferences;
+    const bool showRestoredValues = savedNow.softwareColorCorrectionEnabled;
+    const auto storageKeyOf = [&stored](const std::string& identity) {
+        if (stored->adjustmentStorageKeysByIdentity) {
+            const auto found = stored->adjustmentStorageKeysByIdentity->find(identity);
+            if (found != stored->adjustmentStorageKeysByIdentity->end()) {
+                return found->second;
+            }
+        }
+        return identity;
+    };
+    const auto savedValueOf = [&](const std::string& identity) {
+        const auto found = savedNow.displayAdjustments.find(storageKeyOf(identity));
+        return found == savedNow.displayAdjustments.end() ? ColorAdjustment{} : found->second;
+    };
 
     std::vector<std::string> activeIdentities;
     activeIdentities.reserve(activeDisplays.size());
@@ -59,6 +89,9 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     // display by now.
     std::vector<std::string> failures;
     std::set<std::string> unresolved;
+    // Displays whose saved value already was the one to restore: their tables are loaded again,
+    // but they count as nothing restored.
+    std::vector<std::string> alreadyRestored;
     for (const auto& [identity, previous] : stored->previousAdjustmentsByDisplayIdentity) {
         const auto name = stored->displayNamesByIdentity.find(identity);
         const std::string displayName = name == stored->displayNamesByIdentity.end() ? identity : name->second;
@@ -86,6 +119,10 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
             unresolved.insert(identity);
             continue;
         }
+        if (savedValueOf(identity) == previous) {
+            alreadyRestored.push_back(displayName);
+            continue;
+        }
         result.rolledBack.push_back({identity, displayName, previous});
     }
 
@@ -95,14 +132,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         const auto saved = preferencesReservation->mutateLatest(
             [&](QuillanePreferences& latest) {
                 for (const auto& item : result.rolledBack) {
-                    std::string key = item.identityRawValue;
-                    if (stored->adjustmentStorageKeysByIdentity) {
-                        const auto found = stored->adjustmentStorageKeysByIdentity->find(item.identityRawValue);
-                        if (found != stored->adjustmentStorageKeysByIdentity->end()) {
-                            key = found->second;
-                        }
-                    }
-                    latest.displayAdjustments[key] = item.restored;
+                    latest.displayAdjustments[storageKeyOf(item.identityRawValue)] = item.restored;
                 }
             },
             &saveProblem);
@@ -114,10 +144,23 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         }
     }
 
-    // Keep exactly what still needs restoring.
+    // Nothing restored at all is no rollback done, whatever was loaded again.
+    if (failures.empty() && result.rolledBack.empty() && !alreadyRestored.empty()) {
+        rollbackStore_->clearLastRollback();
+        rollbackStore_->clearPendingRollback();
+        result.blocked = {std::string(rollbackChangedNothingText) + " " + rollbackDisplayNameList(alreadyRestored) + "."};
+        addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback changed nothing",
+                                     joinedLines(result.blocked), {}));
+        return result;
+    }
+
+    // Keep exactly what still needs restoring. A record an interrupted apply left is no longer
+    // anyone's: its apply never completed, and this rollback used the last completed one.
+    rollbackStore_->clearPendingRollback();
     if (!failures.empty()) {
-        if (!saveVerified(rollbackSubset(*stored, unresolved))) {
-            failures.emplace_back(unresolvedRollbackLostText);
+        std::string keepProblem;
+        if (!saveVerified(rollbackSubset(*stored, unresolved), &keepProblem)) {
+            failures.push_back(withCause(unresolvedRollbackLostText, keepProblem));
         }
         addJournalEntry(journalEntry(rollbackActionTitle, result.rolledBack.empty() ? Status::blocked : Status::partial,
                                      "display.toml rollback incomplete", joinedLines(failures), {}));

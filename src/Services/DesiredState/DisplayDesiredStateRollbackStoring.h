@@ -8,9 +8,11 @@
 
 namespace ulvo {
 
-// Where the rollback record of the last desired-state apply is kept between command-line runs.
-// None of the operations reports an error: callers find out whether a save took by reading the
-// record back and comparing it.
+// Where the rollback record of the last completed desired-state apply is kept between
+// command-line runs, and beside it the record of an apply that has captured what it replaces but
+// has not completed: an apply killed midway leaves the last completed apply's record as it was.
+// Callers find out whether a save took by reading the record back and comparing it; a save that
+// failed says why where it can.
 class DisplayDesiredStateRollbackStoring {
 public:
     virtual ~DisplayDesiredStateRollbackStoring() = default;
@@ -18,9 +20,15 @@ public:
     // The stored record; nothing when none is stored or what is stored cannot be read.
     virtual std::optional<DisplayDesiredStateRollbackRecord> loadLastRollback() = 0;
     // Replaces the stored record; a record that cannot be encoded leaves the stored one alone.
-    virtual void saveLastRollback(const DisplayDesiredStateRollbackRecord& record) = 0;
+    // Gives the reason when nothing was stored (the file that could not be written and why).
+    virtual std::optional<std::string> saveLastRollback(const DisplayDesiredStateRollbackRecord& record) = 0;
     // Removes the stored record.
     virtual void clearLastRollback() = 0;
+
+    // The same for the record of the apply in progress.
+    virtual std::optional<DisplayDesiredStateRollbackRecord> loadPendingRollback() = 0;
+    virtual std::optional<std::string> savePendingRollback(const DisplayDesiredStateRollbackRecord& record) = 0;
+    virtual void clearPendingRollback() = 0;
 
     // What the user must hear when something is stored but is no readable record: that it stays
     // and where its copy is kept once anything replaces it. Nothing otherwise.

@@ -53,8 +53,13 @@ std::filesystem::path UserDefaultsDisplayDesiredStateRollbackStore::lockFilePath
     return configuration_.temporaryDirectory / DisplayDesiredStateApplyLock::lockFileName(configuration_.storageKey);
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadLastRollback() {
-    const auto stored = configuration_.defaults->value(configuration_.storageKey);
+std::string UserDefaultsDisplayDesiredStateRollbackStore::pendingStorageKey() const {
+    return configuration_.storageKey + ".pending";
+}
+
+std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadRecord(
+    const std::string& key) const {
+    const auto stored = configuration_.defaults->value(key);
     if (stored.error || !stored.value) {
         return std::nullopt;
     }
@@ -65,28 +70,58 @@ std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredState
     return decode(data->bytes);
 }
 
-void UserDefaultsDisplayDesiredStateRollbackStore::saveLastRollback(const DisplayDesiredStateRollbackRecord& record) {
+std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::saveRecord(
+    const std::string& key, const DisplayDesiredStateRollbackRecord& record) {
     auto bytes = encode(record);
     if (!bytes) {
-        return;
+        return "The rollback record could not be encoded (a value that is not finite).";
     }
-    // A failed write (or an unreadable record that could not be kept) is found out by the caller's
-    // read-back.
-    (void)platform::updateValueKeepingDamage(*configuration_.defaults, configuration_.storageKey,
-                                             holdsUnreadableRollbackRecord, configuration_.clock->now(),
-                                             [&](std::optional<platform::UserDefaultsValue>& value) {
-                                                 value = UserDefaultsData{std::move(*bytes)};
-                                                 return true;
-                                             });
+    // An unreadable record that could not be kept is found out by the caller's read-back.
+    const auto written = platform::updateValueKeepingDamage(*configuration_.defaults, key, holdsUnreadableRollbackRecord,
+                                                            configuration_.clock->now(),
+                                                            [&](std::optional<platform::UserDefaultsValue>& value) {
+                                                                value = UserDefaultsData{std::move(*bytes)};
+                                                                return true;
+                                                            });
+    if (written.error) {
+        return written.error->message + ".";
+    }
+    return std::nullopt;
 }
 
-void UserDefaultsDisplayDesiredStateRollbackStore::clearLastRollback() {
-    (void)platform::updateValueKeepingDamage(*configuration_.defaults, configuration_.storageKey,
-                                             holdsUnreadableRollbackRecord, configuration_.clock->now(),
+void UserDefaultsDisplayDesiredStateRollbackStore::clearRecord(const std::string& key) {
+    (void)platform::updateValueKeepingDamage(*configuration_.defaults, key, holdsUnreadableRollbackRecord,
+                                             configuration_.clock->now(),
                                              [](std::optional<platform::UserDefaultsValue>& value) {
                                                  value.reset();
                                                  return true;
                                              });
+}
+
+std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadLastRollback() {
+    return loadRecord(configuration_.storageKey);
+}
+
+std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::saveLastRollback(
+    const DisplayDesiredStateRollbackRecord& record) {
+    return saveRecord(configuration_.storageKey, record);
+}
+
+void UserDefaultsDisplayDesiredStateRollbackStore::clearLastRollback() {
+    clearRecord(configuration_.storageKey);
+}
+
+std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadPendingRollback() {
+    return loadRecord(pendingStorageKey());
+}
+
+std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::savePendingRollback(
+    const DisplayDesiredStateRollbackRecord& record) {
+    return saveRecord(pendingStorageKey(), record);
+}
+
+void UserDefaultsDisplayDesiredStateRollbackStore::clearPendingRollback() {
+    clearRecord(pendingStorageKey());
 }
 
 std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::unreadableRecordNotice() {

@@ -16,8 +16,9 @@ namespace ulvo {
 // Keeps the one rollback record as compact JSON, a data value under `storageKey` in the user
 // defaults. There is no older key to migrate from. A stored value that is no readable record is
 // never lost: a save or a clear first keeps it beside itself as "<storageKey>.damaged-<UTC
-// second>" in the same suite, and changes nothing where that copy cannot be made. The apply lock
-// is a file in `temporaryDirectory` named after the storage key.
+// second>" in the same suite, and changes nothing where that copy cannot be made. The record of an
+// apply in progress is kept the same way under "<storageKey>.pending", which earlier versions do
+// not read. The apply lock is a file in `temporaryDirectory` named after the storage key.
 class UserDefaultsDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
     static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.displayDesiredState.rollback.v1";
@@ -51,8 +52,11 @@ public:
     // Nothing for a missing key, a value that is not data, data that is not a record, or a suite
     // that cannot be read.
     std::optional<DisplayDesiredStateRollbackRecord> loadLastRollback() override;
-    void saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override;
+    std::optional<std::string> saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override;
     void clearLastRollback() override;
+    std::optional<DisplayDesiredStateRollbackRecord> loadPendingRollback() override;
+    std::optional<std::string> savePendingRollback(const DisplayDesiredStateRollbackRecord& record) override;
+    void clearPendingRollback() override;
     std::optional<std::string> unreadableRecordNotice() override;
     std::optional<DisplayDesiredStateApplyLock> acquireApplyLock(std::string* error = nullptr) override;
 
@@ -62,6 +66,11 @@ public:
     static std::optional<DisplayDesiredStateRollbackRecord> decode(std::string_view bytes);
 
 private:
+    std::string pendingStorageKey() const;
+    std::optional<DisplayDesiredStateRollbackRecord> loadRecord(const std::string& key) const;
+    std::optional<std::string> saveRecord(const std::string& key, const DisplayDesiredStateRollbackRecord& record);
+    void clearRecord(const std::string& key);
+
     Configuration configuration_;
 };
 

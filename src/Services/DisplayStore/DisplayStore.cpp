@@ -49,6 +49,8 @@ namespace {
 constexpr std::string_view readyStatus = "준비됨";
 constexpr std::string_view preferencesSaveLockFailureStatus =
     "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
+// Followed by the store's own words for what went wrong.
+constexpr std::string_view preferencesNotSavedStatus = "변경 내용을 저장하지 못했습니다";
 
 // The write queue's own spacing and limits in the application.
 constexpr double storeWriteSpacing = 0.2;
@@ -287,11 +289,19 @@ QuillanePreferences DisplayStore::currentPreferenceStateSnapshot(const QuillaneP
 bool DisplayStore::savePreferences() {
     const auto base = internals_.lastPreferenceStateSnapshot;
     const auto changed = currentPreferenceStateSnapshot(internals_.preferences);
-    const auto saved = dependencies_.preferencesStore->mutateLatest(
-        [&](QuillanePreferences& latest) { latest = QuillanePreferences::mergingChanges(base, changed, latest); });
+    // Through a reservation, which says why nothing was saved: a lock held elsewhere, a file that
+    // cannot be written, a full disk.
+    std::string problem;
+    std::optional<QuillanePreferences> saved;
+    if (auto reservation = dependencies_.preferencesStore->reserveWrite(&problem)) {
+        saved = reservation->mutateLatest(
+            [&](QuillanePreferences& latest) { latest = QuillanePreferences::mergingChanges(base, changed, latest); },
+            &problem);
+    }
     if (!saved) {
         // The published values keep the change; the next successful save carries it.
-        reportStatus(preferencesSaveLockFailureStatus);
+        internals_.preferencesSaveProblem = std::move(problem);
+        assignStatusMessage(preferencesNotSavedText());
         return false;
     }
     adoptSavedRecord(*saved);
@@ -339,8 +349,8 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
     }
     const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
     if (!journalLoad.wasReset) {
-        // An entry whose save failed here is kept beside the stored ones.
-        publishIfChanged(state_.recoveryJournal, journalLoad.journal.merging(state_.recoveryJournal.value()));
+        // An entry whose save failed here is kept on top of the stored ones.
+        publishIfChanged(state_.recoveryJournal, state_.recoveryJournal.value().addingNewEntriesTo(journalLoad.journal));
     }
 }
 
@@ -378,17 +388,24 @@ void DisplayStore::reportStatus(std::string_view korean) {
     assignStatusMessage(localizedString(language(), korean));
 }
 
+std::string DisplayStore::preferencesNotSavedText() const {
+    if (internals_.preferencesSaveProblem.empty()) {
+        return localizedString(language(), preferencesSaveLockFailureStatus);
+    }
+    return localizedString(language(), preferencesNotSavedStatus) + ": " + internals_.preferencesSaveProblem;
+}
+
 void DisplayStore::reportStatus(std::string_view korean, bool preferencesSaved) {
     auto text = localizedString(language(), korean);
     if (!preferencesSaved) {
-        text += " · " + localizedString(language(), preferencesSaveLockFailureStatus);
+        text += " · " + preferencesNotSavedText();
     }
     assignStatusMessage(std::move(text));
 }
 
 void DisplayStore::reportSettingStatus(std::string text, bool preferencesSaved) {
     if (!preferencesSaved) {
-        text += " · " + localizedString(language(), preferencesSaveLockFailureStatus);
+        text += " · " + preferencesNotSavedText();
     }
     assignStatusMessage(std::move(text));
 }

@@ -158,6 +158,9 @@ public:
     void reportStatus(std::string_view korean, bool preferencesSaved);
     // `text` (already in the interface language), followed by the save failure when not saved.
     void reportSettingStatus(std::string text, bool preferencesSaved);
+    // The save failure in the interface language, with the store's words for its cause (the lock
+    // and who holds it, the file, a full disk) where it gave them.
+    std::string preferencesNotSavedText() const;
     // A status text that contains identifying strings of these colour profiles.
     void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
     // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".

@@ -58,6 +58,9 @@ struct DisplayStoreInternals {
     QuillanePreferences preferences;
     // The merge base of the next save: the state at the last successful load or save.
     QuillanePreferences lastPreferenceStateSnapshot;
+    // Why the last save of the preferences failed, in the words of the store (the file, the lock
+    // or the disk); empty when it gave none.
+    std::string preferencesSaveProblem;
     DisplayFlightRecorder displayFlightRecorder;
     bool isFlightRecordingEnabled = false;
 

@@ -17,8 +17,9 @@ public:
     // message).
     virtual QuillaneRecoveryJournalLoadResult loadResult() = 0;
 
-    // Stores `journal` combined with whatever another process stored meanwhile
-    // (QuillaneRecoveryJournal::merging), so that an entry recorded elsewhere is never lost.
+    // Stores `journal`'s new entries on top of whatever another process stored meanwhile
+    // (QuillaneRecoveryJournal::addingNewEntriesTo), so that an entry recorded elsewhere is never
+    // lost and one pushed out elsewhere does not come back.
     // Gives the journal now stored, which the caller may take as its new copy, or nothing when
     // nothing could be stored; the stored journal then keeps its previous value.
     virtual std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) = 0;

@@ -1,6 +1,8 @@
 #include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
 
+#include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "Models/RecoveryJournal/QuillaneProductNameMigration.h"
@@ -50,6 +52,29 @@ QuillaneRecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
 
 } // namespace
 
+struct UserDefaultsRecoveryJournalStore::SeenEntries {
+    // Far more than a journal holds: the entries of many loads and saves. Beyond it the set starts
+    // again from the journal just seen, which is all a caller holds.
+    static constexpr std::size_t limit = 50 * QuillaneRecoveryJournal::maximumEntryCount;
+
+    std::mutex mutex;
+    std::unordered_set<UUID> ids;
+
+    void remember(const QuillaneRecoveryJournal& journal) {
+        const std::lock_guard lock(mutex);
+        if (ids.size() + journal.entries.size() > limit) {
+            ids.clear();
+        }
+        for (const auto& entry : journal.entries) {
+            ids.insert(entry.id);
+        }
+    }
+    bool contains(const UUID& id) {
+        const std::lock_guard lock(mutex);
+        return ids.contains(id);
+    }
+};
+
 UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_ptr<UserDefaults> defaults,
                                                                    std::string storageKey,
                                                                    std::vector<std::string> legacyStorageKeys,
@@ -57,7 +82,7 @@ UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_p
                                                                    std::shared_ptr<const Clock> clock)
     : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)),
       legacyStorageKeys_(std::move(legacyStorageKeys)), legacyDefaults_(std::move(legacyDefaults)),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()), seen_(std::make_shared<SeenEntries>()) {
     if (!defaults_) {
         throw std::invalid_argument("the recovery journal store needs user defaults");
     }
@@ -74,6 +99,12 @@ UserDefaultsRecoveryJournalStore UserDefaultsRecoveryJournalStore::production(
 }
 
 QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult() {
+    auto result = loadStored();
+    seen_->remember(result.journal);
+    return result;
+}
+
+QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
     const auto current = defaults_->value(storageKey_);
     if (current.error) {
         // Whatever the suite holds is out of reach; copying a legacy journal now could replace
@@ -137,7 +168,8 @@ std::optional<QuillaneRecoveryJournal> UserDefaultsRecoveryJournalStore::save(co
                     stored = QuillaneProductNameMigration::migrate(*decoded);
                 }
             }
-            auto merged = journal.merging(stored);
+            seen_->remember(stored);
+            auto merged = journal.addingNewEntriesTo(stored, [this](const UUID& id) { return seen_->contains(id); });
             auto encoded = encodeRecoveryJournal(merged);
             if (!encoded) {
                 return false;
@@ -148,6 +180,9 @@ std::optional<QuillaneRecoveryJournal> UserDefaultsRecoveryJournalStore::save(co
         });
     if (result.error) {
         return std::nullopt;
+    }
+    if (saved) {
+        seen_->remember(*saved);
     }
     return saved;
 }

@@ -21,8 +21,12 @@ namespace ulvo {
 // key (re-encoded only when its texts needed migrating) and leaving the older values in place.
 // Unreadable data is never deleted or overwritten by loading.
 //
-// Saving is a read-modify-write under the suite's lock: the journal stored now is merged with
-// the one being saved, so processes that append at the same time keep each other's entries.
+// Saving is a read-modify-write under the suite's lock: the entries of the journal being saved
+// that were never stored go on top of the journal stored now
+// (QuillaneRecoveryJournal::addingNewEntriesTo), so processes that append at the same time keep
+// each other's entries, and an entry another process has pushed out stays out. The store
+// remembers which entries it has seen stored (loaded or saved) to tell the two apart; the order is
+// the order of insertion, whatever the clock says.
 // Stored data that is no readable journal is never lost: before a save replaces it, it is kept
 // beside itself as "<storageKey>.damaged-<UTC second>" in the same suite, and where that copy
 // cannot be made nothing is saved.
@@ -69,13 +73,18 @@ public:
     //    empty journal, silently.
     QuillaneRecoveryJournalLoadResult loadResult() override;
 
-    // Reads the stored journal under the suite's lock, merges `journal` into it (the stored one
+    // Reads the stored journal under the suite's lock, adds `journal`'s new entries to it (the stored one
     // migrated first; unreadable stored data, or a value of another kind, is first kept aside as
     // described above) and writes the result. Nothing is stored when the suite cannot be read or
     // written, the unreadable data cannot be kept, or the journal cannot be encoded.
     std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override;
 
 private:
+    // loadResult, before its entries are remembered as seen.
+    QuillaneRecoveryJournalLoadResult loadStored();
+    // The ids of entries this store has seen stored.
+    struct SeenEntries;
+
     // A data value found under a legacy key, or nothing for a suite that could not be read.
     using LegacyCandidate = std::optional<std::string>;
     std::vector<LegacyCandidate> legacyDataCandidates() const;
@@ -85,6 +94,7 @@ private:
     std::vector<std::string> legacyStorageKeys_;
     std::shared_ptr<platform::UserDefaults> legacyDefaults_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<SeenEntries> seen_;
 };
 
 } // namespace ulvo

@@ -13,8 +13,8 @@ namespace {
 
 QuillaneSettingsFileReadError settingsReadError(const std::filesystem::path& path, int error,
                                                 std::chrono::milliseconds timeout) {
-    if (error == ETIMEDOUT) return {path.string(), platform::fileReadTimedOutReason(timeout)};
-    return {path.string(), std::generic_category().message(error)};
+    if (error == ETIMEDOUT) return {path.string(), platform::fileReadTimedOutReason(timeout), error};
+    return {path.string(), std::generic_category().message(error), error};
 }
 
 } // namespace

@@ -18,6 +18,9 @@ namespace ulvo {
 struct QuillaneSettingsFileReadError {
     std::string path;
     std::string reason;
+    // The errno of the failure: ENOENT for a missing file, EISDIR for a folder, EACCES for a file
+    // that may not be read, ETIMEDOUT for one that gave no data in time.
+    int error = 0;
 
     bool operator==(const QuillaneSettingsFileReadError&) const = default;
 };

@@ -101,7 +101,8 @@ TEST(JSONFileUserDefaultsStoredFile, ALockFileThatIsNotAFileRefusesAtOnceAndSays
     EXPECT_EQ(written->error->kind, UserDefaultsErrorKind::unavailable);
     EXPECT_TRUE(hasText(written->error->message, defaults->lockPath().string() + ": it is a named pipe"))
         << written->error->message;
-    EXPECT_TRUE(hasText(written->error->message, "remove it")) << written->error->message;
+    EXPECT_TRUE(hasText(written->error->message, "Remove it (rm '" + defaults->lockPath().string() + "')"))
+        << written->error->message;
 
     // Reads need no lock; the suite is as it was.
     EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));

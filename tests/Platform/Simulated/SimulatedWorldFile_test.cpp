@@ -288,5 +288,30 @@ TEST_F(SimulatedWorldFileTest, SomethingOtherThanAFileInPlaceOfTheWorldFailsAtOn
     }
 }
 
+TEST_F(SimulatedWorldFileTest, AFirstWorldMakesItsFoldersPrivateAndClearsWhatKilledWritersLeft) {
+    const auto folder = dir / "state" / "ulvo";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod((dir / "state").c_str(), 0700), 0);
+    // What a writer killed between its temporary file and its rename leaves, and what only looks
+    // like it.
+    std::ofstream(folder / ".simulated-world.json.Ab3xZ9") << "{";
+    std::ofstream(folder / ".simulated-world.json.notours") << "{";
+    std::ofstream(folder / "notes.txt") << "mine";
+
+    SimulatedWorldFile(folder / "simulated-world.json").read();
+    EXPECT_FALSE(std::filesystem::exists(folder / ".simulated-world.json.Ab3xZ9"));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".simulated-world.json.notours"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+
+    // A missing state folder is made for this user alone.
+    const auto fresh = dir / "home" / ".local" / "state" / "ulvo";
+    SimulatedWorldFile(fresh / "simulated-world.json").read();
+    for (const auto& made : {dir / "home" / ".local", dir / "home" / ".local" / "state", fresh}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
+    }
+}
+
 } // namespace
 } // namespace ulvo::platform::sim::test

@@ -161,10 +161,13 @@ TEST_F(ApplierTest, WritesEveryPlannedDisplayAfterAVerifiedCaptureAndSavesTheVal
     EXPECT_EQ(entry.targets[0].displayName, "Studio");
     EXPECT_EQ(targetIdentities(entry), (std::vector{studioIdentity, officeIdentity}));
 
-    // The order that makes the apply fail closed and keeps other applies out.
-    EXPECT_EQ(*log, (std::vector<std::string>{"lock.acquire", "preferences.load", "rollback.load", "rollback.save",
-                                              "rollback.load", "gamma.write 2", "gamma.write 3", "preferences.mutate",
-                                              "lock.release"}));
+    // The order that makes the apply fail closed and keeps other applies out: the capture is kept
+    // as the record of an apply in progress and becomes the one to roll back once the displays and
+    // the preferences are written.
+    EXPECT_EQ(*log, (std::vector<std::string>{"lock.acquire", "preferences.load", "pending.save", "gamma.write 2",
+                                              "gamma.write 3", "preferences.mutate", "rollback.save", "rollback.load",
+                                              "pending.clear", "lock.release"}));
+    EXPECT_FALSE(rollbackStore->pending.has_value());
     EXPECT_FALSE(*everWroteWithoutLock);
 }
 
@@ -257,24 +260,27 @@ TEST_F(ApplierTest, CallsThatEndBeforeAnyDisplayIsWrittenLeaveTheRecordAndThePre
          both,
          {"Unable to acquire the display-config lock; apply failed closed before display writes. The lock file is "
           "held by another process."}},
-        {"the record cannot be stored",
+        {"the record cannot be stored, for a cause the store names",
          planOf({studio, office}),
-         [](ApplierWorld& t) { t.rollbackStore->refuseWrites = true; },
+         [](ApplierWorld& t) {
+             t.rollbackStore->refuseWrites = true;
+             t.rollbackStore->saveRefusal = "cannot write /d/com.pelloran.ulvo.json: the disk mounted at /d is full.";
+         },
          JournalStatus::blocked,
          blockedSummary,
-         "Rollback capture unavailable; apply failed closed before display writes.",
+         "Rollback capture unavailable; apply failed closed before display writes. cannot write "
+         "/d/com.pelloran.ulvo.json: the disk mounted at /d is full.",
          both,
-         {"Rollback capture unavailable; apply failed closed before display writes."}},
+         {"Rollback capture unavailable; apply failed closed before display writes. cannot write "
+          "/d/com.pelloran.ulvo.json: the disk mounted at /d is full."}},
         {"the record does not read back equal",
          planOf({studio, office}),
          [](ApplierWorld& t) { t.rollbackStore->mangle = [](auto& record) { record.displayNamesByIdentity.clear(); }; },
          JournalStatus::blocked,
          blockedSummary,
-         "Rollback capture unavailable; apply failed closed before display writes.\n"
-         "Unable to preserve the previous successful rollback.",
+         "Rollback capture unavailable; apply failed closed before display writes.",
          both,
-         {"Rollback capture unavailable; apply failed closed before display writes.",
-          "Unable to preserve the previous successful rollback."}},
+         {"Rollback capture unavailable; apply failed closed before display writes."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,9 +304,8 @@ TEST_F(ApplierTest, CallsThatEndBeforeAnyDisplayIsWrittenLeaveTheRecordAndThePre
         EXPECT_FALSE(t.wroteAnyDisplay());
         EXPECT_EQ(t.preferences->mutationCount, 0);
         EXPECT_EQ(t.preferences->stored, preferencesBefore);
-        if (!t.rollbackStore->mangle) {
-            EXPECT_EQ(t.rollbackStore->stored, earlier) << "the earlier apply stays the one to roll back";
-        }
+        EXPECT_EQ(t.rollbackStore->stored, earlier) << "the earlier apply stays the one to roll back";
+        EXPECT_FALSE(t.rollbackStore->pending.has_value());
         const auto& entry = t.onlyJournalEntry();
         EXPECT_EQ(entry.status, c.status);
         EXPECT_EQ(entry.summary, c.summary);
@@ -377,15 +382,11 @@ TEST_F(ApplierTest, RecordUpkeepThatDoesNotTakeIsReported) {
     rollbackStore->savesBeforeRefusing = 1;
     gamma->failingDisplays[2] = 1001;
     auto result = applier.apply(planOf({studio, office}));
-    EXPECT_EQ(result.blocked.back(), "Unable to preserve rollback data for successfully applied displays.");
+    EXPECT_EQ(result.blocked.back(),
+              "Unable to preserve rollback data for successfully applied displays. The settings suite cannot be "
+              "written.");
 
-    ApplierWorld t;
-    t.rollbackStore->stored = t.earlierRecord();
-    t.rollbackStore->savesBeforeRefusing = 1;
-    t.gamma->failingDisplays = {{2, 1001}, {3, 1001}};
-    result = t.applier.apply(planOf({t.studio, t.office}));
-    EXPECT_EQ(result.blocked.back(), "Unable to preserve the previous successful rollback after the failed apply.");
-    EXPECT_EQ(t.onlyJournalEntry().detail.substr(t.onlyJournalEntry().detail.rfind('\n') + 1), result.blocked.back());
+    EXPECT_EQ(onlyJournalEntry().detail.substr(onlyJournalEntry().detail.rfind('\n') + 1), result.blocked.back());
 }
 
 TEST_F(ApplierTest, WhenThePreferencesCannotBeSavedTheTablesStayAndTheRecordKeepsEveryWrittenDisplay) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -105,18 +106,24 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     DisplayDesiredStateApplier applier(preferences, rollbackStore, journal, controller(), clock);
-    const std::string held = "Cannot take the lock file " + preferences->lockFilePath().string() +
-                             ": another Ulvo window or command saving settings still held it after 5 seconds. Try "
-                             "again once it has finished.";
+    // This process holds it, and is named as the holder.
+    std::string command;
+    std::getline(std::ifstream("/proc/self/comm"), command);
+    const std::string heldBy = "Cannot take the lock file " + preferences->lockFilePath().string() +
+                               ": another Ulvo window or command saving settings (process " +
+                               std::to_string(::getpid()) + " (" + command + ")) ";
     const auto applied = applier.apply(planFor(0.6));
     EXPECT_EQ(applied.blocked,
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesUnavailableText) + " " +
-                                       held});
+                                       heldBy + "still held it after 5 seconds. Try again once it has finished."});
     EXPECT_TRUE(applied.applied.empty());
+    // Still held: the rollback right after does not wait for it a second time.
     const auto rolledBack = applier.rollback({});
     EXPECT_EQ(rolledBack.blocked,
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::rollbackPreferencesUnavailableText) +
-                                       " " + held});
+                                       " " + heldBy +
+                                       "still holds it, as it did through the last wait of 5 seconds, so it was not "
+                                       "waited for again. Try again once it has finished."});
 
     EXPECT_EQ(bytesOf(worldFile), worldBefore);
     EXPECT_EQ(bytesOf(defaultsFile), defaultsBefore);

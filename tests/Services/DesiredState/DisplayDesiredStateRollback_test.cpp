@@ -271,7 +271,8 @@ TEST_F(RollbackTest, RefusalsBeforeAnyWriteAndAnUnkeptRecordAreReported) {
     t.rollbackStore->stored = t.record();
     t.rollbackStore->refuseWrites = true;
     result = t.applier.rollback({modelTwo});
-    EXPECT_EQ(result.blocked.back(), "Unable to preserve rollback data for unresolved displays.");
+    EXPECT_EQ(result.blocked.back(),
+              "Unable to preserve rollback data for unresolved displays. The settings suite cannot be written.");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -137,9 +138,13 @@ TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBounde
     std::string error;
     auto other = makeStore();
     EXPECT_FALSE(other.acquireApplyLock(&error).has_value());
-    EXPECT_EQ(error, "Cannot take the lock file " + store.lockFilePath().string() +
-                         ": another display-config apply or rollback still held it after 2 seconds. Try again once "
-                         "it has finished.");
+    EXPECT_EQ(error.rfind("Cannot take the lock file " + store.lockFilePath().string() +
+                              ": another display-config apply or rollback (process " + std::to_string(::getpid()) +
+                              " (",
+                          0),
+              0u)
+        << error;
+    EXPECT_TRUE(error.ends_with(") still held it after 2 seconds. Try again once it has finished.")) << error;
     EXPECT_GE(sleeper->sleeps().size(), 100U) << "polls until the wait is over";
 
     held.reset();

@@ -45,6 +45,22 @@ TEST_F(DisplayStoreStateTest, AFailedSaveSaysSoAndTheNextSaveStillWritesNothingL
     EXPECT_EQ(preferencesStore->stored.language, QuillaneLanguage::korean);
 }
 
+TEST_F(DisplayStoreStateTest, AFailedSaveNamesTheCauseTheStoreGaveNotALock) {
+    const auto store = makeStore();
+    const std::string full = "Cannot save the settings suite com.pelloran.ulvo: cannot write "
+                             "/home/u/.config/ulvo/defaults/com.pelloran.ulvo.json: the disk mounted at /home is full "
+                             "(No space left on device); free some space on it, then try again.";
+    preferencesStore->refuseMutations = true;
+    preferencesStore->refusalWords = full;
+    store->savePreferences();
+    EXPECT_EQ(store->state().statusMessage.value(), "변경 내용을 저장하지 못했습니다: " + full);
+
+    preferencesStore->stored.language = QuillaneLanguage::english;
+    const auto english = makeStore();
+    english->savePreferences();
+    EXPECT_EQ(english->state().statusMessage.value(), "The changes were not saved: " + full);
+}
+
 TEST(DisplayStorePercentText, RoundsHalvesAwayFromZeroWithinZeroToOneHundred) {
     const std::vector<std::pair<double, std::string>> cases = {
         {0.37, "37%"}, {1.2, "100%"}, {-0.3, "0%"},  {0.125, "13%"},

@@ -158,9 +158,19 @@ TEST_F(BoundedLockFileTest, AHolderIsWaitedForOnTheClockAndThenNamedWithTheWait)
     ASSERT_TRUE(held.has_value()) << problem;
 
     EXPECT_FALSE(acquire(lock, problem).has_value());
-    EXPECT_EQ(problem, "Cannot take the lock file " + lock.string() +
-                           ": another Ulvo window still held it after 5 seconds. Try again once it has finished.");
+    // The holder is this very process, named as the kernel's lock table names it.
+    const std::string holder = "another Ulvo window (process " + std::to_string(::getpid()) + " (";
+    EXPECT_EQ(problem.rfind("Cannot take the lock file " + lock.string() + ": " + holder, 0), 0u) << problem;
+    EXPECT_TRUE(problem.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << problem;
     EXPECT_GE(sleeper->sleeps().size(), 500u) << "polled until the wait was over";
+
+    // Held still: not waited for a second time.
+    sleeper->clearSleeps();
+    EXPECT_FALSE(acquire(lock, problem).has_value());
+    EXPECT_TRUE(problem.ends_with("still holds it, as it did through the last wait of 5 seconds, so it was not "
+                                  "waited for again. Try again once it has finished."))
+        << problem;
+    EXPECT_TRUE(sleeper->sleeps().empty());
 
     held.reset();
     problem.clear();

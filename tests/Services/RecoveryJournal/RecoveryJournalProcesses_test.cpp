@@ -57,11 +57,15 @@ TEST(RecoveryJournalProcesses, TwoProcessesAppendingAtOnceKeepBothEntries) {
         return store.save(journal.appending(journalEntry(number, start + std::chrono::minutes(number)))).has_value();
     });
 
+    // Both new entries on top, in the order the two saves came (which one was last is up to the
+    // processes), then the earlier ones as they were.
     const auto result = storeIn(folder.path()).loadResult();
     EXPECT_FALSE(result.wasReset);
-    EXPECT_EQ(test::entryIDs(result.journal),
-              (std::vector<UUID>{journalEntryID(2), journalEntryID(1), journalEntryID(100), journalEntryID(101),
-                                 journalEntryID(102)}));
+    auto ids = test::entryIDs(result.journal);
+    ASSERT_EQ(ids.size(), 5u);
+    if (ids[0] == journalEntryID(1)) std::swap(ids[0], ids[1]);
+    EXPECT_EQ(ids, (std::vector<UUID>{journalEntryID(2), journalEntryID(1), journalEntryID(100), journalEntryID(101),
+                                      journalEntryID(102)}));
 }
 
 // Each process keeps the copy it loaded at start-up, as the interface does, and saves after
@@ -91,8 +95,19 @@ TEST(RecoveryJournalProcesses, ProcessesAppendingRepeatedlyLoseNothing) {
     }
     std::sort(expected.begin(), expected.end(), [](const UUID& a, const UUID& b) { return a.bytes < b.bytes; });
     EXPECT_EQ(sortedIDs(journal), expected);
-    EXPECT_TRUE(std::is_sorted(journal.entries.begin(), journal.entries.end(),
-                               [](const auto& a, const auto& b) { return a.createdAt > b.createdAt; }));
+    // Newest first as added: each process's own entries come in the reverse of the order it added
+    // them, however the processes' saves interleaved.
+    for (int index = 0; index < processes; ++index) {
+        std::vector<UUID> own;
+        for (const auto& entry : journal.entries) {
+            if (entry.id.bytes[15] / 10 == index) own.push_back(entry.id);
+        }
+        std::vector<UUID> added;
+        for (int round = appendsEach - 1; round >= 0; --round) {
+            added.push_back(journalEntryID(static_cast<std::uint16_t>(index * 10 + round)));
+        }
+        EXPECT_EQ(own, added) << "process " << index;
+    }
 }
 
 } // namespace

@@ -75,10 +75,12 @@ TEST(QuillaneSettingsFileLoader, ReportsAFileThatCannotBeReadWithItsPathAndReaso
     const auto& missingError = as<QuillaneSettingsFileReadError>(missingResult);
     EXPECT_EQ(missingError.path, missing.string());
     EXPECT_EQ(missingError.reason, std::generic_category().message(ENOENT));
+    EXPECT_EQ(missingError.error, ENOENT);
 
     const auto folderResult = Loader::load(folder.path());
     const auto& folderError = as<QuillaneSettingsFileReadError>(folderResult);
     EXPECT_EQ(folderError.reason, std::generic_category().message(EISDIR));
+    EXPECT_EQ(folderError.error, EISDIR);
 }
 
 TEST(QuillaneSettingsFileLoader, SizeQueryReportsRegularFilesOnly) {
@@ -175,7 +177,8 @@ TEST(QuillaneSettingsFileLoader, PipeThatGivesNoDataInTimeIsAReadErrorThatSaysSo
     EXPECT_EQ(as<QuillaneSettingsFileReadError>(*loaded),
               (QuillaneSettingsFileReadError{pipe.path().string(),
                                              "it gave no data in time: nothing more came from it within 0 seconds (is "
-                                             "it a named pipe that nothing writes to?)"}));
+                                             "it a named pipe that nothing writes to?)",
+                                             ETIMEDOUT}));
 }
 
 TEST(QuillaneSettingsFileLoader, PipeFilledByAnotherProgramIsReadToItsEnd) {

@@ -29,6 +29,9 @@ public:
     std::optional<std::string> damageNotice;
     // What loads answer instead of the stored record: an unreadable record recovered to defaults.
     std::optional<PreferencesLoadResult> loadAnswer;
+    // What a refused save says to a caller that asks (through reserveWrite); nothing: no words,
+    // as mutateLatest alone gives none.
+    std::optional<std::string> refusalWords;
     int loadCount = 0;
     int mutationCount = 0;
 
@@ -55,6 +58,15 @@ public:
         mutation(latest);
         stored = latest;
         return stored;
+    }
+
+    std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override {
+        (void)problem;
+        return PreferencesWriteReservation([this](const PreferencesMutation& mutation, std::string* mutateProblem) {
+            auto saved = mutateLatest(mutation);
+            if (!saved && mutateProblem != nullptr && refusalWords) *mutateProblem = *refusalWords;
+            return saved;
+        });
     }
 
 private:

@@ -7,7 +7,8 @@
 
 namespace ulvo::test {
 
-// The recovery journal in memory: a save merges into what is stored, as the real store does.
+// The recovery journal in memory: a save adds its new entries on top of what is stored, as the
+// real store does.
 class FakeRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
 public:
     QuillaneRecoveryJournal stored;
@@ -18,7 +19,7 @@ public:
         return loadAnswer ? *loadAnswer : QuillaneRecoveryJournalLoadResult{stored, false, std::nullopt};
     }
     std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override {
-        stored = journal.merging(stored);
+        stored = journal.addingNewEntriesTo(stored);
         return stored;
     }
 };

@@ -11,13 +11,17 @@
 
 namespace ulvo::test {
 
-// The last rollback record and the apply lock in memory. Writes "rollback.load", "rollback.save",
-// "rollback.clear", "lock.acquire" and "lock.release" into the event log when given one.
+// The last rollback record, the record of an apply in progress and the apply lock in memory.
+// Writes "rollback.load", "rollback.save", "rollback.clear", "pending.save", "pending.clear",
+// "lock.acquire" and "lock.release" into the event log when given one.
 class FakeRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
     explicit FakeRollbackStore(EventLog log = nullptr) : log_(std::move(log)) {}
 
     std::optional<DisplayDesiredStateRollbackRecord> stored;
+    std::optional<DisplayDesiredStateRollbackRecord> pending;
+    // What a refused save says.
+    std::string saveRefusal = "The settings suite cannot be written.";
     // Saves and clears change nothing (a defaults suite that cannot be written).
     bool refuseWrites = false;
     // Saves after this many succeed are refused (nullopt: no limit).
@@ -38,15 +42,19 @@ public:
         logEvent(log_, "rollback.load");
         return stored;
     }
-    void saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override {
+    std::optional<std::string> saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override {
         logEvent(log_, "rollback.save");
-        if (refuseWrites || (savesBeforeRefusing && saveCount >= *savesBeforeRefusing)) {
-            return;
-        }
-        ++saveCount;
-        stored = record;
-        if (mangle) {
-            mangle(*stored);
+        return saveInto(stored, record);
+    }
+    std::optional<DisplayDesiredStateRollbackRecord> loadPendingRollback() override { return pending; }
+    std::optional<std::string> savePendingRollback(const DisplayDesiredStateRollbackRecord& record) override {
+        logEvent(log_, "pending.save");
+        return saveInto(pending, record);
+    }
+    void clearPendingRollback() override {
+        logEvent(log_, "pending.clear");
+        if (!refuseWrites) {
+            pending.reset();
         }
     }
     void clearLastRollback() override {
@@ -73,6 +81,19 @@ public:
     }
 
 private:
+    std::optional<std::string> saveInto(std::optional<DisplayDesiredStateRollbackRecord>& slot,
+                                        const DisplayDesiredStateRollbackRecord& record) {
+        if (refuseWrites || (savesBeforeRefusing && saveCount >= *savesBeforeRefusing)) {
+            return saveRefusal;
+        }
+        ++saveCount;
+        slot = record;
+        if (mangle) {
+            mangle(*slot);
+        }
+        return std::nullopt;
+    }
+
     EventLog log_;
 };
 

@@ -1,5 +1,6 @@
 #include "Services/CLI/Commands/CLIImportPreviewCommand.h"
 
+#include <cerrno>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -62,8 +63,22 @@ std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& fi
     // validates the document exactly as the settings window's import does.
     auto loaded = QuillaneSettingsFileLoader::load(filePath);
     if (const auto* readError = std::get_if<QuillaneSettingsFileReadError>(&loaded)) {
-        return cli.fail(ExitCode::notFound, "설정 파일을 읽지 못했습니다: " + filePath + " — " + readError->reason,
-                        json);
+        // Only a file that is not there is "not found"; a folder is the wrong argument, and a file
+        // that may not be read or gave no data in time is there but failed.
+        auto code = ExitCode::failure;
+        std::string reason = readError->reason;
+        switch (readError->error) {
+        case ENOENT:
+        case ENOTDIR: code = ExitCode::notFound; break;
+        case EISDIR:
+            code = ExitCode::usageError;
+            reason = "it is a folder, not a settings file";
+            break;
+        case EACCES:
+        case EPERM: reason = "you may not read it (" + reason + "); check its permissions"; break;
+        default: break;
+        }
+        return cli.fail(code, "설정 파일을 읽지 못했습니다: " + filePath + " — " + reason, json);
     }
     if (const auto* documentError = std::get_if<QuillaneSettingsDocumentError>(&loaded)) {
         if (std::holds_alternative<QuillaneSettingsDocumentError::FileTooLarge>(documentError->value)) {

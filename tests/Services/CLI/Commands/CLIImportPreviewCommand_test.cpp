@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -152,9 +156,30 @@ TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused) {
     EXPECT_EQ(standardError.rfind("설정 파일을 읽지 못했습니다: " + missing + " — ", 0), 0u) << standardError;
     EXPECT_GT(standardError.size(), ("설정 파일을 읽지 못했습니다: " + missing + " — \n").size());
 
+    // A folder is the wrong argument, not a missing file.
     standardError.clear();
-    EXPECT_EQ(preview({"import-plan", "--file", dir.path().string(), "--json"}), 2) << "a folder is not readable";
-    EXPECT_EQ(errorJSON()["exitCode"], 2);
+    EXPECT_EQ(preview({"import-plan", "--file", dir.path().string(), "--json"}), 1);
+    EXPECT_EQ(errorJSON()["exitCode"], 1);
+    EXPECT_EQ(errorJSON()["message"],
+              "설정 파일을 읽지 못했습니다: " + dir.path().string() + " — it is a folder, not a settings file");
+
+    // A file that is there but may not be read failed; it is not "not found". Read as another user,
+    // since root may read anything.
+    const auto guarded = writeFile("guarded.json", documentText());
+    ASSERT_EQ(::chmod(guarded.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+        standardError.clear();
+        const auto code = preview({"import-plan", "--file", guarded});
+        const bool worded = standardError.find(guarded + " — you may not read it (Permission denied)") !=
+                            std::string::npos;
+        ::_exit(worded ? code : 91);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "90: could not become another user; 91: the words were not there";
 
     const std::string formatPrefix = "설정 파일 형식이 올바르지 않습니다: ";
     std::string foreign = documentText();

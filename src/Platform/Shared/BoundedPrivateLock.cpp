@@ -1,0 +1,224 @@
+#include "Platform/Shared/BoundedPrivateLock.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <tuple>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "Platform/Shared/BoundedFileRead.h"
+
+namespace ulvo::platform {
+namespace {
+
+using LockPathFault = PrivatePathProblem::Fault;
+
+// The kernel's table is one line per lock; a machine with very many locks is cut short rather
+// than read without bound, and then the holder may go unnamed.
+constexpr std::size_t lockTableReadLimit = 1024 * 1024;
+
+// The lock files whose last wait in this process ran out, by path, device and inode (an inode
+// number alone may pass to another file once the first is gone).
+using StuckLockFile = std::tuple<std::string, dev_t, ino_t>;
+struct StuckLockFiles {
+    std::mutex mutex;
+    std::set<StuckLockFile> files;
+};
+
+StuckLockFiles& stuckLockFiles() {
+    static StuckLockFiles stuck;
+    return stuck;
+}
+
+// The command name and state of process `pid`, from /proc/<pid>/stat ("1234 (name) T ...").
+void readLockHolderStatus(FlockHolder& holder) {
+    const auto read = readFileBounded("/proc/" + std::to_string(holder.pid) + "/stat", 4096,
+                                      std::chrono::milliseconds(0));
+    const auto* text = std::get_if<std::string>(&read);
+    if (text == nullptr) return;
+    const auto open = text->find('(');
+    const auto close = text->rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return;
+    holder.command = text->substr(open + 1, close - open - 1);
+    if (close + 2 < text->size()) {
+        const char state = (*text)[close + 2];
+        holder.stopped = state == 'T' || state == 't';
+    }
+}
+
+} // namespace
+
+std::string lockWaitSecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return std::string(text) + (seconds == 1 ? " second" : " seconds");
+}
+
+std::optional<FlockHolder> flockHolderOf(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return std::nullopt;
+    const auto read = readFileBounded("/proc/locks", lockTableReadLimit, std::chrono::milliseconds(0));
+    const auto* table = std::get_if<std::string>(&read);
+    if (table == nullptr) return std::nullopt;
+    std::istringstream lines(*table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:56789 0 EOF"; a waiter's line has "->" after the number.
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pidText, where;
+        fields >> number >> kind;
+        if (kind == "->") continue;
+        fields >> mode >> access >> pidText >> where;
+        if (kind != "FLOCK") continue;
+        unsigned major = 0, minor = 0;
+        std::uint64_t inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%" SCNu64, &major, &minor, &inode) != 3) continue;
+        if (inode != status.st_ino || ::makedev(major, minor) != status.st_dev) continue;
+        FlockHolder holder;
+        try {
+            holder.pid = static_cast<pid_t>(std::stol(pidText));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (holder.pid <= 0) continue;
+        readLockHolderStatus(holder);
+        return holder;
+    }
+    return std::nullopt;
+}
+
+std::string flockHolderText(const FlockHolder& holder) {
+    std::string text = "process " + std::to_string(holder.pid);
+    if (!holder.command.empty()) text += " (" + holder.command + ")";
+    if (holder.stopped) text += ", which is stopped";
+    return text;
+}
+
+BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
+                                               const LockWaitBound& bound, std::string_view holders) {
+    const auto path = folder.path() / name;
+    const auto opened = openPrivateLockFile(folder, name);
+    if (opened.descriptor < 0) return {-1, privateLockFileProblemText(*opened.problem)};
+    const int descriptor = opened.descriptor;
+    struct stat status {};
+    (void)::fstat(descriptor, &status);
+    const StuckLockFile identity{path.string(), status.st_dev, status.st_ino};
+    auto& stuck = stuckLockFiles();
+    bool stuckBefore;
+    {
+        const std::lock_guard guard(stuck.mutex);
+        stuckBefore = stuck.files.contains(identity);
+    }
+    const double waitSeconds = stuckBefore ? 0 : bound.waitSeconds;
+    const auto deadline = deadlineAfter(bound.clock->monotonicNow(), waitSeconds);
+    while (true) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            if (stuckBefore) {
+                const std::lock_guard guard(stuck.mutex);
+                stuck.files.erase(identity);
+            }
+            return {descriptor, {}};
+        }
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (error != EWOULDBLOCK) {
+            ::close(descriptor);
+            return {-1, "Cannot lock " + path.string() + ": " + std::strerror(error) + "."};
+        }
+        if (bound.clock->monotonicNow() >= deadline) break;
+        bound.sleeper->sleep(bound.pollIntervalSeconds);
+    }
+    {
+        const std::lock_guard guard(stuck.mutex);
+        stuck.files.insert(identity);
+    }
+    const auto holder = flockHolderOf(descriptor);
+    ::close(descriptor);
+    std::string who(holders);
+    if (holder) who += " (" + flockHolderText(*holder) + ")";
+    std::string text = "Cannot take the lock file " + path.string() + ": " + who +
+                       (stuckBefore ? " still holds it, as it did through the last wait of " +
+                                          lockWaitSecondsText(bound.waitSeconds) + ", so it was not waited for again."
+                                    : " still held it after " + lockWaitSecondsText(bound.waitSeconds) + ".");
+    if (holder && holder->stopped) {
+        text += " Continue that process (kill -CONT " + std::to_string(holder->pid) + ") or end it, then try again.";
+    } else {
+        text += " Try again once it has finished.";
+    }
+    return {-1, std::move(text)};
+}
+
+std::string privateLockFolderProblemText(const PrivatePathProblem& problem, const std::filesystem::path& lockPath) {
+    const auto folder = problem.path.string();
+    const auto quoted = shellQuoted(problem.path);
+    const std::string subject = "Cannot use the lock file " + lockPath.string() + ": ";
+    switch (problem.fault) {
+    case LockPathFault::cannotCreate:
+        return "Cannot create the folder " + folder + " for the lock file " + lockPath.string() + ": " +
+               std::strerror(problem.error) + ". Check that you may write to " + problem.path.parent_path().string() +
+               ", then try again.";
+    case LockPathFault::cannotOpen:
+        return subject + "its folder " + folder + " cannot be opened: " + std::strerror(problem.error) + ".";
+    case LockPathFault::symbolicLink:
+        if (problem.owner == ::geteuid()) {
+            return subject + "its folder " + folder +
+                   " is a symbolic link, and the lock is kept only in a folder itself. Put the folder in the link's "
+                   "place, then try again.";
+        }
+        return subject + "its folder " + folder + " is a symbolic link that belongs to " +
+               userDescription(problem.owner) +
+               ", not to you, so that user chooses where the lock is kept. Have the link removed (by its owner or "
+               "root: rm " +
+               quoted + "), then try again.";
+    case LockPathFault::wrongKind:
+        return subject + folder + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " +
+               quoted + " " + shellQuoted(problem.path.string() + ".moved") + "), then try again.";
+    case LockPathFault::foreignOwner:
+        return subject + "its folder " + folder + " belongs to " + userDescription(problem.owner) + ", not to you (" +
+               userDescription(::geteuid()) +
+               "), so that user could hold or remove the lock. Have it given to you (by root: chown -R " +
+               userNameForCommands(::geteuid()) + " " + quoted + "), then try again.";
+    case LockPathFault::openToOthers:
+        return subject + "its folder " + folder + " is open to other users (mode " + permissionText(problem.mode) +
+               "), so they could hold or remove the lock. Make it writable by you alone (chmod go-w " + quoted +
+               "), then try again.";
+    }
+    return subject + "its folder " + folder + " cannot be used.";
+}
+
+std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
+    const auto quoted = shellQuoted(problem.path);
+    const std::string subject = "Cannot use the lock file " + problem.path.string() + ": ";
+    switch (problem.fault) {
+    case LockPathFault::cannotCreate:
+    case LockPathFault::cannotOpen:
+        return "Cannot open the lock file " + problem.path.string() + ": " + std::strerror(problem.error) + ".";
+    case LockPathFault::symbolicLink:
+        return subject + "it is a symbolic link (of " + userDescription(problem.owner) +
+               "), not a file. Remove the link (rm " + quoted + "), then try again.";
+    case LockPathFault::wrongKind:
+        return subject + "it is " + problem.foundInstead + ", not a file. Remove it (rm " +
+               (problem.foundInstead == "a folder" ? "-r " : "") + quoted + "), then try again.";
+    case LockPathFault::foreignOwner:
+        return subject + "it belongs to " + userDescription(problem.owner) + ", not to you (" +
+               userDescription(::geteuid()) + "), so that user could hold the lock. Have it removed (by its owner or "
+               "root: rm " + quoted + "), then try again.";
+    case LockPathFault::openToOthers:
+        return subject + "other users may open it (mode " + permissionText(problem.mode) +
+               "), so they could hold the lock. Remove it (rm " + quoted +
+               "), then try again: a private one is made in its place.";
+    }
+    return subject + "it cannot be used.";
+}
+
+} // namespace ulvo::platform

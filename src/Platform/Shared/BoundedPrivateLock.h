@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
+#include "Platform/Shared/PrivatePaths.h"
+
+namespace ulvo::platform {
+
+// How long a lock is waited for: polled every `pollIntervalSeconds` until `waitSeconds` have
+// passed on `clock`. Never a wait without end, so a holder that is stopped, stuck in a slow
+// disk or owned by someone else makes the caller fail with words instead of freezing it.
+struct LockWaitBound {
+    const Clock* clock = nullptr;
+    Sleeper* sleeper = nullptr;
+    double waitSeconds = 0;
+    double pollIntervalSeconds = 0.01;
+};
+
+struct BoundedPrivateLockResult {
+    // An open descriptor holding an exclusive flock (close-on-exec), or -1; the caller closes it,
+    // which releases the lock.
+    int descriptor = -1;
+    // Set exactly when `descriptor` is -1: one or two sentences naming the lock file, what is
+    // wrong or who holds it, and what to do.
+    std::string problem;
+};
+
+// Opens the lock file `name` in the checked `folder` (openPrivateLockFile: no link, a regular
+// file of this user that nobody else may open) and takes an exclusive flock on it within
+// `bound`. `holders` says who may hold the lock ("another Ulvo window or command saving
+// settings"); the sentence for a wait that ran out adds the process that holds it, as the
+// kernel's lock table names it, and whether it is stopped.
+//
+// A lock whose wait ran out in this process is not waited for again until it has once been
+// taken: the next attempts try once and fail at once while it is still held, so a stuck holder
+// costs an interface one wait, not one per save.
+BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
+                                               const LockWaitBound& bound, std::string_view holders);
+
+// What is wrong with the folder that is to hold the lock file `lockPath`, and what to do.
+std::string privateLockFolderProblemText(const PrivatePathProblem& problem, const std::filesystem::path& lockPath);
+// What is wrong with the lock file itself, and what to do.
+std::string privateLockFileProblemText(const PrivatePathProblem& problem);
+
+// The process that holds a flock on the file open as `descriptor`, from the kernel's lock
+// table: "process 1234 (ulvo)", with ", which is stopped" added for a stopped one. Nothing when
+// the table names no holder other than the lock's own descriptor or cannot be read.
+struct FlockHolder {
+    pid_t pid = 0;
+    // The process's command name; empty when it cannot be read.
+    std::string command;
+    bool stopped = false;
+};
+std::optional<FlockHolder> flockHolderOf(int descriptor);
+
+// The holder as the sentence of a wait that ran out names it.
+std::string flockHolderText(const FlockHolder& holder);
+
+// "5 seconds", "0.5 seconds", "1 second".
+std::string lockWaitSecondsText(double seconds);
+
+} // namespace ulvo::platform

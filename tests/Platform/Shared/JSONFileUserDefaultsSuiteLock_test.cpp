@@ -1,0 +1,266 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/ManualClock.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/PrivatePaths.h"
+#include "Support/Fakes/FakeSleeper.h"
+#include "Support/NamedPipeSafetyNet.h"
+#include "Support/TempDir.h"
+
+namespace ulvo::platform {
+namespace {
+
+// The system's own "nobody": another user that the test machine has.
+constexpr uid_t suiteLockOtherUser = 65534;
+
+bool suiteLockHasText(const std::string& message, const std::string& part) {
+    return message.find(part) != std::string::npos;
+}
+
+struct SuiteLockFixture {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>(*clock);
+
+    std::unique_ptr<JSONFileUserDefaults> open(const std::filesystem::path& folder) {
+        auto opened = JSONFileUserDefaults::open("com.pelloran.ulvo", folder, clock,
+                                                 JSONFileUserDefaults::LockWait{sleeper, 2, 0.01});
+        EXPECT_FALSE(opened.error.has_value());
+        return std::move(opened.defaults);
+    }
+};
+
+// A child process that takes the lock file's flock and then stops itself, as a command line
+// stopped in the middle of its write does. Killed (and reaped) with the object.
+class StoppedLockHolder {
+public:
+    explicit StoppedLockHolder(const std::filesystem::path& lock) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int descriptor = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+            if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0) ::_exit(1);
+            ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        int status = 0;
+        stopped_ = pid_ > 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    }
+    ~StoppedLockHolder() { end(); }
+    StoppedLockHolder(const StoppedLockHolder&) = delete;
+    StoppedLockHolder& operator=(const StoppedLockHolder&) = delete;
+
+    bool stopped() const { return stopped_; }
+    pid_t pid() const { return pid_; }
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool stopped_ = false;
+};
+
+TEST(JSONFileUserDefaultsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundAndIsNamed) {
+    ulvo::test::TempDir folder;
+    SuiteLockFixture fixture;
+    auto defaults = fixture.open(folder.path());
+    ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
+    StoppedLockHolder holder(defaults->lockPath());
+    ASSERT_TRUE(holder.stopped());
+
+    // Before the bound the write waited in flock for as long as the holder stayed stopped.
+    const auto written = ulvo::test::resultOrRelease<UserDefaultsStatus>(
+        [&defaults] { return defaults->setValue("k", 2); }, [&holder] { holder.end(); });
+    ASSERT_TRUE(written.has_value()) << "the write waited for the stopped holder";
+    ASSERT_FALSE(written->succeeded());
+    const auto& message = written->error->message;
+    EXPECT_EQ(written->error->kind, UserDefaultsErrorKind::unavailable);
+    EXPECT_TRUE(suiteLockHasText(message, "Cannot take the lock file " + defaults->lockPath().string())) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "(process " + std::to_string(holder.pid()))) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "which is stopped) still held it after 2 seconds")) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "kill -CONT " + std::to_string(holder.pid()))) << message;
+    const auto waited = fixture.sleeper->sleeps();
+    EXPECT_GE(waited.size(), 200u) << "polled on the clock until the bound";
+    EXPECT_LE(waited.size(), 202u);
+
+    // Reads need no lock; the next write does not wait for the same stuck holder again.
+    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));
+    fixture.sleeper->clearSleeps();
+    const auto again = defaults->setValue("k", 3);
+    ASSERT_FALSE(again.succeeded());
+    EXPECT_TRUE(suiteLockHasText(again.error->message, "so it was not waited for again")) << again.error->message;
+    EXPECT_TRUE(fixture.sleeper->sleeps().empty());
+
+    // Once the holder is gone, writes work and wait again when they must.
+    holder.end();
+    EXPECT_TRUE(defaults->setValue("k", 4).succeeded());
+    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(4));
+}
+
+// What a case puts in the way of the suite, and the words of the refusal.
+struct HostileSuiteCase {
+    std::string name;
+    std::function<void(const std::filesystem::path& root, const std::filesystem::path& folder)> arrange;
+    std::vector<std::string> writeWords;
+    // Empty: reads are not refused (the case concerns the lock only).
+    std::vector<std::string> readWords;
+};
+
+std::vector<std::string> hostileSuiteFolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(JSONFileUserDefaultsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWrittenOrRead) {
+    const std::string me = userDescription(::geteuid());
+    const std::string them = userDescription(suiteLockOtherUser);
+    const auto plantedSuite = [](const std::filesystem::path& folder) {
+        std::ofstream(folder / "com.pelloran.ulvo.json")
+            << R"({"values" : {"k" : {"type" : "string", "value" : "planted"}}, "version" : 1})";
+    };
+    const std::vector<HostileSuiteCase> cases{
+        {"another user's folder, open to all, with their values in it",
+         [&](const std::filesystem::path&, const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder);
+             plantedSuite(folder);
+             ASSERT_EQ(::chown((folder / "com.pelloran.ulvo.json").c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
+             ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+             ASSERT_EQ(::chown(folder.c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
+         },
+         {"belongs to " + them + ", not to you (" + me + ")", "chown -R "},
+         {"belongs to " + them, "ULVO_DEFAULTS_DIR"}},
+        {"my folder, open to others",
+         [&](const std::filesystem::path&, const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder);
+             plantedSuite(folder);
+             ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+         },
+         {"is open to other users (mode 1777)", "chmod go-w"},
+         {"is open to other users (mode 1777)"}},
+        {"the lock a link into my own settings",
+         [&](const std::filesystem::path& root, const std::filesystem::path& folder) {
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             std::filesystem::create_directories(root / "home" / ".config");
+             std::filesystem::create_symlink(root / "home" / ".config" / "victim", folder / "com.pelloran.ulvo.lock");
+         },
+         {"it is a symbolic link", "rm '"},
+         {}},
+        {"a folder in the lock's place",
+         [&](const std::filesystem::path&, const std::filesystem::path& folder) {
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             std::filesystem::create_directory(folder / "com.pelloran.ulvo.lock");
+         },
+         {"it is a folder, not a file", "rm -r '"},
+         {}},
+        {"another user's lock that everyone may open",
+         [&](const std::filesystem::path&, const std::filesystem::path& folder) {
+             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+             const auto lock = folder / "com.pelloran.ulvo.lock";
+             std::ofstream(lock) << "";
+             ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+             ASSERT_EQ(::chown(lock.c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
+         },
+         {"it belongs to " + them},
+         {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ulvo::test::TempDir root;
+        const auto folder = root / "defaults";
+        testCase.arrange(root.path(), folder);
+        const auto before = hostileSuiteFolderNames(folder);
+        SuiteLockFixture fixture;
+        auto defaults = fixture.open(folder);
+
+        const auto written = ulvo::test::resultWithoutHanging<UserDefaultsStatus>(
+            [&defaults] { return defaults->setValue("k", 2); }, {});
+        ASSERT_TRUE(written.has_value()) << "the write waited";
+        ASSERT_FALSE(written->succeeded());
+        for (const auto& word : testCase.writeWords) {
+            EXPECT_TRUE(suiteLockHasText(written->error->message, word)) << written->error->message;
+        }
+        EXPECT_TRUE(fixture.sleeper->sleeps().empty()) << "a refusal does not wait";
+        EXPECT_EQ(hostileSuiteFolderNames(folder), before) << "nothing was written into the folder";
+        EXPECT_FALSE(std::filesystem::exists(root / "home" / ".config" / "victim"));
+
+        const auto read = defaults->value("k");
+        if (testCase.readWords.empty()) {
+            EXPECT_FALSE(read.error.has_value()) << read.error->message;
+            continue;
+        }
+        ASSERT_TRUE(read.error.has_value()) << "the planted value was read";
+        EXPECT_FALSE(read.value.has_value());
+        EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::unavailable);
+        for (const auto& word : testCase.readWords) {
+            EXPECT_TRUE(suiteLockHasText(read.error->message, word)) << read.error->message;
+        }
+    }
+}
+
+// A file system of a few pages, mounted for the test and gone with it.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::filesystem::path& where) : where_(where) {
+        std::filesystem::create_directory(where_);
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path where_;
+    bool mounted_ = false;
+};
+
+TEST(JSONFileUserDefaultsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftBehind) {
+    ulvo::test::TempDir root;
+    const SmallFileSystem disk(root / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const auto folder = root / "disk" / "defaults";
+    SuiteLockFixture fixture;
+    auto defaults = fixture.open(folder);
+    ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
+
+    const auto written = defaults->setValue("big", UserDefaultsValue::data(std::string(256 * 1024, 'x')));
+    ASSERT_FALSE(written.succeeded());
+    const auto& message = written.error->message;
+    EXPECT_TRUE(suiteLockHasText(message, defaults->filePath().string())) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "the disk mounted at " + (root / "disk").string() + " is full")) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "(No space left on device); free some space on it, then try again"))
+        << message;
+    EXPECT_FALSE(suiteLockHasText(message, "lock")) << message;
+    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));
+    EXPECT_EQ(hostileSuiteFolderNames(folder),
+              (std::vector<std::string>{"com.pelloran.ulvo.json", "com.pelloran.ulvo.lock"}));
+}
+
+} // namespace
+} // namespace ulvo::platform

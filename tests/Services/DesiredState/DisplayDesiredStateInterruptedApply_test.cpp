@@ -1,0 +1,146 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/ManualClock.h"
+#include "Models/DisplayIdentity.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Services/DesiredState/DesiredStateFakes.h"
+#include "Services/DesiredState/DisplayDesiredStateApplier.h"
+#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Support/Fakes/FakeSleeper.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+ColorAdjustment interruptedApplyGamma(double gamma) {
+    ColorAdjustment adjustment;
+    adjustment.gamma = gamma;
+    return adjustment;
+}
+
+DisplaySnapshot interruptedApplyMonitor() {
+    DisplaySnapshot display;
+    display.id = 2;
+    display.name = "Studio";
+    display.vendorNumber = 1;
+    display.modelNumber = 2;
+    display.serialNumber = 3;
+    display.bounds = {2000, 0, 1920, 1080};
+    return display;
+}
+
+// One monitor, the rollback record kept in a real settings suite (as the command line keeps it),
+// the preferences, journal and colour tables in memory.
+struct InterruptedApplyWorld {
+    test::TempDir dir;
+    DisplaySnapshot studio = interruptedApplyMonitor();
+    std::string identity = DisplayIdentity::of(studio).rawValue;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<test::FakeSleeper> sleeper = std::make_shared<test::FakeSleeper>(*clock);
+    std::shared_ptr<test::FakeGammaPlatform> gamma = std::make_shared<test::FakeGammaPlatform>();
+    std::shared_ptr<GammaController> controller = std::make_shared<GammaController>(gamma);
+    std::shared_ptr<test::FakePreferencesStore> preferences = std::make_shared<test::FakePreferencesStore>();
+    std::shared_ptr<test::FakeRecoveryJournalStore> journal = std::make_shared<test::FakeRecoveryJournalStore>();
+
+    std::shared_ptr<UserDefaultsDisplayDesiredStateRollbackStore> rollbackStore() {
+        UserDefaultsDisplayDesiredStateRollbackStore::Configuration configuration;
+        configuration.defaults = std::shared_ptr<platform::UserDefaults>(
+            platform::JSONFileUserDefaults::open("com.pelloran.ulvo", dir / "defaults").defaults);
+        configuration.temporaryDirectory = dir / "defaults";
+        configuration.clock = clock;
+        configuration.sleeper = sleeper;
+        return std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(configuration);
+    }
+
+    DisplayDesiredStateApplier applier() { return {preferences, rollbackStore(), journal, controller, clock}; }
+
+    DisplayDesiredStatePlan planTo(double from, double to) const {
+        DisplayDesiredStateChange change;
+        change.status = DisplayDesiredStatePlan::Status::planned;
+        change.displayID = studio.id;
+        change.displayName = studio.name;
+        change.identityRawValue = identity;
+        change.adjustmentStorageKey = identity;
+        change.selector = "displayID:2";
+        change.current = interruptedApplyGamma(from);
+        change.desired = interruptedApplyGamma(to);
+        change.changedFields = {"gamma"};
+        change.isSafeSoftwareOnly = true;
+        DisplayDesiredStatePlan plan;
+        plan.changes = {change};
+        return plan;
+    }
+
+    void expectShown(double value) const {
+        const auto expected = controller->makeTransferTables(interruptedApplyGamma(value));
+        ASSERT_TRUE(gamma->loaded().contains(studio.id));
+        EXPECT_EQ(gamma->loaded().at(studio.id).red, expected.red) << "the display does not show gamma " << value;
+    }
+};
+
+TEST(DisplayDesiredStateInterruptedApply, AnApplyKilledAfterItsCaptureLeavesTheWayBackToTheLastCompletedOne) {
+    InterruptedApplyWorld world;
+    world.preferences->stored.displayAdjustments[world.identity] = interruptedApplyGamma(0.9);
+    const auto first = world.applier().apply(world.planTo(0.9, 1.2));
+    ASSERT_TRUE(first.blocked.empty()) << first.blocked.front();
+    world.expectShown(1.2);
+
+    // The second apply is killed where it first writes a display: its rollback record is stored
+    // by then, and nothing else of it is.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        world.gamma->onSet = [](platform::DisplayID) { ::_exit(9); };
+        (void)world.applier().apply(world.planTo(1.2, 1.4));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the apply was not interrupted where meant";
+
+    const auto rolledBack = world.applier().rollback({world.studio});
+    EXPECT_TRUE(rolledBack.blocked.empty()) << rolledBack.blocked.front();
+    ASSERT_EQ(rolledBack.rolledBack.size(), 1u);
+    EXPECT_EQ(rolledBack.rolledBack.front().restored, interruptedApplyGamma(0.9));
+    world.expectShown(0.9);
+    EXPECT_EQ(world.preferences->stored.displayAdjustments.at(world.identity), interruptedApplyGamma(0.9));
+
+    // Nothing of the interrupted apply is left to roll back to.
+    const auto store = world.rollbackStore();
+    EXPECT_FALSE(store->loadLastRollback().has_value());
+    EXPECT_FALSE(store->loadPendingRollback().has_value());
+}
+
+TEST(DisplayDesiredStateInterruptedApply, ARollbackThatWouldChangeNothingIsNotReportedAsDone) {
+    test::desired_state::ApplierCollaborators world;
+    const auto studio = interruptedApplyMonitor();
+    const auto identity = DisplayIdentity::of(studio).rawValue;
+    // A record whose values to restore are the ones saved now.
+    DisplayDesiredStateRollbackRecord record;
+    record.id = UUID::random();
+    record.createdAt = DisplayDesiredStateRollbackRecord::storableDate(world.clock->now());
+    record.previousAdjustmentsByDisplayIdentity[identity] = interruptedApplyGamma(1.2);
+    record.appliedAdjustmentsByDisplayIdentity[identity] = interruptedApplyGamma(1.4);
+    record.displayNamesByIdentity[identity] = "Studio";
+    record.displayIDsByIdentity[identity] = 2;
+    world.rollbackStore->stored = record;
+    world.preferences->stored.displayAdjustments[identity] = interruptedApplyGamma(1.2);
+
+    const auto result = world.applier.rollback({studio});
+    EXPECT_TRUE(result.rolledBack.empty());
+    EXPECT_EQ(result.blocked, std::vector<std::string>{std::string(
+                                  DisplayDesiredStateApplier::rollbackChangedNothingText) +
+                                                      " Studio."});
+    ASSERT_EQ(world.journal->stored.entries.size(), 1u);
+    EXPECT_EQ(world.journal->stored.entries.front().status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(world.journal->stored.entries.front().summary, "display.toml rollback changed nothing");
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,5 +1,6 @@
 #include "Support/BackgroundProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,22 +12,21 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Support/RunCommand.h"
+
 namespace ulvo::test {
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
                                      const std::map<std::string, std::string>& environment,
                                      const std::filesystem::path& outputFolder)
-    : errorPath_(outputFolder / "background-stderr") {
+    : program_(argv.empty() ? std::string() : argv.front()), errorPath_(outputFolder / "background-stderr") {
     const auto outputPath = outputFolder / "background-stdout";
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        for (const auto& [name, value] : environment) {
-            if (value.empty())
-                ::unsetenv(name.c_str());
-            else
-                ::setenv(name.c_str(), value.c_str(), 1);
-        }
+        // A process group of its own, so that whatever it starts ends with it.
+        ::setpgid(0, 0);
+        applyChildEnvironment(environment);
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -44,6 +44,8 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
 
 BackgroundProcess::~BackgroundProcess() {
     stop();
+    if (const auto report = sanitizerReport(); !report.empty())
+        ADD_FAILURE() << program_ << " (pid " << pid_ << ") ended with a sanitizer report:\n" << report;
 }
 
 bool BackgroundProcess::running() {
@@ -54,7 +56,10 @@ bool BackgroundProcess::running() {
 }
 
 int BackgroundProcess::stop() {
-    if (!running()) return status_;
+    if (!running()) {
+        endGroup();
+        return status_;
+    }
     ::kill(pid_, SIGTERM);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (running()) {
@@ -67,7 +72,48 @@ int BackgroundProcess::stop() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    endGroup();
     return status_;
+}
+
+void BackgroundProcess::endGroup() {
+    // What it started and left behind (a helper, a bus it launched, a service a bus started for
+    // it) would outlive the test: once the program itself has ended, its group goes too.
+    if (pid_ > 0 && reaped_) ::kill(-pid_, SIGKILL);
+}
+
+::testing::AssertionResult BackgroundProcess::stopsCleanly() {
+    const int status = stop();
+    const auto report = sanitizerReport();
+    if (!report.empty())
+        return ::testing::AssertionFailure() << program_ << " ended with a sanitizer report:\n" << report;
+    if (!WIFEXITED(status))
+        return ::testing::AssertionFailure()
+               << program_ << " was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1)
+               << " instead of exiting when asked to\n"
+               << standardError();
+    if (WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << program_ << " exited with status " << WEXITSTATUS(status) << "\n"
+                                             << standardError();
+    return ::testing::AssertionSuccess();
+}
+
+std::string BackgroundProcess::sanitizerReport() const {
+    return sanitizerReportIn(standardError());
+}
+
+std::string sanitizerReportIn(const std::string& text) {
+    // What each sanitizer's report begins with: AddressSanitizer's and LeakSanitizer's error line
+    // (a crash inside them included), UndefinedBehaviorSanitizer's "file:line:column: runtime error:".
+    std::size_t first = std::string::npos;
+    for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "AddressSanitizer:DEADLYSIGNAL",
+                               "LeakSanitizer has encountered a fatal error", "runtime error: "}) {
+        first = std::min(first, text.find(marker));
+    }
+    if (first == std::string::npos) return {};
+    const auto lineStart = text.rfind('\n', first);
+    const std::size_t start = lineStart == std::string::npos ? 0 : lineStart + 1;
+    return text.substr(start, 8000);
 }
 
 std::string BackgroundProcess::standardError() const {

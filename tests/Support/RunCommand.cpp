@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "Support/BackgroundProcess.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -23,6 +26,22 @@ std::string slurp(const std::filesystem::path& path) {
 }
 } // namespace
 
+void applyChildEnvironment(const std::map<std::string, std::string>& environment) {
+    if (!environment.contains("DBUS_SESSION_BUS_ADDRESS")) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    for (const auto& [name, value] : environment) {
+        if (value.empty())
+            ::unsetenv(name.c_str());
+        else
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+std::string leakOptionsWithoutThreadStorage() {
+    const char* inherited = std::getenv("LSAN_OPTIONS");
+    const std::string options = inherited ? inherited : "";
+    return options.empty() ? "use_tls=0" : options + ":use_tls=0";
+}
+
 CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                          const std::string& input) {
     TempDir dir;
@@ -31,12 +50,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::map<st
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        for (const auto& [name, value] : environment) {
-            if (value.empty())
-                ::unsetenv(name.c_str());
-            else
-                ::setenv(name.c_str(), value.c_str(), 1);
-        }
+        applyChildEnvironment(environment);
         int in = ::open(inPath.c_str(), O_RDONLY);
         int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -58,6 +72,9 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::map<st
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.standardOutput = slurp(outPath);
     result.standardError = slurp(errPath);
+    // Whatever the caller expects of the status, a sanitizer's report is a fault of the program.
+    if (const auto report = sanitizerReportIn(result.standardError); !report.empty())
+        ADD_FAILURE() << argv.front() << " ended with a sanitizer report:\n" << report;
     return result;
 }
 

@@ -69,6 +69,9 @@ protected:
         {"XDG_DATA_HOME", (dir / "data").string()},
         {"DISPLAY", ""},
         {"WAYLAND_DISPLAY", ""},
+        // Under the sanitizers: LeakSanitizer's tracer crashes scanning the thread-local storage
+        // of these commands (see leakOptionsWithoutThreadStorage).
+        {"LSAN_OPTIONS", test::leakOptionsWithoutThreadStorage()},
     };
 
     void SetUp() override {

@@ -345,7 +345,8 @@ protected:
                                                      {"XDG_SESSION_TYPE", ""},
                                                      {"DISPLAY", ""},
                                                      {"QT_QPA_PLATFORM", ""},
-                                                     {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                                     // No session bus, and none started for it.
+                                                     {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                                                      {"ULVO_INSTANCE_NAME", ""},
                                                      {"ULVO_INTERFACE_SMOKE_TEST", ""},
                                                      {"ULVO_SIMULATION", (dir / "world.json").string()},
@@ -417,6 +418,7 @@ TEST_F(InterfaceOnSway, ItsWindowsOpenOnTheCompositorAndAnOpenURLBringsTheMainWi
     EXPECT_TRUE(waitOnSway([&] { return mainWindowAmong(interfaceWindows(running.pid())) != nullptr; }))
         << running.standardError();
     EXPECT_TRUE(running.running()) << running.standardError();
+    EXPECT_TRUE(running.stopsCleanly());
 }
 
 bool swayWorldTablesShow(const nlohmann::json& tables, const ColorAdjustment& adjustment) {
@@ -462,6 +464,7 @@ TEST_F(InterfaceOnSway, ASafePresetURLReachesTheInterfaceOnTheCompositor) {
     EXPECT_TRUE(waitOnSway([&] { return swayWorldTablesShow(worldTables(2), night); })) << running.standardError();
     EXPECT_FALSE(swayWorldTablesShow(worldTables(3), night)) << "only the display the URL names";
     EXPECT_TRUE(running.running()) << running.standardError();
+    EXPECT_TRUE(running.stopsCleanly());
 }
 
 // On Wayland a command-line process cannot keep colour tables: its software-colour commands are
@@ -533,6 +536,7 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
         << applied.standardError;
     planWorks();
     EXPECT_TRUE(running.running()) << running.standardError();
+    EXPECT_TRUE(running.stopsCleanly());
 }
 
 // The session as a desktop with a tray has it: a session bus of the test's own, and swaybar
@@ -628,6 +632,7 @@ TEST_F(InterfaceOnSwayWithATray, TheTrayIconOpensThePanelAsAWindowTheCompositorP
     EXPECT_TRUE(waitOnSway([&] { return !floatingAmong(interfaceWindows(running.pid())); })) << running.standardError();
     EXPECT_TRUE(mainWindowAmong(interfaceWindows(running.pid())));
     EXPECT_TRUE(running.running()) << running.standardError();
+    EXPECT_TRUE(running.stopsCleanly());
 }
 
 } // namespace

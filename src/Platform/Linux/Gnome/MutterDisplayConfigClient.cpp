@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Platform/Linux/Gnome/MutterProblemTexts.h"
+#include "Platform/Linux/Gnome/MutterStateMessage.h"
 #include "Platform/Linux/SdBusLibrary.h"
 
 namespace ulvo::platform {
@@ -250,6 +251,14 @@ private:
     bool ok_ = true;
 };
 
+} // namespace
+
+std::optional<MutterDisplayState> readMutterStateMessage(const SdBusLibrary& bus, sd_bus_message* message) {
+    return MutterStateReader(bus, message).read();
+}
+
+namespace {
+
 MutterStateRead readMutterState(const MutterBusCall& call) {
     MutterStateRead read;
     if (call.problem().outcome != MutterCallOutcome::done) {
@@ -267,7 +276,7 @@ MutterStateRead readMutterState(const MutterBusCall& call) {
         read.problem = problem.problem;
         return read;
     }
-    read.state = MutterStateReader(bus, reply.message).read();
+    read.state = readMutterStateMessage(bus, reply.message);
     if (!read.state) {
         read.outcome = MutterCallOutcome::unreadableAnswer;
         read.problem = MutterProblemTexts::withGnomeReason(MutterProblemTexts::unreadableAnswer, "GetCurrentState");

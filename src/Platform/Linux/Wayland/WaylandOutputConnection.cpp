@@ -12,6 +12,7 @@
 #include "Platform/Linux/Wayland/WaylandClientConnection.h"
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
+#include "Platform/Shared/GammaTableValidation.h"
 
 #include "wlr-gamma-control-unstable-v1-client.h"
 #include "wlr-output-management-unstable-v1-client.h"
@@ -457,10 +458,14 @@ std::optional<WaylandShownOutput*> WaylandOutputConnection::State::makeGammaCont
     // while waiting (its record with it), so it is looked up again.
     if (library->wl_display_roundtrip(display) < 0) return std::nullopt;
     output = shownOutputNamed(name);
-    // A control that told no usable size cannot take tables.
-    if (output && output->gammaControl && output->gammaSize.value_or(0) == 0) {
+    // A control that told no usable size cannot take tables: none, or more entries than any
+    // display's tables have (the size is the compositor's to say, and tables of it are made here).
+    if (output && output->gammaControl &&
+        (output->gammaSize.value_or(0) == 0 || *output->gammaSize > maximumGammaTableSize)) {
         dropGammaControl(*output);
         output->gammaFailed = true;
+        // Sent now: a control the compositor still counts keeps other programs from the output.
+        library->wl_display_flush(display);
     }
     return output;
 }

@@ -1,8 +1,10 @@
 #include "Platform/Linux/X11/X11Authority.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ulvo::platform {
 
@@ -35,11 +37,40 @@ private:
 };
 } // namespace
 
+// The bytes of the authority file when it is a regular file within the bound; nothing otherwise.
+// Opened without waiting (a named pipe put in its place answers nothing) and read only as far as
+// the bound and one byte more, so that a file that grows while it is read is refused too.
+std::optional<std::vector<std::uint8_t>> x11AuthorityFileBytes(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) <= maximumX11AuthorityFileBytes) {
+        std::vector<std::uint8_t> read(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t filled = 0;
+        bool failed = false;
+        while (filled < read.size()) {
+            const auto count = ::read(descriptor, read.data() + filled, read.size() - filled);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) failed = true;
+            if (count <= 0) break;
+            filled += static_cast<std::size_t>(count);
+        }
+        if (!failed && filled <= maximumX11AuthorityFileBytes) {
+            read.resize(filled);
+            bytes = std::move(read);
+        }
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
 std::optional<X11Authorisation> readX11Authorisation(const std::filesystem::path& file, X11AuthorityFamily family,
                                                      const std::string& address, int displayNumber) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    EntryReader reader(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    auto bytes = x11AuthorityFileBytes(file);
+    if (!bytes) return std::nullopt;
+    EntryReader reader(std::move(*bytes));
     const std::string wantedNumber = std::to_string(displayNumber);
     while (!reader.done()) {
         const auto entryFamily = reader.number();

@@ -183,6 +183,44 @@ TEST_F(WaylandGammaPlatformTest, SoftwareColourIsUnavailableWhereTheCompositorGi
     }
 }
 
+TEST_F(WaylandGammaPlatformTest, ATableSizeNoDisplayHasIsRefusedBeforeTablesAreMadeForIt) {
+    // The size is the compositor's to say; tables of it are made here. One past the largest table
+    // any display takes, and the largest the protocol can say, are refused like an output without
+    // gamma; the largest a display takes is used.
+    struct Case {
+        const char* what;
+        std::uint32_t size;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"the largest table a display takes", 65536, true},
+        {"one entry more", 65537, false},
+        {"the largest size the protocol can say", 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        serve({gammaTestHead("DP-1", c.size, 0)});
+        auto gamma = makeGamma();
+        EXPECT_EQ(gamma->gammaTableCapacity(first), c.usable ? c.size : 0u);
+        const GammaTestTables tables(256, 256);
+        EXPECT_EQ(gamma->setTransferTables(first, tables.red, tables.green, tables.blue),
+                  c.usable ? DisplayErrorCode::success : DisplayErrorCode::notImplemented);
+        EXPECT_EQ(gamma->getTransferTables(first, 256).error,
+                  c.usable ? DisplayErrorCode::success : DisplayErrorCode::notImplemented);
+        EXPECT_EQ(gamma->unavailableReason(first).empty(), c.usable);
+        EXPECT_EQ(gammaEventsOfKind(*compositor, GammaEventKind::tablesSet).size(), c.usable ? 1u : 0u);
+        if (!c.usable) {
+            // Each of the four asked for a control and gave it up at once, none of them later: one
+            // the compositor still counted would keep other programs from the output.
+            EXPECT_TRUE(compositor->waitForGammaEvents(4));
+            EXPECT_EQ(gammaEventsOfKind(*compositor, GammaEventKind::controlDestroyed).size(), 4u);
+            EXPECT_EQ(compositor->liveGammaControls(), 0u) << "nothing stays held";
+        }
+        gamma.reset();
+        compositor.reset();
+    }
+}
+
 TEST_F(WaylandGammaPlatformTest, BadTablesAndUnknownDisplaysAreRefusedBeforeAnythingIsSent) {
     serve({gammaTestHead("DP-1", 256, 0)});
     auto gamma = makeGamma();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "Support/TempDir.h"
 
@@ -108,6 +109,47 @@ TEST(X11AuthorityTest, AMissingOrTruncatedFileGivesNoCookieAndNoCrash) {
     for (std::size_t cut = 1; cut < 70; cut += 7) {
         writeAuthorityFile(dir / "authority", entries, cut);
         EXPECT_FALSE(readX11Authorisation(dir / "authority", X11AuthorityFamily::local, "desk", 0)) << cut;
+    }
+}
+
+TEST(X11AuthorityTest, AFileOverTheBoundIsNotReadEvenWhereItsEntriesMatch) {
+    ulvo::test::TempDir dir;
+    // Entries of other hosts fill the file up to the bound or past it; this host's comes last.
+    const AuthorityEntry filler{localFamily, "other", "7", cookieScheme, std::string(60000, 'x')};
+    const AuthorityEntry mine{localFamily, "desk", "7", cookieScheme, "mine"};
+    const auto entrySize = [](const AuthorityEntry& entry) {
+        return 2 + 4 * 2 + entry.address.size() + entry.number.size() + entry.name.size() + entry.data.size();
+    };
+    struct Case {
+        const char* what;
+        std::size_t fillers;
+        bool read;
+    };
+    const std::size_t fitting = (maximumX11AuthorityFileBytes - entrySize(mine)) / entrySize(filler);
+    const Case cases[] = {
+        {"at the bound", fitting, true},
+        {"past the bound", fitting + 1, false},
+        {"far past the bound", 4 * fitting, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        std::vector<AuthorityEntry> entries(testCase.fillers, filler);
+        entries.push_back(mine);
+        writeAuthorityFile(dir / "authority", entries);
+        const auto found = readX11Authorisation(dir / "authority", X11AuthorityFamily::local, "desk", 7);
+        EXPECT_EQ(found.has_value(), testCase.read) << std::filesystem::file_size(dir / "authority");
+    }
+}
+
+TEST(X11AuthorityTest, WhatIsNoRegularFileIsNotReadAndNeverWaitedOn) {
+    ulvo::test::TempDir dir;
+    // A named pipe nobody writes to would block a reader for ever; a device such as /dev/zero never
+    // ends; a folder is no file.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    for (const auto& path : {dir / "pipe", std::filesystem::path("/dev/zero"), dir / "folder"}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_FALSE(readX11Authorisation(path, X11AuthorityFamily::local, "desk", 0));
     }
 }
 

@@ -29,6 +29,7 @@
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/Localization/QuillaneLocalization.h"
 #include "Models/QuillaneLanguage.h"
+#include "Models/Settings/SettingsShortcutTexts.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Platform/Linux/SessionBusProbe.h"
@@ -281,6 +282,12 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         : backend == ulvo::platform::PlatformBackend::wayland || backend == ulvo::platform::PlatformBackend::kde
             ? ulvo::GlobalKeysHolder::waylandCompositor
             : ulvo::GlobalKeysHolder::none;
+    // Advice about keys names the desktop that runs, never another one.
+    const auto runningDesktop =
+        backend == ulvo::platform::PlatformBackend::gnome ? ulvo::RunningDesktop::gnome
+        : backend == ulvo::platform::PlatformBackend::kde
+            ? ulvo::RunningDesktop::kde
+            : ulvo::runningDesktopOfSession(environment("XDG_CURRENT_DESKTOP"), !environment("SWAYSOCK").empty());
     // Where the desktop binds the keys itself, what it granted, for the settings to show.
     const auto globalShortcutGrants = platform.services->globalShortcutGrants;
     // Activation is the toolkit's application state, which only this process sees.
@@ -304,7 +311,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The windows keep their places in the store's own defaults object, which has read the suite
     // already.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
-                                       handOffServices.fileWriter, globalKeysHolder, handOffServices.userDefaults,
+                                       handOffServices.fileWriter, globalKeysHolder, runningDesktop, handOffServices.userDefaults,
                                        globalShortcutGrants);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     if (quitBeforeTheEventLoop()) return 0;

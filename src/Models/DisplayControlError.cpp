@@ -37,6 +37,9 @@ std::string koreanDisplayProblem(const std::string& reason) {
         {Texts::colourTablesWithheldByKde,
          "화면 색감을 쓸 수 없습니다. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 "
          "색감 조정을 쓸 수 없습니다. KDE 설정의 야간 색상이나 색 프로필을 사용하세요"},
+        {Texts::colourTablesWithheldByGnome,
+         "화면 색감을 쓸 수 없습니다. GNOME은 다른 프로그램에 색상 표를 주지 않아(GNOME의 야간 조명이 씁니다) GNOME "
+         "세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요"},
     };
     for (const auto& [english, korean] : koreanDisplayProblems) {
         if (reason == english) return std::string(korean);

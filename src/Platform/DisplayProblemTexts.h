@@ -42,6 +42,11 @@ inline constexpr std::string_view colourTablesWithheldByKde =
     "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
     "settings";
 
+// Nor does GNOME's, whose own Night Light uses the tables.
+inline constexpr std::string_view colourTablesWithheldByGnome =
+    "GNOME gives other programs no colour tables (its own Night Light uses them), so Ulvo's software colour "
+    "adjustments are not available in a GNOME session; use Night Light or a colour profile in GNOME's settings";
+
 inline std::string colourControlWithheld(const std::string& outputName) {
     return std::string(colourControlWithheldBeforeName) + outputName + std::string(colourControlWithheldAfterName);
 }

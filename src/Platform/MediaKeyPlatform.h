@@ -24,6 +24,9 @@ enum class MediaKeyTapStatus {
     // The process may not take the keys over (another program holds them, or the system has not
     // granted the permission); nothing is held.
     notPermitted,
+    // The desktop, which binds keys for programs (its shortcut portal), kept some or all of the
+    // keys asked for; nothing is held.
+    keptByDesktop,
 };
 
 // Which of the media keys are wanted: the brightness keys and the sound keys (volume up, volume

@@ -391,9 +391,9 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
     const std::vector<Case> cases{
         {{}, 1, "display-config action is required: plan, drift, apply, or rollback. Local-only; no telemetry."},
         {{"plan", "drift", "apply"}, 1, "display-config has too many arguments: drift apply"},
-        {{"plan", "--bogus", "--file", valid}, 1, "Unknown option: --bogus"},
-        {{"plan", "--file"}, 1, "--file requires a value."},
-        {{"drift", "--bogus", "--file"}, 1, "Unknown option: --bogus · --file requires a value."},
+        {{"plan", "--bogus", "--file", valid}, 1, "알 수 없는 옵션: --bogus"},
+        {{"plan", "--file"}, 1, "알 수 없는 옵션: --file requires a value"},
+        {{"drift", "--bogus", "--file"}, 1, "알 수 없는 옵션: --bogus --file requires a value"},
         {{"plan", "--display", "2", "--file", missing},
          1,
          "display-config uses selectors from display.toml; --display/--all-visible are not supported."},

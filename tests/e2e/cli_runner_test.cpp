@@ -120,10 +120,10 @@ TEST_F(CLIRunner, FailuresEndWithOneOfTheFourCodesAndWriteOnlyToStandardError) {
         {{"--json"}, 1, unknownCommand + "--json\n\n" + expectedUsage(), true},
         {{"Read", "settings", "--json"}, 1, unknownCommand + "Read\n\n" + expectedUsage(), true},
         {{"list", "presets", "--bogus"}, 1, "알 수 없는 옵션: --bogus", false},
-        {{"list", "presets", "--display"}, 1, "--display 옵션에 값이 필요합니다.", false},
+        {{"list", "presets", "--display"}, 1, "알 수 없는 옵션: --display requires a value", false},
         {{"list", "presets", "--json", "--bogus", "--file"},
          1,
-         "알 수 없는 옵션: --bogus · --file 옵션에 값이 필요합니다.",
+         "알 수 없는 옵션: --bogus --file requires a value",
          true},
         // "--display" swallows "--json", so the error stays plain text.
         {{"list", "presets", "--display", "--json", "--bogus"}, 1, "알 수 없는 옵션: --bogus", false},

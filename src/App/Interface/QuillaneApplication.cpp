@@ -28,7 +28,7 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
                                          std::shared_ptr<HTTPTransporting> transport,
                                          std::shared_ptr<platform::DisplayPlatform> displays,
                                          std::shared_ptr<platform::AtomicFileWriter> fileWriter,
-                                         GlobalKeysHolder globalKeysHolder,
+                                         GlobalKeysHolder globalKeysHolder, RunningDesktop runningDesktop,
                                          std::shared_ptr<platform::UserDefaults> applicationDefaults,
                                          std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants)
     : storeFacets_(storeFacets) {
@@ -51,6 +51,7 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
     // Before the settings window, which is built when it is first opened, reads it.
     if (QuillaneViewContext* context = shell_->viewContext()) {
         context->setGlobalKeysHolder(globalKeysHolder);
+        context->setRunningDesktop(runningDesktop);
         context->setGlobalShortcutGrants(std::move(globalShortcutGrants));
     }
     shell_->installUpdateStatus(*coordinator_.appUpdateCoordinator);

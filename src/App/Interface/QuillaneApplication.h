@@ -46,7 +46,7 @@ public:
     // coordinator's one request; `displays` tells the HUD about screens and the pointer;
     // `fileWriter` (not none) is what the windows save the files the user chooses through;
     // `globalKeysHolder` says who keeps the desktop's keys from programs (a Wayland compositor,
-    // GNOME Shell), which the settings then explain. `applicationDefaults`, the application's own
+    // GNOME Shell), which the settings then explain in the words of `runningDesktop`. `applicationDefaults`, the application's own
     // defaults suite as the store reads it, keeps the windows' places and the guide's flag (null:
     // the shell opens the suite itself); `globalShortcutGrants`, where the desktop binds the keys
     // through its shortcut portal, what it granted, which the settings show.
@@ -55,6 +55,7 @@ public:
                         std::shared_ptr<platform::DisplayPlatform> displays,
                         std::shared_ptr<platform::AtomicFileWriter> fileWriter,
                         GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
+                        RunningDesktop runningDesktop = RunningDesktop::unknown,
                         std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr,
                         std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants = nullptr);
     ~QuillaneApplication();

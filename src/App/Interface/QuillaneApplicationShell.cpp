@@ -29,6 +29,7 @@
 #include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
+#include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneReveal.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowAccessibility.h"
@@ -40,6 +41,9 @@
 namespace ulvo {
 
 namespace {
+
+// The panel window's title (Korean source text): its own, not the main window's "Ulvo".
+constexpr std::string_view panelWindowTitle = "Ulvo 패널";
 
 // The column that holds a window's content, edge to edge.
 QLayout& windowContentColumn(QWidget& window) {
@@ -139,7 +143,11 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     installQuillaneWindowAccessibility();
     panel_ = std::make_unique<QWidget>();
     panel_->setObjectName(QStringLiteral("panel"));
-    panel_->setWindowTitle(QStringLiteral("Ulvo"));
+    panelTitle_ = std::make_unique<StoreBinding>(mainQueue_, [this] {
+        panel_->setWindowTitle(interfaceText(panelWindowTitle, state_.language.value()));
+    });
+    panelTitle_->watch(state_.language);
+    panelTitle_->renderNow();
     windowContentColumn(*panel_);
     panel_->resize(360, 460);
     // The plain frames (a title and the store's status line) stand in for controls that are not
@@ -169,6 +177,7 @@ QuillaneApplicationShell::~QuillaneApplicationShell() {
     delete delegate_;
     delegate_ = nullptr;
     // The panel's views read the context: they go with the panel window, before the context.
+    panelTitle_.reset();
     panel_.reset();
 }
 

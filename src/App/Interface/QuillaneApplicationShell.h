@@ -25,6 +25,7 @@ class QuillaneViewContext;
 class QuillaneWindowForegrounding;
 class QuillaneWindowPlacementMemory;
 class SettingsView;
+class StoreBinding;
 struct DisplayStoreFacets;
 struct DisplayStoreState;
 namespace platform {
@@ -142,6 +143,9 @@ private:
     MenuPanelView* menuPanel_ = nullptr;
     SettingsView* settingsView_ = nullptr;
     std::unique_ptr<QWidget> panel_;
+    // Keeps the panel window's own title in the interface language, so that a task bar or a
+    // window switcher tells it from the main window.
+    std::unique_ptr<StoreBinding> panelTitle_;
     // The application's own defaults suite (null when it cannot be opened).
     std::shared_ptr<platform::UserDefaults> applicationDefaults_;
     std::unique_ptr<MainWindowView> mainWindow_;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Models/DisplayProblemKorean.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 
 namespace ulvo::SoftwareColorUnavailableText {
 
@@ -27,6 +28,10 @@ std::string line(QuillaneLanguage language, const std::string& platformReason) {
         text.front() = static_cast<char>(text.front() - 'a' + 'A');
     }
     return text;
+}
+
+std::string english(const std::string& platformReason) {
+    return QuillaneEnglishRuntimeLocalization::translate(korean(platformReason));
 }
 
 } // namespace ulvo::SoftwareColorUnavailableText

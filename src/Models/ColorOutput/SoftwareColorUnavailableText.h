@@ -18,5 +18,10 @@ std::string korean(const std::string& platformReason);
 // The line in `language`: the Korean text, or its English translation starting with a capital.
 std::string line(QuillaneLanguage language, const std::string& platformReason);
 
+// The English of the Korean text, as it reads after a display's name ("HDMI-1: software colour
+// unavailable ..."), whatever the interface language: the words of the command line, whose every
+// desired-state message is English.
+std::string english(const std::string& platformReason);
+
 } // namespace SoftwareColorUnavailableText
 } // namespace ulvo

@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 238> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 239> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -74,6 +74,10 @@ constexpr std::array<EnglishRuntimeTranslationRow, 238> patternRows{{
      "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
      "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
      "settings"},
+    {R"~(화면 색감을 쓸 수 없습니다\. GNOME은 다른 프로그램에 색상 표를 주지 않아\(GNOME의 야간 조명이 씁니다\) GNOME 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요)~",
+     "software colour unavailable: GNOME gives other programs no colour tables (its own Night Light uses them), so "
+     "Ulvo's software colour adjustments are not available in a GNOME session; use Night Light or a colour profile "
+     "in GNOME's settings"},
     {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 색상 표 제어를 제공하지 않습니다)~",
      "software colour unavailable for this display: the compositor offers no colour-table control"},
     {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 (.+?)의 색상 표 제어를 주지 않습니다\(감마 표가 없는 출력이거나, 야간 조명 도구 같은 다른 프로그램이 쥐고 있습니다\. Ulvo 색감을 쓰려면 그 프로그램을 끝내세요\))~",

@@ -12,8 +12,8 @@ std::string nativeBrightnessDetail(std::string_view result, std::int64_t pressCo
     std::string detail(result);
     if (pressCount == 1) return detail;
     if (language == QuillaneLanguage::english)
-        return detail + " · " + std::to_string(pressCount) + " F1/F2 presses applied";
-    return detail + " · F1/F2 입력 " + std::to_string(pressCount) + "회 반영";
+        return detail + " · " + std::to_string(pressCount) + " brightness key presses applied";
+    return detail + " · 밝기 키 입력 " + std::to_string(pressCount) + "회 반영";
 }
 
 std::string ddcBrightnessDetail(std::string_view result, std::int64_t pressCount, QuillaneLanguage language) {
@@ -21,8 +21,9 @@ std::string ddcBrightnessDetail(std::string_view result, std::int64_t pressCount
     const bool english = language == QuillaneLanguage::english;
     if (pressCount == 1) return detail + (english ? " · 1 monitor brightness request" : " · 모니터 밝기 요청 1개");
     if (english)
-        return detail + " · " + std::to_string(pressCount) + " F1/F2 presses applied · 1 monitor brightness request";
-    return detail + " · F1/F2 입력 " + std::to_string(pressCount) + "회 반영 · 모니터 밝기 요청 1개";
+        return detail + " · " + std::to_string(pressCount) +
+               " brightness key presses applied · 1 monitor brightness request";
+    return detail + " · 밝기 키 입력 " + std::to_string(pressCount) + "회 반영 · 모니터 밝기 요청 1개";
 }
 
 std::string_view genericRefusal(QuillaneLanguage language) {
@@ -36,8 +37,8 @@ std::string_view displayChanged(QuillaneLanguage language) {
 }
 
 std::string_view probeStarted(QuillaneLanguage language) {
-    return choosing(language, "F1/F2 입력 확인됨 · 모니터 밝기 확인 중…",
-                    "F1/F2 input received · checking monitor brightness…");
+    return choosing(language, "밝기 키 입력 확인됨 · 모니터 밝기 확인 중…",
+                    "Brightness key received · checking monitor brightness…");
 }
 
 std::string probeGaveNoBrightness(QuillaneLanguage language, const std::optional<std::string>& lastDDCError) {
@@ -47,8 +48,8 @@ std::string probeGaveNoBrightness(QuillaneLanguage language, const std::optional
 }
 
 std::string_view writeRefusedAfterProbe(QuillaneLanguage language) {
-    return choosing(language, "다른 모니터 작업이 우선되어 F1/F2 입력을 건너뛰었습니다.",
-                    "F1/F2 input was skipped because another monitor operation took priority.");
+    return choosing(language, "다른 모니터 작업이 우선되어 밝기 키 입력을 건너뛰었습니다.",
+                    "The brightness key press was skipped because another monitor operation took priority.");
 }
 
 std::string_view multipleDisplays(QuillaneLanguage language) {
@@ -56,8 +57,8 @@ std::string_view multipleDisplays(QuillaneLanguage language) {
 }
 
 std::string_view emergencyRecoveryTookPriority(QuillaneLanguage language) {
-    return choosing(language, "비상 복구가 우선되어 F1/F2 입력을 건너뛰었습니다.",
-                    "F1/F2 input was skipped because emergency recovery took priority.");
+    return choosing(language, "비상 복구가 우선되어 밝기 키 입력을 건너뛰었습니다.",
+                    "The brightness key press was skipped because emergency recovery took priority.");
 }
 
 std::string_view volumeTitle(QuillaneLanguage language) {

@@ -24,6 +24,13 @@ std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus sta
                         "프로그램의 키 설정을 끄면 사용할 수 있습니다.",
                         "Another program holds the brightness and volume keys, so display media keys cannot be "
                         "used. Turn off that program's key handling to use them.");
+    case MediaKeyInterceptionStatus::keptByDesktop:
+        return choosing(language,
+                        "데스크톱이 단축키 포털로 밝기·볼륨 키를 내주지 않아 디스플레이 미디어 키를 사용할 수 "
+                        "없습니다. 데스크톱의 단축키 설정에서 그 키를 풀면 사용할 수 있습니다.",
+                        "The desktop did not give the brightness and volume keys through its shortcut portal, so "
+                        "display media keys cannot be used. Free those keys in the desktop's shortcut settings to "
+                        "use them.");
     case MediaKeyInterceptionStatus::unavailable:
         return choosing(language, "디스플레이 미디어 키를 현재 입력 환경에서 사용할 수 없습니다.",
                         "Display media keys are unavailable in the current input environment.");

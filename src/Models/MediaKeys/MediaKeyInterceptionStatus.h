@@ -7,13 +7,17 @@
 namespace ulvo {
 
 // Whether the brightness and volume keys are being taken over. `starting` is what the store shows
-// while a switch is under way; the interceptor itself answers with the other four.
+// while a switch is under way; the interceptor itself answers with the others.
+// `accessibilityPermissionRequired`: another program holds the keys (an X client's grab);
+// `keptByDesktop`: the desktop, which binds keys for programs through its shortcut portal, did not
+// give them.
 enum class MediaKeyInterceptionStatus {
     disabled,
     starting,
     ready,
     accessibilityPermissionRequired,
     unavailable,
+    keptByDesktop,
 };
 
 // The status explained in one sentence: the fixed English text for English, the fixed Korean

@@ -8,4 +8,9 @@ namespace ulvo {
 // itself and letting the user change it in its own settings.
 enum class GlobalKeysHolder { none, waylandCompositor, gnomeShell, desktopPortal };
 
+// The desktop the session runs, as far as the advice about keys names it (its settings, its own
+// programs): `unknown` where it cannot be told (a plain X11 window manager, a Wayland compositor
+// other than sway), and the advice then names no desktop.
+enum class RunningDesktop { unknown, gnome, kde, sway, xfce };
+
 } // namespace ulvo

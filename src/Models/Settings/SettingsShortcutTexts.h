@@ -34,6 +34,10 @@ struct MediaKeySettingsPresentation {
                                              MediaKeyInterceptionStatus interceptionStatus, QuillaneLanguage language);
 };
 
+// The desktop of the session from its XDG_CURRENT_DESKTOP (a colon-separated list such as
+// "ubuntu:GNOME", compared without letter case) and whether sway's socket (SWAYSOCK) is set.
+RunningDesktop runningDesktopOfSession(std::string_view currentDesktop, bool swaySocket);
+
 // One key the desktop bound through its shortcut portal: what it does in Ulvo, and the key the
 // desktop says runs it (empty when the user left it without one in the desktop's settings).
 struct DesktopGrantedKey {
@@ -65,6 +69,15 @@ std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language
 // What to do on GNOME instead: where GNOME's settings bind a key to a command, and which of
 // Ulvo's shortcuts have a command to bind.
 std::string gnomeCustomShortcutsGuide(QuillaneLanguage language);
+// What to do instead on another Wayland desktop where no portal binds the keys, in the words of
+// the desktop that runs: sway's configuration line, KDE's portal and its shortcut settings, or,
+// for a compositor that cannot be told, its own configuration without naming one.
+std::string waylandKeysGuide(RunningDesktop desktop, QuillaneLanguage language);
+// Why the media keys are not Ulvo's where the window system refused them
+// (`accessibilityPermissionRequired`: another X client holds them; `keptByDesktop`: the desktop's
+// portal did not give them), naming only the running desktop's own programs and settings, and how
+// to free them; empty for any other status.
+std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, QuillaneLanguage language);
 // The command that opens the main window, to bind to a key in the desktop's settings.
 std::string openWindowCommand();
 
@@ -78,10 +91,10 @@ enum class DesktopPortalKeys {
     noneGranted,
 };
 // The guide where the desktop binds the keys through its portal: that the desktop chose the keys
-// listed and where the user changes them (KDE's settings → Shortcuts); before any is asked for,
-// that switching one on asks the desktop; when the desktop bound none, the command to bind in
-// its own shortcut settings instead.
-std::string desktopPortalGuide(DesktopPortalKeys keys, QuillaneLanguage language);
+// listed and where the user changes them (on KDE, KDE's settings → Shortcuts; elsewhere the
+// desktop's own shortcut settings); before any is asked for, that switching one on asks the
+// desktop; when the desktop bound none, the command to bind in its own shortcut settings instead.
+std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, QuillaneLanguage language);
 // One line per key, "<title>: <key>", in the order given.
 std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, QuillaneLanguage language);
 

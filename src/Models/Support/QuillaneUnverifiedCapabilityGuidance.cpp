@@ -83,7 +83,16 @@ AccessGuidanceWords accessGuidanceWords(platform::AccessProblemKind kind) {
                "Unload the driver: sudo modprobe -r ddcci_backlight ddcci."}}}};
 }
 
-QuillaneUnverifiedCapabilityGuidance accessGuidance(const platform::AccessProblem& problem, QuillaneLanguage language) {
+// What still works where the monitor cannot be reached: the Adjust tab's colour, where the
+// display takes colour tables; nothing to add where it takes none.
+std::string stillAdjustsColorText(QuillaneLanguage language, bool softwareColorAvailable) {
+    if (!softwareColorAvailable) return {};
+    return " " + guidanceText(language, {"조정 화면의 화면 색 조절은 그대로 쓸 수 있습니다.",
+                                         "Ulvo still adjusts this screen's color on the Adjust tab."});
+}
+
+QuillaneUnverifiedCapabilityGuidance accessGuidance(const platform::AccessProblem& problem, QuillaneLanguage language,
+                                                    bool softwareColorAvailable) {
     const auto words = accessGuidanceWords(problem.kind);
     std::vector<std::string> steps;
     for (const auto& step : words.steps) {
@@ -97,9 +106,10 @@ QuillaneUnverifiedCapabilityGuidance accessGuidance(const platform::AccessProble
             guidanceText(
                 language,
                 {"요청이 모니터까지 가지 못했습니다. 원인은 모니터·케이블·DDC/CI 설정이 아니라 이 컴퓨터에 "
-                 "있습니다. 조정 화면의 화면 색 조절은 그대로 쓸 수 있습니다.",
+                 "있습니다.",
                  "The request never reached the monitor: the cause is on this computer, not the monitor, "
-                 "the cable or its DDC/CI setting. Ulvo still adjusts this screen's color on the Adjust tab."}),
+                 "the cable or its DDC/CI setting."}) +
+            stillAdjustsColorText(language, softwareColorAvailable),
         std::move(steps), QuillaneStatusMarker::needsAttention);
 }
 
@@ -107,21 +117,40 @@ QuillaneUnverifiedCapabilityGuidance accessGuidance(const platform::AccessProble
 
 std::optional<QuillaneUnverifiedCapabilityGuidance> QuillaneUnverifiedCapabilityGuidance::resolve(
     bool respondsToMonitorControls, QuillaneLanguage language,
-    const std::optional<platform::AccessProblem>& accessProblem) {
+    const std::optional<platform::AccessProblem>& accessProblem, bool isBuiltin, bool softwareColorAvailable) {
     if (respondsToMonitorControls) {
         return std::nullopt;
     }
     if (accessProblem) {
-        return accessGuidance(*accessProblem, language);
+        return accessGuidance(*accessProblem, language, softwareColorAvailable);
+    }
+    // A built-in panel is dimmed through its backlight, never over DDC/CI: no cable, hub or monitor
+    // menu is involved.
+    if (isBuiltin) {
+        return guidanceSaying(
+            language,
+            {"이 내장 디스플레이의 밝기는 여기서 조절할 수 없습니다", "This built-in display's brightness can't be adjusted here"},
+            guidanceText(language,
+                         {"커널이 이 내장 패널의 백라이트 제어(/sys/class/backlight)를 제공하지 않습니다. 오류는 아니며, "
+                          "그래픽 드라이버에 따라 달라집니다. 가상 디스플레이에는 백라이트가 없습니다.",
+                          "The kernel offers no backlight control for this built-in panel (/sys/class/backlight). That "
+                          "is not an error; it depends on the graphics driver, and a virtual display has none."}) +
+                stillAdjustsColorText(language, softwareColorAvailable),
+            {guidanceText(language, {"터미널에서 ls /sys/class/backlight로 커널이 제공하는 백라이트를 확인합니다",
+                                     "In a terminal, ls /sys/class/backlight lists the backlights the kernel offers."}),
+             guidanceText(language, {"비어 있으면 그래픽 드라이버의 커널 모듈이 로드되었는지 확인합니다",
+                                     "If it lists none, check that the graphics driver's kernel module is loaded."}),
+             guidanceText(language, {"드라이버를 로드한 뒤 다시 확인합니다", "Once the driver is loaded, check again."})},
+            QuillaneStatusMarker::unsupported);
     }
     return guidanceSaying(
         language, {"모니터 밝기는 여기서 조절할 수 없습니다", "Monitor brightness can't be adjusted here"},
         guidanceText(language,
                      {"이 모니터가 컴퓨터의 요청에 응답하지 않습니다. 오류는 아니며, 케이블·허브·모니터 설정에 따라 "
-                      "달라집니다. 조정 화면의 화면 색 조절은 그대로 쓸 수 있습니다.",
+                      "달라집니다.",
                       "This monitor does not answer the computer's request. That is not an error; it depends on the "
-                      "cable, the hub, and the monitor's own settings. Ulvo still adjusts this screen's color on the "
-                      "Adjust tab."}),
+                      "cable, the hub, and the monitor's own settings."}) +
+            stillAdjustsColorText(language, softwareColorAvailable),
         {guidanceText(language, {"모니터 설정에서 DDC/CI 항목을 켭니다",
                                  "Turn on the DDC/CI item in the monitor's own settings."}),
          guidanceText(language, {"허브나 도크를 빼고 컴퓨터에 직접 연결합니다",

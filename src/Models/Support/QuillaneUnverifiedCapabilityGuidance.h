@@ -25,10 +25,13 @@ struct QuillaneUnverifiedCapabilityGuidance {
 
     // Nothing for a monitor that answers; otherwise the guidance in `language` (English for
     // English, Korean otherwise): about `accessProblem` when the check failed for it (then never
-    // "not an error"), else about the monitor's silence.
+    // "not an error"), else, for a built-in panel (`isBuiltin`), about the backlight the kernel
+    // does not offer, else about the monitor's silence. It says that the Adjust tab still changes
+    // the screen's colour only where it can (`softwareColorAvailable`).
     static std::optional<QuillaneUnverifiedCapabilityGuidance> resolve(
         bool respondsToMonitorControls, QuillaneLanguage language,
-        const std::optional<platform::AccessProblem>& accessProblem = std::nullopt);
+        const std::optional<platform::AccessProblem>& accessProblem = std::nullopt, bool isBuiltin = false,
+        bool softwareColorAvailable = true);
 
     bool operator==(const QuillaneUnverifiedCapabilityGuidance&) const = default;
 };

@@ -45,23 +45,9 @@ QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string
     return parsed;
 }
 
-std::string cliOptionProblemsText(const std::vector<std::string>& unknown, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
-    std::string unknownOptions;
-    std::vector<std::string> parts;
-    for (const auto& entry : unknown) {
-        if (entry.ends_with(cliMissingValueSuffix)) {
-            const auto option = entry.substr(0, entry.size() - cliMissingValueSuffix.size());
-            parts.push_back(english ? option + " requires a value." : option + " 옵션에 값이 필요합니다.");
-        } else {
-            unknownOptions += (unknownOptions.empty() ? "" : " ") + entry;
-        }
-    }
-    if (!unknownOptions.empty()) {
-        parts.insert(parts.begin(), (english ? "Unknown option: " : "알 수 없는 옵션: ") + unknownOptions);
-    }
-    std::string text;
-    for (const auto& part : parts) text += (text.empty() ? "" : " · ") + part;
+std::string cliOptionProblemsText(const std::vector<std::string>& unknown) {
+    std::string text = "알 수 없는 옵션: ";
+    for (std::size_t index = 0; index < unknown.size(); ++index) text += (index == 0 ? "" : " ") + unknown[index];
     return text;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
 
 namespace ulvo {
 
@@ -46,10 +45,9 @@ struct QuillaneCLIParsedArguments {
 // - everything else (a single leading "-" included) is positional.
 QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string>& arguments);
 
-// The message that refuses the entries of `unknown`, whole in the language of the command's other
-// messages: the options nobody knows after "알 수 없는 옵션: " ("Unknown option: "), joined by single
-// spaces, then each option given without its value ("--file 옵션에 값이 필요합니다." / "--file requires
-// a value."), the parts separated by " · ".
-std::string cliOptionProblemsText(const std::vector<std::string>& unknown, QuillaneLanguage language);
+// The message that refuses the entries of `unknown`, the same for every command: "알 수 없는 옵션: "
+// followed by the entries as they were listed ("--file requires a value" included), joined by
+// single spaces.
+std::string cliOptionProblemsText(const std::vector<std::string>& unknown);
 
 } // namespace ulvo

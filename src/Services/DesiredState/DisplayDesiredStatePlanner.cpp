@@ -160,7 +160,7 @@ DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
             change.status == DisplayDesiredStatePlan::Status::planned) {
             change.status = DisplayDesiredStatePlan::Status::blocked;
             result.blockedReasons.push_back(DisplayNameDistinction::distinctName(display, displays) + ": " +
-                                            SoftwareColorUnavailableText::korean(withoutTables->second));
+                                            SoftwareColorUnavailableText::english(withoutTables->second));
         }
         change.displayID = display.id;
         change.displayName = DisplayNameDistinction::distinctName(display, displays);

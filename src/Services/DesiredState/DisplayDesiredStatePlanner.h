@@ -30,8 +30,9 @@ using DisplayDesiredStateResolveResult = std::variant<DisplaySnapshot, DisplayDe
 //
 // A display that takes no colour tables cannot show a software value: in plan mode a block that
 // would change one there is `blocked`, never `planned`, and the plan's blocked reasons say which
-// display and why ("<name>: <why>", as an apply's failed writes are reported), so that an apply of
-// the plan writes nothing.
+// display and why ("<name>: <why>", as an apply's failed writes are reported, in English like every
+// other desired-state message and whatever the interface language), so that an apply of the plan
+// writes nothing.
 namespace DisplayDesiredStatePlanner {
 
 // `softwareColorUnavailableReasons`: the visible displays that take no colour tables, with the

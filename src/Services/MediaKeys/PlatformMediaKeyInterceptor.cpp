@@ -32,6 +32,7 @@ MediaKeyInterceptionStatus PlatformMediaKeyInterceptor::statusOf(platform::Media
     case platform::MediaKeyTapStatus::running: return MediaKeyInterceptionStatus::ready;
     case platform::MediaKeyTapStatus::unavailable: return MediaKeyInterceptionStatus::unavailable;
     case platform::MediaKeyTapStatus::notPermitted: return MediaKeyInterceptionStatus::accessibilityPermissionRequired;
+    case platform::MediaKeyTapStatus::keptByDesktop: return MediaKeyInterceptionStatus::keptByDesktop;
     }
     return MediaKeyInterceptionStatus::unavailable;
 }

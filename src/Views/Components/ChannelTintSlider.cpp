@@ -22,6 +22,8 @@ ChannelTintSlider::ChannelTintSlider(QuillaneViewContext& context, QWidget* pare
 void ChannelTintSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A slider that takes no input is drawn faded, so that it does not look as if it could act.
+    if (!isEnabled()) painter.setOpacity(0.38);
     const bool dark = context_.isDark();
     const auto layout = geometry();
     const double centreY = height() / 2.0;

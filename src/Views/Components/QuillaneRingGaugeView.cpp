@@ -97,6 +97,12 @@ void QuillaneRingGaugeView::setSubtitle(std::string subtitle) {
     update();
 }
 
+void QuillaneRingGaugeView::setUnavailableReason(const QString& reason) {
+    unavailableReason_ = reason;
+    setEnabled(reason.isEmpty());
+    render();
+}
+
 void QuillaneRingGaugeView::setValue(double value) {
     value_ = value;
     render();
@@ -120,7 +126,8 @@ std::string QuillaneRingGaugeView::formatted(double value) const {
 
 void QuillaneRingGaugeView::render() {
     setAccessibleName(context_.text(configuration_.title));
-    setAccessibleDescription(context_.text("드래그하거나 방향키로 밝기를 조절합니다."));
+    setAccessibleDescription(unavailableReason_.isEmpty() ? context_.text("드래그하거나 방향키로 밝기를 조절합니다.")
+                                                          : unavailableReason_);
     setToolTip({});
     update();
 }
@@ -227,6 +234,8 @@ void QuillaneRingGaugeView::paintEvent(QPaintEvent*) {
     const auto layout = currentLayout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // A gauge that takes no input is drawn faded, so that it does not look as if it could act.
+    if (!isEnabled()) painter.setOpacity(0.38);
     painter.translate(stack.x, stack.y);
 
     const QRectF ring(layout.center.x - layout.radius, layout.center.y - layout.radius, 2 * layout.radius,

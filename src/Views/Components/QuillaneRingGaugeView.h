@@ -45,6 +45,10 @@ public:
     const Configuration& configuration() const { return configuration_; }
     // The line under the value (Korean source text), for an owner whose line follows a state.
     void setSubtitle(std::string subtitle);
+    // Where the value cannot reach the screen: the gauge takes no input, is drawn faded, and
+    // assistive technology is told `reason` (in the language shown) as its description. An empty
+    // reason makes it usable again.
+    void setUnavailableReason(const QString& reason);
 
     // The committed value (what the owner's binding holds).
     void setValue(double value);
@@ -95,6 +99,7 @@ private:
     std::function<void(double)> onPreview_;
     std::function<void(double)> onCommit_;
     std::unique_ptr<StoreBinding> binding_;
+    QString unavailableReason_;
 };
 
 } // namespace ulvo

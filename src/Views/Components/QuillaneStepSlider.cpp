@@ -1,6 +1,8 @@
 #include "Views/Components/QuillaneStepSlider.h"
 
 #include <QSignalBlocker>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,16 @@ void QuillaneStepSlider::wheelEvent(QWheelEvent* event) {
         return;
     }
     QSlider::wheelEvent(event);
+}
+
+void QuillaneStepSlider::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    if (!isEnabled()) painter.setOpacity(0.38);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 
 double QuillaneStepSlider::valueForPosition(int position) const {

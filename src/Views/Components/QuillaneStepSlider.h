@@ -27,6 +27,9 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // Drawn by the style as a slider is; faded while it takes no input, which the style alone
+    // would draw as if it could act.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QuillaneValueRange range_;

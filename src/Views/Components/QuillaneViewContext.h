@@ -111,6 +111,10 @@ public:
         return holder != GlobalKeysHolder::none && holder != GlobalKeysHolder::desktopPortal;
     }
     void setGlobalKeysHolder(GlobalKeysHolder holder) { globalKeysHolder_ = holder; }
+    // The desktop the session runs, which advice about keys names (its settings, its programs);
+    // `unknown` until the application sets it, and where it cannot be told.
+    RunningDesktop runningDesktop() const { return runningDesktop_; }
+    void setRunningDesktop(RunningDesktop desktop) { runningDesktop_ = desktop; }
 
     // What the desktop granted where it binds the keys itself (the shortcut portal); none
     // elsewhere. Set by the application before it builds its windows.
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::shared_ptr<const nlohmann::json> bundleInformation_;
     GlobalKeysHolder globalKeysHolder_ = GlobalKeysHolder::none;
+    RunningDesktop runningDesktop_ = RunningDesktop::unknown;
     std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants_;
     std::shared_ptr<platform::AtomicFileWriter> fileWriter_;
     // Shared with the tasks the grants' changes post, which find it gone with the context.

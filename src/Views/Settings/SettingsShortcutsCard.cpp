@@ -111,13 +111,14 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
         card_);
     mediaBrightness_ = new SettingsToggleRow(
         context_, "밝기 미디어 키",
-        "F1/F2로 커서 아래 화면의 밝기를 조절합니다. 조절할 수 있는 화면에서만 키 입력을 가로챕니다.",
+        "밝기 키(XF86MonBrightnessUp/Down)로 커서 아래 화면의 밝기를 조절합니다. 조절할 수 있는 화면에서만 키 입력을 "
+        "가로챕니다.",
         [&state] { return state.mediaKeyBrightnessEnabled.value(); },
         [&store](bool on) { store.setMediaKeyBrightnessEnabled(on); }, card_);
     mediaVolume_ = new SettingsToggleRow(
         context_, "볼륨 미디어 키",
-        "F10/F11/F12로 커서 아래 외장 모니터의 음소거·볼륨을 조절합니다. 별도로 켜야 하며, 확인된 DDC/CI 오디오 "
-        "기능만 사용합니다.",
+        "음소거·볼륨 키(XF86AudioMute, XF86AudioLowerVolume, XF86AudioRaiseVolume)로 커서 아래 외장 모니터의 "
+        "음소거·볼륨을 조절합니다. 별도로 켜야 하며, 확인된 DDC/CI 오디오 기능만 사용합니다.",
         [&state] { return state.mediaKeyVolumeEnabled.value(); },
         [&store](bool on) { store.setMediaKeyVolumeEnabled(on); }, card_);
     keysHeldHint_ = new QuillaneWrappingLabel(card_);
@@ -228,16 +229,13 @@ void SettingsShortcutsCard::render() {
         const auto portalKeys = !grantedKeys.empty() ? texts::DesktopPortalKeys::granted
                                 : anySwitchedOn      ? texts::DesktopPortalKeys::noneGranted
                                                      : texts::DesktopPortalKeys::noneSwitchedOn;
-        desktopShortcutsHint_->setText(QString::fromStdString(texts::desktopPortalGuide(portalKeys, language)));
+        desktopShortcutsHint_->setText(
+            QString::fromStdString(texts::desktopPortalGuide(portalKeys, context_.runningDesktop(), language)));
     } else if (gnome) {
         desktopShortcutsHint_->setText(QString::fromStdString(texts::gnomeCustomShortcutsGuide(language)));
     } else {
-        desktopShortcutsHint_->setText(context_.text(
-            "이 데스크톱(Wayland)에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 "
-            "미디어 키가 작동하지 않습니다. 대신 데스크톱의 단축키 설정에서 키에 명령을 연결하세요. sway라면 설정 "
-            "파일에 bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible' 같은 "
-            "줄을 넣으면 됩니다. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 호출해도 됩니다. 이 "
-            "명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다."));
+        desktopShortcutsHint_->setText(
+            QString::fromStdString(texts::waylandKeysGuide(context_.runningDesktop(), language)));
     }
     desktopShortcutCommands_->setVisible(gnome || !grantedKeys.empty());
     desktopShortcutCommands_->setText(
@@ -246,14 +244,11 @@ void SettingsShortcutsCard::render() {
                        context_.primaryLabelColor());
     styleSettingsLabel(*desktopShortcutsHint_, context_.font(QuillaneFontStyle::caption),
                        context_.secondaryLabelColor());
-    // Nothing here can take the keys back from another program; naming the usual holders lets the
-    // user free them where they are held.
-    keysHeldHint_->setVisible(!keysWithheld &&
-                              interception == MediaKeyInterceptionStatus::accessibilityPermissionRequired);
-    keysHeldHint_->setText(context_.text(
-        "밝기·볼륨 키는 데스크톱의 전원·볼륨 관리 프로그램(gnome-settings-daemon, xfce4-power-manager, "
-        "KDE PowerDevil 등)이나 xbindkeys 같은 단축키 도구가 잡고 있을 수 있습니다. 그 프로그램에서 이 키 "
-        "설정을 끈 뒤 이 스위치를 껐다 다시 켜세요."));
+    // Nothing here can take the keys back from whoever holds them; the running desktop's own
+    // holders and settings, named for the cause seen, let the user free them there.
+    const auto keysHeld = texts::mediaKeysHeldGuide(interception, context_.runningDesktop(), language);
+    keysHeldHint_->setVisible(!keysWithheld && !keysHeld.empty());
+    keysHeldHint_->setText(QString::fromStdString(keysHeld));
     styleSettingsLabel(*keysHeldHint_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
 
     const auto scope = state.brightnessHotKeyScope.value();
@@ -359,7 +354,7 @@ void SettingsShortcutsCard::renderBindingLists() {
     }
     auto* note = new QuillaneWrappingLabel(brightnessRows_);
     applyQuillaneMultilineText(*note, Qt::AlignLeft);
-    note->setText(context_.text("F1/F2는 커서 아래 화면만 조절합니다. Ulvo 전용 단축키는 별도로 켜거나 끌 수 있으며, "
+    note->setText(context_.text("밝기 키는 커서 아래 화면만 조절합니다. Ulvo 전용 단축키는 별도로 켜거나 끌 수 있으며, "
                                 "확인되지 않은 모니터 밝기 값은 쓰지 않고 건너뜁니다."));
     styleSettingsLabel(*note, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
     brightnessRowsLayout_->addWidget(note);

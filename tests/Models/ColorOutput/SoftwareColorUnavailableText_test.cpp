@@ -35,6 +35,12 @@ TEST(SoftwareColorUnavailableTextTest, SaysWhyInBothLanguagesWhateverThePlatform
          "Software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
          "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
          "settings"},
+        {"GNOME's, whole in each language", std::string(Texts::colourTablesWithheldByGnome),
+         "화면 색감을 쓸 수 없습니다. GNOME은 다른 프로그램에 색상 표를 주지 않아(GNOME의 야간 조명이 씁니다) GNOME "
+         "세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요",
+         "Software colour unavailable: GNOME gives other programs no colour tables (its own Night Light uses them), "
+         "so Ulvo's software colour adjustments are not available in a GNOME session; use Night Light or a colour "
+         "profile in GNOME's settings"},
         {"a reason the program does not know", "Mutter gives applications no gamma tables",
          "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. Mutter gives applications no gamma tables",
          "Software colour unavailable for this display: Mutter gives applications no gamma tables"},
@@ -46,6 +52,10 @@ TEST(SoftwareColorUnavailableTextTest, SaysWhyInBothLanguagesWhateverThePlatform
                   reasonCase.korean);
         EXPECT_EQ(SoftwareColorUnavailableText::line(QuillaneLanguage::english, reasonCase.platformReason),
                   reasonCase.english);
+        // After a display's name, as the command line says it, whatever the interface language.
+        std::string afterName = reasonCase.english;
+        afterName.front() = static_cast<char>(afterName.front() - 'A' + 'a');
+        EXPECT_EQ(SoftwareColorUnavailableText::english(reasonCase.platformReason), afterName);
     }
 }
 

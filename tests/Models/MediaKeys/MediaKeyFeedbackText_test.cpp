@@ -18,14 +18,14 @@ TEST(MediaKeyFeedbackTextTest, BrightnessDetailsCountThePressesInBothLanguages) 
         const char* expected;
     };
     const Case cases[] = {
-        {0.56, 0.5, 3, true, english, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request"},
-        {0.56, 0.5, 3, true, korean, "밝게 조절됨 · F1/F2 입력 3회 반영 · 모니터 밝기 요청 1개"},
+        {0.56, 0.5, 3, true, english, "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request"},
+        {0.56, 0.5, 3, true, korean, "밝게 조절됨 · 밝기 키 입력 3회 반영 · 모니터 밝기 요청 1개"},
         {0.48, 0.5, 1, true, english, "Brightness decreased · 1 monitor brightness request"},
         {0.48, 0.5, 1, true, korean, "어둡게 조절됨 · 모니터 밝기 요청 1개"},
         // The floor lies above a monitor at 2%: a down press brightens it.
         {0.05, 0.02, 1, true, english, "Brightness increased · 1 monitor brightness request"},
-        {0.26, 0.30, 2, false, english, "Brightness decreased · 2 F1/F2 presses applied"},
-        {0.26, 0.30, 2, false, korean, "어둡게 조절됨 · F1/F2 입력 2회 반영"},
+        {0.26, 0.30, 2, false, english, "Brightness decreased · 2 brightness key presses applied"},
+        {0.26, 0.30, 2, false, korean, "어둡게 조절됨 · 밝기 키 입력 2회 반영"},
         {1.0, 1.0, 1, false, english, "Brightness unchanged"},
         {1.0, 1.0, 1, false, korean, "밝기 유지됨"},
     };

@@ -232,6 +232,8 @@ TEST(DisplayDesiredStatePlannerTest, ChangedFieldsCompareExactlyWithoutTolerance
     EXPECT_TRUE(DisplayDesiredStatePlanner::changedFields(current, current).empty());
 }
 
+// The reasons are English, as every message of the desired-state commands is, whatever the
+// interface language.
 TEST(DisplayDesiredStatePlannerTest, AChangeToADisplayWithoutColourTablesIsBlockedWithItsReasonNeverPlanned) {
     const std::string withheld = "the desktop gives applications no colour tables";
     const std::map<DisplayID, std::string> withoutTables{{2, withheld}, {1, ""}};
@@ -247,18 +249,18 @@ TEST(DisplayDesiredStatePlannerTest, AChangeToADisplayWithoutColourTablesIsBlock
          "[[display]]\ndisplayID = 2\nwarmth = 0.3\n",
          Mode::plan,
          {Status::blocked},
-         {"Studio: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. the desktop gives applications no colour tables"}},
+         {"Studio: software colour unavailable for this display: the desktop gives applications no colour tables"}},
         {"a change there, without one",
          "[[display]]\nname = \"Built-in Display\"\ncontrast = 1.2\n",
          Mode::plan,
          {Status::blocked},
-         {"Built-in Display: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 디스플레이가 색상 표를 받지 않습니다"}},
+         {"Built-in Display: software colour unavailable for this display: the display takes no colour tables"}},
         {"nothing to change there", "[[display]]\ndisplayID = 2\nwarmth = 0.0\n", Mode::plan, {Status::unchanged}, {}},
         {"a display with tables beside one without",
          "[[display]]\ndisplayID = 5\nwarmth = 0.3\n[[display]]\ndisplayID = 2\ngamma = 1.2\n",
          Mode::plan,
          {Status::planned, Status::blocked},
-         {"Studio: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. the desktop gives applications no colour tables"}},
+         {"Studio: software colour unavailable for this display: the desktop gives applications no colour tables"}},
         {"drift compares saved values alone",
          "[[display]]\ndisplayID = 2\nwarmth = 0.3\n",
          Mode::drift,

@@ -112,7 +112,7 @@ TEST_F(MediaKeyDDCBrightnessTest, ABurstOfPressesBecomesOneMonitorWrite) {
     EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{56}));
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->percentText, "56%");
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request");
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGo
     press(BrightnessKey::up, brightnessKeysOnStudio, 2);
     queue->advance(0.032);
     ASSERT_EQ(ddcController->probeCalls().size(), 1u) << "a brightness probe of the monitor";
-    EXPECT_EQ(store->state().statusMessage.value(), "F1/F2 input received · checking monitor brightness…");
+    EXPECT_EQ(store->state().statusMessage.value(), "Brightness key received · checking monitor brightness…");
     press(BrightnessKey::up, brightnessKeysOnStudio);
     queue->advance(0.032);
     EXPECT_EQ(ddcController->probeCalls().size(), 1u) << "the presses join the probe under way";
@@ -168,7 +168,7 @@ TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGo
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 1u);
     EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue, 56);
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request");
 }
 
 TEST_F(MediaKeyBrightnessTest, AMonitorWhoseProbeGaveNoBrightnessSaysSo) {
@@ -209,7 +209,7 @@ TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowThe
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
     EXPECT_EQ(feedback()->percentText, "26%");
-    EXPECT_EQ(feedback()->detail, "Brightness decreased · 2 F1/F2 presses applied");
+    EXPECT_EQ(feedback()->detail, "Brightness decreased · 2 brightness key presses applied");
     EXPECT_EQ(store->state().statusMessage.value(), feedback()->message());
 }
 
@@ -235,7 +235,7 @@ TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
     queue->runUntilIdle();
     ASSERT_EQ(brightnessController->writes().size(), 1u);
     EXPECT_NEAR(brightnessController->writes()[0].value, 0.30 + 12 * 0.02, 1e-9);
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 12 F1/F2 presses applied");
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 12 brightness key presses applied");
 
     press(BrightnessKey::up, brightnessKeysOnPanel);
     queue->advance(0.032);
@@ -255,7 +255,7 @@ TEST_F(MediaKeyNativeBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDispl
     EXPECT_EQ(feedback()->displayName, "Multiple displays");
     EXPECT_FALSE(feedback()->displayID.has_value());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
-    EXPECT_EQ(feedback()->detail, "F1/F2 input was skipped because emergency recovery took priority.");
+    EXPECT_EQ(feedback()->detail, "The brightness key press was skipped because emergency recovery took priority.");
 
     queue->advance(1);
     EXPECT_TRUE(brightnessController->writes().empty());

@@ -22,6 +22,8 @@ TEST(PlatformMediaKeyInterceptor, ReconcileAnswersThePlatformsStatusInIntercepti
         {MediaKeyTapStatus::running, MediaKeyInterceptionStatus::ready},
         {MediaKeyTapStatus::unavailable, MediaKeyInterceptionStatus::unavailable},
         {MediaKeyTapStatus::notPermitted, MediaKeyInterceptionStatus::accessibilityPermissionRequired},
+        // The desktop's portal kept the keys: not another program holding them.
+        {MediaKeyTapStatus::keptByDesktop, MediaKeyInterceptionStatus::keptByDesktop},
     };
     for (const auto& testCase : cases) {
         const auto keys = std::make_shared<test::FakeMediaKeyPlatform>();

@@ -428,7 +428,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
          GlobalKeysHolder::waylandCompositor,
          "이 데스크톱(Wayland)에서는 쓸 수 없음",
          "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
-         {"이 데스크톱(Wayland)에서는", "단축키 설정",
+         {"이 데스크톱(Wayland)에서는", "sway 설정",
           "bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'",
           "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"},
          {}},
@@ -437,7 +437,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
          GlobalKeysHolder::waylandCompositor,
          "Not available on this desktop (Wayland)",
          "Ulvo is off. The desktop handles volume keys.",
-         {"This desktop (Wayland)", "shortcut settings",
+         {"This desktop (Wayland)", "sway's configuration",
           "bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'",
           "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"},
          {}},
@@ -468,6 +468,10 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
         world.store().mediaKeys().setMediaKeyBrightnessEnabled(true);
         world.store().mediaKeys().setMediaKeyVolumeEnabled(false);
         context->setGlobalKeysHolder(c.holder);
+        // The Wayland rows are sway's: its configuration is what the card names.
+        context->setRunningDesktop(c.holder == GlobalKeysHolder::waylandCompositor ? RunningDesktop::sway
+                                   : c.holder == GlobalKeysHolder::gnomeShell      ? RunningDesktop::gnome
+                                                                                   : RunningDesktop::unknown);
         const bool withheldByDesktop = c.holder != GlobalKeysHolder::none;
         SettingsShortcutsCard card(*context);
         card.resize(760, 1200);
@@ -521,6 +525,26 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
             QApplication::sendEvent(&commands, &copy);
             EXPECT_EQ(QApplication::clipboard()->text(), commands.text());
         }
+    }
+}
+
+// The media keys are named as Linux names them, whatever key carries them on a keyboard: never by
+// another computer's function keys, in either language.
+TEST_F(ShortcutsCardWithWithheldKeysTest, TheMediaKeysAreNamedByWhatTheyAreNotByAnotherKeyboardsFunctionKeys) {
+    world.store().globalHotKeys().setBrightnessHotKeysEnabled(true);
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        SCOPED_TRACE(rawValue(language));
+        world.store().storedSettings().setLanguage(language);
+        SettingsShortcutsCard card(*context);
+        card.resize(760, 1400);
+        card.show();
+        settleShortcuts();
+        std::string shown;
+        for (const QLabel* label : card.findChildren<QLabel*>()) shown += label->text().toStdString() + "\n";
+        for (const char* functionKeys : {"F1/F2", "F10/F11/F12"})
+            EXPECT_EQ(shown.find(functionKeys), std::string::npos) << functionKeys << " in\n" << shown;
+        for (const char* keyName : {"XF86MonBrightnessUp/Down", "XF86AudioRaiseVolume", "XF86AudioMute"})
+            EXPECT_NE(shown.find(keyName), std::string::npos) << keyName << " missing from\n" << shown;
     }
 }
 

@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<ulvo::test::SimulatedViewStore> world;
     std::unique_ptr<QuillaneViewContext> context;
 
-    void start(ulvo::test::StandInShortcutPortal::Options options) {
+    void start(ulvo::test::StandInShortcutPortal::Options options, RunningDesktop desktop = RunningDesktop::kde) {
         ASSERT_FALSE(bus.failure()) << *bus.failure();
         portalService = std::make_unique<ulvo::test::StandInShortcutPortal>(bus, folder / "portal", options);
         ASSERT_FALSE(portalService->failure()) << *portalService->failure();
@@ -76,6 +76,7 @@ protected:
         context->setSystemColorScheme(QuillaneColorScheme::light);
         // As on a Wayland session: the desktop keeps the keys unless its portal binds them.
         context->setGlobalKeysHolder(GlobalKeysHolder::waylandCompositor);
+        context->setRunningDesktop(desktop);
         context->setGlobalShortcutGrants(shortcuts);
     }
 
@@ -165,23 +166,48 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
         << card.desktopShortcutsHint().text().toStdString();
 }
 
-TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsTodaysGuidanceStays) {
-    ulvo::test::StandInShortcutPortal::Options options;
-    options.offered = false;
-    start(options);
-    auto& store = world->store();
-    store.storedSettings().setLanguage(QuillaneLanguage::english);
-    store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
-    SettingsShortcutsCard card(*context);
-    card.resize(760, 1200);
-    card.show();
-    ASSERT_TRUE(settleUntil([&] {
-        return card.emergencyRow().statusPill().text().toStdString() == "Not available on this desktop (Wayland)";
-    })) << card.emergencyRow().statusPill().text().toStdString();
-    const auto hint = card.desktopShortcutsHint().text().toStdString();
-    EXPECT_NE(hint.find("bindsym"), std::string::npos) << hint;
-    EXPECT_FALSE(card.desktopShortcutCommands().isVisible());
-    EXPECT_TRUE(portalService->calls().empty());
+// Where no portal offers the keys, the card says what to bind in the desktop that runs: sway's
+// configuration line on sway, KDE's portal and shortcut settings on KDE (whose portal may lack
+// its KDE backend), never another desktop's.
+TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsTheGuidanceIsTheRunningDesktops) {
+    struct DesktopCase {
+        RunningDesktop desktop;
+        std::string holds;
+        std::string lacks;
+    };
+    const DesktopCase cases[] = {
+        {RunningDesktop::sway, "bindsym", "KDE"},
+        {RunningDesktop::kde, "KDE's settings → Shortcuts", "bindsym"},
+        {RunningDesktop::unknown, "the compositor's own configuration", "sway"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.desktop));
+        ulvo::test::StandInShortcutPortal::Options options;
+        options.offered = false;
+        start(options, c.desktop);
+        auto& store = world->store();
+        store.storedSettings().setLanguage(QuillaneLanguage::english);
+        store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
+        {
+            SettingsShortcutsCard card(*context);
+            card.resize(760, 1200);
+            card.show();
+            ASSERT_TRUE(settleUntil([&] {
+                return card.emergencyRow().statusPill().text().toStdString() ==
+                       "Not available on this desktop (Wayland)";
+            })) << card.emergencyRow().statusPill().text().toStdString();
+            const auto hint = card.desktopShortcutsHint().text().toStdString();
+            EXPECT_TRUE(card.desktopShortcutsHint().isVisible());
+            EXPECT_NE(hint.find(c.holds), std::string::npos) << hint;
+            EXPECT_EQ(hint.find(c.lacks), std::string::npos) << hint;
+            EXPECT_FALSE(card.desktopShortcutCommands().isVisible());
+            EXPECT_TRUE(portalService->calls().empty());
+        }
+        // The next desktop gets a portal and a store of its own.
+        TearDown();
+        shortcuts.reset();
+        portalService.reset();
+    }
 }
 
 TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCardSaysWhatToBindInstead) {
@@ -202,6 +228,18 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCa
     EXPECT_NE(card.desktopShortcutsHint().text().toStdString().find("ulvo://apply-safe-preset"), std::string::npos);
     EXPECT_FALSE(card.desktopShortcutCommands().isVisible());
     EXPECT_EQ(card.emergencyRow().statusPill().text().toStdString(), "Registration failed · Super+Shift+L");
+    // The brightness keys: KDE kept them, which is what the row and its advice say, naming KDE's
+    // own settings and no other desktop's programs.
+    ASSERT_TRUE(settleUntil([&] {
+        return card.mediaBrightnessRow().statusPill().text().toStdString() == "The desktop kept the keys";
+    })) << card.mediaBrightnessRow().statusPill().text().toStdString();
+    EXPECT_TRUE(card.keysHeldHint().isVisible());
+    const auto advice = card.keysHeldHint().text().toStdString();
+    EXPECT_NE(advice.find("KDE's shortcut portal answered without binding the brightness and volume keys"),
+              std::string::npos)
+        << advice;
+    for (const char* foreign : {"gnome-settings-daemon", "PowerDevil", "xfce4", "xbindkeys", "bindsym"})
+        EXPECT_EQ(advice.find(foreign), std::string::npos) << foreign << " in " << advice;
 }
 
 } // namespace

@@ -244,7 +244,7 @@ TEST_F(QuillaneApplicationShellTest, EveryWindowDrawsInBothLanguagesAndAppearanc
 }
 
 // A screen reader meets each window as a window named by its title (a plain widget shown as a window
-// would be an unnamed pane), in either language.
+// would be an unnamed pane), in either language; a window switcher tells each by its own title.
 TEST_F(QuillaneApplicationShellTest, ScreenReadersMeetEveryWindowByItsTitle) {
     shell.start();
     paintAndTurn();
@@ -255,7 +255,7 @@ TEST_F(QuillaneApplicationShellTest, ScreenReadersMeetEveryWindowByItsTitle) {
         const struct {
             QWidget* window;
             const char* title;
-        } shellWindows[] = {{&shell.panel(), "Ulvo"},
+        } shellWindows[] = {{&shell.panel(), language == QuillaneLanguage::korean ? "Ulvo 패널" : "Ulvo Panel"},
                             {&shell.mainWindow(), "Ulvo"},
                             {&shell.settingsWindow(), language == QuillaneLanguage::korean ? "설정" : "Settings"}};
         for (const auto& shellWindow : shellWindows) {

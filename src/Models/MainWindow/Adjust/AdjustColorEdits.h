@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Models/ColorAdjustment.h"
 #include "Models/Preferences/QuillaneTextSize.h"
@@ -86,6 +87,9 @@ ColorAdjustment brightnessPreview(const ColorAdjustment& saved, bool softwareCol
 // default colours, the display shows the unadjusted picture and the line says so.
 std::string brightnessGaugeSubtitle(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
                                     bool softwareColorCorrectionEnabled);
+// The line under the value on a display that takes no colour tables, where the saved value never
+// reaches the screen.
+inline constexpr std::string_view brightnessGaugeUnavailableSubtitle = "저장값 · 이 화면에는 적용 불가";
 
 } // namespace AdjustColorEdits
 } // namespace ulvo

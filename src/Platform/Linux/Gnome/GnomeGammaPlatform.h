@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Platform/DisplayProblemTexts.h"
 #include "Platform/GammaPlatform.h"
 
 namespace ulvo::platform {
@@ -12,9 +13,7 @@ namespace ulvo::platform {
 // display offers tables (capacity 0), a load is refused with the reason, and nothing is ever sent.
 class GnomeGammaPlatform final : public GammaPlatform {
 public:
-    static constexpr std::string_view unavailableText =
-        "GNOME gives other programs no colour tables (its own Night Light uses them), so Ulvo's software colour "
-        "adjustments are not available in a GNOME session; use Night Light or a colour profile in GNOME's settings";
+    static constexpr std::string_view unavailableText = DisplayProblemTexts::colourTablesWithheldByGnome;
 
     std::uint32_t gammaTableCapacity(DisplayID display) override;
     std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,

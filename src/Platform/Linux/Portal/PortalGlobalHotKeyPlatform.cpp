@@ -187,7 +187,7 @@ MediaKeyTapStatus PortalMediaKeyPlatform::reconcileGroups(MediaKeyGroups wanted)
     // Part of the keys is no take-over: nothing is kept.
     if (answer.done()) portal_->bind(PortalShortcutOwner::mediaKeys, {});
     holding_ = false;
-    return answer.done() || answer.outcome == PortalShortcutsOutcome::declined ? MediaKeyTapStatus::notPermitted
+    return answer.done() || answer.outcome == PortalShortcutsOutcome::declined ? MediaKeyTapStatus::keptByDesktop
                                                                                : MediaKeyTapStatus::unavailable;
 }
 

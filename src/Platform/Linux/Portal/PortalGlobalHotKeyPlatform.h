@@ -57,8 +57,8 @@ private:
 // switched on, the keys of the wanted groups are bound (brightness up and down; volume up, down
 // and mute), each press goes to the handler, and the desktop keeps the key from its own use while
 // it is bound (a press the handler does not take is not passed on). Running only when the
-// desktop bound every key asked for; otherwise nothing is held and the status is `notPermitted`
-// (the desktop declined) or `unavailable`.
+// desktop bound every key asked for; otherwise nothing is held and the status is `keptByDesktop`
+// (the desktop declined, or bound only some) or `unavailable`.
 class PortalMediaKeyPlatform final : public MediaKeyPlatform {
 public:
     explicit PortalMediaKeyPlatform(std::shared_ptr<PortalGlobalShortcuts> portal);

@@ -38,6 +38,36 @@ namespace {
 double usableWaylandScale(double scale) {
     return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
+
+// Connector names in the order a person counts them: runs of digits compare by their value
+// (HEADLESS-2 before HEADLESS-10), everything else character by character.
+bool waylandConnectorNameComesFirst(std::string_view left, std::string_view right) {
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
+    std::size_t l = 0;
+    std::size_t r = 0;
+    while (l < left.size() && r < right.size()) {
+        if (isDigit(left[l]) && isDigit(right[r])) {
+            const auto lEnd = std::find_if_not(left.begin() + static_cast<std::ptrdiff_t>(l), left.end(), isDigit) -
+                              left.begin();
+            const auto rEnd = std::find_if_not(right.begin() + static_cast<std::ptrdiff_t>(r), right.end(), isDigit) -
+                              right.begin();
+            // Leading zeros aside, a longer run is a larger number.
+            auto lRun = left.substr(l, static_cast<std::size_t>(lEnd) - l);
+            auto rRun = right.substr(r, static_cast<std::size_t>(rEnd) - r);
+            while (lRun.size() > 1 && lRun.front() == '0') lRun.remove_prefix(1);
+            while (rRun.size() > 1 && rRun.front() == '0') rRun.remove_prefix(1);
+            if (lRun.size() != rRun.size()) return lRun.size() < rRun.size();
+            if (lRun != rRun) return lRun < rRun;
+            l = static_cast<std::size_t>(lEnd);
+            r = static_cast<std::size_t>(rEnd);
+            continue;
+        }
+        if (left[l] != right[r]) return left[l] < right[r];
+        ++l;
+        ++r;
+    }
+    return left.size() - l < right.size() - r;
+}
 } // namespace
 
 DisplayConfigurationSnapshot waylandConfigurationSnapshot(
@@ -72,6 +102,12 @@ DisplayConfigurationSnapshot waylandConfigurationSnapshot(
         output.transform = head.transform;
         result.outputs.push_back(std::move(output));
     }
+    // The compositor announces its outputs in the order of its own list, which a connection made
+    // later (the command line's) meets otherwise than one that saw them come one by one (the
+    // interface's): listed by connector, every process and every view shows them in one order.
+    std::stable_sort(result.outputs.begin(), result.outputs.end(), [](const auto& left, const auto& right) {
+        return waylandConnectorNameComesFirst(left.connector, right.connector);
+    });
     return result;
 }
 

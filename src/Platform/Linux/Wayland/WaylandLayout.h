@@ -36,7 +36,8 @@ const WaylandHead* activeWaylandHead(const WaylandOutputSnapshot& snapshot, Disp
 // Every head as the display list reads it: its number and name, the make, model and serial
 // number the compositor gives, the EDID `edidOf` finds for its name, built in for eDP, LVDS and
 // DSI, its modes (numbered by their place in the compositor's list, refresh rates in hertz),
-// position, scale and transform. A snapshot of heads that only describe themselves says that
+// position, scale and transform, listed by connector name (digits by their value), whatever order
+// the compositor announced them in. A snapshot of heads that only describe themselves says that
 // nothing can be changed, and why.
 DisplayConfigurationSnapshot waylandConfigurationSnapshot(
     const WaylandOutputSnapshot& snapshot, const std::function<std::vector<std::uint8_t>(const std::string&)>& edidOf);

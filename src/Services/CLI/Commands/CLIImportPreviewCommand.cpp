@@ -113,7 +113,7 @@ std::int32_t QuillaneCLI::handlePreview(const std::vector<std::string>& argument
                     "preview 명령 인자가 너무 많습니다: " + cliJoinedText(parsed.positionals, " ", 1), json);
     }
     if (!parsed.unknown.empty())
-        return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown, QuillaneLanguage::korean), json);
+        return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
     if (parsed.options.displaySelector || parsed.options.allVisible) {
         return fail(ExitCode::usageError, "preview import-plan은 --display/--all-visible 옵션을 사용할 수 없습니다.",
                     json);

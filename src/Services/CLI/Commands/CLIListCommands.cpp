@@ -78,7 +78,7 @@ TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArgum
     }
     if (!parsed.unknown.empty()) {
         return {std::nullopt,
-                cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown, QuillaneLanguage::korean), json)};
+                cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json)};
     }
     const auto& options = parsed.options;
     if (options.displaySelector || options.allVisible || options.filePath) {

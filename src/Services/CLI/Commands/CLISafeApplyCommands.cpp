@@ -86,7 +86,7 @@ std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::stri
     const auto parsed = QuillaneCLI::parseOptions(arguments);
     const bool json = parsed.options.json;
     if (!parsed.unknown.empty())
-        return cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown, QuillaneLanguage::korean), json);
+        return cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
     if (parsed.options.filePath) {
         return cli.fail(ExitCode::usageError,
                         std::string(Command::word) + " 명령에서는 --file 옵션을 사용할 수 없습니다.", json);

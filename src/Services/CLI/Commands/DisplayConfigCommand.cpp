@@ -132,8 +132,6 @@ std::int32_t handlePlanOrDrift(const QuillaneCLI& cli, const std::string& action
         return *status;
     }
     auto& plan = std::get<DisplayDesiredStatePlan>(planned);
-    // The command speaks English, as for apply and rollback.
-    for (auto& reason : plan.blockedReasons) reason = QuillaneEnglishRuntimeLocalization::translate(reason);
     if (json) {
         DisplayDesiredStateCommandResult result;
         result.action = action;
@@ -268,7 +266,7 @@ std::int32_t QuillaneCLI::handleDisplayConfig(const std::vector<std::string>& ar
         return fail(ExitCode::usageError, "display-config has too many arguments: " + joinedTexts(extra, " "), json);
     }
     if (!parsed.unknown.empty()) {
-        return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown, QuillaneLanguage::english), json);
+        return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
     }
     if (options.displaySelector || options.allVisible) {
         return fail(ExitCode::usageError, DisplayConfigCommand::selectorOptionsText, json);

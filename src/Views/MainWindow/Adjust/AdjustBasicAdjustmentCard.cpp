@@ -6,6 +6,7 @@
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -76,18 +77,20 @@ void AdjustBasicAdjustmentCard::preview(double value) const {
 
 void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
     QuillaneViewContext& context = color_.context();
+    const auto unavailable = color_.softwareColorUnavailableLine();
     gauge_->setValue(color_.adjustment().softwareBrightness);
-    // The line under the value says whether the display shows that value now.
-    gauge_->setSubtitle(
-        AdjustColorEdits::brightnessGaugeSubtitle(context.facets().recovery.recoverySnapshot(display.id),
-                                                  context.state().softwareColorCorrectionEnabled.value()));
+    // The line under the value says whether the display shows that value now; where it takes no
+    // colour tables, it never does.
+    gauge_->setSubtitle(unavailable ? std::string(AdjustColorEdits::brightnessGaugeUnavailableSubtitle)
+                                    : AdjustColorEdits::brightnessGaugeSubtitle(
+                                          context.facets().recovery.recoverySnapshot(display.id),
+                                          context.state().softwareColorCorrectionEnabled.value()));
     QPalette palette = divider_->palette();
     palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
     divider_->setPalette(palette);
     schedule_->render();
     temperature_->render();
 
-    const auto unavailable = color_.softwareColorUnavailableLine();
     softwareColorUnavailable_->setVisible(unavailable.has_value());
     if (unavailable) {
         softwareColorUnavailable_->setText(QString::fromStdString(*unavailable));
@@ -96,11 +99,12 @@ void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
         textPalette.setColor(QPalette::WindowText, context.secondaryLabelColor());
         softwareColorUnavailable_->setPalette(textPalette);
     }
+    // The controls that cannot act are drawn disabled, and say why to assistive technology.
     const QString description = unavailable ? softwareColorUnavailable_->text() : QString();
-    for (QWidget* control : {static_cast<QWidget*>(gauge_), static_cast<QWidget*>(temperature_)}) {
-        control->setEnabled(!unavailable);
-        control->setAccessibleDescription(description);
-    }
+    gauge_->setUnavailableReason(description);
+    temperature_->setEnabled(!unavailable);
+    temperature_->setAccessibleDescription(description);
+    temperature_->slider().setAccessibleDescription(description);
 }
 
 } // namespace ulvo

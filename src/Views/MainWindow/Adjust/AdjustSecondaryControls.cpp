@@ -63,6 +63,8 @@ void AdjustSecondaryControls::render(const DisplaySnapshot& display) {
     }
     contrast_->setEnabled(!unavailable);
     contrast_->setAccessibleDescription(unavailable ? softwareColorUnavailable_->text() : QString());
+    // The slider itself says why it cannot act (its row set its usual hint when it rendered).
+    if (unavailable) contrast_->sliderControl().setAccessibleDescription(softwareColorUnavailable_->text());
 }
 
 } // namespace ulvo

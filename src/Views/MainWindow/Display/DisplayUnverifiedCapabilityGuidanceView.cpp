@@ -93,6 +93,7 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
     binding_->watch(context_.state().ddcProbeBusyDisplayIDs);
     binding_->watch(context_.state().ddcProbeSettlingDisplayIDs);
     binding_->watch(context_.state().ddcProbePhysicalLeaseRequestIDs);
+    binding_->watch(context_.state().softwareColorUnavailableReasons);
     context_.watchEnvironment(*binding_);
     binding_->renderNow();
 }
@@ -114,9 +115,11 @@ void DisplayUnverifiedCapabilityGuidanceView::render() {
     const bool due = MonitorControlEvidence::showsNoAnswerGuidance(isBuiltin, hardwareBrightness, evidence);
     // A check that never reached the monitor for this computer's access says that instead of the
     // monitor's silence.
+    const bool takesColorTables = !state.softwareColorUnavailableReasons.value().contains(displayID_);
     const auto guidance = due ? QuillaneUnverifiedCapabilityGuidance::resolve(
                                     MonitorControlEvidence::answersBrightness(hardwareBrightness, evidence),
-                                    context_.language(), evidence ? evidence->hardwareAccessProblem : std::nullopt)
+                                    context_.language(), evidence ? evidence->hardwareAccessProblem : std::nullopt,
+                                    isBuiltin, takesColorTables)
                               : std::nullopt;
     setVisible(guidance.has_value());
     if (!guidance) return;

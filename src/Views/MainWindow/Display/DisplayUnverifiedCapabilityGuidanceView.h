@@ -29,6 +29,7 @@ public:
     void render();
 
     QLabel& titleLabel() const { return *title_; }
+    QLabel& explanationLabel() const { return *explanation_; }
     QPushButton& recheckButton() const { return *recheck_; }
     QPushButton& detailButton() const { return *detail_; }
     std::vector<QString> stepTexts() const;

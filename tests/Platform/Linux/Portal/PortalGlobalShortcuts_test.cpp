@@ -293,7 +293,7 @@ TEST_F(PortalGlobalShortcutsTest, MediaKeysTheDesktopKeepsAreNotPermittedAndNoth
     startPortal(options);
     const auto shortcuts = portal();
     PortalMediaKeyPlatform media(shortcuts);
-    EXPECT_EQ(media.reconcile(true), MediaKeyTapStatus::notPermitted);
+    EXPECT_EQ(media.reconcile(true), MediaKeyTapStatus::keptByDesktop);
     EXPECT_TRUE(shortcuts->granted().empty());
     EXPECT_FALSE(portalService->activate("media-brightness-down"));
 }

@@ -124,6 +124,39 @@ TEST(WaylandLayoutTest, ListsEnabledHeadsMainFirstWithLogicalBoundsAroundTheMain
     EXPECT_EQ(waylandActiveDisplays(sizeless), (std::vector<DisplayID>{waylandPanelID}));
 }
 
+// A connection made later (the command line's) meets the compositor's outputs in another order than
+// one that saw them come one by one (the interface's): both list them alike, by connector.
+TEST(WaylandLayoutTest, HeadsAreListedByConnectorWhateverOrderTheCompositorAnnouncedThem) {
+    const auto headNamed = [](const char* name, std::int32_t x) {
+        WaylandHead head;
+        head.name = name;
+        head.modes = {{1280, 720, 60000, true, true}};
+        head.currentMode = 0;
+        head.x = x;
+        head.enabled = true;
+        return head;
+    };
+    const std::vector<DisplayID> expected{waylandDisplayID("HEADLESS-1"), waylandDisplayID("HEADLESS-2"),
+                                          waylandDisplayID("HEADLESS-3"), waylandDisplayID("HEADLESS-10")};
+    const std::vector<std::vector<const char*>> announcements{
+        {"HEADLESS-1", "HEADLESS-2", "HEADLESS-3", "HEADLESS-10"},
+        {"HEADLESS-1", "HEADLESS-3", "HEADLESS-2", "HEADLESS-10"},
+        {"HEADLESS-10", "HEADLESS-3", "HEADLESS-2", "HEADLESS-1"},
+    };
+    for (const auto& order : announcements) {
+        WaylandOutputSnapshot snapshot;
+        snapshot.configurable = true;
+        std::int32_t x = 1280;
+        for (const char* name : order) {
+            // HEADLESS-1 at the origin is the main display; the others stand to its right.
+            snapshot.heads.push_back(headNamed(name, std::string_view(name) == "HEADLESS-1" ? 0 : x));
+            x += 1280;
+        }
+        SCOPED_TRACE(std::string(order[0]) + " " + order[1] + " " + order[2] + " " + order[3]);
+        EXPECT_EQ(waylandActiveDisplays(snapshot), expected);
+    }
+}
+
 TEST(WaylandLayoutTest, ModesCarryPixelsPointsRefreshAndThePreferredFlag) {
     const auto desk = waylandDeskFixture();
     const auto side = waylandDisplayModes(desk, waylandSideID);

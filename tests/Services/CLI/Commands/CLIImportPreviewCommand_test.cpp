@@ -62,7 +62,7 @@ TEST_F(CLIImportPreviewCommandTest, ArgumentErrorsAreUsageErrorsCheckedInOrder) 
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{}, "preview 대상이 필요합니다. import-plan을 사용하세요."},
         {{"import-plan", "extra", "more", "--bogus"}, "preview 명령 인자가 너무 많습니다: extra more"},
-        {{"import-plan", "--file"}, "--file 옵션에 값이 필요합니다."},
+        {{"import-plan", "--file"}, "알 수 없는 옵션: --file requires a value"},
         {{"import-plan", "--display", "1", "--file", "a.json"}, noTargets},
         // The target options are refused before the target is looked at.
         {{"plan", "--all-visible"}, noTargets},

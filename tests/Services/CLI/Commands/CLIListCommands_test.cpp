@@ -41,7 +41,7 @@ TEST_F(CLIListCommandsTest, ArgumentErrorsAreUsageErrorsCheckedInOrder) {
         {"list", {"presets", "scenes"}, "list 명령 인자가 너무 많습니다: scenes"},
         // Extra arguments come before unknown options.
         {"read", {"settings", "a", "-b", "--zz"}, "read 명령 인자가 너무 많습니다: a -b"},
-        {"list", {"presets", "--display"}, "--display 옵션에 값이 필요합니다."},
+        {"list", {"presets", "--display"}, "알 수 없는 옵션: --display requires a value"},
         {"list", {"presets", "--verbose", "--file", "a", "--file"}, "알 수 없는 옵션: --verbose --file"},
         {"list", {"presets", "--file", "settings.json"}, listOptions},
         // Options are refused before the target is looked at.

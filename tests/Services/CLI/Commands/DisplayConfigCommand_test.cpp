@@ -83,6 +83,16 @@ TEST_F(DisplayConfigWithoutColorTablesTest, PlanAndApplySayBlockedWithTheReasonA
     EXPECT_EQ(plan.at("changes").at(0).at("status"), "blocked");
     EXPECT_EQ(plan.at("blockedReasons"), nlohmann::json::array({blocked}));
 
+    // A blocked apply is a result: the whole document on standard output, status 3, its reasons and
+    // the plan's in the one language of the command.
+    standardOutput.clear();
+    standardError.clear();
+    ASSERT_EQ(run(officeOnly, "apply", true), 3) << standardError;
+    EXPECT_EQ(standardError, "");
+    const auto applied = outputJSON().at("result").at("displayConfig");
+    EXPECT_EQ(applied.at("blocked"), nlohmann::json::array({blocked}));
+    EXPECT_EQ(applied.at("plan").at("blockedReasons"), nlohmann::json::array({blocked}));
+
     EXPECT_TRUE(gamma->writes().empty());
     EXPECT_EQ(preferences->mutationCount, 0);
 }

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -368,6 +369,54 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIs
         EXPECT_EQ(gamma_->writes().size(), writesBefore);
         form.reset();
     }
+}
+
+// Controls that cannot act look so: each is drawn otherwise than it is drawn usable, a screen reader
+// hears that it is unavailable and why, and the dial never claims its value is on the screen.
+TEST_F(AdjustPageWithoutColorTablesTest, TheControlsThatCannotActAreDrawnDisabledAndSayWhy) {
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    auto& page = buildPage(900, 1200, firstDisplayID());
+    settle();
+    AdjustBasicAdjustmentCard& basic = page.basicCard();
+    AdjustSecondaryControls& secondary = page.secondaryControls();
+    const QString reason = basic.softwareColorUnavailableText().text();
+    ASSERT_FALSE(reason.isEmpty());
+
+    struct ControlCase {
+        const char* name;
+        QWidget* control;
+        // The widget whose switch makes the control usable (the control itself or its row).
+        QWidget* switched;
+    };
+    const ControlCase controls[] = {
+        {"brightness dial", &basic.gauge(), &basic.gauge()},
+        {"colour temperature", &basic.colorTemperatureRow().slider(), &basic.colorTemperatureRow()},
+        {"contrast", &secondary.contrastRow().sliderControl(), &secondary.contrastRow()},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.control);
+        ASSERT_NE(element, nullptr);
+        EXPECT_TRUE(element->state().disabled);
+        EXPECT_EQ(element->text(QAccessible::Description), reason);
+
+        const QImage drawn = c.control->grab().toImage();
+        c.switched->setEnabled(true);
+        QApplication::processEvents();
+        const QImage drawnUsable = c.control->grab().toImage();
+        c.switched->setEnabled(false);
+        QApplication::processEvents();
+        EXPECT_FALSE(drawn == drawnUsable) << "drawn as if it could act";
+    }
+
+    // The dial's line: the gauge as drawn differs from the same gauge saying "Applied by Ulvo".
+    QuillaneRingGaugeView& gauge = basic.gauge();
+    const auto own = gauge.configuration().subtitle;
+    const QImage shown = gauge.grab().toImage();
+    gauge.setSubtitle("Ulvo가 화면 위에 적용");
+    const QImage claimingApplied = gauge.grab().toImage();
+    gauge.setSubtitle(own);
+    EXPECT_FALSE(shown == claimingApplied) << "the dial says its value is applied";
 }
 
 TEST_F(AdjustPageViewTest, ADisplayThatTakesColourTablesShowsNoUnavailableLineAndItsKeysWork) {

@@ -23,6 +23,7 @@
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
+#include "Platform/DisplayProblemTexts.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -45,6 +46,8 @@
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Support/Fakes/FakeBacklightPlatform.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
 
 namespace ulvo {
 namespace {
@@ -87,6 +90,65 @@ TEST_F(DisplayPageViewTest, TheBuiltInPanelHasNoMonitorCardAndOffersItsOwnBright
     EXPECT_TRUE(page.monitorControls().ddcRows().empty());
     EXPECT_FALSE(page.monitorControls().inputBlock().isVisibleTo(&page));
     EXPECT_FALSE(page.guidance().isVisibleTo(&page)) << "a display with a platform brightness answers";
+}
+
+// The platform services of the fixture below, made before the store that is given them: a
+// built-in panel whose kernel offers no backlight (as a virtual or nested display has none) on a
+// desktop that gives programs no colour tables (GNOME's words).
+struct PanelWithoutBacklightServices {
+    std::shared_ptr<ulvo::test::FakeBacklightPlatform> backlight_ = std::make_shared<ulvo::test::FakeBacklightPlatform>();
+    std::shared_ptr<ulvo::test::FakeGammaPlatform> gamma_ = [] {
+        auto gamma = std::make_shared<ulvo::test::FakeGammaPlatform>();
+        gamma->capacity = 0;
+        gamma->reason = std::string(platform::DisplayProblemTexts::colourTablesWithheldByGnome);
+        return gamma;
+    }();
+};
+
+class BuiltInPanelWithoutBacklightTest : protected PanelWithoutBacklightServices,
+                                         public ulvo::test::DisplayPageViewFixture {
+protected:
+    BuiltInPanelWithoutBacklightTest()
+        : DisplayPageViewFixture([backlight = backlight_, gamma = gamma_](platform::PlatformServices& services) {
+              services.backlight = backlight;
+              services.gamma = gamma;
+          }) {}
+};
+
+// A built-in panel is dimmed by its backlight, never over DDC/CI: its page speaks of the
+// backlight, names no monitor menu, hub or cable, and does not offer colour the desktop withholds.
+TEST_F(BuiltInPanelWithoutBacklightTest, ItsGuidanceIsTheBuiltInPanelsAndPromisesNoColourTheDesktopWithholds) {
+    struct LanguageCase {
+        QuillaneLanguage language;
+        std::string title;
+        std::string firstStep;
+        std::vector<std::string> foreign;
+    };
+    const LanguageCase cases[] = {
+        {QuillaneLanguage::english, "This built-in display's brightness can't be adjusted here",
+         "In a terminal, ls /sys/class/backlight lists the backlights the kernel offers.",
+         {"DDC", "hub", "cable", "monitor's own settings", "Adjust tab"}},
+        {QuillaneLanguage::korean, "이 내장 디스플레이의 밝기는 여기서 조절할 수 없습니다",
+         "터미널에서 ls /sys/class/backlight로 커널이 제공하는 백라이트를 확인합니다",
+         {"DDC", "허브", "케이블", "모니터 설정", "조정 화면"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.language));
+        store().storedSettings().setLanguage(c.language);
+        auto& page = buildPage(1);
+        ASSERT_TRUE(state().softwareColorUnavailableReasons.value().contains(1));
+        auto& guidance = page.guidance();
+        ASSERT_TRUE(guidance.isVisibleTo(&page)) << "a panel without a readable brightness gets the card";
+        EXPECT_EQ(guidance.titleLabel().text().toStdString(), c.title);
+        const auto steps = guidance.stepTexts();
+        ASSERT_EQ(steps.size(), 3u);
+        EXPECT_EQ(steps.front().toStdString(), c.firstStep);
+        std::string shown = guidance.titleLabel().text().toStdString() + "\n" +
+                            guidance.explanationLabel().text().toStdString();
+        for (const auto& step : steps) shown += "\n" + step.toStdString();
+        for (const auto& word : c.foreign) EXPECT_EQ(shown.find(word), std::string::npos) << word << " in\n" << shown;
+        form.reset();
+    }
 }
 
 TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {

@@ -557,9 +557,11 @@ TEST_F(DebianPackageTest, ItsBinariesUseTheSystemsSharedICUAndCppRuntime) {
 // checked functions wherever its unchecked ones are called (lintian's rule), and no compiler
 // version notes (.comment).
 TEST_F(DebianPackageTest, ItsBinariesAreHardened) {
-    const std::set<std::string> uncheckedFunctions{"memcpy",  "memmove",  "memset",    "strcpy", "strncpy", "strcat",
-                                                   "sprintf", "snprintf", "vsnprintf", "printf", "fprintf", "vfprintf",
-                                                   "fgets",   "read",     "realpath",  "getcwd"};
+    // Functions the C library has checked variants of, as lintian counts them (it leaves out memcpy
+    // and its kin, which the compiler mostly writes out itself).
+    const std::set<std::string> uncheckedFunctions{"strcpy",    "strncpy",  "strcat",  "sprintf",  "snprintf",
+                                                   "vsnprintf", "printf",   "fprintf", "vfprintf", "fgets",
+                                                   "read",      "realpath", "getcwd"};
     const auto files = packagedElfFiles();
     ASSERT_GE(files.size(), 3u);
     for (const auto& file : files) {

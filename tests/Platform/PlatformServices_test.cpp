@@ -276,8 +276,12 @@ TEST_F(PlatformServicesTest, WithoutADesktopTheSimulatedWorldIsTakenOnlyWhenName
         // Empty: the simulated world named is taken.
         std::vector<std::string> said;
     } cases[] = {
-        {"nothing set", {}, {"no display is reachable", "neither DISPLAY nor WAYLAND_DISPLAY is set", "ULVO_PLATFORM=simulated"}},
-        {"empty ULVO_PLATFORM", {{"ULVO_PLATFORM", ""}}, {"no display is reachable", "neither DISPLAY nor WAYLAND_DISPLAY"}},
+        {"nothing set",
+         {},
+         {"no display is reachable", "neither DISPLAY nor WAYLAND_DISPLAY is set", "ULVO_PLATFORM=simulated"}},
+        {"empty ULVO_PLATFORM",
+         {{"ULVO_PLATFORM", ""}},
+         {"no display is reachable", "neither DISPLAY nor WAYLAND_DISPLAY"}},
         {"an X server that is not there",
          {{"DISPLAY", (dir / "no-server").string()}},
          {"no display is reachable", "DISPLAY \"" + (dir / "no-server").string() + "\"", "ULVO_PLATFORM=simulated"}},

@@ -302,7 +302,8 @@ TEST_F(UlvoI2CDefaultTest, NothingInstalledReachesNoMonitorEvenWithAWorldNamed) 
 // framebuffer, the office monitor as a service that only an EDID match with a
 // serial number of 0 finds.
 TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors) {
-    installI2CPlatform(std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "fresh" / "world.json")));
+    installI2CPlatform(
+        std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "fresh" / "world.json")));
 
     ulvo_i2c_display_identity builtIn;
     ASSERT_EQ(ulvo_i2c_copy_display_identity(1, &builtIn), ULVO_I2C_SUCCESS);

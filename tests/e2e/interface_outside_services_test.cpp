@@ -109,10 +109,9 @@ TEST(InterfaceOutsideServices, ASilentSessionBusNeitherHoldsTheStartNorDeafensIt
 
     {
         SCOPED_TRACE("a whole start");
-        test::BackgroundProcess interface({ULVO_EXECUTABLE},
-                                          interfaceOnX11(dir, xvfb->display(),
-                                                         {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}),
-                                          dir / "whole-start");
+        test::BackgroundProcess interface(
+            {ULVO_EXECUTABLE}, interfaceOnX11(dir, xvfb->display(), {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}),
+            dir / "whole-start");
         const bool ended = endsWithin(interface.pid(), 30s);
         const int status = interface.stop();
         EXPECT_TRUE(ended) << "held by the bus: " << interface.standardError();
@@ -204,7 +203,8 @@ TEST(InterfaceOutsideServices, EveryStartWorksOnAServerThatResetsWhenItsLastClie
     posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments{xvfbProgram, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments{xvfbProgram, "-displayfd", "3",         "-screen",
+                                       "0",         "640x480x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -232,7 +232,8 @@ std::optional<std::string> sessionBusAddressOf(
     const std::function<std::optional<std::string>(const char*)>& environment) {
     if (auto address = environment("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return address;
     const auto runtime = environment("XDG_RUNTIME_DIR");
-    if (runtime && runtime->starts_with('/')) return "unix:path=" + *runtime + (runtime->ends_with('/') ? "" : "/") + "bus";
+    if (runtime && runtime->starts_with('/'))
+        return "unix:path=" + *runtime + (runtime->ends_with('/') ? "" : "/") + "bus";
     return std::nullopt;
 }
 

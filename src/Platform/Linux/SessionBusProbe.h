@@ -38,7 +38,8 @@ struct SessionBusProbeResult {
 // The session bus address a D-Bus client of this process would use: DBUS_SESSION_BUS_ADDRESS,
 // else the per-user bus at $XDG_RUNTIME_DIR/bus (an absolute folder); nothing when neither is
 // given.
-std::optional<std::string> sessionBusAddressOf(const std::function<std::optional<std::string>(const char*)>& environment);
+std::optional<std::string> sessionBusAddressOf(
+    const std::function<std::optional<std::string>(const char*)>& environment);
 
 // Connects to each Unix socket `address` names in turn (unix:path=, unix:abstract=; the
 // alternatives separated by ';'), authenticates as this user (EXTERNAL), and sends the bus's

@@ -27,7 +27,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.string().copy(address.sun_path, sizeof address.sun_path - 1);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0)
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0)
             return;
         serving_ = std::thread([this] {
             const int client = ::accept(listener_, nullptr, nullptr);
@@ -76,13 +77,9 @@ TEST(SessionBusProbeTest, OnlyABusThatAnswersWithinTheBoundCounts) {
         {"the running bus after one that is not there", nothing + ";" + bus.address(), Outcome::answered, ""},
         {"none given", std::nullopt, Outcome::noBus, "no session bus is given"},
         {"nothing at the path", nothing, Outcome::notListening, "no session bus listens at " + nothing},
-        {"a socket that takes connections and never reads",
-         "unix:path=" + silent.displayName(),
-         Outcome::silent,
+        {"a socket that takes connections and never reads", "unix:path=" + silent.displayName(), Outcome::silent,
          "did not answer within 150 ms"},
-        {"a bus that never answers the Hello",
-         "unix:path=" + (folder / "authenticating").string(),
-         Outcome::silent,
+        {"a bus that never answers the Hello", "unix:path=" + (folder / "authenticating").string(), Outcome::silent,
          "did not answer within 150 ms"},
         {"an escaped path", "unix:path=" + (folder / "silen%74").string(), Outcome::silent, ""},
         {"another transport only", "tcp:host=127.0.0.1,port=1", Outcome::notProbed, ""},
@@ -105,7 +102,8 @@ TEST(SessionBusProbeTest, TheAddressIsTheOneTheClientLibraryWouldUse) {
         std::map<std::string, std::string> environment;
         std::optional<std::string> address;
     } cases[] = {
-        {{{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/bus"}, {"XDG_RUNTIME_DIR", "/run/user/7"}}, "unix:path=/run/bus"},
+        {{{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/bus"}, {"XDG_RUNTIME_DIR", "/run/user/7"}},
+         "unix:path=/run/bus"},
         {{{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", "/run/user/7"}}, "unix:path=/run/user/7/bus"},
         {{{"XDG_RUNTIME_DIR", "/run/user/7/"}}, "unix:path=/run/user/7/bus"},
         {{{"XDG_RUNTIME_DIR", "relative"}}, std::nullopt},

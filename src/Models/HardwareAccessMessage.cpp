@@ -1,5 +1,7 @@
 #include "Models/HardwareAccessMessage.h"
 
+#include <optional>
+
 namespace ulvo {
 
 namespace {
@@ -9,16 +11,32 @@ namespace {
 constexpr std::string_view accessComponentInstallCommand =
     "sudo cmake --install build --component access --prefix /usr";
 
-std::string hardwareAccessRemedy(platform::AccessRemedy remedy) {
+// Joining the group gives access only where the system has one (Debian's i2c-tools makes it).
+constexpr std::string_view i2cGroupSentence =
+    " i2c 그룹에 가입한 뒤(sudo usermod -aG i2c $USER) 다시 로그인해도 됩니다.";
+
+// What to do, for the access files as this system has them: where the rule or the module file is
+// installed, it is named and what makes it take effect; the command that installs them from a
+// source build is given only where they are not.
+std::string hardwareAccessRemedy(platform::AccessRemedy remedy, const std::optional<std::string>& installedUdevRule,
+                                 const std::optional<std::string>& installedModuleFile, bool i2cGroupExists) {
     using Remedy = platform::AccessRemedy;
     switch (remedy) {
-    case Remedy::applyUdevRuleOrJoinI2CGroup:
-        return "Ulvo와 함께 설치되는 udev 규칙(60-ulvo-i2c.rules)은 sudo udevadm control --reload와 sudo udevadm "
-               "trigger를 실행하거나 다시 로그인하면 적용됩니다. /usr/local이나 ~/.local에 설치된 규칙은 udev가 읽지 "
-               "않으니, Ulvo 소스 폴더에서 " +
-               std::string(accessComponentInstallCommand) +
-               "로 설치하세요. i2c 그룹에 가입한 뒤 다시 로그인해도 됩니다.";
+    case Remedy::applyUdevRuleOrJoinI2CGroup: {
+        const std::string group = i2cGroupExists ? std::string(i2cGroupSentence) : std::string();
+        if (installedUdevRule)
+            return "Ulvo의 udev 규칙이 설치되어 있습니다(" + *installedUdevRule +
+                   "). 이 규칙은 이 컴퓨터 앞(로컬 시트)에 로그인한 사용자에게 접근을 주며, 다시 로그인하거나 sudo "
+                   "udevadm trigger를 실행하면 적용됩니다." +
+                   group;
+        return "Ulvo의 udev 규칙(60-ulvo-i2c.rules)이 udev가 읽는 곳에 설치되어 있지 않습니다. /usr/local이나 "
+               "~/.local에 설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 " +
+               std::string(accessComponentInstallCommand) + "로 설치한 뒤 sudo udevadm trigger를 실행하세요." + group;
+    }
     case Remedy::loadI2CDevModule:
+        if (installedModuleFile)
+            return "sudo modprobe i2c-dev로 모듈을 로드하세요. 설치된 modules-load.d 파일(" + *installedModuleFile +
+                   ")이 다음 부팅부터 모듈을 로드합니다.";
         return "sudo modprobe i2c-dev로 모듈을 로드하세요. Ulvo와 함께 설치되는 modules-load.d "
                "파일(ulvo-i2c-dev.conf)이 "
                "부팅할 때마다 로드하지만, /usr/local이나 ~/.local에 설치된 파일은 systemd가 읽지 않으니 Ulvo 소스 "
@@ -66,15 +84,27 @@ std::string hardwareAccessCause(const platform::AccessProblem& problem) {
 std::string hardwareAccessMessage(const platform::AccessProblem& problem) {
     auto text = hardwareAccessCause(problem);
     if (problem.detail) text += " 로그인 관리자도 밝기를 바꾸지 못했습니다(" + *problem.detail + ").";
-    return text + " " + hardwareAccessRemedy(problem.remedy);
+    return text + " " +
+           hardwareAccessRemedy(problem.remedy, problem.installedUdevRule, problem.installedModuleFile,
+                                problem.i2cGroupExists);
 }
 
 bool isHardwareAccessMessage(std::string_view text) {
     using Remedy = platform::AccessRemedy;
+    // Every remedy in every form, with a stand-in for a file's path: what follows the last path
+    // is fixed, and the words must end with it.
+    const std::string pathStandIn = "\x01";
     for (const auto remedy : {Remedy::applyUdevRuleOrJoinI2CGroup, Remedy::loadI2CDevModule, Remedy::recreateBusNode,
                               Remedy::unloadKernelDriver, Remedy::runInDesktopSession, Remedy::makeBacklightWritable}) {
-        const auto words = " " + hardwareAccessRemedy(remedy);
-        if (text.size() > words.size() && text.substr(text.size() - words.size()) == words) return true;
+        for (const bool installed : {false, true}) {
+            for (const bool group : {false, true}) {
+                const std::optional<std::string> file = installed ? std::optional(pathStandIn) : std::nullopt;
+                auto words = " " + hardwareAccessRemedy(remedy, file, file, group);
+                if (const auto path = words.rfind(pathStandIn); path != std::string::npos)
+                    words = words.substr(path + pathStandIn.size());
+                if (text.size() > words.size() && text.substr(text.size() - words.size()) == words) return true;
+            }
+        }
     }
     return false;
 }

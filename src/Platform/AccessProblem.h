@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ulvo::platform {
 
@@ -22,7 +23,8 @@ enum class AccessProblemKind {
 
 // The one thing the user can do about it.
 enum class AccessRemedy {
-    // Apply the udev rule installed with the program, or join the i2c group; log in again.
+    // Apply the udev rule installed with the program (or install it), or join the i2c group where
+    // there is one; log in again.
     applyUdevRuleOrJoinI2CGroup,
     // Load i2c-dev now (modprobe); the installed modules-load.d file loads it at boot.
     loadI2CDevModule,
@@ -43,12 +45,23 @@ enum class AccessRemedy {
 // A hardware access that failed for a reason the user can mend: which file, why, and what to do.
 // Made by the platform layer; the layers above turn it into words.
 struct AccessProblem {
+    AccessProblem() = default;
+    AccessProblem(AccessProblemKind kind, std::string path, AccessRemedy remedy,
+                  std::optional<std::string> detail = std::nullopt)
+        : kind(kind), path(std::move(path)), remedy(remedy), detail(std::move(detail)) {}
+
     AccessProblemKind kind = AccessProblemKind::permissionDenied;
     // The file that could not be opened or written ("/dev/i2c-*" when none exists).
     std::string path;
     AccessRemedy remedy = AccessRemedy::applyUdevRuleOrJoinI2CGroup;
     // What another party said about it (the login manager's refusal), when there is such a party.
     std::optional<std::string> detail;
+    // For the I2C buses: Ulvo's udev rule and modules-load.d file where udev and systemd read them
+    // (their full paths; nothing where they are not installed, as for a build that never installed
+    // them or installed them under /usr/local), and whether this system has an `i2c` group.
+    std::optional<std::string> installedUdevRule;
+    std::optional<std::string> installedModuleFile;
+    bool i2cGroupExists = false;
 
     bool operator==(const AccessProblem&) const = default;
 };

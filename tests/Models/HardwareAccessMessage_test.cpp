@@ -1,6 +1,8 @@
 #include "Models/HardwareAccessMessage.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,22 @@ using platform::AccessProblem;
 using platform::AccessProblemKind;
 using platform::AccessRemedy;
 
+AccessProblem busRefused(std::optional<std::string> installedRule, bool i2cGroup) {
+    AccessProblem problem{AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup};
+    problem.installedUdevRule = std::move(installedRule);
+    // The module file's place does not change what is said of a refused bus.
+    problem.installedModuleFile = "/usr/lib/modules-load.d/ulvo-i2c-dev.conf";
+    problem.i2cGroupExists = i2cGroup;
+    return problem;
+}
+
+AccessProblem moduleNotLoaded(std::string installedModuleFile) {
+    AccessProblem problem{AccessProblemKind::i2cModuleNotLoaded, "/dev/i2c-*", AccessRemedy::loadI2CDevModule};
+    problem.installedModuleFile = std::move(installedModuleFile);
+    problem.installedUdevRule = "/usr/lib/udev/rules.d/60-ulvo-i2c.rules";
+    return problem;
+}
+
 // Every access problem in Korean and in English: the file, why, and the one thing to do, with no
 // Korean left in the English and no code in either.
 TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
@@ -23,16 +41,48 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
         const char* korean;
         const char* english;
     } cases[] = {
-        {"bus not permitted",
+        {"bus not permitted, nothing installed (a source build)",
          {AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
-         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo와 함께 설치되는 udev 규칙(60-ulvo-i2c.rules)은 sudo udevadm "
-         "control --reload와 sudo udevadm trigger를 실행하거나 다시 로그인하면 적용됩니다. /usr/local이나 ~/.local에 "
-         "설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake --install build --component access "
-         "--prefix /usr로 설치하세요. i2c 그룹에 가입한 뒤 다시 로그인해도 됩니다.",
-         "No permission to open /dev/i2c-5. The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after "
-         "sudo udevadm control --reload and sudo udevadm trigger, or a new login. udev does not read it under "
-         "/usr/local or ~/.local: install it with sudo cmake --install build --component access --prefix /usr in "
-         "Ulvo's source folder. Joining the i2c group, then logging in again, also gives access."},
+         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo의 udev 규칙(60-ulvo-i2c.rules)이 udev가 읽는 곳에 설치되어 있지 "
+         "않습니다. /usr/local이나 ~/.local에 설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake "
+         "--install build --component access --prefix /usr로 설치한 뒤 sudo udevadm trigger를 실행하세요.",
+         "No permission to open /dev/i2c-5. Ulvo's udev rule (60-ulvo-i2c.rules) is not installed where udev reads it "
+         "(udev does not read it under /usr/local or ~/.local): install it with sudo cmake --install build "
+         "--component access --prefix /usr in Ulvo's source folder, then run sudo udevadm trigger."},
+        {"bus not permitted, the package's rule installed",
+         busRefused("/usr/lib/udev/rules.d/60-ulvo-i2c.rules", false),
+         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo의 udev 규칙이 설치되어 있습니다"
+         "(/usr/lib/udev/rules.d/60-ulvo-i2c.rules). 이 규칙은 이 컴퓨터 앞(로컬 시트)에 로그인한 사용자에게 접근을 "
+         "주며, 다시 로그인하거나 sudo udevadm trigger를 실행하면 적용됩니다.",
+         "No permission to open /dev/i2c-5. Ulvo's udev rule is installed (/usr/lib/udev/rules.d/60-ulvo-i2c.rules). "
+         "It gives access to the user logged in at this computer (the local seat), and takes effect after a new login "
+         "or sudo udevadm trigger."},
+        {"bus not permitted, a rule in /etc and an i2c group", busRefused("/etc/udev/rules.d/60-ulvo-i2c.rules", true),
+         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo의 udev 규칙이 설치되어 있습니다"
+         "(/etc/udev/rules.d/60-ulvo-i2c.rules). 이 규칙은 이 컴퓨터 앞(로컬 시트)에 로그인한 사용자에게 접근을 "
+         "주며, 다시 로그인하거나 sudo udevadm trigger를 실행하면 적용됩니다. i2c 그룹에 가입한 뒤(sudo usermod "
+         "-aG i2c $USER) 다시 로그인해도 됩니다.",
+         "No permission to open /dev/i2c-5. Ulvo's udev rule is installed (/etc/udev/rules.d/60-ulvo-i2c.rules). It "
+         "gives access to the user logged in at this computer (the local seat), and takes effect after a new login or "
+         "sudo udevadm trigger. Joining the i2c group (sudo usermod -aG i2c $USER), then logging in again, also gives "
+         "access."},
+        {"bus not permitted, nothing installed, an i2c group", busRefused(std::nullopt, true),
+         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo의 udev 규칙(60-ulvo-i2c.rules)이 udev가 읽는 곳에 설치되어 있지 "
+         "않습니다. /usr/local이나 ~/.local에 설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake "
+         "--install build --component access --prefix /usr로 설치한 뒤 sudo udevadm trigger를 실행하세요. i2c 그룹에 "
+         "가입한 뒤(sudo usermod -aG i2c $USER) 다시 로그인해도 됩니다.",
+         "No permission to open /dev/i2c-5. Ulvo's udev rule (60-ulvo-i2c.rules) is not installed where udev reads it "
+         "(udev does not read it under /usr/local or ~/.local): install it with sudo cmake --install build "
+         "--component access --prefix /usr in Ulvo's source folder, then run sudo udevadm trigger. Joining the i2c "
+         "group (sudo usermod -aG i2c $USER), then logging in again, also gives access."},
+        {"no bus nodes, the package's module file installed",
+         moduleNotLoaded("/usr/lib/modules-load.d/ulvo-i2c-dev.conf"),
+         "/dev/i2c-* 장치가 하나도 없습니다. i2c-dev 커널 모듈이 로드되지 않았습니다. sudo modprobe i2c-dev로 모듈을 "
+         "로드하세요. 설치된 modules-load.d 파일(/usr/lib/modules-load.d/ulvo-i2c-dev.conf)이 다음 부팅부터 모듈을 "
+         "로드합니다.",
+         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded. Load it with sudo modprobe i2c-dev. "
+         "The installed modules-load.d file (/usr/lib/modules-load.d/ulvo-i2c-dev.conf) loads it from the next boot "
+         "on."},
         {"no bus nodes",
          {AccessProblemKind::i2cModuleNotLoaded, "/dev/i2c-*", AccessRemedy::loadI2CDevModule, std::nullopt},
          "/dev/i2c-* 장치가 하나도 없습니다. i2c-dev 커널 모듈이 로드되지 않았습니다. sudo modprobe i2c-dev로 모듈을 "
@@ -105,7 +155,10 @@ TEST(HardwareAccessMessage, RecognisesOnlyWholeAccessWords) {
     EXPECT_FALSE(isHardwareAccessMessage(""));
     EXPECT_FALSE(isHardwareAccessMessage("모니터 밝기 50% 적용됨"));
     EXPECT_FALSE(isHardwareAccessMessage(words + " 밝기 50"));
-    EXPECT_FALSE(isHardwareAccessMessage(words.substr(words.find("Ulvo와"))));
+    EXPECT_FALSE(isHardwareAccessMessage(words.substr(words.find("Ulvo의"))));
+    const auto installedWords = hardwareAccessMessage(busRefused("/usr/lib/udev/rules.d/60-ulvo-i2c.rules", true));
+    EXPECT_TRUE(isHardwareAccessMessage(installedWords));
+    EXPECT_FALSE(isHardwareAccessMessage(installedWords + " 밝기 50"));
     EXPECT_FALSE(isHardwareAccessMessage(hardwareAccessCause(
         {AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt})));
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "Platform/Shared/PrivatePaths.h"
 #include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "Foundation/Clock.h"
 #include "Foundation/MonotonicTime.h"
@@ -28,35 +29,6 @@ using InstanceClock = std::chrono::steady_clock;
 
 std::string instanceSystemErrorText(int error) {
     return std::strerror(error);
-}
-
-// "user alice (uid 1000)", or "uid 1000" for a uid that has no name here.
-std::string instanceOwnerText(uid_t uid) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return "user " + std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
-    return "uid " + std::to_string(uid);
-}
-
-std::string instanceModeText(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-    return text;
-}
-
-// A path as it can be pasted into a shell command.
-std::string instanceShellQuoted(const std::filesystem::path& path) {
-    std::string quoted = "'";
-    for (const char character : path.string()) {
-        if (character == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted.push_back(character);
-        }
-    }
-    return quoted + "'";
 }
 
 // Closes a descriptor however the function that opened it ends.
@@ -113,7 +85,7 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
         return finished(Outcome::refused, "cannot tell who listens there: " + instanceSystemErrorText(errno));
     if (listener.uid != ::getuid())
         return finished(Outcome::refused, std::string(address.sun_path) + " is answered by a program of " +
-                                              instanceOwnerText(listener.uid) +
+                                              platform::userDescription(listener.uid) +
                                               ", not by your Ulvo; nothing was sent to it");
 
     std::size_t written = 0;
@@ -157,6 +129,75 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
 
 } // namespace
 
+std::string quillaneInstanceFolderProblemText(const QuillaneInstanceFolderFinding& finding) {
+    using Fault = QuillaneInstanceFolderFinding::Fault;
+    const auto quoted = platform::shellQuoted(finding.path);
+    // Only a folder Ulvo makes for itself is ever offered for removal or a change of mode: the
+    // session's folder may be any folder at all (`/`, `/tmp`, a home), and what is wrong there is
+    // the variable that names it.
+    const bool ulvosOwn = finding.ours && finding.path.filename().string().rfind("ulvo-", 0) == 0;
+    if (!ulvosOwn) {
+        const std::string named = "$XDG_RUNTIME_DIR (" + finding.path.string() + ")";
+        const std::string runtimeFolder = "/run/user/" + std::to_string(finding.user);
+        const std::string fixVariable = "Set XDG_RUNTIME_DIR to your own runtime folder (usually " + runtimeFolder +
+                                        "), or unset it, and start Ulvo again.";
+        switch (finding.fault) {
+        case Fault::symbolicLink:
+            return named + " is a symbolic link that leads to no folder, so it is not your session's runtime folder. " +
+                   fixVariable;
+        case Fault::notAFolder:
+            return named + " is not a folder, so it is not your session's runtime folder. " + fixVariable;
+        case Fault::foreignOwner:
+            return named + " belongs to " + platform::userDescription(finding.owner) + ", not to you (" +
+                   platform::userDescription(finding.user) +
+                   "), so it is not your session's runtime folder, and another user could decide whether your Ulvo "
+                   "starts. " +
+                   fixVariable;
+        case Fault::openToOthers:
+            // The session's own folder that lost its mode is put right; any other folder is not one
+            // to make private, whatever the variable says.
+            if (finding.path.lexically_normal() == std::filesystem::path(runtimeFolder)) {
+                return named + " is open to other users (mode " + platform::permissionText(finding.mode) +
+                       "), so they could decide whether your Ulvo starts. Make it private again (chmod 700 " + quoted +
+                       ") and start Ulvo again.";
+            }
+            return named + " is open to other users (mode " + platform::permissionText(finding.mode) +
+                   "), so it is not your session's runtime folder, which only you may change, and they could decide "
+                   "whether your Ulvo starts. " +
+                   fixVariable;
+        }
+        return named + " cannot be used. " + fixVariable;
+    }
+    const std::string named = finding.path.string();
+    const std::string elsewhere = "or set TMPDIR to a folder of your own";
+    const bool theirs = finding.owner != finding.user;
+    switch (finding.fault) {
+    case Fault::symbolicLink:
+        return named + " is a symbolic link, and Ulvo keeps its lock only in a folder of your own. " +
+               (theirs ? "The link belongs to " + platform::userDescription(finding.owner) +
+                             "; have it removed (by that user or root: rm " + quoted + "), "
+                       : "Remove the link (rm " + quoted + ") and start Ulvo again, ") +
+               elsewhere + ".";
+    case Fault::notAFolder:
+        return named + " is not a folder. " +
+               (theirs ? "It belongs to " + platform::userDescription(finding.owner) +
+                             "; have it removed (by that user or root: rm " + quoted + "), "
+                       : "Remove it (rm " + quoted + ") and start Ulvo again, ") +
+               elsewhere + ".";
+    case Fault::foreignOwner:
+        return named + " belongs to " + platform::userDescription(finding.owner) + ", not to you (" +
+               platform::userDescription(finding.user) +
+               "), so another user could decide whether your Ulvo starts. Have it removed (by its owner or root: rm "
+               "-r " +
+               quoted + "), " + elsewhere + ".";
+    case Fault::openToOthers:
+        return named + " is open to other users (mode " + platform::permissionText(finding.mode) +
+               "), so they could decide whether your Ulvo starts. Make it private (chmod 700 " + quoted +
+               ") and start Ulvo again, " + elsewhere + ".";
+    }
+    return named + " cannot be used, " + elsewhere + ".";
+}
+
 std::unique_ptr<QuillaneInstanceFolder> QuillaneInstanceFolder::open(const QuillaneInstanceAddress& address,
                                                                      std::string* problem) {
     const auto path = address.folderPath();
@@ -165,7 +206,9 @@ std::unique_ptr<QuillaneInstanceFolder> QuillaneInstanceFolder::open(const Quill
         if (problem) *problem = std::move(text);
         return std::unique_ptr<QuillaneInstanceFolder>();
     };
-    const auto quoted = instanceShellQuoted(path);
+    const auto found = [&](QuillaneInstanceFolderFinding::Fault fault, uid_t owner, mode_t mode) {
+        return fail(quillaneInstanceFolderProblemText({fault, path, ours, owner, mode, ::getuid()}));
+    };
     // What the messages call the folder, and the way out when it cannot be put right.
     const std::string named = ours ? path.string() : "$XDG_RUNTIME_DIR (" + path.string() + ")";
     const std::string elsewhere = ours ? "or set TMPDIR to a folder of your own"
@@ -181,41 +224,23 @@ std::unique_ptr<QuillaneInstanceFolder> QuillaneInstanceFolder::open(const Quill
         const int error = errno;
         struct stat link {};
         const bool exists = ::lstat(path.c_str(), &link) == 0;
-        if (exists && S_ISLNK(link.st_mode)) {
-            return fail(named + " is a symbolic link, and Ulvo keeps its lock only in a folder of your own. " +
-                        (link.st_uid == ::getuid() ? "Remove the link (rm " + quoted + ") and start Ulvo again, "
-                                                   : "The link belongs to " + instanceOwnerText(link.st_uid) +
-                                                         "; have it removed (by that user or root), ") +
-                        elsewhere + ".");
-        }
-        if (exists && !S_ISDIR(link.st_mode)) {
-            return fail(named + " is not a folder. " +
-                        (link.st_uid == ::getuid() ? "Remove it (rm " + quoted + ") and start Ulvo again, "
-                                                   : "It belongs to " + instanceOwnerText(link.st_uid) +
-                                                         "; have it removed (by that user or root), ") +
-                        elsewhere + ".");
-        }
+        if (exists && S_ISLNK(link.st_mode))
+            return found(QuillaneInstanceFolderFinding::Fault::symbolicLink, link.st_uid, link.st_mode);
+        if (exists && !S_ISDIR(link.st_mode))
+            return found(QuillaneInstanceFolderFinding::Fault::notAFolder, link.st_uid, link.st_mode);
         return fail("cannot open the folder " + named + ": " + instanceSystemErrorText(error) + "; " + elsewhere + ".");
     }
     InstanceSocketDescriptor opened(descriptor);
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return fail("cannot read the folder " + named + ": " + instanceSystemErrorText(errno) + ".");
-    if (status.st_uid != ::getuid()) {
-        return fail(named + " belongs to " + instanceOwnerText(status.st_uid) + ", not to you (" +
-                    instanceOwnerText(::getuid()) +
-                    "), so another user could decide whether your Ulvo starts. Have it removed (by its owner or "
-                    "root: rm -r " +
-                    quoted + "), " + elsewhere + ".");
-    }
+    if (status.st_uid != ::getuid())
+        return found(QuillaneInstanceFolderFinding::Fault::foreignOwner, status.st_uid, status.st_mode);
     // Others may look into the session's folder, but nobody else may add to it; the folder of our
     // own is closed to them entirely.
     const mode_t foreignAccess = ours ? (S_IRWXG | S_IRWXO) : (S_IWGRP | S_IWOTH);
-    if ((status.st_mode & foreignAccess) != 0) {
-        return fail(named + " is open to other users (mode " + instanceModeText(status.st_mode) +
-                    "), so they could decide whether your Ulvo starts. Make it private (chmod 700 " + quoted +
-                    ") and start Ulvo again, " + elsewhere + ".");
-    }
+    if ((status.st_mode & foreignAccess) != 0)
+        return found(QuillaneInstanceFolderFinding::Fault::openToOthers, status.st_uid, status.st_mode);
     const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (kept < 0) return fail("cannot keep the folder " + named + " open: " + instanceSystemErrorText(errno) + ".");
     return std::unique_ptr<QuillaneInstanceFolder>(new QuillaneInstanceFolder(kept, path, ours));
@@ -226,7 +251,7 @@ QuillaneInstanceFolder::~QuillaneInstanceFolder() {
 }
 
 std::optional<std::string> QuillaneInstanceFolder::problemWithItsPath() const {
-    const auto quoted = instanceShellQuoted(path_);
+    const auto quoted = platform::shellQuoted(path_);
     const std::string parent = path_.parent_path().string();
     const std::string remedy =
         ours_ ? " Other users can rename what is in " + parent +
@@ -238,11 +263,13 @@ std::optional<std::string> QuillaneInstanceFolder::problemWithItsPath() const {
     if (::fstat(descriptor_, &held) != 0)
         return "cannot read the folder " + path_.string() + ": " + instanceSystemErrorText(errno) + ".";
     if (held.st_uid != ::getuid())
-        return "the folder " + path_.string() + " now belongs to " + instanceOwnerText(held.st_uid) + "." + remedy;
+        return "the folder " + path_.string() + " now belongs to " + platform::userDescription(held.st_uid) + "." +
+               remedy;
     const mode_t foreignAccess = ours_ ? (S_IRWXG | S_IRWXO) : (S_IWGRP | S_IWOTH);
     if ((held.st_mode & foreignAccess) != 0) {
-        return "the folder " + path_.string() + " is now open to other users (mode " + instanceModeText(held.st_mode) +
-               "). Make it private (chmod 700 " + quoted + ") and start Ulvo again.";
+        return "the folder " + path_.string() + " is now open to other users (mode " +
+               platform::permissionText(held.st_mode) + "). Make it private (chmod 700 " + quoted +
+               ") and start Ulvo again.";
     }
     // The folder of our own is never reached through a link; the session's folder may be.
     struct stat named {};
@@ -261,7 +288,7 @@ std::optional<std::string> QuillaneInstanceFolder::problemWithItsPath() const {
     } else {
         instead = "another folder";
     }
-    if (named.st_uid != ::getuid()) instead += " of " + instanceOwnerText(named.st_uid);
+    if (named.st_uid != ::getuid()) instead += " of " + platform::userDescription(named.st_uid);
     return path_.string() + " is no longer the folder Ulvo checked: it was renamed away while Ulvo started, and " +
            instead + " is there now." + remedy;
 }
@@ -324,8 +351,8 @@ std::unique_ptr<QuillaneInstanceListeningSocket> QuillaneInstanceListeningSocket
     if (::renameat(held, made->temporaryName_.c_str(), held, made->name_.c_str()) != 0) {
         const int error = errno;
         if (error == EISDIR || error == ENOTEMPTY || error == EEXIST)
-            return fail(named + " is a folder, not Ulvo's socket. Remove it (rm -r " + instanceShellQuoted(socketPath) +
-                        ") and start Ulvo again.");
+            return fail(named + " is a folder, not Ulvo's socket. Remove it (rm -r " +
+                        platform::shellQuoted(socketPath) + ") and start Ulvo again.");
         return fail("cannot put the socket in place at " + named + ": " + instanceSystemErrorText(error) + ".");
     }
     made->temporaryName_.clear();
@@ -381,7 +408,7 @@ QuillaneInstanceLock::Outcome QuillaneInstanceLock::tryAcquire() {
         const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
         descriptor_ = folder_ ? ::openat(folder_->descriptor(), path_.filename().c_str(), flags, 0600)
                               : ::open(path_.c_str(), flags, 0600);
-        const auto quoted = instanceShellQuoted(path_);
+        const auto quoted = platform::shellQuoted(path_);
         if (descriptor_ < 0) {
             const int error = errno;
             if (error == ELOOP) {
@@ -401,7 +428,7 @@ QuillaneInstanceLock::Outcome QuillaneInstanceLock::tryAcquire() {
         if (!readable) {
             wrong = "cannot read the lock file " + path_.string() + ": " + instanceSystemErrorText(errno) + ".";
         } else if (status.st_uid != ::getuid()) {
-            wrong = path_.string() + " belongs to " + instanceOwnerText(status.st_uid) +
+            wrong = path_.string() + " belongs to " + platform::userDescription(status.st_uid) +
                     ", not to you. Have it removed (by its owner or root: rm " + quoted + ") and start Ulvo again.";
         } else if (!S_ISREG(status.st_mode)) {
             wrong = path_.string() + " is not a plain file, so it cannot be Ulvo's lock file. Remove it (rm " + quoted +

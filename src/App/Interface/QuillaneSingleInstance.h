@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "App/Interface/QuillaneInstanceMessage.h"
 
 namespace ulvo {
@@ -17,6 +19,37 @@ struct QuillaneInstanceAddress;
 
 class Clock;
 class Sleeper;
+
+// What QuillaneInstanceFolder::open found wrong with the folder of an instance address.
+struct QuillaneInstanceFolderFinding {
+    enum class Fault {
+        // A symbolic link where the folder should be (one that leads nowhere, for the session's).
+        symbolicLink,
+        // Something other than a folder.
+        notAFolder,
+        // A folder of another user.
+        foreignOwner,
+        // A folder others may change (or, for a folder of Ulvo's own, look into).
+        openToOthers,
+    };
+    Fault fault = Fault::foreignOwner;
+    std::filesystem::path path;
+    // The folder is Ulvo's own private temporary folder rather than the session's
+    // ($XDG_RUNTIME_DIR).
+    bool ours = false;
+    // Owner and mode of what is at the path.
+    uid_t owner = 0;
+    mode_t mode = 0;
+    // This user.
+    uid_t user = 0;
+};
+
+// What is wrong and what to do, naming the full path. Only Ulvo's own folder ("ulvo-<uid>" in a
+// temporary folder) is ever offered for removal or a change of mode; for the session's folder
+// the words say what is wrong with $XDG_RUNTIME_DIR and to set it to the user's own runtime
+// folder or unset it (or, for the user's own /run/user/<uid> that lost its mode, to make it
+// private again).
+std::string quillaneInstanceFolderProblemText(const QuillaneInstanceFolderFinding& finding);
 
 // The folder that holds an instance's lock and socket, opened and checked: a folder (not a
 // symbolic link to one, where the address says the folder is ours to make), owned by this user,

@@ -137,6 +137,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics) 
     json["brightnessSyncCalibrationCount"] = diagnostics.brightnessSyncCalibrationCount;
     json["displays"] = array(diagnostics.displays);
     setIfPresent(json, "monitorAccess", diagnostics.monitorAccess);
+    if (diagnostics.monitorAccessWorks) json["monitorAccessWorks"] = true;
 }
 
 void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry) {

@@ -127,6 +127,9 @@ struct CLIResponse {
         // what to do; in English like the rest of the report). Left out when there is no such
         // problem or no external display to reach.
         std::optional<std::string> monitorAccess{};
+        // True when there was an external display to reach and this user may open the monitors'
+        // I2C buses: the report says so, in one line, rather than nothing.
+        bool monitorAccessWorks = false;
 
         // `displayCount` is the number of `displays`.
         static Diagnostics from(const QuillanePreferences& preferences, std::vector<DiagnosticDisplay> displays);

@@ -8,8 +8,12 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 281> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 284> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
+    {"모니터의 현재 값을 읽지 못했습니다. 모니터 기능 확인을 다시 실행하세요.",
+     "The monitor's current value could not be read. Check the monitor's controls again."},
+    {"모니터에서 다시 읽은 값", "Value read back from the monitor"},
+    {"쓰기가 완료되지 않았습니다(", "The write did not complete ("},
     {"이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.",
      "Could not find color profile information for this display."},
     {"이 디스플레이의 시스템 색상 프로파일 식별자를 찾지 못했습니다.",

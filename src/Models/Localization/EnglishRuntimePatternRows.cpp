@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 239> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 242> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -22,11 +22,17 @@ constexpr std::array<EnglishRuntimeTranslationRow, 239> patternRows{{
     {R"~((/.+?)의 모니터 주소를 커널 드라이버가 사용하고 있습니다\.)~",
      "A kernel driver holds the monitor's address on $1."},
     {R"~(로그인 관리자도 밝기를 바꾸지 못했습니다\((.*)\)\.)~", "The login manager could not set it either ($1)."},
-    {R"~(Ulvo와 함께 설치되는 udev 규칙\(60-ulvo-i2c\.rules\)은 sudo udevadm control --reload와 sudo udevadm trigger를 실행하거나 다시 로그인하면 적용됩니다\. /usr/local이나 ~/\.local에 설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake --install build --component access --prefix /usr로 설치하세요\. i2c 그룹에 가입한 뒤 다시 로그인해도 됩니다\.)~",
-     "The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after sudo udevadm control --reload and sudo "
-     "udevadm trigger, or a new login. udev does not read it under /usr/local or ~/.local: install it with sudo cmake "
-     "--install build --component access --prefix /usr in Ulvo's source folder. Joining the i2c group, then logging "
-     "in again, also gives access."},
+    {R"~(Ulvo의 udev 규칙이 설치되어 있습니다\((/.+?)\)\. 이 규칙은 이 컴퓨터 앞\(로컬 시트\)에 로그인한 사용자에게 접근을 주며, 다시 로그인하거나 sudo udevadm trigger를 실행하면 적용됩니다\.)~",
+     "Ulvo's udev rule is installed ($1). It gives access to the user logged in at this computer (the local seat), "
+     "and takes effect after a new login or sudo udevadm trigger."},
+    {R"~(Ulvo의 udev 규칙\(60-ulvo-i2c\.rules\)이 udev가 읽는 곳에 설치되어 있지 않습니다\. /usr/local이나 ~/\.local에 설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake --install build --component access --prefix /usr로 설치한 뒤 sudo udevadm trigger를 실행하세요\.)~",
+     "Ulvo's udev rule (60-ulvo-i2c.rules) is not installed where udev reads it (udev does not read it under "
+     "/usr/local or ~/.local): install it with sudo cmake --install build --component access --prefix /usr in "
+     "Ulvo's source folder, then run sudo udevadm trigger."},
+    {R"~(i2c 그룹에 가입한 뒤\(sudo usermod -aG i2c \$USER\) 다시 로그인해도 됩니다\.)~",
+     "Joining the i2c group (sudo usermod -aG i2c \\$USER), then logging in again, also gives access."},
+    {R"~(sudo modprobe i2c-dev로 모듈을 로드하세요\. 설치된 modules-load\.d 파일\((/.+?)\)이 다음 부팅부터 모듈을 로드합니다\.)~",
+     "Load it with sudo modprobe i2c-dev. The installed modules-load.d file ($1) loads it from the next boot on."},
     {R"~(sudo modprobe i2c-dev로 모듈을 로드하세요\. Ulvo와 함께 설치되는 modules-load\.d 파일\(ulvo-i2c-dev\.conf\)이 부팅할 때마다 로드하지만, /usr/local이나 ~/\.local에 설치된 파일은 systemd가 읽지 않으니 Ulvo 소스 폴더에서 sudo cmake --install build --component access --prefix /usr로 설치하세요\.)~",
      "Load it with sudo modprobe i2c-dev. The modules-load.d file installed with Ulvo (ulvo-i2c-dev.conf) loads it at "
      "every boot, but systemd does not read it under /usr/local or ~/.local: install it with sudo cmake --install "

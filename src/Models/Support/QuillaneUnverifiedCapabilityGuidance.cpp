@@ -39,9 +39,11 @@ QuillaneUnverifiedCapabilityGuidance guidanceSaying(QuillaneLanguage language, G
     };
 }
 
-// A step that opens the way to the monitor; some end with the command that installs the access files.
+// A step that opens the way to the monitor, in both languages; some end with the command that
+// installs the access files.
 struct AccessGuidanceStep {
-    GuidanceWords words;
+    std::string korean;
+    std::string english;
     bool endsWithInstallCommand = false;
 };
 
@@ -51,36 +53,67 @@ struct AccessGuidanceWords {
     std::vector<AccessGuidanceStep> steps;
 };
 
-AccessGuidanceWords accessGuidanceWords(platform::AccessProblemKind kind) {
+// The steps follow the access files as this system has them: an installed rule or module file is
+// named with what makes it take effect, the source build's install command comes only where
+// nothing is installed, and the i2c group only where the system has one.
+AccessGuidanceWords accessGuidanceWords(const platform::AccessProblem& problem) {
     using Kind = platform::AccessProblemKind;
-    switch (kind) {
+    const AccessGuidanceStep joinGroup{"또는 i2c 그룹에 가입하고 다시 로그인합니다: sudo usermod -aG i2c $USER",
+                                       "Or join the i2c group and log in again: sudo usermod -aG i2c $USER."};
+    switch (problem.kind) {
     case Kind::permissionDenied:
-    case Kind::readOnly:
-        return {{"Ulvo가 이 모니터의 연결을 열 권한이 없습니다", "Ulvo may not open this monitor's connection"},
-                {{{"/usr/local이나 ~/.local에 설치했다면 Ulvo 소스 폴더에서 udev 규칙을 udev가 읽는 곳에 설치합니다: ",
-                   "Installed under /usr/local or ~/.local? In Ulvo's source folder, install the udev rule where "
-                   "udev reads it: "},
-                  true},
-                 {{"규칙을 적용합니다: sudo udevadm control --reload, 이어서 sudo udevadm trigger (또는 다시 로그인)",
-                   "Apply the rule: sudo udevadm control --reload, then sudo udevadm trigger (or log in again)."}}}};
-    case Kind::i2cModuleNotLoaded:
-        return {{"모니터 연결 장치(/dev/i2c-*)가 없습니다", "There are no monitor connection devices (/dev/i2c-*)"},
-                {{{"모듈을 로드합니다: sudo modprobe i2c-dev", "Load the module: sudo modprobe i2c-dev."}},
-                 {{"부팅할 때마다 로드되도록 Ulvo 소스 폴더에서 modules-load.d 파일을 설치합니다: ",
-                   "Have it load at every boot: in Ulvo's source folder, install the modules-load.d file: "},
-                  true}}};
+    case Kind::readOnly: {
+        AccessGuidanceWords words{
+            {"Ulvo가 이 모니터의 연결을 열 권한이 없습니다", "Ulvo may not open this monitor's connection"}, {}};
+        if (problem.installedUdevRule) {
+            words.steps.push_back({"Ulvo의 udev 규칙이 설치되어 있습니다(" + *problem.installedUdevRule +
+                                       "). 이 컴퓨터 앞(로컬 시트)에 로그인한 사용자에게 접근을 줍니다",
+                                   "Ulvo's udev rule is installed (" + *problem.installedUdevRule +
+                                       "). It gives access to the user logged in at this computer (the local seat)."});
+            words.steps.push_back({"규칙을 적용합니다: 다시 로그인하거나 sudo udevadm trigger를 실행합니다",
+                                   "Apply it: log in again, or run sudo udevadm trigger."});
+        } else {
+            words.steps.push_back({"/usr/local이나 ~/.local에 설치했다면 Ulvo 소스 폴더에서 udev 규칙을 udev가 읽는 "
+                                   "곳에 설치합니다: ",
+                                   "Installed under /usr/local or ~/.local? In Ulvo's source folder, install the "
+                                   "udev rule where udev reads it: ",
+                                   true});
+            words.steps.push_back(
+                {"규칙을 적용합니다: sudo udevadm control --reload, 이어서 sudo udevadm trigger (또는 다시 로그인)",
+                 "Apply the rule: sudo udevadm control --reload, then sudo udevadm trigger (or log in again)."});
+        }
+        if (problem.i2cGroupExists) words.steps.push_back(joinGroup);
+        return words;
+    }
+    case Kind::i2cModuleNotLoaded: {
+        AccessGuidanceWords words{
+            {"모니터 연결 장치(/dev/i2c-*)가 없습니다", "There are no monitor connection devices (/dev/i2c-*)"},
+            {{"모듈을 로드합니다: sudo modprobe i2c-dev", "Load the module: sudo modprobe i2c-dev."}}};
+        if (problem.installedModuleFile) {
+            words.steps.push_back(
+                {"설치된 modules-load.d 파일(" + *problem.installedModuleFile + ")이 다음 부팅부터 모듈을 로드합니다",
+                 "The installed modules-load.d file (" + *problem.installedModuleFile +
+                     ") loads it from the next boot on."});
+        } else {
+            words.steps.push_back({"부팅할 때마다 로드되도록 Ulvo 소스 폴더에서 modules-load.d 파일을 설치합니다: ",
+                                   "Have it load at every boot: in Ulvo's source folder, install the modules-load.d "
+                                   "file: ",
+                                   true});
+        }
+        return words;
+    }
     case Kind::busNodeMissing:
         return {{"이 모니터의 연결 장치 파일이 없습니다", "This monitor's connection device file is missing"},
-                {{{"장치 파일을 다시 만듭니다: sudo modprobe i2c-dev, 이어서 sudo udevadm trigger",
-                   "Make the device file again: sudo modprobe i2c-dev, then sudo udevadm trigger."}},
-                 {{"컨테이너나 샌드박스 안에서 실행 중이라면 그 장치 파일을 안으로 넘겨 줍니다",
-                   "In a container or sandbox, pass that device file in."}}}};
+                {{"장치 파일을 다시 만듭니다: sudo modprobe i2c-dev, 이어서 sudo udevadm trigger",
+                  "Make the device file again: sudo modprobe i2c-dev, then sudo udevadm trigger."},
+                 {"컨테이너나 샌드박스 안에서 실행 중이라면 그 장치 파일을 안으로 넘겨 줍니다",
+                  "In a container or sandbox, pass that device file in."}}};
     case Kind::heldByKernelDriver: break;
     }
     // A kernel driver holds the monitor's address.
     return {{"커널 드라이버가 이 모니터의 연결을 쓰고 있습니다", "A kernel driver is using this monitor's connection"},
-            {{{"드라이버를 내립니다: sudo modprobe -r ddcci_backlight ddcci",
-               "Unload the driver: sudo modprobe -r ddcci_backlight ddcci."}}}};
+            {{"드라이버를 내립니다: sudo modprobe -r ddcci_backlight ddcci",
+              "Unload the driver: sudo modprobe -r ddcci_backlight ddcci."}}};
 }
 
 // What still works where the monitor cannot be reached: the Adjust tab's colour, where the
@@ -93,10 +126,10 @@ std::string stillAdjustsColorText(QuillaneLanguage language, bool softwareColorA
 
 QuillaneUnverifiedCapabilityGuidance accessGuidance(const platform::AccessProblem& problem, QuillaneLanguage language,
                                                     bool softwareColorAvailable) {
-    const auto words = accessGuidanceWords(problem.kind);
+    const auto words = accessGuidanceWords(problem);
     std::vector<std::string> steps;
     for (const auto& step : words.steps) {
-        steps.push_back(guidanceText(language, step.words) +
+        steps.push_back(std::string(choosing(language, step.korean, step.english)) +
                         (step.endsWithInstallCommand ? std::string(guidanceAccessInstallCommand) : std::string()));
     }
     steps.push_back(guidanceText(language, {"다시 확인합니다", "Check again."}));

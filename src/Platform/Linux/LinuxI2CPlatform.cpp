@@ -69,6 +69,35 @@ std::int32_t writeErrorCode(int error) {
     return platformFailure;
 }
 
+// The file udev or systemd uses for `name`: the first of `folders` that has one, unless what is
+// there masks it (an empty file, or a link to /dev/null).
+std::optional<std::string> effectiveAccessFile(const std::vector<std::filesystem::path>& folders,
+                                               const std::string& name) {
+    for (const auto& folder : folders) {
+        const auto path = folder / name;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) continue;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+            return std::nullopt;
+        return path.string();
+    }
+    return std::nullopt;
+}
+
+// Whether the group database names a group `i2c` (Debian has one only once i2c-tools made it).
+bool i2cGroupListed(const std::filesystem::path& groupFile) {
+    const auto text = readSmallFile(groupFile, 4 * 1024 * 1024);
+    if (!text) return false;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        auto end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        if (text->compare(start, 4, "i2c:") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool validTransfer(const I2CTransfer& transfer) {
     if (transfer.write &&
         (transfer.write->chipAddress > 0x7F || transfer.write->bytes.size() > maximumI2CTransferLength))
@@ -161,6 +190,13 @@ I2CServicesResult LinuxI2CPlatform::services() {
     return result;
 }
 
+AccessProblem LinuxI2CPlatform::withAccessFiles(AccessProblem problem) const {
+    problem.installedUdevRule = effectiveAccessFile(folders_.udevRuleFolders, udevRuleName);
+    problem.installedModuleFile = effectiveAccessFile(folders_.modulesLoadFolders, moduleFileName);
+    problem.i2cGroupExists = i2cGroupListed(folders_.groupFile);
+    return problem;
+}
+
 std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
     std::vector<std::uint32_t> present;
     std::error_code ec;
@@ -170,8 +206,8 @@ std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
     // that class present, the module is loaded and whatever node is absent is what is missing.
     std::error_code classError;
     if (present.empty() && !std::filesystem::is_directory(folders_.sysfs / "class" / "i2c-dev", classError))
-        return AccessProblem{AccessProblemKind::i2cModuleNotLoaded, (folders_.dev / "i2c-*").string(),
-                             AccessRemedy::loadI2CDevModule, std::nullopt};
+        return withAccessFiles(AccessProblem{AccessProblemKind::i2cModuleNotLoaded, (folders_.dev / "i2c-*").string(),
+                                             AccessRemedy::loadI2CDevModule, std::nullopt});
     std::sort(present.begin(), present.end());
 
     std::vector<std::uint32_t> candidates;
@@ -200,8 +236,8 @@ std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
         auto opened = buses_->open(deviceFile(bus));
         if (!opened.connection) {
             if (opened.error == EACCES || opened.error == EPERM)
-                return AccessProblem{AccessProblemKind::permissionDenied, deviceFile(bus).string(),
-                                     AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+                return withAccessFiles(AccessProblem{AccessProblemKind::permissionDenied, deviceFile(bus).string(),
+                                                     AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt});
             continue;
         }
         if (opened.connection->selectChip(ddcChipAddress) == EBUSY)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Foundation/Sleeper.h"
 #include "Platform/I2CPlatform.h"
@@ -48,7 +49,19 @@ public:
     struct Folders {
         std::filesystem::path sysfs = "/sys";
         std::filesystem::path dev = "/dev";
+        // Where udev reads rules and systemd modules-load.d files, the one that wins first: the
+        // administrator's, the run-time's, then the distribution's.
+        std::vector<std::filesystem::path> udevRuleFolders = {"/etc/udev/rules.d", "/run/udev/rules.d",
+                                                              "/usr/lib/udev/rules.d", "/lib/udev/rules.d"};
+        std::vector<std::filesystem::path> modulesLoadFolders = {"/etc/modules-load.d", "/run/modules-load.d",
+                                                                 "/usr/lib/modules-load.d", "/lib/modules-load.d"};
+        // The group database, read for whether an `i2c` group exists.
+        std::filesystem::path groupFile = "/etc/group";
     };
+
+    // The names Ulvo's access files are installed under.
+    static constexpr const char* udevRuleName = "60-ulvo-i2c.rules";
+    static constexpr const char* moduleFileName = "ulvo-i2c-dev.conf";
 
     // `sleeper` waits out a transfer's reply delay; without one nothing is waited.
     LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, std::shared_ptr<Sleeper> sleeper,
@@ -67,6 +80,9 @@ public:
     // first refused for permission, or whose chip a kernel driver holds, is the problem. The
     // display adapters' buses are the connected connectors' "ddc" buses; without any, every bus
     // but the motherboard's SMBus adapters, which the shipped udev rule rightly leaves to root.
+    // A problem whose remedy is the udev rule or the modules-load.d file says where those are
+    // installed (the first of the folders that has one, unless an empty file or a link to
+    // /dev/null there masks it) and whether an `i2c` group exists.
     std::optional<AccessProblem> accessProblem() override;
 
     static std::uint64_t framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus);
@@ -81,6 +97,7 @@ private:
     std::optional<std::uint32_t> busOf(const I2CTarget& target) const;
     std::string adapterName(std::uint32_t bus) const;
     std::filesystem::path deviceFile(std::uint32_t bus) const;
+    AccessProblem withAccessFiles(AccessProblem problem) const;
 
     LinuxDisplayLookup displays_;
     std::shared_ptr<I2CBusAccess> buses_;

@@ -48,6 +48,29 @@ std::string desktopEntryExecArgument(const std::string& path) {
     return value;
 }
 
+// A value of the string type as the entry format reads it back: only the backslash is escaped
+// (control characters never get this far).
+std::string desktopEntryStringValue(const std::string& text) {
+    std::string value;
+    for (const char character : text) {
+        if (character == '\\') {
+            value += "\\\\";
+        } else {
+            value += character;
+        }
+    }
+    return value;
+}
+
+constexpr std::string_view earlierAutostartEntryHead = "[Desktop Entry]\nType=Application\nName=Ulvo\nExec=";
+constexpr std::string_view earlierAutostartEntryTail = "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
+
+// Whether `path` names the same file as `other`, both present.
+bool autostartSameProgram(const std::filesystem::path& path, const std::filesystem::path& other) {
+    std::error_code error;
+    return std::filesystem::equivalent(path, other, error) && !error;
+}
+
 // What one entry on disk says: on, switched off, or unreadable (the session cannot read it
 // either, and a folder or other odd file in its place is not an entry).
 LoginItemRecordStatus autostartEntryRecord(const std::filesystem::path& path) {
@@ -79,10 +102,47 @@ std::optional<std::filesystem::path> runningExecutable() {
 } // namespace
 
 XdgAutostartLoginItemService::XdgAutostartLoginItemService(std::optional<std::filesystem::path> entryPath,
-                                                           std::optional<std::filesystem::path> executable,
-                                                           std::vector<std::filesystem::path> systemEntryPaths)
-    : entryPath_(std::move(entryPath)), executable_(std::move(executable)),
-      systemEntryPaths_(std::move(systemEntryPaths)) {}
+                                                           std::optional<std::filesystem::path> command,
+                                                           std::vector<std::filesystem::path> systemEntryPaths,
+                                                           std::optional<std::filesystem::path> runningExecutable)
+    : entryPath_(std::move(entryPath)), command_(std::move(command)), systemEntryPaths_(std::move(systemEntryPaths)),
+      runningExecutable_(std::move(runningExecutable)) {}
+
+std::filesystem::path XdgAutostartLoginItemService::loginCommand(
+    const std::filesystem::path& runningExecutable, const std::optional<std::string>& searchPath,
+    const std::vector<std::filesystem::path>& sessionFolders) {
+    const std::string_view folders = searchPath ? std::string_view(*searchPath) : std::string_view();
+    std::size_t start = 0;
+    while (searchPath && start <= folders.size()) {
+        auto end = folders.find(':', start);
+        if (end == std::string_view::npos) {
+            end = folders.size();
+        }
+        const std::filesystem::path folder(std::string(folders.substr(start, end - start)));
+        start = end + 1;
+        // A relative entry means the session's current folder, which is nobody's at login.
+        if (!folder.is_absolute()) {
+            continue;
+        }
+        const auto candidate = folder / "ulvo";
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(candidate, error) || ::access(candidate.c_str(), X_OK) != 0) {
+            continue;
+        }
+        // Only the first `ulvo` on PATH is what the name starts.
+        if (!autostartSameProgram(candidate, runningExecutable)) {
+            break;
+        }
+        const auto normal = folder.lexically_normal();
+        for (const auto& sessionFolder : sessionFolders) {
+            if (normal == sessionFolder.lexically_normal()) {
+                return "ulvo";
+            }
+        }
+        return candidate.lexically_normal();
+    }
+    return runningExecutable;
+}
 
 std::vector<std::filesystem::path> XdgAutostartLoginItemService::systemConfigFolders(
     const std::optional<std::string>& configDirs) {
@@ -142,15 +202,20 @@ XdgAutostartLoginItemService XdgAutostartLoginItemService::production() {
     for (const auto& systemFolder : systemConfigFolders(environment("XDG_CONFIG_DIRS"))) {
         systemEntries.push_back(entryPathIn(systemFolder));
     }
-    return XdgAutostartLoginItemService(std::move(entryPath), runningExecutable(), std::move(systemEntries));
+    const auto running = runningExecutable();
+    std::optional<std::filesystem::path> command;
+    if (running) {
+        command = loginCommand(*running, environment("PATH"), {"/usr/bin", "/bin"});
+    }
+    return XdgAutostartLoginItemService(std::move(entryPath), std::move(command), std::move(systemEntries), running);
 }
 
 std::filesystem::path XdgAutostartLoginItemService::entryPathIn(const std::filesystem::path& configHome) {
     return configHome / "autostart" / "ulvo.desktop";
 }
 
-std::optional<std::string> XdgAutostartLoginItemService::desktopEntryText(const std::filesystem::path& executable) {
-    const std::string path = executable.string();
+std::optional<std::string> XdgAutostartLoginItemService::desktopEntryText(const std::filesystem::path& command) {
+    const std::string path = command.string();
     if (path.empty()) {
         return std::nullopt;
     }
@@ -159,14 +224,79 @@ std::optional<std::string> XdgAutostartLoginItemService::desktopEntryText(const 
             return std::nullopt;
         }
     }
+    // A bare name is written bare, as the user types it; a path is quoted whole.
+    const bool bareName = path.find('/') == std::string::npos;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Ulvo\n"
+           "TryExec=" +
+           desktopEntryStringValue(path) +
+           "\n"
            "Exec=" +
-           desktopEntryExecArgument(path) +
+           (bareName ? path : desktopEntryExecArgument(path)) +
            "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
+}
+
+std::optional<std::filesystem::path> XdgAutostartLoginItemService::earlierVersionEntryProgram(const std::string& text) {
+    const std::string_view whole(text);
+    if (whole.size() < earlierAutostartEntryHead.size() + earlierAutostartEntryTail.size() + 2 ||
+        whole.substr(0, earlierAutostartEntryHead.size()) != earlierAutostartEntryHead ||
+        whole.substr(whole.size() - earlierAutostartEntryTail.size()) != earlierAutostartEntryTail) {
+        return std::nullopt;
+    }
+    const auto argument =
+        whole.substr(earlierAutostartEntryHead.size(),
+                     whole.size() - earlierAutostartEntryHead.size() - earlierAutostartEntryTail.size());
+    if (argument.size() < 2 || argument.front() != '"' || argument.back() != '"' ||
+        argument.find('\n') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    // The two layers desktopEntryExecArgument wrote, undone in the reverse order.
+    std::string quoted;
+    const auto inner = argument.substr(1, argument.size() - 2);
+    for (std::size_t index = 0; index < inner.size(); ++index) {
+        if ((inner[index] == '\\' || inner[index] == '%') && index + 1 < inner.size() &&
+            inner[index + 1] == inner[index]) {
+            ++index;
+        }
+        quoted += inner[index];
+    }
+    std::string path;
+    for (std::size_t index = 0; index < quoted.size(); ++index) {
+        if (quoted[index] == '\\' && index + 1 < quoted.size()) {
+            ++index;
+        }
+        path += quoted[index];
+    }
+    if (path.empty() || path.front() != '/') {
+        return std::nullopt;
+    }
+    return std::filesystem::path(path);
+}
+
+void XdgAutostartLoginItemService::renewEarlierVersionEntry() {
+    if (!entryPath_ || !command_ || !runningExecutable_) {
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::symlink_status(*entryPath_, error).type() != std::filesystem::file_type::regular) {
+        return;
+    }
+    const auto text = readWholeFile(*entryPath_);
+    if (!text) {
+        return;
+    }
+    const auto program = earlierVersionEntryProgram(*text);
+    // Another installation's entry is that installation's to keep.
+    if (!program || !autostartSameProgram(*program, *runningExecutable_)) {
+        return;
+    }
+    if (const auto renewed = desktopEntryText(*command_)) {
+        // Best effort: the earlier entry keeps working if it cannot be written.
+        writeFileAtomically(*entryPath_, *renewed);
+    }
 }
 
 bool XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(const std::string& text) {
@@ -203,6 +333,7 @@ LoginItemRecordStatus XdgAutostartLoginItemService::status() {
     if (!entryPath_) {
         return LoginItemRecordStatus::notFound;
     }
+    renewEarlierVersionEntry();
     std::error_code error;
     if (std::filesystem::symlink_status(*entryPath_, error).type() != std::filesystem::file_type::not_found) {
         return autostartEntryRecord(*entryPath_);
@@ -220,10 +351,10 @@ std::optional<LoginItemCallError> XdgAutostartLoginItemService::registerItem() {
     if (!entryPath_) {
         return LoginItemCallError{login_item_error_code::operationFailed, "no configuration folder for autostart"};
     }
-    if (!executable_) {
+    if (!command_) {
         return LoginItemCallError{login_item_error_code::operationFailed, "the program's own path is unknown"};
     }
-    const auto text = desktopEntryText(*executable_);
+    const auto text = desktopEntryText(*command_);
     if (!text) {
         return LoginItemCallError{login_item_error_code::operationFailed,
                                   "the program's path cannot be written into an autostart entry"};

@@ -195,6 +195,7 @@ void MonitorControls::forgetEvidenceOf(DisplayID displayID) {
         lease->second.cancel();
         evidence_.ddcWritePhysicalLeaseTasks.erase(lease);
     }
+    writeReadBacksAfterLease_.erase(displayID);
     erasePublishedMonitorControlKey(state.ddcWritePhysicalLeaseRequestIDs, displayID);
     evidence_.ddcRecoveryBarrierRequestIDs.erase(displayID);
 

@@ -16,6 +16,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+#include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Foundation/Clock.h"
@@ -163,7 +164,9 @@ void MonitorControls::handleDDCWriteResult(const DDCWriteResult& result,
         }
     } else {
         if (result.failureCategory == DDCWriteFailureCategory::timeout) {
-            // A write that timed out may still be on the wire, stale or not.
+            // A write that timed out may still be on the wire, stale or not, and may or may not
+            // have reached the monitor: its control is read again once the lease ends.
+            noteDDCWriteReadBack(result);
             beginDDCWritePhysicalLease(displayID, result.requestID, result.connectionToken);
         }
         if (!shouldPublishTerminalWriteResult(result)) {
@@ -311,10 +314,94 @@ void MonitorControls::finishDDCWritePhysicalLease(DisplayID displayID, const UUI
     }
     evidence_.ddcWritePhysicalLeaseTasks.erase(displayID);
     if (result == DDCDisplayUnblockResult::unblocked) {
+        startDDCWriteReadBacks(displayID);
         auto remaining = leases;
         remaining.erase(displayID);
         store_.publishIfChanged(state().ddcWritePhysicalLeaseRequestIDs, std::move(remaining));
     }
+}
+
+void MonitorControls::noteDDCWriteReadBack(const DDCWriteResult& result) {
+    const DisplayID displayID = result.key.displayID;
+    const auto context = ddcWriteLookup(evidence_.ddcWriteDisplayContextsByRequestID, result.requestID);
+    if (!context) {
+        return;
+    }
+    auto& readBack = writeReadBacksAfterLease_[displayID];
+    if (readBack.displayKey != context->displayKey) {
+        readBack = DDCWriteReadBack{context->displayKey, {}};
+    }
+    if (std::find(readBack.codes.begin(), readBack.codes.end(), result.key.code) == readBack.codes.end()) {
+        readBack.codes.push_back(result.key.code);
+    }
+}
+
+void MonitorControls::startDDCWriteReadBacks(DisplayID displayID) {
+    const auto found = writeReadBacksAfterLease_.find(displayID);
+    if (found == writeReadBacksAfterLease_.end()) {
+        return;
+    }
+    const auto readBack = std::move(found->second);
+    writeReadBacksAfterLease_.erase(found);
+    const auto display = ddcDisplaySnapshot(displayID);
+    if (!display || DDCEvidenceRules::displayKey(*display) != readBack.displayKey) {
+        return;
+    }
+    for (const auto code : readBack.codes) {
+        // A write of the control made while the read runs says itself what the monitor holds.
+        std::optional<UUID> statusRequestID;
+        if (const auto status = ddcWriteLookup(state().ddcWriteStatuses.value(), DDCWriteKey{displayID, code})) {
+            statusRequestID = status->requestID;
+        }
+        store_.completeOnMain<DDCControlResult>(
+            store_.dependencies().ddcController->read(displayID, code, CancellationToken()),
+            [displayID, code, key = readBack.displayKey, statusRequestID](DisplayStore& store,
+                                                                          const DDCControlResult& result) {
+                store.monitorControls().finishDDCWriteReadBack(displayID, code, key, statusRequestID, result);
+            });
+    }
+}
+
+void MonitorControls::finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode code,
+                                             const DDCCapabilityCacheKey& displayKey,
+                                             const std::optional<UUID>& statusRequestID,
+                                             const DDCControlResult& result) {
+    // Only for the monitor the write was made to, and only while no newer write of the control
+    // has been asked for (that write's own result says what the monitor holds).
+    const auto display = ddcDisplaySnapshot(displayID);
+    const DDCWriteKey key{displayID, code};
+    const auto status = ddcWriteLookup(state().ddcWriteStatuses.value(), key);
+    const std::optional<UUID> currentRequestID = status ? std::optional(status->requestID) : std::nullopt;
+    if (!display || DDCEvidenceRules::displayKey(*display) != displayKey || currentRequestID != statusRequestID ||
+        (status && status->phase == DDCWriteStatusPhase::pending)) {
+        return;
+    }
+    auto snapshots = state().ddcSnapshots.value();
+    const auto snapshot = snapshots.find(displayID);
+    if (snapshot == snapshots.end() ||
+        ddcWriteLookup(evidence_.ddcSnapshotDisplayKeys, displayID).value_or(displayKey) != displayKey) {
+        return;
+    }
+    std::string text;
+    if (const auto* value = std::get_if<DDCControlValue>(&result); value && value->code == code) {
+        snapshot->second.values[code] = *value;
+        const auto valueText = code == DDCVCPCode::inputSource ? ddcInputSourceValueText(value->current, displayID)
+                                                               : value->percentLabel();
+        text = DDCStoreStatusText::writeNotCompleted(code, valueText);
+    } else {
+        // What the monitor holds is not known: the control shows no value until it is checked
+        // again, rather than the one it had before the write.
+        snapshot->second.values.erase(code);
+        text = DDCStoreStatusText::writeNotCompletedValueUnknown(code);
+    }
+    store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
+    auto statuses = state().ddcWriteStatuses.value();
+    statuses[key] =
+        DDCWriteStatus{status ? status->requestID : UUID::random(), key, DDCWriteStatusPhase::failed,
+                       status ? status->requestedRawValue : std::uint16_t{0}, localizedString(store_.language(), text)};
+    store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
+    store_.reportStatus(text);
+    store_.diagnosticReports().markStatusMessageDDCValues();
 }
 
 void MonitorControls::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
@@ -245,6 +246,14 @@ private:
     void finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID, DDCDisplayUnblockResult result);
     void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
     std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
+    // A write that timed out (its helper killed, or the queue's limit passed) may or may not have
+    // reached the monitor: once nothing of it can still be on the wire, its control is read again,
+    // and what the monitor holds (or that it is unknown) is shown with the words that the write did
+    // not complete.
+    void noteDDCWriteReadBack(const DDCWriteResult& result);
+    void startDDCWriteReadBacks(DisplayID displayID);
+    void finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode code, const DDCCapabilityCacheKey& displayKey,
+                                const std::optional<UUID>& statusRequestID, const DDCControlResult& result);
 
     // Store tests seed the evidence a probe or write would have left.
     friend struct DisplayStoreTestAccess;
@@ -257,6 +266,13 @@ private:
     std::map<DisplayID, CancellationToken> dumpTasks_;
     // When each write in flight started, for its duration in the reliability summary.
     std::unordered_map<UUID, Date> writeStartDates_;
+    // The controls of timed-out writes to read again once the display's write lease ends, with the
+    // monitor they were written to.
+    struct DDCWriteReadBack {
+        DDCCapabilityCacheKey displayKey;
+        std::vector<DDCVCPCode> codes;
+    };
+    std::map<DisplayID, DDCWriteReadBack> writeReadBacksAfterLease_;
 };
 
 } // namespace ulvo

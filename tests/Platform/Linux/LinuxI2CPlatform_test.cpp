@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <map>
 #include <unistd.h>
@@ -277,7 +282,16 @@ struct I2CAccessMachine {
         tree.connector(name, connected, connected ? dell : Bytes{}, static_cast<int>(ddcBus), "sys/class/drm");
     }
 
-    LinuxI2CPlatform platform() { return LinuxI2CPlatform({}, buses, nullptr, {tree / "sys", tree / "dev"}); }
+    // The access files and the group database live below the tree too, never the machine's own.
+    LinuxI2CPlatform platform() {
+        LinuxI2CPlatform::Folders folders{tree / "sys", tree / "dev"};
+        folders.udevRuleFolders = {tree / "etc/udev/rules.d", tree / "run/udev/rules.d", tree / "usr/lib/udev/rules.d",
+                                   tree / "lib/udev/rules.d"};
+        folders.modulesLoadFolders = {tree / "etc/modules-load.d", tree / "run/modules-load.d",
+                                      tree / "usr/lib/modules-load.d", tree / "lib/modules-load.d"};
+        folders.groupFile = tree / "etc/group";
+        return LinuxI2CPlatform({}, buses, nullptr, folders);
+    }
 };
 
 // When monitors cannot be reached, the platform says whether access is why: i2c-dev not loaded (no
@@ -366,6 +380,80 @@ TEST(LinuxI2CAccessProblem, SaysWhichBusWhyAndWhatToDo) {
         EXPECT_EQ(problem->kind, *c.kind);
         EXPECT_EQ(problem->path, (machine.tree / c.path).string());
         EXPECT_EQ(problem->remedy, c.remedy);
+    }
+}
+
+// What the advice needs to know of the way Ulvo was installed: where udev and systemd find its rule
+// and module file (the administrator's /etc before the package's /usr/lib; an empty file or a link
+// to /dev/null in /etc masks the package's), and whether an i2c group exists.
+TEST(LinuxI2CAccessProblem, NamesTheInstalledAccessFilesAndTheI2CGroup) {
+    const std::string rule = "# Ulvo: let the user at the seat talk DDC/CI\n";
+    const std::string module = "i2c-dev\n";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> masked;
+        std::optional<std::string> installedRule;
+        std::optional<std::string> installedModule;
+        bool group;
+    } cases[] = {
+        {"nothing installed (a source build)",
+         {{"etc/group", "root:x:0:\nvideo:x:44:me\n"}},
+         {},
+         std::nullopt,
+         std::nullopt,
+         false},
+        {"the package",
+         {{"usr/lib/udev/rules.d/60-ulvo-i2c.rules", rule},
+          {"usr/lib/modules-load.d/ulvo-i2c-dev.conf", module},
+          {"etc/group", "root:x:0:\ni2c-admins:x:990:\n"}},
+         {},
+         "usr/lib/udev/rules.d/60-ulvo-i2c.rules",
+         "usr/lib/modules-load.d/ulvo-i2c-dev.conf",
+         false},
+        {"copies in /etc win, with i2c-tools' group",
+         {{"etc/udev/rules.d/60-ulvo-i2c.rules", rule},
+          {"lib/udev/rules.d/60-ulvo-i2c.rules", rule},
+          {"etc/modules-load.d/ulvo-i2c-dev.conf", module},
+          {"etc/group", "root:x:0:\ni2c:x:121:\n"}},
+         {},
+         "etc/udev/rules.d/60-ulvo-i2c.rules",
+         "etc/modules-load.d/ulvo-i2c-dev.conf",
+         true},
+        {"masked in /etc",
+         {{"etc/udev/rules.d/60-ulvo-i2c.rules", ""},
+          {"usr/lib/udev/rules.d/60-ulvo-i2c.rules", rule},
+          {"usr/lib/modules-load.d/ulvo-i2c-dev.conf", module}},
+         {"etc/modules-load.d/ulvo-i2c-dev.conf"},
+         std::nullopt,
+         std::nullopt,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool moduleLoaded : {true, false}) {
+            I2CAccessMachine machine;
+            for (const auto& [path, text] : c.files) machine.tree.write(path, text);
+            for (const auto& path : c.masked) {
+                std::filesystem::create_directories((machine.tree / path).parent_path());
+                std::filesystem::create_symlink("/dev/null", machine.tree / path);
+            }
+            if (moduleLoaded) {
+                machine.bus(5, "i915 gmbus dpb").openError = EACCES;
+                machine.connector("card0-HDMI-A-1", true, 5);
+            }
+            const auto problem = machine.platform().accessProblem();
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(problem->remedy,
+                      moduleLoaded ? AccessRemedy::applyUdevRuleOrJoinI2CGroup : AccessRemedy::loadI2CDevModule);
+            const auto below = [&](const std::optional<std::string>& path) -> std::optional<std::string> {
+                if (!path) return std::nullopt;
+                return (machine.tree / *path).string();
+            };
+            EXPECT_EQ(problem->installedUdevRule, below(c.installedRule));
+            EXPECT_EQ(problem->installedModuleFile, below(c.installedModule));
+            EXPECT_EQ(problem->i2cGroupExists, c.group);
+        }
     }
 }
 

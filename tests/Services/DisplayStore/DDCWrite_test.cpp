@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Models/DDC/DDCReliabilitySummary.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Services/DDC/Controller/DDCControllerError.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
@@ -165,6 +167,94 @@ TEST_F(DDCWriteTest, ATimedOutWriteHoldsTheDisplayUntilTheQueueUnblocksIt) {
     queue->runUntilIdle();
     EXPECT_FALSE(store->monitorControls().hasDDCWritePhysicalLease(writtenMonitorID));
     EXPECT_TRUE(write(DDCVCPCode::brightness, 50));
+}
+
+// A write whose helper was killed (or that passed the queue's limit) may have reached the monitor
+// or not: once nothing of it can be on the wire, the control is read again, the panel shows what
+// the monitor holds (or no value, when the read fails too) and the status says the write did not
+// complete.
+TEST_F(DDCWriteTest, AWriteThatTimedOutIsReadBackAndSaysItDidNotComplete) {
+    const std::string timedOut = "모니터 응답 시간이 초과되었습니다.";
+    const struct {
+        const char* name;
+        DDCControlResult readBack;
+        std::optional<std::uint16_t> shown;
+        std::string korean;
+        std::string english;
+    } cases[] = {
+        {"the monitor answers the read", DDCControlValue{DDCVCPCode::brightness, 59, 100}, 59,
+         "쓰기가 완료되지 않았습니다(모니터 밝기). 모니터에서 다시 읽은 값: 59%",
+         "The write did not complete (monitor brightness). Value read back from the monitor: 59%"},
+        {"the read fails too", DDCControllerError::operationTimedOut(), std::nullopt,
+         "쓰기가 완료되지 않았습니다(모니터 밝기). 모니터의 현재 값을 읽지 못했습니다. 모니터 기능 확인을 다시 "
+         "실행하세요.",
+         "The write did not complete (monitor brightness). The monitor's current value could not be read. Check the "
+         "monitor's controls again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startProbed();
+        ddcWriteQueue->holdUnblockWaits = true;
+        ddcController->answer(DDCVCPCode::brightness, c.readBack);
+        const auto readsBefore = ddcController->readCodes().size();
+        ASSERT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::brightness, 0.5, writtenMonitorID));
+        const auto submitted = ddcWriteQueue->submissions().size() - 1;
+        queue->advance(3);
+        ddcWriteQueue->answerFailed(submitted, timedOut, DDCWriteFailureCategory::timeout);
+        queue->runUntilIdle();
+        // Until nothing of the write can be on the wire, the monitor is left alone.
+        EXPECT_EQ(status(), timedOut);
+        EXPECT_EQ(ddcController->readCodes().size(), readsBefore);
+
+        ddcWriteQueue->unblockWaits().back().second.resolve(DDCDisplayUnblockResult::unblocked);
+        queue->runUntilIdle();
+        ASSERT_EQ(ddcController->readCodes().size(), readsBefore + 1);
+        EXPECT_EQ(ddcController->readCodes().back(), DDCVCPCode::brightness);
+        const auto& values = store->state().ddcSnapshots.value().at(writtenMonitorID).values;
+        if (c.shown) {
+            EXPECT_EQ(brightnessInSnapshot(), *c.shown);
+        } else {
+            EXPECT_FALSE(values.contains(DDCVCPCode::brightness)) << "the value before the write is not the monitor's";
+        }
+        EXPECT_TRUE(values.contains(DDCVCPCode::contrast));
+        EXPECT_EQ(status(), c.korean);
+        EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::failed);
+        EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->message, c.korean);
+        EXPECT_EQ(QuillaneEnglishRuntimeLocalization::translate(c.korean), c.english);
+        EXPECT_TRUE(store->diagnosticReports().diagnosticStatusMessageRequiresDDCValueRedaction());
+        EXPECT_FALSE(store->monitorControls().isDDCBusy(writtenMonitorID));
+        store.reset();
+        queue->runUntilIdle();
+    }
+}
+
+// A write asked for while the read runs tells what the monitor holds itself: the read's answer is
+// not shown over it. A write that did not time out is not read again.
+TEST_F(DDCWriteTest, TheReadAfterATimedOutWriteYieldsToANewerWrite) {
+    startProbed();
+    ddcWriteQueue->holdUnblockWaits = true;
+    ddcController->hang(DDCVCPCode::brightness);
+    ASSERT_TRUE(write(DDCVCPCode::brightness, 50, DDCWriteRequestKind::sliderFinalValue));
+    ddcWriteQueue->answerFailed(0, "모니터 응답 시간이 초과되었습니다.", DDCWriteFailureCategory::timeout);
+    queue->runUntilIdle();
+    ddcWriteQueue->unblockWaits()[0].second.resolve(DDCDisplayUnblockResult::unblocked);
+    queue->runUntilIdle();
+    ASSERT_EQ(ddcController->readCodes(), std::vector<DDCVCPCode>{DDCVCPCode::brightness});
+
+    ASSERT_TRUE(write(DDCVCPCode::brightness, 70, DDCWriteRequestKind::sliderFinalValue));
+    ddcWriteQueue->answerApplied(1, 70, 100);
+    queue->runUntilIdle();
+    ddcController->finishHangingRead(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 59, 100});
+    queue->runUntilIdle();
+    EXPECT_EQ(brightnessInSnapshot(), 70);
+    EXPECT_EQ(status(), label(DDCVCPCode::brightness) + " 적용됨: 70%");
+
+    // A failure that is not a time-out never reached the monitor's value uncertainly: no read.
+    ASSERT_TRUE(write(DDCVCPCode::contrast, 20));
+    ddcWriteQueue->answerFailed(2, "응답 없음", DDCWriteFailureCategory::transportFailure);
+    queue->runUntilIdle();
+    EXPECT_EQ(ddcController->readCodes().size(), 1U);
+    EXPECT_EQ(status(), "응답 없음");
 }
 
 TEST_F(DDCWriteTest, AnEmergencyRecoveryWriteHoldsOffOtherWritesUntilItsOwnResult) {

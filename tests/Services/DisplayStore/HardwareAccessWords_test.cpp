@@ -113,7 +113,7 @@ const std::vector<AccessCase>& accessCases() {
          {Kind::permissionDenied, "/dev/i2c-5", Remedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
          true,
          "No permission to open /dev/i2c-5.",
-         "The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after sudo udevadm control --reload"},
+         "Ulvo's udev rule (60-ulvo-i2c.rules) is not installed where udev reads it"},
         {"no buses at all",
          {Kind::i2cModuleNotLoaded, "/dev/i2c-*", Remedy::loadI2CDevModule, std::nullopt},
          false,

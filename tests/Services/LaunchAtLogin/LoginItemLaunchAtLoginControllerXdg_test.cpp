@@ -125,8 +125,8 @@ TEST_F(XdgAutostartTest, EnablingWritesAnEntryThatStartsTheProgramAndDisablingRe
     const auto enabled = launchAtLogin.setEnabled(true);
     EXPECT_EQ(enabled.status.kind, AutostartCase::enabled);
     EXPECT_EQ(readAutostartTestFile(entry),
-              "[Desktop Entry]\nType=Application\nName=Ulvo\nExec=\"/opt/ulvo/bin/ulvo\"\n"
-              "Terminal=false\nX-GNOME-Autostart-enabled=true\n");
+              "[Desktop Entry]\nType=Application\nName=Ulvo\nTryExec=/opt/ulvo/bin/ulvo\n"
+              "Exec=\"/opt/ulvo/bin/ulvo\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     EXPECT_EQ(autostartFolderEntries(entry.parent_path()), std::vector<std::string>{"ulvo.desktop"});
 
     const auto disabled = launchAtLogin.setEnabled(false);
@@ -193,6 +193,116 @@ TEST_F(XdgAutostartTest, APathThatCannotBeWrittenIntoAnEntryIsRefusedWithoutWrit
 
     platform::XdgAutostartLoginItemService unknownProgram(entry, std::nullopt);
     EXPECT_TRUE(unknownProgram.registerItem().has_value());
+    EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+// An installed program as the session finds it: the private file the package or `cmake --install`
+// puts under lib/ulvo, the `ulvo` link in a bin folder, and a bin folder the session's PATH also
+// holds (the package's /usr/bin).
+class XdgAutostartCommandTest : public ::testing::Test {
+protected:
+    test::TempDir root;
+    std::filesystem::path program = root / "usr/lib/ulvo/ulvo";
+    std::filesystem::path sessionBin = root / "usr/bin";
+    std::filesystem::path localBin = root / "usr/local/bin";
+    std::filesystem::path otherBin = root / "opt/other/bin";
+    std::filesystem::path entry = platform::XdgAutostartLoginItemService::entryPathIn(root / "config");
+
+    void SetUp() override {
+        writeAutostartTestFile(program, "#!/bin/sh\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(sessionBin);
+        std::filesystem::create_directories(localBin);
+        std::filesystem::create_symlink(program, sessionBin / "ulvo");
+        std::filesystem::create_symlink(program, localBin / "ulvo");
+        writeAutostartTestFile(otherBin / "ulvo", "#!/bin/sh\n");
+        std::filesystem::permissions(otherBin / "ulvo", std::filesystem::perms::owner_all);
+    }
+
+    std::filesystem::path commandFor(const std::optional<std::string>& searchPath) const {
+        return platform::XdgAutostartLoginItemService::loginCommand(program, searchPath, {sessionBin});
+    }
+
+    std::shared_ptr<platform::XdgAutostartLoginItemService> service(const std::optional<std::string>& searchPath) {
+        return std::make_shared<platform::XdgAutostartLoginItemService>(entry, commandFor(searchPath),
+                                                                        std::vector<std::filesystem::path>{}, program);
+    }
+};
+
+TEST_F(XdgAutostartCommandTest, TheCommandIsTheOneAUserWouldTypeNeverThePrivateFile) {
+    const auto path = [](std::initializer_list<std::filesystem::path> folders) {
+        std::string text;
+        for (const auto& folder : folders) text += (text.empty() ? "" : ":") + folder.string();
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::optional<std::string> searchPath;
+        std::filesystem::path command;
+    } cases[] = {
+        {"the package's ulvo", path({sessionBin}), "ulvo"},
+        {"a source build installed under /usr/local", path({localBin, sessionBin}), localBin / "ulvo"},
+        {"another program named ulvo comes first", path({otherBin, sessionBin}), program},
+        {"a relative folder is skipped", "usr/bin:" + sessionBin.string(), "ulvo"},
+        {"no ulvo on PATH: a build that was never installed", path({otherBin.parent_path()}), program},
+        {"no PATH", std::nullopt, program},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(commandFor(testCase.searchPath), testCase.command);
+    }
+}
+
+TEST_F(XdgAutostartCommandTest, TheEntryStartsTheCommandAndIsSkippedOnceTheProgramIsGone) {
+    const struct {
+        const char* name;
+        std::string searchPath;
+        std::string lines;
+    } cases[] = {
+        {"package", sessionBin.string(), "TryExec=ulvo\nExec=ulvo\n"},
+        {"source build", localBin.string() + ":" + sessionBin.string(),
+         "TryExec=" + (localBin / "ulvo").string() + "\nExec=\"" + (localBin / "ulvo").string() + "\"\n"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        LoginItemLaunchAtLoginController launchAtLogin(service(testCase.searchPath));
+        EXPECT_EQ(launchAtLogin.setEnabled(true).status.kind, AutostartCase::enabled);
+        const auto text = readAutostartTestFile(entry);
+        EXPECT_NE(text.find(testCase.lines), std::string::npos) << text;
+        EXPECT_EQ(text.find((root / "usr/lib").string()), std::string::npos) << text;
+        EXPECT_EQ(launchAtLogin.currentStatus().kind, AutostartCase::enabled);
+        std::filesystem::remove(entry);
+    }
+}
+
+TEST_F(XdgAutostartCommandTest, AnEntryOfAnEarlierVersionStaysOnAndIsWrittenAgainWhenItIsThisPrograms) {
+    const auto earlierEntry = [](const std::filesystem::path& started) {
+        return "[Desktop Entry]\nType=Application\nName=Ulvo\nExec=\"" + started.string() +
+               "\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
+    };
+    EXPECT_EQ(platform::XdgAutostartLoginItemService::earlierVersionEntryProgram(earlierEntry(program)), program);
+    EXPECT_EQ(platform::XdgAutostartLoginItemService::earlierVersionEntryProgram(
+                  "[Desktop Entry]\nType=Application\nName=Ulvo\nExec=\"/opt/100%%/a\\\\$b/ulvo\"\n"
+                  "Terminal=false\nX-GNOME-Autostart-enabled=true\n"),
+              std::filesystem::path("/opt/100%/a$b/ulvo"));
+
+    // This program's earlier entry: still on, and now written in today's form.
+    writeAutostartTestFile(entry, earlierEntry(program));
+    LoginItemLaunchAtLoginController launchAtLogin(service(sessionBin.string()));
+    EXPECT_EQ(launchAtLogin.currentStatus().kind, AutostartCase::enabled);
+    EXPECT_EQ(readAutostartTestFile(entry), platform::XdgAutostartLoginItemService::desktopEntryText("ulvo"));
+
+    // Another installation's entry, and one the user edited, are theirs: on, and left as they are.
+    const std::string edited = earlierEntry(program) + "X-KDE-autostart-after=panel\n";
+    for (const auto& kept : {earlierEntry(otherBin / "ulvo"), edited}) {
+        SCOPED_TRACE(kept);
+        writeAutostartTestFile(entry, kept);
+        EXPECT_EQ(launchAtLogin.currentStatus().kind, AutostartCase::enabled);
+        EXPECT_EQ(readAutostartTestFile(entry), kept);
+    }
+    // Switching it off still works on an earlier entry.
+    writeAutostartTestFile(entry, earlierEntry(otherBin / "ulvo"));
+    EXPECT_EQ(launchAtLogin.setEnabled(false).status.kind, AutostartCase::disabled);
     EXPECT_FALSE(std::filesystem::exists(entry));
 }
 

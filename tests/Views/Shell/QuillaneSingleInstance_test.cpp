@@ -500,7 +500,7 @@ TEST(QuillaneInstanceClaimSafety, AFolderOrLockThatOthersCouldControlIsRefusedAn
         {"the session's folder writable by others",
          Folder::provided,
          [](const auto& folder, const auto&, const auto&) { makeInstanceFolder(folder, 01777); },
-         {"$XDG_RUNTIME_DIR", "mode 1777", "chmod 700"}},
+         {"$XDG_RUNTIME_DIR", "mode 1777", "XDG_RUNTIME_DIR to your own", "unset it"}},
         {"a folder in place of the lock",
          Folder::privateTemporary,
          [](const auto& folder, const auto& lock, const auto&) {
@@ -556,6 +556,63 @@ TEST(QuillaneInstanceClaimSafety, AFolderOrLockThatOthersCouldControlIsRefusedAn
         EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
     }
     if (!notRun.empty()) GTEST_SKIP() << notRun.size() << " cases give a file to another user, which needs root";
+}
+
+// The advice never has the user delete or open up a folder Ulvo did not make: for the session's
+// folder it is the variable that is wrong.
+TEST(QuillaneInstanceClaimSafety, OnlyUlvosOwnFolderIsEverOfferedForRemoval) {
+    using Fault = QuillaneInstanceFolderFinding::Fault;
+    constexpr uid_t user = 1000;
+    const struct {
+        const char* what;
+        QuillaneInstanceFolderFinding finding;
+        std::vector<std::string> says;
+        std::vector<std::string> neverSays;
+    } cases[] = {
+        {"XDG_RUNTIME_DIR=/",
+         {Fault::foreignOwner, "/", false, 0, 040755, user},
+         {"$XDG_RUNTIME_DIR (/) belongs to", "uid 0", "Set XDG_RUNTIME_DIR to your own runtime folder",
+          "/run/user/1000", "or unset it"},
+         {"rm ", "chmod", "chown"}},
+        {"XDG_RUNTIME_DIR=/tmp",
+         {Fault::foreignOwner, "/tmp", false, 0, 041777, user},
+         {"$XDG_RUNTIME_DIR (/tmp) belongs to", "or unset it"},
+         {"rm ", "chmod", "chown"}},
+        {"XDG_RUNTIME_DIR=/tmp as the superuser",
+         {Fault::openToOthers, "/tmp", false, 0, 041777, 0},
+         {"$XDG_RUNTIME_DIR (/tmp) is open to other users (mode 1777)", "or unset it"},
+         {"rm ", "chmod", "chown"}},
+        {"another user's folder",
+         {Fault::foreignOwner, "/home/alice/run", false, 4242, 040700, user},
+         {"belongs to uid 4242", "not your session's runtime folder", "or unset it"},
+         {"rm ", "chmod", "chown"}},
+        {"a folder of the user's open to others",
+         {Fault::openToOthers, "/home/me/shared", false, user, 040777, user},
+         {"mode 0777", "XDG_RUNTIME_DIR to your own", "or unset it"},
+         {"rm ", "chmod", "chown"}},
+        {"a file named by the variable",
+         {Fault::notAFolder, "/home/me/.bashrc", false, user, 0100644, user},
+         {"is not a folder", "or unset it"},
+         {"rm ", "chmod"}},
+        {"the session's own folder that lost its mode",
+         {Fault::openToOthers, "/run/user/1000", false, user, 040777, user},
+         {"chmod 700 '/run/user/1000'"},
+         {"rm "}},
+        {"Ulvo's own folder made by another user",
+         {Fault::foreignOwner, "/tmp/ulvo-1000", true, 4242, 040700, user},
+         {"/tmp/ulvo-1000 belongs to uid 4242", "rm -r '/tmp/ulvo-1000'", "TMPDIR"},
+         {"XDG_RUNTIME_DIR"}},
+        {"Ulvo's own folder open to others",
+         {Fault::openToOthers, "/tmp/ulvo-1000", true, user, 040755, user},
+         {"chmod 700 '/tmp/ulvo-1000'"},
+         {"rm "}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const auto text = quillaneInstanceFolderProblemText(testCase.finding);
+        for (const auto& phrase : testCase.says) EXPECT_NE(text.find(phrase), std::string::npos) << text;
+        for (const auto& phrase : testCase.neverSays) EXPECT_EQ(text.find(phrase), std::string::npos) << text;
+    }
 }
 
 TEST(QuillaneInstanceClaimSafety, OurOwnPrivateFolderIsMadeOnceAndUsed) {

@@ -58,6 +58,15 @@ std::string writeApplied(DDCVCPCode code, const std::string& valueText) {
     return label(code) + " 적용됨: " + valueText;
 }
 
+std::string writeNotCompleted(DDCVCPCode code, const std::string& valueText) {
+    return "쓰기가 완료되지 않았습니다(" + label(code) + "). 모니터에서 다시 읽은 값: " + valueText;
+}
+
+std::string writeNotCompletedValueUnknown(DDCVCPCode code) {
+    return "쓰기가 완료되지 않았습니다(" + label(code) +
+           "). 모니터의 현재 값을 읽지 못했습니다. 모니터 기능 확인을 다시 실행하세요.";
+}
+
 std::string softwareDimmingReplacedWrite(QuillaneLanguage language) {
     return std::string(choosing(language, "DDC 밝기 실패 · 소프트웨어 디밍으로 대체됨",
                                 "DDC brightness failed · software dimming applied"));

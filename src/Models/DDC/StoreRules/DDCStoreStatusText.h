@@ -55,6 +55,15 @@ std::string writePending(DDCVCPCode code);
 // Korean: the code's label, " 적용됨: " and the value text.
 std::string writeApplied(DDCVCPCode code, const std::string& valueText);
 
+// Korean: "쓰기가 완료되지 않았습니다(", the code's label, "). 모니터에서 다시 읽은 값: " and the
+// value text. A write that timed out, read back from the monitor afterwards.
+std::string writeNotCompleted(DDCVCPCode code, const std::string& valueText);
+
+// Korean: "쓰기가 완료되지 않았습니다(", the code's label and "). 모니터의 현재 값을 읽지 못했습니다.
+// 모니터 기능 확인을 다시 실행하세요." A write that timed out, whose control did not answer the read
+// after it.
+std::string writeNotCompletedValueUnknown(DDCVCPCode code);
+
 // Fixed pair: a failed brightness write replaced by software dimming.
 std::string softwareDimmingReplacedWrite(QuillaneLanguage language);
 

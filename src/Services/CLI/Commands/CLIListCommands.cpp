@@ -181,6 +181,8 @@ std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
     if (hasMonitor && monitorAccessProblem) {
         if (const auto problem = monitorAccessProblem()) {
             diagnostics.monitorAccess = QuillaneEnglishRuntimeLocalization::translate(hardwareAccessMessage(*problem));
+        } else {
+            diagnostics.monitorAccessWorks = true;
         }
     }
     if (json) {

@@ -94,7 +94,11 @@ std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics) {
         "- brightness sync calibration offsets: " + std::to_string(diagnostics.brightnessSyncCalibrationCount),
         switchLine("scene hotkeys", diagnostics.switches, &QuillanePreferences::sceneHotKeysEnabled),
     };
-    if (diagnostics.monitorAccess) lines.push_back("- monitor access: " + *diagnostics.monitorAccess);
+    if (diagnostics.monitorAccess) {
+        lines.push_back("- monitor access: " + *diagnostics.monitorAccess);
+    } else if (diagnostics.monitorAccessWorks) {
+        lines.push_back("- monitor access: works (this user may open the monitors' I2C buses)");
+    }
     return joinedLines(lines);
 }
 

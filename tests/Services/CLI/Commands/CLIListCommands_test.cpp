@@ -258,30 +258,45 @@ TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays) {
 }
 
 // When this computer keeps the user from the monitors' buses, the diagnostics say which file, why
-// and what to do, in text and JSON; a machine with only its built-in panel is not asked, and a
-// machine where access is fine says nothing of it.
+// and what to do for the way Ulvo was installed, in text and JSON; a machine with only its built-in
+// panel is not asked, and a machine where access is fine says so in one line.
 TEST_F(CLIListCommandsTest, DiagnosticsNameTheAccessThatKeepsMonitorsOut) {
     const platform::AccessProblem denied{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
                                          platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
-    const std::string words =
-        "No permission to open /dev/i2c-5. The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after "
-        "sudo udevadm control --reload and sudo udevadm trigger, or a new login. udev does not read it under "
-        "/usr/local or ~/.local: install it with sudo cmake --install build --component access --prefix /usr in "
-        "Ulvo's source folder. Joining the i2c group, then logging in again, also gives access.";
+    auto deniedWithPackage = denied;
+    deniedWithPackage.installedUdevRule = "/usr/lib/udev/rules.d/60-ulvo-i2c.rules";
+    deniedWithPackage.installedModuleFile = "/usr/lib/modules-load.d/ulvo-i2c-dev.conf";
+    const std::string sourceBuildWords =
+        "No permission to open /dev/i2c-5. Ulvo's udev rule (60-ulvo-i2c.rules) is not installed where udev reads it "
+        "(udev does not read it under /usr/local or ~/.local): install it with sudo cmake --install build "
+        "--component access --prefix /usr in Ulvo's source folder, then run sudo udevadm trigger.";
+    const std::string packageWords =
+        "No permission to open /dev/i2c-5. Ulvo's udev rule is installed (/usr/lib/udev/rules.d/60-ulvo-i2c.rules). "
+        "It gives access to the user logged in at this computer (the local seat), and takes effect after a new login "
+        "or sudo udevadm trigger.";
+    const std::string worksLine = "- monitor access: works (this user may open the monitors' I2C buses)";
     const struct {
         const char* name;
         std::vector<DisplaySnapshot> displays;
         std::optional<platform::AccessProblem> problem;
         int expectedQuestions;
         std::optional<std::string> expected;
+        bool works;
     } cases[] = {
-        {"a monitor the user may not reach",
+        {"a monitor the user may not reach, nothing installed",
          {builtInDisplay(1), externalDisplay(2, "Studio", 5, {0, 0, 10, 10})},
          denied,
          1,
-         words},
-        {"only the built-in panel", {builtInDisplay(1)}, denied, 0, std::nullopt},
-        {"access is fine", {externalDisplay(2, "Studio", 5, {0, 0, 10, 10})}, std::nullopt, 1, std::nullopt},
+         sourceBuildWords,
+         false},
+        {"a monitor the user may not reach, the package installed",
+         {externalDisplay(2, "Studio", 5, {0, 0, 10, 10})},
+         deniedWithPackage,
+         1,
+         packageWords,
+         false},
+        {"only the built-in panel", {builtInDisplay(1)}, denied, 0, std::nullopt, false},
+        {"access is fine", {externalDisplay(2, "Studio", 5, {0, 0, 10, 10})}, std::nullopt, 1, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,11 +308,14 @@ TEST_F(CLIListCommandsTest, DiagnosticsNameTheAccessThatKeepsMonitorsOut) {
         };
         clearOutput();
         ASSERT_EQ(read({"diagnostics"}), 0);
-        const std::string line = "- monitor access: " + c.expected.value_or("");
-        EXPECT_EQ(standardOutput.find("- monitor access"), c.expected ? standardOutput.find(line) : std::string::npos)
+        std::optional<std::string> line;
+        if (c.expected) line = "- monitor access: " + *c.expected;
+        if (c.works) line = worksLine;
+        EXPECT_EQ(standardOutput.find("- monitor access"), line ? standardOutput.find(*line) : std::string::npos)
             << standardOutput;
-        if (c.expected) {
-            EXPECT_EQ(standardOutput.substr(standardOutput.size() - line.size() - 1), line + "\n");
+        if (line) {
+            ASSERT_GE(standardOutput.size(), line->size() + 1);
+            EXPECT_EQ(standardOutput.substr(standardOutput.size() - line->size() - 1), *line + "\n");
         }
 
         clearOutput();
@@ -307,6 +325,10 @@ TEST_F(CLIListCommandsTest, DiagnosticsNameTheAccessThatKeepsMonitorsOut) {
             EXPECT_EQ(diagnostics["monitorAccess"], *c.expected);
         } else {
             EXPECT_FALSE(diagnostics.contains("monitorAccess")) << diagnostics.dump();
+        }
+        EXPECT_EQ(diagnostics.contains("monitorAccessWorks"), c.works) << diagnostics.dump();
+        if (c.works) {
+            EXPECT_EQ(diagnostics["monitorAccessWorks"], true);
         }
         EXPECT_EQ(questions, 2 * c.expectedQuestions);
     }

@@ -64,6 +64,10 @@ struct MonitorAccessCase {
     std::string koreanGuidanceTitle;
     // The commands the guidance gives, the same in both languages.
     std::vector<std::string> commands;
+    // The access files installed (below the machine's root) and the group database.
+    std::map<std::string, std::string> installed = {};
+    // Words the guidance must not give on this machine, in either language.
+    std::vector<std::string> absent = {};
 };
 
 // The one command that installs just the udev rule and the modules-load.d file where udev and
@@ -84,6 +88,12 @@ struct FakeMonitorMachine {
             tree.write("sys/class/i2c-dev/i2c-" + std::to_string(bus) + "/name", adapter + "\n");
         }
         tree.connector("card0-HDMI-A-1", true, edid, 5, "sys/class/drm");
+        tree.write("etc/group", "root:x:0:\nvideo:x:44:\n");
+        for (const auto& [path, text] : c.installed) tree.write(path, text);
+        platform::LinuxI2CPlatform::Folders folders{tree / "sys", tree / "dev"};
+        folders.udevRuleFolders = {tree / "etc/udev/rules.d", tree / "usr/lib/udev/rules.d"};
+        folders.modulesLoadFolders = {tree / "etc/modules-load.d", tree / "usr/lib/modules-load.d"};
+        folders.groupFile = tree / "etc/group";
         const auto monitorEdid = edid;
         i2c = std::make_shared<platform::LinuxI2CPlatform>(
             [monitorEdid](std::uint32_t displayID) -> std::optional<platform::LinuxDisplayConnection> {
@@ -91,8 +101,7 @@ struct FakeMonitorMachine {
                 return platform::LinuxDisplayConnection{
                     {accessMonitorDisplayID, false, 0x1E6D, 0xA0B1, 27}, monitorEdid, "HDMI-1"};
             },
-            std::make_shared<RefusedI2CBusAccess>(c.openErrors), nullptr,
-            platform::LinuxI2CPlatform::Folders{tree / "sys", tree / "dev"});
+            std::make_shared<RefusedI2CBusAccess>(c.openErrors), nullptr, folders);
     }
 };
 
@@ -107,7 +116,36 @@ const std::vector<MonitorAccessCase>& monitorAccessCases() {
          "을(를) 열 권한이 없습니다.",
          "접근 권한 없음",
          "Ulvo가 이 모니터의 연결을 열 권한이 없습니다",
-         {accessInstallCommand, "sudo udevadm control --reload", "sudo udevadm trigger"}},
+         {accessInstallCommand, "sudo udevadm control --reload", "sudo udevadm trigger"},
+         {},
+         {"i2c group", "i2c 그룹"}},
+        // The package: its rule in /usr/lib, no i2c group (Debian has none without i2c-tools).
+        {"busRefusedRuleInstalled",
+         {{0, "SMBus I801 adapter"}, {5, "i915 gmbus dpb"}},
+         {{"i2c-5", EACCES}},
+         "No permission to open ",
+         "No access",
+         "Ulvo may not open this monitor's connection",
+         "을(를) 열 권한이 없습니다.",
+         "접근 권한 없음",
+         "Ulvo가 이 모니터의 연결을 열 권한이 없습니다",
+         {"usr/lib/udev/rules.d/60-ulvo-i2c.rules", "sudo udevadm trigger"},
+         {{"usr/lib/udev/rules.d/60-ulvo-i2c.rules", "# rule\n"},
+          {"usr/lib/modules-load.d/ulvo-i2c-dev.conf", "i2c-dev\n"}},
+         {"cmake", "source folder", "소스 폴더", "i2c group", "i2c 그룹"}},
+        // A rule an administrator put in /etc, and i2c-tools' group.
+        {"busRefusedRuleAndGroup",
+         {{0, "SMBus I801 adapter"}, {5, "i915 gmbus dpb"}},
+         {{"i2c-5", EACCES}},
+         "No permission to open ",
+         "No access",
+         "Ulvo may not open this monitor's connection",
+         "을(를) 열 권한이 없습니다.",
+         "접근 권한 없음",
+         "Ulvo가 이 모니터의 연결을 열 권한이 없습니다",
+         {"etc/udev/rules.d/60-ulvo-i2c.rules", "sudo udevadm trigger", "sudo usermod -aG i2c $USER"},
+         {{"etc/udev/rules.d/60-ulvo-i2c.rules", "# rule\n"}, {"etc/group", "root:x:0:\ni2c:x:121:\n"}},
+         {"cmake", "source folder", "소스 폴더"}},
         {"busFileMissing",
          {{0, "SMBus I801 adapter"}},
          {},
@@ -128,6 +166,19 @@ const std::vector<MonitorAccessCase>& monitorAccessCases() {
          "i2c-dev 모듈 없음",
          "모니터 연결 장치(/dev/i2c-*)가 없습니다",
          {"sudo modprobe i2c-dev", accessInstallCommand}},
+        {"noBusFilesModuleInstalled",
+         {},
+         {},
+         "There is no ",
+         "i2c-dev not loaded",
+         "There are no monitor connection devices (/dev/i2c-*)",
+         "장치가 하나도 없습니다. i2c-dev 커널 모듈이 로드되지 않았습니다.",
+         "i2c-dev 모듈 없음",
+         "모니터 연결 장치(/dev/i2c-*)가 없습니다",
+         {"sudo modprobe i2c-dev", "usr/lib/modules-load.d/ulvo-i2c-dev.conf"},
+         {{"usr/lib/udev/rules.d/60-ulvo-i2c.rules", "# rule\n"},
+          {"usr/lib/modules-load.d/ulvo-i2c-dev.conf", "i2c-dev\n"}},
+         {"cmake", "source folder", "소스 폴더"}},
     };
     return cases;
 }
@@ -239,6 +290,8 @@ TEST_P(MonitorAccessOnScreenTest, TheAvailabilityCardAndTheSupportPageNameTheCau
         }
         for (const auto& command : c.commands)
             EXPECT_TRUE(advice.contains(QString::fromStdString(command))) << command << "\n" << advice.toStdString();
+        for (const auto& words : c.absent)
+            EXPECT_FALSE(advice.contains(QString::fromStdString(words))) << words << "\n" << advice.toStdString();
         EXPECT_EQ(labelsThatDoNotFit(guidance), std::vector<std::string>{});
         EXPECT_EQ(labelsThatDoNotFit(*shownPage.capabilityCard()), std::vector<std::string>{});
         EXPECT_TRUE(
@@ -249,6 +302,9 @@ TEST_P(MonitorAccessOnScreenTest, TheAvailabilityCardAndTheSupportPageNameTheCau
         const QString supportShown = shownTexts(support);
         const auto words = QString::fromStdString(localizedString(language, *snapshot.lastError));
         EXPECT_TRUE(supportShown.contains(words)) << supportShown.toStdString();
+        for (const auto& absent : c.absent)
+            EXPECT_FALSE(supportShown.contains(QString::fromStdString(absent))) << absent << "\n"
+                                                                                << supportShown.toStdString();
         EXPECT_TRUE(supportShown.contains(QString::fromStdString(cause))) << supportShown.toStdString();
         const QString note = support.monitorSilenceNote().text();
         EXPECT_FALSE(note.contains(english ? "not an error" : "오류가 아닙니다")) << note.toStdString();

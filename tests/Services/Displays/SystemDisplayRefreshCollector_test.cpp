@@ -6,12 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "Services/Displays/DisplayFullRefreshRunner.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
-#include "Foundation/ManualMainQueue.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeColorProfileManager.h"
 #include "Support/Fakes/FakeDisplayManager.h"
@@ -93,76 +90,6 @@ TEST_F(SystemDisplayRefreshCollectorTest, NoDisplayGivesAnEmptyResult) {
     const auto pending = collector.collectFullRefresh({});
     executor->runAll();
     EXPECT_EQ(pending.result(), DisplayFullRefreshResult{});
-}
-
-DisplayFullRefreshResult resultWith(DisplayID id) {
-    DisplayFullRefreshResult result;
-    result.displays = {snapshot(id, "Display " + std::to_string(id))};
-    return result;
-}
-
-class DisplayFullRefreshRunnerTest : public ::testing::Test {
-protected:
-    ManualMainQueue mainQueue;
-    std::shared_ptr<FakeDisplayRefreshCollector> collector = std::make_shared<FakeDisplayRefreshCollector>();
-    DisplayFullRefreshRunner runner{collector, mainQueue};
-    std::vector<std::pair<std::uint64_t, DisplayID>> accepted;
-
-    std::uint64_t start() {
-        const auto generation = runner.currentGeneration() + 1;
-        EXPECT_EQ(runner.start({},
-                               [this, generation](const DisplayFullRefreshResult& result) {
-                                   EXPECT_TRUE(mainQueue.isCurrent());
-                                   accepted.emplace_back(generation, result.displays.front().id);
-                               }),
-                  generation);
-        return generation;
-    }
-};
-
-TEST_F(DisplayFullRefreshRunnerTest, OnlyTheLatestRefreshIsAcceptedWhicheverFinishesFirst) {
-    struct Case {
-        std::string name;
-        bool olderFinishesFirst;
-    };
-    for (const auto& c : {Case{"older first", true}, Case{"newer first", false}}) {
-        accepted.clear();
-        collector->pending.clear();
-        const auto older = start();
-        const auto newer = start();
-        ASSERT_EQ(collector->pending.size(), 2u);
-        if (c.olderFinishesFirst) {
-            collector->pending[0].resolve(resultWith(1));
-            mainQueue.runUntilIdle();
-        }
-        collector->pending[1].resolve(resultWith(2));
-        mainQueue.runUntilIdle();
-        if (!c.olderFinishesFirst) {
-            collector->pending[0].resolve(resultWith(1));
-            mainQueue.runUntilIdle();
-        }
-        EXPECT_LT(older, newer) << c.name;
-        EXPECT_EQ(accepted, (std::vector<std::pair<std::uint64_t, DisplayID>>{{newer, 2}})) << c.name;
-    }
-}
-
-TEST_F(DisplayFullRefreshRunnerTest, AResultFromAnotherThreadIsAcceptedOnTheMainThread) {
-    const auto generation = start();
-    std::thread worker([&] { collector->pending[0].resolve(resultWith(5)); });
-    worker.join();
-    EXPECT_TRUE(accepted.empty()) << "nothing is handed on off the main thread";
-    mainQueue.runUntilIdle();
-    EXPECT_EQ(accepted, (std::vector<std::pair<std::uint64_t, DisplayID>>{{generation, 5}}));
-}
-
-TEST_F(DisplayFullRefreshRunnerTest, AResultArrivingAfterTheRunnerIsGoneIsDropped) {
-    auto runnerOfOneRefresh = std::make_unique<DisplayFullRefreshRunner>(collector, mainQueue);
-    bool acceptedLate = false;
-    runnerOfOneRefresh->start({}, [&](const DisplayFullRefreshResult&) { acceptedLate = true; });
-    runnerOfOneRefresh.reset();
-    collector->pending[0].resolve(resultWith(1));
-    mainQueue.runUntilIdle();
-    EXPECT_FALSE(acceptedLate);
 }
 
 } // namespace

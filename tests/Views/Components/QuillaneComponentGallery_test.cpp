@@ -16,7 +16,6 @@
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/QuillaneAppearanceSwitcher.h"
 #include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneCuteSymbolIcon.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneGlyphIcon.h"
 #include "Views/Components/QuillaneGlyphMark.h"
@@ -117,7 +116,7 @@ QWidget* buildComponentGallery(const QuillaneViewContext& context) {
     left->addWidget(sections);
     left->addStretch(1);
 
-    // Glyphs, symbols, tags and markers.
+    // Glyphs, tags and markers.
     auto* glyphs = new QuillanePanelFrame(context, QuillanePanelKind::soft, 14, 16, page);
     glyphs->contentLayout()->addWidget(galleryCaption(context, context.choose("아이콘", "ICONS"), glyphs));
     auto* grid = new QGridLayout;
@@ -135,12 +134,6 @@ QWidget* buildComponentGallery(const QuillaneViewContext& context) {
         ++index;
     }
     glyphs->contentLayout()->addLayout(grid);
-    auto* symbols = new QHBoxLayout;
-    for (const char* symbol : {"sun.max", "moon", "circle.lefthalf.filled", "hand.tap", "chevron.right"}) {
-        symbols->addWidget(new QuillaneCuteSymbolIcon(context, symbol, 28 * context.textScale(), glyphs));
-    }
-    symbols->addStretch(1);
-    glyphs->contentLayout()->addLayout(symbols);
     auto* tags = new QHBoxLayout;
     tags->addWidget(new QuillaneHardwareWriteTag(context, false, glyphs));
     tags->addWidget(new QuillaneHardwareWriteTag(context, true, glyphs));

@@ -27,6 +27,11 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // A rounded track filled in the accent up to the value, and a round knob light in both
+    // appearances with a rim, so it stands out on a dark panel as on a light one (the style's own
+    // handle was a small square of low contrast in dark mode). The knob sits where the style's
+    // handle is, so a press on it drags as before.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QuillaneValueRange range_;

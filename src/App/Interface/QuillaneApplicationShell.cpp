@@ -191,6 +191,7 @@ void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store,
     // The main window's bar and pages take the place of its plain scene root, in the same context.
     MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions(applicationDefaults_);
     mainActions.openSettings = [this] { openSettingsWindow(); };
+    mainActions.openPanel = [this] { openPanelForKeyboard(); };
     // The bar and pages take the place of the plain frame, which is no longer needed.
     delete mainFrameWatch_.data();
     if (mainRoot_) mainRoot_->hide();
@@ -337,6 +338,9 @@ void QuillaneApplicationShell::renderTrayMenu() {
             [this] { openMainWindow(); });
     connect(trayMenu_->addAction(interfaceText("설정…", language)), &QAction::triggered, this,
             [this] { openSettingsWindow(); });
+    // The panel's keyboard route: the tray's menu is reached by keys where a click on the icon is not.
+    connect(trayMenu_->addAction(interfaceText("빠른 패널 열기", language)), &QAction::triggered, this,
+            [this] { openPanelForKeyboard(); });
     trayMenu_->addSeparator();
     connect(trayMenu_->addAction(interfaceText("Ulvo 종료", language)), &QAction::triggered, this,
             [] { QCoreApplication::quit(); });
@@ -357,6 +361,12 @@ void QuillaneApplicationShell::present(QWidget& window) {
 
 void QuillaneApplicationShell::openMainWindow() {
     present(*mainWindow_);
+}
+
+void QuillaneApplicationShell::openPanelForKeyboard() {
+    buildMenuPanel();
+    if (!menuPanel_) return;
+    menuBarExtra_->openPanelForKeyboard();
 }
 
 void QuillaneApplicationShell::openSettingsWindow() {

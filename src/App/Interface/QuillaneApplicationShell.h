@@ -88,6 +88,9 @@ public:
     // Shows the window, raises and activates it, and brings the application forward.
     void openMainWindow();
     void openSettingsWindow();
+    // Opens the tray panel for a keyboard user, its first control focused (Ctrl+Shift+P in the
+    // main window, the tray menu's item).
+    void openPanelForKeyboard();
     // Brings the application forward for a window it opened itself (a finished update).
     void presentUserRequestedWindow();
 

@@ -141,6 +141,29 @@ void QuillaneMenuBarExtra::togglePanel(const QRect& iconGeometry, const QPoint& 
     panel_->activateWindow();
 }
 
+void QuillaneMenuBarExtra::openPanelForKeyboard() {
+    if (!panel_) return;
+    if (!panel_->isVisible() || panel_->isMinimized()) {
+        // Asked for on purpose: a popup that has just closed itself opens again.
+        closedItself_ = false;
+        togglePanel(trayIcon_ ? trayIcon_->geometry() : QRect(), QCursor::pos());
+    }
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
+    QWidget* focused = panel_->focusWidget();
+    if (!focused || !focused->isVisible()) {
+        for (QWidget* next = panel_->nextInFocusChain(); next && next != panel_; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(panel_) && next->isEnabled() &&
+                panel_->isAncestorOf(next)) {
+                focused = next;
+                break;
+            }
+        }
+    }
+    if (focused) focused->setFocus(Qt::TabFocusReason);
+}
+
 void QuillaneMenuBarExtra::toggleTrayWindow(const QRect& iconGeometry, const QPoint& cursor) {
     if (panel_->isVisible() && !panel_->isMinimized()) {
         if (panel_->isActiveWindow()) {

@@ -61,6 +61,10 @@ public:
     // hidden behind others is brought forward instead). As the window of a desktop without a
     // tray, the panel is only shown and brought forward.
     void togglePanel(const QRect& iconGeometry, const QPoint& cursor);
+    // Opens the panel for a keyboard user (a shortcut, the tray's menu): shown where a tray click
+    // would show it, made the active window, and its first control given the keyboard focus.
+    // An open panel stays open and takes the focus.
+    void openPanelForKeyboard();
 
     // The grace after the popup closes itself in which a tray click counts as the closing click.
     static constexpr std::chrono::milliseconds reopenGrace{300};

@@ -36,6 +36,8 @@ struct MainWindowTabContent {
 struct MainWindowDisplayPickerItem {
     DisplayID displayID = 0;
     std::string title;
+    // The display the window shows now: its menu item is checked.
+    bool isSelected = false;
 
     bool operator==(const MainWindowDisplayPickerItem&) const = default;
 };

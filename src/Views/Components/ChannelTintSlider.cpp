@@ -97,6 +97,17 @@ void ChannelTintSlider::keyPressEvent(QKeyEvent* event) {
             onStep(QuillaneAdjustmentNudgeDirection::decrement);
         }
         return;
+    default: break;
+    }
+    // As on every slider: Page Up and Page Down move a tenth of the range, Home and End go to its
+    // ends, each written at once.
+    const double extent = range_.upper - range_.lower;
+    const double fraction = extent > 0 ? (value_ - range_.lower) / extent : 0;
+    switch (event->key()) {
+    case Qt::Key_PageUp: setValueFromAssistiveTool(fraction + 0.1); return;
+    case Qt::Key_PageDown: setValueFromAssistiveTool(fraction - 0.1); return;
+    case Qt::Key_Home: setValueFromAssistiveTool(0); return;
+    case Qt::Key_End: setValueFromAssistiveTool(1); return;
     default: QWidget::keyPressEvent(event);
     }
 }

@@ -14,6 +14,7 @@
 #include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Components/SliderRowLifecycle.h"
 
 namespace ulvo {
@@ -45,8 +46,9 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation pres
     row->setSpacing(12);
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(2);
-    title_ = new QLabel(this);
-    title_->setWordWrap(true);
+    // Measured with the fonts that draw them: a plain label's wrapped height came out a pixel short
+    // of its last line with a desktop's fonts.
+    title_ = new QuillaneWrappingLabel(this);
     if (source_->isMonitor()) {
         // A monitor control is written to the monitor itself: the tag says so beside the title.
         auto* titleLine = new QHBoxLayout;
@@ -59,8 +61,7 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation pres
     } else {
         titleBlock->addWidget(title_);
     }
-    subtitle_ = new QLabel(this);
-    subtitle_->setWordWrap(true);
+    subtitle_ = new QuillaneWrappingLabel(this);
     titleBlock->addWidget(subtitle_);
     titleBlock->addStretch(1);
     row->addLayout(titleBlock, 2);

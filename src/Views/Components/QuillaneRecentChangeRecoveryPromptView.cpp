@@ -1,5 +1,6 @@
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -103,7 +104,12 @@ protected:
 
 private:
     void elide() {
-        const QString shown = QFontMetrics(font()).elidedText(fullText_, Qt::ElideMiddle, std::max(0, width()));
+        // Cut further while the whole advances of the machine's fonts still exceed the width.
+        const QFontMetrics metrics(font());
+        QString shown = metrics.elidedText(fullText_, Qt::ElideMiddle, std::max(0, width()));
+        for (int room = width() - 1; room > 0 && metrics.horizontalAdvance(shown) > width(); --room) {
+            shown = metrics.elidedText(fullText_, Qt::ElideMiddle, room);
+        }
         if (shown != text()) setText(shown);
     }
     QString fullText_;
@@ -231,10 +237,14 @@ QuillaneRecentChangeRecoveryPromptView::QuillaneRecentChangeRecoveryPromptView(c
     cardLayout_->addWidget(actions_, 0);
 
     connect(undo_, &QPushButton::clicked, this, [this] {
-        if (shown_) context_.facets().recentChanges.undoRecentChangeRecoveryPrompt(shown_->id);
+        if (!shown_) return;
+        leaveFocusBeforeTheCard();
+        context_.facets().recentChanges.undoRecentChangeRecoveryPrompt(shown_->id);
     });
     connect(keep_, &QPushButton::clicked, this, [this] {
-        if (shown_) context_.facets().recentChanges.clearRecentChangeRecoveryPrompt(shown_->id);
+        if (!shown_) return;
+        leaveFocusBeforeTheCard();
+        context_.facets().recentChanges.clearRecentChangeRecoveryPrompt(shown_->id);
     });
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -242,6 +252,22 @@ QuillaneRecentChangeRecoveryPromptView::QuillaneRecentChangeRecoveryPromptView(c
     binding_->watch(context.state().recentChangeRecoveryPrompt);
     context.watchEnvironment(*binding_);
     binding_->renderNow();
+}
+
+void QuillaneRecentChangeRecoveryPromptView::leaveFocusBeforeTheCard() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) return;
+    // The card goes with its answer. Left to Qt, the focus would pass to the control after it
+    // (on the Support page, pausing the screen's effect), which the user never looked at: it goes
+    // back to the control before the card instead, where the user came from.
+    for (QWidget* previous = previousInFocusChain(); previous && previous != focused;
+         previous = previous->previousInFocusChain()) {
+        if (isAncestorOf(previous) || previous == this || previous->window() != window()) continue;
+        if ((previous->focusPolicy() & Qt::TabFocus) && previous->isVisible() && previous->isEnabled()) {
+            previous->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 QuillaneRecentChangeRecoveryPromptView::~QuillaneRecentChangeRecoveryPromptView() {

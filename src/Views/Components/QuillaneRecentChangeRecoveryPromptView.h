@@ -63,6 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Before the card goes with an answer given from it by keys: the focus moves to the control before it.
+    void leaveFocusBeforeTheCard();
     void render();
     void scheduleRedraw(const QuillaneRecentChangeRecoveryPrompt& prompt, Date now);
     void cancelRedraw();

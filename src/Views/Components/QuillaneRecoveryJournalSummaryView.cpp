@@ -53,7 +53,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
-        setText(QFontMetrics(font()).elidedText(fullText_, Qt::ElideRight, std::max(0, width())));
+        // The elided text is measured as it is drawn, whole advances of the machine's fonts
+        // included (Korean from a fallback font): cut further until it really fits.
+        const QFontMetrics metrics(font());
+        QString shown = metrics.elidedText(fullText_, Qt::ElideRight, std::max(0, width()));
+        for (int room = width() - 1; room > 0 && metrics.horizontalAdvance(shown) > width(); --room) {
+            shown = metrics.elidedText(fullText_, Qt::ElideRight, room);
+        }
+        setText(shown);
     }
 
 private:

@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneSliderAccessibility.h"
+#include "Views/Components/QuillaneFocusRing.h"
 #include "Views/Components/QuillaneViewContext.h"
 
 namespace ulvo {
@@ -80,6 +82,8 @@ QuillaneRingGaugeView::QuillaneRingGaugeView(const QuillaneViewContext& context,
     // installed is not added twice.
     QAccessible::installFactory(ringGaugeAccessibleFactory);
     setFocusPolicy(Qt::StrongFocus);
+    // The ring around the handle shows the focus.
+    setQuillaneDrawsOwnFocus(*this);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setMinimumHeight(static_cast<int>(QuillaneRingGaugeGeometry::minimumAreaHeight));
     setMaximumHeight(static_cast<int>(QuillaneRingGaugeGeometry::maximumAreaHeight));
@@ -208,9 +212,26 @@ void QuillaneRingGaugeView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: direction = Direction::right; break;
     default: break;
     }
-    if (!direction) return QWidget::keyPressEvent(event);
-    apply(QuillaneRingGaugeInteraction::step(*direction, value_, configuration_.nudgeStep, configuration_.lower,
-                                             configuration_.upper));
+    const double lower = configuration_.lower;
+    const double upper = configuration_.upper;
+    if (direction) {
+        apply(QuillaneRingGaugeInteraction::step(*direction, value_, configuration_.nudgeStep, lower, upper));
+        event->accept();
+        return;
+    }
+    // As on every slider: Page Up and Page Down move a tenth of the range, Home and End go to its
+    // ends; each writes at once, like a step.
+    const double page = std::max(configuration_.nudgeStep, (upper - lower) / 10);
+    std::optional<double> target;
+    switch (event->key()) {
+    case Qt::Key_PageUp: target = value_ + page; break;
+    case Qt::Key_PageDown: target = value_ - page; break;
+    case Qt::Key_Home: target = lower; break;
+    case Qt::Key_End: target = upper; break;
+    default: break;
+    }
+    if (!target) return QWidget::keyPressEvent(event);
+    apply({std::nullopt, QuillaneRingGaugeGeometry::steppedValue(*target, 0, lower, upper)});
     event->accept();
 }
 
@@ -294,7 +315,15 @@ void QuillaneRingGaugeView::paintEvent(QPaintEvent*) {
         subtitleFont.setPointSizeF(subtitleFont.pointSizeF() * std::max(0.75, textWidth / subtitleAdvance));
         subtitleMetrics = QFontMetricsF(subtitleFont);
     }
-    const double stackHeight = valueMetrics.height() + 3 + subtitleMetrics.height();
+    // Still too wide at three quarters of its size (the largest text, Korean), the subtitle takes
+    // a second line rather than losing its end.
+    const bool subtitleWraps = subtitleMetrics.horizontalAdvance(subtitleText) > textWidth;
+    const double subtitleHeight =
+        subtitleWraps ? subtitleMetrics
+                            .boundingRect(QRectF(0, 0, textWidth, 1000), Qt::AlignHCenter | Qt::TextWordWrap, subtitleText)
+                            .height()
+                      : subtitleMetrics.height();
+    const double stackHeight = valueMetrics.height() + 3 + subtitleHeight;
     const double top = layout.center.y - stackHeight / 2;
     painter.setPen(context_.color(QuillaneThemeToken::textPrimary));
     painter.setFont(valueFont);
@@ -303,20 +332,45 @@ void QuillaneRingGaugeView::paintEvent(QPaintEvent*) {
     painter.setPen(context_.color(QuillaneThemeToken::textMuted));
     painter.setFont(subtitleFont);
     painter.drawText(
-        QRectF(layout.center.x - textWidth / 2, top + valueMetrics.height() + 3, textWidth, subtitleMetrics.height()),
-        Qt::AlignCenter | Qt::TextSingleLine, subtitleMetrics.elidedText(subtitleText, Qt::ElideRight, textWidth));
+        QRectF(layout.center.x - textWidth / 2, top + valueMetrics.height() + 3, textWidth, subtitleHeight),
+        Qt::AlignHCenter | Qt::AlignTop | (subtitleWraps ? Qt::TextWordWrap : Qt::TextSingleLine), subtitleText);
 
     const QFont labelFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
     painter.setFont(labelFont);
-    const QFontMetricsF labelMetrics(labelFont);
-    const auto drawEndLabel = [&](const QuillaneRingGaugePoint& centre, const QString& text) {
-        const double labelWidth = labelMetrics.horizontalAdvance(text) + 2;
-        painter.drawText(
-            QRectF(centre.x - labelWidth / 2, centre.y - labelMetrics.height() / 2, labelWidth, labelMetrics.height()),
-            Qt::AlignCenter, text);
+    const auto labels = endLabelRects();
+    painter.drawText(labels[0].translated(-stack.x, -stack.y), Qt::AlignCenter, context_.text("낮음"));
+    painter.drawText(labels[1].translated(-stack.x, -stack.y), Qt::AlignCenter, context_.text("높음"));
+}
+
+std::array<QRectF, 2> QuillaneRingGaugeView::endLabelRects() const {
+    const auto stack = stackRect();
+    const auto layout = currentLayout();
+    const QFontMetricsF labelMetrics(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    // Where the handle stands at either end of the arc, with its focus ring: a label never lies
+    // under it. At larger text the label grows towards the arc; it moves out along its ray from
+    // the centre until it clears the handle.
+    const double clearance = configuration_.handleDiameter / 2 + 4 + 1;
+    const auto place = [&](const QuillaneRingGaugePoint& centre, double endDegrees, const QString& text) {
+        const double width = labelMetrics.horizontalAdvance(text) + 2;
+        const double height = labelMetrics.height();
+        const double radians = endDegrees * 3.14159265358979323846 / 180;
+        const QPointF end(layout.center.x + layout.radius * std::cos(radians),
+                          layout.center.y + layout.radius * std::sin(radians));
+        QPointF at(centre.x, centre.y);
+        QPointF ray(centre.x - layout.center.x, centre.y - layout.center.y);
+        const double length = std::hypot(ray.x(), ray.y());
+        if (length > 0) ray /= length;
+        for (int step = 0; step < 60; ++step) {
+            const double dx = std::max(0.0, std::abs(end.x() - at.x()) - width / 2);
+            const double dy = std::max(0.0, std::abs(end.y() - at.y()) - height / 2);
+            if (dx * dx + dy * dy >= clearance * clearance) break;
+            at += ray;
+        }
+        return QRectF(stack.x + at.x() - width / 2, stack.y + at.y() - height / 2, width, height);
     };
-    drawEndLabel(layout.lowLabelCenter, context_.text("낮음"));
-    drawEndLabel(layout.highLabelCenter, context_.text("높음"));
+    const double start = QuillaneRingGaugeGeometry::startAngleDegrees;
+    return {place(layout.lowLabelCenter, start, context_.text("낮음")),
+            place(layout.highLabelCenter, start + QuillaneRingGaugeGeometry::sweepDegrees, context_.text("높음"))};
 }
 
 } // namespace ulvo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +66,9 @@ public:
     // Where the ring is drawn now, in widget coordinates, for tests and for the owner's layout.
     QuillaneRingGaugeRect stackRect() const;
     QuillaneRingGaugeLayout currentLayout() const;
+    // Where "낮음" and "높음" are drawn (widget coordinates): at the layout's label points, moved
+    // out along their rays where a larger text would reach under the handle at that end.
+    std::array<QRectF, 2> endLabelRects() const;
 
     // What assistive technology reads as the gauge's value: the formatted shown value.
     QString accessibleValueText() const;

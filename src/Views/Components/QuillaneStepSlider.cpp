@@ -1,8 +1,9 @@
 #include "Views/Components/QuillaneStepSlider.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleOptionSlider>
-#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -62,13 +63,39 @@ void QuillaneStepSlider::wheelEvent(QWheelEvent* event) {
 }
 
 void QuillaneStepSlider::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    if (!isEnabled()) painter.setOpacity(0.38);
     QStyleOptionSlider option;
     initStyleOption(&option);
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    if (tickPosition() != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
-    painter.drawComplexControl(QStyle::CC_Slider, option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const double diameter = std::max(8.0, std::min(16.0, height() - 2.0));
+    const double centreY = height() / 2.0;
+    const double centreX = std::clamp(static_cast<double>(handle.center().x()) + 0.5, diameter / 2,
+                                      std::max(diameter / 2, width() - diameter / 2));
+    constexpr double trackHeight = 4;
+    const QRectF track(diameter / 2, centreY - trackHeight / 2, std::max(0.0, width() - diameter), trackHeight);
+    const QPalette& colors = palette();
+    const bool enabled = isEnabled();
+    QPainter painter(this);
+    // Faded as a whole while it takes no input, so that it never looks as if it could act.
+    if (!enabled) painter.setOpacity(0.38);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    QColor groove = colors.color(QPalette::WindowText);
+    groove.setAlphaF(0.22f);
+    painter.setBrush(groove);
+    painter.drawRoundedRect(track, trackHeight / 2, trackHeight / 2);
+    QColor fill = colors.color(QPalette::Active, QPalette::Highlight);
+    if (!enabled) fill.setAlphaF(0.4f);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(track.left(), track.top(), std::max(0.0, centreX - track.left()), trackHeight),
+                            trackHeight / 2, trackHeight / 2);
+    const QRectF knob(centreX - diameter / 2, centreY - diameter / 2, diameter, diameter);
+    painter.setBrush(QColor(0, 0, 0, 50));
+    painter.drawEllipse(knob.translated(0, 1));
+    QColor rim = colors.color(QPalette::WindowText);
+    rim.setAlphaF(0.35f);
+    painter.setPen(QPen(rim, 1));
+    painter.setBrush(enabled ? QColor(250, 250, 250) : QColor(200, 200, 200));
+    painter.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 double QuillaneStepSlider::valueForPosition(int position) const {

@@ -27,8 +27,11 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
-    // Drawn by the style as a slider is; faded while it takes no input, which the style alone
-    // would draw as if it could act.
+    // A rounded track filled in the accent up to the value, and a round knob light in both
+    // appearances with a rim, so it stands out on a dark panel as on a light one (the style's own
+    // handle was a small square of low contrast in dark mode). The knob sits where the style's
+    // handle is, so a press on it drags as before.
+    // While it takes no input it is drawn faded.
     void paintEvent(QPaintEvent* event) override;
 
 private:

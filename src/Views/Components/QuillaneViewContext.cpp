@@ -19,6 +19,7 @@
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneFocusRing.h"
 #include "Views/Components/QuillaneThemeStyling.h"
 
 namespace ulvo {
@@ -75,6 +76,7 @@ QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacet
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         systemColorScheme_.set(quillaneApplicationPaletteScheme());
         paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);
+        installQuillaneFocusRing();
     }
 }
 

@@ -25,6 +25,8 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
+    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

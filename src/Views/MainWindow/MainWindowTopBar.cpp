@@ -325,9 +325,15 @@ void MainWindowTopBar::fitDisplayPickerTitle() {
 
 void MainWindowTopBar::rebuildMenus() {
     displayMenu_->clear();
+    // The display shown now is checked, as the appearance menu checks its choice.
+    auto* displays = new QActionGroup(displayMenu_);
+    displays->setExclusive(true);
     for (const auto& item : content_.displayPickerItems) {
         const DisplayID displayID = item.displayID;
         QAction* action = displayMenu_->addAction(QString::fromStdString(item.title));
+        action->setCheckable(true);
+        action->setChecked(item.isSelected);
+        action->setActionGroup(displays);
         QObject::connect(action, &QAction::triggered, this, [this, displayID] {
             if (handlers_.selectDisplay) handlers_.selectDisplay(displayID);
         });

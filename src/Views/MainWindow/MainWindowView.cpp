@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
@@ -104,6 +106,14 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
         });
     statusSubscription_ = std::make_unique<Subscription>(context.state().statusMessage.subscribe(
         [this](const std::string& message) { statusModel_->storeMessageAssigned(message); }));
+    // Ctrl+, opens the settings window, as in other programs; Ctrl+Shift+P the tray panel, which
+    // a keyboard user cannot otherwise reach.
+    auto* settingsShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    QObject::connect(settingsShortcut, &QShortcut::activated, this, [this] { openSettings(); });
+    auto* panelShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this);
+    QObject::connect(panelShortcut, &QShortcut::activated, this, [this] {
+        if (actions_.openPanel) actions_.openPanel();
+    });
     // A click that no control takes ends text editing anywhere in the window.
     quillaneResignsTextInputOnOutsideClick(*this);
 
@@ -258,9 +268,10 @@ void MainWindowView::renderTopBar() {
     MainWindowTopBarContent::Input input;
     input.selectedTarget = state_.selectedTarget;
     input.hasDisplay = hasDisplay();
-    if (const auto display = store.selectedDisplay()) input.selectedDisplayLabel = store.displayLabel(*display);
+    const auto selected = store.selectedDisplay();
+    if (selected) input.selectedDisplayLabel = store.displayLabel(*selected);
     for (const auto& display : context_->state().displays.value()) {
-        input.displays.push_back({display.id, store.displayLabel(display)});
+        input.displays.push_back({display.id, store.displayLabel(display), selected && selected->id == display.id});
     }
     input.appearance = context_->state().appearance.value();
     input.language = context_->language();

@@ -29,6 +29,8 @@ class StoredSettingsDamageNoticeView;
 struct MainWindowPlatformActions {
     // Opens the settings window and brings the application forward.
     std::function<void()> openSettings;
+    // Opens the tray panel with the keyboard focus in it (its keyboard route).
+    std::function<void()> openPanel;
     // The stored flag that the getting-started guide was completed (false when absent).
     std::function<bool()> readOnboardingCompleted;
     // Stores that flag as true.

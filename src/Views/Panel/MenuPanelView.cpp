@@ -54,6 +54,8 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     scroll_ = new QScrollArea(this);
+    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     // The panel sizes its content itself (resizeToContent): at its width, and as tall as its
     // wrapped texts need there, so nothing is ever squeezed; the area scrolls beyond the cap.
     scroll_->setWidgetResizable(false);

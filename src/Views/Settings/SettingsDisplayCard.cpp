@@ -60,14 +60,14 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
     applyQuillaneMultilineText(*description_, Qt::AlignLeft);
     block->addWidget(heading_);
     block->addWidget(description_);
-    auto* buttons = new QHBoxLayout();
+    // One under the other, each at its own width: side by side, the three longer titles a
+    // protected layout brings had widened the card past the window's edge and cut the last one.
+    auto* buttons = new QVBoxLayout();
+    buttons->setSpacing(6);
     save_ = new QPushButton(card_);
     restore_ = new QPushButton(card_);
     delete_ = new QPushButton(card_);
-    buttons->addWidget(save_);
-    buttons->addWidget(restore_);
-    buttons->addWidget(delete_);
-    buttons->addStretch(1);
+    for (QPushButton* button : {save_, restore_, delete_}) buttons->addWidget(button, 0, Qt::AlignLeft);
     block->addLayout(buttons);
     drift_ = new QuillaneWrappingLabel(card_);
     applyQuillaneMultilineText(*drift_, Qt::AlignLeft);

@@ -1,10 +1,12 @@
 #include "Views/Settings/SettingsFilePanels.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include "Views/Components/QuillaneFileDialogFolder.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
 
 namespace ulvo {
@@ -18,7 +20,7 @@ public:
 
     std::optional<std::filesystem::path> chooseSaveLocation(const std::string& title,
                                                             const std::string& defaultFileName) override {
-        QFileDialog dialog(parent_, QString::fromStdString(title));
+        QFileDialog dialog(owner(), QString::fromStdString(title));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(settingsJSONFilter);
@@ -28,7 +30,7 @@ public:
     }
 
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string& title) override {
-        QFileDialog dialog(parent_, QString::fromStdString(title));
+        QFileDialog dialog(owner(), QString::fromStdString(title));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(settingsJSONFilter);
@@ -36,9 +38,24 @@ public:
     }
 
 private:
+    // The dialog hangs from what the user is in: a report sheet open over the window, else the window.
+    QWidget* owner() const {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal ? modal : parent_.data();
+    }
+
     std::optional<std::filesystem::path> chosenPath(QFileDialog& dialog) const {
         if (parent_) applyQuillaneOwnerLook(dialog, *parent_);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        startQuillaneFileDialogInUsersFolder(dialog);
+        // The control that opened the dialog has the focus again when it closes, in its own window.
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        const int result = dialog.exec();
+        if (focused) {
+            focused->window()->activateWindow();
+            focused->setFocus(Qt::OtherFocusReason);
+        }
+        if (result != QDialog::Accepted) return std::nullopt;
+        rememberQuillaneFileDialogFolder(dialog);
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
         return std::filesystem::path(files.first().toStdString());

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "Foundation/MainQueue.h"
@@ -73,8 +77,16 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     });
     toolbar->addWidget(openMainButton_);
     root->addLayout(toolbar);
+    // Escape and Ctrl+W close the window, as they close other programs' settings windows. A sheet
+    // or confirmation is a window of its own and takes its Escape first.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(keys, this);
+        connect(close, &QShortcut::activated, this, [this] { window()->close(); });
+    }
 
     scroll_ = new QScrollArea(this);
+    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -207,6 +219,57 @@ void SettingsView::arrangeFrequentCards(const SettingsCardLayout& layout) {
         masonryColumns_->addLayout(columnLayout, 1);
         masonryColumnLayouts_.push_back(columnLayout);
     }
+}
+
+std::vector<QWidget*> SettingsView::focusOrderAsShown() const {
+    std::vector<QWidget*> sections{openMainButton_};
+    for (const auto& column : frequentColumnsShown()) sections.insert(sections.end(), column.begin(), column.end());
+    for (QWidget* card : filesGrid_->cards()) sections.push_back(card);
+    sections.push_back(recoveryCard_);
+    std::vector<QWidget*> order;
+    for (QWidget* section : sections) {
+        if (!section->isVisibleTo(this)) continue;
+        std::vector<QWidget*> controls;
+        if (section->focusPolicy() & Qt::TabFocus) controls.push_back(section);
+        for (QWidget* widget : section->findChildren<QWidget*>()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this) &&
+                !widget->focusProxy()) {
+                controls.push_back(widget);
+            }
+        }
+        // Within a card, line by line (by the middle of each control), each line from the left.
+        const auto place = [section](QWidget* widget) {
+            const QPoint at = widget->mapTo(section, QPoint(0, 0));
+            return std::pair(at.y() + widget->height() / 2, at.x());
+        };
+        std::stable_sort(controls.begin(), controls.end(),
+                         [&place](QWidget* left, QWidget* right) { return place(left) < place(right); });
+        order.insert(order.end(), controls.begin(), controls.end());
+    }
+    return order;
+}
+
+bool SettingsView::focusNextPrevChild(bool next) {
+    const auto order = focusOrderAsShown();
+    const auto current = std::find(order.begin(), order.end(), QApplication::focusWidget());
+    if (order.empty() || current == order.end()) return QWidget::focusNextPrevChild(next);
+    const auto index = static_cast<std::size_t>(current - order.begin());
+    const std::size_t target = next ? (index + 1) % order.size() : (index + order.size() - 1) % order.size();
+    order[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    scroll_->ensureWidgetVisible(order[target]);
+    return true;
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (button && isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 std::vector<std::vector<QWidget*>> SettingsView::frequentColumnsShown() const {

@@ -4,11 +4,16 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <numbers>
 #include <vector>
 
 #include "Views/Components/ComponentViewFixture.h"
+#include "Models/Preferences/QuillaneTextSize.h"
+#include "Services/DisplayStore/StoredSettings.h"
+#include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 
 namespace ulvo::test {
@@ -120,6 +125,73 @@ TEST_F(QuillaneRingGaugeViewTest, ArrowKeysWriteAtOnceAndHidingMidDragDropsThePr
     EXPECT_DOUBLE_EQ(previews.back(), 1.45) << "the owner is told to show the committed value again";
     EXPECT_EQ(commits.size(), 2u);
     EXPECT_FALSE(gauge->isDragging());
+}
+
+// Page Up and Page Down move a tenth of the range, Home and End go to its ends, as on every
+// other slider of the windows: on the ring and on the tinted (warmth) slider alike, each written
+// at once and clamped into the range.
+TEST_F(QuillaneRingGaugeViewTest, PageKeysAndHomeAndEndMoveTheRingAndTheTintedSlider) {
+    struct PageKeyCase {
+        int key;
+        double gauge; // from 0.8 in 0.1...1.5
+        double tinted; // from 0.5 in 0...1
+    };
+    const std::vector<PageKeyCase> cases{
+        {Qt::Key_PageUp, 0.94, 0.6},
+        {Qt::Key_PageDown, 0.66, 0.4},
+        {Qt::Key_Home, 0.1, 0.0},
+        {Qt::Key_End, 1.5, 1.0},
+    };
+    for (const auto& keyCase : cases) {
+        SCOPED_TRACE(keyCase.key);
+        commits.clear();
+        auto gauge = makeGauge(0.8);
+        gauge->resize(320, 310);
+        gauge->show();
+        sendKey(*gauge, keyCase.key);
+        ASSERT_EQ(commits.size(), 1u);
+        EXPECT_NEAR(commits[0], keyCase.gauge, 1e-9);
+        EXPECT_TRUE(previews.empty());
+
+        ChannelTintSlider slider(*context);
+        slider.setRange({0, 1});
+        slider.showValue(0.5);
+        std::vector<double> written;
+        slider.onValueWrite = [&written](double value) { written.push_back(value); };
+        sendKey(slider, keyCase.key);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_NEAR(written[0], keyCase.tinted, 1e-9);
+    }
+    commits.clear();
+    auto top = makeGauge(1.45);
+    sendKey(*top, Qt::Key_PageUp);
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_DOUBLE_EQ(commits[0], 1.5) << "clamped to the range";
+}
+
+// "낮음" and "높음" stay clear of the handle (and its focus ring) at either end of the arc at
+// every text size: at larger text the labels grew under the handle standing at that end.
+TEST_F(QuillaneRingGaugeViewTest, TheEndLabelsStayClearOfTheHandleAtEveryTextSize) {
+    for (const auto size : quillaneTextSizeAllCases) {
+        store().storedSettings().setTextSize(size);
+        queue().runUntilIdle();
+        for (const double value : {0.1, 1.5}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(size)) + " at " + std::to_string(value));
+            auto gauge = makeGauge(value);
+            gauge->resize(320, 310);
+            gauge->show();
+            queue().runUntilIdle();
+            const auto stack = gauge->stackRect();
+            const auto layout = gauge->currentLayout();
+            const QPointF handle(stack.x + layout.handleCenter.x, stack.y + layout.handleCenter.y);
+            const double reach = 20.0 / 2 + 4; // the handle and its focus ring
+            const QRectF label = gauge->endLabelRects()[value < 1 ? 0 : 1];
+            const double dx = std::max(0.0, std::abs(handle.x() - label.center().x()) - label.width() / 2);
+            const double dy = std::max(0.0, std::abs(handle.y() - label.center().y()) - label.height() / 2);
+            EXPECT_GE(std::hypot(dx, dy), reach) << "the label lies under the handle";
+            EXPECT_TRUE(QRectF(gauge->rect()).contains(label)) << "the label stays inside the gauge";
+        }
+    }
 }
 
 } // namespace

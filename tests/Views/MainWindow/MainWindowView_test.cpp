@@ -204,6 +204,48 @@ TEST_F(MainWindowViewTest, AFirstRunOpensTheGuideAndClosingItStoresTheFlagAndSho
 
 // The guide's button has the focus when it goes; the Adjust page that takes its place opens at its
 // beginning, and no control of that page takes the focus in the button's place.
+// The display chooser by keys: its menu marks the display shown now, and choosing another leaves
+// the keyboard focus on the chooser (it had jumped to the Adjust tab). Ctrl+, opens the settings
+// window and Ctrl+Shift+P the tray panel.
+TEST_F(MainWindowViewTest, TheDisplayChooserMarksTheShownDisplayAndKeepsTheFocusAndTheWindowsShortcutsOpenTheOthers) {
+    int panelsOpened = 0;
+    window = std::make_unique<MainWindowView>();
+    MainWindowPlatformActions actions;
+    actions.openSettings = [this] { ++settingsOpened; };
+    actions.openPanel = [&panelsOpened] { ++panelsOpened; };
+    actions.readOnboardingCompleted = [] { return true; };
+    actions.storeOnboardingCompleted = [] {};
+    window->install(*context, std::move(actions));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    settle();
+    const auto checkedTitles = [&] {
+        std::vector<bool> checked;
+        for (QAction* action : bar().displayMenu().actions()) checked.push_back(action->isChecked());
+        return checked;
+    };
+    const auto selected = state().selectedDisplayID.value();
+    const auto& displays = state().displays.value();
+    std::vector<bool> expected;
+    for (const auto& display : displays) expected.push_back(display.id == selected);
+    EXPECT_EQ(checkedTitles(), expected);
+
+    QToolButton& picker = bar().displayPicker();
+    picker.setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &picker);
+    bar().displayMenu().actions().at(2)->trigger();
+    for (int round = 0; round < 3; ++round) settle();
+    ASSERT_EQ(state().selectedDisplayID.value(), displays.at(2).id);
+    EXPECT_EQ(checkedTitles(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(QApplication::focusWidget(), &picker) << "the focus stays on the chooser";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settingsOpened, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(panelsOpened, 1);
+}
+
 TEST_F(MainWindowViewTest, TheAdjustPageAfterTheGuideOpensAtItsBeginning) {
     onboardingCompleted = false;
     openWindow();

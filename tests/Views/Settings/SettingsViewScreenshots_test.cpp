@@ -9,6 +9,8 @@
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
 namespace ulvo::test {
@@ -53,6 +55,30 @@ TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
         EXPECT_TRUE(saveViewScreenshot(*view, std::string("settings-window-") + look.name)) << look.name;
         EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), std::string("settings-content-") + look.name))
             << look.name;
+    }
+}
+
+// With a layout protected, the display card's three buttons take longer titles: they still show
+// whole inside the card and the window (they had cut the third title and widened the column past
+// the window's edge, out of reach), in both languages at the smallest and largest text.
+TEST_F(SettingsViewScreenshotsTest, TheProtectedLayoutsButtonsFitTheWindowAtEveryTextSize) {
+    store().deskArrangement().saveProtectedDisplayLayout();
+    view->show();
+    for (const auto language : {QuillaneLanguage::english, QuillaneLanguage::korean}) {
+        for (const auto size : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
+            const std::string name = std::string(language == QuillaneLanguage::english ? "en" : "ko") + "-" +
+                                     (size == QuillaneTextSize::standard ? "standard" : "veryLarge");
+            SCOPED_TRACE(name);
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            view->resize(static_cast<int>(settingsWindowMinimumWidth(size)), 700);
+            settle();
+            ASSERT_TRUE(state().protectedDisplayLayout.value().has_value());
+            const auto offenders = labelsThatDoNotFit(*view);
+            EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+            EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), "settings-protected-layout-" + name));
+        }
     }
 }
 

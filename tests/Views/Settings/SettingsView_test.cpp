@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,72 @@ TEST_F(SettingsViewTest, TheToolbarOpensTheMainWindowAndFollowsTheLanguage) {
     settle();
     EXPECT_NE(view->openMainWindowButton().text().toStdString(), "Ulvo 열기");
     EXPECT_NE(view->windowTitleText().toStdString(), "Ulvo 설정");
+}
+
+// The window by keys alone: Tab goes through the cards in the order they are read (the toolbar,
+// the everyday cards column by column, the files and support cards, the reset card; within a
+// card from the top), Return presses the focused button as Space does, and Escape and Ctrl+W
+// close the window.
+TEST_F(SettingsViewTest, TheKeyboardGoesThroughTheCardsAsTheyAreReadPressesWithReturnAndClosesTheWindow) {
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    settle();
+    std::vector<QWidget*> sections;
+    for (const auto& column : view->frequentColumnsShown()) sections.insert(sections.end(), column.begin(), column.end());
+    for (QWidget* card : view->filesAndSupportGrid().cards()) sections.push_back(card);
+    for (QWidget* card : view->resetGrid().cards()) sections.push_back(card);
+    ASSERT_GE(sections.size(), 7u);
+    const auto sectionOf = [&sections](QWidget* widget) {
+        for (std::size_t index = 0; index < sections.size(); ++index) {
+            if (sections[index]->isAncestorOf(widget)) return static_cast<int>(index);
+        }
+        return -1;
+    };
+
+    view->openMainWindowButton().setFocus(Qt::TabFocusReason);
+    settle();
+    int section = -1;
+    int lineInSection = -1;
+    std::vector<int> visited;
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (focused == &view->openMainWindowButton()) break; // round the window and back
+        const int now = sectionOf(focused);
+        ASSERT_GE(now, 0) << "a Tab stop outside every card: " << focused->metaObject()->className();
+        const int line = focused->mapTo(sections[static_cast<std::size_t>(now)], QPoint(0, focused->height() / 2)).y();
+        EXPECT_GE(now, section) << "Tab went back to an earlier card at "
+                                << focused->metaObject()->className() << " " << focused->accessibleName().toStdString();
+        if (now == section) {
+            EXPECT_GE(line, lineInSection) << "Tab went up inside a card";
+        } else {
+            visited.push_back(now);
+        }
+        section = now;
+        lineInSection = line;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), &view->openMainWindowButton()) << "Tab comes round to the toolbar";
+    EXPECT_GE(visited.size(), sections.size() - 1) << "every card with controls was reached";
+
+    view->openMainWindowButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&view->openMainWindowButton(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(openMainWindowRequests, 1) << "Return pressed the focused button";
+
+    for (const auto& [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}}) {
+        SCOPED_TRACE(key);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        view->openMainWindowButton().setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(view->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        settle();
+        EXPECT_FALSE(view->isVisible()) << "the key closed the window";
+    }
 }
 
 } // namespace

@@ -20,7 +20,8 @@ namespace ulvo::test {
 // the widget as it is laid out now, each as "text (needs WxH, has WxH)", so a failing test can print
 // them. Lay the widget out (show it, or activate its layouts) before asking.
 //
-// A label without word wrap needs each of its lines' full advance and the lines' height; a
+// A label without word wrap needs each of its lines' full advance and the lines' height as they
+// are laid out with the machine's fonts (the label's own and the fallback for what it lacks); a
 // word-wrapped label needs the height of its text wrapped at its own width (and no word wider than
 // it). A button needs the width and height of its size hint, or of its minimum size hint when it
 // says it can draw its text in less (a control that shrinks its text before cutting it).
@@ -55,10 +56,19 @@ inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
                                                            Qt::TextWordWrap | label->alignment(), text);
                 needed = wrapped.size();
             } else {
+                // Each line's full advance, and the height of the lines as laid out with the fonts
+                // that draw them: the label's font, and for characters it has none of (Korean in a
+                // Latin font) the machine's fallback font, whose lines may be shorter or taller.
                 int width = 0;
+                int height = 0;
                 const QStringList lines = text.split(QLatin1Char('\n'));
-                for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-                needed = QSize(width, metrics.height() * static_cast<int>(lines.size()));
+                for (const QString& line : lines) {
+                    width = std::max(width, metrics.horizontalAdvance(line));
+                    height += line.isEmpty() ? metrics.height()
+                                             : metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextSingleLine, line)
+                                                   .height();
+                }
+                needed = QSize(width, height);
             }
             if (needed.width() > area.width() || needed.height() > area.height()) {
                 offenders.push_back(describe(text, needed, area.size()));

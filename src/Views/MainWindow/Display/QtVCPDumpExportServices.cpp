@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <utility>
 
+#include "Views/Components/QuillaneFileDialogFolder.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
 
 namespace ulvo {
@@ -29,12 +30,14 @@ void QtVCPDumpSavePanel::present(const std::string& proposedName,
     dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->selectFile(QString::fromStdString(proposedName));
     if (lookOwner_) applyQuillaneOwnerLook(*dialog, *lookOwner_);
+    startQuillaneFileDialogInUsersFolder(*dialog);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result != QDialog::Accepted || chosen.isEmpty()) {
             completion(std::nullopt);
             return;
         }
+        rememberQuillaneFileDialogFolder(*dialog);
         completion(std::filesystem::path(chosen.front().toStdString()));
     });
     dialog->open();

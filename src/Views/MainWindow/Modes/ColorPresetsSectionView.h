@@ -38,6 +38,7 @@ public:
     QPushButton* renameSaveButton() const { return renameSave_; }
 
 private:
+    void rebuild();
     void addRenameForm(QWidget& row, QHBoxLayout& layout, const DisplayPreset& preset);
     void addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row);
     void addNamingRow();

@@ -72,6 +72,8 @@ NoDisplayModesPageView::NoDisplayModesPageView(QuillaneViewContext& context, Mai
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
+    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

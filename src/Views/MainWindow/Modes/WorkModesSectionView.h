@@ -47,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void rebuild();
     ModesRoundedPanel* makeCard(const WorkModeCard& card);
     void addRenameForm(ModesRoundedPanel& card, const DisplayScene& scene);
     void addApplyRow(ModesRoundedPanel& card, const WorkModeCard& content);

@@ -57,7 +57,9 @@ QLayoutItem* SettingsImportFitLayout::takeAt(int index) {
 
 int SettingsImportFitLayout::idealWidthOf(const Entry& entry) const {
     if (entry.idealWidth) return entry.idealWidth();
-    if (auto* label = qobject_cast<QLabel*>(entry.item->widget()); label != nullptr && label->wordWrap()) {
+    if (auto* label = qobject_cast<QLabel*>(entry.item->widget()); label != nullptr) {
+        // A one-line label's own hint is the ink of its text, which a digit's advance can exceed.
+        if (!label->wordWrap()) return std::max(entry.item->sizeHint().width(), settingsImportUnwrappedWidth(*label));
         return settingsImportUnwrappedWidth(*label);
     }
     return entry.item->sizeHint().width();

@@ -230,6 +230,31 @@ TEST_F(DisplayPageViewTest, TheMonitorSliderKeepsTheKeyboardFocusAndThePageItsPl
     EXPECT_EQ(state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast).current, contrast);
 }
 
+// The built-in panel's brightness, stepped by keys: the write re-renders the section, and the
+// slider keeps the keyboard focus for the next press (it had lost it after the first write).
+TEST_F(DisplayPageViewTest, TheBuiltInBrightnessSliderKeepsTheKeyboardFocusThroughItsWrites) {
+    auto& page = buildPage(1, 1000, 700);
+    NativeSliderRow* row = page.monitorControls().builtInBrightnessRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isVisibleTo(&page));
+    QuillaneStepSlider& slider = row->slider();
+    QApplication::setActiveWindow(form.get());
+    slider.setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &slider);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        const int before = slider.value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        for (int step = 0; step < 20; ++step) {
+            queue().advance(0.05);
+            settle();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), &slider) << "the focus stays on the slider";
+        EXPECT_GT(slider.value(), before) << "the press moved the brightness";
+    }
+}
+
 TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLeadToTheLiveStatus) {
     store().storedSettings().setLanguage(QuillaneLanguage::english);
     // A monitor that stopped answering, checked once.

@@ -706,8 +706,62 @@ TEST_F(ModesPageViewTest, TheHeaderOpensPresetNamingAndACustomPresetInRenameIsCl
 namespace ulvo::test {
 namespace {
 
+// A name field that opens (a new preset, a new work mode, a rename) takes the keyboard focus, so
+// what the user types next is the name; a rename's old name is selected, so typing replaces it.
+// The fields had opened without focus, and typed text went nowhere.
+TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedName) {
+    auto& page = showModesPage();
+    QApplication::setActiveWindow(form->window());
+    auto* header = form->sectionAnchor(MainWindowTarget::modesPresets);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* add = nullptr;
+    for (auto* button : header->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(header)) add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    settle();
+    auto& presets = page.presetsSection();
+    ASSERT_NE(presets.namingField(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), presets.namingField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reading"));
+    EXPECT_EQ(presets.namingField()->text(), QStringLiteral("Reading"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(state().customPresets.value().size(), 1u);
+    EXPECT_EQ(state().customPresets.value().front().name, "Reading");
+
+    auto& section = page.workModesSection();
+    auto* plus = section.addCard()->findChild<ModesRowButton*>();
+    ASSERT_NE(plus, nullptr);
+    plus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plus, Qt::Key_Space);
+    settle();
+    ASSERT_NE(section.namingField(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), section.namingField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Focus"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(state().customScenes.value().size(), 1u);
+    const DisplayScene custom = state().customScenes.value().front();
+    EXPECT_EQ(custom.name, "Focus");
+
+    QMenu* menu = section.cardMenu(custom.id);
+    ASSERT_NE(menu, nullptr);
+    modesMenuAction(*menu, QStringLiteral("수정"))->trigger();
+    settle();
+    ASSERT_NE(section.renameField(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), section.renameField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Deep"));
+    EXPECT_EQ(section.renameField()->text(), QStringLiteral("Deep")) << "the old name was selected and replaced";
+}
+
 TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsRebuilt) {
     auto& page = showModesPage();
+    // Wide enough for the row's wide buttons with the machine's fonts (a desktop's Noto is wider
+    // than DejaVu).
+    form->resize(std::max(form->width(), 1200), form->height());
     page.setupPresetsDisclosure().setExpanded(true);
     settle();
     form->activateWindow();

@@ -6,8 +6,8 @@ asks the same question the cheapest way there is:
   sway   headless sway with two outputs, beside `swaymsg -t get_outputs`.
 The commands run in turn, round after round, so that a change in the machine's load reaches both
 alike. For each: the median time, the median page faults (of the process and what it waited for),
-the median instructions it ran in user space (perf stat, in runs of their own, so that counting
-never slows the timed runs), and its ratio to the peer.
+the median instructions it ran in user space (perf stat, else valgrind's cachegrind, in runs of
+their own, so that counting never slows the timed runs), and its ratio to the peer.
 
     benchmarks/desktop_cli_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH] [--only gnome|sway]
 
@@ -60,15 +60,22 @@ def timed_run(argv, environment):
 
 
 def counted_instructions(argv, environment):
-    """User-space instructions of one run, by perf stat; None where perf cannot count."""
-    if not shutil.which("perf"):
-        return None
-    result = subprocess.run(["perf", "stat", "-x", ",", "-e", "instructions:u", "--"] + argv, env=environment,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    for line in result.stderr.splitlines():
-        fields = line.split(",")
-        if len(fields) > 2 and fields[2].startswith("instructions") and fields[0].isdigit():
-            return int(fields[0])
+    """User-space instructions of one run: perf stat's count where the machine has the counter,
+    else valgrind's (cachegrind without its cache model, "I refs"); None where neither can count."""
+    if shutil.which("perf"):
+        result = subprocess.run(["perf", "stat", "-x", ",", "-e", "instructions:u", "--"] + argv, env=environment,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        for line in result.stderr.splitlines():
+            fields = line.split(",")
+            if len(fields) > 2 and fields[2].startswith("instructions") and fields[0].isdigit():
+                return int(fields[0])
+    if shutil.which("valgrind"):
+        result = subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+                                 "--"] + argv, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                text=True)
+        for line in result.stderr.splitlines():
+            if "I   refs:" in line or "I refs:" in line:
+                return int(line.split(":")[-1].strip().replace(",", ""))
     return None
 
 
@@ -84,7 +91,7 @@ def compare(title, commands, environment, runs):
             elapsed, fault_count = timed_run(argv, environment)
             times[label].append(elapsed)
             faults[label].append(fault_count)
-    for _ in range(min(runs, 5)):
+    for _ in range(min(runs, 3)):
         for label, argv in commands:
             count = counted_instructions(argv, environment)
             if count is not None:
@@ -92,7 +99,7 @@ def compare(title, commands, environment, runs):
     print(title)
     for label, _ in commands:
         counted = "%12.0f instructions" % statistics.median(instructions[label]) if instructions[label] else \
-            "   (perf cannot count instructions here)"
+            "   (no instruction count here)"
         print("  %-40s median %7.2f ms  %6.0f page faults  %s" %
               (label, statistics.median(times[label]), statistics.median(faults[label]), counted))
     peer = commands[0][0]

@@ -49,7 +49,7 @@ protected:
 
     // DUMMY0's current mode as xrandr prints it ("1920x1080").
     std::string xrandrCurrentMode() const {
-        const auto printed = test::runCommand({"xrandr", "--display", server->display(), "--query"});
+        const auto printed = test::runCommand({"/usr/bin/xrandr", "--display", server->display(), "--query"});
         std::istringstream lines(printed.standardOutput);
         bool inDummy0 = false;
         for (std::string line; std::getline(lines, line);) {
@@ -88,7 +88,9 @@ protected:
 
 TEST_F(DisplayModesGivenBack, TheModeFromBeforeComesBackWhenTheRunEndsAndAfterACrash) {
     const auto before = xrandrCurrentMode();
-    ASSERT_FALSE(before.empty());
+    const auto printed = test::runCommand({"/usr/bin/xrandr", "--display", server->display(), "--query"});
+    ASSERT_FALSE(before.empty()) << "xrandr (x11-xserver-utils) ended with " << printed.exitStatus << ": "
+                                 << printed.standardOutput << printed.standardError;
     {
         auto run = start();
         run.restoration->keepRecord(dir.path(), "instance");

@@ -75,8 +75,10 @@ public:
     }
 
     std::int32_t switchMonitorTo(SnapshotDisplayPlatform& platform, std::int64_t pixelWidth) {
-        for (const auto& mode : *platform.allModes(20, true))
-            if (mode.pixelWidth == pixelWidth) return platform.setMode(20, mode);
+        const auto modes = platform.allModes(20, true);
+        if (modes)
+            for (const auto& mode : *modes)
+                if (mode.pixelWidth == pixelWidth) return platform.setMode(20, mode);
         ADD_FAILURE() << "no mode " << pixelWidth << " wide";
         return -1;
     }

@@ -40,9 +40,10 @@ TEST(GnomeTwinDisplays, TwoMonitorsWithoutAnEdidHaveIdentitiesOfTheirOwnByGnomes
 
     // GNOME's own words for its monitors, read with gdbus.
     std::map<std::string, std::string> serials;
-    for (const auto& monitor : mutter.currentStateFromGdbus().at(1))
+    const auto gnome = mutter.currentStateFromGdbus();
+    for (const auto& monitor : gnome.at(1))
         serials[monitor.at(0).at(0).get<std::string>()] = monitor.at(0).at(3).get<std::string>();
-    ASSERT_EQ(serials.size(), 2u);
+    ASSERT_EQ(serials.size(), 2u) << gnome.dump();
     ASSERT_NE(serials["LVDS1"], serials["LVDS2"]) << "GNOME gives each dummy monitor a serial of its own";
     for (const auto& display : displays) {
         SCOPED_TRACE(display.connector);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <utility>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <time.h>
@@ -30,8 +29,8 @@ bool mutterTextContains(const std::string& text, const char* words) {
     return text.find(words) != std::string::npos;
 }
 
-// The process's connections to GNOME's display service, one per bus and call deadline: every call
-// of every client in the process goes over it, one call at a time. A connection the bus has closed
+// The process's connections to GNOME's display service, one per bus: every call of every client in
+// the process goes over it, one call at a time, bounded by its client's deadline. A connection the bus has closed
 // (the bus went away, the process forked) is opened afresh by the next call; a bus that cannot be
 // reached is tried again by every call.
 struct MutterSharedConnection {
@@ -40,14 +39,12 @@ struct MutterSharedConnection {
     sd_bus* connection = nullptr;
 };
 
-std::shared_ptr<MutterSharedConnection> mutterSharedConnection(const std::optional<std::string>& address,
-                                                               std::uint64_t timeout) {
+std::shared_ptr<MutterSharedConnection> mutterSharedConnection(const std::optional<std::string>& address) {
     static std::mutex registryMutex;
     // Never destroyed: a connection may be in use by a thread that outlives static destruction.
-    static auto* registry = new std::map<std::pair<std::string, std::uint64_t>,
-                                         std::shared_ptr<MutterSharedConnection>>();
+    static auto* registry = new std::map<std::string, std::shared_ptr<MutterSharedConnection>>();
     const std::lock_guard lock(registryMutex);
-    auto& entry = (*registry)[{address ? "=" + *address : std::string(), timeout}];
+    auto& entry = (*registry)[address ? "=" + *address : std::string()];
     if (!entry) entry = std::make_shared<MutterSharedConnection>();
     return entry;
 }
@@ -56,7 +53,7 @@ std::shared_ptr<MutterSharedConnection> mutterSharedConnection(const std::option
 class MutterBusCall {
 public:
     MutterBusCall(const std::optional<std::string>& address, std::uint64_t timeout)
-        : shared_(mutterSharedConnection(address, timeout)), lock_(shared_->mutex) {
+        : shared_(mutterSharedConnection(address)), lock_(shared_->mutex) {
         std::string loadError;
         if (!shared_->library) shared_->library = SdBusLibrary::shared(&loadError);
         if (!shared_->library) {
@@ -69,12 +66,17 @@ public:
             bus.sd_bus_flush_close_unref(shared_->connection);
             shared_->connection = nullptr;
         }
-        if (shared_->connection) return;
-        int result = 0;
-        shared_->connection = bus.openSessionBus(address, timeout, &result);
-        if (!shared_->connection)
-            problem_ = {MutterCallOutcome::busUnreachable,
-                        std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")"};
+        if (!shared_->connection) {
+            int result = 0;
+            shared_->connection = bus.openSessionBus(address, timeout, &result);
+            if (!shared_->connection) {
+                problem_ = {MutterCallOutcome::busUnreachable, std::string(MutterProblemTexts::sessionBusUnreachable) +
+                                                                   " (" + std::strerror(-result) + ")"};
+                return;
+            }
+        }
+        // This client's deadline for its calls.
+        bus.sd_bus_set_method_call_timeout(shared_->connection, timeout);
     }
     MutterBusCall(const MutterBusCall&) = delete;
     MutterBusCall& operator=(const MutterBusCall&) = delete;

@@ -386,7 +386,12 @@ TEST_F(NestedMutterTest, AModeSwitchedThroughUlvoGoesBackWhenItEndsAndAfterACras
     options.busAddress = mutter().busAddress();
     options.drmClassFolder = run / "no-drm";
     const auto lvds2 = connectorDisplayID("LVDS2");
-    const auto storedBefore = mutter().storedConfiguration();
+    // The baseline the set-up stored, once GNOME has written it (it writes in the background):
+    // LVDS2 at 800x600.
+    const std::string lvds2At800 = "<serial>0xC0FFEE-2</serial>\n        </monitorspec>\n        <mode>\n"
+                                   "          <width>800</width>";
+    const auto storedBefore = mutter().storedConfigurationHolding(lvds2At800);
+    ASSERT_NE(storedBefore.find(lvds2At800), std::string::npos) << storedBefore;
     const auto switchTo1024 = [&](SnapshotDisplayPlatform& displays) {
         const auto modes = displays.allModes(lvds2, true);
         ASSERT_TRUE(modes.has_value());

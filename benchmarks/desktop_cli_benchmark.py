@@ -9,7 +9,10 @@ alike. For each: the median time, the median page faults (of the process and wha
 the median instructions it ran in user space (perf stat, else valgrind's cachegrind, in runs of
 their own, so that counting never slows the timed runs), and its ratio to the peer.
 
-    benchmarks/desktop_cli_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH] [--only gnome|sway]
+    benchmarks/desktop_cli_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH]... [--only gnome|sway]
+
+--ulvo may be given several times (the build before a change and the one after) to time them in
+the same rounds; by default it is the ulvo of the build folder.
 
 As root, the compositors run as "nobody" (through setpriv), as the tests run them.
 """
@@ -100,7 +103,7 @@ def compare(title, commands, environment, runs):
     for label, _ in commands:
         counted = "%12.0f instructions" % statistics.median(instructions[label]) if instructions[label] else \
             "   (no instruction count here)"
-        print("  %-40s median %7.2f ms  %6.0f page faults  %s" %
+        print("  %-60s median %7.2f ms  %6.0f page faults  %s" %
               (label, statistics.median(times[label]), statistics.median(faults[label]), counted))
     peer = commands[0][0]
     for label, _ in commands[1:]:
@@ -124,7 +127,13 @@ def ulvo_environment(folder, extra):
     return environment
 
 
-def gnome(ulvo, runs, folder):
+def ulvo_commands(ulvos):
+    label = "ulvo cli list displays --json"
+    return [(label if len(ulvos) == 1 else "%s (%s)" % (label, path), [path, "cli", "list", "displays", "--json"])
+            for path in ulvos]
+
+
+def gnome(ulvos, runs, folder):
     os.chmod(folder, 0o711)
     bus_config = os.path.join(folder, "bus.conf")
     bus_socket = os.path.join(folder, "bus")
@@ -161,8 +170,7 @@ def gnome(ulvo, runs, folder):
         wait_for(lambda: subprocess.run(gdbus, env=environment, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL).returncode == 0, 30, "mutter did not start")
         compare("GNOME (mutter --headless, two virtual monitors)",
-                [("gdbus call ... GetCurrentState", gdbus), ("ulvo cli list displays --json",
-                                                             [ulvo, "cli", "list", "displays", "--json"])],
+                [("gdbus call ... GetCurrentState", gdbus)] + ulvo_commands(ulvos),
                 environment, runs)
     finally:
         for process in reversed(processes):
@@ -170,7 +178,7 @@ def gnome(ulvo, runs, folder):
             process.wait()
 
 
-def sway(ulvo, runs, folder):
+def sway(ulvos, runs, folder):
     os.chmod(folder, 0o711)
     runtime = os.path.join(folder, "sway-runtime")
     os.makedirs(runtime)
@@ -197,8 +205,7 @@ def sway(ulvo, runs, folder):
                                                 "WAYLAND_DISPLAY": display, "SWAYSOCK": ipc,
                                                 "XDG_SESSION_TYPE": "wayland"})
         compare("sway (headless, two outputs)",
-                [("swaymsg -t get_outputs", ["swaymsg", "-s", ipc, "-t", "get_outputs"]),
-                 ("ulvo cli list displays --json", [ulvo, "cli", "list", "displays", "--json"])],
+                [("swaymsg -t get_outputs", ["swaymsg", "-s", ipc, "-t", "get_outputs"])] + ulvo_commands(ulvos),
                 environment, runs)
     finally:
         compositor.terminate()
@@ -209,18 +216,19 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--ulvo")
+    parser.add_argument("--ulvo", action="append")
     parser.add_argument("--only", choices=["gnome", "sway"])
     options = parser.parse_args()
-    ulvo = options.ulvo or os.path.join(options.build, "ulvo")
-    if not os.access(ulvo, os.X_OK):
-        sys.exit("desktop_cli_benchmark: no ulvo at %s" % ulvo)
+    ulvos = options.ulvo or [os.path.join(options.build, "ulvo")]
+    for ulvo in ulvos:
+        if not os.access(ulvo, os.X_OK):
+            sys.exit("desktop_cli_benchmark: no ulvo at %s" % ulvo)
     for name, run in (("gnome", gnome), ("sway", sway)):
         if options.only and options.only != name:
             continue
         with tempfile.TemporaryDirectory(prefix="ulvo-desktop-cli-") as folder:
             try:
-                run(ulvo, options.runs, folder)
+                run(ulvos, options.runs, folder)
             except (RuntimeError, FileNotFoundError) as error:
                 print("%s: not measured: %s" % (name, error))
 

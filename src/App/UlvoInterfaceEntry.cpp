@@ -133,6 +133,11 @@ void printColorTableLines(const ulvo::platform::ColorTableRestorationReport& rep
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void printDisplayModeLines(const ulvo::platform::RestorationReport& report, bool earlierRun) {
+    for (const auto& line : ulvo::displayModeRestorationLines(report, earlierRun))
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // How long a second start waits for a running interface that is still starting up.
 constexpr std::chrono::milliseconds runningInstancePatience{10000};
 
@@ -263,10 +268,18 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (colorTables && instance.lock)
         printColorTableLines(colorTables->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
                              true);
+    // A mode switched by this run lasts while it runs, as on the platform the program was designed
+    // for: the modes the displays showed before are recorded beside the colour tables and given
+    // back with them.
+    const auto displayModes = platform.services->displayModeRestoration;
+    if (displayModes && instance.lock)
+        printDisplayModeLines(displayModes->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
+                              true);
     // A signal during the steps of the start ends it at the next step, with whatever was changed
     // given back, rather than after windows that nobody wants any more were shown.
-    const auto quitBeforeTheEventLoop = [&colorTables] {
+    const auto quitBeforeTheEventLoop = [&colorTables, &displayModes] {
         if (ulvo::QuillaneQuitSignals::arrived() == 0) return false;
+        if (displayModes) printDisplayModeLines(displayModes->giveBack(), false);
         if (colorTables) printColorTableLines(colorTables->giveBack(), false);
         return true;
     };
@@ -350,6 +363,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();
+    if (displayModes) printDisplayModeLines(displayModes->giveBack(), false);
     if (colorTables) printColorTableLines(colorTables->giveBack(), false);
     return 0;
 }

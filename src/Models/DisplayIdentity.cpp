@@ -39,6 +39,10 @@ DisplayIdentity DisplayIdentity::of(const DisplaySnapshot& snapshot) {
         raw += "-serial-missing-name-";
         raw += sanitizedName(snapshot.name);
     }
+    if (!snapshot.twinDistinction.empty()) {
+        raw += '-';
+        raw += sanitizedName(snapshot.twinDistinction);
+    }
     raw += snapshot.isBuiltin ? "-builtin" : "-external";
     identity.displayName = snapshot.name;
     identity.hasReliableSerial = hasSerial;

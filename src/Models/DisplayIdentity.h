@@ -16,6 +16,9 @@ namespace ulvo {
 // model, serial (or, without serial, the sanitised name) and the built-in flag:
 //   vendor-1234-model-5678-serial-901-external
 //   vendor-1234-model-5678-serial-missing-name-Studio-Panel-external
+// Two displays without an EDID that would share one carry what tells them apart
+// (DisplaySnapshot::twinDistinction) before the role:
+//   vendor-0-model-0-serial-missing-name-Built-in-Display-serial-0xC0FFEE-2-builtin
 struct DisplayIdentity {
     std::string rawValue;
     // The snapshot's name when the identity was made, not sanitised.

@@ -103,5 +103,6 @@ std::size_t std::hash<ulvo::DisplaySnapshot>::operator()(const ulvo::DisplaySnap
     }
     ulvo::hashCombine(seed, snapshot.hardwareBrightness);
     ulvo::hashCombine(seed, snapshot.connector);
+    ulvo::hashCombine(seed, snapshot.twinDistinction);
     return seed;
 }

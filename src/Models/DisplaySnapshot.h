@@ -37,6 +37,11 @@ struct DisplaySnapshot {
     // empty where the platform names none. Stable for a given port and cable, whatever the
     // arrangement, so it tells apart monitors that say the same about themselves.
     std::string connector;
+    // What tells this display apart from another active one that says the same about itself and
+    // has no EDID to say more (two virtual or built-in panels of one desktop): the serial number
+    // the desktop gives as text, else the connector, as "serial-0xC0FFEE-1" or "connector-LVDS1";
+    // empty for every other display. Part of its identity (DisplayIdentity).
+    std::string twinDistinction;
 
     // The display's title with its role marks, e.g. "디스플레이 3 · 주 디스플레이" or
     // "Display 3 · Main". A given `displayName` is used as it is; otherwise the fallback names

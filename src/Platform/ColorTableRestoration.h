@@ -4,21 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/RestorationReport.h"
+
 namespace ulvo::platform {
 
-// What giving displays their colour tables back did, by output name.
-struct ColorTableRestorationReport {
-    // Shown the tables they showed before this program changed them.
-    std::vector<std::string> restored;
-    // Another program (or another Ulvo process) loaded tables after this program's last load:
-    // those are left as they are.
-    std::vector<std::string> leftAsTheyAre;
-    // No longer shown (disconnected or switched off): nothing to give back.
-    std::vector<std::string> gone;
-    // What went wrong, a sentence each, saying what the user can do.
-    std::vector<std::string> problems;
-    bool operator==(const ColorTableRestorationReport&) const = default;
-};
+using ColorTableRestorationReport = RestorationReport;
 
 // Gives the displays back the colour tables they showed before this process changed them, as the
 // platform the program was designed for does by itself when an application ends. X keeps

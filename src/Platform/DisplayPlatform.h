@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,21 @@ namespace ulvo::platform {
 // space, the screen list with names and dynamic range, the cursor location (the global display
 // space is the cursor's too: CursorPlatform) and reconfiguration notices.
 //
-// Every call asks the platform afresh; nothing is cached between calls. Calls
+// Every call asks the platform afresh (unless a hold of readings says otherwise); nothing is
+// cached between calls. Calls
 // may come from any thread. Error results use DisplayErrorCode.
 class DisplayPlatform : public CursorPlatform {
 public:
     ~DisplayPlatform() override = default;
+
+    // --- One reading for many questions ---------------------------------------
+
+    // Until the hold it returns goes (the last copy of it), the questions asked of this object,
+    // from any thread, are answered from one reading of the desktop, taken by the first of them,
+    // so that one refresh of many questions asks the desktop once. A change made through this
+    // object and a look for reconfigurations read afresh. Holds may overlap. Nothing (the default)
+    // where questions are answered without asking the desktop each time.
+    virtual std::shared_ptr<void> holdReadings() { return nullptr; }
 
     // --- Display list and facts --------------------------------------------
 
@@ -43,6 +54,16 @@ public:
     // "HDMI-A-2"); nothing for a display that is not active, or on a platform that names no
     // ports (the default).
     virtual std::optional<std::string> connectorName(DisplayID display) {
+        (void)display;
+        return std::nullopt;
+    }
+
+    // What the desktop says about a monitor that has no EDID to tell it apart from a look-alike:
+    // the serial number as the desktop gives it as text (GNOME's "0xC0FFEE-1", wl_output's
+    // serial), empty where it gives none. Nothing for a monitor with an EDID, for one whose
+    // numbers the platform reports itself, for a display that is not active, and on a platform
+    // that knows nothing of the kind (the default).
+    virtual std::optional<std::string> serialTextWithoutEdid(DisplayID display) {
         (void)display;
         return std::nullopt;
     }

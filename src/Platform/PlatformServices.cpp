@@ -92,6 +92,11 @@ void useLinuxDesktopServices(PlatformServices& services, const PlatformServices:
                              const std::filesystem::path& profiles, const std::shared_ptr<Displays>& displays) {
     services.displays = displays;
     services.cursor = displays;
+    // The record of the modes is the desktop's: the session's own name for it tells runs on
+    // different desktops apart.
+    const auto session = environment("WAYLAND_DISPLAY").value_or("") + "|" + environment("DISPLAY").value_or("");
+    services.displayModeRestoration = std::make_shared<SnapshotDisplayModeRestoration>(
+        displays, std::string(platformBackendName(services.backend)) + "|" + session);
     services.backlight = linuxBacklight(environment);
     services.colorProfiles = std::make_shared<FileColorProfilePlatform>(profiles);
     services.i2c = backendChoice::linuxI2C(environment, displays);

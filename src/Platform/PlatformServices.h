@@ -11,6 +11,7 @@
 #include "Platform/ColorTableRestoration.h"
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/CursorPlatform.h"
+#include "Platform/DisplayModeRestoration.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/DisplayProfileChangePlatform.h"
 #include "Platform/GammaPlatform.h"
@@ -139,6 +140,10 @@ struct PlatformServices {
     // hands it to the running interface instead. False on X11, which keeps what a client loaded,
     // and in the simulated world unless the world says so (`ulvo-sim color-tables end-with-process`).
     bool colorTablesEndWithProcess = false;
+    // Gives the displays back the modes `displays` switched, as colourTableRestoration gives back
+    // their tables: records nothing until the process that owns the record says where to keep it.
+    // None in the simulated world.
+    std::shared_ptr<DisplayModeRestoration> displayModeRestoration;
     std::shared_ptr<BacklightPlatform> backlight;
     std::shared_ptr<ColorProfilePlatform> colorProfiles;
     std::shared_ptr<I2CPlatform> i2c;

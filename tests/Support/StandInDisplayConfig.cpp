@@ -25,6 +25,10 @@ from gi.repository import GLib
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.bus.BusConnection(sys.argv[1])
 log = open(sys.argv[2], "a")
+reads = open(os.path.join(os.path.dirname(sys.argv[2]), "reads.log"), "a")
+def note_read(member, sender):
+    reads.write(json.dumps({"member": member, "sender": str(sender)}) + "\n")
+    reads.flush()
 allowed = sys.argv[3] == "1"
 has_allowed_property = sys.argv[4] == "1"
 on_apply = sys.argv[5]
@@ -50,8 +54,10 @@ monitors = {
 state = {"serial": 5,
          "logical": [[0, 0, 1.0, 0, True, ["DP-1"]], [2560, 0, 1.0, 1, False, ["HDMI-1"]]]}
 class DisplayConfig(dbus.service.Object):
-    @dbus.service.method(IFACE, in_signature="", out_signature="ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv}")
-    def GetCurrentState(self):
+    @dbus.service.method(IFACE, in_signature="", out_signature="ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv}",
+                         sender_keyword="sender")
+    def GetCurrentState(self, sender=None):
+        note_read("GetCurrentState", sender)
         out_monitors = []
         for connector in ["DP-1", "HDMI-1"]:
             m = monitors[connector]
@@ -109,8 +115,10 @@ class DisplayConfig(dbus.service.Object):
     @dbus.service.signal(IFACE, signature="")
     def MonitorsChanged(self):
         pass
-    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
+    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v",
+                         sender_keyword="sender")
+    def Get(self, interface, name, sender=None):
+        note_read("Get " + str(name), sender)
         if name == "ApplyMonitorsConfigAllowed" and has_allowed_property:
             return dbus.Boolean(allowed, variant_level=1)
         raise dbus.exceptions.DBusException("No such property '%s'" % name,
@@ -198,6 +206,17 @@ std::vector<nlohmann::json> StandInDisplayConfig::applyCalls() const {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) calls.push_back(nlohmann::json::parse(line));
     return calls;
+}
+
+std::vector<StandInDisplayConfig::Read> StandInDisplayConfig::reads() const {
+    std::vector<Read> found;
+    std::istringstream lines(standInFileText(folder_ / "reads.log"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        const auto entry = nlohmann::json::parse(line);
+        found.push_back({entry.at("member").get<std::string>(), entry.at("sender").get<std::string>()});
+    }
+    return found;
 }
 
 bool StandInDisplayConfig::changeFromOutside() {

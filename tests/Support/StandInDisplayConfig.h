@@ -23,7 +23,7 @@ class PrivateSessionBus;
 // scale 1), with properties of types Ulvo does not read mixed in. ApplyMonitorsConfig checks what
 // GNOME checks first (allowed, serial, connectors and modes), answers with GNOME's error names and
 // messages, and on method 1 or 2 takes the configuration, moves on the serial and says
-// MonitorsChanged. Every call is logged.
+// MonitorsChanged. Every call is logged, reads with the connection that made them.
 class StandInDisplayConfig {
 public:
     enum class ApplyAnswer { answer, never, leaveTheBus };
@@ -40,6 +40,13 @@ public:
     // Every ApplyMonitorsConfig call so far: {"serial", "method", "logicalMonitors": [{"x", "y",
     // "scale", "transform", "primary", "monitors": [[connector, mode]]}], "properties"}.
     std::vector<nlohmann::json> applyCalls() const;
+    // Every GetCurrentState and property read so far ("GetCurrentState", "Get <property>"), with
+    // the unique name of the connection that asked: one name per connection a client opened.
+    struct Read {
+        std::string member;
+        std::string sender;
+    };
+    std::vector<Read> reads() const;
     // A change made from outside Ulvo, as GNOME's own settings would make it: the primary moves to
     // HDMI-1, the serial moves on, MonitorsChanged is said. Returns once the signal has left.
     bool changeFromOutside();

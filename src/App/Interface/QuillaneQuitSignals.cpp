@@ -128,18 +128,31 @@ void QuillaneQuitSignals::drain() {
     if (last != 0 && onSignal_) onSignal_(last);
 }
 
-std::vector<std::string> colorTableRestorationLines(const platform::ColorTableRestorationReport& report,
-                                                    bool earlierRun) {
+namespace {
+
+// `subject` is what was given back, in the words of the lines ("colour tables", "modes").
+std::vector<std::string> quitSignalRestorationLines(const platform::RestorationReport& report, bool earlierRun,
+                                          const std::string& subject) {
     std::vector<std::string> lines;
     for (const auto& problem : report.problems) lines.push_back("ulvo: " + problem);
     if (!earlierRun) return lines;
     if (!report.restored.empty())
-        lines.push_back("ulvo: gave back the colour tables that an earlier run, which ended unexpectedly, left on " +
+        lines.push_back("ulvo: gave back the " + subject + " that an earlier run, which ended unexpectedly, left on " +
                         quitSignalJoinedNames(report.restored) + ".");
     if (!report.leftAsTheyAre.empty())
-        lines.push_back("ulvo: left the colour tables of " + quitSignalJoinedNames(report.leftAsTheyAre) +
+        lines.push_back("ulvo: left the " + subject + " of " + quitSignalJoinedNames(report.leftAsTheyAre) +
                         " as they are: another program changed them after an earlier run of Ulvo.");
     return lines;
+}
+
+} // namespace
+
+std::vector<std::string> colorTableRestorationLines(const platform::RestorationReport& report, bool earlierRun) {
+    return quitSignalRestorationLines(report, earlierRun, "colour tables");
+}
+
+std::vector<std::string> displayModeRestorationLines(const platform::RestorationReport& report, bool earlierRun) {
+    return quitSignalRestorationLines(report, earlierRun, "modes");
 }
 
 } // namespace ulvo

@@ -10,7 +10,7 @@ class QSocketNotifier;
 namespace ulvo {
 
 namespace platform {
-struct ColorTableRestorationReport;
+struct RestorationReport;
 }
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the main thread, so that a process asked to end
@@ -51,7 +51,9 @@ private:
 // The lines standard error gets about giving colour tables back ("ulvo: ..."): every problem, and,
 // for what a run that ended unexpectedly left (`earlierRun`), which displays were given back and
 // which kept tables another program loaded since. A quit that gave everything back says nothing.
-std::vector<std::string> colorTableRestorationLines(const platform::ColorTableRestorationReport& report,
-                                                    bool earlierRun);
+std::vector<std::string> colorTableRestorationLines(const platform::RestorationReport& report, bool earlierRun);
+
+// The same about giving displays back the modes they showed before this run switched them.
+std::vector<std::string> displayModeRestorationLines(const platform::RestorationReport& report, bool earlierRun);
 
 } // namespace ulvo

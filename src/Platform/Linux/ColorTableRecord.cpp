@@ -2,16 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "Foundation/JSONWriter.h"
-#include "Platform/Shared/BoundedFileRead.h"
-#include "Platform/Shared/FileLock.h"
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
 
 namespace ulvo::platform {
 
@@ -77,10 +68,6 @@ std::optional<HardwareGammaRamp> colorTableRampFromJSON(const nlohmann::json& va
     return ramp;
 }
 
-std::string colorTableSystemError(int error) {
-    return std::strerror(error);
-}
-
 } // namespace
 
 std::string encodeColorTableRecord(const ColorTableRecord& record) {
@@ -142,75 +129,29 @@ std::optional<ColorTableRecord> decodeColorTableRecord(std::string_view bytes, s
     return record;
 }
 
+RestorationRecordFile ColorTableRecordFile::file() const {
+    return RestorationRecordFile(path_, "colour tables", colorTableRecordLargestFile);
+}
+
 ColorTableRecordFile::Loaded ColorTableRecordFile::load(Date now) const {
     Loaded result;
-    std::string wrong;
-    // Never follows a link, never waits on a pipe put in the record's place.
-    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ENOENT) return result;
-        if (error == ELOOP) {
-            wrong = "it is a symbolic link";
-        } else if (error == EISDIR) {
-            wrong = "it is a folder";
-        } else {
-            result.problem = "The record of the colour tables, " + path_.string() + ", cannot be read (" +
-                             colorTableSystemError(error) + ").";
-            return result;
-        }
-    } else {
-        struct stat status {};
-        std::string bytes;
-        if (::fstat(descriptor, &status) != 0) {
-            wrong = "its kind cannot be read (" + colorTableSystemError(errno) + ")";
-        } else if (!S_ISREG(status.st_mode)) {
-            wrong = "it is " + describeFileType(status.st_mode) + ", not a file";
-        } else if (status.st_uid != ::getuid()) {
-            wrong = "it belongs to another user (uid " + std::to_string(status.st_uid) + ")";
-        } else if (static_cast<std::uint64_t>(status.st_size) > colorTableRecordLargestFile) {
-            wrong = "it is too large to be one";
-        } else {
-            bytes.resize(static_cast<std::size_t>(status.st_size));
-            std::size_t done = 0;
-            while (done < bytes.size()) {
-                const auto count = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-                if (count < 0 && errno == EINTR) continue;
-                if (count <= 0) break;
-                done += static_cast<std::size_t>(count);
-            }
-            bytes.resize(done);
-            std::string why;
-            result.record = decodeColorTableRecord(bytes, &why);
-            if (!result.record) wrong = "it is damaged: " + why;
-        }
-        ::close(descriptor);
-    }
-    if (wrong.empty()) return result;
-
-    // Kept aside rather than removed: what it held may be needed to put a display right by hand.
-    std::string error;
-    const auto aside = moveDamagedFileAside(path_, now, &error);
-    result.problem = "The record of the colour tables, " + path_.string() + ", was not used because " + wrong +
-                     (aside ? "; it was kept as " + aside->string() + "."
-                            : "; it could not be moved aside (" + error + "), remove it by hand.") +
-                     " Displays that an earlier run of Ulvo left changed keep their present colour tables.";
+    auto loaded = file().load(now, [&result](std::string_view bytes) -> std::optional<std::string> {
+        std::string why;
+        result.record = decodeColorTableRecord(bytes, &why);
+        if (result.record) return std::nullopt;
+        return why;
+    });
+    if (!loaded.bytes) result.record.reset();
+    result.problem = std::move(loaded.problem);
     return result;
 }
 
 bool ColorTableRecordFile::save(const ColorTableRecord& record, std::string* problem) const {
-    std::string error;
-    if (writeFileAtomically(path_, encodeColorTableRecord(record), &error)) return true;
-    if (problem) *problem = "The record of the colour tables cannot be written (" + error + ").";
-    return false;
+    return file().save(encodeColorTableRecord(record), problem);
 }
 
 bool ColorTableRecordFile::remove(std::string* problem) const {
-    if (::unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
-    if (problem)
-        *problem = "The record of the colour tables, " + path_.string() + ", cannot be removed (" +
-                   colorTableSystemError(errno) + ").";
-    return false;
+    return file().remove(problem);
 }
 
 } // namespace ulvo::platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Foundation/Date.h"
+#include "Platform/Shared/RestorationRecordFile.h"
 
 namespace ulvo::platform {
 
@@ -47,9 +48,8 @@ std::string encodeColorTableRecord(const ColorTableRecord& record);
 // Strict: anything but a whole, well-formed record of this version gives nothing and a reason.
 std::optional<ColorTableRecord> decodeColorTableRecord(std::string_view bytes, std::string* problem);
 
-// The record's file. It lives in a folder of the user's own (the caller checks the folder) and is
-// replaced atomically on every write (temporary file of mode 0600, fsync, rename), so a crash
-// leaves either the old or the new record. Not thread-safe: its owner serialises the calls.
+// The record's file, a RestorationRecordFile of this record. Not thread-safe: its owner
+// serialises the calls.
 class ColorTableRecordFile {
 public:
     explicit ColorTableRecordFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -72,6 +72,7 @@ public:
     bool remove(std::string* problem) const;
 
 private:
+    RestorationRecordFile file() const;
     std::filesystem::path path_;
 };
 

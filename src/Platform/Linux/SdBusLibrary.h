@@ -20,6 +20,7 @@
     F(sd_bus_start)                                                                                                    \
     F(sd_bus_set_method_call_timeout)                                                                                  \
     F(sd_bus_flush_close_unref)                                                                                        \
+    F(sd_bus_is_open)                                                                                                  \
     F(sd_bus_get_fd)                                                                                                   \
     F(sd_bus_get_events)                                                                                               \
     F(sd_bus_get_unique_name)                                                                                          \

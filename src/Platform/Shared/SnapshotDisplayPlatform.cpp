@@ -205,14 +205,45 @@ SnapshotDisplayPlatform::~SnapshotDisplayPlatform() {
     backend_->stopWatching();
 }
 
+std::shared_ptr<void> SnapshotDisplayPlatform::holdReadings() {
+    {
+        std::lock_guard lock(held_->mutex);
+        ++held_->holds;
+    }
+    return std::shared_ptr<void>(nullptr, [held = held_](void*) {
+        std::lock_guard lock(held->mutex);
+        if (--held->holds == 0) held->reading.reset();
+    });
+}
+
+DisplaySnapshotReading SnapshotDisplayPlatform::reading() {
+    {
+        std::lock_guard lock(held_->mutex);
+        if (held_->holds == 0) return backend_->readSnapshot();
+        if (held_->reading) return *held_->reading;
+    }
+    // Read outside the lock; two questions that come at once may both read, and the first kept
+    // reading stays.
+    auto fresh = backend_->readSnapshot();
+    std::lock_guard lock(held_->mutex);
+    if (held_->holds == 0 || fresh.error != DisplayErrorCode::success) return fresh;
+    if (!held_->reading) held_->reading = std::move(fresh);
+    return *held_->reading;
+}
+
+void SnapshotDisplayPlatform::forgetHeldReading() {
+    std::lock_guard lock(held_->mutex);
+    held_->reading.reset();
+}
+
 std::optional<DisplayConfigurationSnapshot> SnapshotDisplayPlatform::currentSnapshot() {
-    auto reading = backend_->readSnapshot();
-    if (reading.error != DisplayErrorCode::success) return std::nullopt;
-    return std::move(reading.snapshot);
+    auto read = reading();
+    if (read.error != DisplayErrorCode::success) return std::nullopt;
+    return std::move(read.snapshot);
 }
 
 DisplayListResult SnapshotDisplayPlatform::activeDisplayList() {
-    const auto reading = backend_->readSnapshot();
+    const auto reading = this->reading();
     if (reading.error != DisplayErrorCode::success) return {reading.error, {}};
     return {DisplayErrorCode::success, snapshotActiveDisplays(reading.snapshot)};
 }
@@ -267,6 +298,15 @@ std::optional<std::string> SnapshotDisplayPlatform::connectorName(DisplayID disp
     const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
     if (!output || output->connector.empty()) return std::nullopt;
     return output->connector;
+}
+
+std::optional<std::string> SnapshotDisplayPlatform::serialTextWithoutEdid(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    if (!output || !output->identity.edid.empty() || output->identity.vendorNumber || output->identity.modelNumber ||
+        output->identity.serialNumber)
+        return std::nullopt;
+    return output->identity.serial;
 }
 
 std::optional<DisplayMode> SnapshotDisplayPlatform::currentMode(DisplayID display) {
@@ -340,11 +380,89 @@ std::int32_t SnapshotDisplayPlatform::applyChange(
             return result.error;
         }
     }
+    forgetHeldReading();
     checkForReconfiguration();
     return DisplayErrorCode::success;
 }
 
+namespace {
+RecordedDisplayMode recordedSnapshotMode(const SnapshotMode& mode) {
+    return {mode.pixelWidth, mode.pixelHeight, std::isfinite(mode.refreshRate) ? mode.refreshRate : 0};
+}
+} // namespace
+
+// The outputs' modes as the mode keeper sees them, through the platform's own readings.
+class SnapshotDisplayPlatform::ModeAccess final : public OutputModeAccess {
+public:
+    explicit ModeAccess(SnapshotDisplayPlatform& platform) : platform_(platform) {}
+
+    std::optional<Shown> shown(const std::string& connector) override {
+        const auto reading = platform_.backend_->readSnapshot();
+        if (reading.error != DisplayErrorCode::success) return std::nullopt;
+        for (const auto& output : reading.snapshot.outputs) {
+            if (output.connector != connector || !isActiveSnapshotOutput(output)) continue;
+            return Shown{recordedSnapshotMode(output.modes[*output.currentMode]), arrangementMonitor(output.identity)};
+        }
+        return std::nullopt;
+    }
+    bool switchTo(const std::string& connector, const RecordedDisplayMode& mode) override {
+        return platform_.switchOutputTo(connector, mode);
+    }
+
+private:
+    SnapshotDisplayPlatform& platform_;
+};
+
+RestorationReport SnapshotDisplayPlatform::keepModeRecord(const std::filesystem::path& recordPath) {
+    ModeAccess access(*this);
+    return modeKeeper_.begin(access, recordPath);
+}
+
+RestorationReport SnapshotDisplayPlatform::giveModesBack() {
+    ModeAccess access(*this);
+    return modeKeeper_.giveBack(access, true);
+}
+
+bool SnapshotDisplayPlatform::switchOutputTo(const std::string& connector, const RecordedDisplayMode& mode) {
+    const auto result = applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
+        const SnapshotOutput* output = nullptr;
+        for (const auto& entry : snapshot.outputs)
+            if (entry.connector == connector && isActiveSnapshotOutput(entry)) output = &entry;
+        if (!output) return DisplayErrorCode::illegalArgument;
+        // The listed mode of those pixels and rate; of several, one that is not a low-resolution
+        // duplicate, as the desktop would list it to a user.
+        const SnapshotMode* found = nullptr;
+        for (const auto& entry : output->modes) {
+            if (!sameRecordedDisplayMode(recordedSnapshotMode(entry), mode)) continue;
+            if (!found || (found->lowResolutionDuplicate && !entry.lowResolutionDuplicate)) found = &entry;
+        }
+        if (!found) return DisplayErrorCode::illegalArgument;
+        DesiredDisplayConfiguration desired;
+        desired.basedOnGeneration = snapshot.generation;
+        desired.outputs.push_back(currentDesiredOutput(*output));
+        desired.outputs.back().mode = *found;
+        keepNeighboursTouching(snapshot, *output, *found, desired);
+        return desired;
+    });
+    return result == DisplayErrorCode::success;
+}
+
 std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode) {
+    // What the display shows before the switch is recorded first, to be given back when this
+    // process ends; once given back, no switch is made any more.
+    if (const auto reading = this->reading(); reading.error == DisplayErrorCode::success) {
+        if (const auto* output = activeSnapshotOutput(reading.snapshot, display)) {
+            const auto listed = std::find_if(output->modes.begin(), output->modes.end(), [&](const SnapshotMode& entry) {
+                return entry.pixelWidth > 0 && entry.pixelHeight > 0 && snapshotDisplayMode(*output, entry) == mode;
+            });
+            ModeAccess access(*this);
+            if (listed != output->modes.end() &&
+                !modeKeeper_.willSwitch(access, output->connector, recordedSnapshotMode(*listed))) {
+                setLastProblem("Ulvo is ending and has given the displays their modes back, so it switches no more");
+                return DisplayErrorCode::cannotComplete;
+            }
+        }
+    }
     return applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
         const auto* output = activeSnapshotOutput(snapshot, display);
         if (!output) return DisplayErrorCode::illegalArgument;
@@ -380,7 +498,7 @@ bool SnapshotDisplayPlatform::isPendingConfiguration(DisplayConfigurationRef con
 std::int32_t SnapshotDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
                                                       std::int32_t x, std::int32_t y) {
     if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
-    const auto reading = backend_->readSnapshot();
+    const auto reading = this->reading();
     if (reading.error != DisplayErrorCode::success) return reading.error;
     if (!activeSnapshotOutput(reading.snapshot, display)) return DisplayErrorCode::illegalArgument;
     return configurations_.configureOrigin(configuration, {display, x, y});
@@ -441,6 +559,7 @@ std::int32_t SnapshotDisplayPlatform::keepAppliedConfiguration() {
     for (const auto& output : reading.snapshot.outputs)
         if (isActiveSnapshotOutput(output)) desired.outputs.push_back(currentDesiredOutput(output));
     const auto result = backend_->apply(desired);
+    forgetHeldReading();
     if (!result.applied() && !result.overtaken) {
         setLastProblem(result.problem);
         return result.error;
@@ -517,6 +636,7 @@ std::int32_t SnapshotDisplayPlatform::removeReconfigurationCallback(Reconfigurat
 void SnapshotDisplayPlatform::checkForReconfiguration() {
     // Under the delivery hold, so that the notices of two looks never interleave.
     const auto delivery = notices_.hold();
+    forgetHeldReading();
     auto snapshot = currentSnapshot();
     if (!snapshot) return;
     std::vector<DisplayReconfiguration> reconfigurations;
@@ -541,6 +661,26 @@ bool SnapshotDisplayPlatform::startReconfigurationWatcher() {
 
 void SnapshotDisplayPlatform::stopReconfigurationWatcher() {
     backend_->stopWatching();
+}
+
+SnapshotDisplayModeRestoration::SnapshotDisplayModeRestoration(std::shared_ptr<SnapshotDisplayPlatform> platform,
+                                                               std::string desktopName)
+    : platform_(std::move(platform)), desktopName_(std::move(desktopName)) {}
+
+RestorationReport SnapshotDisplayModeRestoration::keepRecord(const std::filesystem::path& folder,
+                                                             const std::string& ownerName) {
+    return platform_->keepModeRecord(folder / recordFileName(ownerName, desktopName_));
+}
+
+RestorationReport SnapshotDisplayModeRestoration::giveBack() {
+    return platform_->giveModesBack();
+}
+
+std::string SnapshotDisplayModeRestoration::recordFileName(const std::string& ownerName,
+                                                           const std::string& desktopName) {
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(fnv1a64(desktopName)));
+    return ownerName + ".display-modes-" + digest + ".json";
 }
 
 } // namespace ulvo::platform

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Platform/DisplayConfigurationBackend.h"
+#include "Platform/DisplayModeRestoration.h"
 #include "Platform/DisplayPlatform.h"
+#include "Platform/Shared/DisplayModeKeeper.h"
 #include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
 #include "Platform/Shared/DisplayConfigurationTable.h"
@@ -87,6 +89,7 @@ public:
     SnapshotDisplayPlatform(const SnapshotDisplayPlatform&) = delete;
     SnapshotDisplayPlatform& operator=(const SnapshotDisplayPlatform&) = delete;
 
+    std::shared_ptr<void> holdReadings() override;
     DisplayListResult activeDisplayList() override;
     std::uint32_t vendorNumber(DisplayID display) override;
     std::uint32_t modelNumber(DisplayID display) override;
@@ -97,6 +100,7 @@ public:
     std::optional<std::string> displayUUID(DisplayID display) override;
     std::optional<std::string> colorSpaceName(DisplayID display) override;
     std::optional<std::string> connectorName(DisplayID display) override;
+    std::optional<std::string> serialTextWithoutEdid(DisplayID display) override;
 
     std::optional<DisplayMode> currentMode(DisplayID display) override;
     std::optional<std::vector<DisplayMode>> allModes(DisplayID display,
@@ -127,6 +131,13 @@ public:
     // I2C stand-in; nothing for a display that is not active.
     std::optional<LinuxDisplayConnection> connection(DisplayID display);
 
+    // The record of the modes this object switched (DisplayModeRestoration): from this call on,
+    // every mode switch is recorded at `recordPath` first; what a record left there holds is given
+    // back at once.
+    RestorationReport keepModeRecord(const std::filesystem::path& recordPath);
+    // Gives back every mode this object switched, and refuses every later switch.
+    RestorationReport giveModesBack();
+
 protected:
     // True while the configuration is pending.
     bool isPendingConfiguration(DisplayConfigurationRef configuration) const;
@@ -136,11 +147,26 @@ private:
     using Plan = std::variant<DesiredDisplayConfiguration, std::int32_t>;
     std::int32_t applyChange(const std::function<Plan(const DisplayConfigurationSnapshot&)>& makePlan);
     std::optional<DisplayConfigurationSnapshot> currentSnapshot();
+    // The backend's reading, or the held one (see holdReadings).
+    DisplaySnapshotReading reading();
+    // Drops a held reading: the next question reads afresh.
+    void forgetHeldReading();
     std::vector<DisplayReconfiguration> reconfigurationsBetween(const DisplayConfigurationSnapshot& before,
                                                                 const DisplayConfigurationSnapshot& after);
     void setLastProblem(std::string problem);
+    // Switches the output on `connector` to its listed mode that is `mode`, without recording it.
+    bool switchOutputTo(const std::string& connector, const RecordedDisplayMode& mode);
+    class ModeAccess;
 
     const std::shared_ptr<DisplayConfigurationBackend> backend_;
+    // The holds of readings that live, and the reading they share (shared with the holds, which
+    // may outlive this object).
+    struct HeldReadings {
+        std::mutex mutex;
+        std::size_t holds = 0;
+        std::optional<DisplaySnapshotReading> reading;
+    };
+    const std::shared_ptr<HeldReadings> held_ = std::make_shared<HeldReadings>();
     DisplayConfigurationTable configurations_;
     // Compares with the snapshot last delivered.
     NoticeRegistry<ReconfigurationCallback, DisplayConfigurationSnapshot> notices_;
@@ -156,6 +182,25 @@ private:
     std::optional<SessionChange> sessionChange_;
     mutable std::mutex problemMutex_;
     std::string lastProblem_;
+    DisplayModeKeeper modeKeeper_;
+};
+
+// DisplayModeRestoration over a SnapshotDisplayPlatform: the record is named after the owner and
+// the desktop (`desktopName`, the session's name for it), so that runs on different desktops keep
+// records of their own.
+class SnapshotDisplayModeRestoration final : public DisplayModeRestoration {
+public:
+    SnapshotDisplayModeRestoration(std::shared_ptr<SnapshotDisplayPlatform> platform, std::string desktopName);
+
+    RestorationReport keepRecord(const std::filesystem::path& folder, const std::string& ownerName) override;
+    RestorationReport giveBack() override;
+
+    // "<ownerName>.display-modes-<16 hexadecimal digits of the desktop name's hash>.json".
+    static std::string recordFileName(const std::string& ownerName, const std::string& desktopName);
+
+private:
+    std::shared_ptr<SnapshotDisplayPlatform> platform_;
+    std::string desktopName_;
 };
 
 } // namespace ulvo::platform

@@ -15,6 +15,8 @@ std::vector<DisplaySnapshot> CLIDisplaySnapshotProvider::activeCLIDisplays(Brigh
     // The display manager reads exactly what the command line needs when asked for no modes:
     // the facts of each active display in list order, the screen name or the fallback name, and
     // the brightness through the controller, which drops a cached service whose read failed.
+    // The names and the facts come from one reading of the desktop.
+    const auto oneReading = displays_->holdReadings();
     DisplayManager manager(displays_);
     DisplaySnapshotRequest request;
     request.includeModes = false;

@@ -235,6 +235,12 @@ void RecentChanges::keepDisplayConfigurationChange() {
     if (!change || change->kept) {
         return;
     }
+    if (!change->previousModes.empty()) {
+        // A mode switch lasts while Ulvo runs and goes back when it ends (the platform's mode
+        // restoration), never into the desktop's configuration for the next login: a user whose
+        // screen went dark would get the mode back at every login.
+        return;
+    }
     change->kept = true;
     if (const auto error = store_.dependencies().displayManager->keepAppliedConfiguration()) {
         // It stays applied for this session; the desktop said why it keeps nothing beyond it.

@@ -70,9 +70,11 @@ public:
     void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
 
     // Confirm or revert of mode switches and arrangements: each is applied for the session and
-    // offered for undo by the recent-change prompt; once the user keeps it (the prompt's countdown
-    // runs out, the prompt is dismissed or replaced) the desktop is asked to keep it beyond the
-    // session (DisplayManaging::keepAppliedConfiguration), and undo applies what it replaced.
+    // offered for undo by the recent-change prompt, and undo applies what it replaced. Once the
+    // user keeps an arrangement (the prompt's countdown runs out, the prompt is dismissed or
+    // replaced) the desktop is asked to keep it beyond the session
+    // (DisplayManaging::keepAppliedConfiguration); a mode switch is never stored so: it lasts
+    // while Ulvo runs.
     //
     // Offers to undo a change of `displays` under `changeKind`, putting back `previousModes` and
     // `previousOrigins` on undo; keeps an earlier such change first.
@@ -80,7 +82,8 @@ public:
                                                  const std::string& changeKind,
                                                  std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
                                                  std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins);
-    // Asks the desktop to keep the offered change, once; it stays offered for undo.
+    // Asks the desktop to keep the offered arrangement, once; it stays offered for undo. A mode
+    // switch is not kept beyond the session.
     void keepDisplayConfigurationChange();
     // Keeps the offered change, if any, and forgets it: its prompt is gone or about to be.
     void settleDisplayConfigurationChange();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "Models/DisplayIdentity.h"
 #include "Services/Displays/DisplayModeMatching.h"
 
 namespace ulvo {
@@ -33,18 +35,50 @@ std::optional<std::int32_t> originCoordinate(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
+// Displays without an EDID that say the same about themselves (two virtual or built-in panels of
+// one desktop, named alike) would share one identity, and with it every setting, selector and
+// place kept for them. Each is told apart by what the desktop gives: its serial text where every
+// one of them has one of its own, else its connector where every one has its own.
+void distinguishTwinDisplays(std::vector<DisplaySnapshot>& snapshots,
+                             const std::vector<std::optional<std::string>>& serialTexts) {
+    std::map<std::string, std::vector<std::size_t>> byIdentity;
+    for (std::size_t index = 0; index < snapshots.size(); ++index)
+        if (serialTexts[index]) byIdentity[DisplayIdentity::of(snapshots[index]).rawValue].push_back(index);
+    for (const auto& [identity, twins] : byIdentity) {
+        if (twins.size() < 2) continue;
+        const auto distinct = [&](const auto& valueOf) {
+            std::set<std::string> seen;
+            for (const auto index : twins) {
+                const std::string value = valueOf(index);
+                if (value.empty() || !seen.insert(value).second) return false;
+            }
+            return true;
+        };
+        const auto serialOf = [&](std::size_t index) { return *serialTexts[index]; };
+        const auto connectorOf = [&](std::size_t index) { return snapshots[index].connector; };
+        if (distinct(serialOf)) {
+            for (const auto index : twins) snapshots[index].twinDistinction = "serial-" + serialOf(index);
+        } else if (distinct(connectorOf)) {
+            for (const auto index : twins) snapshots[index].twinDistinction = "connector-" + connectorOf(index);
+        }
+    }
+}
+
 } // namespace
 
 DisplayManager::DisplayManager(std::shared_ptr<platform::DisplayPlatform> platform) : platform_(std::move(platform)) {}
 
 std::vector<DisplaySnapshot> DisplayManager::activeDisplays(BrightnessControlling& brightnessController,
                                                             const DisplaySnapshotRequest& request) {
+    // Every fact of every display from one reading of the desktop.
+    const auto oneReading = platform_->holdReadings();
     const auto list = platform_->activeDisplayList();
     std::vector<DisplaySnapshot> snapshots;
     if (list.error != platform::DisplayErrorCode::success) {
         return snapshots;
     }
     snapshots.reserve(list.displays.size());
+    std::vector<std::optional<std::string>> serialTexts;
     for (const auto displayID : list.displays) {
         DisplaySnapshot snapshot;
         snapshot.id = displayID;
@@ -69,17 +103,20 @@ std::vector<DisplaySnapshot> DisplayManager::activeDisplays(BrightnessControllin
         snapshot.isBuiltin = platform_->isBuiltin(displayID);
         snapshot.bounds = displayRect(platform_->bounds(displayID));
         snapshot.connector = platform_->connectorName(displayID).value_or("");
+        serialTexts.push_back(platform_->serialTextWithoutEdid(displayID));
 
         if (request.includeHardwareBrightness) {
             snapshot.hardwareBrightness = brightnessController.brightness(displayID);
         }
         snapshots.push_back(std::move(snapshot));
     }
+    distinguishTwinDisplays(snapshots, serialTexts);
     return snapshots;
 }
 
 std::map<DisplayID, std::string> DisplayManager::screenNamesByDisplayID() {
     std::map<DisplayID, std::string> names;
+    const auto oneReading = platform_->holdReadings();
     for (const auto& screen : platform_->screens()) {
         if (screen.screenNumber) {
             // Two screens never share a number; should they, the first name stays.

@@ -12,7 +12,8 @@
 namespace ulvo {
 
 // Reads the active displays, their modes and names from the display platform and turns them into
-// snapshots. Holds nothing but the platform; safe from any thread (the screen names are read on
+// snapshots; displays without an EDID that would share an identity are told apart by the
+// desktop's serial text, else their connector (DisplaySnapshot::twinDistinction). Holds nothing but the platform; safe from any thread (the screen names are read on
 // the main thread by convention of the callers).
 class DisplayManager final : public DisplayManaging {
 public:

@@ -36,7 +36,8 @@ TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead) {
                             .currentMode = std::nullopt,
                             .modes = {},
                             .hardwareBrightness = 0.5,
-                            .connector = ""};
+                            .connector = "",
+                            .twinDistinction = ""};
     DisplaySnapshot monitor{.id = 4294967295u,
                             .name = "Desk/Left",
                             .vendorNumber = 4268,
@@ -48,7 +49,8 @@ TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead) {
                             .currentMode = std::nullopt,
                             .modes = {},
                             .hardwareBrightness = std::nullopt,
-                            .connector = "DP-1"};
+                            .connector = "DP-1",
+                            .twinDistinction = ""};
     const CLIResponse response{
         .command = "list displays",
         .result =

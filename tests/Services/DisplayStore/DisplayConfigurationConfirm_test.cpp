@@ -1,5 +1,6 @@
 // Confirm or revert of mode switches and arrangements: the store's flow down to a desktop that
-// stores configurations apart from the session's (as GNOME does), through the real display
+// stores configurations apart from the session's (as GNOME does; only an arrangement is stored
+// for the next login, a mode switch lasts while Ulvo runs), through the real display
 // manager, origin configurator and shared display list over a recording desktop.
 
 #include <functional>
@@ -145,7 +146,7 @@ public:
 };
 
 TEST_F(DisplayConfigurationConfirmTest,
-       AModeSwitchIsTriedForTheSessionKeptWhenTheCountdownRunsOutAndUndoneToTheEarlierMode) {
+       AModeSwitchLastsForTheSessionNeverStoredForTheNextLoginAndIsUndoneToTheEarlierMode) {
     switchMonitorDown();
     EXPECT_EQ(shownMonitorWidth(), 1280);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
@@ -157,27 +158,24 @@ TEST_F(DisplayConfigurationConfirmTest,
     EXPECT_EQ(journal.front().actionTitle, "해상도");
     EXPECT_EQ(journal.front().summary, prompt()->message);
 
-    // While the countdown runs nothing is kept.
-    queue->advance(7.9);
-    EXPECT_EQ(lifetimes().size(), 1u);
-    // It runs out: kept beyond the session, still offered for undo.
-    queue->advance(0.2);
-    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent}));
+    // The countdown runs out: the prompt shrinks, undo is still offered, and the mode is not
+    // stored for the next login (it lasts while Ulvo runs).
+    queue->advance(8.1);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
     ASSERT_TRUE(prompt().has_value());
     EXPECT_EQ(prompt()->presentation, QuillaneRecentChangeRecoveryPromptPresentation::condensed);
 
-    // Undo puts the earlier mode back and keeps that in place of the change.
+    // Undo puts the earlier mode back, for the session too.
     EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(shownMonitorWidth(), 2560);
-    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent,
-                                                         ConfirmLifetime::session, ConfirmLifetime::permanent}));
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::session}));
     EXPECT_FALSE(prompt().has_value());
     EXPECT_EQ(status(), "방금 변경을 되돌렸습니다: 디스플레이 20");
     EXPECT_EQ(journal.front().actionTitle, "되돌리기");
     EXPECT_EQ(journal.front().detail, "이전 화면 구성으로 되돌렸습니다.");
 }
 
-TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsTheEarlierModeBack) {
+TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsLeavesTheModeForTheSessionOrPutsTheEarlierModeBack) {
     struct Case {
         const char* name;
         std::function<void(DisplayConfigurationConfirmTest&)> end;
@@ -186,28 +184,28 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
     };
     using L = ConfirmLifetime;
     const Case cases[] = {
-        {"dismissed: kept",
+        {"dismissed: stays for the session",
          [](auto& test) { test.store->recentChanges().clearRecentChangeRecoveryPrompt(test.prompt()->id); },
-         {L::session, L::permanent},
+         {L::session},
          1280},
         {"undone during the countdown: the earlier mode for the session, nothing stored",
          [](auto& test) { EXPECT_TRUE(test.store->recentChanges().undoRecentChangeRecoveryPrompt(test.prompt()->id)); },
          {L::session, L::session},
          2560},
-        {"replaced by another change's prompt: kept",
+        {"replaced by another change's prompt: stays for the session",
          [](auto& test) {
              test.store->recentChanges().publishRecentChangeRecoveryPrompt(
                  test.store->state().displays.value(), "색상 조정", QuillaneRecoveryJournalStatus::applied,
                  std::nullopt);
          },
-         {L::session, L::permanent},
+         {L::session},
          1280},
-        {"another switch: kept before it is tried",
+        {"another switch: for the session too",
          [](auto& test) {
              test.store->setMode(test.monitorMode(2560), 20);
              test.refresh();
          },
-         {L::session, L::permanent, L::session},
+         {L::session, L::session},
          2560},
         {"a stale undo changes nothing",
          [](auto& test) { EXPECT_FALSE(test.store->recentChanges().undoRecentChangeRecoveryPrompt(UUID::random())); },
@@ -257,19 +255,42 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSession
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::session}));
 }
 
+TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsStoredForTheNextLoginOnceTheCountdownRunsOut) {
+    store->deskArrangement().saveProtectedDisplayLayout();
+    auto moved = desktop->readSnapshot().snapshot;
+    moved.outputs[1].x = 0;
+    moved.outputs[1].y = 1200;
+    ++*moved.generation;
+    desktop->setSnapshot(moved);
+    refresh();
+    ASSERT_EQ(store->deskArrangement().restoreProtectedDisplayLayout().restored.size(), 1u);
+    refresh();
+    queue->advance(8.1);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent}));
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);
+}
+
 TEST_F(DisplayConfigurationConfirmTest, AKeepTheDesktopRefusesIsSaidAndTheChangeStaysForTheSession) {
-    switchMonitorDown();
+    store->deskArrangement().saveProtectedDisplayLayout();
+    auto moved = desktop->readSnapshot().snapshot;
+    moved.outputs[1].x = 0;
+    moved.outputs[1].y = 1200;
+    ++*moved.generation;
+    desktop->setSnapshot(moved);
+    refresh();
+    ASSERT_EQ(store->deskArrangement().restoreProtectedDisplayLayout().restored.size(), 1u);
+    refresh();
     desktop->scriptApplyResults({{platform::DisplayErrorCode::cannotComplete,
                                   "GNOME did not answer in time; check the displays and try again", false}});
     queue->advance(8);
     EXPECT_EQ(status(),
               "화면 설정을 변경하지 못했습니다: GNOME did not answer in time; check the displays and try again (코드 "
               "1004)");
-    EXPECT_EQ(shownMonitorWidth(), 1280);
-    // Undo is still offered and puts the earlier mode back.
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);
+    // Undo is still offered and moves the display back.
     ASSERT_TRUE(prompt().has_value());
     EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
-    EXPECT_EQ(shownMonitorWidth(), 2560);
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].y, 1200);
 }
 
 } // namespace

@@ -60,7 +60,13 @@ public:
 
     platform::DisplaySnapshotReading readSnapshot() override {
         std::lock_guard lock(mutex_);
+        ++reads_;
         return reading_;
+    }
+    // How many times the desktop was read.
+    std::size_t reads() const {
+        std::lock_guard lock(mutex_);
+        return reads_;
     }
 
     platform::DisplayApplyResult apply(const platform::DesiredDisplayConfiguration& desired) override {
@@ -115,6 +121,7 @@ private:
     std::optional<platform::PlatformPoint> cursor_;
     std::vector<platform::DesiredDisplayConfiguration> applied_;
     std::function<void()> changed_;
+    std::size_t reads_ = 0;
 };
 
 } // namespace ulvo::test

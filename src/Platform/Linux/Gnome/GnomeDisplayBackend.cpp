@@ -349,7 +349,26 @@ GnomeDisplayBackend::~GnomeDisplayBackend() {
     }
 }
 
+bool GnomeDisplayBackend::watchListens() {
+    std::lock_guard lock(watchMutex_);
+    return watch_ && watch_->watch->problem().empty();
+}
+
+void GnomeDisplayBackend::forgetKeptReading() {
+    std::lock_guard lock(keptMutex_);
+    kept_.reset();
+    ++keptEpoch_;
+}
+
 DisplaySnapshotReading GnomeDisplayBackend::readSnapshot() {
+    const bool listening = watchListens();
+    std::uint64_t epoch = 0;
+    {
+        std::lock_guard lock(keptMutex_);
+        if (listening && kept_) return *kept_;
+        if (!listening) kept_.reset();
+        epoch = keptEpoch_;
+    }
     DisplaySnapshotReading reading;
     const auto read = client_.readState();
     if (!read.state) {
@@ -362,10 +381,22 @@ DisplaySnapshotReading GnomeDisplayBackend::readSnapshot() {
     const auto allowed = client_.applyAllowed();
     reading.snapshot =
         gnomeSnapshotFromState(*read.state, readDrmConnectors(options_.drmClassFolder), allowed.allowed.value_or(true));
+    if (listening) {
+        std::lock_guard lock(keptMutex_);
+        if (keptEpoch_ == epoch) kept_ = reading;
+    }
     return reading;
 }
 
 DisplayApplyResult GnomeDisplayBackend::apply(const DesiredDisplayConfiguration& desired) {
+    // A reading made while the change is under way may be of either side of it: none is kept.
+    forgetKeptReading();
+    auto result = applyToGnome(desired);
+    forgetKeptReading();
+    return result;
+}
+
+DisplayApplyResult GnomeDisplayBackend::applyToGnome(const DesiredDisplayConfiguration& desired) {
     DisplayApplyResult result;
     const auto failed = [&](MutterCallOutcome outcome, std::string problem) {
         result.error = gnomeDisplayError(outcome);
@@ -450,7 +481,10 @@ bool GnomeDisplayBackend::startWatching(std::function<void()> changed) {
     }
     auto target = std::make_shared<WatchTarget>();
     target->changed = std::move(changed);
-    auto watch = client_.watchMonitorsChanged([target] { target->call(); });
+    auto watch = client_.watchMonitorsChanged([this, target] {
+        forgetKeptReading();
+        target->call();
+    });
     if (!watch->problem().empty()) return false;
     watch_ = RunningWatch{std::move(target), std::move(watch)};
     return true;

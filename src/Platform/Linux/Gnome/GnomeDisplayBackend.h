@@ -55,8 +55,9 @@ std::int32_t gnomeDisplayError(MutterCallOutcome outcome);
 // (org.gnome.Mutter.DisplayConfig). Changes are verified by GNOME before they are applied, so a
 // refused one leaves nothing behind; one for the session is applied temporarily, one for good
 // persistently, and a permanent configuration that changes nothing GNOME shows is stored alone
-// (persistently, without a verify), which keeps a change tried for the session. It has no cursor (Wayland keeps it to the compositor) and
-// never touches colour tables (GNOME's night light owns them).
+// (persistently, without a verify), which keeps a change tried for the session. While its watch
+// listens, a reading is kept until GNOME says its monitors changed. It has no cursor (Wayland
+// keeps it to the compositor) and never touches colour tables (GNOME's night light owns them).
 class GnomeDisplayBackend final : public DisplayConfigurationBackend {
 public:
     struct Options {
@@ -84,6 +85,9 @@ private:
         std::unique_ptr<MutterMonitorsChangedWatch> watch;
     };
     std::vector<RunningWatch> takeIdleRetiredWatchesLocked();
+    DisplayApplyResult applyToGnome(const DesiredDisplayConfiguration& desired);
+    bool watchListens();
+    void forgetKeptReading();
 
     Options options_;
     MutterDisplayConfigClient client_;
@@ -92,6 +96,13 @@ private:
     // Watches stopped from inside their own callback: their thread cannot wait for itself, so
     // they are let go from another call.
     std::vector<RunningWatch> retired_;
+    // While the watch listens, GNOME says every change of its monitors: the last reading is kept
+    // until it does (or this backend applies a change), so that every question between two
+    // changes is answered by one GetCurrentState. `keptEpoch_` moves on with each change told, so
+    // that a reading under way when one is told is not kept.
+    std::mutex keptMutex_;
+    std::optional<DisplaySnapshotReading> kept_;
+    std::uint64_t keptEpoch_ = 0;
 };
 
 } // namespace ulvo::platform

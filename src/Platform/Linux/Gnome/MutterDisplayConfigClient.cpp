@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <time.h>
@@ -28,37 +30,66 @@ bool mutterTextContains(const std::string& text, const char* words) {
     return text.find(words) != std::string::npos;
 }
 
-// One connection for one call, closed when it goes.
+// The process's connections to GNOME's display service, one per bus: every call of every client in
+// the process goes over it, one call at a time, bounded by its client's deadline. A connection the bus has closed
+// (the bus went away, the process forked) is opened afresh by the next call; a bus that cannot be
+// reached is tried again by every call.
+struct MutterSharedConnection {
+    std::mutex mutex;
+    std::shared_ptr<const SdBusLibrary> library;
+    sd_bus* connection = nullptr;
+};
+
+std::shared_ptr<MutterSharedConnection> mutterSharedConnection(const std::optional<std::string>& address) {
+    static std::mutex registryMutex;
+    // Never destroyed: a connection may be in use by a thread that outlives static destruction.
+    static auto* registry = new std::map<std::string, std::shared_ptr<MutterSharedConnection>>();
+    const std::lock_guard lock(registryMutex);
+    auto& entry = (*registry)[address ? "=" + *address : std::string()];
+    if (!entry) entry = std::make_shared<MutterSharedConnection>();
+    return entry;
+}
+
+// The process's connection, held for one call (or for the calls of one apply).
 class MutterBusCall {
 public:
-    MutterBusCall(const std::optional<std::string>& address, std::uint64_t timeout) {
+    MutterBusCall(const std::optional<std::string>& address, std::uint64_t timeout)
+        : shared_(mutterSharedConnection(address)), lock_(shared_->mutex) {
         std::string loadError;
-        library_ = SdBusLibrary::shared(&loadError);
-        if (!library_) {
+        if (!shared_->library) shared_->library = SdBusLibrary::shared(&loadError);
+        if (!shared_->library) {
             problem_ = {MutterCallOutcome::busUnreachable,
                         MutterProblemTexts::withGnomeReason(MutterProblemTexts::sessionBusUnreachable, loadError)};
             return;
         }
-        int result = 0;
-        connection_ = library_->openSessionBus(address, timeout, &result);
-        if (!connection_)
-            problem_ = {MutterCallOutcome::busUnreachable,
-                        std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")"};
-    }
-    ~MutterBusCall() {
-        if (connection_) library_->sd_bus_flush_close_unref(connection_);
+        const auto& bus = *shared_->library;
+        if (shared_->connection && bus.sd_bus_is_open(shared_->connection) <= 0) {
+            bus.sd_bus_flush_close_unref(shared_->connection);
+            shared_->connection = nullptr;
+        }
+        if (!shared_->connection) {
+            int result = 0;
+            shared_->connection = bus.openSessionBus(address, timeout, &result);
+            if (!shared_->connection) {
+                problem_ = {MutterCallOutcome::busUnreachable, std::string(MutterProblemTexts::sessionBusUnreachable) +
+                                                                   " (" + std::strerror(-result) + ")"};
+                return;
+            }
+        }
+        // This client's deadline for its calls.
+        bus.sd_bus_set_method_call_timeout(shared_->connection, timeout);
     }
     MutterBusCall(const MutterBusCall&) = delete;
     MutterBusCall& operator=(const MutterBusCall&) = delete;
 
-    const SdBusLibrary& bus() const { return *library_; }
-    sd_bus* connection() const { return connection_; }
+    const SdBusLibrary& bus() const { return *shared_->library; }
+    sd_bus* connection() const { return shared_->connection; }
     // Why the connection could not be made; outcome `done` when it was.
     const MutterCallProblem& problem() const { return problem_; }
 
 private:
-    std::shared_ptr<const SdBusLibrary> library_;
-    sd_bus* connection_ = nullptr;
+    std::shared_ptr<MutterSharedConnection> shared_;
+    std::unique_lock<std::mutex> lock_;
     MutterCallProblem problem_;
 };
 

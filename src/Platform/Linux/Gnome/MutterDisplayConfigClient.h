@@ -74,9 +74,10 @@ struct MutterApplyResult {
 class MutterMonitorsChangedWatch;
 
 // A client of GNOME's display service, org.gnome.Mutter.DisplayConfig on the session bus, through
-// sd-bus (opened with dlopen on first use). Each call opens its own connection and is bounded by
-// the call deadline, so no call hangs on a service that does not answer; the calls may be made
-// from any thread. It never calls GetCrtcGamma or SetCrtcGamma: GNOME's night light writes the
+// sd-bus (opened with dlopen on first use). The calls of every client in the process share one
+// connection per bus (a watch has one of its own, read on its thread), made on the first call and
+// made again after the bus closed it; each call is bounded by the call deadline, so no call hangs
+// on a service that does not answer. The calls may be made from any thread, and take turns. It never calls GetCrtcGamma or SetCrtcGamma: GNOME's night light writes the
 // same tables, nothing gives them back when Ulvo ends, and a compositor that ends itself on them
 // takes a Wayland session with it.
 class MutterDisplayConfigClient {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -682,6 +683,83 @@ TEST_F(GnomeDisplayBackendStandInTest, WithoutTheServiceTheSnapshotSaysWhy) {
     EXPECT_EQ(later.error, DisplayErrorCode::success);
     EXPECT_EQ(later.problem, "");
     EXPECT_EQ(later.snapshot.outputs.size(), 2u);
+}
+
+// What the stand-in was asked since `from`: how many GetCurrentState calls, how many reads of a
+// property, and over how many connections.
+struct GnomeBackendReadCount {
+    std::size_t states = 0;
+    std::size_t properties = 0;
+    std::size_t connections = 0;
+};
+GnomeBackendReadCount gnomeBackendReadsSince(const ulvo::test::StandInDisplayConfig& service, std::size_t from) {
+    GnomeBackendReadCount count;
+    std::set<std::string> senders;
+    const auto reads = service.reads();
+    for (std::size_t index = from; index < reads.size(); ++index) {
+        (reads[index].member == "GetCurrentState" ? count.states : count.properties) += 1;
+        senders.insert(reads[index].sender);
+    }
+    count.connections = senders.size();
+    return count;
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, TheCommandLineListsTheDisplaysOverOneConnectionWithOneReading) {
+    startService();
+    const auto listed = ulvo::test::runCommand({ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
+                                               {{"ULVO_PLATFORM", "gnome"},
+                                                {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                                {"WAYLAND_DISPLAY", ""},
+                                                {"XDG_SESSION_TYPE", "wayland"},
+                                                {"DISPLAY", ""},
+                                                {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
+                                                {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
+                                                {"XDG_CONFIG_HOME", (folder / "config").string()},
+                                                {"XDG_DATA_HOME", (folder / "data").string()},
+                                                {"XDG_STATE_HOME", (folder / "state").string()},
+                                                {"ULVO_SYSFS_ROOT", (folder / "no-sysfs").string()},
+                                                {"HOME", folder.path().string()},
+                                                {"TMPDIR", folder.path().string()}});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+    EXPECT_NE(listed.standardOutput.find("DP-1"), std::string::npos) << listed.standardOutput;
+    const auto count = gnomeBackendReadsSince(*service, 0);
+    EXPECT_EQ(count.connections, 1u) << "one connection for the whole command";
+    EXPECT_EQ(count.states, 1u) << "one GetCurrentState for one answer";
+    EXPECT_EQ(count.properties, 1u);
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, AChangeFromOutsideIsReadOnceForTheNoticeAndTheRefreshAfterIt) {
+    startService();
+    SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options()));
+    GnomeBackendChangeCounter notices;
+    const auto registration =
+        displays.registerReconfigurationCallback([&](DisplayID, DisplayChangeFlags) { notices.count(); });
+    ASSERT_EQ(registration.error, DisplayErrorCode::success);
+    ASSERT_TRUE(displays.startReconfigurationWatcher());
+    const auto from = service->reads().size();
+
+    const int seen = notices.seen();
+    ASSERT_TRUE(service->changeFromOutside());
+    ASSERT_TRUE(notices.waitForMoreThan(seen)) << "the change did not reach the display list";
+    // The refresh the notice starts asks every question of every display.
+    const auto names = displays.screens();
+    const auto list = displays.activeDisplayList();
+    ASSERT_EQ(list.displays.size(), 2u);
+    EXPECT_EQ(list.displays[0], connectorDisplayID("HDMI-1")) << "the change from outside is what is read";
+    for (const auto display : list.displays) {
+        (void)displays.isMain(display);
+        (void)displays.bounds(display);
+        (void)displays.currentMode(display);
+        (void)displays.allModes(display, true);
+        (void)displays.connectorName(display);
+        (void)displays.serialNumber(display);
+    }
+    EXPECT_EQ(names.size(), 2u);
+
+    const auto count = gnomeBackendReadsSince(*service, from);
+    EXPECT_EQ(count.states, 1u) << "one GetCurrentState for one change";
+    EXPECT_EQ(count.connections, 1u);
+    displays.stopReconfigurationWatcher();
 }
 
 TEST_F(GnomeDisplayBackendStandInTest, TheWatchTellsOfAChangeFromOutsideAndStopsWhenAsked) {

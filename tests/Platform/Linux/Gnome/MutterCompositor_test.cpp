@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -375,6 +376,58 @@ TEST_F(NestedMutterTest, ThroughUlvoModesAreListedWithRatesASwitchIsTriedThenKep
     EXPECT_EQ(gdbusLogicalMonitorOf(grown, "LVDS2")[0].get<std::int64_t>(),
               left[0].get<std::int64_t>() + larger->pixelWidth);
     EXPECT_EQ(displays.bounds(lvds1).width, static_cast<double>(larger->pixelWidth));
+}
+
+// A mode switched by the interface lasts while it runs: when it ends (or, after a crash, when the
+// next one starts) GNOME shows the mode from before, and nothing was ever stored for the next login.
+TEST_F(NestedMutterTest, AModeSwitchedThroughUlvoGoesBackWhenItEndsAndAfterACrashAndIsNeverStored) {
+    ulvo::test::TempDir run;
+    GnomeDisplayBackend::Options options;
+    options.busAddress = mutter().busAddress();
+    options.drmClassFolder = run / "no-drm";
+    const auto lvds2 = connectorDisplayID("LVDS2");
+    // The baseline the set-up stored, once GNOME has written it (it writes in the background):
+    // LVDS2 at 800x600.
+    const std::string lvds2At800 = "<serial>0xC0FFEE-2</serial>\n        </monitorspec>\n        <mode>\n"
+                                   "          <width>800</width>";
+    const auto storedBefore = mutter().storedConfigurationHolding(lvds2At800);
+    ASSERT_NE(storedBefore.find(lvds2At800), std::string::npos) << storedBefore;
+    const auto switchTo1024 = [&](SnapshotDisplayPlatform& displays) {
+        const auto modes = displays.allModes(lvds2, true);
+        ASSERT_TRUE(modes.has_value());
+        const auto wanted = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& mode) {
+            return mode.pixelWidth == 1024 && mode.pixelHeight == 768;
+        });
+        ASSERT_NE(wanted, modes->end());
+        ASSERT_EQ(displays.setMode(lvds2, *wanted), 0) << displays.lastConfigurationProblem();
+        ASSERT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS2"), "1024x768@60.000");
+    };
+
+    // Ended in order.
+    {
+        auto displays = std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
+        SnapshotDisplayModeRestoration restoration(displays, "gnome|nested");
+        EXPECT_EQ(restoration.keepRecord(run.path(), "instance"), RestorationReport{});
+        switchTo1024(*displays);
+        const auto report = restoration.giveBack();
+        EXPECT_EQ(report.restored, std::vector<std::string>{"LVDS2"});
+        EXPECT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS2"), "800x600@60.000");
+    }
+    // Ended without giving back, as a crash does: the next start does it.
+    {
+        auto crashed = std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
+        SnapshotDisplayModeRestoration restoration(crashed, "gnome|nested");
+        restoration.keepRecord(run.path(), "instance");
+        switchTo1024(*crashed);
+    }
+    {
+        auto next = std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
+        SnapshotDisplayModeRestoration restoration(next, "gnome|nested");
+        EXPECT_EQ(restoration.keepRecord(run.path(), "instance").restored, std::vector<std::string>{"LVDS2"});
+        EXPECT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS2"), "800x600@60.000");
+        restoration.giveBack();
+    }
+    EXPECT_EQ(mutter().storedConfiguration(), storedBefore) << "monitors.xml was never written for a mode switch";
 }
 
 } // namespace

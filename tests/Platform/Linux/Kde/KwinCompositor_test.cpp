@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -177,6 +178,39 @@ TEST_F(KwinCompositorTest, APositionAndAScaleChangedThroughUlvoAreWhatKdeShows) 
     SnapshotDisplayPlatform displays(backend);
     EXPECT_TRUE(displays.isMain(connectorDisplayID("Virtual-0")));
     EXPECT_EQ(displays.bounds(connectorDisplayID("Virtual-1")), (PlatformRect{-1280, 200, 1280, 720}));
+}
+
+// A scaled output runs a mode of more pixels than it takes room in the layout: Ulvo shows both,
+// and the pixels are the mode KDE's own tool lists as current.
+TEST_F(KwinCompositorTest, AScaledOutputsModeKeepsThePixelsKdeLists) {
+    const auto scaled = kwin().kscreenDoctor({"output.Virtual-1.scale.1.5"});
+    ASSERT_EQ(scaled.exitStatus, 0) << scaled.standardError;
+    const auto outputs = kwin().outputs();
+    const auto& virtual1 = outputs.at("Virtual-1");
+    ASSERT_DOUBLE_EQ(virtual1.at("scale").get<double>(), 1.5);
+    nlohmann::json current;
+    for (const auto& mode : virtual1.at("modes"))
+        if (mode.at("id") == virtual1.at("currentModeId")) current = mode;
+    ASSERT_TRUE(current.is_object()) << virtual1.dump();
+    const auto kdeWidth = current.at("size").at("width").get<std::int64_t>();
+    const auto kdeHeight = current.at("size").at("height").get<std::int64_t>();
+    const auto kdeRate = current.at("refreshRate").get<double>();
+
+    ulvo::test::TempDir dir;
+    std::string error;
+    const auto backend = KdeDisplayBackend::open(kwin().socketPath(), dir / "no-sysfs", &error);
+    ASSERT_TRUE(backend) << error;
+    SnapshotDisplayPlatform displays(backend);
+    const auto mode = displays.currentMode(connectorDisplayID("Virtual-1"));
+    ASSERT_TRUE(mode.has_value());
+    EXPECT_EQ(mode->pixelWidth, kdeWidth);
+    EXPECT_EQ(mode->pixelHeight, kdeHeight);
+    EXPECT_NEAR(mode->refreshRate, kdeRate, 0.01);
+    EXPECT_EQ(mode->width, static_cast<std::int64_t>(kdeWidth / 1.5)) << "the room it takes in the layout";
+    EXPECT_EQ(mode->height, static_cast<std::int64_t>(kdeHeight / 1.5));
+    const auto listed = displays.allModes(connectorDisplayID("Virtual-1"), true);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_NE(std::find(listed->begin(), listed->end(), *mode), listed->end()) << "the current mode is listed";
 }
 
 TEST_F(KwinCompositorTest, AWarmthChangeIsPlannedAsBlockedWithKdesReason) {

@@ -40,8 +40,12 @@ std::optional<std::string> textDescription(std::string_view tag) {
     if (tag.size() < 12) return std::nullopt;
     const std::uint32_t length = bigEndian32(tag, 8);
     if (length == 0 || length > tag.size() - 12) return std::nullopt;
-    std::string text(tag.substr(12, length));
-    if (auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+    auto ascii = tag.substr(12, length);
+    if (auto zero = ascii.find('\0'); zero != std::string_view::npos) ascii = ascii.substr(0, zero);
+    // Meant to be ASCII, but profiles carry Latin-1 there too ("©"): read as Latin-1, so that the
+    // description is always UTF-8 text.
+    std::string text;
+    for (const char byte : ascii) appendUtf8(text, static_cast<std::uint8_t>(byte));
     return text;
 }
 

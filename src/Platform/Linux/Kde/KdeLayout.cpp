@@ -97,7 +97,9 @@ DisplayConfigurationSnapshot kdeConfigurationSnapshot(
         output.identity.edid = device.edid.empty() && edidOf ? edidOf(device.name) : device.edid;
         output.builtin = isBuiltinConnectorName(device.name);
         output.enabled = device.enabled;
-        output.primary = primary == device.name;
+        // One display only, even where a compositor names two devices alike.
+        output.primary = primary == device.name && isActiveKdeDevice(device);
+        if (output.primary) primary.reset();
         for (const auto& mode : device.modes) {
             SnapshotMode entry;
             entry.number = static_cast<std::int32_t>(output.modes.size());

@@ -394,10 +394,14 @@ TEST_F(InterfaceOnSway, ItsWindowsOpenOnTheCompositorAndAnOpenURLBringsTheMainWi
     })) << running.standardError();
     ASSERT_TRUE(running.running()) << running.standardError();
     const auto windows = interfaceWindows(running.pid());
+    std::vector<std::string> titles;
     for (const auto& window : windows) {
         EXPECT_EQ(window.appID, "org.ulvo.Ulvo") << "sway finds the desktop file by it";
-        EXPECT_EQ(window.title, "Ulvo");
+        titles.push_back(window.title);
     }
+    // Each window has its own title, which a window switcher tells them apart by.
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Ulvo", "Ulvo Panel"}));
     const auto* mainWindow = mainWindowAmong(windows);
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_EQ(running.standardError().find("X11"), std::string::npos) << running.standardError();

@@ -89,8 +89,8 @@ TEST(BoundedFileRead, APipeStillBeingFilledIsReadToItsEndWithinItsTime) {
     std::thread writer([&ends] {
         // Written while the read waits (or before it starts): either way the read ends at the
         // writer's end, with everything it wrote.
-        (void)::write(ends[1], "late ", 5);
-        (void)::write(ends[1], "bytes", 5);
+        EXPECT_EQ(::write(ends[1], "late ", 5), 5);
+        EXPECT_EQ(::write(ends[1], "bytes", 5), 5);
         ::close(ends[1]);
     });
     const auto read = readFileBounded("/proc/self/fd/" + std::to_string(ends[0]), 100, ulvo::test::safety);

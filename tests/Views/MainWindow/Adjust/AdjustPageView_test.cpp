@@ -376,6 +376,8 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIs
 TEST_F(AdjustPageWithoutColorTablesTest, TheControlsThatCannotActAreDrawnDisabledAndSayWhy) {
     store().storedSettings().setLanguage(QuillaneLanguage::english);
     auto& page = buildPage(900, 1200, firstDisplayID());
+    page.fineTuningDisclosure().setAnimationDuration(0);
+    page.fineTuningDisclosure().setExpanded(true);
     settle();
     AdjustBasicAdjustmentCard& basic = page.basicCard();
     AdjustSecondaryControls& secondary = page.secondaryControls();
@@ -395,6 +397,8 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheControlsThatCannotActAreDrawnDisable
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.control->isVisibleTo(&page));
+        ASSERT_GT(c.control->height(), 0) << "drawn on the page";
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.control);
         ASSERT_NE(element, nullptr);
         EXPECT_TRUE(element->state().disabled);

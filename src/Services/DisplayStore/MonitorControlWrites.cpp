@@ -329,10 +329,13 @@ void MonitorControls::noteDDCWriteReadBack(const DDCWriteResult& result) {
     }
     auto& readBack = writeReadBacksAfterLease_[displayID];
     if (readBack.displayKey != context->displayKey) {
-        readBack = DDCWriteReadBack{context->displayKey, {}};
+        readBack = DDCWriteReadBack{context->displayKey, {}, {}};
     }
     if (std::find(readBack.codes.begin(), readBack.codes.end(), result.key.code) == readBack.codes.end()) {
         readBack.codes.push_back(result.key.code);
+    }
+    if (result.kind == DDCWriteRequestKind::emergencyRecovery) {
+        readBack.recoveryCodes.push_back(result.key.code);
     }
 }
 
@@ -353,18 +356,21 @@ void MonitorControls::startDDCWriteReadBacks(DisplayID displayID) {
         if (const auto status = ddcWriteLookup(state().ddcWriteStatuses.value(), DDCWriteKey{displayID, code})) {
             statusRequestID = status->requestID;
         }
+        const bool keepsStatusLine = std::find(readBack.recoveryCodes.begin(), readBack.recoveryCodes.end(), code) !=
+                                     readBack.recoveryCodes.end();
         store_.completeOnMain<DDCControlResult>(
             store_.dependencies().ddcController->read(displayID, code, CancellationToken()),
-            [displayID, code, key = readBack.displayKey, statusRequestID](DisplayStore& store,
-                                                                          const DDCControlResult& result) {
-                store.monitorControls().finishDDCWriteReadBack(displayID, code, key, statusRequestID, result);
+            [displayID, code, key = readBack.displayKey, statusRequestID,
+             keepsStatusLine](DisplayStore& store, const DDCControlResult& result) {
+                store.monitorControls().finishDDCWriteReadBack(displayID, code, key, statusRequestID, keepsStatusLine,
+                                                               result);
             });
     }
 }
 
 void MonitorControls::finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode code,
                                              const DDCCapabilityCacheKey& displayKey,
-                                             const std::optional<UUID>& statusRequestID,
+                                             const std::optional<UUID>& statusRequestID, bool keepsStatusLine,
                                              const DDCControlResult& result) {
     // Only for the monitor the write was made to, and only while no newer write of the control
     // has been asked for (that write's own result says what the monitor holds).
@@ -400,6 +406,9 @@ void MonitorControls::finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode cod
         DDCWriteStatus{status ? status->requestID : UUID::random(), key, DDCWriteStatusPhase::failed,
                        status ? status->requestedRawValue : std::uint16_t{0}, localizedString(store_.language(), text)};
     store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
+    if (keepsStatusLine) {
+        return;
+    }
     store_.reportStatus(text);
     store_.diagnosticReports().markStatusMessageDDCValues();
 }

@@ -253,7 +253,8 @@ private:
     void noteDDCWriteReadBack(const DDCWriteResult& result);
     void startDDCWriteReadBacks(DisplayID displayID);
     void finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode code, const DDCCapabilityCacheKey& displayKey,
-                                const std::optional<UUID>& statusRequestID, const DDCControlResult& result);
+                                const std::optional<UUID>& statusRequestID, bool keepsStatusLine,
+                                const DDCControlResult& result);
 
     // Store tests seed the evidence a probe or write would have left.
     friend struct DisplayStoreTestAccess;
@@ -271,6 +272,9 @@ private:
     struct DDCWriteReadBack {
         DDCCapabilityCacheKey displayKey;
         std::vector<DDCVCPCode> codes;
+        // Codes written by the emergency recovery: its own failure text, which names the monitor
+        // that was not reached, stays in the status line.
+        std::vector<DDCVCPCode> recoveryCodes;
     };
     std::map<DisplayID, DDCWriteReadBack> writeReadBacksAfterLease_;
 };

@@ -44,7 +44,9 @@ void distinguishTwinDisplays(std::vector<DisplaySnapshot>& snapshots,
     std::map<std::string, std::vector<std::size_t>> byIdentity;
     for (std::size_t index = 0; index < snapshots.size(); ++index)
         if (serialTexts[index]) byIdentity[DisplayIdentity::of(snapshots[index]).rawValue].push_back(index);
-    for (const auto& [identity, twins] : byIdentity) {
+    for (const auto& entry : byIdentity) {
+        // A plain reference: clang 14 lets no lambda capture a structured binding.
+        const std::vector<std::size_t>& twins = entry.second;
         if (twins.size() < 2) continue;
         const auto distinct = [&](const auto& valueOf) {
             std::set<std::string> seen;

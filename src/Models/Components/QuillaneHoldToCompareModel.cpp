@@ -13,18 +13,14 @@ void QuillaneHoldToCompareModel::beginIfNeeded(DisplayID displayID, bool isEnabl
 }
 
 void QuillaneHoldToCompareModel::pointerPressed(DisplayID displayID, bool isEnabled) {
-    pressAskedStore_ = false;
-    pointerMoved(displayID, isEnabled);
+    beginIfNeeded(displayID, isEnabled);
 }
 
 void QuillaneHoldToCompareModel::pointerMoved(DisplayID displayID, bool isEnabled) {
-    if (pressAskedStore_ || token_ || !isEnabled) return;
-    pressAskedStore_ = true;
     beginIfNeeded(displayID, isEnabled);
 }
 
 void QuillaneHoldToCompareModel::pointerReleased() {
-    pressAskedStore_ = false;
     endComparison();
 }
 

@@ -15,9 +15,8 @@ namespace ulvo {
 // the store to begin a temporary neutral comparison, keeps the token the store returns and hands
 // it back to end it. It saves nothing and keeps no other state.
 //
-// A pointer press asks the store at most once: when the store refuses (no token), further
-// movements of the same press do not ask again, so a display whose neutral write fails is not
-// written to on every pointer movement. The next press asks again.
+// A press, and every movement while it is held, asks the store when no comparison runs: a
+// store that refused (no token) is asked again at the next movement, and says again why.
 //
 // Main thread only; the two functions are called synchronously and must outlive the model.
 class QuillaneHoldToCompareModel {
@@ -49,8 +48,6 @@ private:
     Begin begin_;
     End end_;
     std::optional<Token> token_;
-    // Whether the press under way has already asked the store.
-    bool pressAskedStore_ = false;
 };
 
 // What the hold-to-compare control shows, for its state and the interface language.

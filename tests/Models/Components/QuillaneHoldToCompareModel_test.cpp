@@ -47,22 +47,24 @@ TEST(QuillaneHoldToCompareModelTest, HoldingComparesUntilReleaseWhereverThePoint
     EXPECT_EQ(store.ends.size(), 1u) << "nothing more to end";
 }
 
-TEST(QuillaneHoldToCompareModelTest, ARefusingStoreIsAskedOncePerPress) {
+// While held, a refusing store is asked again at every movement; once it accepts, movements ask
+// nothing more until the release ends the comparison.
+TEST(QuillaneHoldToCompareModelTest, ARefusingStoreIsAskedAgainAtEveryMovementWhileHeld) {
     CompareStoreCalls store;
     store.refuse = true;
     auto control = store.model();
     control.pointerPressed(2, true);
-    for (int move = 0; move < 20; ++move) control.pointerMoved(2, true);
-    EXPECT_EQ(store.begins.size(), 1u) << "no neutral write on every pointer movement";
+    for (int move = 0; move < 3; ++move) control.pointerMoved(2, true);
+    EXPECT_EQ(store.begins.size(), 4u) << "the press and each of the three movements";
     EXPECT_FALSE(control.isComparing());
-    control.pointerReleased();
-    EXPECT_TRUE(store.ends.empty()) << "nothing began, nothing ends";
 
-    // The next press asks again, and succeeds once the store accepts.
     store.refuse = false;
-    control.pointerPressed(2, true);
-    EXPECT_EQ(store.begins.size(), 2u);
+    control.pointerMoved(2, true);
     EXPECT_TRUE(control.isComparing());
+    for (int move = 0; move < 3; ++move) control.pointerMoved(2, true);
+    EXPECT_EQ(store.begins.size(), 5u) << "a running comparison asks nothing more";
+    control.pointerReleased();
+    EXPECT_EQ(store.ends.size(), 1u);
 }
 
 TEST(QuillaneHoldToCompareModelTest, KeysToggleAndEveryWayOutEndsTheComparison) {

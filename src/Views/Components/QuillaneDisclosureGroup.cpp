@@ -72,7 +72,7 @@ private:
 QuillaneDisclosureGroup::QuillaneDisclosureGroup(const QuillaneViewContext& context, const QString& title,
                                                  QWidget* content, bool expanded, QWidget* parent)
     : QWidget(parent), context_(context), content_(content), expanded_(expanded), chevronAngle_(expanded ? 90 : 0),
-      progress_(expanded ? 1 : 0) {
+      titleStyle_(QuillaneFontStyle::headline), progress_(expanded ? 1 : 0) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +98,11 @@ QuillaneDisclosureGroup::QuillaneDisclosureGroup(const QuillaneViewContext& cont
 }
 
 QuillaneDisclosureGroup::~QuillaneDisclosureGroup() = default;
+
+void QuillaneDisclosureGroup::setTitleStyle(QuillaneFontStyle style) {
+    titleStyle_ = style;
+    render();
+}
 
 QAbstractButton* QuillaneDisclosureGroup::titleButton() const {
     return titleRow_;
@@ -162,7 +167,7 @@ void QuillaneDisclosureGroup::settle() {
 }
 
 void QuillaneDisclosureGroup::render() {
-    titleRow_->setFont(context_.font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    titleRow_->setFont(context_.font(titleStyle_, QuillaneFontWeight::semibold));
     titleRow_->setAccessibleName(titleRow_->text());
     titleRow_->setAccessibleDescription(context_.text(expanded_ ? "펼쳐짐" : "접힘"));
     titleRow_->updateGeometry();

@@ -12,6 +12,7 @@ namespace ulvo {
 
 class QuillaneViewContext;
 class StoreBinding;
+enum class QuillaneFontStyle;
 
 // A collapsible section whose whole title row toggles it: a chevron (pointing right when
 // collapsed, down when expanded) and the title, then the content while expanded. A change turns
@@ -30,6 +31,9 @@ public:
     void setExpanded(bool expanded);
     bool isExpanded() const { return expanded_; }
     void setTitle(const QString& title);
+    // The text style of the title, at semibold weight; the headline style unless the owner
+    // chooses another (a group inside a card is captioned below the card's own title).
+    void setTitleStyle(QuillaneFontStyle style);
     // Places `below` under the title row, shown whether the group is open or not (a description
     // that belongs to the heading); the content follows it. The group takes ownership.
     void setBelowTitle(QWidget* below);
@@ -58,6 +62,7 @@ private:
     bool expanded_;
     double chevronAngle_;
     TitleRow* titleRow_ = nullptr;
+    QuillaneFontStyle titleStyle_;
     QVariantAnimation* animation_ = nullptr;
     double progress_;
     std::function<void(bool)> onExpandedChanged_;

@@ -46,6 +46,7 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
     recipeColumn->setContentsMargins(0, 6, 0, 0);
     recipeColumn->addWidget(recipePanel_);
     recipes_ = new QuillaneDisclosureGroup(context_, QString(), recipeHolder, false, card_);
+    recipes_->setTitleStyle(QuillaneFontStyle::caption);
     content->addWidget(recipes_);
 
     editor_ = new SettingsProfileScheduleEditor(context_, confirmation);
@@ -54,6 +55,7 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
     auto* overlay = new QGridLayout(scheduleArea);
     overlay->setContentsMargins(0, 0, 0, 0);
     schedules_ = new QuillaneDisclosureGroup(context_, QString(), editor_, false, scheduleArea);
+    schedules_->setTitleStyle(QuillaneFontStyle::caption);
     problemPill_ = new QuillaneStatusPill(QString(), QColor(), scheduleArea);
     overlay->addWidget(schedules_, 0, 0);
     overlay->addWidget(problemPill_, 0, 0, Qt::AlignTop | Qt::AlignRight);

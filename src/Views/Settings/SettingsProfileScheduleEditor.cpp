@@ -186,6 +186,9 @@ void SettingsProfileScheduleEditor::addProfileSchedule() {
     const auto& scenes = context_.state().customScenes.value();
     const auto identities = connectedIdentities();
     if (!ProfileScheduleEditor::canAdd(draft_, scenes, identities)) return;
+    // The button is disabled until a new name is typed, which would send the keyboard focus on to
+    // the next card: it goes to the name field, where the next schedule starts.
+    const bool addHadFocus = addButton_->hasFocus();
     context_.facets().schedules.saveProfileSchedule(unicode::trimmingWhitespaceAndNewlines(draft_.name), draft_.sceneID,
                                                     ProfileScheduleEditor::trigger(draft_));
     draft_.name.clear();
@@ -193,6 +196,7 @@ void SettingsProfileScheduleEditor::addProfileSchedule() {
     dailyTimeChosen_ = false;
     proposeDailyTime();
     ProfileScheduleEditor::normalizeSelection(draft_, scenes, identities);
+    if (addHadFocus) name_->setFocus(Qt::TabFocusReason);
     render();
 }
 
@@ -200,8 +204,8 @@ void SettingsProfileScheduleEditor::proposeDailyTime() {
     if (dailyTimeChosen_) return;
     const auto now = std::chrono::system_clock::to_time_t(context_.facets().displays.now());
     const QTime local = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now)).time();
-    draft_.hour = (local.hour() + 1) % 24;
-    draft_.minute = 0;
+    draft_.hour = local.hour();
+    draft_.minute = local.minute();
 }
 
 void SettingsProfileScheduleEditor::showEvent(QShowEvent* event) {

@@ -73,6 +73,7 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     note_ = makeSettingsImportLabel(detailsContent);
     detailsColumn->addWidget(note_);
     details_ = new QuillaneDisclosureGroup(context, QString(), detailsContent, false, card);
+    details_->setTitleStyle(QuillaneFontStyle::caption);
     card->contentLayout()->addWidget(details_);
     column->addWidget(card);
 

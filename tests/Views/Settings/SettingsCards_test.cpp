@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -129,6 +131,28 @@ TEST_F(SettingsCardsTest, TheProtectedLayoutIsSavedAtOnceButReplacedRestoredAndD
     EXPECT_FALSE(card.deleteLayoutButton().isVisible());
 }
 
+// A group inside a card is headed in the caption style, semibold, below the card's own title; the
+// heading is drawn in its title button's font.
+TEST_F(SettingsCardsTest, GroupsInsideCardsAreHeadedInTheCaptionStyle) {
+    view->show();
+    settle();
+    const QFont caption = context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    const QFont headline = context->font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold);
+    ASSERT_LT(caption.pointSizeF(), headline.pointSizeF());
+    const struct {
+        const char* name;
+        QuillaneDisclosureGroup& group;
+    } cases[] = {
+        {"automation recipes", view->automationCard().recipeGroup()},
+        {"profile schedules", view->automationCard().scheduleGroup()},
+    };
+    for (const auto& c : cases) {
+        const QFont drawn = c.group.titleButton()->font();
+        EXPECT_EQ(drawn.pointSizeF(), caption.pointSizeF()) << c.name;
+        EXPECT_EQ(drawn.weight(), caption.weight()) << c.name;
+    }
+}
+
 TEST_F(SettingsCardsTest, TheScheduleEditorAddsAValidDraftAndDeletesOnlyAfterConfirming) {
     view->show();
     settle();
@@ -177,18 +201,21 @@ TEST_F(SettingsCardsTest, TheScheduleEditorAddsAValidDraftAndDeletesOnlyAfterCon
     EXPECT_TRUE(state().profileSchedules.value().empty());
 }
 
-TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheNextWholeHourUntilATimeIsPicked) {
-    // The next whole hour after a moment read around the check (an hour may turn meanwhile).
-    const auto nextWholeHour = [] { return QTime((QTime::currentTime().hour() + 1) % 24, 0); };
-    const QTime before = nextWholeHour();
+TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheCurrentTimeUntilATimeIsPicked) {
+    // The current hour and minute, read around the check (a minute may turn meanwhile).
+    const auto currentMinute = [] {
+        const QTime now = QTime::currentTime();
+        return QTime(now.hour(), now.minute());
+    };
+    const QTime before = currentMinute();
     view->show();
     settle();
     auto& editor = view->automationCard().scheduleEditor();
     const QTime shown = editor.timePicker().time();
-    const QTime after = nextWholeHour();
+    const QTime after = currentMinute();
     EXPECT_TRUE(shown == before || shown == after) << shown.toString().toStdString();
-    EXPECT_EQ(shown.minute(), 0);
     EXPECT_EQ(editor.draft().hour, shown.hour()) << "what is shown is what would be saved";
+    EXPECT_EQ(editor.draft().minute, shown.minute());
 
     // A time the user picked stays, also when the window is shown again later.
     editor.timePicker().setTime(QTime(6, 45));
@@ -199,17 +226,26 @@ TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheNextWholeHourUntilATimeIsP
     EXPECT_EQ(editor.draft().hour, 6);
     EXPECT_EQ(editor.draft().minute, 45);
 
-    // Once that schedule is added, the next draft proposes the coming hour again.
+    // Once that schedule is added, the next draft proposes the current time again, and the
+    // keyboard focus that pressed the button goes to the name field of the next schedule.
     editor.nameField().setText(QStringLiteral("아침"));
     emit editor.nameField().textEdited(editor.nameField().text());
     settle();
     ASSERT_TRUE(editor.addButton().isEnabled()) << editor.validationLabel().text().toStdString();
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    editor.addButton().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(editor.addButton().hasFocus());
+    const QTime beforeAdd = currentMinute();
     editor.addButton().click();
     settle();
     ASSERT_EQ(state().profileSchedules.value().size(), 1u);
     const QTime proposed = editor.timePicker().time();
-    EXPECT_EQ(proposed.minute(), 0);
-    EXPECT_NE(proposed, QTime(6, 45));
+    EXPECT_TRUE(proposed == beforeAdd || proposed == currentMinute()) << proposed.toString().toStdString();
+    EXPECT_TRUE(editor.nameField().hasFocus()) << "focus went to "
+                                               << (QApplication::focusWidget()
+                                                       ? QApplication::focusWidget()->metaObject()->className()
+                                                       : "nothing");
 }
 
 // The time field and the list of schedules read one clock, the language's: "10:00 PM" beside

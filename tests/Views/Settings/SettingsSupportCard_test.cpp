@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <nlohmann/json.hpp>
 
 #include "Support/Fakes/FakeAtomicFileWriter.h"
@@ -60,6 +62,9 @@ protected:
 
 TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSavesOnlyWhenThatWorked) {
     EXPECT_FALSE(card->details().isExpanded());
+    // The group of details is headed in the caption style, below the card's own title.
+    EXPECT_EQ(card->details().titleButton()->font().pointSizeF(),
+              context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold).pointSizeF());
     EXPECT_FALSE(card->action(1).isVisibleTo(view.get())) << "detailed reports wait behind the group";
     card->action(0).button().click();
     settle();

@@ -64,6 +64,7 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
     setup_->setSpacing(10);
     disclosure_ = new QuillaneDisclosureGroup(context, context.text("SDR/HDR 자동 전환 설정"), setupContent,
                                               environment_.pageState.showsSDRHDRSetup, this);
+    disclosure_->setTitleStyle(QuillaneFontStyle::caption);
     disclosure_->setOnExpandedChanged([this](bool expanded) {
         environment_.pageState.showsSDRHDRSetup = expanded;
         environment_.didChangePageState();

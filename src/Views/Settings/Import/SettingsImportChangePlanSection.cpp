@@ -69,6 +69,7 @@ SettingsImportChangePlanSection::SettingsImportChangePlanSection(const QuillaneV
     linesLayout_->setContentsMargins(0, 8, 0, 0);
     linesLayout_->setSpacing(8);
     details_ = new QuillaneDisclosureGroup(context_, QString(), linesBox, false, panel_);
+    details_->setTitleStyle(QuillaneFontStyle::caption);
     column->addWidget(details_);
 }
 

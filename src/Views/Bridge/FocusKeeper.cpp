@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -197,6 +198,14 @@ void FocusKeeper::giveBack(const Kept& kept) {
         if (target) FocusReturnOnEnable::install(*target);
     }
     restoreScroll();
+}
+
+void focusOpenedTextField(QLineEdit& field) {
+    QTimer::singleShot(0, &field, [opened = &field] {
+        if (!opened->isVisible()) return;
+        opened->setFocus(Qt::OtherFocusReason);
+        opened->selectAll();
+    });
 }
 
 } // namespace ulvo

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QLineEdit;
 class QScrollBar;
 class QWidget;
 
@@ -76,5 +77,11 @@ private:
 
     std::vector<Kept> kept_;
 };
+
+// Gives a text field that a render has just opened (a name being typed) the keyboard focus, with its
+// text selected. It happens on the next turn: a keeper around the render would otherwise hand the
+// focus back to the control that opened the field. Nothing happens when the field is gone or hidden
+// by then.
+void focusOpenedTextField(QLineEdit& field);
 
 } // namespace ulvo

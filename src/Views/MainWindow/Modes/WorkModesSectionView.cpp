@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -73,22 +72,14 @@ QMenu* WorkModesSectionView::cardMenu(const std::string& sceneID) const {
 }
 
 void WorkModesSectionView::render() {
-    // A name field that has just opened takes the keyboard focus, so the user types the name at
-    // once. It is given on the next turn, after the render and the focus keeping around it, which
-    // would hand the focus back to the control that opened the field.
+    // A name field that has just opened takes the keyboard focus, so the user types the name at once.
     const bool hadNamingField = namingField_ != nullptr;
     const bool hadRenameField = renameField_ != nullptr;
     rebuild();
     QLineEdit* opened = !hadRenameField && renameField_   ? renameField_
                         : !hadNamingField && namingField_ ? namingField_
                                                           : nullptr;
-    if (opened) {
-        QTimer::singleShot(0, opened, [opened] {
-            if (!opened->isVisible()) return;
-            opened->setFocus(Qt::OtherFocusReason);
-            opened->selectAll();
-        });
-    }
+    if (opened) focusOpenedTextField(*opened);
 }
 
 void WorkModesSectionView::rebuild() {

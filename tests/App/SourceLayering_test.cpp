@@ -1,0 +1,198 @@
+// The layer order and the include rules of the source tree, read from the includes:
+//   Foundation → Platform → the DDC C library → Models → Services → Views → App,
+// where App/Composition (the production object graph, no Qt) sits under the views. A file may
+// include its own layer and the layers below it. Below the views nothing includes Qt; views never
+// include the whole store (only its state and the facets they call); and the JSON library's full
+// header is included by headers only where a coding template must look inside a value.
+//
+// The checker is run on a small tree of its own first, one breach per rule, so that a rule that
+// stopped finding anything fails here rather than passing over the real tree.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IncludeBreach {
+    std::string file;    // relative to src/
+    std::string include; // as written between the quotes or brackets
+    std::string rule;
+
+    bool operator==(const IncludeBreach&) const = default;
+};
+
+// The rank of a file or include path inside src/, from its first folders; std::nullopt for a
+// path outside the layers (a generated protocol header, a file of the same folder).
+std::optional<int> layerRankOfSourcePath(const std::string& path) {
+    const auto startsWith = [&](const char* prefix) { return path.rfind(prefix, 0) == 0; };
+    if (startsWith("Foundation/") || startsWith("Resources/")) return 0;
+    if (startsWith("Platform/")) return 1;
+    if (startsWith("QuillaneDDC/")) return 2;
+    if (startsWith("Models/")) return 3;
+    if (startsWith("Services/")) return 4;
+    if (startsWith("App/Composition/")) return 5;
+    if (startsWith("Views/")) return 6;
+    if (startsWith("App/")) return 7;
+    return std::nullopt;
+}
+
+const char* layerNameOfRank(int rank) {
+    static const char* const names[] = {"Foundation", "Platform",        "the DDC library", "Models",
+                                        "Services",   "App/Composition", "Views",           "App"};
+    return names[rank];
+}
+
+// The headers that may include the JSON library's full header: coding templates that must look
+// inside a value. Every other header declares its coding functions with json_fwd.hpp.
+const std::set<std::string>& headersAllowedTheFullJSONHeader() {
+    static const std::set<std::string> allowed = {
+        "Models/DDC/JSONIntegerDecoding.h",
+        "Models/Presets/SavedRecordCoding.h",
+        "Models/Diagnostics/QuillaneDiagnosticJSON.h",
+    };
+    return allowed;
+}
+
+bool isInterfaceFile(const std::string& path) {
+    return path.rfind("Views/", 0) == 0 || path.rfind("App/Interface/", 0) == 0 ||
+           path == "App/UlvoInterfaceEntry.cpp";
+}
+
+std::vector<IncludeBreach> includeBreachesOfFile(const std::string& path, std::istream& text) {
+    std::vector<IncludeBreach> breaches;
+    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
+    const std::optional<int> ownRank = layerRankOfSourcePath(path);
+    const bool isHeader = path.size() > 2 && path.compare(path.size() - 2, 2, ".h") == 0;
+    std::string line;
+    while (std::getline(text, line)) {
+        std::smatch match;
+        if (!std::regex_search(line, match, includeLine)) continue;
+        const bool quoted = match[1] == "\"";
+        const std::string include = match[2];
+        if (quoted) {
+            const std::optional<int> includedRank = layerRankOfSourcePath(include);
+            if (ownRank && includedRank && *includedRank > *ownRank)
+                breaches.push_back({path, include,
+                                    std::string(layerNameOfRank(*ownRank)) + " includes " +
+                                        layerNameOfRank(*includedRank) + ", a layer above it"});
+            if (path.rfind("Views/", 0) == 0 && include == "Services/DisplayStore/DisplayStore.h")
+                breaches.push_back({path, include,
+                                    "a view includes the whole store instead of its state and the facets it calls"});
+            if (headersAllowedTheFullJSONHeader().count(include) && isHeader)
+                breaches.push_back({path, include, "a header includes a JSON coding template"});
+        } else {
+            // <QWidget>, <QtCore/QString>, <QtDBus/QDBusConnection>: Qt's headers by either form.
+            const bool qtHeader = include.rfind("Qt", 0) == 0 ||
+                                  (include.rfind('Q', 0) == 0 && include.find('/') == std::string::npos);
+            if (qtHeader && ownRank && !isInterfaceFile(path))
+                breaches.push_back({path, include, "Qt is included below the interface"});
+            if (include == "nlohmann/json.hpp" && isHeader && !headersAllowedTheFullJSONHeader().count(path))
+                breaches.push_back({path, include, "a header includes the full JSON header instead of json_fwd.hpp"});
+        }
+    }
+    return breaches;
+}
+
+std::vector<IncludeBreach> includeBreachesUnder(const fs::path& sourceRoot) {
+    std::vector<IncludeBreach> breaches;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".h" && extension != ".cpp" && extension != ".c") continue;
+        const std::string relative = entry.path().lexically_relative(sourceRoot).generic_string();
+        std::ifstream file(entry.path());
+        const auto found = includeBreachesOfFile(relative, file);
+        breaches.insert(breaches.end(), found.begin(), found.end());
+    }
+    std::sort(breaches.begin(), breaches.end(),
+              [](const IncludeBreach& a, const IncludeBreach& b) { return a.file + a.include < b.file + b.include; });
+    return breaches;
+}
+
+std::string describedBreaches(const std::vector<IncludeBreach>& breaches) {
+    std::ostringstream text;
+    for (const auto& breach : breaches)
+        text << "  src/" << breach.file << " includes \"" << breach.include << "\": " << breach.rule << '\n';
+    return text.str();
+}
+
+class SourceLayeringFixtureTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("ulvo-test-layering-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void write(const std::string& relative, const std::string& text) {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative) << text;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) {
+    struct Case {
+        const char* file;
+        const char* include;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"Foundation/Clock.h", "\"Platform/Display.h\"", "Foundation includes Platform, a layer above it"},
+        {"Platform/Linux/Backlight.cpp", "\"Models/Brightness.h\"", "Platform includes Models, a layer above it"},
+        {"Models/Preset.cpp", "\"Services/CLI/CLI.h\"", "Models includes Services, a layer above it"},
+        {"Services/Store.cpp", "\"Views/Panel/Panel.h\"", "Services includes Views, a layer above it"},
+        {"App/Composition/Graph.cpp", "\"App/Interface/Tray.h\"", "App/Composition includes App, a layer above it"},
+        {"Views/Panel/Panel.cpp", "\"App/Interface/Tray.h\"", "Views includes App, a layer above it"},
+        {"Views/Panel/Row.cpp", "\"Services/DisplayStore/DisplayStore.h\"",
+         "a view includes the whole store instead of its state and the facets it calls"},
+        {"Services/Sync.cpp", "<QObject>", "Qt is included below the interface"},
+        {"Models/Text.cpp", "<QtCore/QString>", "Qt is included below the interface"},
+        {"Models/Record.h", "<nlohmann/json.hpp>", "a header includes the full JSON header instead of json_fwd.hpp"},
+        {"Models/Record2.h", "\"Models/Presets/SavedRecordCoding.h\"", "a header includes a JSON coding template"},
+    };
+    for (const auto& c : cases) write(c.file, std::string("#pragma once\n#include ") + c.include + "\n");
+    // What the rules allow: the layer's own and lower layers, Qt in the interface, the full JSON
+    // header in a source file and in the coding templates, and files outside the layers.
+    write("Services/Allowed.cpp", "#include \"Services/Store.h\"\n#include \"Models/Preset.h\"\n"
+                                  "#include \"Foundation/Clock.h\"\n#include <nlohmann/json.hpp>\n#include <vector>\n");
+    write("Views/Allowed.cpp", "#include <QWidget>\n#include \"Services/DisplayStore/DisplayStoreState.h\"\n");
+    write("App/Interface/Allowed.cpp", "#include <QApplication>\n#include \"Views/Panel/Panel.h\"\n");
+    write("Models/Presets/SavedRecordCoding.h", "#include <nlohmann/json.hpp>\n");
+    write("Platform/Linux/Wayland/Allowed.cpp", "#include \"wlr-output-management-unstable-v1-client-protocol.h\"\n");
+    write("QuillaneDDC/Allowed.c", "#include \"Platform/I2C.h\"\n");
+
+    const auto breaches = includeBreachesUnder(root_);
+    std::vector<IncludeBreach> expected;
+    for (const auto& c : cases) {
+        std::string include = c.include;
+        expected.push_back({c.file, include.substr(1, include.size() - 2), c.rule});
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const IncludeBreach& a, const IncludeBreach& b) { return a.file + a.include < b.file + b.include; });
+    EXPECT_EQ(breaches, expected) << "found:\n" << describedBreaches(breaches);
+}
+
+TEST(SourceLayering, TheSourceTreeKeepsItsLayersAndIncludeRules) {
+    const fs::path sourceRoot = fs::path(ULVO_SOURCE_DIR) / "src";
+    ASSERT_TRUE(fs::is_directory(sourceRoot / "Foundation")) << sourceRoot;
+    const auto breaches = includeBreachesUnder(sourceRoot);
+    EXPECT_TRUE(breaches.empty()) << breaches.size() << " include(s) break the layering:\n"
+                                  << describedBreaches(breaches);
+}
+
+} // namespace

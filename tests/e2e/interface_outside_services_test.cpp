@@ -174,6 +174,9 @@ std::vector<std::string> processesMarkedWith(const std::string& marker) {
 // Without a session bus the D-Bus client library would launch one (dbus-launch and a dbus-daemon
 // that outlive Ulvo); the interface starts none.
 TEST(InterfaceOutsideServices, WithoutASessionBusNoneIsLaunched) {
+    // Without dbus-launch the client library could not have launched a bus, and the check below
+    // would pass whatever the interface did.
+    if (!std::filesystem::exists("/usr/bin/dbus-launch")) GTEST_SKIP() << "dbus-launch (dbus-x11) is not installed";
     std::string problem;
     const auto xvfb = test::XvfbKeyboardServer::start(&problem);
     if (!xvfb) GTEST_SKIP() << "no Xvfb: " << problem;
@@ -186,8 +189,6 @@ TEST(InterfaceOutsideServices, WithoutASessionBusNoneIsLaunched) {
     EXPECT_EQ(result.standardError.find("session bus"), std::string::npos)
         << "no bus at all is no fault: " << result.standardError;
     EXPECT_EQ(processesMarkedWith(marker), std::vector<std::string>{}) << "left running by the start";
-    if (!std::filesystem::exists("/usr/bin/dbus-launch"))
-        std::cout << "note: dbus-launch is not installed here, so the client library could not have launched a bus\n";
 }
 
 // Plain Xvfb (no -noreset, as xvfb-run starts it) resets when its last client leaves; a start

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -133,6 +134,78 @@ TEST(InterfaceOutsideServices, ASilentSessionBusNeitherHoldsTheStartNorDeafensIt
         const bool ended = endsWithin(interface.pid(), 10s);
         interface.stop();
         EXPECT_TRUE(ended) << "deaf to SIGTERM: " << interface.standardError();
+    }
+}
+
+// Waits, without polling, until the file at `path` holds `text` or `bound` passes: the file is
+// read again each time one in its folder is made or written (it may not exist yet).
+bool fileComesToHold(const std::filesystem::path& path, const std::string& text, std::chrono::milliseconds bound) {
+    const auto holds = [&] {
+        std::ifstream file(path);
+        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return content.find(text) != std::string::npos;
+    };
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0) return false;
+    ::inotify_add_watch(watch, path.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    bool found = holds();
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd entry{watch, POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 1))) > 0) {
+            char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+        found = holds();
+    }
+    ::close(watch);
+    return found;
+}
+
+// SIGTERM at each moment of the start ends the interface promptly: once its signal handling is
+// installed (after the toolkit is ready, before the platform is opened and anything is changed)
+// with status 0, as Quit does, and before that by the signal itself.
+TEST(InterfaceOutsideServices, SigtermAtEveryMomentOfTheStartEndsIt) {
+    std::string problem;
+    const auto xvfb = test::XvfbKeyboardServer::start(&problem);
+    if (!xvfb) GTEST_SKIP() << "no Xvfb: " << problem;
+    struct Moment {
+        const char* line;
+        bool handled;
+    };
+    const Moment moments[] = {
+        {"start-up interface library loaded", false},
+        {"start-up toolkit ready", false},
+        {"start-up platform opened", true},
+        {"start-up saved settings read", true},
+        {"start-up store made", true},
+        {"start-up windows built", true},
+        {"start-up main window opened", true},
+        {"first window shown", true},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.line);
+        test::TempDir dir;
+        const auto output = dir / "output";
+        std::filesystem::create_directories(output);
+        test::BackgroundProcess interface(
+            {ULVO_EXECUTABLE},
+            interfaceOnX11(dir, xvfb->display(), {{"ULVO_INTERFACE_SMOKE_TEST", ""}, {"ULVO_REPORT_FIRST_WINDOW", "1"}}),
+            output);
+        // Where BackgroundProcess writes the standard error.
+        const auto errorFile = output / "background-stderr";
+        ASSERT_TRUE(fileComesToHold(errorFile, moment.line, 30s)) << interface.standardError();
+        ::kill(interface.pid(), SIGTERM);
+        const bool ended = endsWithin(interface.pid(), 10s);
+        const int status = interface.stop();
+        EXPECT_TRUE(ended) << "still running 10 s after SIGTERM: " << interface.standardError();
+        if (moment.handled)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << interface.standardError();
+        else
+            EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM))
+                << status << "\n" << interface.standardError();
     }
 }
 

@@ -55,7 +55,7 @@ struct PresetCommand {
         list.insert(list.end(), preferences.customPresets.begin(), preferences.customPresets.end());
         return list;
     }
-    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list) {
+    static AutomationLookupResult<Item> resolve(const std::string& query, const std::vector<Item>& list) {
         return CLISafeApplyResolution::resolvePreset(query, list);
     }
 };
@@ -73,7 +73,7 @@ struct SceneCommand {
         list.insert(list.end(), preferences.customScenes.begin(), preferences.customScenes.end());
         return list;
     }
-    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list) {
+    static AutomationLookupResult<Item> resolve(const std::string& query, const std::vector<Item>& list) {
         return CLISafeApplyResolution::resolveScene(query, list);
     }
 };
@@ -81,7 +81,7 @@ struct SceneCommand {
 template <typename Command>
 std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::string>& arguments) {
     using Item = typename Command::Item;
-    using Resolution = CLILookupResolution<Item>;
+    using Resolution = AutomationLookupResult<Item>;
 
     const auto parsed = QuillaneCLI::parseOptions(arguments);
     const bool json = parsed.options.json;

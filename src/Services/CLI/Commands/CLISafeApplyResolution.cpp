@@ -11,18 +11,18 @@ namespace ulvo::CLISafeApplyResolution {
 namespace {
 
 template <typename Item>
-CLILookupResolution<Item> resolveByIdOrName(const std::string& query, const std::vector<Item>& items) {
+AutomationLookupResult<Item> resolveByIdOrName(const std::string& query, const std::vector<Item>& items) {
     for (const auto& item : items) {
-        if (item.id == query) return {typename CLILookupResolution<Item>::Success{item}};
+        if (item.id == query) return {typename AutomationLookupResult<Item>::Success{item}};
     }
     const std::string wanted = normalizedName(query);
     std::vector<Item> matches;
     for (const auto& item : items) {
         if (normalizedName(item.name) == wanted) matches.push_back(item);
     }
-    if (matches.empty()) return {typename CLILookupResolution<Item>::Missing{}};
-    if (matches.size() == 1) return {typename CLILookupResolution<Item>::Success{std::move(matches.front())}};
-    return {typename CLILookupResolution<Item>::Ambiguous{std::move(matches)}};
+    if (matches.empty()) return {typename AutomationLookupResult<Item>::Missing{}};
+    if (matches.size() == 1) return {typename AutomationLookupResult<Item>::Success{std::move(matches.front())}};
+    return {typename AutomationLookupResult<Item>::Ambiguous{std::move(matches)}};
 }
 
 template <typename Item, typename Describe>

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "Models/Automation/AutomationLookupResult.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
@@ -13,30 +14,10 @@
 
 namespace ulvo {
 
-// The outcome of looking a name up on the command line: the one match, every match (in list
-// order) when the name is not unique, or nothing.
-template <typename Item>
-struct CLILookupResolution {
-    struct Success {
-        Item match;
-        bool operator==(const Success&) const = default;
-    };
-    struct Ambiguous {
-        std::vector<Item> candidates;
-        bool operator==(const Ambiguous&) const = default;
-    };
-    struct Missing {
-        bool operator==(const Missing&) const = default;
-    };
-
-    std::variant<Success, Ambiguous, Missing> value;
-
-    bool operator==(const CLILookupResolution&) const = default;
-};
-
-using PresetResolution = CLILookupResolution<DisplayPreset>;
-using SceneResolution = CLILookupResolution<DisplayScene>;
-using DisplayResolution = CLILookupResolution<DisplaySnapshot>;
+// A name looked up on the command line finds what an automation request naming it finds.
+using PresetResolution = AutomationLookupResult<DisplayPreset>;
+using SceneResolution = AutomationLookupResult<DisplayScene>;
+using DisplayResolution = AutomationLookupResult<DisplaySnapshot>;
 
 // The target of a safe apply, or the refusal to print (always a usage error).
 struct CLISafeApplyTargetChoice {

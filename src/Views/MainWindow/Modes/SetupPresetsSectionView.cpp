@@ -43,19 +43,38 @@ public:
     void setArrangements(QWidget* wide, QWidget* compact) {
         wide_ = wide;
         compact_ = compact;
-        arrange(width());
+        arrange();
     }
     QWidget* shownArrangement() const { return wide_ && wide_->isVisibleTo(this) ? wide_ : compact_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        arrange(event->size().width());
+        arrange();
     }
 
 private:
-    void arrange(int width) {
+    // Showing an arrangement lays the layouts out at once, which can resize this row again from inside
+    // the switch: the inner resize is only noted, and the row is arranged again for the width it
+    // ends with, so a decision taken for a width it no longer has never overrides a newer one.
+    void arrange() {
         if (!wide_ || !compact_) return;
+        if (arranging_) {
+            rearrange_ = true;
+            return;
+        }
+        arranging_ = true;
+        // A width that settles takes two passes; the bound only guards against a layout that
+        // keeps changing the width back and forth.
+        for (int pass = 0; pass < 4; ++pass) {
+            rearrange_ = false;
+            arrangeFor(width());
+            if (!rearrange_) break;
+        }
+        arranging_ = false;
+    }
+
+    void arrangeFor(int width) {
         const bool fits = setupPresetTextMinimumWidth + layout_->spacing() + wide_->sizeHint().width() <= width;
         QWidget* shown = fits ? wide_ : compact_;
         QWidget* hidden = fits ? compact_ : wide_;
@@ -87,6 +106,8 @@ private:
     QHBoxLayout* layout_;
     QWidget* wide_ = nullptr;
     QWidget* compact_ = nullptr;
+    bool arranging_ = false;
+    bool rearrange_ = false;
 };
 
 const char* setupPresetRowActionKey(SetupPresetRowAction action) {

@@ -12,8 +12,13 @@ namespace ulvo {
 int settingsImportUnwrappedWidth(const QLabel& label) {
     const QFontMetrics metrics(label.font());
     int width = 0;
-    for (const QString& line : label.text().split(QLatin1Char('\n')))
-        width = std::max(width, metrics.horizontalAdvance(line));
+    // The label lays its lines out as the bounding box of the shaped text, which a glyph's
+    // fractional advance can make a pixel wider than the rounded advance (a bold "4" in Noto Sans).
+    const QRect unbounded(0, 0, 1 << 20, 1 << 20);
+    for (const QString& line : label.text().split(QLatin1Char('\n'))) {
+        width = std::max({width, metrics.horizontalAdvance(line),
+                          metrics.boundingRect(unbounded, Qt::TextWordWrap | label.alignment(), line).width()});
+    }
     const QMargins margins = label.contentsMargins();
     // One pixel for fractional advances, which the label rounds up when it draws. An indent of -1
     // means none.

@@ -825,10 +825,12 @@ TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAnd
         EXPECT_TRUE(button.isNull()) << "the row was built again";
         EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.wideTitle)) << focusedText();
 
-        // The row narrower than its wide buttons need, as a narrow window makes it; the page's
-        // layout gives it its width back when it settles.
+        // The row narrower than its wide buttons need (as the largest text in a narrow window
+        // makes it), and then given its width back.
         QWidget* row = setups.rows().front();
-        row->resize(260, row->height());
+        row->setMaximumWidth(260);
+        settle();
+        ASSERT_EQ(row->width(), 260);
         QPushButton* rename = setups.rowButton(saved.id, "수정");
         ASSERT_TRUE(!rename || !rename->isVisible()) << "the row still shows its wide buttons";
         if (focusCase.narrowTitle) {
@@ -837,9 +839,25 @@ TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAnd
             EXPECT_EQ(focusedText(), "More");
         }
 
+        row->setMaximumWidth(QWIDGETSIZE_MAX);
         settle();
         rename = setups.rowButton(saved.id, "수정");
         ASSERT_TRUE(rename && rename->isVisible()) << "the row stays compact";
+        for (auto* more : row->findChildren<QToolButton*>()) {
+            EXPECT_FALSE(more->isVisible()) << "the compact buttons stay beside the wide ones";
+        }
+        EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.wideAgainTitle)) << focusedText();
+
+        // A narrow width the page's layout takes back at once: showing the compact buttons lays
+        // the page out from inside the resize, which had left the row with both arrangements
+        // shown, or with the compact one at full width.
+        row->resize(260, row->height());
+        settle();
+        rename = setups.rowButton(saved.id, "수정");
+        ASSERT_TRUE(rename && rename->isVisible()) << "the row stays compact at " << row->width() << " px";
+        for (auto* more : row->findChildren<QToolButton*>()) {
+            EXPECT_FALSE(more->isVisible()) << "the compact buttons stay beside the wide ones";
+        }
         EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.wideAgainTitle)) << focusedText();
     }
 }

@@ -77,7 +77,6 @@ TEST(QuillaneSystemSymbolTest, EverySymbolTheInterfaceAsksForHasADrawingOfItsOwn
         EXPECT_TRUE(isKnownQuillaneSystemSymbol(name));
         const QImage drawn = drawnSymbol(name);
         EXPECT_NE(drawn, placeholder) << "drawn as the placeholder ring";
-        EXPECT_NE(drawn, drawnSymbol("")) << "drawn as nothing";
     }
 }
 

@@ -144,6 +144,8 @@ TEST_F(SettingsViewTest, TheOpenMainWindowButtonShowsTheWindowSymbolBeforeItsLab
         QPainter painter(&alone);
         paintQuillaneSystemSymbol(painter, "macwindow", QRectF(0, 0, line, line), Qt::black);
     }
+    // The capsule's fill, above the middle of the label's line.
+    const QRgb fill = drawn.pixel(button.width() / 2, (button.height() - line) / 2 - 2);
     int symbolInk = 0;
     int matched = 0;
     for (int x = 0; x < alone.width(); ++x) {
@@ -151,7 +153,7 @@ TEST_F(SettingsViewTest, TheOpenMainWindowButtonShowsTheWindowSymbolBeforeItsLab
             if (qAlpha(alone.pixel(x, y)) < 200) continue;
             ++symbolInk;
             const QPoint at = symbolArea.topLeft() + QPoint(x, y);
-            if (drawn.pixel(at) != drawn.pixel(symbolLeft - 3, button.height() / 2)) ++matched;
+            if (drawn.pixel(at) != fill) ++matched;
         }
     }
     ASSERT_GT(symbolInk, 0);

@@ -7,9 +7,15 @@
 
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneShapePainting.h"
+#include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneViewContext.h"
 
 namespace ulvo {
+
+namespace {
+// The space between a chip's symbol and its label.
+constexpr double chipSymbolGap = 5;
+} // namespace
 
 QuillaneChipButton::QuillaneChipButton(const QuillaneViewContext& context, const QString& text,
                                        QuillaneChipProminence prominence, QWidget* parent)
@@ -30,13 +36,20 @@ void QuillaneChipButton::setProminence(QuillaneChipProminence prominence) {
     update();
 }
 
+void QuillaneChipButton::setSymbol(std::string name) {
+    symbol_ = std::move(name);
+    updateGeometry();
+    update();
+}
+
 QuillaneChipStyle QuillaneChipButton::currentStyle() const {
     return quillaneChipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
 }
 
 QSize QuillaneChipButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    const double width = metrics.horizontalAdvance(text()) + 2 * quillaneChipHorizontalPadding;
+    const double symbol = symbol_.empty() ? 0.0 : metrics.height() + chipSymbolGap;
+    const double width = metrics.horizontalAdvance(text()) + symbol + 2 * quillaneChipHorizontalPadding;
     const double height = std::max(metrics.height() + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
@@ -70,7 +83,18 @@ void QuillaneChipButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(text);
     painter.setFont(font());
-    painter.drawText(QRectF(rect()), Qt::AlignCenter, this->text());
+    if (symbol_.empty()) {
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, this->text());
+    } else {
+        // The symbol and the label, centred together.
+        const QFontMetricsF metrics(font());
+        const double side = metrics.height();
+        const double width = side + chipSymbolGap + metrics.horizontalAdvance(this->text());
+        const double left = (rect().width() - width) / 2;
+        paintQuillaneSystemSymbol(painter, symbol_, QRectF(left, (rect().height() - side) / 2, side, side), text);
+        painter.drawText(QRectF(left + side + chipSymbolGap, 0, width - side - chipSymbolGap, rect().height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, this->text());
+    }
     if (hasFocus()) {
         paintQuillaneCapsule(painter, QRectF(rect()).adjusted(1, 1, -1, -1), Qt::transparent,
                              context_.color(QuillaneThemeToken::accent, 0.6));

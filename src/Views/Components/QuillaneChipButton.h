@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <memory>
+#include <string>
 
 #include "Models/Components/QuillaneChromeStyle.h"
 
@@ -22,6 +23,10 @@ public:
     ~QuillaneChipButton() override;
 
     void setProminence(QuillaneChipProminence prominence);
+    // A symbol drawn before the label, as tall as the label's line, in the label's colour (none
+    // by default).
+    void setSymbol(std::string name);
+    const std::string& symbol() const { return symbol_; }
     QuillaneChipProminence prominence() const { return prominence_; }
     // The style the chip draws with now (its state included).
     QuillaneChipStyle currentStyle() const;
@@ -38,6 +43,7 @@ private:
 
     const QuillaneViewContext& context_;
     QuillaneChipProminence prominence_;
+    std::string symbol_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

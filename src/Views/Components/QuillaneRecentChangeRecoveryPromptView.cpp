@@ -295,6 +295,12 @@ void QuillaneRecentChangeRecoveryPromptView::setActive(bool active) {
     render();
 }
 
+void QuillaneRecentChangeRecoveryPromptView::setDisplayConfigurationPromptsOnly(bool only) {
+    if (only == configurationPromptsOnly_) return;
+    configurationPromptsOnly_ = only;
+    render();
+}
+
 bool QuillaneRecentChangeRecoveryPromptView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == holdArea_) {
         switch (event->type()) {
@@ -335,7 +341,8 @@ void QuillaneRecentChangeRecoveryPromptView::scheduleRedraw(const QuillaneRecent
 
 void QuillaneRecentChangeRecoveryPromptView::render() {
     const auto& prompt = context_.state().recentChangeRecoveryPrompt.value();
-    shown_ = active_ ? prompt : std::nullopt;
+    const bool carried = prompt && (!configurationPromptsOnly_ || prompt->undoesDisplayConfiguration);
+    shown_ = active_ && carried ? prompt : std::nullopt;
     if (!shown_) {
         cancelRedraw();
         showsExpanded_ = false;
@@ -409,6 +416,16 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
     setVisible(true);
     chooseArrangement();
     card_->update();
+    if (raisedPromptID_ != prompt->id) {
+        raisedPromptID_ = prompt->id;
+        // Only the window the user is working in comes up: another window of Ulvo that also
+        // carries the card stays where the user left it.
+        QWidget* top = window();
+        if (top != this && top->isVisible() && top->isActiveWindow()) {
+            raise();
+            top->raise();
+        }
+    }
     if (expanded && !held) {
         scheduleRedraw(*prompt, now);
     } else {

@@ -33,6 +33,10 @@ class StoreBinding;
 // pointer is inside the hold area (the panel or the page the card sits in) an expanded card stays
 // expanded after the store condenses it, so nothing under the pointer moves; it condenses once the
 // pointer leaves or the area is hidden.
+//
+// A new prompt that appears in the window the user is working in raises that window: after a mode
+// switch the window manager may restack the windows, and the offer to undo must not lie under
+// another window (the panel's, or one of another program) while its countdown runs.
 class QuillaneRecentChangeRecoveryPromptView final : public QWidget {
 public:
     QuillaneRecentChangeRecoveryPromptView(const QuillaneViewContext& context, bool compact,
@@ -57,6 +61,10 @@ public:
     void setPointerHoldArea(QWidget* area);
     // An inactive view stays hidden and schedules nothing (a page that does not carry the card).
     void setActive(bool active);
+    // Shows only prompts that put a display configuration back (a mode switch, an arrangement), on
+    // pages and windows that carry no colour prompt: a switched screen is offered its undo where
+    // the user made the switch, whatever page that was.
+    void setDisplayConfigurationPromptsOnly(bool only);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +90,9 @@ private:
     QWidget* holdArea_ = nullptr;
     bool pointerInHoldArea_ = false;
     bool active_ = true;
+    bool configurationPromptsOnly_ = false;
+    // The last prompt this view showed, so that only a new one raises the window.
+    std::optional<UUID> raisedPromptID_;
 
     QWidget* card_;
     QBoxLayout* cardLayout_;

@@ -181,8 +181,10 @@ void DisplayDetailForm::placeHighlightOutline() {
 
 void DisplayDetailForm::placeRecoveryPrompt() {
     if (!prompt_) return;
-    // Only the Adjust page carries the prompt; the view hides itself while there is none.
-    prompt_->setActive(route_ == MainWindowTaskRoute::adjust);
+    // The Adjust page carries every prompt; the other pages only the undo of a mode switch or an
+    // arrangement, which the user may have made there (the Display page) and must see at once.
+    // The view hides itself while there is none.
+    prompt_->setDisplayConfigurationPromptsOnly(route_ != MainWindowTaskRoute::adjust);
 }
 
 std::optional<DisplaySnapshot> DisplayDetailForm::display() const {

@@ -139,7 +139,8 @@ public:
     MainWindowTaskRoute currentRoute() const { return route_; }
     QWidget* currentPage() const { return page_; }
     QScrollArea& scrollArea() const { return *scroll_; }
-    // The recent-change prompt in its bar under the Adjust page (hidden on the others).
+    // The recent-change prompt in its bar under the page: every prompt on the Adjust page, the undo of a
+    // mode switch or an arrangement on the others.
     QuillaneRecentChangeRecoveryPromptView& recoveryPromptOverlay() const { return *prompt_; }
     // The top edge of each registered, visible anchor of the current page, in points below the top
     // of the visible scroll area.

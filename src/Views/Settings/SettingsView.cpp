@@ -22,6 +22,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
 #include "Views/Settings/SettingsAppearanceCard.h"
@@ -72,6 +73,7 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     toolbar->addStretch(1);
     openMainButton_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, this);
     openMainButton_->setObjectName(QStringLiteral("openMainWindowButton"));
+    openMainButton_->setSymbol("macwindow");
     connect(openMainButton_, &QAbstractButton::clicked, this, [this] {
         if (openMainWindow_) openMainWindow_();
     });
@@ -152,6 +154,14 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     resetBand_->contentLayout()->addWidget(resetGrid_);
     bands->addWidget(resetBand_);
     bands->addStretch(1);
+
+    // Colour prompts stay with the panel and the main window's Adjust page, where colour is changed.
+    prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
+    prompt_->setObjectName(QStringLiteral("settingsRecoveryPrompt"));
+    prompt_->setDisplayConfigurationPromptsOnly(true);
+    prompt_->setContentsMargins(16, 8, 16, 8);
+    prompt_->setPointerHoldArea(this);
+    root->addWidget(prompt_);
 
     statusBar_ = new SettingsStatusBar(context_, this);
     statusBar_->hide();

@@ -22,6 +22,7 @@ namespace ulvo {
 class QuillaneChipButton;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneDestructiveConfirmationPresenter;
+class QuillaneRecentChangeRecoveryPromptView;
 class QuillaneViewContext;
 class SettingsAppearanceCard;
 class SettingsAutomationCard;
@@ -102,6 +103,9 @@ public:
     // becomes `message`, and the bar shows it even when that was already the text.
     void presentStatusMessage(const std::string& message);
     SettingsStatusBar& statusBar() const { return *statusBar_; }
+    // The undo offer of a mode switch or an arrangement (Restore Layout, a desk setup), in a bar of
+    // its own above the status bar, so that it shows in the window where the user acted.
+    QuillaneRecentChangeRecoveryPromptView& recoveryPrompt() const { return *prompt_; }
     // The window's title in the interface language ("Ulvo 설정").
     QString windowTitleText() const;
     QuillaneChipButton& openMainWindowButton() const { return *openMainButton_; }
@@ -176,6 +180,7 @@ private:
     SettingsCardBand* resetBand_;
     SettingsCardGrid* resetGrid_;
     SettingsStatusBar* statusBar_;
+    QuillaneRecentChangeRecoveryPromptView* prompt_;
     std::unique_ptr<SettingsStatusBarModel> statusModel_;
     std::unique_ptr<Subscription> statusSubscription_;
     std::unique_ptr<StoreBinding> binding_;

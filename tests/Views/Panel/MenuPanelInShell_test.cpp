@@ -22,10 +22,25 @@
 #include "Views/Settings/SettingsFilesCard.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsAutomationCard.h"
+#include "Views/Settings/SettingsDisplayCard.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Models/Layout/DisplayLayoutDrift.h"
+#include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/RecentChanges.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/MainWindow/Display/DisplayResolutionSection.h"
+#include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/MainWindowRouteTab.h"
+#include "Views/MainWindow/MainWindowTopBar.h"
+#include <QAction>
+#include <QMenu>
+#include <QTest>
 
 namespace ulvo::test {
 namespace {
@@ -195,6 +210,104 @@ TEST_F(MenuPanelInShellTest, TheSettingsWindowSavesThroughTheWriterTheShellWasGi
     EXPECT_EQ(writer->attempts[0].path, "/home/user/Ulvo-Settings.json");
     EXPECT_EQ(shell.settingsView()->statusBar().messageLabel().text(),
               QStringLiteral("설정 파일을 저장하지 못했습니다: Read-only file system"));
+}
+
+// The recovery prompt views of `window` that show a card now.
+std::vector<QuillaneRecentChangeRecoveryPromptView*> promptCardsShownIn(QWidget& window) {
+    std::vector<QuillaneRecentChangeRecoveryPromptView*> shown;
+    // The view has no meta-object of its own: a QWidget search would find every widget.
+    for (auto* widget : window.findChildren<QWidget*>()) {
+        auto* view = dynamic_cast<QuillaneRecentChangeRecoveryPromptView*>(widget);
+        if (view && view->isVisible() && (view->isShowingExpandedCard() || view->isShowingCondensedCard()))
+            shown.push_back(view);
+    }
+    return shown;
+}
+
+// The undo of a mode switch or of an arrangement shows in the window where the user made it, on
+// top of that window's content, not only in the panel's window (behind the main window where
+// there is no tray) or in the windows behind the settings window.
+TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserMadeIt) {
+    panel.reset();
+    struct Case {
+        const char* name;
+        // Makes the change as the user would and answers the window it was made in.
+        std::function<QWidget&(QuillaneApplicationShell&)> act;
+    };
+    const Case cases[] = {
+        {"a resolution switched on the main window's Display page",
+         [this](QuillaneApplicationShell& shell) -> QWidget& {
+             MainWindowView& window = shell.mainWindow();
+             window.topBar()->displayMenu().actions()[0]->trigger();
+             settle();
+             QTest::mouseClick(&window.topBar()->tab(MainWindowTaskRoute::display), Qt::LeftButton);
+             settle();
+             auto* page = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
+             EXPECT_NE(page, nullptr);
+             if (!page) return window;
+             DisplayResolutionSection& section = page->resolution();
+             const QString first = section.currentValueLabel().text();
+             std::string other;
+             for (auto* chip : section.chips())
+                 if (chip->text() != first) other = chip->text().toStdString();
+             EXPECT_TRUE(section.tapChip(other)) << "another resolution to switch to";
+             settle();
+             QTest::mouseClick(&section.previewButton(), Qt::LeftButton);
+             settle();
+             window.confirmations()->confirmPending();
+             return window;
+         }},
+        {"the protected layout restored from the settings window",
+         [this](QuillaneApplicationShell& shell) -> QWidget& {
+             store->deskArrangement().saveProtectedDisplayLayout();
+             const auto moved = platform::sim::runSimulatedWorldCommand({"move", "3", "-1920", "-200"});
+             EXPECT_EQ(moved.exitStatus, 0) << moved.standardError;
+             store->refresh(RefreshIntent::explicitUserRefresh);
+             EXPECT_TRUE(queue->runUntil([this] {
+                 return !store->deskArrangement().protectedDisplayLayoutDrift().empty();
+             })) << "the move is read";
+             settle();
+             shell.openSettingsWindow();
+             settle();
+             SettingsView& view = *shell.settingsView();
+             view.displayCard().restoreLayoutButton().click();
+             settle();
+             view.destructiveConfirmation().confirmPending();
+             return shell.settingsWindow();
+         }},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+        shell.installMenuPanel(*store, fileWriter);
+        shell.start();
+        settle();
+        settle();
+        QWidget& acted = one.act(shell);
+        settle();
+        settle();
+        const auto& prompt = store->state().recentChangeRecoveryPrompt.value();
+        ASSERT_TRUE(prompt.has_value()) << store->state().statusMessage.value();
+        EXPECT_TRUE(prompt->undoesDisplayConfiguration);
+
+        const auto shown = promptCardsShownIn(acted);
+        ASSERT_EQ(shown.size(), 1U) << "the window the user acted in shows the offer to undo";
+        QuillaneRecentChangeRecoveryPromptView& view = *shown.front();
+        EXPECT_TRUE(view.isShowingExpandedCard()) << "new, with its countdown";
+        // Nothing of the window lies over the card: what is drawn at its buttons is the card's.
+        for (QWidget* button : {static_cast<QWidget*>(&view.undoButton()), static_cast<QWidget*>(&view.keepButton())}) {
+            ASSERT_TRUE(button->isVisible());
+            const QPoint centre = button->mapTo(&acted, button->rect().center());
+            QWidget* top = acted.childAt(centre);
+            EXPECT_TRUE(top == button || button->isAncestorOf(top))
+                << "covered by " << (top ? top->metaObject()->className() : "nothing");
+        }
+        EXPECT_EQ(view.titleLabel().text(), QString::fromStdString(prompt->title));
+
+        store->recentChanges().clearRecentChangeRecoveryPrompt(prompt->id);
+        settle();
+        EXPECT_TRUE(promptCardsShownIn(acted).empty()) << "the card goes with the prompt";
+    }
 }
 
 } // namespace

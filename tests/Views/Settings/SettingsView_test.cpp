@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "Models/Settings/SettingsCardLayout.h"
 #include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsSheetSlot.h"
@@ -120,6 +123,41 @@ TEST_F(SettingsViewTest, TheToolbarOpensTheMainWindowAndFollowsTheLanguage) {
     settle();
     EXPECT_NE(view->openMainWindowButton().text().toStdString(), "Ulvo 열기");
     EXPECT_NE(view->windowTitleText().toStdString(), "Ulvo 설정");
+}
+
+// The toolbar's button carries the window symbol before "Ulvo 열기": the button's left part, where
+// the label does not reach, holds the drawing of a window.
+TEST_F(SettingsViewTest, TheOpenMainWindowButtonShowsTheWindowSymbolBeforeItsLabel) {
+    view->show();
+    settle();
+    QuillaneChipButton& button = view->openMainWindowButton();
+    const QImage drawn = button.grab().toImage();
+    const int line = QFontMetrics(button.font()).height();
+    const int labelAdvance = QFontMetrics(button.font()).horizontalAdvance(button.text());
+    ASSERT_GE(button.width(), labelAdvance + line) << "room for the symbol and the label";
+    // Where the symbol is drawn: left of the label, which the two centre together.
+    const int symbolLeft = (button.width() - (line + 5 + labelAdvance)) / 2;
+    const QRect symbolArea(symbolLeft, (button.height() - line) / 2, line, line);
+    QImage alone(symbolArea.size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&alone);
+        paintQuillaneSystemSymbol(painter, "macwindow", QRectF(0, 0, line, line), Qt::black);
+    }
+    // The capsule's fill, above the middle of the label's line.
+    const QRgb fill = drawn.pixel(button.width() / 2, (button.height() - line) / 2 - 2);
+    int symbolInk = 0;
+    int matched = 0;
+    for (int x = 0; x < alone.width(); ++x) {
+        for (int y = 0; y < alone.height(); ++y) {
+            if (qAlpha(alone.pixel(x, y)) < 200) continue;
+            ++symbolInk;
+            const QPoint at = symbolArea.topLeft() + QPoint(x, y);
+            if (drawn.pixel(at) != fill) ++matched;
+        }
+    }
+    ASSERT_GT(symbolInk, 0);
+    EXPECT_GT(matched, symbolInk * 8 / 10) << "the window's outline is drawn on the button";
 }
 
 // The window by keys alone: Tab goes through the cards in the order they are read (the toolbar,

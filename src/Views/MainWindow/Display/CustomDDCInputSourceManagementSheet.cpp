@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 
@@ -31,6 +33,28 @@ CustomDDCInputSourceSheetStoreState customSourceSheetState(const DisplayStoreFac
     state.language = store.displays.language();
     return state;
 }
+
+// The empty list's symbol, above its title, in the secondary colour. Decorative: the title says it.
+class CustomSourceEmptySymbol final : public QWidget {
+public:
+    explicit CustomSourceEmptySymbol(QWidget* parent) : QWidget(parent) {
+        setFixedSize(40, 40);
+        setAccessibleName(QString());
+    }
+    void setColor(const QColor& color) {
+        color_ = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintQuillaneSystemSymbol(painter, "rectangle.badge.plus", QRectF(rect()), color_);
+    }
+
+private:
+    QColor color_;
+};
 
 } // namespace
 
@@ -108,7 +132,11 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
 
     empty_ = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(empty_);
-    emptyLayout->setAlignment(Qt::AlignCenter);
+    // Centred up and down only: held to their own width the wrapping title and description became
+    // narrow columns of a word or two; they take the sheet's width and centre their lines.
+    emptyLayout->setAlignment(Qt::AlignVCenter);
+    emptySymbol_ = new CustomSourceEmptySymbol(empty_);
+    emptyLayout->addWidget(emptySymbol_, 0, Qt::AlignHCenter);
     emptyTitle_ = makeDisplayPageLabel(empty_, true);
     emptyTitle_->setAlignment(Qt::AlignCenter);
     emptyDetail_ = makeDisplayPageLabel(empty_, true);
@@ -202,6 +230,7 @@ void CustomDDCInputSourceManagementSheet::render() {
 
     list_->setVisible(!state.sources.empty());
     empty_->setVisible(state.sources.empty());
+    static_cast<CustomSourceEmptySymbol*>(emptySymbol_)->setColor(secondary);
     styleDisplayPageLabel(context_, *emptyTitle_, context_.text("저장된 사용자 지정 입력 소스 없음"),
                           QuillaneFontStyle::headline, primary, QuillaneFontWeight::semibold);
     styleDisplayPageLabel(context_, *emptyDetail_, context_.text("모니터 설명서에서 확인한 입력 소스 값만 추가하세요."),

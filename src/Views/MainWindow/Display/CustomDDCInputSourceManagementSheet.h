@@ -49,6 +49,8 @@ public:
     // Why the last add or save was refused; hidden when nothing was.
     QLabel& refusalLabel() const { return *refusal_; }
     QWidget& emptyPlaceholder() const { return *empty_; }
+    QWidget& emptySymbol() const { return *emptySymbol_; }
+    QLabel& emptyTitle() const { return *emptyTitle_; }
     // The buttons of each listed source, in stored order.
     struct RowButtons {
         QPushButton* copy = nullptr;
@@ -80,6 +82,7 @@ private:
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QWidget* empty_ = nullptr;
+    QWidget* emptySymbol_ = nullptr;
     QLabel* emptyTitle_ = nullptr;
     QLabel* emptyDetail_ = nullptr;
     QLabel* footnote_ = nullptr;

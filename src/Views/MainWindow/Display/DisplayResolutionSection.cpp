@@ -27,6 +27,11 @@ namespace ulvo {
 
 namespace {
 constexpr int resolutionChipMinimumWidth = 108;
+
+// Whether the desktop draws `mode` at another size than its pixels (a scale other than 1).
+bool isScaledResolutionMode(const DisplayModeSnapshot& mode) {
+    return mode.pixelWidth != mode.width || mode.pixelHeight != mode.height;
+}
 constexpr int resolutionChipSpacing = 8;
 
 // Where the chips and the overflow button go at a width: as many columns as chips as wide as the
@@ -96,6 +101,9 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     currentRow->addWidget(refreshRate_, 0, Qt::AlignBottom);
     currentRow->addStretch(1);
     layout->addLayout(currentRow);
+    scaledMode_ = makeDisplayPageLabel(this, true);
+    scaledMode_->setObjectName(QStringLiteral("scaledModeLabel"));
+    layout->addWidget(scaledMode_);
 
     chipArea_ = new QWidget(this);
     auto* chipGrid = new ResolutionChipGridLayout(chipArea_);
@@ -191,12 +199,21 @@ void DisplayResolutionSection::render() {
         context_.font(QuillaneFontStyle::measurementLarge, QuillaneFontWeight::bold, QuillaneFontDesign::monospaced));
     styleDisplayPageLabel(context_, *refreshRate_, QString::fromStdString(card.refreshRate),
                           QuillaneFontStyle::subheadline, secondary, QuillaneFontWeight::semibold);
+    // The value above is in points; a scaled display's mode also has its pixel size, which is what
+    // the desktop's own display settings and tools list.
+    const bool scaled = currentMode && isScaledResolutionMode(*currentMode);
+    scaledMode_->setVisible(scaled);
+    if (scaled) {
+        styleDisplayPageLabel(context_, *scaledMode_, QString::fromStdString(currentMode->label()),
+                              QuillaneFontStyle::subheadline, secondary, QuillaneFontWeight::medium);
+    }
 
     const bool hasOptions = !card.optionLabels.empty();
     chipArea_->setVisible(hasOptions);
     footer_->setVisible(hasOptions);
     if (hasOptions) {
-        renderChips(card.optionLabels, DisplayModeMenu::selectedChipLabel(pendingResolutionLabel_, card.currentValue));
+        renderChips(card.optionLabels, DisplayModeMenu::selectedChipLabel(pendingResolutionLabel_, card.currentValue),
+                    currentMode, modes);
         overflowMenu_->clear();
         for (const auto& label : card.overflowOptionLabels) {
             QAction* action = overflowMenu_->addAction(QString::fromStdString(label));
@@ -227,7 +244,9 @@ void DisplayResolutionSection::render() {
     }
 }
 
-void DisplayResolutionSection::renderChips(const std::vector<std::string>& labels, const std::string& selected) {
+void DisplayResolutionSection::renderChips(const std::vector<std::string>& labels, const std::string& selected,
+                                           const std::optional<DisplayModeSnapshot>& currentMode,
+                                           const std::vector<DisplayModeSnapshot>& modes) {
     while (chips_.size() > labels.size()) {
         delete chips_.back();
         chips_.pop_back();
@@ -245,6 +264,15 @@ void DisplayResolutionSection::renderChips(const std::vector<std::string>& label
         QFont font = context_.font(QuillaneFontStyle::callout,
                                    isSelected ? QuillaneFontWeight::bold : QuillaneFontWeight::regular);
         chips_[index]->setFont(font);
+        // A chip names points; on a scaled display it also tells the mode it would switch to,
+        // pixels included (the current resolution's chip, the current mode).
+        const auto mode = currentMode && QuillaneResolutionCard::resolutionLabel(*currentMode) == labels[index]
+                              ? currentMode
+                              : QuillaneResolutionCard::resolvePendingMode(currentMode, modes, labels[index], {});
+        const QString detail =
+            mode && isScaledResolutionMode(*mode) ? QString::fromStdString(mode->label()) : QString();
+        chips_[index]->setToolTip(detail);
+        chips_[index]->setAccessibleDescription(detail);
     }
 }
 

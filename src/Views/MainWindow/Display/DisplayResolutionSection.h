@@ -52,6 +52,10 @@ public:
     QMenu& modeMenu() const { return *modeMenu_; }
     QLabel& changeNote() const { return *note_; }
     QLabel& currentValueLabel() const { return *currentValue_; }
+    // The current mode's whole label ("1280×720 · 1920×1080 px · 60 Hz") under the current value,
+    // shown only while the desktop scales the display: the value above is in points, and the mode
+    // the desktop's own tools list is in pixels.
+    QLabel& scaledModeLabel() const { return *scaledMode_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,7 +63,9 @@ protected:
 private:
     void layOutChips();
     void clearPickOnDisplayChanges(const std::optional<DisplayModeSnapshot>& currentMode);
-    void renderChips(const std::vector<std::string>& labels, const std::string& selected);
+    void renderChips(const std::vector<std::string>& labels, const std::string& selected,
+                     const std::optional<DisplayModeSnapshot>& currentMode,
+                     const std::vector<DisplayModeSnapshot>& modes);
     void renderModeMenu(const std::vector<DisplayModeSnapshot>& modes,
                         const std::optional<DisplayModeSnapshot>& currentMode);
 
@@ -74,6 +80,7 @@ private:
     QLabel* intro_ = nullptr;
     QLabel* currentValue_ = nullptr;
     QLabel* refreshRate_ = nullptr;
+    QLabel* scaledMode_ = nullptr;
     QWidget* chipArea_ = nullptr;
     QGridLayout* chipGrid_ = nullptr;
     std::vector<QuillaneChipButton*> chips_;

@@ -46,6 +46,7 @@
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Views/Support/LabelFit.h"
 #include "Support/Fakes/FakeBacklightPlatform.h"
 #include "Support/Fakes/FakeGammaPlatform.h"
 
@@ -459,6 +460,47 @@ TEST_F(DisplayPageViewTest, AResolutionPickSwitchesOnlyAfterConfirmationAndIsThe
     }));
 }
 
+// A scaled display's current value is in points; its whole mode, pixels included, is drawn under
+// it as the desktop's own tools list it, and each chip tells the mode it would switch to. A display
+// drawn at its pixels has no such line.
+TEST_F(DisplayPageViewTest, AScaledDisplayShowsItsModeInPixelsUnderItsCurrentValue) {
+    struct Case {
+        DisplayID display;
+        const char* currentValue;
+        const char* scaledLine; // empty: no line
+    };
+    const Case cases[] = {
+        {1, "1512 × 982", "1512×982 · 3024×1964 px · 120 Hz"},
+        {3, "1920 × 1080", ""},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.display);
+        DisplayResolutionSection& section = buildPage(one.display).resolution();
+        EXPECT_EQ(section.currentValueLabel().text().toStdString(), one.currentValue);
+        QLabel& line = section.scaledModeLabel();
+        if (*one.scaledLine == 0) {
+            EXPECT_FALSE(line.isVisible());
+            for (auto* chip : section.chips()) EXPECT_TRUE(chip->toolTip().isEmpty()) << chip->text().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(line.isVisible());
+        EXPECT_EQ(line.text().toStdString(), one.scaledLine);
+        // On the page, whole, between the current value and the chips.
+        const QRect drawn(line.mapTo(&section, QPoint(0, 0)), line.size());
+        EXPECT_TRUE(section.rect().contains(drawn));
+        EXPECT_GT(drawn.top(), section.currentValueLabel().mapTo(&section, QPoint(0, 0)).y());
+        ASSERT_FALSE(section.chips().empty());
+        EXPECT_LT(drawn.bottom(), section.chips().front()->mapTo(&section, QPoint(0, 0)).y());
+        EXPECT_EQ(ulvo::test::labelsThatDoNotFit(line), std::vector<std::string>{});
+        const QImage ink = line.grab().toImage();
+        bool inked = false;
+        for (int x = 0; x < ink.width() && !inked; ++x)
+            for (int y = 0; y < ink.height() && !inked; ++y) inked = ink.pixel(x, y) != ink.pixel(0, 0);
+        EXPECT_TRUE(inked) << "the line's text is drawn";
+        EXPECT_EQ(section.chips().front()->toolTip().toStdString(), "1800×1169 · 3600×2338 px · 120 Hz");
+    }
+}
+
 // The ink the button's text leaves on screen: the columns where a grab of the button differs from a
 // grab of the same button, at the same size, without its text (so a frame or a menu arrow does not
 // count). Empty when nothing of the text is drawn.
@@ -705,6 +747,32 @@ TEST_F(DisplayPageViewTest, TheManageButtonOpensTheSheetAndDoneClosesItWithoutSa
     settle();
     EXPECT_FALSE(windowState.form.showsCustomDDCInputSourceSheet);
     EXPECT_TRUE(store().customInputSources().customDDCInputSources(2).empty());
+}
+
+// With no custom input saved, the sheet shows its empty state: the list's symbol above a title
+// that keeps to one line across the sheet instead of wrapping into a column a word or two wide.
+TEST_F(DisplayPageViewTest, TheEmptyCustomInputListShowsItsSymbolAndAWholeLineTitle) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    page.monitorControls().manageButton().click();
+    settle();
+    auto* sheet = page.customInputSourceSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->emptyPlaceholder().isVisible());
+    QWidget& symbol = sheet->emptySymbol();
+    ASSERT_TRUE(symbol.isVisible());
+    const QImage drawn = symbol.grab().toImage();
+    int inked = 0;
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y) inked += drawn.pixel(x, y) != drawn.pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(inked, drawn.width()) << "the symbol is drawn";
+    QLabel& title = sheet->emptyTitle();
+    const int titleAdvance = QFontMetrics(title.font()).horizontalAdvance(title.text());
+    EXPECT_GE(title.contentsRect().width(), titleAdvance) << "room for the title on one line";
+    EXPECT_LT(title.height(), 2 * QFontMetrics(title.font()).height()) << "one line";
+    const int symbolCentre = symbol.mapTo(sheet, symbol.rect().center()).x();
+    const int titleCentre = title.mapTo(sheet, title.rect().center()).x();
+    EXPECT_LE(std::abs(symbolCentre - titleCentre), 2) << "the symbol sits centred above its title";
 }
 
 TEST_F(DisplayPageViewTest, TheFormGoesCleanlyAfterEveryDisplayIsLostWhileThePageAndItsSheetAreOpen) {

@@ -76,6 +76,13 @@ void SettingsStatusBar::render() {
     const QString text = context_.text(messageText_);
     message_->setText(text);
     styleSettingsLabel(*message_, context_.font(QuillaneFontStyle::callout), context_.primaryLabelColor());
+    // A message's line is never shorter than the empty line the bar keeps its place with: where
+    // the fallback font that draws Korean has shorter lines than the interface's font, a message
+    // coming had made the bar shorter than its kept place and moved the page above it.
+    QuillaneWrappingLabel emptyLine;
+    applyQuillaneMultilineText(emptyLine, Qt::AlignLeft);
+    emptyLine.setFont(message_->font());
+    message_->setMinimumHeight(emptyLine.sizeHint().height());
     setAccessibleName(context_.text("마지막 작업 결과"));
     setAccessibleDescription(text);
     update();

@@ -164,6 +164,10 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults_,
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
+    windowsOnScreen_ = new QuillaneWindowsOnScreenKeeper(this);
+    windowsOnScreen_->track(*mainWindow_);
+    windowsOnScreen_->track(*panel_);
+
     delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
     menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this,
                                              QuillaneMenuBarExtra::windowPlacementOfThisWindowSystem());
@@ -248,6 +252,7 @@ void QuillaneApplicationShell::buildSettingsWindow() {
     settingsPlacement_ =
         QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults_,
                                               QuillaneWindowPlacementMemory::Sizing::positionOnly);
+    windowsOnScreen_->track(*settingsWindow_);
     if (viewContext_) installSettingsView();
 }
 
@@ -312,23 +317,33 @@ void QuillaneApplicationShell::finishStarting() {
                 frame = keepWindowFrameOnScreen(QRect(owner.topLeft() - QPoint(size.width() + gap, 0), size), screens);
             panel_->move(frame.topLeft());
         }
+        // A tray that comes later (its panel started after Ulvo) takes the panel over: the
+        // application then stays reachable from it after its last window closes.
+        menuBarExtra_->setTrayAdoptedHandler([this] {
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            installTrayMenu();
+        });
         menuBarExtra_->install();
         if (mainWindow_->isVisible()) mainWindow_->raise();
         return;
     }
     menuBarExtra_->install();
-    if (QSystemTrayIcon* tray = menuBarExtra_->trayIcon()) {
-        // The panel's own controls come on the next turn; the tray's menu keeps every window and
-        // quitting within reach meanwhile.
-        trayMenu_ = std::make_unique<QMenu>();
-        renderTrayMenu();
-        tray->setContextMenu(trayMenu_.get());
-        connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] { renderTrayMenu(); });
-    }
+    // The panel's own controls come on the next turn; the tray's menu keeps every window and
+    // quitting within reach meanwhile.
+    installTrayMenu();
     QPointer<QuillaneApplicationShell> shell(this);
     mainQueue_.post([shell] {
         if (shell) shell->buildMenuPanel();
     });
+}
+
+void QuillaneApplicationShell::installTrayMenu() {
+    QSystemTrayIcon* tray = menuBarExtra_->trayIcon();
+    if (!tray || trayMenu_) return;
+    trayMenu_ = std::make_unique<QMenu>();
+    renderTrayMenu();
+    tray->setContextMenu(trayMenu_.get());
+    connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] { renderTrayMenu(); });
 }
 
 void QuillaneApplicationShell::renderTrayMenu() {

@@ -24,6 +24,7 @@ class QuillaneSceneRoot;
 class QuillaneViewContext;
 class QuillaneWindowForegrounding;
 class QuillaneWindowPlacementMemory;
+class QuillaneWindowsOnScreenKeeper;
 class SettingsView;
 class StoreBinding;
 struct DisplayStoreFacets;
@@ -121,6 +122,7 @@ public:
 
 private:
     void present(QWidget& window);
+    void installTrayMenu();
     void renderTrayMenu();
     void finishStarting();
     void buildMenuPanel();
@@ -157,6 +159,8 @@ private:
     QuillaneSceneRoot* mainRoot_ = nullptr;
     QuillaneSceneRoot* settingsRoot_ = nullptr;
     QuillaneWindowPlacementMemory* settingsPlacement_ = nullptr;
+    // Moves the windows back onto the screens when a mode switch makes a screen smaller.
+    QuillaneWindowsOnScreenKeeper* windowsOnScreen_ = nullptr;
     // Whether the settings window has had a place in this run.
     bool settingsPlaced_ = false;
     QuillaneMenuBarExtra* menuBarExtra_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -57,12 +58,9 @@ QuillaneMenuBarExtra::QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvaila
       presentation_(!systemTrayAvailable                              ? Presentation::window
                     : placement == WindowPlacement::atGlobalPositions ? Presentation::trayPopup
                                                                       : Presentation::trayWindow),
+      placement_(placement), trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       now_(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); })) {
-    if (presentation_ == Presentation::trayPopup) {
-        panel.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    } else {
-        panel.setWindowFlags(Qt::Window);
-    }
+    applyPresentationFlags();
     // The panel never brings the application's other windows forward: its window is marked as the
     // panel's when the window system's window is made (when the panel first shows, not at start,
     // where making it cost the first window a round of requests to the display server).
@@ -76,14 +74,58 @@ QuillaneMenuBarExtra::~QuillaneMenuBarExtra() {
     }
 }
 
+void QuillaneMenuBarExtra::applyPresentationFlags() {
+    if (!panel_) return;
+    if (presentation_ == Presentation::trayPopup) {
+        panel_->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    } else {
+        panel_->setWindowFlags(Qt::Window);
+    }
+}
+
 void QuillaneMenuBarExtra::install() {
     if (presentation_ == Presentation::window) {
         if (panel_) {
             panel_->show();
             panel_->raise();
         }
+        if (!lateTrayWatch_) {
+            lateTrayWatch_ = new QTimer(this);
+            lateTrayWatch_->setInterval(lateTrayCheckMilliseconds);
+            connect(lateTrayWatch_, &QTimer::timeout, this, [this] { adoptLateTray(); });
+        }
+        lateTrayWatch_->start();
         return;
     }
+    showTrayIcon();
+}
+
+void QuillaneMenuBarExtra::setTrayAvailability(std::function<bool()> trayAvailable) {
+    trayAvailable_ = std::move(trayAvailable);
+}
+
+void QuillaneMenuBarExtra::setTrayAdoptedHandler(std::function<void()> adopted) {
+    trayAdopted_ = std::move(adopted);
+}
+
+bool QuillaneMenuBarExtra::adoptLateTray() {
+    if (presentation_ != Presentation::window || !trayAvailable_ || !trayAvailable_()) return false;
+    if (lateTrayWatch_) lateTrayWatch_->stop();
+    presentation_ =
+        placement_ == WindowPlacement::atGlobalPositions ? Presentation::trayPopup : Presentation::trayWindow;
+    if (panel_) {
+        // The panel window goes from the task bar; the tray's icon opens it from now on.
+        hidingOnPurpose_ = true;
+        panel_->hide();
+        hidingOnPurpose_ = false;
+        applyPresentationFlags();
+    }
+    showTrayIcon();
+    if (trayAdopted_) trayAdopted_();
+    return true;
+}
+
+void QuillaneMenuBarExtra::showTrayIcon() {
     if (!trayIcon_) {
         trayIcon_ = new QSystemTrayIcon(ulvoMenuBarTemplateIcon(), this);
         trayIcon_->setToolTip(QStringLiteral("Ulvo"));

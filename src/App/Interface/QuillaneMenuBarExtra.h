@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 
+class QTimer;
 class QWidget;
 
 namespace ulvo {
@@ -48,8 +49,20 @@ public:
     Presentation presentation() const { return presentation_; }
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
 
-    // Shows the tray icon, or the panel as a window where there is no tray.
+    // Shows the tray icon, or the panel as a window where there is no tray. Without a tray it
+    // goes on asking, every few seconds, whether one has come since (a panel holding the tray that
+    // started after Ulvo, as at login when Ulvo's autostart wins the race), and moves to it.
     void install();
+    // The question asked for a late tray: QSystemTrayIcon::isSystemTrayAvailable() unless replaced
+    // (tests), and what the owner does once the panel has moved to a tray.
+    void setTrayAvailability(std::function<bool()> trayAvailable);
+    void setTrayAdoptedHandler(std::function<void()> adopted);
+    // Asks once whether a tray has come. When it has, the panel window closes and becomes the
+    // tray's panel (opened by the icon as it would have been from the start), the icon shows and
+    // the owner is told; true then. Nothing while the panel already belongs to a tray.
+    bool adoptLateTray();
+    // How often the question is asked while there is no tray.
+    static constexpr int lateTrayCheckMilliseconds = 2000;
 
     // A tray click: a plain click toggles the panel under the icon.
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
@@ -75,6 +88,10 @@ protected:
 private:
     QPointer<QWidget> panel_;
     Presentation presentation_;
+    WindowPlacement placement_;
+    std::function<bool()> trayAvailable_;
+    std::function<void()> trayAdopted_;
+    QTimer* lateTrayWatch_ = nullptr;
     Clock now_;
     QSystemTrayIcon* trayIcon_ = nullptr;
     bool hidingOnPurpose_ = false;
@@ -86,6 +103,8 @@ private:
     bool placing_ = false;
 
     void placePanel();
+    void showTrayIcon();
+    void applyPresentationFlags();
     void toggleTrayWindow(const QRect& iconGeometry, const QPoint& cursor);
 };
 

@@ -140,6 +140,57 @@ std::optional<QRect> placeNewWindowFrame(const QSize& size, const std::optional<
     return frameWhollyOn(placed, screens.front());
 }
 
+QuillaneWindowsOnScreenKeeper::QuillaneWindowsOnScreenKeeper(QObject* parent) : QObject(parent) {
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    // A mode switch reports the screen's geometry and then its available area (and the panels
+    // move after it): the windows are placed once, after the last of them.
+    settle_->setInterval(100);
+    connect(settle_, &QTimer::timeout, this, [this] { keepInside(availableScreenAreas()); });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+        connect(application, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            watch(screen);
+            screensChanged();
+        });
+        connect(application, &QGuiApplication::screenRemoved, this, [this](QScreen*) { screensChanged(); });
+        connect(application, &QGuiApplication::primaryScreenChanged, this, [this](QScreen*) { screensChanged(); });
+    }
+}
+
+void QuillaneWindowsOnScreenKeeper::watch(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this](const QRect&) { screensChanged(); });
+    connect(screen, &QScreen::availableGeometryChanged, this, [this](const QRect&) { screensChanged(); });
+}
+
+void QuillaneWindowsOnScreenKeeper::screensChanged() {
+    settle_->start();
+}
+
+void QuillaneWindowsOnScreenKeeper::track(QWidget& window) {
+    windows_.emplace_back(&window);
+}
+
+int QuillaneWindowsOnScreenKeeper::keepInside(const QList<QRect>& screens) {
+    int moved = 0;
+    if (screens.isEmpty()) return moved;
+    std::erase_if(windows_, [](const QPointer<QWidget>& window) { return window.isNull(); });
+    for (const auto& window : windows_) {
+        if (!window->isVisible() || window->isMinimized() || window->isFullScreen()) continue;
+        const QRect frame = window->frameGeometry();
+        const QRect kept = keepWindowFrameOnScreen(frame, screens);
+        if (kept == frame) continue;
+        // The frame around the window (title bar, borders) keeps its size.
+        const QSize decoration = frame.size() - window->size();
+        const QSize size =
+            (kept.size() - decoration).expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+        if (size != window->size()) window->resize(size);
+        window->move(kept.topLeft());
+        ++moved;
+    }
+    return moved;
+}
+
 QuillaneWindowPlacementMemory* QuillaneWindowPlacementMemory::attach(QWidget& window, std::string key,
                                                                      std::shared_ptr<platform::UserDefaults> defaults,
                                                                      Sizing sizing) {

@@ -2,11 +2,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QScreen;
 class QTimer;
 class QWidget;
 
@@ -38,6 +41,30 @@ QRect keepWindowFrameOnScreen(const QRect& frame, const QList<QRect>& screens);
 // kept wholly on that screen. Nothing when there is no screen.
 std::optional<QRect> placeNewWindowFrame(const QSize& size, const std::optional<QRect>& owner,
                                          const QList<QRect>& screens);
+
+// Keeps the application's shown windows on the screens when the screens change (a mode switch that
+// makes a screen smaller, a screen that goes away, a panel that grows): a window left partly off
+// every screen moves back, as little as needed, onto the one that holds most of it, and shrinks
+// to it when larger (`keepWindowFrameOnScreen`). Windows wholly on a screen are left where they
+// are. The screens are looked at once the burst of changes the window system reports is over.
+// Main thread only; a child of the object that owns the windows.
+class QuillaneWindowsOnScreenKeeper final : public QObject {
+public:
+    explicit QuillaneWindowsOnScreenKeeper(QObject* parent);
+
+    // Keeps `window` on the screens from now on; it may go away before the keeper.
+    void track(QWidget& window);
+    // Moves each tracked window that is shown back onto `screens` (available areas, the primary
+    // one first) where it does not lie wholly on one of them; the number of windows moved.
+    int keepInside(const QList<QRect>& screens);
+
+private:
+    void watch(QScreen* screen);
+    void screensChanged();
+
+    std::vector<QPointer<QWidget>> windows_;
+    QTimer* settle_ = nullptr;
+};
 
 // Remembers a window's frame across runs in the user defaults under `key`: the saved frame is
 // put back (placed by `placeRememberedWindowFrame` on the screens there are now) when the

@@ -161,4 +161,17 @@ DDCCapabilityBadge DDCCapabilityBadgeResolver::withSessionAccessFailure(DDCCapab
             "exclamationmark.triangle", DDCCapabilityBadgeTone::orange};
 }
 
+DDCCapabilityBadge DDCCapabilityBadgeResolver::afterUnansweredSessionCheck(
+    DDCCapabilityBadge badge, const std::optional<DDCCapabilityEntry>& entry, const std::optional<DDCSnapshot>& session,
+    QuillaneLanguage language) {
+    if (badge.kind != DDCCapabilityBadgeKind::confirmed && badge.kind != DDCCapabilityBadgeKind::unstable) {
+        return badge;
+    }
+    if (!entry || !session || !session->values.empty() || !session->unsupported.empty() || !session->lastError ||
+        session->lastError->empty()) {
+        return badge;
+    }
+    return recheckBadge(*entry, localizedString(language, *session->lastError), language);
+}
+
 } // namespace ulvo

@@ -51,6 +51,16 @@ struct DDCCapabilityBadgeResolver {
     static DDCCapabilityBadge withSessionAccessFailure(DDCCapabilityBadge badge,
                                                        const std::optional<DDCSnapshot>& session,
                                                        QuillaneLanguage language);
+
+    // `badge` unless `session`, this run's check of the monitor now connected, got no answer at
+    // all (no value read, no code refused, an error) while `badge` vouches for answering controls
+    // (confirmed or unstable) from evidence that such a check keeps unchanged. Then the badge
+    // asks for a new check, with the check's error and the last check's date as its detail, so
+    // that it never says "confirmed" above controls that this run could not read.
+    static DDCCapabilityBadge afterUnansweredSessionCheck(DDCCapabilityBadge badge,
+                                                          const std::optional<DDCCapabilityEntry>& entry,
+                                                          const std::optional<DDCSnapshot>& session,
+                                                          QuillaneLanguage language);
 };
 
 } // namespace ulvo

@@ -32,18 +32,6 @@ std::optional<DDCSnapshot> effectiveSnapshot(DisplayID displayID, const std::opt
     return snapshot;
 }
 
-bool savedCheckWaitsForThisRun(DDCCapabilityBadgeKind badgeKind) {
-    switch (badgeKind) {
-    case DDCCapabilityBadgeKind::confirmed:
-    case DDCCapabilityBadgeKind::unstable:
-    case DDCCapabilityBadgeKind::unsupported: return true;
-    case DDCCapabilityBadgeKind::unchecked:
-    case DDCCapabilityBadgeKind::checking:
-    case DDCCapabilityBadgeKind::recheckNeeded: return false;
-    }
-    return false;
-}
-
 bool answersBrightness(const std::optional<double>& hardwareBrightness, const std::optional<DDCSnapshot>& evidence) {
     if (hardwareBrightness) return true;
     return evidence && evidence->values.contains(DDCVCPCode::brightness);

@@ -24,12 +24,6 @@ std::optional<DDCSnapshot> effectiveSnapshot(DisplayID displayID, const std::opt
                                              const std::optional<DDCCapabilityEntry>& savedCheck,
                                              DDCCapabilityBadgeKind badgeKindWhenIdle);
 
-// Whether a badge of this kind, resolved from a saved check alone, would speak for controls the
-// page does not show: confirmed, unstable and unsupported all tell what the monitor answers,
-// while its controls appear only after a check of this run (a write needs what that check read).
-// Such a saved check waits for this run's check; until then the monitor needs a check.
-bool savedCheckWaitsForThisRun(DDCCapabilityBadgeKind badgeKind);
-
 // The display answers monitor controls: the platform reads its own brightness (a built-in
 // panel), or the evidence holds the monitor's brightness (VCP 0x10).
 bool answersBrightness(const std::optional<double>& hardwareBrightness, const std::optional<DDCSnapshot>& evidence);

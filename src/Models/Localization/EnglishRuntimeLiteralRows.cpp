@@ -8,7 +8,7 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 284> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 285> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
     {"모니터의 현재 값을 읽지 못했습니다. 모니터 기능 확인을 다시 실행하세요.",
      "The monitor's current value could not be read. Check the monitor's controls again."},
@@ -224,6 +224,8 @@ constexpr std::array<EnglishRuntimeTranslationRow, 284> literalRows{{
     {"수평 주파수", "horizontal frequency"},
     {"수직 주파수", "vertical frequency"},
     {"평판 서브픽셀 배열", "flat panel subpixel layout"},
+    // The built-in panel's fallback name inside a sentence, as the window beside it names it.
+    {"내장 디스플레이", "Built-in Display"},
     {"디스플레이 기술 유형", "display technology type"},
     {"디스플레이 사용 시간", "display usage time"},
     {"애플리케이션 활성화 키", "application enable key"},

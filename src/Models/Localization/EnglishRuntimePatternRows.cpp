@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 242> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 243> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -350,6 +350,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 242> patternRows{{
     {R"~((\d+)개 화면)~", "$1 screens"},
     {R"~((\d+)개 적용 요청)~", "$1 apply requests"},
     {R"~((\d+)개 바꿀 수 있음)~", "$1 can change"},
+    // A display without a name of its own, as the window beside the text names it ("Display 3"),
+    // not a count ("디스플레이 3개").
+    {R"~(디스플레이 (\d+)(?![\d개]))~", "Display $1"},
     {R"~((\d+)개 저장됨)~", "$1 saved"},
     {R"~((\d+)개 연결됨)~", "$1 connected"},
     {R"~((\d+)개 연결)~", "$1 mapped"},

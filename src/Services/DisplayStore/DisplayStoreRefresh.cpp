@@ -151,6 +151,9 @@ void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIn
         internals_.monitorCheckAfterRescanGeneration.reset();
         if (!noDisplays) monitorControls_->checkMonitorsAfterRescan();
     }
+    // A start or a display event (another display moved, a mode switch) leaves no reading of
+    // this run; monitors whose saved check still holds are read again so their controls work.
+    if (!noDisplays) monitorControls_->rereadMonitorsVouchedBySavedCheck();
 }
 
 void DisplayStore::finalizeProgressiveFullRefresh(std::int64_t generation, DisplayFlightRecorderOutcome outcome,

@@ -185,13 +185,23 @@ DDCCapabilityBadge MonitorControls::monitorControlsBadge(const DisplaySnapshot& 
         session = found->second;
     }
     const bool probedNow = hasCurrentSessionDDCProbeEvidence(display);
-    auto badge = DDCCapabilityBadgeResolver::badge(display, ddcCapabilityEntry(display.id), isBusy, probedNow, now,
+    const auto entry = ddcCapabilityEntry(display.id);
+    auto badge = DDCCapabilityBadgeResolver::badge(display, entry, isBusy, probedNow, now,
                                                    DDCCapabilityBadgeResolver::defaultStaleInterval, store_.language());
-    if (!probedNow && MonitorControlEvidence::savedCheckWaitsForThisRun(badge.kind)) {
-        badge = DDCCapabilityBadgeResolver::badge(display, std::nullopt, isBusy, false, now,
-                                                  DDCCapabilityBadgeResolver::defaultStaleInterval, store_.language());
-    }
+    badge =
+        DDCCapabilityBadgeResolver::afterUnansweredSessionCheck(std::move(badge), entry, session, store_.language());
     return DDCCapabilityBadgeResolver::withSessionAccessFailure(badge, session, store_.language());
+}
+
+void MonitorControls::rereadMonitorsVouchedBySavedCheck() {
+    const auto displays = state().displays.value();
+    const auto now = store_.now();
+    for (const auto& display : displays) {
+        if (display.isBuiltin || isDDCBusy(display.id) || state().ddcSnapshots.value().contains(display.id)) continue;
+        const auto kind = monitorControlsBadge(display, false, now).kind;
+        if (kind != DDCCapabilityBadgeKind::confirmed && kind != DDCCapabilityBadgeKind::unstable) continue;
+        static_cast<void>(startDDCProbe(display, DDCProbePurpose::full));
+    }
 }
 
 std::optional<DDCSnapshot> MonitorControls::monitorControlEvidence(DisplayID displayID) const {

@@ -118,11 +118,15 @@ public:
     // run's probe, else the saved check while it still holds for the monitor now connected;
     // nothing before any check.
     std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const override;
-    // The badge every surface shows, judged at `now`: until a check of this run reached the
-    // monitor on the connection present now, the monitor's controls are hidden (a write needs
-    // what that check read), so a saved check that would vouch for them says the monitor needs a
-    // check instead. Nothing checks a monitor by itself at start or after a reconnection.
+    // The badge every surface shows, judged at `now`: the saved check of the monitor speaks for
+    // it while it holds (same monitor and connection, not stale), also before this run checked
+    // it, unless this run's check got no answer at all.
     DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const;
+    // After a display refresh: reads again each external monitor that a saved check vouches for
+    // (confirmed or unstable) but that has no reading of this run, because a start or a display
+    // event left it without one, and that no DDC traffic holds. A write needs what such a check
+    // reads; until it ends the controls show the saved readings and stay disabled.
+    void rereadMonitorsVouchedBySavedCheck();
 
     // ---- Probes ----
 

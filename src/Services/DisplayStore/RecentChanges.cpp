@@ -118,7 +118,8 @@ void RecentChanges::publishRecentChangeRecoveryPrompt(const std::vector<DisplayS
     prompt.id = UUID::random();
     for (const auto& display : changed) {
         // The message names a display apart from a look-alike; the target keeps its own name.
-        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value()));
+        names.push_back(
+            DisplayNameDistinction::distinctName(display, state().displays.value(), QuillaneLanguage::korean));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
     // The change the previous prompt offered is kept: it is no longer offered.
@@ -212,7 +213,8 @@ void RecentChanges::publishDisplayConfigurationChangePrompt(
     QuillaneRecentChangeRecoveryPrompt prompt;
     prompt.id = UUID::random();
     for (const auto& display : changed) {
-        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value()));
+        names.push_back(
+            DisplayNameDistinction::distinctName(display, state().displays.value(), QuillaneLanguage::korean));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
     auto text = QuillaneRecentChangeRecoveryPromptText::forDisplayConfiguration(names, changeKind);

@@ -186,10 +186,6 @@ QuillaneRecentChangeRecoveryPromptView::QuillaneRecentChangeRecoveryPromptView(c
     header_ = new QLabel(headerRow_);
     header_->setTextFormat(Qt::PlainText);
     countdown_ = new RecoveryCountdownPill(context, headerRow_);
-    // A held card hides its spent countdown without the header closing up around it.
-    QSizePolicy countdownPolicy = countdown_->sizePolicy();
-    countdownPolicy.setRetainSizeWhenHidden(true);
-    countdown_->setSizePolicy(countdownPolicy);
     headerLayout_->addWidget(header_);
     headerLayout_->addWidget(countdown_);
     headerLayout_->addStretch(1);
@@ -282,13 +278,6 @@ bool QuillaneRecentChangeRecoveryPromptView::isShowingCondensedCard() const {
     return shown_ && !showsExpanded_;
 }
 
-void QuillaneRecentChangeRecoveryPromptView::setPointerHoldArea(QWidget* area) {
-    if (holdArea_) holdArea_->removeEventFilter(this);
-    holdArea_ = area;
-    pointerInHoldArea_ = area != nullptr && area->underMouse();
-    if (holdArea_) holdArea_->installEventFilter(this);
-}
-
 void QuillaneRecentChangeRecoveryPromptView::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
@@ -299,24 +288,6 @@ void QuillaneRecentChangeRecoveryPromptView::setDisplayConfigurationPromptsOnly(
     if (only == configurationPromptsOnly_) return;
     configurationPromptsOnly_ = only;
     render();
-}
-
-bool QuillaneRecentChangeRecoveryPromptView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == holdArea_) {
-        switch (event->type()) {
-        case QEvent::Enter: pointerInHoldArea_ = true; break;
-        case QEvent::Leave:
-        case QEvent::Hide:
-            // A card held open for the pointer takes the store's form once nobody is using the area.
-            if (pointerInHoldArea_) {
-                pointerInHoldArea_ = false;
-                if (shown_ && showsExpanded_) binding_->markDirty();
-            }
-            break;
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool QuillaneRecentChangeRecoveryPromptView::usesRowLayout() const {
@@ -346,18 +317,14 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
     if (!shown_) {
         cancelRedraw();
         showsExpanded_ = false;
-        expandedPromptID_.reset();
         setVisible(false);
         return;
     }
     const Date now = now_();
     const auto content = QuillaneRecentChangeRecoveryPromptContent::make(*prompt, now, compact_, context_.language());
-    // Condensing would move whatever sits after the card: the card the user is looking at stays
-    // expanded while the pointer is in its area.
-    const bool held = !content.isExpanded && pointerInHoldArea_ && expandedPromptID_ == prompt->id;
-    const bool expanded = content.isExpanded || held;
+    // The store alone condenses the card, 8 s after it published it, wherever the pointer is.
+    const bool expanded = content.isExpanded;
     showsExpanded_ = expanded;
-    expandedPromptID_ = expanded ? std::optional<UUID>(prompt->id) : std::nullopt;
     static_cast<RecoveryPromptCard*>(card_)->expanded = expanded;
 
     const QColor secondary = context_.secondaryLabelColor();
@@ -370,8 +337,6 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
     header_->setFont(context_.font(compact_ ? QuillaneFontStyle::caption : QuillaneFontStyle::subheadline,
                                    QuillaneFontWeight::semibold));
     paint(header_, context_.primaryLabelColor());
-    // A held card has no countdown left to show.
-    countdown_->setVisible(!held);
     countdown_->setText(QString::fromStdString(content.countdownText));
     countdown_->setAccessibleName(QString::fromStdString(content.countdownAccessibilityLabel));
     countdown_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold));
@@ -426,7 +391,7 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
             top->raise();
         }
     }
-    if (expanded && !held) {
+    if (expanded) {
         scheduleRedraw(*prompt, now);
     } else {
         cancelRedraw();

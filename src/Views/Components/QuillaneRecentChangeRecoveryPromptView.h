@@ -29,10 +29,8 @@ class StoreBinding;
 // every transition (condensing after 8 s, clearing). Main thread only; `context` outlives the
 // view. `now` is the clock the store dates its prompts with.
 //
-// The card is opaque and belongs in a layout of its own slot, never over controls. While the
-// pointer is inside the hold area (the panel or the page the card sits in) an expanded card stays
-// expanded after the store condenses it, so nothing under the pointer moves; it condenses once the
-// pointer leaves or the area is hidden.
+// The card is opaque and belongs in a layout of its own slot, never over controls. It shows the
+// store's form at once: expanded until the store condenses it, wherever the pointer is.
 //
 // A new prompt that appears in the window the user is working in raises that window: after a mode
 // switch the window manager may restack the windows, and the offer to undo must not lie under
@@ -56,9 +54,6 @@ public:
     // Whether the card is laid out as one row (true) or as a column.
     bool usesRowLayout() const;
 
-    // Where the pointer holds an expanded card expanded (see above); nothing by default. The area
-    // must outlive the view or be its ancestor.
-    void setPointerHoldArea(QWidget* area);
     // An inactive view stays hidden and schedules nothing (a page that does not carry the card).
     void setActive(bool active);
     // Shows only prompts that put a display configuration back (a mode switch, an arrangement), on
@@ -68,7 +63,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Before the card goes with an answer given from it by keys: the focus moves to the control before it.
@@ -86,9 +80,6 @@ private:
     std::optional<ScheduledTask> redrawTask_;
     // What the last render drew: the expanded card, and for which prompt.
     bool showsExpanded_ = false;
-    std::optional<UUID> expandedPromptID_;
-    QWidget* holdArea_ = nullptr;
-    bool pointerInHoldArea_ = false;
     bool active_ = true;
     bool configurationPromptsOnly_ = false;
     // The last prompt this view showed, so that only a new one raises the window.

@@ -102,12 +102,10 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
 
     // The recent-change prompt of the Adjust page is a bar of its own under the scrolling page, as
     // wide as the page's content: it never lies over a control (a curve being dragged, a card's
-    // slider), and the page above it does not move when it appears or condenses (it stays expanded
-    // while the pointer is over the page).
+    // slider), and the page above it does not move when it appears or condenses.
     prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
     prompt_->setObjectName(QStringLiteral("adjustRecoveryPromptOverlay"));
     prompt_->setContentsMargins(horizontal, 8, horizontal, 12);
-    prompt_->setPointerHoldArea(this);
     outer->addWidget(prompt_);
 
     route_ = taskRoute(windowState_.selectedTarget);

@@ -3,11 +3,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
@@ -43,6 +45,7 @@ MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
 }
 
 MainWindowView::~MainWindowView() {
+    readingTask_.cancel();
     if (targetRequestToken_ != 0) QuillaneMainWindowNavigation::removeTargetRequestObserver(targetRequestToken_);
     if (gettingStartedToken_ != 0) SupportWindowRequests::removeShowGettingStartedObserver(gettingStartedToken_);
     // The status subscription calls into the bar: it ends before the widgets go.
@@ -201,6 +204,7 @@ void MainWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!context_) return;
     context_->facets().displays.schedulePassiveViewRefresh();
+    keepReadingWhileShown();
     bool fullScreenChanged = false;
     if (!didShowBar_) {
         didShowBar_ = true;
@@ -212,6 +216,19 @@ void MainWindowView::showEvent(QShowEvent* event) {
     // Shown by setVisible, the window was drawn just before; shown by the window system (restored
     // from the task bar), it is drawn now.
     if (!drawnBeforeShow_ || fullScreenChanged || binding_->isDirty()) binding_->renderNow();
+}
+
+void MainWindowView::keepReadingWhileShown() {
+    readingTask_.cancel();
+    if (!context_) return;
+    // Just over the store's least distance between two such reads, so that none is refused.
+    constexpr double interval = DisplayRefreshRules::passiveViewRefreshMinimumInterval + 0.5;
+    QPointer<MainWindowView> self(this);
+    readingTask_ = context_->mainQueue().postAfter(interval, [self] {
+        if (!self || !self->context_ || !self->isVisible() || self->isMinimized()) return;
+        self->context_->facets().displays.schedulePassiveViewRefresh();
+        self->keepReadingWhileShown();
+    });
 }
 
 void MainWindowView::changeEvent(QEvent* event) {

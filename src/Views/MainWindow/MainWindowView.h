@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Foundation/MainQueue.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 
 class QVBoxLayout;
@@ -101,6 +102,10 @@ private:
     void renderTopBar();
     void showContent(MainWindowContent content);
     void receiveTargetRequest(const std::string& targetRawValue);
+    // While the window is shown, reads the displays again every few seconds (the store's view
+    // refresh), so that a brightness another program or the keyboard changed shows without the
+    // window being brought to the front again: nothing tells the store of such a change.
+    void keepReadingWhileShown();
 
     QuillaneViewContext* context_ = nullptr;
     MainWindowPlatformActions actions_;
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<SettingsStatusBarModel> statusModel_;
     std::unique_ptr<Subscription> statusSubscription_;
     std::unique_ptr<StoreBinding> binding_;
+    ScheduledTask readingTask_;
 };
 
 } // namespace ulvo

@@ -104,7 +104,6 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     prompt_ = new QuillaneRecentChangeRecoveryPromptView(
         context_, true, [&store] { return store.now(); }, this);
     prompt_->setContentsMargins(12, 4, 12, 8);
-    prompt_->setPointerHoldArea(this);
     outer->addWidget(prompt_);
 
     footer_ = new MenuPanelFooter(context_, *requests_, this);

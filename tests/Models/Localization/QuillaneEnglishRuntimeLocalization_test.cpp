@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"CapturedValueTranslatedLater", "프리셋 적용됨: 밝기", "Preset applied: brightness"},
         TranslationCase{"TwoCapturesAndLiteralRows",
                         "내장 디스플레이의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.",
-                        "Reverts 내장 display’s color adjustment change to previous Ulvo color values."},
+                        "Reverts Built-in Display’s color adjustment change to previous Ulvo color values."},
+        TranslationCase{"NumberedDisplayName", "디스플레이 20의 해상도 변경을 이전 화면 구성으로 되돌립니다.",
+                        "Reverts Display 20’s resolution change to the previous display configuration."},
         TranslationCase{"CountBeforeLabel", "3개 디스플레이의 색상 조정 변경을 직전 Ulvo 색상값으로 되돌립니다.",
                         "Reverts the recent color adjustment change on 3 displays to previous Ulvo color values."},
         // The longer message wins over the shorter one it contains.
@@ -236,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 242u);
+    ASSERT_EQ(patterns.size(), 243u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
@@ -244,11 +246,11 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[94],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[239], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[240], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 284u);
+    ASSERT_EQ(literals.size(), 285u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
     EXPECT_EQ(literals[148].match, "저장된 모드");
     EXPECT_EQ(literals[155], (EnglishRuntimeTranslationRow{"저장", "Save"}));

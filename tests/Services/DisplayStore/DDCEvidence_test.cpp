@@ -7,6 +7,7 @@
 #include "Foundation/Clock.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Support/QuillaneMonitorCapability.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -69,12 +70,12 @@ TEST_P(DDCEvidenceBadgeTest, TheBadgeFollowsTheSavedEvidenceItsAgeAndThisRunsChe
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DDCEvidenceBadgeTest,
-    // A saved check that still holds waits for this run's check: the controls it
-    // speaks of appear only after one, so until then the monitor needs a check.
-    ::testing::Values(BadgeCase{"SixDaysOldConfirmedWaitsForThisRun", 6, DDCCapabilityControlState::supported, false,
-                                DDCCapabilityBadgeKind::unchecked},
-                      BadgeCase{"SixDaysOldUnstableWaitsForThisRun", 6, DDCCapabilityControlState::unstable, false,
-                                DDCCapabilityBadgeKind::unchecked},
+    // A saved check of the same monitor speaks for it before this run checked it, until it is
+    // a week old.
+    ::testing::Values(BadgeCase{"SixDaysOldConfirmedIsConfirmed", 6, DDCCapabilityControlState::supported, false,
+                                DDCCapabilityBadgeKind::confirmed},
+                      BadgeCase{"SixDaysOldUnstableIsUnstable", 6, DDCCapabilityControlState::unstable, false,
+                                DDCCapabilityBadgeKind::unstable},
                       BadgeCase{"EightDaysOldNeedsARecheck", 8, DDCCapabilityControlState::supported, false,
                                 DDCCapabilityBadgeKind::recheckNeeded},
                       BadgeCase{"BusyIsChecking", 1, DDCCapabilityControlState::supported, true,
@@ -104,9 +105,10 @@ TEST_F(DDCEvidenceTest, AFullProbeReplacesThisRunsEntryAndMergesIntoTheSavedCach
     DisplayStoreDDCTestAccess::publishDisplays(*store, {monitor});
     EXPECT_FALSE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(monitor));
     EXPECT_EQ(store->monitorControls().resolveDDCCapabilityBadge(evidenceMonitorID, false).kind,
-              DDCCapabilityBadgeKind::unchecked);
-    EXPECT_FALSE(store->monitorControls().monitorControlEvidence(evidenceMonitorID))
-        << "the saved check alone shows no controls";
+              DDCCapabilityBadgeKind::confirmed);
+    const auto savedEvidence = store->monitorControls().monitorControlEvidence(evidenceMonitorID);
+    ASSERT_TRUE(savedEvidence) << "the saved check speaks for the monitor before this run's check";
+    EXPECT_EQ(savedEvidence->values.at(DDCVCPCode::brightness).current, 40);
 
     store->monitorControls().probeDDC(evidenceMonitorID);
     queue->runUntilIdle();
@@ -152,6 +154,37 @@ TEST_F(DDCEvidenceTest, OneOfTwoIdenticalMonitorsStartsItsEntryFromNothing) {
     const auto& cached =
         store->state().ddcCapabilityCache.value().entriesByDisplayIdentity.at(saved.key.displayIdentityRawValue);
     EXPECT_EQ(cached.controls.at("18").state, DDCCapabilityControlState::unstable) << "the saved cache still merges";
+}
+
+TEST_F(DDCEvidenceTest, ACheckTheMonitorDidNotAnswerLeavesNoConfirmedBadgeAboveUncheckedRows) {
+    const auto saved = savedEvidenceEntry(1, DDCCapabilityControlState::supported);
+    capabilityCacheStore->stored.entriesByDisplayIdentity[saved.key.displayIdentityRawValue] = saved;
+    const auto store = makeStore();
+    queue->runUntilIdle();
+    DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(evidenceMonitorID)});
+    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+    // The check happens now: the badge measures the age of a check on the system clock.
+    clock.advance(std::chrono::duration<double>(SystemClock().now() - clock.now()).count());
+
+    store->monitorControls().probeDDC(evidenceMonitorID);
+    queue->runUntilIdle();
+    DDCSnapshot silence;
+    silence.lastError = "모니터가 응답하지 않았습니다.";
+    ddcController->answerProbe(0, silence);
+    queue->runUntilIdle();
+
+    // The saved records stay as they were (the check reached no code), so only this run's
+    // reading can tell the badge that nothing answered now.
+    EXPECT_EQ(store->monitorControls().ddcCapabilityEntry(evidenceMonitorID)->controls.at("16").state,
+              DDCCapabilityControlState::supported);
+    const auto badge = store->monitorControls().resolveDDCCapabilityBadge(evidenceMonitorID, false);
+    EXPECT_EQ(badge.kind, DDCCapabilityBadgeKind::recheckNeeded);
+    EXPECT_EQ(badge.title, "다시 확인 필요");
+    EXPECT_EQ(badge.detail.value_or("").rfind("모니터가 응답하지 않았습니다. 마지막 확인: ", 0), 0u) << *badge.detail;
+    for (const auto& row : QuillaneMonitorCapabilityReport::capabilities(
+             store->monitorControls().monitorControlEvidence(evidenceMonitorID), QuillaneLanguage::korean)) {
+        EXPECT_EQ(row.statusPhrase, "확인 필요") << row.title;
+    }
 }
 
 } // namespace

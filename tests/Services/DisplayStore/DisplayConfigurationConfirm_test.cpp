@@ -151,7 +151,7 @@ TEST_F(DisplayConfigurationConfirmTest,
     EXPECT_EQ(shownMonitorWidth(), 1280);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
     ASSERT_TRUE(prompt().has_value());
-    EXPECT_EQ(prompt()->message, "Display 20의 해상도 변경을 이전 화면 구성으로 되돌립니다.");
+    EXPECT_EQ(prompt()->message, "디스플레이 20의 해상도 변경을 이전 화면 구성으로 되돌립니다.");
     EXPECT_TRUE(prompt()->undoesDisplayConfiguration) << "its undo button says it puts the configuration back";
     const auto& journal = store->state().recoveryJournal.value().entries;
     ASSERT_FALSE(journal.empty());
@@ -246,7 +246,7 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSession
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
     ASSERT_TRUE(prompt().has_value());
-    EXPECT_EQ(prompt()->message, "Display 20의 화면 배치 변경을 이전 화면 구성으로 되돌립니다.");
+    EXPECT_EQ(prompt()->message, "디스플레이 20의 화면 배치 변경을 이전 화면 구성으로 되돌립니다.");
     EXPECT_TRUE(prompt()->undoesDisplayConfiguration);
 
     EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));

@@ -194,7 +194,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
 }
 
 // What every surface says of monitor 2's controls, each read from where that surface reads it:
-// the Display page's controls (this run's snapshot), its capability card (badge and evidence), the
+// the controls that write (this run's snapshot), the capability card (badge and evidence), the
 // Support page's monitor row, its one-line summary and its connected-display line.
 struct MonitorControlsOnEverySurface {
     bool controlsShown = false;
@@ -258,8 +258,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
         ASSERT_TRUE(queue->runUntil([&] { return !store->monitorControls().isDDCProbeActivityBusy(2); }));
         MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after the check");
 
-        // Another resolution of the same monitor: whatever the reconfiguration keeps, every
-        // surface says the same of it.
+        // Another resolution of the same monitor: it stays confirmed, and its controls stay.
         const auto* before = display(*store, 2);
         const auto width = before->bounds.width;
         std::optional<DisplayModeSnapshot> other;
@@ -272,12 +271,28 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
             queue->advance(0.5);
             return display(*store, 2) && display(*store, 2)->bounds.width != width;
         }));
-        queue->runUntilIdle();
-        const auto afterMode = MonitorControlsOnEverySurface::of(*store);
-        afterMode.expectOneStatus(afterMode.controlsShown, "after another resolution");
+        // The monitor is read again by itself.
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.5);
+            return store->state().ddcSnapshots.value().contains(2) && !store->monitorControls().isDDCBusy(2);
+        }));
+        MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after another resolution");
 
-        // Unplugged and plugged in again: nothing checks the monitor by itself, so its controls
-        // wait for a check, and every surface asks for it.
+        // Another display moved by another program: the display event forgets what this run
+        // read, and the saved check of the same monitor has it read again.
+        changeWorld({"move", "3", "-1920", "0"});
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.7);
+            return display(*store, 3) && display(*store, 3)->bounds.x == -1920;
+        }));
+        // The monitor is read again by itself.
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.5);
+            return store->state().ddcSnapshots.value().contains(2) && !store->monitorControls().isDDCBusy(2);
+        }));
+        MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after another display moved");
+
+        // Unplugged and plugged in again: the same monitor on the same connection is read again.
         changeWorld({"disconnect", "2"});
         ASSERT_TRUE(queue->runUntil([&] {
             queue->advance(0.7);
@@ -288,26 +303,29 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
             queue->advance(0.7);
             return display(*store, 2) && !display(*store, 2)->modes.empty();
         }));
-        queue->runUntilIdle();
-        MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "after a replug");
+        // The monitor is read again by itself.
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.5);
+            return store->state().ddcSnapshots.value().contains(2) && !store->monitorControls().isDDCBusy(2);
+        }));
+        MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after a replug");
     }
 
-    // A new run has not read the monitor: the saved check does not stand in for controls that
-    // are not shown.
+    // A new run: the saved check speaks for the monitor at once, and the monitor is read again
+    // so that its controls can write.
     const auto restarted = makeStore();
     restarted->storedSettings().setLanguage(QuillaneLanguage::korean);
     ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) && !display(*restarted, 2)->modes.empty(); }));
-    EXPECT_FALSE(restarted->state().ddcSnapshots.value().contains(2));
-    MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(false, "after a restart");
-
-    restarted->monitorControls().probeDDC(2);
+    EXPECT_NE(restarted->monitorControls().resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::unchecked);
     ASSERT_TRUE(queue->runUntil([&] {
         queue->advance(1);
-        return !restarted->monitorControls().isDDCProbeActivityBusy(2);
+        return restarted->state().ddcSnapshots.value().contains(2) &&
+               !restarted->monitorControls().isDDCProbeActivityBusy(2);
     }));
-    MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(true, "checked after the restart");
+    MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(true, "read again after the restart");
 
-    // A real fault: the monitor stops answering, and the next check says so.
+    // A real fault: the monitor stops answering, and the next check says so; the badge never
+    // stays "confirmed" above controls this run could not read.
     changeWorld({"fault", "2", "noReply", "true"});
     restarted->monitorControls().probeDDC(2);
     ASSERT_TRUE(queue->runUntil([&] {
@@ -315,7 +333,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
         return !restarted->monitorControls().isDDCProbeActivityBusy(2);
     }));
     const auto kind = restarted->monitorControls().resolveDDCCapabilityBadge(2, false).kind;
-    EXPECT_TRUE(kind == DDCCapabilityBadgeKind::unstable || kind == DDCCapabilityBadgeKind::unsupported)
+    EXPECT_TRUE(kind == DDCCapabilityBadgeKind::unstable || kind == DDCCapabilityBadgeKind::recheckNeeded)
         << rawValue(kind);
     EXPECT_FALSE(MonitorControlEvidence::answersBrightness(std::nullopt,
                                                            restarted->monitorControls().monitorControlEvidence(2)));

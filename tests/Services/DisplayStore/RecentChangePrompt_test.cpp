@@ -61,6 +61,21 @@ protected:
     std::string identity(const DisplaySnapshot& display) const { return DisplayIdentity::of(display).rawValue; }
 };
 
+// The built-in panel's platform name is "Built-in Display"; the Korean window around the prompt
+// and the journal calls it "내장 디스플레이", and so do they, while English says "Built-in Display".
+TEST_F(RecentChangePromptTest, TheBuiltInPanelIsNamedAsTheWindowAroundTheTextNamesIt) {
+    start();
+    auto panel = builtInDisplay(1);
+    panel.name = "Built-in Display";
+    publishFor({panel});
+    ASSERT_TRUE(prompt().has_value());
+    EXPECT_EQ(prompt()->message, "내장 디스플레이의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.");
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal().front().summary, prompt()->message);
+    EXPECT_EQ(localizedString(QuillaneLanguage::english, prompt()->message),
+              "Reverts Built-in Display’s color adjustment change to previous Ulvo color values.");
+}
+
 TEST_F(RecentChangePromptTest, APromptNamesEachDisplayOnceAndJournalsTheChange) {
     start();
     const auto publishedAt = clock.now();

@@ -60,6 +60,12 @@ protected:
     // A store that has listed the displays the platform shows, its start-up refresh done.
     std::shared_ptr<DisplayStore> makeSyncStore(const std::vector<DisplaySnapshot>& displays) {
         displayManager->displays = displays;
+        // A monitor its saved check vouches for is read again after the refresh: it answers what
+        // that check read.
+        DDCSnapshot answer;
+        answer.busCount = 1;
+        answer.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 50, 100};
+        ddcController->answerProbesAtOnce(answer);
         auto store = makeStore();
         queue->runUntilIdle();
         finishFullRefreshes();

@@ -1164,9 +1164,50 @@ TEST_F(MainWindowOnVirtualTimeTest, BringingTheWindowToTheFrontShowsABrightnessC
     window->activateWindow();
     settle();
     ASSERT_TRUE(window->isActiveWindow());
-    queue->advance(0.5);
-    settle();
+    // At once, or, when the window's own reading while shown came just before, at the next one
+    // the store allows.
+    for (int step = 0; step < 10 && brightnessShown() != "20%"; ++step) {
+        queue->advance(0.5);
+        settle();
+    }
     EXPECT_EQ(brightnessShown(), "20%");
+}
+
+// A brightness changed outside while the window stays in front shows within a few seconds: the
+// shown window reads the displays again by itself, as often as the store lets a view read them.
+TEST_F(MainWindowOnVirtualTimeTest, ABrightnessChangedOutsideShowsWhileTheWindowStaysInFront) {
+    window->show();
+    window->activateWindow();
+    settle();
+    ASSERT_TRUE(window->isActiveWindow());
+    QShortcut& displayPage = window->topBar()->shortcut(mainWindowTaskRouteAllCases[2]);
+    emit displayPage.activated();
+    settle();
+    const auto brightnessShown = [this]() -> std::string {
+        auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
+        if (!page || !page->monitorControls().builtInBrightnessRow()) return "";
+        return page->monitorControls().builtInBrightnessRow()->displayedValueText().toStdString();
+    };
+    ASSERT_EQ(brightnessShown(), "75%");
+    queue->advance(1);
+    settle();
+
+    const auto changed = platform::sim::runSimulatedWorldCommand({"brightness", "0.4"});
+    ASSERT_EQ(changed.exitStatus, 0) << changed.standardError;
+    for (int second = 0; second < 6 && brightnessShown() != "40%"; ++second) {
+        queue->advance(1);
+        settle();
+        ASSERT_TRUE(window->isActiveWindow());
+    }
+    EXPECT_EQ(brightnessShown(), "40%");
+
+    // Hidden, the window reads nothing more.
+    window->hide();
+    settle();
+    ASSERT_EQ(platform::sim::runSimulatedWorldCommand({"brightness", "0.6"}).exitStatus, 0);
+    queue->advance(12);
+    settle();
+    EXPECT_EQ(brightnessShown(), "40%");
 }
 
 } // namespace

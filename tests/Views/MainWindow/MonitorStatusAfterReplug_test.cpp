@@ -1,6 +1,7 @@
-// A monitor checked once and then unplugged and plugged in again, as the Display page and the
-// Support page show it: nothing checks it again by itself, so its controls wait for a check, and
-// both pages say so, in the same words, instead of confirming what the saved check found.
+// A monitor checked once, then a display event: the monitor unplugged and plugged in again,
+// another display moved, or a mode switch of the monitor itself. The saved check of the same
+// monitor keeps it confirmed on the Display page and the Support page, the store reads it again
+// by itself so that its controls write, and both pages say the same of it.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,10 +35,24 @@ namespace {
 // The simulated world's 27-inch monitor, which answers every control.
 constexpr DisplayID replugMonitorID = 2;
 
-// Checks monitor 2 once, then unplugs it and plugs it in again, as another program or the cable
-// would, and waits until the store has read the displays again.
+// What happens to the displays after the check.
+enum class DisplayEvent { replug, anotherDisplayMoves, modeSwitchOfTheMonitor };
+
+void PrintTo(DisplayEvent event, std::ostream* stream) {
+    *stream << (event == DisplayEvent::replug                ? "replug"
+                : event == DisplayEvent::anotherDisplayMoves ? "anotherDisplayMoves"
+                                                             : "modeSwitchOfTheMonitor");
+}
+
+void changeSimulatedWorld(const std::vector<std::string>& command) {
+    const auto changed = platform::sim::runSimulatedWorldCommand(command);
+    ASSERT_EQ(changed.exitStatus, 0) << changed.standardError;
+}
+
+// Checks monitor 2 once, then lets `event` happen as another program or the cable would, and
+// waits until the store has read the displays again and nothing holds the monitor.
 template <typename Fixture>
-void checkThenReplugMonitor(Fixture& fixture) {
+void checkThenChangeDisplays(Fixture& fixture, DisplayEvent event = DisplayEvent::replug) {
     fixture.store().monitorControls().probeDDC(replugMonitorID);
     ASSERT_TRUE(fixture.queue().runUntil([&] {
         return fixture.state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
@@ -42,55 +60,79 @@ void checkThenReplugMonitor(Fixture& fixture) {
     }));
     ASSERT_EQ(fixture.store().monitorControls().resolveDDCCapabilityBadge(replugMonitorID, false).kind,
               DDCCapabilityBadgeKind::confirmed);
-    const auto present = [&] {
+    const auto find = [&](DisplayID id) -> const DisplaySnapshot* {
         for (const auto& display : fixture.state().displays.value()) {
-            if (display.id == replugMonitorID) return !display.modes.empty();
+            if (display.id == id && !display.modes.empty()) return &display;
         }
-        return false;
+        return nullptr;
     };
-    for (const char* step : {"disconnect", "connect"}) {
-        const auto changed = platform::sim::runSimulatedWorldCommand({step, std::to_string(replugMonitorID)});
-        ASSERT_EQ(changed.exitStatus, 0) << changed.standardError;
-        const bool wantPresent = std::string(step) == "connect";
-        ASSERT_TRUE(fixture.queue().runUntil([&] {
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        return fixture.queue().runUntil([&] {
             fixture.queue().advance(0.7);
-            return present() == wantPresent;
-        })) << step;
+            return done();
+        });
+    };
+    switch (event) {
+    case DisplayEvent::replug:
+        changeSimulatedWorld({"disconnect", std::to_string(replugMonitorID)});
+        ASSERT_TRUE(waitFor([&] { return find(replugMonitorID) == nullptr; }));
+        changeSimulatedWorld({"connect", std::to_string(replugMonitorID)});
+        ASSERT_TRUE(waitFor([&] { return find(replugMonitorID) != nullptr; }));
+        break;
+    case DisplayEvent::anotherDisplayMoves:
+        changeSimulatedWorld({"move", "3", "-1920", "0"});
+        ASSERT_TRUE(waitFor([&] { return find(3) && find(3)->bounds.x == -1920; }));
+        break;
+    case DisplayEvent::modeSwitchOfTheMonitor: {
+        const auto* monitor = find(replugMonitorID);
+        ASSERT_NE(monitor, nullptr);
+        const auto width = monitor->bounds.width;
+        std::optional<DisplayModeSnapshot> other;
+        for (const auto& mode : monitor->modes) {
+            if (static_cast<double>(mode.width) != width) other = mode;
+        }
+        ASSERT_TRUE(other);
+        changeSimulatedWorld({"mode", std::to_string(replugMonitorID), std::to_string(other->ioDisplayModeID)});
+        ASSERT_TRUE(waitFor([&] { return find(replugMonitorID) && find(replugMonitorID)->bounds.width != width; }));
+        break;
     }
+    }
+    ASSERT_TRUE(fixture.queue().runUntil([&] {
+        fixture.queue().advance(0.5);
+        return fixture.state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
+               !fixture.store().monitorControls().isDDCBusy(replugMonitorID);
+    })) << "the monitor is read again by itself";
     fixture.queue().runUntilIdle();
 }
 
-class MonitorStatusOnDisplayPageTest : public DisplayPageViewFixture {
+class MonitorStatusOnDisplayPageTest : public DisplayPageViewFixture,
+                                       public ::testing::WithParamInterface<DisplayEvent> {
 public:
     using DisplayPageViewFixture::queue;
     using DisplayPageViewFixture::state;
     using DisplayPageViewFixture::store;
 };
 
-TEST_F(MonitorStatusOnDisplayPageTest, AfterAReplugTheCardAsksForTheCheckWhileTheControlsWaitForIt) {
-    checkThenReplugMonitor(*this);
+TEST_P(MonitorStatusOnDisplayPageTest, TheMonitorStaysConfirmedWithItsControlsDrawn) {
+    checkThenChangeDisplays(*this, GetParam());
     auto& page = buildPage(replugMonitorID);
     auto* card = page.capabilityCard();
     ASSERT_NE(card, nullptr);
 
-    EXPECT_TRUE(page.monitorControls().ddcRows().empty()) << "the controls need this run's check";
-    EXPECT_EQ(card->badge().titleLabel().text(), "아직 확인하지 않음");
-    EXPECT_EQ(card->probeButton().text(), "가능 여부 확인");
-    EXPECT_TRUE(card->probeButton().isEnabled());
-    ASSERT_EQ(card->rowTexts().size(), 4u);
-    for (const auto& row : card->rowTexts()) EXPECT_EQ(row.second, "확인 필요") << row.first.toStdString();
-
-    // The one action the card offers brings the controls back, and the card confirms them.
-    card->probeButton().click();
-    ASSERT_TRUE(queue().runUntil([&] {
-        return state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
-               !store().monitorControls().isDDCBusy(replugMonitorID);
-    }));
-    settle();
-    EXPECT_FALSE(page.monitorControls().ddcRows().empty());
     EXPECT_EQ(card->badge().titleLabel().text(), "확인됨");
+    ASSERT_EQ(card->rowTexts().size(), 4u);
     EXPECT_EQ(card->rowTexts().front().second, "직접 제어 가능");
+    const auto rows = page.monitorControls().ddcRows();
+    ASSERT_FALSE(rows.empty()) << "the controls stay";
+    for (const auto* row : rows) {
+        EXPECT_TRUE(row->isVisibleTo(&page)) << "drawn on the page";
+        EXPECT_TRUE(row->isEnabled()) << "this run's reading lets it write";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Events, MonitorStatusOnDisplayPageTest,
+                         ::testing::Values(DisplayEvent::replug, DisplayEvent::anotherDisplayMoves,
+                                           DisplayEvent::modeSwitchOfTheMonitor));
 
 class MonitorStatusOnSupportPageTest : public SupportPageOnSimulatedWorld {
 public:
@@ -111,20 +153,19 @@ std::vector<std::string> connectedRowTexts(const SupportConnectedDisplayList& li
     return texts;
 }
 
-TEST_F(MonitorStatusOnSupportPageTest, AfterAReplugTheStatusTheConnectedListAndTheHealthCheckAllAskForTheCheck) {
-    checkThenReplugMonitor(*this);
+TEST_F(MonitorStatusOnSupportPageTest, AfterAReplugTheStatusTheConnectedListAndTheHealthCheckAgreeOnTheMonitor) {
+    checkThenChangeDisplays(*this);
     buildSupportPage(replugMonitorID);
     auto& diagnostics = page().diagnostics();
 
-    EXPECT_EQ(diagnostics.statusPill().text(), "확인 필요");
+    EXPECT_EQ(diagnostics.statusPill().text(), "사용 가능");
     const auto rowTexts = connectedRowTexts(page().connectedDisplayList(), replugMonitorID);
     ASSERT_FALSE(rowTexts.empty());
-    EXPECT_NE(std::find(rowTexts.begin(), rowTexts.end(), "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다"),
-              rowTexts.end())
-        << rowTexts.back();
+    EXPECT_TRUE(std::any_of(rowTexts.begin(), rowTexts.end(),
+                            [](const std::string& text) { return text.rfind("직접 제어 가능 · ", 0) == 0; }));
     for (const auto& text : rowTexts) {
         EXPECT_EQ(text.find("기능 미확인"), std::string::npos) << text;
-        EXPECT_EQ(text.find("직접 제어 가능"), std::string::npos) << text;
+        EXPECT_EQ(text.find("확인 필요"), std::string::npos) << text;
     }
 
     // "Search again" checks what its section says it checks: after reading the displays again it

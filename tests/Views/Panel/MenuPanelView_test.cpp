@@ -410,24 +410,19 @@ TEST_F(MenuPanelViewTest, TheRecentChangeCardNeverCoversOrMovesAControl) {
             EXPECT_FALSE(frame.intersects(card)) << widget->metaObject()->className() << " under the card";
         }
 
-        // The pointer is over the panel when the store condenses the card: it stays as it is.
+        // The pointer over the panel does not hold the card: it keeps its countdown until the
+        // store condenses it, 8 s after the change, and then takes its small form at once.
         const QPointF inside(20, 20);
         QEnterEvent enter(inside, inside, panel->mapToGlobal(inside));
         QApplication::sendEvent(panel.get(), &enter);
-        const auto held = panelControlFrames(*panel);
-        const int heldHeight = panel->height();
-        queue->advance(9);
+        queue->advance(7.9);
+        settle();
+        EXPECT_TRUE(prompt.isShowingExpandedCard());
+        EXPECT_TRUE(prompt.countdownLabel().isVisibleTo(&prompt));
+        queue->advance(0.1);
         settle();
         ASSERT_EQ(store->state().recentChangeRecoveryPrompt.value()->presentation,
                   QuillaneRecentChangeRecoveryPromptPresentation::condensed);
-        EXPECT_TRUE(prompt.isShowingExpandedCard());
-        EXPECT_EQ(panel->height(), heldHeight);
-        EXPECT_EQ(panelControlFrames(*panel), held) << "no control moved under the pointer";
-
-        // Once the pointer has left, the card takes its small form.
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(panel.get(), &leave);
-        settle();
         EXPECT_TRUE(prompt.isShowingCondensedCard());
         EXPECT_LT(prompt.height(), QRect(card).height());
         panel->hide();

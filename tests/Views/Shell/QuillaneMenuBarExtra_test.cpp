@@ -144,6 +144,37 @@ TEST_F(QuillaneMenuBarExtraTest, WithoutATrayThePanelIsAnOrdinaryWindowThatStays
     EXPECT_TRUE(panel.isVisible());
 }
 
+// Ulvo started before the panel that holds the tray (its autostart won the race at login): the
+// panel is a window until a tray comes, then it leaves the task bar and the tray's icon opens it.
+TEST_F(QuillaneMenuBarExtraTest, ATrayThatComesLaterTakesThePanelOver) {
+    QuillaneMenuBarExtra extra(panel, false, clock());
+    bool trayThere = false;
+    int adopted = 0;
+    extra.setTrayAvailability([&] { return trayThere; });
+    extra.setTrayAdoptedHandler([&] { ++adopted; });
+    extra.install();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_FALSE(extra.adoptLateTray()) << "no tray yet";
+    EXPECT_EQ(extra.presentation(), QuillaneMenuBarExtra::Presentation::window);
+    EXPECT_EQ(adopted, 0);
+
+    trayThere = true;
+    EXPECT_TRUE(extra.adoptLateTray());
+    EXPECT_EQ(extra.presentation(), QuillaneMenuBarExtra::Presentation::trayPopup);
+    EXPECT_FALSE(panel.isVisible()) << "the panel window leaves the task bar";
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::Popup));
+    ASSERT_NE(extra.trayIcon(), nullptr);
+    EXPECT_EQ(adopted, 1);
+    EXPECT_FALSE(extra.adoptLateTray()) << "once only";
+    EXPECT_EQ(adopted, 1);
+
+    // The tray's icon opens and closes the panel as it would have from the start.
+    extra.togglePanel(QRect(800, 0, 24, 24), {});
+    EXPECT_TRUE(panel.isVisible());
+    extra.togglePanel(QRect(800, 0, 24, 24), {});
+    EXPECT_FALSE(panel.isVisible());
+}
+
 // On Wayland no program may put a window at a position of the whole desktop, and a popup needs a
 // window of its own to hang from: with a tray there, the panel is an ordinary window that the
 // compositor places, never moved by the popup's arithmetic against the icon.

@@ -208,5 +208,37 @@ TEST_F(QuillaneWindowPlacementMemoryTest, AFrameAlreadyStoredIsNotWrittenAgainAn
     EXPECT_EQ(third.size(), QSize(320, 240));
 }
 
+// A mode switch shrinks the screen from 1600x1000 to 1280x800: the windows hanging off it come
+// back whole (the large one shrunk to it), one wholly on the smaller screen and a hidden one stay.
+TEST_F(QuillaneWindowPlacementMemoryTest, WindowsLeftOffAScreenThatShrankComeBackOntoIt) {
+    QuillaneWindowsOnScreenKeeper keeper(nullptr);
+    QWidget main, panel, settings, hidden;
+    main.setGeometry(700, 350, 840, 620);
+    panel.setGeometry(1200, 40, 360, 460);
+    settings.setGeometry(100, 100, 400, 300);
+    hidden.setGeometry(1300, 900, 300, 200);
+    for (QWidget* window : {&main, &panel, &settings}) window->show();
+    for (QWidget* window : {&main, &panel, &settings, &hidden}) keeper.track(*window);
+    QApplication::processEvents();
+    const QRect settingsBefore = settings.frameGeometry();
+    const QSize mainSize = main.frameGeometry().size(), panelSize = panel.frameGeometry().size();
+
+    const QRect smaller(0, 0, 1280, 800);
+    EXPECT_EQ(keeper.keepInside({smaller}), 2);
+    // Moved as little as needed: against the right and bottom edges, their size kept.
+    EXPECT_EQ(main.frameGeometry(), QRect(QPoint(1280 - mainSize.width(), 800 - mainSize.height()), mainSize));
+    EXPECT_EQ(panel.frameGeometry().topRight().x(), 1279);
+    EXPECT_EQ(panel.frameGeometry().size(), panelSize);
+    EXPECT_EQ(settings.frameGeometry(), settingsBefore) << "wholly on the screen: left alone";
+    EXPECT_EQ(hidden.geometry(), QRect(1300, 900, 300, 200)) << "not shown: left alone";
+
+    // Smaller still than the main window: it is shrunk to the screen.
+    const QRect tiny(0, 0, 800, 600);
+    EXPECT_EQ(keeper.keepInside({tiny}), 2);
+    EXPECT_TRUE(tiny.contains(main.frameGeometry())) << main.frameGeometry().width();
+    EXPECT_TRUE(tiny.contains(panel.frameGeometry()));
+    EXPECT_EQ(keeper.keepInside({tiny}), 0) << "nothing left to move";
+}
+
 } // namespace
 } // namespace ulvo::test

@@ -37,7 +37,10 @@ QuillaneResolutionCard QuillaneResolutionCard::make(const std::optional<DisplayM
     const bool english = language == QuillaneLanguage::english;
     QuillaneResolutionCard card;
     card.currentValue = currentMode ? resolutionLabel(*currentMode) : (english ? "Unknown" : "정보 없음");
-    card.refreshRate = currentMode ? std::to_string(roundedRate(currentMode->refreshRate)) + "Hz" : "—";
+    // A mode without a rate (X11 reports 0 for some) has no "0Hz": the mark of an unknown value.
+    card.refreshRate = currentMode && roundedRate(currentMode->refreshRate) > 0
+                           ? std::to_string(roundedRate(currentMode->refreshRate)) + "Hz"
+                           : "—";
     card.pendingMode = resolvePendingMode(currentMode, modes, selectedResolutionLabel, card.currentValue);
     const auto all = allResolutionLabels(modes);
     card.optionLabels =

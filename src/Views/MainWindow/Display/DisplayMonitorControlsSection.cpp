@@ -39,10 +39,11 @@ DisplayMonitorControlsInputs monitorControlsInputs(const DisplayStoreFacets& sto
     const auto& state = store.stateSource.state();
     DisplayMonitorControlsInputs inputs;
     if (display) inputs.hardwareBrightness = display->hardwareBrightness;
-    if (const auto found = state.ddcSnapshots.value().find(displayID); found != state.ddcSnapshots.value().end()) {
-        inputs.snapshot = found->second;
-    }
-    inputs.isDDCBusy = store.monitors.isDDCBusy(displayID);
+    // The rows follow what the capability card says: this run's reading, else the saved check
+    // while it holds. A write needs this run's reading (the store reads such a monitor again after
+    // each refresh), so until then the saved values are shown and nothing takes input.
+    inputs.snapshot = store.monitors.monitorControlEvidence(displayID);
+    inputs.isDDCBusy = store.monitors.isDDCBusy(displayID) || !state.ddcSnapshots.value().contains(displayID);
     inputs.brightnessSyncEnabled = state.brightnessSyncEnabled.value();
     inputs.calibrationUnavailableReason = store.brightness.brightnessSyncCalibrationUnavailableReason(displayID);
     inputs.calibrationOffset = store.brightness.brightnessSyncCalibrationOffset(displayID);
@@ -177,6 +178,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     const auto& state = context_.state();
     binding_->watch(state.displays);
     binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcCapabilityCache);
     binding_->watch(state.ddcWriteStatuses);
     binding_->watch(state.ddcProbeBusyDisplayIDs);
     binding_->watch(state.ddcProbeSettlingDisplayIDs);
@@ -309,7 +311,7 @@ void DisplayMonitorControlsSection::render() {
         widget->setInputs(std::move(rowInputs));
         // A pending write does not hold the row: a further step joins the write waiting for the
         // monitor (its pending text stays in the status line), and the focus stays on the row.
-        widget->setEnabled(monitorRowsTakeValues(state, displayID_));
+        widget->setEnabled(monitorRowsTakeValues(state, displayID_) && state.ddcSnapshots.value().contains(displayID_));
         widget->setToolTip(context_.text("이 값은 모니터에 직접 기록됩니다."));
         (row.code == DDCVCPCode::brightness ? showsBrightness : showsContrast) = true;
     }

@@ -157,6 +157,9 @@ TEST(QuillaneResolutionCard, TextsFollowTheLanguageAndCountChangesWithTheRightPl
         {current, QuillaneLanguage::korean, "1280 × 720", "30Hz", "바뀌는 항목 2개 · 적용 전 미리보기", "미리보기"},
         {current, QuillaneLanguage::english, "1280 × 720", "30Hz", "2 items change · Preview before applying",
          "Preview"},
+        // A mode whose rate the X server does not know reads no "0Hz".
+        {resolutionCardMode(1280, 720, 0), QuillaneLanguage::english, "1280 × 720", "—",
+         "2 items change · Preview before applying", "Preview"},
     };
     for (const auto& c : cases) {
         const auto card = Card::make(c.current, modes, "1920 × 1080", c.language);

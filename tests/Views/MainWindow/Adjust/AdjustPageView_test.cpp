@@ -309,6 +309,30 @@ TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff
     }
 }
 
+// On a first run nothing has been written, so the English line under the value says what the
+// gauge is (the brightness Ulvo lays over the picture in software), not that something was done.
+TEST_F(AdjustPageViewTest, TheEnglishLineUnderTheGaugeNamesSoftwareBrightnessOnAFirstRun) {
+    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    settle();
+    auto& page = buildPage(900, 900, firstDisplayID());
+    QuillaneRingGaugeView* gauge = nullptr;
+    for (QWidget* child : page.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<QuillaneRingGaugeView*>(child)) gauge = found;
+    }
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_EQ(gauge->configuration().subtitle, "Ulvo가 화면 위에 적용");
+    const auto drawnWith = [&](const std::string& subtitle) {
+        const auto own = gauge->configuration().subtitle;
+        gauge->setSubtitle(subtitle);
+        const QImage image = gauge->grab().toImage();
+        gauge->setSubtitle(own);
+        return image;
+    };
+    const QImage shown = gauge->grab().toImage();
+    EXPECT_TRUE(shown == drawnWith("Software brightness by Ulvo"));
+    EXPECT_FALSE(shown == drawnWith("Applied by Ulvo"));
+}
+
 // The gamma platform of the fixture below, made before the store that is given it.
 struct TablelessGammaHolder {
     std::shared_ptr<ulvo::test::FakeGammaPlatform> gamma_ = [] {

@@ -20,10 +20,13 @@ namespace {
 
 constexpr int quillaneDisclosureAnimationMilliseconds = 120;
 constexpr double quillaneDisclosureSpacing = 6;
+// Between the title and its caption, and above and below the two.
+constexpr double quillaneDisclosureCaptionSpacing = 3;
+constexpr double quillaneDisclosureRowPadding = 4;
 
 } // namespace
 
-// The title row: chevron, title, then empty space, all of it one button.
+// The title row: chevron, title (and its caption under it), then empty space, all of it one button.
 class QuillaneDisclosureGroup::TitleRow final : public QAbstractButton {
 public:
     TitleRow(const QuillaneDisclosureGroup& group, const QuillaneViewContext& context, QWidget* parent)
@@ -32,21 +35,40 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    QString caption;
+
     double chevronSide() const { return QFontMetricsF(chevronFont()).height() * 0.8; }
+    double textLeft() const { return chevronSide() + quillaneDisclosureSpacing; }
+    double titleLineHeight() const { return std::max(QFontMetricsF(font()).height(), chevronSide()); }
+    // The caption wrapped at the row's width `width`, with the space above it (nothing without one).
+    double captionHeight(int width) const {
+        if (caption.isEmpty()) return 0;
+        const QRectF wrapped = QFontMetricsF(captionFont())
+                                   .boundingRect(QRectF(0, 0, std::max(1.0, width - textLeft()), 1e6),
+                                                 Qt::TextWordWrap | Qt::AlignLeft, caption);
+        return quillaneDisclosureCaptionSpacing + wrapped.height();
+    }
 
     QSize sizeHint() const override {
         const QFontMetricsF metrics(font());
-        const double width = chevronSide() + quillaneDisclosureSpacing + metrics.horizontalAdvance(text());
-        const double height = std::max(metrics.height(), chevronSide()) + 8;
+        const double width = textLeft() + metrics.horizontalAdvance(text());
+        const double height =
+            titleLineHeight() + captionHeight(static_cast<int>(std::ceil(width))) + 2 * quillaneDisclosureRowPadding;
         return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return !caption.isEmpty(); }
+    int heightForWidth(int width) const override {
+        return static_cast<int>(std::ceil(titleLineHeight() + captionHeight(width) + 2 * quillaneDisclosureRowPadding));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const double side = chevronSide();
-        const QRectF chevron(0, (height() - side) / 2, side, side);
+        const double line = caption.isEmpty() ? height() - 2 * quillaneDisclosureRowPadding : titleLineHeight();
+        const double top = quillaneDisclosureRowPadding;
+        const QRectF chevron(0, top + (line - side) / 2, side, side);
         painter.save();
         painter.translate(chevron.center());
         painter.rotate(group_.chevronAngle());
@@ -54,13 +76,19 @@ protected:
         painter.restore();
         painter.setFont(font());
         painter.setPen(context_.primaryLabelColor());
-        painter.drawText(
-            QRectF(side + quillaneDisclosureSpacing, 0, width() - side - quillaneDisclosureSpacing, height()),
-            Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.drawText(QRectF(textLeft(), top, width() - textLeft(), line), Qt::AlignVCenter | Qt::AlignLeft, text());
+        if (!caption.isEmpty()) {
+            painter.setFont(captionFont());
+            painter.setPen(context_.secondaryLabelColor());
+            const double captionTop = top + line + quillaneDisclosureCaptionSpacing;
+            painter.drawText(QRectF(textLeft(), captionTop, width() - textLeft(), height() - captionTop),
+                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, caption);
+        }
     }
 
 private:
     QFont chevronFont() const { return context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold); }
+    QFont captionFont() const { return context_.font(QuillaneFontStyle::caption); }
     void paintQuillaneSymbol(QPainter& painter, const QRectF& rect) const {
         paintQuillaneSystemSymbol(painter, "chevron.right", rect, context_.secondaryLabelColor());
     }
@@ -111,6 +139,15 @@ QAbstractButton* QuillaneDisclosureGroup::titleButton() const {
 void QuillaneDisclosureGroup::setTitle(const QString& title) {
     titleRow_->setText(title);
     titleRow_->updateGeometry();
+}
+
+void QuillaneDisclosureGroup::setCaption(const QString& caption) {
+    if (titleRow_->caption == caption) return;
+    titleRow_->caption = caption;
+    QSizePolicy policy = titleRow_->sizePolicy();
+    policy.setHeightForWidth(!caption.isEmpty());
+    titleRow_->setSizePolicy(policy);
+    render();
 }
 
 void QuillaneDisclosureGroup::setBelowTitle(QWidget* below) {
@@ -169,7 +206,10 @@ void QuillaneDisclosureGroup::settle() {
 void QuillaneDisclosureGroup::render() {
     titleRow_->setFont(context_.font(titleStyle_, QuillaneFontWeight::semibold));
     titleRow_->setAccessibleName(titleRow_->text());
-    titleRow_->setAccessibleDescription(context_.text(expanded_ ? "펼쳐짐" : "접힘"));
+    // The caption is read with the state, after the name.
+    const QString state = context_.text(expanded_ ? "펼쳐짐" : "접힘");
+    titleRow_->setAccessibleDescription(
+        titleRow_->caption.isEmpty() ? state : state + QStringLiteral(" · ") + titleRow_->caption);
     titleRow_->updateGeometry();
     titleRow_->update();
 }

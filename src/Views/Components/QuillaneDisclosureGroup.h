@@ -34,6 +34,9 @@ public:
     // The text style of the title, at semibold weight; the headline style unless the owner
     // chooses another (a group inside a card is captioned below the card's own title).
     void setTitleStyle(QuillaneFontStyle style);
+    // A line of the label under the title (caption style, secondary colour, wrapping): part of the
+    // title row, so a click on it toggles the group too. None by default.
+    void setCaption(const QString& caption);
     // Places `below` under the title row, shown whether the group is open or not (a description
     // that belongs to the heading); the content follows it. The group takes ownership.
     void setBelowTitle(QWidget* below);

@@ -1,9 +1,11 @@
 #include "Views/Settings/SettingsDisplayCard.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
@@ -22,6 +24,11 @@
 #include "Views/Settings/SettingsToggleRow.h"
 
 namespace ulvo {
+
+namespace {
+// How far a layout button's label stays from each side of its bezel.
+constexpr double settingsLayoutButtonLabelInset = 12;
+} // namespace
 
 SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
                                          QuillaneDestructiveConfirmationCoordinator& confirmation, QWidget* parent)
@@ -146,6 +153,10 @@ void SettingsDisplayCard::render() {
     for (QPushButton* button : {save_, restore_, delete_}) {
         button->setFont(buttonFont);
         button->setMinimumHeight(static_cast<int>(context_.buttonMinimumHeight()));
+        // The style's own margin left a Korean label a pixel or two from the border: the label keeps
+        // a clear inset inside the bezel at every text size.
+        const double label = QFontMetricsF(buttonFont).horizontalAdvance(button->text());
+        button->setMinimumWidth(static_cast<int>(std::ceil(label + 2 * settingsLayoutButtonLabelInset)));
     }
     drift_->setVisible(layout.showsBaselineActions);
     drift_->setText(QString::fromStdString(layout.driftSummary));

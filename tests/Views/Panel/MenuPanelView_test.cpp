@@ -547,6 +547,36 @@ TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayAp
     EXPECT_FALSE(row.showsConfirmation());
 }
 
+// The emergency recovery sets the built-in panel's backlight to half: the panel's "모니터 밝기" row
+// shows the level the display now has as soon as the recovery is done, not the level it had
+// before until some later reading of the displays.
+TEST_F(MenuPanelViewTest, AfterEmergencyRecoveryTheBuiltInBrightnessRowShowsTheLevelWritten) {
+    ASSERT_EQ(store->selectedDisplay()->id, 1u);
+    const auto set = platform::sim::runSimulatedWorldCommand({"brightness", "0.8"});
+    ASSERT_EQ(set.exitStatus, 0) << set.standardError;
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    QuillaneMenuSliderRow& row = panel->quickTuneCard().nativeMonitorRow();
+    ASSERT_TRUE(queue->runUntil([&] {
+        QApplication::processEvents();
+        return row.isVisibleTo(panel.get()) && row.displayedValueText() == "80%";
+    })) << row.displayedValueText().toStdString();
+
+    auto& emergency = panel->emergencyRecoveryRow();
+    emergency.startButton().click();
+    settle();
+    queue->advance(MenuPanelEmergencyRecoveryConfirmation::armingDelaySeconds);
+    settle();
+    emergency.runButton().click();
+    // The write runs in the background and reports back; no reading of the displays is asked for.
+    ASSERT_TRUE(queue->runUntil([&] {
+        QApplication::processEvents();
+        return row.displayedValueText() != "80%";
+    })) << "still shows "
+        << row.displayedValueText().toStdString();
+    EXPECT_EQ(row.displayedValueText(), "50%");
+    EXPECT_NEAR(*store->state().displays.value()[0].hardwareBrightness, 0.5, 0.001);
+}
+
 // On a short screen the panel scrolls and the emergency row is its last section. Its confirmation
 // is taller than the idle row; it opens in view, and "복구 실행" is on screen once it is offered.
 TEST_F(MenuPanelViewTest, TheEmergencyConfirmationOpensInViewWithItsRunButtonOnScreen) {

@@ -131,6 +131,53 @@ TEST_F(SettingsCardsTest, TheProtectedLayoutIsSavedAtOnceButReplacedRestoredAndD
     EXPECT_FALSE(card.deleteLayoutButton().isVisible());
 }
 
+// The columns of `button` where its label leaves ink: a grab of it against a grab of it without
+// its label, at the same size. {-1, -1} when nothing of the label is drawn.
+std::pair<int, int> settingsButtonLabelInk(QAbstractButton& button) {
+    const QString text = button.text();
+    const QImage withText = button.grab().toImage();
+    button.setText(QString());
+    const QImage withoutText = button.grab().toImage();
+    button.setText(text);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < withText.width() && x < withoutText.width(); ++x) {
+        for (int y = 0; y < withText.height() && y < withoutText.height(); ++y) {
+            if (withText.pixel(x, y) == withoutText.pixel(x, y)) continue;
+            if (first < 0) first = x;
+            last = x;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+// With a baseline saved, every button of the layout block ("보호 기준 다시 저장" the longest) keeps
+// its label clear of its border, in both languages and at the largest text size.
+TEST_F(SettingsCardsTest, TheLayoutButtonsKeepTheirLabelsClearOfTheirBorders) {
+    view->show();
+    settle();
+    auto& card = view->displayCard();
+    card.saveLayoutButton().click();
+    settle();
+    ASSERT_TRUE(state().protectedDisplayLayout.value().has_value());
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        for (const auto size : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            for (QPushButton* button :
+                 {&card.saveLayoutButton(), &card.restoreLayoutButton(), &card.deleteLayoutButton()}) {
+                SCOPED_TRACE(button->text().toStdString() + " at text size " + std::to_string(static_cast<int>(size)));
+                const auto [first, last] = settingsButtonLabelInk(*button);
+                ASSERT_GE(first, 0) << "the label is drawn";
+                EXPECT_GE(first, 6) << "clear of the left border";
+                EXPECT_LE(last, button->width() - 7) << "clear of the right border";
+            }
+        }
+    }
+}
+
 // A group inside a card is headed in the caption style, semibold, below the card's own title; the
 // heading is drawn in its title button's font.
 TEST_F(SettingsCardsTest, GroupsInsideCardsAreHeadedInTheCaptionStyle) {

@@ -89,33 +89,23 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     resolutionCard->contentLayout()->addWidget(resolution_);
     system->addWidget(resolutionCard);
 
-    auto* advancedBox = new QWidget;
-    auto* advancedBoxLayout = new QVBoxLayout(advancedBox);
-    advancedBoxLayout->setContentsMargins(0, 0, 0, 0);
-    advancedBoxLayout->setSpacing(3);
-    // The group's own content is empty: the description stays under the title while collapsed, and
-    // the cards follow it below.
-    advanced_ = new QuillaneDisclosureGroup(context, QString(), new QWidget,
-                                            form_.formState().showsAdvancedDisplayDetails, advancedBox);
-    advancedBoxLayout->addWidget(advanced_);
-    advancedDescription_ = makeDisplayPageLabel(advancedBox, true);
-    advancedBoxLayout->addWidget(advancedDescription_);
-    advancedContent_ = new QWidget(advancedBox);
+    // The advanced cards are the disclosure's content, so they unroll with its chevron; its caption
+    // is part of the title row, so a click on it opens the group as one on the title does.
+    advancedContent_ = new QWidget;
     advancedLayout_ = new QVBoxLayout(advancedContent_);
     advancedLayout_->setContentsMargins(0, 12, 0, 0);
     advancedLayout_->setSpacing(14);
     // The advanced cards, in order: the colour engine card, then the VCP details and the display lab.
-    advancedContent_->setVisible(form_.formState().showsAdvancedDisplayDetails);
-    advancedBoxLayout->addWidget(advancedContent_);
     advancedLayout_->addWidget(new AdvancedColorEngineCard(colorEnvironment, displayID));
     advancedLayout_->addWidget(new AdvancedDisplayDetails(colorEnvironment, displayID));
+    advanced_ = new QuillaneDisclosureGroup(context, QString(), advancedContent_,
+                                            form_.formState().showsAdvancedDisplayDetails);
     advanced_->setOnExpandedChanged([this](bool expanded) {
         // Kept in the form, so the choice survives switching to another display.
         form_.formState().showsAdvancedDisplayDetails = expanded;
-        advancedContent_->setVisible(expanded);
         form_.formStateDidChange();
     });
-    system->addWidget(advancedBox);
+    system->addWidget(advanced_);
 
     form_.setCustomInputSourceSheetPresenter([this](std::function<void()> close) {
         DisplayStoreDisplayOperations& store = form_.context().facets().displays;
@@ -160,9 +150,7 @@ CustomDDCInputSourceManagementSheet* DisplayPageView::customInputSourceSheet() c
 void DisplayPageView::render() {
     const auto& context = form_.context();
     advanced_->setTitle(context.text("고급 디스플레이 세부 정보"));
-    styleDisplayPageLabel(context, *advancedDescription_,
-                          context.text("상태를 읽고, 일부 실험은 확인 후 창 시스템 화면 설정을 바꿉니다."),
-                          QuillaneFontStyle::caption, context.secondaryLabelColor());
+    advanced_->setCaption(context.text("상태를 읽고, 일부 실험은 확인 후 창 시스템 화면 설정을 바꿉니다."));
 }
 
 } // namespace ulvo

@@ -51,7 +51,6 @@ private:
     DisplayUnverifiedCapabilityGuidanceView* guidance_ = nullptr;
     DisplayResolutionSection* resolution_ = nullptr;
     QuillaneDisclosureGroup* advanced_ = nullptr;
-    QLabel* advancedDescription_ = nullptr;
     QWidget* advancedContent_ = nullptr;
     QVBoxLayout* advancedLayout_ = nullptr;
     QPointer<QWidget> sheet_;

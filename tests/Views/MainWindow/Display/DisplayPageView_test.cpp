@@ -1,4 +1,6 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QVariantAnimation>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -42,6 +44,8 @@
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
+#include "Views/MainWindow/Display/SDRHDRAutoProfileEditor.h"
+#include "Views/Support/DrawnTextHeight.h"
 #include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -319,6 +323,73 @@ TEST_F(DisplayPageViewTest, TheAdvancedDisclosureKeepsItsStateAcrossDisplaysAndN
     form->resize(330, 900);
     settle();
     EXPECT_TRUE(page().capabilityCard()->stacksBadgeRow()) << "a narrow card puts its buttons under the badge";
+}
+
+// The SDR/HDR setup group inside the colour profile card is headed in the caption style,
+// semibold: its heading is drawn as tall as that style draws it, shorter than a headline.
+TEST_F(DisplayPageViewTest, TheSDRHDRSetupGroupIsHeadedInTheCaptionStyle) {
+    buildPage(2);
+    SDRHDRAutoProfileEditor* editor = nullptr;
+    for (auto* widget : page().findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<SDRHDRAutoProfileEditor*>(widget)) editor = found;
+    ASSERT_NE(editor, nullptr);
+    QAbstractButton& heading = *editor->setupDisclosure().titleButton();
+    ASSERT_TRUE(heading.isVisible());
+    const int caption = ulvo::test::textInkHeight(
+        heading.text(), context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    const int headline = ulvo::test::textInkHeight(
+        heading.text(), context->font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    ASSERT_LT(caption, headline);
+    EXPECT_NEAR(ulvo::test::drawnTitleInkHeight(heading), caption, 1);
+}
+
+// The advanced disclosure's caption is part of its title row: drawn inside the row a click
+// toggles, not as a label beside it. Opening it unrolls the advanced cards with the chevron over
+// 0.12 s, driven here by the animation's own clock.
+TEST_F(DisplayPageViewTest, TheAdvancedCaptionIsInsideItsClickAreaAndTheCardsUnrollWithTheChevron) {
+    buildPage(2);
+    QuillaneDisclosureGroup& group = page().advancedDetails();
+    QAbstractButton& row = *group.titleButton();
+    const QString caption = QStringLiteral("상태를 읽고, 일부 실험은 확인 후 창 시스템 화면 설정을 바꿉니다.");
+    for (auto* label : page().findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->isVisible() && label->text() == caption) << "the caption is a label outside the row";
+    }
+    // The caption's line, under the title's, holds ink inside the row.
+    const int titleLine = QFontMetrics(row.font()).height();
+    ASSERT_GT(row.height(), titleLine + QFontMetrics(context->font(QuillaneFontStyle::caption)).height())
+        << "the row holds the title and the caption";
+    const QImage drawn = row.grab().toImage();
+    const int captionTop = 4 + titleLine + 3;
+    int ink = 0;
+    for (int y = captionTop; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) ink += qAlpha(drawn.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(ink, 50) << "the caption is drawn in the row";
+
+    // A click on the caption's line opens the group, and the cards unroll from nothing.
+    ASSERT_FALSE(group.isExpanded());
+    QWidget& cards = *page().advancedContentLayout()->parentWidget();
+    const QPoint onCaption(row.width() / 3, (captionTop + row.height()) / 2);
+    QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, onCaption);
+    ASSERT_TRUE(group.isExpanded());
+    ASSERT_EQ(group.animation().state(), QAbstractAnimation::Running);
+    group.animation().pause();
+    EXPECT_EQ(group.animation().duration(), 120);
+    group.animation().setCurrentTime(60);
+    settle();
+    const int halfWay = cards.height();
+    EXPECT_GT(halfWay, 0) << "half-way, part of the cards shows";
+    EXPECT_GT(group.chevronAngle(), 0);
+    EXPECT_LT(group.chevronAngle(), 90);
+    group.animation().setCurrentTime(120);
+    settle();
+    EXPECT_EQ(group.animation().state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(group.chevronAngle(), 90);
+    // The page grows through the scroll area's layout in one more round.
+    settle();
+    const int whole = cards.height();
+    const int full = cards.hasHeightForWidth() ? cards.heightForWidth(cards.width()) : cards.sizeHint().height();
+    EXPECT_GE(whole, full - 1) << "at the end, the whole of the cards shows";
+    EXPECT_LT(halfWay, whole - 20) << "half-way, not all of the cards shows";
 }
 
 // Quick presses of + while the monitor has not yet taken the last value all count: the row stays

@@ -14,6 +14,8 @@
 #include "Views/Components/QuillaneSegmentedPicker.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportChangePlanSection.h"
+#include "Views/Support/DrawnTextHeight.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Settings/Import/SettingsImportFooter.h"
 #include "Views/Settings/Import/SettingsImportMappingSection.h"
 #include "Views/Settings/Import/SettingsImportModeSection.h"
@@ -188,6 +190,21 @@ TEST_F(SettingsImportPreviewSheetTest, ShowsTheOwnersRefusalUntilTheNextChoice) 
               "같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2");
     choose(*sheet, unknown, std::string(settingsImportSkipTarget));
     EXPECT_TRUE(sheet->refusalLabel().isHidden());
+}
+
+// The change plan's details group is headed in the caption style, semibold, below the sheet's
+// section titles: its heading is drawn as tall as that style draws it, shorter than a headline.
+TEST_F(SettingsImportPreviewSheetTest, TheChangePlanDetailsAreHeadedInTheCaptionStyle) {
+    auto sheet = makeSheet();
+    QAbstractButton& heading = *sheet->changePlanSection().details().titleButton();
+    ASSERT_TRUE(heading.isVisible());
+    ASSERT_FALSE(heading.text().isEmpty());
+    const int caption = ulvo::test::textInkHeight(
+        heading.text(), context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    const int headline = ulvo::test::textInkHeight(
+        heading.text(), context->font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    ASSERT_LT(caption, headline);
+    EXPECT_NEAR(ulvo::test::drawnTitleInkHeight(heading), caption, 1);
 }
 
 TEST_F(SettingsImportPreviewSheetTest, ThePickersTellApartTwoMonitorsOfOneName) {

@@ -160,7 +160,6 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     prompt_->setObjectName(QStringLiteral("settingsRecoveryPrompt"));
     prompt_->setDisplayConfigurationPromptsOnly(true);
     prompt_->setContentsMargins(16, 8, 16, 8);
-    prompt_->setPointerHoldArea(this);
     root->addWidget(prompt_);
 
     statusBar_ = new SettingsStatusBar(context_, this);

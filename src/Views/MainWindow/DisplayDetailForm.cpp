@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -60,9 +61,6 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Not a Tab stop of its own: it draws nothing when focused, and the page scrolls to each of
-    // its controls as Tab reaches them (Page Up and Down still reach it from them).
-    scroll_->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll_);
 
     content_ = new QWidget();
@@ -104,9 +102,9 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     outline_->setObjectName(QStringLiteral("navigationSectionOutline"));
     outline_->hide();
     content_->installEventFilter(this);
-    // Tab from the window's bar into the page does not pass through the scroll area, which brings
-    // a control into view only for steps inside it: every control the keys reach is shown.
-    qApp->installEventFilter(this);
+    // The scroll area draws nothing when focused: Tab passes through it to the page's first
+    // control (Shift+Tab back out to the bar), which it brings into view as for every step inside.
+    scroll_->installEventFilter(this);
 
     // The recent-change prompt of the Adjust page is a bar of its own under the scrolling page, as
     // wide as the page's content: it never lies over a control (a curve being dragged, a card's
@@ -158,12 +156,13 @@ void DisplayDetailForm::discardPage() {
 }
 
 bool DisplayDetailForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    if (watched == scroll_ && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        auto* control = qobject_cast<QWidget*>(watched);
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && control &&
-            content_->isAncestorOf(control)) {
-            scroll_->ensureWidgetVisible(control);
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const bool forward = reason == Qt::TabFocusReason;
+            QKeyEvent step(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                           forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QCoreApplication::sendEvent(scroll_, &step);
         }
         return false;
     }

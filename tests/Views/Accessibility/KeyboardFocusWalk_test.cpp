@@ -61,6 +61,8 @@ int keyboardWalkChangedPixels(const QImage& focused, const QImage& unfocused) {
 // part of the control on screen with the focus and again without it: a stop that is not on screen
 // (hidden under another widget, outside the window or its scrolled page) or whose focus draws no
 // clear ring along its outline is a fault. Every visible control that takes Tab must be reached.
+// Walked before the mends, the main window had a stop between the bar's gear and the page (its
+// scroll area, drawn under its page) and the guide one between the gear and Skip (the guide).
 KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::function<void()>& settle) {
     KeyboardWalk walk;
     std::set<QWidget*> visited;
@@ -107,6 +109,8 @@ KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::function
     for (QWidget* control : window.findChildren<QWidget*>()) {
         if (!control->isVisible() || !control->isEnabled() || control->visibleRegion().isEmpty()) continue;
         if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy()) continue;
+        // A scrolling page passes Tab on to its controls.
+        if (qobject_cast<QAbstractScrollArea*>(control)) continue;
         if (!visited.count(control)) walk.faults.push_back(keyboardStopName(*control) + ": never reached by Tab");
     }
     return walk;

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QResizeEvent>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -99,6 +102,9 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     outline_->setObjectName(QStringLiteral("navigationSectionOutline"));
     outline_->hide();
     content_->installEventFilter(this);
+    // The scroll area draws nothing when focused: Tab passes through it to the page's first
+    // control (Shift+Tab back out to the bar), which it brings into view as for every step inside.
+    scroll_->installEventFilter(this);
 
     // The recent-change prompt of the Adjust page is a bar of its own under the scrolling page, as
     // wide as the page's content: it never lies over a control (a curve being dragged, a card's
@@ -148,6 +154,16 @@ void DisplayDetailForm::discardPage() {
 }
 
 bool DisplayDetailForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const bool forward = reason == Qt::TabFocusReason;
+            QKeyEvent step(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                           forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QCoreApplication::sendEvent(scroll_, &step);
+        }
+        return false;
+    }
     if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         placeHighlightOutline();
     }

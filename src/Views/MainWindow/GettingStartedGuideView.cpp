@@ -85,7 +85,9 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
         accept->setContext(Qt::WidgetWithChildrenShortcut);
         connect(accept, &QShortcut::activated, finish_, &QAbstractButton::click);
     }
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the card gives the guide the keys above; Tab goes from the window's bar straight
+    // to the buttons, not to the guide as a whole, which cannot show a focus of its own.
+    setFocusPolicy(Qt::ClickFocus);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     context_.watchEnvironment(*binding_);

@@ -116,6 +116,16 @@ std::optional<ulvo::QuillanePreferences> wholeObjectRecord(std::string_view byte
 
 } // namespace
 
+// Each input goes through the store seven times over (loads under both keys, the presets alone,
+// the whole object, a save through the lock and a load of what was saved), about half a megabyte
+// of small allocations. AddressSanitizer's default quarantine of 256 MB then hands every input
+// pages it has not touched yet: a fifth of the run went to page faults and to zeroing new pages.
+// 16 MB still holds what the last thirty inputs freed, far longer than any use after free within
+// one input can reach back.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto suite = suiteWithRecord(productionPreferencesKey, bytes);

@@ -162,6 +162,9 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
     const auto folder = problem.path.string();
     const auto quoted = shellQuoted(problem.path);
     const std::string subject = "Cannot use the lock file " + lockPath.string() + ": ";
+    // A folder Ulvo did not make is never to be changed on its word: what is wrong with it, and
+    // what to do with the setting that led there.
+    const auto notUlvos = adviceForFolderUlvoDidNotMake(problem.path);
     switch (problem.fault) {
     case LockPathFault::cannotCreate:
         return "Cannot create the folder " + folder + " for the lock file " + lockPath.string() + ": " +
@@ -170,6 +173,10 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
     case LockPathFault::cannotOpen:
         return subject + "its folder " + folder + " cannot be opened: " + std::strerror(problem.error) + ".";
     case LockPathFault::symbolicLink:
+        if (notUlvos) {
+            return subject + "its folder " + folder + " is a symbolic link (of " + userDescription(problem.owner) +
+                   "), and the lock is kept only in a folder itself. " + *notUlvos;
+        }
         if (problem.owner == ::geteuid()) {
             return subject + "its folder " + folder +
                    " is a symbolic link, and the lock is kept only in a folder itself. Put the folder in the link's "
@@ -181,14 +188,24 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
                "root: rm " +
                quoted + "), then try again.";
     case LockPathFault::wrongKind:
+        if (notUlvos) return subject + folder + " is " + problem.foundInstead + ", not a folder. " + *notUlvos;
         return subject + folder + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " +
                quoted + " " + shellQuoted(problem.path.string() + ".moved") + "), then try again.";
     case LockPathFault::foreignOwner:
+        if (notUlvos) {
+            return subject + "its folder " + folder + " belongs to " + userDescription(problem.owner) +
+                   ", not to you (" + userDescription(::geteuid()) + "), so that user could hold or remove the lock. " +
+                   *notUlvos;
+        }
         return subject + "its folder " + folder + " belongs to " + userDescription(problem.owner) + ", not to you (" +
                userDescription(::geteuid()) +
                "), so that user could hold or remove the lock. Have it given to you (by root: chown -R " +
                userNameForCommands(::geteuid()) + " " + quoted + "), then try again.";
     case LockPathFault::openToOthers:
+        if (notUlvos) {
+            return subject + "its folder " + folder + " is open to other users (mode " + permissionText(problem.mode) +
+                   "), so they could hold or remove the lock. " + *notUlvos;
+        }
         return subject + "its folder " + folder + " is open to other users (mode " + permissionText(problem.mode) +
                "), so they could hold or remove the lock. Make it writable by you alone (chmod go-w " + quoted +
                "), then try again.";

@@ -168,6 +168,25 @@ std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, con
     const auto folder = problem.path.string();
     const auto quoted = shellQuoted(problem.path);
     const std::string subject = "Cannot read the settings suite " + suiteName + ": its folder " + folder;
+    // A folder Ulvo did not make is never to be changed on its word.
+    if (const auto notUlvos = adviceForFolderUlvoDidNotMake(problem.path)) {
+        switch (problem.fault) {
+        case PrivatePathProblem::Fault::foreignOwner:
+            return subject + " belongs to " + userDescription(problem.owner) + ", not to you (" +
+                   userDescription(::geteuid()) + "), so that user could have put or changed anything in it. " +
+                   *notUlvos;
+        case PrivatePathProblem::Fault::openToOthers:
+            return subject + " is open to other users (mode " + permissionText(problem.mode) +
+                   "), so they could have put or changed anything in it. " + *notUlvos;
+        case PrivatePathProblem::Fault::symbolicLink:
+            return subject + " is a symbolic link that belongs to " + userDescription(problem.owner) +
+                   ", not to you, so that user chooses which settings are read. " + *notUlvos;
+        case PrivatePathProblem::Fault::wrongKind:
+            return subject + " is " + problem.foundInstead + ", not a folder. " + *notUlvos;
+        case PrivatePathProblem::Fault::cannotCreate:
+        case PrivatePathProblem::Fault::cannotOpen: break;
+        }
+    }
     switch (problem.fault) {
     case PrivatePathProblem::Fault::foreignOwner:
         return subject + " belongs to " + userDescription(problem.owner) + ", not to you (" +

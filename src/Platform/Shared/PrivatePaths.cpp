@@ -1,7 +1,9 @@
 #include "Platform/Shared/PrivatePaths.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -223,6 +225,61 @@ std::string shellQuoted(const std::filesystem::path& path) {
         }
     }
     return quoted + "'";
+}
+
+namespace {
+
+// The variables that may name one of Ulvo's folders, or a folder above one, as a whole.
+// (HOME is not among them: the home folder is never to be changed, and never to be unset.)
+constexpr const char* folderNamingVariables[] = {"ULVO_DEFAULTS_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                                 "XDG_RUNTIME_DIR"};
+
+// `path` without "." and ".." steps or a trailing separator: "/tmp/" and "/tmp/." are "/tmp".
+std::filesystem::path folderWithoutDecoration(const std::filesystem::path& path) {
+    auto normal = path.lexically_normal();
+    if (normal.has_filename() || normal == normal.root_path()) return normal;
+    return normal.parent_path();
+}
+
+// Whether `a` and `b` are the same folder: the same words, or the same folder on disk (a link, a
+// second slash).
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (folderWithoutDecoration(a) == folderWithoutDecoration(b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+} // namespace
+
+std::optional<std::string> adviceForFolderUlvoDidNotMake(const std::filesystem::path& folder,
+                                                         const PrivatePathEnvironment& environment) {
+    const auto lookUp = [&](const char* name) -> std::optional<std::string> {
+        if (environment) return environment(name);
+        if (const char* value = std::getenv(name)) return std::string(value);
+        return std::nullopt;
+    };
+    const auto folderText = folder.string();
+    for (const char* variable : folderNamingVariables) {
+        const auto value = lookUp(variable);
+        if (!value || value->empty() || !sameFolder(*value, folder)) continue;
+        const std::string name(variable);
+        return name + " names " + folderText +
+               ", a folder Ulvo did not make and leaves as it is: point " + name +
+               " at a folder of your own that only you can change, or unset it, then try again.";
+    }
+    const auto plain = folderWithoutDecoration(folder);
+    bool system = plain.is_absolute() && (plain == plain.root_path() || plain.parent_path() == plain.root_path());
+    if (const auto home = lookUp("HOME"); !system && home && !home->empty()) {
+        // The home folder and every folder above it.
+        const auto homeFolder = folderWithoutDecoration(*home);
+        const auto [end, rest] = std::mismatch(plain.begin(), plain.end(), homeFolder.begin(), homeFolder.end());
+        system = plain.is_absolute() && end == plain.end();
+    }
+    if (!system) return std::nullopt;
+    return folderText +
+           " is not a folder of Ulvo's, and Ulvo leaves it as it is: check which setting sends Ulvo there "
+           "(ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR), point it at a folder of your own that only you "
+           "can change, or unset it, then try again.";
 }
 
 } // namespace ulvo::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -116,5 +117,16 @@ std::string userNameForCommands(uid_t uid);
 std::string permissionText(mode_t mode);
 // `path` in single quotes as a shell reads it: 'a'\''b'.
 std::string shellQuoted(const std::filesystem::path& path);
+
+// Folders that Ulvo did not make and must never advise changing, moving or removing, whatever is
+// wrong with them: one that a variable names as a whole (ULVO_DEFAULTS_DIR=/tmp), the root, a
+// folder directly under it, and the home folder and those above it. For such a folder, the advice
+// to give instead: what to do with the variable ("ULVO_DEFAULTS_DIR names /tmp, a folder Ulvo did
+// not make and leaves as it is: point ULVO_DEFAULTS_DIR at ... or unset it, then try again.").
+// Nothing for a folder Ulvo names itself (~/.config/ulvo/defaults), whose own advice stands.
+// `environment` looks variables up (the process's environment by default).
+using PrivatePathEnvironment = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> adviceForFolderUlvoDidNotMake(const std::filesystem::path& folder,
+                                                         const PrivatePathEnvironment& environment = {});
 
 } // namespace ulvo::platform

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/PrivatePaths.h"
 #include "Support/Fakes/FakeSleeper.h"
+#include "Support/EnvironmentOverrides.h"
 #include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
@@ -131,6 +134,151 @@ TEST_F(BoundedLockFileTest, AFolderOrFileThatAnotherUserCouldHoldIsRefusedAtOnce
         }
         EXPECT_TRUE(sleeper->sleeps().empty()) << "a refusal is not a wait";
         EXPECT_FALSE(std::filesystem::exists("/tmp/elsewhere.lock"));
+    }
+}
+
+// A folder that a variable names, or a system folder, gets no advice to change, move or remove it
+// (chown -R of /, chmod of /tmp, mv of the home folder), only what is wrong with it and what to do
+// with the variable; a folder Ulvo names itself keeps its own advice.
+struct FolderNotUlvosCase {
+    std::string name;
+    // Sets the variables and makes what is wrong; gives the folder's lock file, or nothing when
+    // the case builds its refusal from the problem alone (a folder not to be touched for real).
+    std::function<std::optional<std::filesystem::path>(test::EnvironmentOverrides&, const std::filesystem::path& root)>
+        arrange;
+    // For a case without a lock file: the problem found.
+    platform::PrivatePathProblem problem;
+    std::vector<std::string> words;
+    // Whether the advice to change the folder itself stays (Ulvo's own folder).
+    bool adviceToChange = false;
+};
+
+TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariableFixedOrUnset) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
+    const auto lockIn = [](const std::filesystem::path& folder) { return folder / "ulvo-preferences-key.lock"; };
+    const auto emptyHome = [](test::EnvironmentOverrides& environment, const std::filesystem::path& root) {
+        std::filesystem::create_directory(root / "home");
+        environment.set("HOME", (root / "home").string());
+    };
+    const std::vector<FolderNotUlvosCase> cases{
+        {"ULVO_DEFAULTS_DIR=/tmp, open to everyone",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             environment.set("ULVO_DEFAULTS_DIR", "/tmp");
+             return lockIn("/tmp");
+         },
+         {},
+         {"its folder /tmp is open to other users (mode 1777)", "ULVO_DEFAULTS_DIR names /tmp",
+          "a folder Ulvo did not make and leaves as it is", "or unset it"}},
+        {"ULVO_DEFAULTS_DIR=/tmp/. (the same folder in other words)",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             environment.set("ULVO_DEFAULTS_DIR", "/tmp/.");
+             return lockIn("/tmp");
+         },
+         {},
+         {"ULVO_DEFAULTS_DIR names /tmp", "or unset it"}},
+        {"ULVO_DEFAULTS_DIR names another user's folder",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             std::filesystem::create_directory(root / "theirs");
+             EXPECT_EQ(::chown((root / "theirs").c_str(), lockTestOtherUser, lockTestOtherUser), 0);
+             environment.set("ULVO_DEFAULTS_DIR", (root / "theirs").string());
+             return lockIn(root / "theirs");
+         },
+         {},
+         {"belongs to uid 4242", "ULVO_DEFAULTS_DIR names ", "or unset it"}},
+        {"ULVO_DEFAULTS_DIR names a file",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             std::ofstream(root / "notes.txt") << "mine";
+             environment.set("ULVO_DEFAULTS_DIR", (root / "notes.txt").string());
+             return lockIn(root / "notes.txt");
+         },
+         {},
+         {"is a file, not a folder", "ULVO_DEFAULTS_DIR names ", "or unset it"}},
+        {"the home folder, open to others, reached without a variable",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             EXPECT_EQ(::chmod((root / "home").c_str(), 0777), 0);
+             return lockIn(root / "home");
+         },
+         {},
+         {"is open to other users (mode 0777)", "is not a folder of Ulvo's, and Ulvo leaves it as it is",
+          "ULVO_DEFAULTS_DIR", "or unset it"}},
+        {"the root folder of another user",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             return std::nullopt;
+         },
+         [] {
+             platform::PrivatePathProblem problem;
+             problem.fault = platform::PrivatePathProblem::Fault::foreignOwner;
+             problem.path = "/";
+             problem.owner = lockTestOtherUser;
+             return problem;
+         }(),
+         {"its folder / belongs to uid 4242", "/ is not a folder of Ulvo's", "or unset it"}},
+        {"a folder directly under the root, a link of another user's",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             return std::nullopt;
+         },
+         [] {
+             platform::PrivatePathProblem problem;
+             problem.fault = platform::PrivatePathProblem::Fault::symbolicLink;
+             problem.path = "/var";
+             problem.owner = lockTestOtherUser;
+             return problem;
+         }(),
+         {"its folder /var is a symbolic link", "/var is not a folder of Ulvo's", "or unset it"}},
+        {"Ulvo's own folder, open to others, keeps the advice to close it",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             std::filesystem::create_directories(root / "home" / ".config" / "ulvo" / "defaults");
+             EXPECT_EQ(::chmod((root / "home" / ".config" / "ulvo" / "defaults").c_str(), 0777), 0);
+             return lockIn(root / "home" / ".config" / "ulvo" / "defaults");
+         },
+         {},
+         {"is open to other users (mode 0777)", "chmod go-w '"},
+         true},
+    };
+    const auto adviceToChange = {"chown", "chmod", "rm ", "mv ", "Move it", "Remove", "removed"};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const test::TempDir caseRoot;
+        test::EnvironmentOverrides environment;
+        environment.set("ULVO_DEFAULTS_DIR", "");
+        const auto lockPath = testCase.arrange(environment, caseRoot.path());
+        std::vector<std::string> refusals;
+        if (lockPath) {
+            std::string problem;
+            EXPECT_FALSE(acquire(*lockPath, problem).has_value());
+            refusals.push_back(problem);
+            EXPECT_FALSE(std::filesystem::exists(*lockPath)) << "nothing is made in a folder refused";
+            // The settings suite refuses the folder in the same words, for a read and for a save.
+            if (auto opened = platform::JSONFileUserDefaults::open("com.pelloran.ulvo", lockPath->parent_path());
+                opened.defaults) {
+                const auto read = opened.defaults->value("key");
+                ASSERT_TRUE(read.error.has_value());
+                refusals.push_back(read.error->message);
+                const auto written =
+                    opened.defaults->setValue("key", platform::UserDefaultsValue("value"));
+                ASSERT_FALSE(written.succeeded());
+                refusals.push_back(written.error->message);
+            }
+        } else {
+            refusals.push_back(platform::privateLockFolderProblemText(testCase.problem, testCase.problem.path / "x.lock"));
+        }
+        for (const auto& refusal : refusals) {
+            for (const auto& words : testCase.words) {
+                EXPECT_NE(refusal.find(words), std::string::npos) << "missing: " << words << "\nin: " << refusal;
+            }
+            if (testCase.adviceToChange) continue;
+            for (const auto* change : adviceToChange) {
+                EXPECT_EQ(refusal.find(change), std::string::npos) << "advises \"" << change << "\": " << refusal;
+            }
+        }
     }
 }
 

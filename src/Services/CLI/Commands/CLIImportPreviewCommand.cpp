@@ -58,10 +58,15 @@ QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::ve
     return plan;
 }
 
-std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json) {
+std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json,
+                                   std::chrono::milliseconds readTimeout) {
     // The reader checks the reported size, reads at most one byte more than the limit, and
     // validates the document exactly as the settings window's import does.
-    auto loaded = QuillaneSettingsFileLoader::load(filePath);
+    const QuillaneSettingsFileLoader::FileAccess access{
+        QuillaneSettingsFileLoader::fileSize, [readTimeout](const std::filesystem::path& path, std::size_t maximumBytes) {
+            return QuillaneSettingsFileLoader::readBoundedWithin(path, maximumBytes, readTimeout);
+        }};
+    auto loaded = QuillaneSettingsFileLoader::load(filePath, access);
     if (const auto* readError = std::get_if<QuillaneSettingsFileReadError>(&loaded)) {
         // Only a file that is not there is "not found"; a folder is the wrong argument, and a file
         // that may not be read or gave no data in time is there but failed.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "Models/ChangePlans/QuillaneChangePlan.h"
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Models/SettingsImport/QuillaneLocalHotKeyImportState.h"
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Services/CLI/QuillaneCLI.h"
 
 namespace ulvo {
@@ -20,8 +22,10 @@ namespace CLIImportPreviewCommand {
 
 // Reads `filePath` (already trimmed; relative to the working directory) and prints the plan.
 // 0 on success; 1 for a file over the size limit or one that is not a valid settings document;
-// 2 for a file that cannot be opened or read; 3 when the JSON cannot be written.
-std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json);
+// 2 for a file that is not there; 3 for one that may not be read, that gave no data within
+// `readTimeout` (a named pipe nothing writes to) or when the JSON cannot be written.
+std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json,
+                                   std::chrono::milliseconds readTimeout = platform::defaultFileReadTimeout);
 
 // This machine's hot-key settings as the plan shows them beside the imported ones; the scope
 // label is always the Korean text.

@@ -12,7 +12,8 @@ namespace ulvo {
 
 // How DDC/CI transactions reach a monitor. Every operation is synchronous and
 // blocks the calling thread for the bus traffic; results are DDC result codes
-// (0 success, -1 to -10 from the bus side, -1000 a helper that ran out of time).
+// (0 success, -1 to -10 from the bus side, -1000 a helper that ran out of time, or a write whose
+// helper a signal ended).
 // Nothing here serialises transactions: callers keep one in flight per
 // physical connection. Implementations may be called from any thread.
 class DDCTransporting {

@@ -11,6 +11,8 @@ namespace ulvo {
 struct HardTimeoutProcessExited {
     std::int32_t status = 0;
     std::string output;
+    // A signal ended it (killed from outside, or a crash): it stopped wherever it was.
+    bool signaled = false;
 
     bool operator==(const HardTimeoutProcessExited&) const = default;
 };

@@ -32,7 +32,7 @@ HardTimeoutProcessResult HardTimeoutProcessRunner::run(const std::filesystem::pa
     if (const auto* exited = std::get_if<platform::ProcessExited>(&*result.termination))
         return HardTimeoutProcessExited{exited->status, std::move(result.standardOutput)};
     const auto& signaled = std::get<platform::ProcessSignaled>(*result.termination);
-    return HardTimeoutProcessExited{signaled.signal, std::move(result.standardOutput)};
+    return HardTimeoutProcessExited{signaled.signal, std::move(result.standardOutput), true};
 }
 
 } // namespace ulvo

@@ -104,6 +104,12 @@ DDCTransportHelperResponse ProcessIsolatedQuillaneDDCTransport::invoke(const DDC
     if (std::holds_alternative<HardTimeoutProcessTimedOut>(outcome))
         return DDCTransportHelperResponse::statusOnly(helperTimedOut);
     const auto* exited = std::get_if<HardTimeoutProcessExited>(&outcome);
+    // A write whose helper was ended by a signal (killed from outside, or stopped and then ended
+    // by the time-out, or a crash) stopped wherever it was: the monitor may hold the new value, the
+    // old one, or neither. That is a write that did not finish, as one that ran out of time, so
+    // the caller reads the value back instead of taking it as refused.
+    if (exited && exited->signaled && request.operation == DDCTransportHelperOperation::write)
+        return DDCTransportHelperResponse::statusOnly(helperTimedOut);
     if (!exited || exited->status != 0) return DDCTransportHelperResponse::statusOnly(helperFailed);
     try {
         return nlohmann::json::parse(exited->output).get<DDCTransportHelperResponse>();

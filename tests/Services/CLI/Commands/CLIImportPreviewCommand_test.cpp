@@ -14,6 +14,8 @@
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentError.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
+#include "Services/CLI/Commands/CLIImportPreviewCommand.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -194,6 +196,33 @@ TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused) {
         EXPECT_EQ(standardError, message + "\n");
     }
     EXPECT_EQ(standardOutput, "");
+    expectNothingSaved();
+}
+
+// A file that stays open and gives nothing (a named pipe whose writer writes nothing) fails once
+// the read's time is up: there but unreadable (3), in words that say so, never "not found". The
+// time is given as none at all, so the read gives up at once.
+TEST_F(CLIImportPreviewCommandTest, AFileThatGivesNoDataInTimeFailsAsUnreadableWithItsOwnWords) {
+    test::NamedPipeWithSilentWriter pipe(dir / "silent.json");
+    ASSERT_TRUE(pipe.ready());
+    const auto path = pipe.path().string();
+    const auto code = test::resultWithoutHanging<std::int32_t>(
+        [&] { return CLIImportPreviewCommand::emitImportPlanPreview(makeCLI(), path, true, std::chrono::milliseconds(0)); },
+        {pipe.path()});
+    ASSERT_TRUE(code.has_value()) << "the read waited for the pipe's writer";
+    EXPECT_EQ(*code, 3);
+    EXPECT_EQ(errorJSON()["exitCode"], 3);
+    EXPECT_EQ(errorJSON()["message"], "설정 파일을 읽지 못했습니다: " + path +
+                                          " — it gave no data in time: nothing more came from it within 0 seconds "
+                                          "(is it a named pipe that nothing writes to?)");
+
+    // What the writer puts in the pipe before the read is read, within the same (no) time.
+    standardError.clear();
+    ASSERT_TRUE(pipe.write(documentText()));
+    pipe.release();
+    EXPECT_EQ(CLIImportPreviewCommand::emitImportPlanPreview(makeCLI(), path, false, std::chrono::milliseconds(0)), 0)
+        << standardError;
+    EXPECT_NE(standardOutput.find("가져오기 전 미리보기"), std::string::npos) << standardOutput;
     expectNothingSaved();
 }
 

@@ -70,7 +70,7 @@ TEST(HardTimeoutProcessRunner, ReportsHowTheChildEnded) {
         {"exit 0 without output", FakeProcessLauncher::exited(0, ""), HardTimeoutProcessExited{0, ""}},
         {"exit 64", FakeProcessLauncher::exited(64, ""), HardTimeoutProcessExited{64, ""}},
         {"killed by a signal of its own", withTermination(platform::ProcessSignaled{11}, "x"),
-         HardTimeoutProcessExited{11, "x"}},
+         HardTimeoutProcessExited{11, "x", true}},
         {"not started", launchError(),
          HardTimeoutProcessLaunchFailed{"Cannot start /opt/ulvo/ulvo: No such file or directory"}},
         {"outlived its time", timedOut(true), HardTimeoutProcessTimedOut{}},

@@ -2,14 +2,19 @@
 
 #include <chrono>
 #include <functional>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 #include "Support/Fakes/FakeProcessLauncher.h"
+#include "Support/TempDir.h"
 
 namespace ulvo {
 namespace {
@@ -152,12 +157,14 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, TurnsEveryHelperFailureIntoAResu
         const char* name;
         platform::ProcessRunResult launched;
         std::int32_t status;
+        // What a write gets, where it differs: one whose helper a signal ended did not finish.
+        std::optional<std::int32_t> writeStatus = std::nullopt;
     };
     const Case cases[] = {
         {"time-out", timedOut(), -1000},
         {"launch failure", launchFailed(), -6},
         {"input not taken", inputRefused(), -6},
-        {"killed by a signal", signaled(), -6},
+        {"killed by a signal", signaled(), -6, -1000},
         {"exit 64 even with a reply", FakeProcessLauncher::exited(64, goodReply), -6},
         {"exit 74", FakeProcessLauncher::exited(74, ""), -6},
         {"exit 0 without output", FakeProcessLauncher::exited(0, ""), -6},
@@ -170,7 +177,7 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, TurnsEveryHelperFailureIntoAResu
         launcher->result = c.launched;
         EXPECT_EQ(transport.read(connection, DDCVCPCode::brightness), (DDCTransportReadResult{c.status, 0, 0}))
             << c.name;
-        EXPECT_EQ(transport.write(connection, DDCVCPCode::brightness, 1), c.status) << c.name;
+        EXPECT_EQ(transport.write(connection, DDCVCPCode::brightness, 1), c.writeStatus.value_or(c.status)) << c.name;
         EXPECT_EQ(transport.availability(connection), (DDCTransportAvailability{c.status, 0})) << c.name;
     }
 }
@@ -209,6 +216,23 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, KeepsTheEpochInThisProcess) {
     EXPECT_NE(transport.currentHotplugEpoch(), before);
     EXPECT_EQ(transport.currentHotplugEpoch(), QuillaneDDCCurrentHotplugEpoch());
     EXPECT_TRUE(launcher->requests.empty());
+}
+
+// A real helper killed from outside while it writes: the write did not finish (-1000, read back
+// by its caller as a write that ran out of time); a read killed so is an ordinary failure.
+TEST(ProcessIsolatedQuillaneDDCTransportKilledHelper, AWriteWhoseHelperWasKilledDidNotFinish) {
+    const test::TempDir folder;
+    const auto helper = folder / "killed-helper";
+    {
+        std::ofstream script(helper);
+        script << "#!/bin/sh\ncat >/dev/null\nkill -KILL $$\n";
+    }
+    std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+    ProcessIsolatedQuillaneDDCTransport transport{
+        helper, 30s, HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>())};
+    const auto connection = DDCConnectionContext::make(2, {registryID, QuillaneDDCCurrentHotplugEpoch()});
+    EXPECT_EQ(transport.write(connection, DDCVCPCode::brightness, 59), -1000);
+    EXPECT_EQ(transport.read(connection, DDCVCPCode::brightness).status, -6);
 }
 
 } // namespace

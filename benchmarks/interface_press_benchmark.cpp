@@ -8,7 +8,7 @@
 // medians, and the ratio of the press to a floor measured in the same loop: one turn of the same
 // event loop with nothing to do.
 //
-// Usage: ulvo-interface-press-benchmark [--presses N]
+// Usage: ulvo-interface-press-benchmark [--presses N] [--only backlight|ddc]
 
 #include <QApplication>
 #include <QWidget>
@@ -126,8 +126,9 @@ void report(const char* kind, const Measured& press, const Measured& floor) {
     const double cpu = median(press.cpu), floorCPU = median(floor.cpu);
     const double instructions = median(press.instructions), floorInstructions = median(floor.instructions);
     const double faults = median(press.faults);
-    std::printf("%-9s press: %7.2f ms CPU, %12.0f instructions, %6.0f page faults (median of %zu)\n", kind, cpu,
-                instructions, faults, press.cpu.size());
+    std::printf("%-9s press: %7.2f ms CPU, %12.0f instructions, %6.0f page faults (median of %zu)%s\n", kind, cpu,
+                instructions, faults, press.cpu.size(),
+                instructions > 0 ? "" : " (this machine counts no instructions: no hardware counter)");
     std::printf("%-9s floor: %7.3f ms CPU, %12.0f instructions, %6.0f page faults; press / floor: %.0fx CPU, "
                 "%.0fx instructions\n",
                 kind, floorCPU, floorInstructions, median(floor.faults), floorCPU > 0 ? cpu / floorCPU : 0,
@@ -138,12 +139,15 @@ void report(const char* kind, const Measured& press, const Measured& floor) {
 
 int main(int argc, char** argv) {
     int presses = 60;
+    std::string only;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--presses" && index + 1 < argc) {
             presses = std::atoi(argv[++index]);
+        } else if (argument == "--only" && index + 1 < argc) {
+            only = argv[++index];
         } else {
-            std::fprintf(stderr, "usage: ulvo-interface-press-benchmark [--presses N]\n");
+            std::fprintf(stderr, "usage: ulvo-interface-press-benchmark [--presses N] [--only backlight|ddc]\n");
             return 2;
         }
     }
@@ -157,6 +161,8 @@ int main(int argc, char** argv) {
     ::setenv("ULVO_DDC_IN_PROCESS", "1", 1);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 
+    // The offscreen platform warns at every raise() and opacity change of the HUD.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
     auto queue = std::make_shared<ulvo::ManualMainQueue>();
     auto platform = ulvo::platform::PlatformServices::production();
@@ -261,8 +267,8 @@ int main(int argc, char** argv) {
         }
         report(kind, press, floor);
     };
-    run("backlight", builtIn);
-    run("ddc", monitor);
+    if (only.empty() || only == "backlight") run("backlight", builtIn);
+    if (only.empty() || only == "ddc") run("ddc", monitor);
     if (failures > 0) {
         std::fprintf(stderr, "ulvo-interface-press-benchmark: %d presses changed nothing\n", failures);
         return 1;

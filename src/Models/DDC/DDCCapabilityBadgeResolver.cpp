@@ -6,6 +6,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
@@ -38,22 +39,40 @@ const icu::UnicodeString& lastCheckPattern(QuillaneLanguage language) {
     return language == QuillaneLanguage::english ? english : korean;
 }
 
-std::string formattedLastCheckDate(Date date, QuillaneLanguage language) {
+// The formatter of `language` for the current default time zone, kept per thread: a badge is
+// resolved at every redraw of every surface that shows one, and building a formatter cost more
+// than the rest of a brightness press. It is made again when the default time zone has changed.
+const icu::SimpleDateFormat* lastCheckFormatter(QuillaneLanguage language) {
+    struct Kept {
+        std::unique_ptr<icu::SimpleDateFormat> formatter;
+        icu::UnicodeString zone;
+    };
+    thread_local Kept kept[2];
     const auto& pattern = lastCheckPattern(language);
-    if (!pattern.isEmpty()) {
+    if (pattern.isEmpty()) return nullptr;
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    icu::UnicodeString zoneID;
+    if (zone) zone->getID(zoneID);
+    Kept& entry = kept[language == QuillaneLanguage::english ? 1 : 0];
+    if (!entry.formatter || entry.zone != zoneID) {
         UErrorCode status = U_ZERO_ERROR;
-        // A new formatter per call picks up the current default time zone and calendar and
-        // shares no state between threads.
-        const icu::SimpleDateFormat formatter(
+        auto formatter = std::make_unique<icu::SimpleDateFormat>(
             pattern, icu::Locale(language == QuillaneLanguage::english ? "en_US" : "ko_KR"), status);
-        if (U_SUCCESS(status)) {
-            const auto milliseconds = std::chrono::duration<double, std::milli>(date.time_since_epoch()).count();
-            icu::UnicodeString text;
-            formatter.format(static_cast<UDate>(milliseconds), text);
-            std::string utf8;
-            text.toUTF8String(utf8);
-            return utf8;
-        }
+        if (U_FAILURE(status)) return nullptr;
+        entry.formatter = std::move(formatter);
+        entry.zone = zoneID;
+    }
+    return entry.formatter.get();
+}
+
+std::string formattedLastCheckDate(Date date, QuillaneLanguage language) {
+    if (const auto* formatter = lastCheckFormatter(language)) {
+        const auto milliseconds = std::chrono::duration<double, std::milli>(date.time_since_epoch()).count();
+        icu::UnicodeString text;
+        formatter->format(static_cast<UDate>(milliseconds), text);
+        std::string utf8;
+        text.toUTF8String(utf8);
+        return utf8;
     }
     // Without the locale's data the date still reads unambiguously.
     return formatISO8601(date);

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "Foundation/MainQueue.h"
@@ -37,6 +39,23 @@ public:
                 return;
             }
             markDirty();
+        }));
+    }
+
+    // Watches only what `project` takes of `property`: a change that leaves the projection as it
+    // was schedules nothing, so a view that does not show a value is not redrawn when only that
+    // value changed (a brightness step on a page of modes and profiles). The projection's value
+    // must be comparable with ==.
+    template <typename T, typename Projection>
+    void watch(const Published<T>& property, Projection project) {
+        using Value = std::decay_t<std::invoke_result_t<Projection&, const T&>>;
+        auto last = std::make_shared<std::optional<Value>>();
+        subscriptions_.push_back(property.subscribe([this, last, project](const T& value) mutable {
+            auto projected = project(value);
+            const bool initial = !last->has_value();
+            if (!initial && **last == projected) return;
+            *last = std::move(projected);
+            if (!initial) markDirty();
         }));
     }
 

@@ -34,6 +34,7 @@
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/Modes/NoDisplayModesPageView.h"
 #include "Views/Settings/SettingsStatusBar.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -130,7 +131,7 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     const auto& state = context.state();
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     context.watchEnvironment(*binding_);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.selectedDisplayID);
     binding_->watch(state.displayAliasesByKey);
     lastHasDisplay_ = hasDisplay();

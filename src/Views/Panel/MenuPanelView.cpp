@@ -29,6 +29,7 @@
 #include "Views/Panel/MenuPanelPresetRow.h"
 #include "Views/Panel/MenuPanelQuickTuneCard.h"
 #include "Views/Panel/MenuPanelWorkModeRow.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -120,7 +121,9 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     const auto& state = context_.state();
     context_.watchEnvironment(*binding_);
-    binding_->watch(state.displays);
+    // A brightness step changes none of what this binding draws: it redraws only what the step
+    // touched (below).
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.selectedDisplayID);
     binding_->watch(state.colorAdjustments);
     binding_->watch(state.softwareColorCorrectionEnabled);
@@ -131,18 +134,23 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     binding_->watch(state.sceneHotKeysEnabled);
     binding_->watch(state.sceneHotKeyBindings);
     binding_->watch(state.emergencyRecoveryHotKeyCombination);
-    binding_->watch(state.brightnessHotKeyFeedback);
     binding_->watch(state.recentChangeRecoveryPrompt);
-    binding_->watch(state.ddcSnapshots);
-    binding_->watch(state.ddcCapabilityCache);
-    binding_->watch(state.ddcProbeBusyDisplayIDs);
-    binding_->watch(state.ddcProbeSettlingDisplayIDs);
-    binding_->watch(state.ddcWriteStatuses);
-    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
-    binding_->watch(state.hardwareBrightnessWriteFailures);
-    binding_->watch(state.statusMessage);
+    // What a brightness key, a monitor write or a check changes: the key's feedback and the
+    // quick tuning card's monitor row. Redrawing the rest of the panel (and measuring it all
+    // again) for each press had cost the interface most of a press's time; a section whose size
+    // changes asks for the panel to be measured again by itself (`eventFilter`).
+    pressBinding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { renderPressedValues(); });
+    pressBinding_->watch(state.displays);
+    pressBinding_->watch(state.brightnessHotKeyFeedback);
+    pressBinding_->watch(state.ddcSnapshots);
+    pressBinding_->watch(state.ddcCapabilityCache);
+    pressBinding_->watch(state.ddcProbeBusyDisplayIDs);
+    pressBinding_->watch(state.ddcProbeSettlingDisplayIDs);
+    pressBinding_->watch(state.ddcWriteStatuses);
+    pressBinding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
+    pressBinding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
+    pressBinding_->watch(state.ddcVCPDumpBusyDisplayIDs);
+    pressBinding_->watch(state.hardwareBrightnessWriteFailures);
     binding_->renderNow();
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState applicationState) {
@@ -200,6 +208,18 @@ void MenuPanelView::render() {
     footer_->render();
     resizeToContent();
     update();
+}
+
+void MenuPanelView::renderPressedValues() {
+    // A full render on the same turn has drawn these already.
+    if (binding_->isDirty()) return;
+    const DisplayStoreDisplayOperations& store = context_.facets().displays;
+    const auto& feedback = context_.state().brightnessHotKeyFeedback.value();
+    banner_->setVisible(feedback.has_value());
+    if (feedback) banner_->render(*feedback);
+    if (!displaySections_->isHidden()) {
+        if (const auto selected = store.selectedDisplay()) card_->render(*selected);
+    }
 }
 
 double MenuPanelView::panelHeight() const {

@@ -84,6 +84,7 @@ protected:
 
 private:
     void render();
+    void renderPressedValues();
     void resizeToContent();
     void moveToHeight(int height);
 
@@ -105,6 +106,7 @@ private:
     MenuPanelEmergencyRecoveryRow* emergencyRow_;
     MenuPanelFooter* footer_;
     std::unique_ptr<StoreBinding> binding_;
+    std::unique_ptr<StoreBinding> pressBinding_;
     QVariantAnimation* heightAnimation_;
     int heightAnimationMilliseconds_ = 160;
     double scrollContentHeight_ = 0;

@@ -16,6 +16,7 @@
 #include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
 #include "Views/MainWindow/Adjust/AdjustStatusLineView.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -76,7 +77,7 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     context.watchEnvironment(*binding_);
     const auto& state = context.state();
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.colorAdjustments);
     binding_->watch(state.softwareColorCorrectionEnabled);
     binding_->watch(state.softwareColorUnavailableReasons);

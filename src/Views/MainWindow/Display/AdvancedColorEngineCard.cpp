@@ -18,6 +18,7 @@
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -63,7 +64,7 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     binding_->watch(context.state().advancedColorAdjustmentsByDisplayIdentity);
-    binding_->watch(context.state().displays);
+    binding_->watch(context.state().displays, displaysWithoutBrightnessValues);
     context.watchEnvironment(*binding_);
     binding_->renderNow();
 }

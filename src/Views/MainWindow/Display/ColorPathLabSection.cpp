@@ -15,6 +15,7 @@
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -45,7 +46,7 @@ ColorPathLabSection::ColorPathLabSection(DisplayColorSectionEnvironment environm
     binding_->watch(state.colorPathLabObservations);
     binding_->watch(state.privateDisplayLabColorProfileSessions);
     binding_->watch(state.colorProfileStates);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.ddcProbeBusyDisplayIDs);
     binding_->watch(state.ddcProbeSettlingDisplayIDs);
     binding_->watch(state.ddcVCPDumpBusyDisplayIDs);

@@ -18,6 +18,7 @@
 #include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -150,7 +151,7 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     binding_->watch(context_.state().customDDCInputSourcesByDisplayIdentity);
-    binding_->watch(context_.state().displays);
+    binding_->watch(context_.state().displays, displaysWithoutBrightnessValues);
     binding_->watch(context_.state().displayAliasesByKey);
     context_.watchEnvironment(*binding_);
     binding_->renderNow();

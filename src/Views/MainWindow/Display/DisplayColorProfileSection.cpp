@@ -18,6 +18,7 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayStateObservationRows.h"
 #include "Views/MainWindow/Display/SDRHDRAutoProfileEditor.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -41,7 +42,7 @@ DisplayColorProfileSection::DisplayColorProfileSection(DisplayColorSectionEnviro
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     const auto& state = context.state();
     binding_->watch(state.colorProfileStates);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.displayAliasesByKey);
     binding_->watch(environment_.confirmations.pending());
     context.watchEnvironment(*binding_);

@@ -14,6 +14,7 @@
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/ColorPathLabSection.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -76,7 +77,7 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     content->addLayout(frameworks_);
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
-    binding_->watch(context.state().displays);
+    binding_->watch(context.state().displays, displaysWithoutBrightnessValues);
     context.watchEnvironment(*binding_);
     binding_->renderNow();
 }

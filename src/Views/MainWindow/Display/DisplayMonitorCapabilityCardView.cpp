@@ -15,6 +15,7 @@
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -69,7 +70,7 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(QuillaneViewC
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     const auto& state = context_.state();
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.ddcSnapshots);
     binding_->watch(state.ddcCapabilityCache);
     binding_->watch(state.ddcProbeBusyDisplayIDs);

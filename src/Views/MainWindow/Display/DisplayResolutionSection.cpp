@@ -22,6 +22,7 @@
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -156,7 +157,7 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     layout->addWidget(modeNote_);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
-    binding_->watch(context_.state().displays);
+    binding_->watch(context_.state().displays, displaysWithoutBrightnessValues);
     context_.watchEnvironment(*binding_);
     if (const auto* display = displayPageSnapshot(context_.state(), displayID_); display && display->currentMode) {
         watchedModeID_ = display->currentMode->id;

@@ -18,6 +18,7 @@
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -87,7 +88,7 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
     layout->addLayout(buttons);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
-    binding_->watch(context_.state().displays);
+    binding_->watch(context_.state().displays, displaysWithoutBrightnessValues);
     binding_->watch(context_.state().ddcSnapshots);
     binding_->watch(context_.state().ddcCapabilityCache);
     binding_->watch(context_.state().ddcProbeBusyDisplayIDs);

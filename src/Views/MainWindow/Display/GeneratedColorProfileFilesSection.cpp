@@ -11,6 +11,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -53,7 +54,7 @@ GeneratedColorProfileFilesSection::GeneratedColorProfileFilesSection(DisplayColo
     const auto& state = context.state();
     binding_->watch(state.generatedColorProfileFiles);
     binding_->watch(state.colorProfileStates);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.displayAliasesByKey);
     context.watchEnvironment(*binding_);
     binding_->renderNow();

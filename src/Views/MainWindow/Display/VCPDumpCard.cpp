@@ -20,6 +20,7 @@
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/QtVCPDumpExportServices.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -107,7 +108,7 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
     binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
     binding_->watch(state.ddcWriteStatuses);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     context.watchEnvironment(*binding_);
     binding_->renderNow();
 }

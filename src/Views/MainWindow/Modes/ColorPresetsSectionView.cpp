@@ -24,6 +24,7 @@
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
 #include "Views/MainWindow/Modes/SavedColorAdjustment.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -69,7 +70,7 @@ ColorPresetsSectionView::ColorPresetsSectionView(DisplayDetailForm& form, QWidge
     form_.context().watchEnvironment(*binding_);
     binding_->watch(state.customPresets);
     binding_->watch(state.colorAdjustments);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(form_.formStateRevision());
     binding_->renderNow();
 }

@@ -25,6 +25,7 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -37,7 +38,7 @@ DisplayGroupsSectionView::DisplayGroupsSectionView(DisplayDetailForm& form, QWid
     const auto& state = form_.context().state();
     binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] { render(); });
     form_.context().watchEnvironment(*binding_);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.customDisplayGroups);
     binding_->watch(state.brightnessSyncGroupID);
     binding_->watch(state.colorAdjustments);

@@ -12,6 +12,7 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -120,7 +121,7 @@ QuillaneSetupPresetPreviewSheet::QuillaneSetupPresetPreviewSheet(
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     context_.watchEnvironment(*binding_);
-    binding_->watch(context_.state().displays);
+    binding_->watch(context_.state().displays, displaysWithoutBrightnessValues);
     binding_->renderNow();
 }
 

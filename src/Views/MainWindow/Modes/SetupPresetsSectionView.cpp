@@ -22,6 +22,7 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -140,7 +141,7 @@ SetupPresetsSectionView::SetupPresetsSectionView(DisplayDetailForm& form, QWidge
     binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] { render(); });
     form_.context().watchEnvironment(*binding_);
     binding_->watch(state.customSetupPresets);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(form_.formStateRevision());
     binding_->renderNow();
 }

@@ -27,6 +27,7 @@
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
 #include "Views/MainWindow/Modes/SavedColorAdjustment.h"
+#include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
 
@@ -56,7 +57,7 @@ WorkModesSectionView::WorkModesSectionView(DisplayDetailForm& form, QWidget* par
     form_.context().watchEnvironment(*binding_);
     binding_->watch(state.customScenes);
     binding_->watch(state.customDisplayGroups);
-    binding_->watch(state.displays);
+    binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.colorAdjustments);
     binding_->watch(form_.formStateRevision());
     binding_->renderNow();

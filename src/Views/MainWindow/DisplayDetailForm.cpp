@@ -195,9 +195,11 @@ void DisplayDetailForm::placeHighlightOutline() {
 
 void DisplayDetailForm::placeRecoveryPrompt() {
     if (!prompt_) return;
-    // The Adjust page carries every prompt; the other pages only the undo of a mode switch or an
-    // arrangement, which the user may have made there (the Display page) and must see at once.
+    // The Adjust page carries every prompt; the Display and Modes pages only the undo of a mode
+    // switch or an arrangement, which the user may have made there and must see at once. The
+    // Support page shows every prompt in its own recovery column, so the bar stays away there.
     // The view hides itself while there is none.
+    prompt_->setActive(route_ != MainWindowTaskRoute::support);
     prompt_->setDisplayConfigurationPromptsOnly(route_ != MainWindowTaskRoute::adjust);
 }
 

@@ -140,7 +140,7 @@ public:
     QWidget* currentPage() const { return page_; }
     QScrollArea& scrollArea() const { return *scroll_; }
     // The recent-change prompt in its bar under the page: every prompt on the Adjust page, the undo of a
-    // mode switch or an arrangement on the others.
+    // mode switch or an arrangement on the Display and Modes pages (the Support page has its own).
     QuillaneRecentChangeRecoveryPromptView& recoveryPromptOverlay() const { return *prompt_; }
     // The top edge of each registered, visible anchor of the current page, in points below the top
     // of the visible scroll area.

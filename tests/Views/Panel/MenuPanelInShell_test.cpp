@@ -303,6 +303,12 @@ TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserM
                 << "covered by " << (top ? top->metaObject()->className() : "nothing");
         }
         EXPECT_EQ(view.titleLabel().text(), QString::fromStdString(prompt->title));
+        if (&acted == &shell.mainWindow()) {
+            // The Support page has the prompt in its recovery column: shown there once, not twice.
+            QTest::mouseClick(&shell.mainWindow().topBar()->tab(MainWindowTaskRoute::support), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(promptCardsShownIn(acted).size(), 1U) << "on the Support page";
+        }
 
         store->recentChanges().clearRecentChangeRecoveryPrompt(prompt->id);
         settle();

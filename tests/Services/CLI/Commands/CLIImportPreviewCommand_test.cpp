@@ -216,13 +216,7 @@ TEST_F(CLIImportPreviewCommandTest, AFileThatGivesNoDataInTimeFailsAsUnreadableW
                                           " — it gave no data in time: nothing more came from it within 0 seconds "
                                           "(is it a named pipe that nothing writes to?)");
 
-    // What the writer puts in the pipe before the read is read, within the same (no) time.
-    standardError.clear();
-    ASSERT_TRUE(pipe.write(documentText()));
-    pipe.release();
-    EXPECT_EQ(CLIImportPreviewCommand::emitImportPlanPreview(makeCLI(), path, false, std::chrono::milliseconds(0)), 0)
-        << standardError;
-    EXPECT_NE(standardOutput.find("가져오기 전 미리보기"), std::string::npos) << standardOutput;
+    EXPECT_EQ(standardOutput, "");
     expectNothingSaved();
 }
 

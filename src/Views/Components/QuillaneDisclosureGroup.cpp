@@ -49,14 +49,19 @@ public:
         return quillaneDisclosureCaptionSpacing + wrapped.height();
     }
 
+    // The title and the caption each on one line.
     QSize sizeHint() const override {
-        const QFontMetricsF metrics(font());
-        const double width = textLeft() + metrics.horizontalAdvance(text());
-        const double height =
-            titleLineHeight() + captionHeight(static_cast<int>(std::ceil(width))) + 2 * quillaneDisclosureRowPadding;
-        return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+        const double titleWidth = textLeft() + QFontMetricsF(font()).horizontalAdvance(text());
+        const double captionWidth =
+            caption.isEmpty() ? 0.0 : textLeft() + QFontMetricsF(captionFont()).horizontalAdvance(caption);
+        const int width = static_cast<int>(std::ceil(std::max(titleWidth, captionWidth)));
+        return {width, heightForWidth(width)};
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The title on one line; the caption wraps at the width the row has.
+    QSize minimumSizeHint() const override {
+        const int width = static_cast<int>(std::ceil(textLeft() + QFontMetricsF(font()).horizontalAdvance(text())));
+        return {width, heightForWidth(std::max(width, this->width()))};
+    }
     bool hasHeightForWidth() const override { return !caption.isEmpty(); }
     int heightForWidth(int width) const override {
         return static_cast<int>(std::ceil(titleLineHeight() + captionHeight(width) + 2 * quillaneDisclosureRowPadding));

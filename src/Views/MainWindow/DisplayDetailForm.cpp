@@ -112,6 +112,7 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
     prompt_->setObjectName(QStringLiteral("adjustRecoveryPromptOverlay"));
     prompt_->setContentsMargins(horizontal, 8, horizontal, 12);
+    prompt_->installEventFilter(this);
     outer->addWidget(prompt_);
 
     route_ = taskRoute(windowState_.selectedTarget);
@@ -141,6 +142,7 @@ DisplayDetailForm::~DisplayDetailForm() {
 }
 
 void DisplayDetailForm::discardPage() {
+    promptRoom_ = 0;
     if (page_) {
         // Hidden first, as when the window closes: a control in the middle of a drag sees itself
         // leave the screen and takes back its preview, so the display shows the saved value again.
@@ -163,6 +165,10 @@ bool DisplayDetailForm::eventFilter(QObject* watched, QEvent* event) {
             QCoreApplication::sendEvent(scroll_, &step);
         }
         return false;
+    }
+    if (watched == prompt_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize)) {
+        keepRoomForRecoveryPrompt();
     }
     if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         placeHighlightOutline();
@@ -201,6 +207,22 @@ void DisplayDetailForm::placeRecoveryPrompt() {
     // The view hides itself while there is none.
     prompt_->setActive(route_ != MainWindowTaskRoute::support);
     prompt_->setDisplayConfigurationPromptsOnly(route_ != MainWindowTaskRoute::adjust);
+    keepRoomForRecoveryPrompt();
+}
+
+void DisplayDetailForm::keepRoomForRecoveryPrompt() {
+    // The bar takes the bottom of the view from a page the user did not expect it on (a mode switch
+    // made on the Display page). The page gains as much length at its end, so the place the user
+    // had can still be kept while a display is read again and the page is shorter for a moment.
+    // The room stays once the bar goes (an undo reads the display again too), until another page.
+    const int vertical = static_cast<int>(DisplayDetailFormLayout::verticalPadding);
+    if (route_ != MainWindowTaskRoute::adjust && !prompt_->isHidden())
+        promptRoom_ = std::max(promptRoom_, prompt_->height());
+    const int room = route_ != MainWindowTaskRoute::adjust ? promptRoom_ : 0;
+    QMargins margins = stack_->contentsMargins();
+    if (margins.bottom() == vertical + room) return;
+    margins.setBottom(vertical + room);
+    stack_->setContentsMargins(margins);
 }
 
 std::optional<DisplaySnapshot> DisplayDetailForm::display() const {

@@ -151,6 +151,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lengthens the page by the prompt bar's height while the bar shows on a page other than Adjust.
+    void keepRoomForRecoveryPrompt();
 
 private:
     // Builds the page of the current route for the current display, at its top, then goes to the
@@ -183,6 +185,8 @@ private:
     CustomInputSourceSheetPresenter customInputSourceSheetPresenter_;
     Published<std::uint64_t> formStateRevision_{0};
     QuillaneRecentChangeRecoveryPromptView* prompt_ = nullptr;
+    // The length added to the page's end for the prompt bar (keepRoomForRecoveryPrompt).
+    int promptRoom_ = 0;
     QWidget* outline_ = nullptr;
     // A navigation scroll that could not reach its header yet (the page was still too short).
     std::optional<MainWindowTarget> pendingScrollTarget_;

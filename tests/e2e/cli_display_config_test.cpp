@@ -489,9 +489,10 @@ TEST_F(DisplayConfigCLI, AnApplyThatCannotSaveNamesTheFileAndWhatIsWrong) {
          "display-config apply blocked: Unable to acquire the display-config lock; apply failed closed before "
          "display writes. Cannot use the lock file " +
              lockFile.string() + ": its folder " + defaultsFolder.string() +
-             " is open to other users (mode 0777), so they could hold or remove the lock. Make it writable by you "
-             "alone (chmod go-w '" +
-             defaultsFolder.string() + "'), then try again.\n"},
+             " is open to other users (mode 0777), so they could hold or remove the lock. ULVO_DEFAULTS_DIR names " +
+             defaultsFolder.string() +
+             ", a folder Ulvo did not make and leaves as it is: point ULVO_DEFAULTS_DIR at a folder of your own "
+             "that only you can change, or unset it, then try again.\n"},
     };
     const auto worldBefore = fileBytes(worldPath);
     for (const auto& testCase : cases) {

@@ -208,4 +208,15 @@ void focusOpenedTextField(QLineEdit& field) {
     });
 }
 
+void rebuildFocusingOpenedTextField(const std::function<void()>& rebuild, QLineEdit* const& renameField,
+                                    QLineEdit* const& namingField) {
+    const bool hadRenameField = renameField != nullptr;
+    const bool hadNamingField = namingField != nullptr;
+    rebuild();
+    QLineEdit* opened = !hadRenameField && renameField   ? renameField
+                        : !hadNamingField && namingField ? namingField
+                                                         : nullptr;
+    if (opened) focusOpenedTextField(*opened);
+}
+
 } // namespace ulvo

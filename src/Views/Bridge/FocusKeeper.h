@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QString>
 #include <utility>
@@ -83,5 +85,10 @@ private:
 // focus back to the control that opened the field. Nothing happens when the field is gone or hidden
 // by then.
 void focusOpenedTextField(QLineEdit& field);
+
+// Runs `rebuild` and gives the focus, as above, to the text field it opened: the rename field when
+// it opened one, else the new-name field. Each is read through its pointer before and after.
+void rebuildFocusingOpenedTextField(const std::function<void()>& rebuild, QLineEdit* const& renameField,
+                                    QLineEdit* const& namingField);
 
 } // namespace ulvo

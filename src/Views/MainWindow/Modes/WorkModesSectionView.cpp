@@ -74,13 +74,7 @@ QMenu* WorkModesSectionView::cardMenu(const std::string& sceneID) const {
 
 void WorkModesSectionView::render() {
     // A name field that has just opened takes the keyboard focus, so the user types the name at once.
-    const bool hadNamingField = namingField_ != nullptr;
-    const bool hadRenameField = renameField_ != nullptr;
-    rebuild();
-    QLineEdit* opened = !hadRenameField && renameField_   ? renameField_
-                        : !hadNamingField && namingField_ ? namingField_
-                                                          : nullptr;
-    if (opened) focusOpenedTextField(*opened);
+    rebuildFocusingOpenedTextField([this] { rebuild(); }, renameField_, namingField_);
 }
 
 void WorkModesSectionView::rebuild() {

@@ -20,7 +20,8 @@ What it does
   1. Every identifier that begins with `Quillane` or `Ulvo` followed by a capital letter loses the
      prefix (QuillaneGlyph -> Glyph, UlvoVCPDumpReport -> VCPDumpReport), except the C library's
      names (any such identifier that occurs in src/QuillaneDDC/ or tests/QuillaneDDC/) and the
-     names in KEEP. Where the stripped name already exists in the tree, CHOSEN names the result.
+     names in KEEP. A function named with `Quillane` inside it (paintQuillaneSymbol) loses that
+     too. Where the stripped name already exists in the tree, CHOSEN names the result.
   2. The other platform's service names are replaced by SERVICE_NAMES (exact identifiers), in
      code and comments alike; COMMENT_PHRASES rewrites the prose that names those services in
      comments only.
@@ -56,6 +57,9 @@ from collections import defaultdict
 PREFIXES = ("Quillane", "Ulvo")
 PREFIXED = re.compile(r"^(?:Quillane|Ulvo)(?=[A-Z])")
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# A function named with the old product name inside it (paintQuillaneSymbol) loses it too; the
+# product's own name inside a function or test name (startUlvoAndTint) says what it does and stays.
+FUNCTION_INFIX = re.compile(r"(?<=[a-z])Quillane(?=[A-Z])")
 
 # Folders whose files keep their names and whose prefixed identifiers are C names.
 C_LIBRARY_DIRS = ("src/QuillaneDDC/", "tests/QuillaneDDC/")
@@ -74,6 +78,9 @@ CHOSEN = {
     "QuillaneMode": "ProcessMode",
     # A namespace of functions; Models/Navigation/MainWindowNavigation.h holds the records.
     "QuillaneMainWindowNavigation": "MainWindowNavigationRequests",
+    # How the process chooses its mode (beside ProcessMode above); chooseMode picks a resolution.
+    "QuillaneModeChoice": "ProcessModeChoice",
+    "chooseQuillaneMode": "chooseProcessMode",
 }
 
 # Names of the other platform's services: what each thing is here.
@@ -179,6 +186,8 @@ SHARED_OK = {
     "ProductNameMigration", "RecoveryJournalLine", "RecoveryJournalSummaryContent",
     # A template parameter of the English tables, which hides the type only inside that template.
     "TextSize",
+    # Values of the recovery section's action enum; the store's are member functions.
+    "resumeEffect", "suspendEffect",
     # A file-local function of the localization lookup and a parameter elsewhere; the transport's
     # is a member.
     "executablePath",
@@ -376,6 +385,8 @@ def main():
             rename[tok] = SERVICE_NAMES[tok]
         elif PREFIXED.match(tok):
             rename[tok] = CHOSEN.get(tok, PREFIXED.sub("", tok))
+        elif tok[0].islower() and FUNCTION_INFIX.search(tok):
+            rename[tok] = CHOSEN.get(tok, FUNCTION_INFIX.sub("", tok))
     for old, new in SERVICE_NAMES.items():
         rename.setdefault(old, new)
 

@@ -63,7 +63,7 @@ std::uintmax_t saveLargeSuite(const std::filesystem::path& defaultsFolder) {
         std::string(ulvo::platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
     if (!opened.defaults) return 0;
     auto store = ulvo::UserDefaultsPreferencesStore::production(std::move(opened.defaults));
-    const auto saved = store.mutateLatest([](ulvo::QuillanePreferences& preferences) {
+    const auto saved = store.mutateLatest([](ulvo::Preferences& preferences) {
         const std::string identities[] = {"10AC-A0B1-00001234"};
         for (int index = 0; index < largeSuiteRecordCount; ++index) {
             const auto number = std::to_string(index);

@@ -28,7 +28,7 @@
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
-#include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Services/DDC/Transport/ProcessIsolatedDDCTransport.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
     ::setenv("ULVO_DEFAULTS_DIR", (folder.path / "defaults").c_str(), 1);
     ::unsetenv("ULVO_DDC_IN_PROCESS");
 
-    ulvo::ProcessIsolatedQuillaneDDCTransport transport(
-        options->executable, ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
+    ulvo::ProcessIsolatedDDCTransport transport(
+        options->executable, ulvo::ProcessIsolatedDDCTransport::productionOperationTimeout,
         ulvo::HardTimeoutProcessRunner(std::make_shared<ulvo::platform::PosixProcessLauncher>()));
 
     const auto bareProgram = ulvo::bench::ownFolder() / "ulvo-minimal-json-line";
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     ulvo::platform::PosixProcessLauncher bareLauncher;
     ulvo::platform::ProcessLaunchRequest bareStart;
     bareStart.executable = bareProgram;
-    bareStart.timeout = ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout;
+    bareStart.timeout = ulvo::ProcessIsolatedDDCTransport::productionOperationTimeout;
 
     std::printf("Timing %d verified writes to display %u through %s, each followed by its floor ...\n", options->count,
                 display, options->executable.c_str());
@@ -172,14 +172,12 @@ int main(int argc, char** argv) {
     // program that prints one line with puts, and the helper refusing an empty
     // request (loading and exiting).
     const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
-        return median(
-            ulvo::bench::timeProcessRuns(program, arguments, options->count,
-                                         ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
-                .milliseconds);
+        return median(ulvo::bench::timeProcessRuns(program, arguments, options->count,
+                                                   ulvo::ProcessIsolatedDDCTransport::productionOperationTimeout)
+                          .milliseconds);
     };
     const double bareProcess = timeRuns(bareProgram, {});
-    const double helperStart =
-        timeRuns(options->executable, {ulvo::ProcessIsolatedQuillaneDDCTransport::helperArgument});
+    const double helperStart = timeRuns(options->executable, {ulvo::ProcessIsolatedDDCTransport::helperArgument});
 
     std::vector<double> totals, resolves, sets, gets;
     for (const auto& sample : samples) {

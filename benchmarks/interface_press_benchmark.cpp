@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/ApplicationDependencies.h"
 #include "BenchmarkSupport.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Models/HotKeys/BrightnessHotKeyDirection.h"
@@ -38,7 +38,7 @@
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/HUD/BrightnessHUDCoordinator.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/HUD/BrightnessHUDPanelView.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto fileWriter = platform.services->fileWriter;
-    auto store = ulvo::QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
+    auto store = ulvo::ApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
     const bool ready = queue->runUntil([&] {
         const auto& displays = store->state().displays.value();
         return displays.size() == 3 && displays[0].hardwareBrightness && !displays[1].modes.empty();
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ulvo-interface-press-benchmark: the simulated displays did not appear\n");
         return 1;
     }
-    store->storedSettings().setLanguage(ulvo::QuillaneLanguage::korean);
+    store->storedSettings().setLanguage(ulvo::Language::korean);
     const auto builtIn = store->state().displays.value()[0];
     const auto monitor = store->state().displays.value()[1];
     store->monitorControls().probeDDC(monitor.id);
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
                !store->monitorControls().isDDCBusy(monitor.id);
     });
 
-    ulvo::QuillaneViewContext context(*queue, *store, fileWriter);
+    ulvo::ViewContext context(*queue, *store, fileWriter);
     ulvo::MainWindowView window;
     ulvo::MainWindowPlatformActions actions;
     actions.readOnboardingCompleted = [] { return true; };

@@ -17,7 +17,7 @@
 #include "Foundation/Date.h"
 #include "Foundation/DateCoding.h"
 #include "Models/DeskSetups/DisplaySetupPreset.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileSchedule.h"
@@ -77,7 +77,7 @@ std::string largeSuiteID(const char* kind, int index) {
     return id;
 }
 
-void fillLargeSuite(ulvo::QuillanePreferences& preferences, int count) {
+void fillLargeSuite(ulvo::Preferences& preferences, int count) {
     preferences.customPresets.clear();
     preferences.customScenes.clear();
     preferences.customSetupPresets.clear();
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto store = ulvo::UserDefaultsPreferencesStore::production(std::move(opened.defaults));
-    if (!store.mutateLatest([&](ulvo::QuillanePreferences& preferences) { fillLargeSuite(preferences, count); })) {
+    if (!store.mutateLatest([&](ulvo::Preferences& preferences) { fillLargeSuite(preferences, count); })) {
         std::fprintf(stderr, "ulvo-large-suite-benchmark-setup: the settings could not be saved\n");
         return 1;
     }

@@ -21,14 +21,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/ApplicationDependencies.h"
 #include "BenchmarkSupport.h"
 #include "Foundation/Clock.h"
 #include "Foundation/RunLoopMainQueue.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DDC/Controller/DDCController.h"
-#include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Services/DDC/Transport/ProcessIsolatedDDCTransport.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/MediaKeyIntercepting.h"
@@ -262,10 +262,10 @@ int main(int argc, char** argv) {
         return 70;
     }
     const auto queue = std::make_shared<ulvo::RunLoopMainQueue>();
-    auto dependencies = ulvo::QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
+    auto dependencies = ulvo::ApplicationDependencies::productionStoreDependencies(queue, *platform.services);
     // Monitor transactions in helper processes of the ulvo executable (this program cannot be one).
-    const auto transport = std::make_shared<ulvo::ProcessIsolatedQuillaneDDCTransport>(
-        options->executable, ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
+    const auto transport = std::make_shared<ulvo::ProcessIsolatedDDCTransport>(
+        options->executable, ulvo::ProcessIsolatedDDCTransport::productionOperationTimeout,
         ulvo::HardTimeoutProcessRunner(std::make_shared<ulvo::platform::PosixProcessLauncher>()));
     const auto controller = std::make_shared<CountingDDCController>(std::make_shared<ulvo::DDCController>(transport));
     dependencies.ddcController = controller;

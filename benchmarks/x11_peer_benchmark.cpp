@@ -160,8 +160,7 @@ bool enableAutomation(const std::filesystem::path& defaultsFolder) {
     if (!opened.defaults) return false;
     auto store = ulvo::UserDefaultsPreferencesStore::production(
         std::shared_ptr<ulvo::platform::UserDefaults>(std::move(opened.defaults)), nullptr);
-    return store
-        .mutateLatest([](ulvo::QuillanePreferences& preferences) { preferences.urlPresetAutomationEnabled = true; })
+    return store.mutateLatest([](ulvo::Preferences& preferences) { preferences.urlPresetAutomationEnabled = true; })
         .has_value();
 }
 

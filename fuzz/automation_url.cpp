@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "FuzzCheck.h"
-#include "Models/Automation/QuillaneAutomationURLParser.h"
+#include "Models/Automation/AutomationURLParser.h"
 #include "Models/UnicodeText.h"
 
 namespace {
@@ -43,15 +43,15 @@ std::string percentEncodedAutomationValue(std::string_view text) {
     return encoded;
 }
 
-std::string automationTargetQuery(const ulvo::QuillaneAutomationTarget& target) {
-    if (const auto* display = std::get_if<ulvo::QuillaneAutomationTarget::Display>(&target.value))
+std::string automationTargetQuery(const ulvo::AutomationTarget& target) {
+    if (const auto* display = std::get_if<ulvo::AutomationTarget::Display>(&target.value))
         return "&display=" + percentEncodedAutomationValue(display->selector);
     return "&scope=all-visible";
 }
 
 // The command written as a URL in the plainest form; the parser must read it back unchanged.
-std::string canonicalAutomationURL(const ulvo::QuillaneAutomationCommand& command) {
-    using Command = ulvo::QuillaneAutomationCommand;
+std::string canonicalAutomationURL(const ulvo::AutomationCommand& command) {
+    using Command = ulvo::AutomationCommand;
     if (std::holds_alternative<Command::Open>(command.value)) return "ulvo://open";
     if (std::holds_alternative<Command::Diagnostics>(command.value)) return "ulvo://diagnostics";
     if (const auto* preset = std::get_if<Command::ApplySafePreset>(&command.value)) {
@@ -63,10 +63,10 @@ std::string canonicalAutomationURL(const ulvo::QuillaneAutomationCommand& comman
            automationTargetQuery(scene.target);
 }
 
-bool hasEmptyAutomationText(const ulvo::QuillaneAutomationCommand& command) {
-    using Command = ulvo::QuillaneAutomationCommand;
-    const auto emptyTarget = [](const ulvo::QuillaneAutomationTarget& target) {
-        const auto* display = std::get_if<ulvo::QuillaneAutomationTarget::Display>(&target.value);
+bool hasEmptyAutomationText(const ulvo::AutomationCommand& command) {
+    using Command = ulvo::AutomationCommand;
+    const auto emptyTarget = [](const ulvo::AutomationTarget& target) {
+        const auto* display = std::get_if<ulvo::AutomationTarget::Display>(&target.value);
         return display && display->selector.empty();
     };
     if (const auto* preset = std::get_if<Command::ApplySafePreset>(&command.value))
@@ -80,16 +80,16 @@ bool hasEmptyAutomationText(const ulvo::QuillaneAutomationCommand& command) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using ulvo::fuzz::require;
-    using ErrorKind = ulvo::QuillaneAutomationURLError::Kind;
-    constexpr auto maximumLength = ulvo::QuillaneAutomationURLError::maximumURLLength;
+    using ErrorKind = ulvo::AutomationURLError::Kind;
+    constexpr auto maximumLength = ulvo::AutomationURLError::maximumURLLength;
     const std::string_view url(reinterpret_cast<const char*>(data), size);
-    const auto parsed = ulvo::QuillaneAutomationURLParser::command(url);
+    const auto parsed = ulvo::AutomationURLParser::command(url);
     // The bound is in characters. Well-formed text has a count every reader agrees on; bytes
     // that are not UTF-8 may be refused as too long or as no URL at all, as long as they are
     // refused, except that more bytes than the longest text allowed could take are never read.
     const auto characters = automationURLCharacterCount(url);
     const bool tooLong = characters ? *characters > maximumLength : size > 4 * maximumLength;
-    if (const auto* error = std::get_if<ulvo::QuillaneAutomationURLError>(&parsed)) {
+    if (const auto* error = std::get_if<ulvo::AutomationURLError>(&parsed)) {
         // The text the status line shows is built for every refusal.
         require(!error->errorDescription().empty(), "every refusal has a description");
         if (tooLong) require(error->kind == ErrorKind::urlTooLong, "a long URL is refused unread");
@@ -101,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Every byte of an accepted URL is an ASCII character, so bytes and characters agree.
     require(size <= maximumLength, "a long URL is never read");
-    const auto& command = std::get<ulvo::QuillaneAutomationCommand>(parsed);
+    const auto& command = std::get<ulvo::AutomationCommand>(parsed);
     require(!hasEmptyAutomationText(command), "an accepted command names its preset or scene and its display");
     const auto canonical = canonicalAutomationURL(command);
-    if (canonical.size() <= ulvo::QuillaneAutomationURLError::maximumURLLength) {
-        const auto again = ulvo::QuillaneAutomationURLParser::command(canonical);
-        require(std::holds_alternative<ulvo::QuillaneAutomationCommand>(again) &&
-                    std::get<ulvo::QuillaneAutomationCommand>(again) == command,
+    if (canonical.size() <= ulvo::AutomationURLError::maximumURLLength) {
+        const auto again = ulvo::AutomationURLParser::command(canonical);
+        require(std::holds_alternative<ulvo::AutomationCommand>(again) &&
+                    std::get<ulvo::AutomationCommand>(again) == command,
                 "an accepted command, written out again, reads back the same");
     }
     return 0;

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "Services/CLI/QuillaneCLIHandOff.h"
+#include "Services/CLI/CLIHandOff.h"
 
 namespace {
 
 using ulvo::fuzz::require;
-namespace handOff = ulvo::QuillaneCLIHandOff;
+namespace handOff = ulvo::CLIHandOff;
 
 void checkHandOffAnswer(std::string_view line) {
     const auto answer = handOff::decodeAnswer(line);

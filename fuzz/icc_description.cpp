@@ -10,10 +10,10 @@
 
 #include "Foundation/ManualClock.h"
 #include "FuzzCheck.h"
-#include "Models/AdvancedColor/QuillaneColorMatrix3x3.h"
+#include "Models/AdvancedColor/ColorMatrix3x3.h"
 #include "Models/UnicodeText.h"
 #include "Platform/Shared/IccProfileDescription.h"
-#include "Services/ICC/QuillaneICCProfileBuilder.h"
+#include "Services/ICC/ICCProfileBuilder.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A profile this program writes, described by text from the input, reads back with that text.
     static const ulvo::ManualClock clock;
     const auto text = printableProfileText(bytes.substr(0, 200));
-    const auto profile =
-        ulvo::QuillaneICCProfileBuilder::makeDisplayProfileData(text, ulvo::QuillaneColorMatrix3x3::identity(), clock);
+    const auto profile = ulvo::ICCProfileBuilder::makeDisplayProfileData(text, ulvo::ColorMatrix3x3::identity(), clock);
     require(profile.has_value(), "a profile of the identity can be written");
     const auto written = ulvo::platform::iccProfileDescription(
         std::string_view(reinterpret_cast<const char*>(profile->data()), profile->size()));

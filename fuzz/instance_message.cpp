@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "App/Interface/QuillaneInstanceMessage.h"
+#include "App/Interface/InstanceMessage.h"
 #include "FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using ulvo::fuzz::require;
-    namespace Message = ulvo::QuillaneInstanceMessage;
+    namespace Message = ulvo::InstanceMessage;
     using Status = Message::Decoded::Status;
     const std::string_view received(reinterpret_cast<const char*>(data), size);
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What a client sends for the bytes taken as a URL reads back as that URL.
-    const auto request = ulvo::QuillaneInstanceRequest::openURL(std::string(received));
+    const auto request = ulvo::InstanceRequest::openURL(std::string(received));
     if (const auto line = Message::encode(request)) {
         require(line->size() <= Message::maximumRequestBytes, "an encoded request is within the limit");
         const auto back = Message::decode(*line);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
+#include "Services/RecoveryJournal/RecoveryJournalCoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using ulvo::fuzz::require;

@@ -11,9 +11,9 @@
 #include "FuzzCheck.h"
 #include "Models/DisplaySnapshot.h"
 #include "Services/SettingsDocument/SettingsFileImport.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocument.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"
+#include "Models/SettingsDocument/SettingsDocument.h"
+#include "Models/SettingsDocument/SettingsDocumentCoder.h"
+#include "Models/SettingsDocument/SettingsDocumentLimits.h"
 #include "Services/CLI/Commands/CLIImportPreviewCommand.h"
 
 namespace {
@@ -21,13 +21,13 @@ namespace {
 using ulvo::fuzz::require;
 
 // The file as the loader reaches it: a regular file holding the input.
-ulvo::QuillaneSettingsFileLoader::FileAccess settingsDocumentAccess(std::string_view bytes) {
+ulvo::SettingsFileLoader::FileAccess settingsDocumentAccess(std::string_view bytes) {
     return {
         [bytes](const std::filesystem::path&) -> std::variant<std::optional<std::int64_t>, std::error_code> {
             return std::optional<std::int64_t>(static_cast<std::int64_t>(bytes.size()));
         },
         [bytes](const std::filesystem::path&,
-                std::size_t maximumBytes) -> std::variant<std::string, ulvo::QuillaneSettingsFileReadError> {
+                std::size_t maximumBytes) -> std::variant<std::string, ulvo::SettingsFileReadError> {
             return std::string(bytes.substr(0, maximumBytes));
         },
     };
@@ -54,7 +54,7 @@ std::vector<ulvo::DisplaySnapshot> visibleSettingsImportDisplays() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto outcome = ulvo::SettingsFileImport::importFile("Ulvo-Settings.json", settingsDocumentAccess(bytes),
-                                                              ulvo::QuillaneLanguage::english);
+                                                              ulvo::Language::english);
     require(!outcome.statusMessage.empty(), "every import says what happened");
     if (size > static_cast<std::size_t>(ulvo::quillaneSettingsDocumentMaximumBytes))
         require(!outcome.draft, "a file over the limit is refused");
@@ -63,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& imported = outcome.draft->preferences;
     // The preview the user confirms the import from.
     const auto plan = ulvo::CLIImportPreviewCommand::importPlan(imported, visibleSettingsImportDisplays(),
-                                                                ulvo::QuillanePreferences::defaults());
+                                                                ulvo::Preferences::defaults());
     require(!plan.entries.empty(), "the preview lists what changes");
 
     // An accepted record, exported again, is accepted again unchanged.
-    const ulvo::QuillaneSettingsDocumentCoder coder;
-    const auto exported = coder.encode(ulvo::QuillaneSettingsDocument::exporting(imported, ulvo::Date{}));
+    const ulvo::SettingsDocumentCoder coder;
+    const auto exported = coder.encode(ulvo::SettingsDocument::exporting(imported, ulvo::Date{}));
     require(exported.succeeded(), "an accepted record can be exported");
     const auto reimported = coder.decode(exported.text);
-    require(std::holds_alternative<ulvo::QuillanePreferences>(reimported) &&
-                std::get<ulvo::QuillanePreferences>(reimported) == imported,
+    require(std::holds_alternative<ulvo::Preferences>(reimported) &&
+                std::get<ulvo::Preferences>(reimported) == imported,
             "an accepted record, exported again, imports the same");
     return 0;
 }

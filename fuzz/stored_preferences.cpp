@@ -16,9 +16,9 @@
 
 #include "Foundation/ManualClock.h"
 #include "FuzzCheck.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Models/Presets/SavedRecordCoding.h"
-#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/ColorAdjustmentSafety.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 
@@ -102,12 +102,12 @@ std::shared_ptr<StoredPreferencesSuite> suiteWithRecord(const std::string& key, 
 
 // What decoding the whole parsed object gives for `bytes`: the record before the colour-safety
 // pass, or nothing when the bytes are no readable record.
-std::optional<ulvo::QuillanePreferences> wholeObjectRecord(std::string_view bytes) {
+std::optional<ulvo::Preferences> wholeObjectRecord(std::string_view bytes) {
     const ulvo::ScopedJSONDateForm dateForm(ulvo::JSONDateForm::secondsSinceReferenceDate);
     nlohmann::json document;
     if (!ulvo::platform::parseStoredJSON(bytes, document)) return std::nullopt;
     try {
-        return ulvo::QuillanePreferences::decoded(document, ulvo::userPreferredLanguages());
+        return ulvo::Preferences::decoded(document, ulvo::userPreferredLanguages());
     } catch (const std::exception&) {
         // As the store takes any failure of the decoder.
         return std::nullopt;
@@ -136,11 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever was stored, the program starts with a usable record and says when it changed it.
     require(loaded.recoveredFromCorruption == loaded.message.has_value(), "a repaired record is reported");
-    require(ulvo::QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(loaded.preferences) == loaded.preferences,
+    require(ulvo::ColorAdjustmentSafety::sanitizingLocalPreferences(loaded.preferences) == loaded.preferences,
             "a loaded record holds only safe colour values");
     if (loaded.damageNotice) {
-        require(loaded.preferences == ulvo::QuillanePreferences::defaults() &&
-                    migrated.preferences == ulvo::QuillanePreferences::defaults(),
+        require(loaded.preferences == ulvo::Preferences::defaults() &&
+                    migrated.preferences == ulvo::Preferences::defaults(),
                 "an unreadable record gives the defaults");
     } else {
         require(migrated.preferences == loaded.preferences, "an earlier version's record reads as the current one");
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto whole = wholeObjectRecord(bytes);
     require(whole.has_value() == !loaded.damageNotice, "a record is readable exactly when its whole object is");
     if (whole) {
-        require(ulvo::QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(*whole) == loaded.preferences,
+        require(ulvo::ColorAdjustmentSafety::sanitizingLocalPreferences(*whole) == loaded.preferences,
                 "a record decoded member by member is the record of its whole object");
     }
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "App/ModeLibrary.h"
-#include "App/QuillaneModeChoice.h"
+#include "App/ProcessModeChoice.h"
 
 namespace {
 
 // The helper's status when no platform to reach the monitors through could be set up
-// (QuillaneDDCTransportHelper::exitPlatformUnavailable).
+// (DDCTransportHelper::exitPlatformUnavailable).
 constexpr int helperUnavailableStatus = 69;
-// The command line's status for work that did not complete (QuillaneCLIExitCode::failure).
+// The command line's status for work that did not complete (CLIExitCode::failure).
 constexpr int commandLineFailureStatus = 3;
 
 int damagedInstallation(const ulvo::ModeLibrary::Opened& opened, const char* entryName, int status) {
@@ -91,16 +91,16 @@ int printUsage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto choice = ulvo::chooseQuillaneMode(argc, argv);
+    const auto choice = ulvo::chooseProcessMode(argc, argv);
     int status = 1;
     switch (choice.mode) {
-    case ulvo::QuillaneMode::ddcHelper: status = runDDCHelper(); break;
-    case ulvo::QuillaneMode::commandLine:
+    case ulvo::ProcessMode::ddcHelper: status = runDDCHelper(); break;
+    case ulvo::ProcessMode::commandLine:
         status = runCommandLine(argc - choice.firstModeArgument, argv + choice.firstModeArgument);
         break;
-    case ulvo::QuillaneMode::interface: status = runInterface(argc, argv); break;
-    case ulvo::QuillaneMode::version: status = printVersion(); break;
-    case ulvo::QuillaneMode::usage: status = printUsage(); break;
+    case ulvo::ProcessMode::interface: status = runInterface(argc, argv); break;
+    case ulvo::ProcessMode::version: status = printVersion(); break;
+    case ulvo::ProcessMode::usage: status = printUsage(); break;
     }
     // exit() rather than return so that buffered output is flushed the same way on every path.
     std::exit(status);

@@ -19,9 +19,9 @@ struct RawValueRow {
 // `.cpp` holds one constant table and answers its `rawValue` and `fromRawValue` from it, so each
 // case's raw value is written exactly once:
 //
-//     constexpr auto outputFilterRawValues = rawValueTable<QuillaneOutputFilter>({
-//         {QuillaneOutputFilter::none, "none"},
-//         {QuillaneOutputFilter::invert, "invert"},
+//     constexpr auto outputFilterRawValues = rawValueTable<OutputFilter>({
+//         {OutputFilter::none, "none"},
+//         {OutputFilter::invert, "invert"},
 //     });
 //     static_assert(outputFilterRawValues.listsExactly(quillaneOutputFilterAllCases));
 //

@@ -49,7 +49,7 @@ void from_json(const nlohmann::json& json, ColorAdjustment& adjustment) {
     decoded.warmth = requiredNumber(object, "warmth");
     const auto filter = object.find("outputFilter");
     if (filter != object.end() && !filter->is_null()) {
-        decoded.outputFilter = enumerationCase<QuillaneOutputFilter>(*filter, "output filter");
+        decoded.outputFilter = enumerationCase<OutputFilter>(*filter, "output filter");
     }
     adjustment = decoded;
 }

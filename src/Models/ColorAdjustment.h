@@ -5,13 +5,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Models/QuillaneOutputFilter.h"
+#include "Models/OutputFilter.h"
 
 namespace ulvo {
 
 // The software colour values of one display. A default-built adjustment is neutral: it changes
 // nothing on screen. The record neither clamps nor validates; the supported ranges are enforced
-// where adjustments enter the system (QuillaneColorAdjustmentSafety), and the transfer tables
+// where adjustments enter the system (ColorAdjustmentSafety), and the transfer tables
 // limit what they use.
 struct ColorAdjustment {
     double softwareBrightness = 1;
@@ -24,7 +24,7 @@ struct ColorAdjustment {
     double greenGain = 1;
     double blueGain = 1;
     double warmth = 0;
-    QuillaneOutputFilter outputFilter = QuillaneOutputFilter::none;
+    OutputFilter outputFilter = OutputFilter::none;
 
     bool operator==(const ColorAdjustment&) const = default;
 };

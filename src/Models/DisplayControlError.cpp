@@ -65,13 +65,13 @@ std::string DisplayControlError::description() const {
             using Error = std::decay_t<decltype(error)>;
             if constexpr (std::is_same_v<Error, DisplayNotFound>) {
                 return "디스플레이 " + std::to_string(error.displayID) + "를 찾지 못했습니다.";
-            } else if constexpr (std::is_same_v<Error, CoreGraphics>) {
+            } else if constexpr (std::is_same_v<Error, DisplayService>) {
                 if (!error.reason.empty())
                     return "화면 설정을 변경하지 못했습니다: " + koreanDisplayProblem(error.reason) + " (코드 " +
                            std::to_string(error.code) + ")";
                 return "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 " +
                        std::to_string(error.code) + ")";
-            } else if constexpr (std::is_same_v<Error, IOKit>) {
+            } else if constexpr (std::is_same_v<Error, BacklightService>) {
                 return "화면 밝기를 조절하지 못했습니다. (코드 " + std::to_string(error.code) + ")";
             } else if constexpr (std::is_same_v<Error, NoActiveDisplays>) {
                 return "활성 디스플레이를 찾지 못했습니다.";

@@ -17,16 +17,16 @@ struct DisplayControlError {
         DisplayID displayID = 0;
         bool operator==(const DisplayNotFound&) const = default;
     };
-    struct CoreGraphics {
+    struct DisplayService {
         std::int32_t code = 0;
         // What the display system said about the failure, when it says more than the code: a
         // sentence that tells the user what to do. Empty: try again later.
         std::string reason;
-        bool operator==(const CoreGraphics&) const = default;
+        bool operator==(const DisplayService&) const = default;
     };
-    struct IOKit {
+    struct BacklightService {
         std::int32_t code = 0;
-        bool operator==(const IOKit&) const = default;
+        bool operator==(const BacklightService&) const = default;
     };
     struct NoActiveDisplays {
         bool operator==(const NoActiveDisplays&) const = default;
@@ -48,15 +48,15 @@ struct DisplayControlError {
         bool operator==(const HardwareAccess&) const = default;
     };
 
-    using Case = std::variant<DisplayNotFound, CoreGraphics, IOKit, NoActiveDisplays, ModeNotFound,
+    using Case = std::variant<DisplayNotFound, DisplayService, BacklightService, NoActiveDisplays, ModeNotFound,
                               BrightnessUnsupported, LayoutUnsupported, HardwareAccess>;
     Case value;
 
     static DisplayControlError displayNotFound(DisplayID displayID) { return {DisplayNotFound{displayID}}; }
-    static DisplayControlError coreGraphics(std::int32_t code, std::string reason = {}) {
-        return {CoreGraphics{code, std::move(reason)}};
+    static DisplayControlError displayService(std::int32_t code, std::string reason = {}) {
+        return {DisplayService{code, std::move(reason)}};
     }
-    static DisplayControlError ioKit(std::int32_t code) { return {IOKit{code}}; }
+    static DisplayControlError backlightService(std::int32_t code) { return {BacklightService{code}}; }
     static DisplayControlError noActiveDisplays() { return {NoActiveDisplays{}}; }
     static DisplayControlError modeNotFound() { return {ModeNotFound{}}; }
     static DisplayControlError brightnessUnsupported() { return {BrightnessUnsupported{}}; }

@@ -16,14 +16,14 @@ std::string distinction(const DisplaySnapshot& display, const std::vector<Displa
 }
 
 std::string distinctName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
-                         QuillaneLanguage language) {
-    std::string shown = language == QuillaneLanguage::korean ? koreanDisplayBaseName(display.name) : display.name;
+                         Language language) {
+    std::string shown = language == Language::korean ? koreanDisplayBaseName(display.name) : display.name;
     if (const auto told = distinction(display, displays); !told.empty()) shown += " (" + told + ")";
     return shown;
 }
 
-std::string keptName(const std::string& kept, QuillaneLanguage language) {
-    const auto base = language == QuillaneLanguage::korean ? koreanDisplayBaseName : englishDisplayBaseName;
+std::string keptName(const std::string& kept, Language language) {
+    const auto base = language == Language::korean ? koreanDisplayBaseName : englishDisplayBaseName;
     const auto opening = kept.rfind(" (");
     if (opening == std::string::npos || kept.empty() || kept.back() != ')') return base(kept);
     return base(kept.substr(0, opening)) + kept.substr(opening);

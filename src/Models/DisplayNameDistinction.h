@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -22,13 +22,13 @@ std::string distinction(const DisplaySnapshot& display, const std::vector<Displa
 // The display's name (with the fallback names in Korean for `language` korean), then its
 // distinction in parentheses when it has one: "HEADLESS (HEADLESS-2)", "내장 디스플레이 (WL-1)".
 std::string distinctName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
-                         QuillaneLanguage language = QuillaneLanguage::english);
+                         Language language = Language::english);
 
 // A name a saved record kept, as `language` shows it: a fallback name is translated and its
 // distinction left as it is ("Built-in Display (WL-1)" becomes "내장 디스플레이 (WL-1)" in Korean,
 // and "내장 디스플레이", kept by an older record, "Built-in Display" in English); every other name
 // is returned as it is.
-std::string keptName(const std::string& kept, QuillaneLanguage language);
+std::string keptName(const std::string& kept, Language language);
 
 } // namespace DisplayNameDistinction
 } // namespace ulvo

@@ -62,11 +62,11 @@ std::string koreanDisplayBaseName(const std::string& name) {
     return name;
 }
 
-std::string DisplaySnapshot::title(QuillaneLanguage language, const std::optional<std::string>& displayName) const {
+std::string DisplaySnapshot::title(Language language, const std::optional<std::string>& displayName) const {
     std::string title;
     if (displayName) {
         title = *displayName;
-    } else if (language == QuillaneLanguage::korean) {
+    } else if (language == Language::korean) {
         title = koreanDisplayBaseName(name);
     } else {
         title = name;

@@ -10,7 +10,7 @@
 #include "Models/DisplayID.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/DisplayRect.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -46,7 +46,7 @@ struct DisplaySnapshot {
     // The display's title with its role marks, e.g. "디스플레이 3 · 주 디스플레이" or
     // "Display 3 · Main". A given `displayName` is used as it is; otherwise the fallback names
     // are translated into Korean.
-    std::string title(QuillaneLanguage language, const std::optional<std::string>& displayName = std::nullopt) const;
+    std::string title(Language language, const std::optional<std::string>& displayName = std::nullopt) const;
 
     bool operator==(const DisplaySnapshot&) const = default;
 };

@@ -51,7 +51,7 @@ GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment, int ta
     const double redGain = finiteOr(adjustment.redGain, 1);
     const double greenGain = finiteOr(adjustment.greenGain, 1);
     const double blueGain = finiteOr(adjustment.blueGain, 1);
-    const bool invert = adjustment.outputFilter == QuillaneOutputFilter::invert;
+    const bool invert = adjustment.outputFilter == OutputFilter::invert;
 
     const WarmthFactors factors = warmthFactors(warmth);
     const double commonExponent = 1 / gamma;

@@ -27,13 +27,13 @@ inline constexpr std::string_view displaySerialNumberKey = "DisplaySerialNumber"
 inline constexpr std::uint32_t displayInfoOnlyPreferredName = 0x200;
 
 struct ServiceListResult {
-    std::int32_t error = 0; // IOReturnCode
+    std::int32_t error = 0; // BacklightResultCode
     std::vector<IOServiceHandle> services;
     bool operator==(const ServiceListResult&) const = default;
 };
 
 struct FloatParameterResult {
-    std::int32_t error = 0; // IOReturnCode
+    std::int32_t error = 0; // BacklightResultCode
     float value = 0;
     bool operator==(const FloatParameterResult&) const = default;
 };
@@ -44,7 +44,7 @@ struct FloatParameterResult {
 // References work as in the registry: every handle returned by
 // matchingDisplayServices() carries one reference owned by the caller;
 // retain() adds one, release() gives one back. A handle is usable while the
-// process holds a reference to it. Error results use IOReturnCode. Calls may
+// process holds a reference to it. Error results use BacklightResultCode. Calls may
 // come from any thread.
 class BacklightPlatform {
 public:

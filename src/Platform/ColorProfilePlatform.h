@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/ColorSyncValue.h"
+#include "Platform/ProfileRegistryValue.h"
 
 namespace ulvo::platform {
 
@@ -22,7 +22,7 @@ public:
 
     // The service's value of a dictionary constant; nothing when the platform
     // lacks that constant at run time.
-    virtual std::optional<std::string> constant(ColorSyncConstant which) = 0;
+    virtual std::optional<std::string> constant(ProfileRegistryConstant which) = 0;
 
     // Calls `visit` once per registered device profile, in registry order,
     // with its info dictionary (keys are the constants' values: device class,
@@ -30,19 +30,19 @@ public:
     // is-factory, is-default and is-current flags). Iteration stops when
     // `visit` returns false. The registry is read once, before the first call,
     // so `visit` may call back into the platform.
-    virtual void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) = 0;
+    virtual void iterateDeviceProfiles(const std::function<bool(const ProfileRegistryDictionary& info)>& visit) = 0;
 
     // Sets the custom profiles of a device. In `profiles`, the key of
     // deviceDefaultProfileID maps to a file URL (that file becomes the custom
     // default, in use from now on) or to the null value (the custom default is
     // removed and the factory profile applies again). Returns false when the
     // service refuses; nothing changes then.
-    virtual bool setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                                   const ColorSyncDictionary& profiles) = 0;
+    virtual bool setCustomProfiles(const std::string& deviceClass, const ProfileRegistryUUID& deviceID,
+                                   const ProfileRegistryDictionary& profiles) = 0;
 
     // The description of the profile in a file; nothing when the file cannot
     // be opened as a profile or has no description.
-    virtual std::optional<std::string> profileDescription(const ColorSyncFileURL& url) = 0;
+    virtual std::optional<std::string> profileDescription(const ProfileRegistryFilePath& url) = 0;
 
     // --- Profile change notices ---------------------------------------------
     //

@@ -48,7 +48,7 @@ public:
 
     // Returns every display's tables to those of its colour profile, so that
     // no software adjustment stays loaded.
-    virtual void restoreColorSyncSettings() = 0;
+    virtual void restoreCalibratedColour() = 0;
 
     // Why the display's tables cannot be loaded, in a sentence that says what to do, for the user
     // to read after a load failed; empty when the platform has nothing to add to the error code

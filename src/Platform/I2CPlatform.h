@@ -48,7 +48,7 @@ struct I2CDisplayIdentity {
 
 // A display's framebuffer service with the I2C buses it drives.
 struct I2CFramebuffer {
-    std::uint64_t registryID = 0;
+    std::uint64_t hardwareIdentity = 0;
     std::uint32_t busCount = 0;
     bool operator==(const I2CFramebuffer&) const = default;
 };
@@ -56,20 +56,20 @@ struct I2CFramebuffer {
 // A service that carries a monitor's I2C and is matched to its display by the
 // EDID it reports.
 struct I2CService {
-    std::uint64_t registryID = 0;
+    std::uint64_t hardwareIdentity = 0;
     std::vector<std::uint8_t> edid;
     bool operator==(const I2CService&) const = default;
 };
 
 // One bus of a framebuffer, counted from 0.
 struct I2CBusAddress {
-    std::uint64_t framebufferRegistryID = 0;
+    std::uint64_t connectorIdentity = 0;
     std::uint32_t bus = 0;
     bool operator==(const I2CBusAddress&) const = default;
 };
 
 struct I2CServiceAddress {
-    std::uint64_t registryID = 0;
+    std::uint64_t hardwareIdentity = 0;
     bool operator==(const I2CServiceAddress&) const = default;
 };
 

@@ -5,7 +5,7 @@
 namespace ulvo::platform {
 
 // Results of display calls (display list, modes, configuration, gamma). The
-// values follow CoreGraphics' error codes so that callers can show the same
+// values follow the display service's error codes so that callers can show the same
 // numbers the original platform reported.
 struct DisplayErrorCode {
     static constexpr std::int32_t success = 0;
@@ -20,9 +20,9 @@ struct DisplayErrorCode {
     static constexpr std::int32_t noneAvailable = 1011;
 };
 
-// Results of backlight service calls. The values follow IOKit's return codes
+// Results of backlight service calls. The values follow the backlight service's return codes
 // (0xE00002xx as signed 32-bit numbers).
-struct IOReturnCode {
+struct BacklightResultCode {
     static constexpr std::int32_t success = 0;
     static constexpr std::int32_t error = static_cast<std::int32_t>(0xE00002BCu);
     static constexpr std::int32_t noMemory = static_cast<std::int32_t>(0xE00002BDu);

@@ -16,7 +16,7 @@
 #include "Platform/Linux/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
-#include "Platform/Linux/XdgAutostartLoginItemService.h"
+#include "Platform/Linux/XdgAutostartService.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
@@ -38,7 +38,7 @@
 #include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedSystemEventPlatform.h"
-#include "Platform/Simulated/SimulatedLoginItemService.h"
+#include "Platform/Simulated/SimulatedAutostartService.h"
 #include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
@@ -100,9 +100,7 @@ void useLinuxDesktopServices(PlatformServices& services, const PlatformServices:
     services.backlight = linuxBacklight(environment);
     services.colorProfiles = std::make_shared<FileColorProfilePlatform>(profiles);
     services.i2c = backendChoice::linuxI2C(environment, displays);
-    services.makeLoginItems = [] {
-        return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
-    };
+    services.makeAutostart = [] { return std::make_shared<XdgAutostartService>(XdgAutostartService::production()); };
     services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
     services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(profiles, displays);
     services.applicationActivation =
@@ -139,7 +137,7 @@ std::optional<std::string> useSimulatedWorld(PlatformServices& services,
     // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
     services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
     services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
-    services.makeLoginItems = [] { return std::make_shared<sim::SimulatedLoginItemService>(); };
+    services.makeAutostart = [] { return std::make_shared<sim::SimulatedAutostartService>(); };
     // `ulvo-sim wake`, `activate` and `profile-changed N` write these events into the world.
     const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(world);
     services.systemWake = events;

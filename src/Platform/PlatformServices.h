@@ -18,7 +18,7 @@
 #include "Platform/GlobalHotKeyPlatform.h"
 #include "Platform/GlobalShortcutGrants.h"
 #include "Platform/I2CPlatform.h"
-#include "Platform/LoginItemService.h"
+#include "Platform/AutostartService.h"
 #include "Platform/MediaKeyPlatform.h"
 #include "Platform/ProcessLauncher.h"
 #include "Platform/SystemWakePlatform.h"
@@ -168,7 +168,7 @@ struct PlatformServices {
     // XDG_CONFIG_HOME, HOME and XDG_CONFIG_DIRS when it is made) on the desktop,
     // one that lives in the process in the simulated world, so that runs
     // against it never change the user's real session.
-    std::function<std::shared_ptr<LoginItemService>()> makeLoginItems;
+    std::function<std::shared_ptr<AutostartService>()> makeAutostart;
     // The system's wake, the application's activation and display profile changes. The simulated
     // world reports all three (one object behind the three members). The Linux backend hears
     // wakes from the login manager on the system bus (DBUS_SYSTEM_BUS_ADDRESS, else the system's

@@ -79,7 +79,7 @@ int32_t ulvo_i2c_display_framebuffer(uint32_t display_id, ulvo_i2c_framebuffer* 
     return guarded([&] {
         auto result = ulvo::platform::installedI2CPlatform()->framebuffer(display_id);
         if (result.code != 0) return result.code;
-        framebuffer->registry_id = result.framebuffer.registryID;
+        framebuffer->hardware_identity = result.framebuffer.hardwareIdentity;
         framebuffer->bus_count = result.framebuffer.busCount;
         return std::int32_t{ULVO_I2C_SUCCESS};
     });
@@ -97,7 +97,7 @@ int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, ui
             auto& out = services[i];
             const auto& service = result.services[i];
             std::memset(&out, 0, sizeof out);
-            out.registry_id = service.registryID;
+            out.hardware_identity = service.hardwareIdentity;
             out.edid_length =
                 static_cast<uint32_t>(std::min<std::size_t>(service.edid.size(), ULVO_I2C_MAX_EDID_LENGTH));
             std::copy_n(service.edid.begin(), out.edid_length, out.edid);
@@ -106,7 +106,7 @@ int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, ui
     });
 }
 
-int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ulvo_i2c_request* request) {
+int32_t ulvo_i2c_send_request(uint64_t connector_identity, uint32_t bus, ulvo_i2c_request* request) {
     if (!request) return ULVO_I2C_INVALID_ARGUMENT;
     request->result = ULVO_I2C_INVALID_ARGUMENT;
 
@@ -144,7 +144,7 @@ int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ul
 
     return guarded([&] {
         auto result = ulvo::platform::installedI2CPlatform()->transfer(
-            ulvo::platform::I2CBusAddress{framebuffer_registry_id, bus}, transfer);
+            ulvo::platform::I2CBusAddress{connector_identity, bus}, transfer);
         if (result.writeCode != 0) {
             request->result = result.writeCode;
             return result.writeCode;
@@ -157,25 +157,25 @@ int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ul
     });
 }
 
-int32_t ulvo_i2c_service_write(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address,
-                               const uint8_t* bytes, uint32_t length) {
+int32_t ulvo_i2c_service_write(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, const uint8_t* bytes,
+                               uint32_t length) {
     if ((length > 0 && !bytes) || length > ULVO_I2C_MAX_TRANSFER_LENGTH || chip_address > 0x7F)
         return ULVO_I2C_INVALID_ARGUMENT;
     return guarded([&] {
         return ulvo::platform::installedI2CPlatform()->write(
-            ulvo::platform::I2CServiceAddress{service_registry_id},
+            ulvo::platform::I2CServiceAddress{bus_identity},
             {chip_address, data_address, std::vector<std::uint8_t>(bytes, bytes + length)});
     });
 }
 
-int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
+int32_t ulvo_i2c_service_read(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
                               uint32_t length) {
     if (!buffer || length == 0 || length > ULVO_I2C_MAX_TRANSFER_LENGTH || chip_address > 0x7F)
         return ULVO_I2C_INVALID_ARGUMENT;
     std::memset(buffer, 0, length);
     return guarded([&] {
-        auto result = ulvo::platform::installedI2CPlatform()->read(
-            ulvo::platform::I2CServiceAddress{service_registry_id}, {chip_address, data_address, length});
+        auto result = ulvo::platform::installedI2CPlatform()->read(ulvo::platform::I2CServiceAddress{bus_identity},
+                                                                   {chip_address, data_address, length});
         if (result.code != 0) return result.code;
         std::copy_n(result.bytes.begin(), std::min<std::size_t>(result.bytes.size(), length), buffer);
         return std::int32_t{ULVO_I2C_SUCCESS};

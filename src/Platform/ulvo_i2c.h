@@ -65,12 +65,12 @@ typedef struct ulvo_i2c_display_identity {
 } ulvo_i2c_display_identity;
 
 typedef struct ulvo_i2c_framebuffer {
-    uint64_t registry_id;
+    uint64_t hardware_identity;
     uint32_t bus_count;
 } ulvo_i2c_framebuffer;
 
 typedef struct ulvo_i2c_service {
-    uint64_t registry_id;
+    uint64_t hardware_identity;
     uint32_t edid_length;
     uint8_t edid[ULVO_I2C_MAX_EDID_LENGTH];
 } ulvo_i2c_service;
@@ -126,16 +126,16 @@ int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, ui
  * the outcome of sending: finding the bus and the write. When it is 0,
  * `request->result` is the outcome of the reply (0 also when no reply was
  * asked for). The reply buffer is zeroed first. */
-int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ulvo_i2c_request* request);
+int32_t ulvo_i2c_send_request(uint64_t connector_identity, uint32_t bus, ulvo_i2c_request* request);
 
 /* Writes `length` bytes to the device at the 7-bit `chip_address` of a
  * service, the data address travelling first. */
-int32_t ulvo_i2c_service_write(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address,
-                               const uint8_t* bytes, uint32_t length);
+int32_t ulvo_i2c_service_write(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, const uint8_t* bytes,
+                               uint32_t length);
 
 /* Reads `length` bytes from the device at the 7-bit `chip_address` of a
  * service into `buffer`, which is zeroed first. */
-int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
+int32_t ulvo_i2c_service_read(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
                               uint32_t length);
 
 /* Asks for every display reconfiguration notice of this process, delivered on

@@ -10,7 +10,7 @@
  *
  * Every step is guarded by a hot-plug epoch: a process-wide counter that
  * advances when a display reconfiguration begins and again when it ends. A
- * connection is named by (framebufferRegistryID, hotplugEpoch); an operation
+ * connection is named by (connectorIdentity, hotplugEpoch); an operation
  * on a connection whose epoch is no longer current, or that straddles a
  * reconfiguration, fails with QuillaneDDCResultConnectionChanged instead of
  * talking to whatever monitor is now behind the path. Epochs mean something
@@ -66,7 +66,7 @@ typedef struct QuillaneDDCConnection {
     uint32_t displayID;
     /* The registry entry identifier of the framebuffer or service that
      * carries the monitor's I2C; never 0 on success. */
-    uint64_t framebufferRegistryID;
+    uint64_t connectorIdentity;
     /* The epoch at which the connection was resolved. */
     uint64_t hotplugEpoch;
     /* As the display list reports them. */
@@ -97,8 +97,8 @@ int32_t QuillaneDDCAvailability(uint32_t displayID, uint32_t* busCount);
 
 /* Whether the connection can be used: on success `busCount` (which may be
  * null) is the number of I2C buses, greater than 0; it is 0 on failure.
- * `framebufferRegistryID` 0 accepts whatever carries the display's I2C. */
-int32_t QuillaneDDCAvailabilityForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
+ * `connectorIdentity` 0 accepts whatever carries the display's I2C. */
+int32_t QuillaneDDCAvailabilityForConnection(uint32_t displayID, uint64_t connectorIdentity, uint64_t hotplugEpoch,
                                              uint32_t* busCount);
 
 /* Resolves the display, then as QuillaneDDCReadVCPForConnection. */
@@ -108,7 +108,7 @@ int32_t QuillaneDDCReadVCP(uint32_t displayID, uint8_t code, uint16_t* currentVa
  * the bus), are set to 0 first, and hold the monitor's values on success.
  * Transfer failures and malformed replies are retried; an unsupported code
  * or a changed connection ends the read at once. */
-int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
+int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t connectorIdentity, uint64_t hotplugEpoch,
                                         uint8_t code, uint16_t* currentValue, uint16_t* maximumValue);
 
 /* Resolves the display, then as QuillaneDDCWriteVCPForConnection. */
@@ -116,7 +116,7 @@ int32_t QuillaneDDCWriteVCP(uint32_t displayID, uint8_t code, uint16_t value);
 
 /* Writes a VCP code once; retrying is the caller's decision. Success means
  * the monitor took the message, not that it applied the value. */
-int32_t QuillaneDDCWriteVCPForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
+int32_t QuillaneDDCWriteVCPForConnection(uint32_t displayID, uint64_t connectorIdentity, uint64_t hotplugEpoch,
                                          uint8_t code, uint16_t value);
 
 /* How the library waits between DDC/CI messages. */

@@ -52,9 +52,8 @@ static ulvo_i2c_service* QuillaneDDCCopyServiceList(uint32_t* count) {
     return NULL;
 }
 
-int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
-                                 uint64_t* serviceRegistryID) {
-    *serviceRegistryID = 0;
+int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedIdentity, uint64_t epoch, uint64_t* busIdentity) {
+    *busIdentity = 0;
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
 
     uint32_t count = 0;
@@ -72,8 +71,8 @@ int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID
             return QuillaneDDCResultConnectionChanged;
         }
         const ulvo_i2c_service* service = &services[index];
-        if (service->registry_id == 0) continue;
-        if (expectedRegistryID != 0 && service->registry_id != expectedRegistryID) continue;
+        if (service->hardware_identity == 0) continue;
+        if (expectedIdentity != 0 && service->hardware_identity != expectedIdentity) continue;
         if (!QuillaneDDCEDIDMatchesDisplay(service->edid, service->edid_length, identity.vendor_number,
                                            identity.model_number, identity.serial_number))
             continue;
@@ -83,12 +82,12 @@ int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID
             free(services);
             return QuillaneDDCResultNoService;
         }
-        matched = service->registry_id;
+        matched = service->hardware_identity;
     }
     free(services);
 
-    if (matched == 0) return expectedRegistryID != 0 ? QuillaneDDCResultConnectionChanged : QuillaneDDCResultNoService;
+    if (matched == 0) return expectedIdentity != 0 ? QuillaneDDCResultConnectionChanged : QuillaneDDCResultNoService;
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
-    *serviceRegistryID = matched;
+    *busIdentity = matched;
     return QuillaneDDCResultSuccess;
 }

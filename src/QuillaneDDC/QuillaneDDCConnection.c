@@ -10,13 +10,13 @@ enum { QuillaneDDCResolveAttempts = 3 };
 
 /* One attempt at epoch `epoch`. -10 means the attempt must be repeated. */
 static int32_t QuillaneDDCResolveAtEpoch(uint32_t displayID, uint64_t epoch, QuillaneDDCConnection* connection) {
-    uint64_t registryID = 0;
+    uint64_t hardwareIdentity = 0;
     ulvo_i2c_framebuffer framebuffer;
     int32_t found = QuillaneDDCCopyFramebuffer(displayID, 0, epoch, &framebuffer);
     if (found == QuillaneDDCResultSuccess) {
-        registryID = framebuffer.registry_id;
+        hardwareIdentity = framebuffer.hardware_identity;
     } else if (found == QuillaneDDCResultNoService) {
-        found = QuillaneDDCCopyAVService(displayID, 0, epoch, &registryID);
+        found = QuillaneDDCCopyAVService(displayID, 0, epoch, &hardwareIdentity);
         if (found != QuillaneDDCResultSuccess) return found;
     } else {
         return found;
@@ -27,7 +27,7 @@ static int32_t QuillaneDDCResolveAtEpoch(uint32_t displayID, uint64_t epoch, Qui
 
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
     connection->displayID = displayID;
-    connection->framebufferRegistryID = registryID;
+    connection->connectorIdentity = hardwareIdentity;
     connection->hotplugEpoch = epoch;
     connection->vendorNumber = identity.vendor_number;
     connection->modelNumber = identity.model_number;
@@ -51,20 +51,20 @@ int32_t QuillaneDDCResolveConnection(uint32_t displayID, QuillaneDDCConnection* 
     return QuillaneDDCResultConnectionChanged;
 }
 
-int32_t QuillaneDDCAvailabilityForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
+int32_t QuillaneDDCAvailabilityForConnection(uint32_t displayID, uint64_t connectorIdentity, uint64_t hotplugEpoch,
                                              uint32_t* busCount) {
     QuillaneDDCEnsureDisplayCallback();
     uint32_t count = 0;
     if (busCount) *busCount = 0;
 
     ulvo_i2c_framebuffer framebuffer;
-    int32_t result = QuillaneDDCCopyFramebuffer(displayID, framebufferRegistryID, hotplugEpoch, &framebuffer);
+    int32_t result = QuillaneDDCCopyFramebuffer(displayID, connectorIdentity, hotplugEpoch, &framebuffer);
     if (result == QuillaneDDCResultBuiltInDisplay) return result;
     if (result == QuillaneDDCResultSuccess) {
         result = QuillaneDDCAvailabilityForFramebuffer(&framebuffer, hotplugEpoch, &count);
     } else {
-        uint64_t serviceRegistryID = 0;
-        result = QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
+        uint64_t busIdentity = 0;
+        result = QuillaneDDCCopyAVService(displayID, connectorIdentity, hotplugEpoch, &busIdentity);
         if (result == QuillaneDDCResultSuccess) count = 1;
     }
     if (busCount) *busCount = count;
@@ -77,6 +77,6 @@ int32_t QuillaneDDCAvailability(uint32_t displayID, uint32_t* busCount) {
     QuillaneDDCConnection connection;
     const int32_t resolved = QuillaneDDCResolveConnection(displayID, &connection);
     if (resolved != QuillaneDDCResultSuccess) return resolved;
-    return QuillaneDDCAvailabilityForConnection(displayID, connection.framebufferRegistryID, connection.hotplugEpoch,
+    return QuillaneDDCAvailabilityForConnection(displayID, connection.connectorIdentity, connection.hotplugEpoch,
                                                 busCount);
 }

@@ -4,7 +4,7 @@
 #include "QuillaneDDC/QuillaneDDCHotplug.h"
 #include "QuillaneDDC/QuillaneDDCServices.h"
 
-int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
+int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedIdentity, uint64_t epoch,
                                    ulvo_i2c_framebuffer* framebuffer) {
     memset(framebuffer, 0, sizeof *framebuffer);
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
@@ -19,8 +19,8 @@ int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedRegistry
     if (ulvo_i2c_display_framebuffer(displayID, &found) != ULVO_I2C_SUCCESS) return QuillaneDDCResultNoService;
 
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
-    if (found.registry_id == 0) return QuillaneDDCResultNoService;
-    if (expectedRegistryID != 0 && found.registry_id != expectedRegistryID) return QuillaneDDCResultConnectionChanged;
+    if (found.hardware_identity == 0) return QuillaneDDCResultNoService;
+    if (expectedIdentity != 0 && found.hardware_identity != expectedIdentity) return QuillaneDDCResultConnectionChanged;
 
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
     *framebuffer = found;
@@ -50,12 +50,12 @@ static int32_t QuillaneDDCBusResult(int32_t sendCode, int32_t requestResult) {
     }
 }
 
-int32_t QuillaneDDCSendRequest(uint64_t framebufferRegistryID, uint32_t busCount, uint64_t epoch,
+int32_t QuillaneDDCSendRequest(uint64_t connectorIdentity, uint32_t busCount, uint64_t epoch,
                                ulvo_i2c_request* request) {
     int32_t result = QuillaneDDCResultNoBus;
     for (uint32_t bus = 0; bus < busCount; ++bus) {
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
-        const int32_t sendCode = ulvo_i2c_send_request(framebufferRegistryID, bus, request);
+        const int32_t sendCode = ulvo_i2c_send_request(connectorIdentity, bus, request);
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
         result = QuillaneDDCBusResult(sendCode, request->result);
         if (result == QuillaneDDCResultSuccess) return result;

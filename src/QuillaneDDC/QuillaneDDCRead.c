@@ -9,8 +9,8 @@
 /* Attempts per read over a service, and per round over a framebuffer. */
 enum { QuillaneDDCReadAttempts = 4 };
 
-static int32_t QuillaneDDCReadOverService(uint64_t serviceRegistryID, uint64_t epoch, uint8_t code,
-                                          uint16_t* currentValue, uint16_t* maximumValue) {
+static int32_t QuillaneDDCReadOverService(uint64_t busIdentity, uint64_t epoch, uint8_t code, uint16_t* currentValue,
+                                          uint16_t* maximumValue) {
     uint8_t request[QuillaneDDCGetVCPRequestLength];
     QuillaneDDCBuildGetVCPRequest(code, request);
 
@@ -18,8 +18,8 @@ static int32_t QuillaneDDCReadOverService(uint64_t serviceRegistryID, uint64_t e
     for (int attempt = 0; attempt < QuillaneDDCReadAttempts; ++attempt) {
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
         /* The host address travels as the data address, not in the bytes. */
-        const int32_t written = ulvo_i2c_service_write(serviceRegistryID, QuillaneDDCChipAddress,
-                                                       QuillaneDDCHostAddress, request + 1, sizeof request - 1);
+        const int32_t written = ulvo_i2c_service_write(busIdentity, QuillaneDDCChipAddress, QuillaneDDCHostAddress,
+                                                       request + 1, sizeof request - 1);
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
         QuillaneDDCSleepMicroseconds(QuillaneDDCMessageDelayMicroseconds);
         if (written != ULVO_I2C_SUCCESS) {
@@ -29,8 +29,8 @@ static int32_t QuillaneDDCReadOverService(uint64_t serviceRegistryID, uint64_t e
 
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
         uint8_t reply[QuillaneDDCVCPReplyLength] = {0};
-        const int32_t read = ulvo_i2c_service_read(serviceRegistryID, QuillaneDDCChipAddress, QuillaneDDCHostAddress,
-                                                   reply, sizeof reply);
+        const int32_t read =
+            ulvo_i2c_service_read(busIdentity, QuillaneDDCChipAddress, QuillaneDDCHostAddress, reply, sizeof reply);
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
         if (read != ULVO_I2C_SUCCESS) {
             result = QuillaneDDCResultReplyFailed;
@@ -78,7 +78,7 @@ static int32_t QuillaneDDCReadOverFramebuffer(const ulvo_i2c_framebuffer* frameb
             transaction.reply_buffer = reply;
             transaction.reply_bytes = sizeof reply;
 
-            const int32_t sent = QuillaneDDCSendRequest(framebuffer->registry_id, busCount, epoch, &transaction);
+            const int32_t sent = QuillaneDDCSendRequest(framebuffer->hardware_identity, busCount, epoch, &transaction);
             if (sent == QuillaneDDCResultNoBus || sent == QuillaneDDCResultConnectionChanged) return sent;
             if (sent == QuillaneDDCResultSuccess && QuillaneDDCReplyIsValid(reply, code)) {
                 if (QuillaneDDCReplyResultCode(reply) != 0) return QuillaneDDCResultUnsupportedCode;
@@ -95,7 +95,7 @@ static int32_t QuillaneDDCReadOverFramebuffer(const ulvo_i2c_framebuffer* frameb
     return result;
 }
 
-int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
+int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t connectorIdentity, uint64_t hotplugEpoch,
                                         uint8_t code, uint16_t* currentValue, uint16_t* maximumValue) {
     QuillaneDDCEnsureDisplayCallback();
     if (!currentValue || !maximumValue) return QuillaneDDCResultMissingOutput;
@@ -103,16 +103,15 @@ int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t framebuffer
     *maximumValue = 0;
 
     ulvo_i2c_framebuffer framebuffer;
-    const int32_t found = QuillaneDDCCopyFramebuffer(displayID, framebufferRegistryID, hotplugEpoch, &framebuffer);
+    const int32_t found = QuillaneDDCCopyFramebuffer(displayID, connectorIdentity, hotplugEpoch, &framebuffer);
     if (found == QuillaneDDCResultBuiltInDisplay) return found;
     if (found == QuillaneDDCResultSuccess)
         return QuillaneDDCReadOverFramebuffer(&framebuffer, hotplugEpoch, code, currentValue, maximumValue);
 
-    uint64_t serviceRegistryID = 0;
-    const int32_t matched =
-        QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
+    uint64_t busIdentity = 0;
+    const int32_t matched = QuillaneDDCCopyAVService(displayID, connectorIdentity, hotplugEpoch, &busIdentity);
     if (matched != QuillaneDDCResultSuccess) return matched;
-    return QuillaneDDCReadOverService(serviceRegistryID, hotplugEpoch, code, currentValue, maximumValue);
+    return QuillaneDDCReadOverService(busIdentity, hotplugEpoch, code, currentValue, maximumValue);
 }
 
 int32_t QuillaneDDCReadVCP(uint32_t displayID, uint8_t code, uint16_t* currentValue, uint16_t* maximumValue) {
@@ -123,6 +122,6 @@ int32_t QuillaneDDCReadVCP(uint32_t displayID, uint8_t code, uint16_t* currentVa
     QuillaneDDCConnection connection;
     const int32_t resolved = QuillaneDDCResolveConnection(displayID, &connection);
     if (resolved != QuillaneDDCResultSuccess) return resolved;
-    return QuillaneDDCReadVCPForConnection(displayID, connection.framebufferRegistryID, connection.hotplugEpoch, code,
+    return QuillaneDDCReadVCPForConnection(displayID, connection.connectorIdentity, connection.hotplugEpoch, code,
                                            currentValue, maximumValue);
 }

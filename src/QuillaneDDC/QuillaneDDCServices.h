@@ -12,10 +12,10 @@
 
 #include "Platform/ulvo_i2c.h"
 
-/* The display's framebuffer. A non-zero `expectedRegistryID` that differs
+/* The display's framebuffer. A non-zero `expectedIdentity` that differs
  * from the framebuffer's gives -10. -1 for the built-in display, -2 when the
  * display has no usable framebuffer. */
-int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
+int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedIdentity, uint64_t epoch,
                                    ulvo_i2c_framebuffer* framebuffer);
 
 /* The framebuffer's bus count; -3 when it has none. */
@@ -24,15 +24,14 @@ int32_t QuillaneDDCAvailabilityForFramebuffer(const ulvo_i2c_framebuffer* frameb
 
 /* Carries out `request` on the framebuffer's buses in order from bus 0 until
  * one succeeds; when none does, the result of the last bus. */
-int32_t QuillaneDDCSendRequest(uint64_t framebufferRegistryID, uint32_t busCount, uint64_t epoch,
+int32_t QuillaneDDCSendRequest(uint64_t connectorIdentity, uint32_t busCount, uint64_t epoch,
                                ulvo_i2c_request* request);
 
 /* The one service whose EDID matches the display, skipping services other
- * than a non-zero `expectedRegistryID`. -2 when none matches, or when two do
+ * than a non-zero `expectedIdentity`. -2 when none matches, or when two do
  * and the monitors cannot be told apart; -10 when an expected service is not
  * found. */
-int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
-                                 uint64_t* serviceRegistryID);
+int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedIdentity, uint64_t epoch, uint64_t* busIdentity);
 
 /* Whether an EDID describes the display the display list reports with these
  * numbers: the vendor number (never 0) and the model number (0 included)

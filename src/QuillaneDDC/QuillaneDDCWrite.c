@@ -30,38 +30,37 @@ static int32_t QuillaneDDCWriteOverFramebuffer(const ulvo_i2c_framebuffer* frame
     transaction.send_buffer = request;
     transaction.send_bytes = sizeof request;
 
-    const int32_t sent = QuillaneDDCSendRequest(framebuffer->registry_id, busCount, epoch, &transaction);
+    const int32_t sent = QuillaneDDCSendRequest(framebuffer->hardware_identity, busCount, epoch, &transaction);
     if (sent != QuillaneDDCResultSuccess) return sent;
     return QuillaneDDCSettleAfterWrite(epoch);
 }
 
-static int32_t QuillaneDDCWriteOverService(uint64_t serviceRegistryID, uint64_t epoch, uint8_t code, uint16_t value) {
+static int32_t QuillaneDDCWriteOverService(uint64_t busIdentity, uint64_t epoch, uint8_t code, uint16_t value) {
     uint8_t request[QuillaneDDCSetVCPRequestLength];
     QuillaneDDCBuildSetVCPRequest(code, value, request);
 
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
     /* The host address travels as the data address, not in the bytes. */
-    const int32_t written = ulvo_i2c_service_write(serviceRegistryID, QuillaneDDCChipAddress, QuillaneDDCHostAddress,
+    const int32_t written = ulvo_i2c_service_write(busIdentity, QuillaneDDCChipAddress, QuillaneDDCHostAddress,
                                                    request + 1, sizeof request - 1);
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
     if (written != ULVO_I2C_SUCCESS) return QuillaneDDCResultSendFailed;
     return QuillaneDDCSettleAfterWrite(epoch);
 }
 
-int32_t QuillaneDDCWriteVCPForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
+int32_t QuillaneDDCWriteVCPForConnection(uint32_t displayID, uint64_t connectorIdentity, uint64_t hotplugEpoch,
                                          uint8_t code, uint16_t value) {
     QuillaneDDCEnsureDisplayCallback();
     ulvo_i2c_framebuffer framebuffer;
-    const int32_t found = QuillaneDDCCopyFramebuffer(displayID, framebufferRegistryID, hotplugEpoch, &framebuffer);
+    const int32_t found = QuillaneDDCCopyFramebuffer(displayID, connectorIdentity, hotplugEpoch, &framebuffer);
     if (found == QuillaneDDCResultBuiltInDisplay) return found;
     if (found == QuillaneDDCResultSuccess)
         return QuillaneDDCWriteOverFramebuffer(&framebuffer, hotplugEpoch, code, value);
 
-    uint64_t serviceRegistryID = 0;
-    const int32_t matched =
-        QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
+    uint64_t busIdentity = 0;
+    const int32_t matched = QuillaneDDCCopyAVService(displayID, connectorIdentity, hotplugEpoch, &busIdentity);
     if (matched != QuillaneDDCResultSuccess) return matched;
-    return QuillaneDDCWriteOverService(serviceRegistryID, hotplugEpoch, code, value);
+    return QuillaneDDCWriteOverService(busIdentity, hotplugEpoch, code, value);
 }
 
 int32_t QuillaneDDCWriteVCP(uint32_t displayID, uint8_t code, uint16_t value) {
@@ -69,6 +68,6 @@ int32_t QuillaneDDCWriteVCP(uint32_t displayID, uint8_t code, uint16_t value) {
     QuillaneDDCConnection connection;
     const int32_t resolved = QuillaneDDCResolveConnection(displayID, &connection);
     if (resolved != QuillaneDDCResultSuccess) return resolved;
-    return QuillaneDDCWriteVCPForConnection(displayID, connection.framebufferRegistryID, connection.hotplugEpoch, code,
+    return QuillaneDDCWriteVCPForConnection(displayID, connection.connectorIdentity, connection.hotplugEpoch, code,
                                             value);
 }

@@ -60,14 +60,13 @@ const std::set<std::string>& headersAllowedTheFullJSONHeader() {
     static const std::set<std::string> allowed = {
         "Models/DDC/JSONIntegerDecoding.h",
         "Models/Presets/SavedRecordCoding.h",
-        "Models/Diagnostics/QuillaneDiagnosticJSON.h",
+        "Models/Diagnostics/DiagnosticJSON.h",
     };
     return allowed;
 }
 
 bool isInterfaceFile(const std::string& path) {
-    return path.rfind("Views/", 0) == 0 || path.rfind("App/Interface/", 0) == 0 ||
-           path == "App/UlvoInterfaceEntry.cpp";
+    return path.rfind("Views/", 0) == 0 || path.rfind("App/Interface/", 0) == 0 || path == "App/InterfaceEntry.cpp";
 }
 
 std::vector<IncludeBreach> includeBreachesOfFile(const std::string& path, std::istream& text) {

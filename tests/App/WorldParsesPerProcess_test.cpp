@@ -17,9 +17,9 @@
 #include "Foundation/ManualClock.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "Services/CLI/QuillaneCLI.h"
-#include "Services/CLI/QuillaneCLIEnvironment.h"
-#include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
+#include "Services/CLI/CLI.h"
+#include "Services/CLI/CLIEnvironment.h"
+#include "Services/DDC/Transport/DDCTransportHelper.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 
@@ -65,14 +65,14 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce) {
         SCOPED_TRACE(arguments.back());
         // The whole process: choosing the platform reads the world too.
         const auto before = SimulatedWorldFile::parseCount();
-        auto environment = QuillaneCLIEnvironment::production(freshProcess(platform::sim::makeDefaultWorld()));
+        auto environment = CLIEnvironment::production(freshProcess(platform::sim::makeDefaultWorld()));
         std::string output;
         environment.standardOutput = [&](std::string_view text) {
             output += text;
             return true;
         };
         environment.standardError = [](std::string_view) { return true; };
-        EXPECT_EQ(QuillaneCLI::production(std::move(environment)).run(arguments), 0);
+        EXPECT_EQ(CLI::production(std::move(environment)).run(arguments), 0);
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_NE(output.find("Ulvo Office 24"), std::string::npos) << output;
     }
@@ -91,14 +91,14 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysReadsAWorldThatHasSettledOnce) {
         const SimulatedWorldFile firstLook(path,
                                            std::make_shared<ManualClock>(Date(lastChange + std::chrono::minutes(1))));
         firstLook.snapshot();
-        auto environment = QuillaneCLIEnvironment::production(servicesOver(path));
+        auto environment = CLIEnvironment::production(servicesOver(path));
         std::string output;
         environment.standardOutput = [&](std::string_view text) {
             output += text;
             return true;
         };
         environment.standardError = [](std::string_view) { return true; };
-        EXPECT_EQ(QuillaneCLI::production(std::move(environment)).run({"list", "displays", "--json"}), 0);
+        EXPECT_EQ(CLI::production(std::move(environment)).run({"list", "displays", "--json"}), 0);
         return output;
     };
     const auto before = SimulatedWorldFile::readCount();
@@ -149,7 +149,7 @@ TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {
         // The whole process: choosing the platform reads the world too.
         const auto before = SimulatedWorldFile::parseCount();
         const auto services = freshProcess(test::SimulatedI2CWorld::make());
-        const auto response = QuillaneDDCTransportHelper::response(request);
+        const auto response = DDCTransportHelper::response(request);
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_EQ(response.status == 0, c.succeeds) << response.status;
     }
@@ -167,7 +167,7 @@ TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {
                 return std::nullopt;
             });
         ASSERT_TRUE(transaction.services) << transaction.error.value_or("");
-        const auto response = QuillaneDDCTransportHelper::response(request);
+        const auto response = DDCTransportHelper::response(request);
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_EQ(response.status == 0, c.succeeds) << response.status;
     }

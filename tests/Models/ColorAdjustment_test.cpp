@@ -34,7 +34,7 @@ ColorAdjustment fullAdjustment() {
     adjustment.greenGain = 0.6;
     adjustment.blueGain = 0.7;
     adjustment.warmth = -0.25;
-    adjustment.outputFilter = QuillaneOutputFilter::invert;
+    adjustment.outputFilter = OutputFilter::invert;
     return adjustment;
 }
 
@@ -49,7 +49,7 @@ struct DecodeCase {
 ColorAdjustment withChannelDefaults() {
     auto adjustment = fullAdjustment();
     adjustment.redGamma = adjustment.greenGamma = adjustment.blueGamma = 1;
-    adjustment.outputFilter = QuillaneOutputFilter::none;
+    adjustment.outputFilter = OutputFilter::none;
     return adjustment;
 }
 

@@ -8,7 +8,7 @@
 
 #include "Models/ColorProfileError.h"
 #include "Models/DisplayColorProfileState.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 namespace {
@@ -107,7 +107,7 @@ TEST(DisplayColorProfileState, EmptyListIsADisplayWithoutAProfile) {
     EXPECT_EQ(state.availability, DisplayColorProfileState::Availability::unavailable);
     EXPECT_TRUE(state.noProfileSet);
     EXPECT_EQ(state.message, std::optional<std::string>(DisplayColorProfileState::noProfileSetMessage()));
-    EXPECT_EQ(localizedString(QuillaneLanguage::english, *state.message),
+    EXPECT_EQ(localizedString(Language::english, *state.message),
               "No color profile is set for this display, which is usual on Linux. With one set, color-managed apps "
               "correct colors for this screen's characteristics. Ulvo's screen color adjustment works without one.");
     EXPECT_FALSE(DisplayColorProfileState::available(9, std::nullopt, {profile("1", "sRGB")}).noProfileSet);

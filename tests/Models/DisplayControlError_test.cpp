@@ -1,6 +1,6 @@
 #include "Models/DisplayControlError.h"
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Platform/DisplayProblemTexts.h"
 
 #include <algorithm>
@@ -30,14 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"DisplayNotFound", DisplayControlError::displayNotFound(5), "디스플레이 5를 찾지 못했습니다."},
         DescriptionCase{"DisplayNotFoundLargeNumber", DisplayControlError::displayNotFound(4294967295U),
                         "디스플레이 4294967295를 찾지 못했습니다."},
-        DescriptionCase{"CoreGraphics", DisplayControlError::coreGraphics(1001),
+        DescriptionCase{"CoreGraphics", DisplayControlError::displayService(1001),
                         "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"},
-        DescriptionCase{"CoreGraphicsNegative", DisplayControlError::coreGraphics(-2147483647 - 1),
+        DescriptionCase{"CoreGraphicsNegative", DisplayControlError::displayService(-2147483647 - 1),
                         "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 -2147483648)"},
         DescriptionCase{"CoreGraphicsWithTheDisplaySystemsReason",
-                        DisplayControlError::coreGraphics(-2, "the compositor refused it; choose another mode"),
+                        DisplayControlError::displayService(-2, "the compositor refused it; choose another mode"),
                         "화면 설정을 변경하지 못했습니다: the compositor refused it; choose another mode (코드 -2)"},
-        DescriptionCase{"IOKitNegative", DisplayControlError::ioKit(-536870201),
+        DescriptionCase{"IOKitNegative", DisplayControlError::backlightService(-536870201),
                         "화면 밝기를 조절하지 못했습니다. (코드 -536870201)"},
         DescriptionCase{"NoActiveDisplays", DisplayControlError::noActiveDisplays(),
                         "활성 디스플레이를 찾지 못했습니다."},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DisplayControlErrorEnglishDescription : public ::testing::TestWithParam<DescriptionCase> {};
 
 TEST_P(DisplayControlErrorEnglishDescription, IsWholeEnglish) {
-    EXPECT_EQ(localizedString(QuillaneLanguage::english, GetParam().error.description()), GetParam().expected);
+    EXPECT_EQ(localizedString(Language::english, GetParam().error.description()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"NoActiveDisplays", DisplayControlError::noActiveDisplays(), "No active display was found."},
         DescriptionCase{
             "CoreGraphicsWithTheDisplaySystemsReason",
-            DisplayControlError::coreGraphics(-2, "the compositor refused it; choose another mode"),
+            DisplayControlError::displayService(-2, "the compositor refused it; choose another mode"),
             "Could not change the screen settings: the compositor refused it; choose another mode (code -2)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -81,7 +81,7 @@ TEST(DisplayControlError, TheBackendsReasonIsSaidInTheInterfaceLanguage) {
     };
     for (const auto& reason : reasons) {
         SCOPED_TRACE(reason);
-        const auto korean = DisplayControlError::coreGraphics(7, reason).description();
+        const auto korean = DisplayControlError::displayService(7, reason).description();
         const std::string koreanLead = "화면 설정을 변경하지 못했습니다: ";
         ASSERT_EQ(korean.rfind(koreanLead, 0), 0u) << korean;
         // The reason itself holds no English word (the program's and the protocol's names aside).
@@ -90,18 +90,18 @@ TEST(DisplayControlError, TheBackendsReasonIsSaidInTheInterfaceLanguage) {
             for (auto at = rest.find(name); at != std::string::npos; at = rest.find(name)) rest.erase(at, name.size());
         }
         EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 0) << korean;
-        EXPECT_EQ(localizedString(QuillaneLanguage::english, korean),
+        EXPECT_EQ(localizedString(Language::english, korean),
                   "Could not change the screen settings: " + reason + " (code 7)");
     }
     // A reason no table knows is kept, in both languages.
-    EXPECT_EQ(DisplayControlError::coreGraphics(7, "some new reason").description(),
+    EXPECT_EQ(DisplayControlError::displayService(7, "some new reason").description(),
               "화면 설정을 변경하지 못했습니다: some new reason (코드 7)");
 }
 
 TEST(DisplayControlError, EqualityIncludesThePayload) {
-    EXPECT_EQ(DisplayControlError::ioKit(3), DisplayControlError::ioKit(3));
-    EXPECT_NE(DisplayControlError::ioKit(3), DisplayControlError::ioKit(4));
-    EXPECT_NE(DisplayControlError::ioKit(3), DisplayControlError::coreGraphics(3));
+    EXPECT_EQ(DisplayControlError::backlightService(3), DisplayControlError::backlightService(3));
+    EXPECT_NE(DisplayControlError::backlightService(3), DisplayControlError::backlightService(4));
+    EXPECT_NE(DisplayControlError::backlightService(3), DisplayControlError::displayService(3));
 }
 
 } // namespace

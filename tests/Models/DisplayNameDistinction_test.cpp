@@ -52,8 +52,7 @@ TEST(DisplayNameDistinctionTest, DisplaysOfOneNameCarryTheirConnectorElseTheirNu
         std::vector<std::string> korean;
         for (const auto& display : distinctionCase.displays) {
             english.push_back(DisplayNameDistinction::distinctName(display, distinctionCase.displays));
-            korean.push_back(
-                DisplayNameDistinction::distinctName(display, distinctionCase.displays, QuillaneLanguage::korean));
+            korean.push_back(DisplayNameDistinction::distinctName(display, distinctionCase.displays, Language::korean));
         }
         EXPECT_EQ(english, distinctionCase.english);
         EXPECT_EQ(korean, distinctionCase.korean);

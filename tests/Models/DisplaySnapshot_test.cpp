@@ -27,8 +27,8 @@ TEST_P(DisplayTitle, InBothLanguages) {
     snapshot.name = c.displayName;
     snapshot.isMain = c.isMain;
     snapshot.isBuiltin = c.isBuiltin;
-    EXPECT_EQ(snapshot.title(QuillaneLanguage::korean, c.givenName), c.korean);
-    EXPECT_EQ(snapshot.title(QuillaneLanguage::english, c.givenName), c.english);
+    EXPECT_EQ(snapshot.title(Language::korean, c.givenName), c.korean);
+    EXPECT_EQ(snapshot.title(Language::english, c.givenName), c.english);
 }
 
 INSTANTIATE_TEST_SUITE_P(

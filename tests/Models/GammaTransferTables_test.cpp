@@ -42,7 +42,7 @@ TEST(GammaTransferTables, NeutralIsTheExactIdentityRamp) {
 
 TEST(GammaTransferTables, InvertIsAppliedLast) {
     ColorAdjustment inverted;
-    inverted.outputFilter = QuillaneOutputFilter::invert;
+    inverted.outputFilter = OutputFilter::invert;
     const auto tables = makeTransferTables(inverted, 256);
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(tables.green[static_cast<size_t>(i)], single(1 - t(i))) << i;

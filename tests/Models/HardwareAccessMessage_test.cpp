@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/DisplayControlError.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 namespace ulvo {
 namespace {
@@ -138,7 +138,7 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
         SCOPED_TRACE(c.name);
         const auto korean = hardwareAccessMessage(c.problem);
         EXPECT_EQ(korean, c.korean);
-        EXPECT_EQ(QuillaneEnglishRuntimeLocalization::translate(korean), c.english);
+        EXPECT_EQ(EnglishRuntimeLocalization::translate(korean), c.english);
         // A refused brightness write is said in these words, not as a code.
         EXPECT_EQ(DisplayControlError::hardwareAccess(c.problem).description(), korean);
         EXPECT_TRUE(isHardwareAccessMessage(korean));

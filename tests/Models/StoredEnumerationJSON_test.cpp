@@ -6,7 +6,7 @@
 
 #include "Models/DDC/DDCReliabilityDurationBucket.h"
 #include "Models/JSONDecoding.h"
-#include "Models/QuillaneOutputFilter.h"
+#include "Models/OutputFilter.h"
 
 namespace ulvo {
 namespace {
@@ -17,9 +17,9 @@ TEST(StoredEnumerationJSONTest, WritesAndReadsTheRawText) {
         const nlohmann::json json = filter;
         ASSERT_TRUE(json.is_string());
         EXPECT_EQ(json.get<std::string>(), rawValue(filter));
-        EXPECT_EQ(json.get<QuillaneOutputFilter>(), filter);
+        EXPECT_EQ(json.get<OutputFilter>(), filter);
     }
-    EXPECT_EQ(nlohmann::json(QuillaneOutputFilter::invert).dump(), "\"invert\"");
+    EXPECT_EQ(nlohmann::json(OutputFilter::invert).dump(), "\"invert\"");
 }
 
 TEST(StoredEnumerationJSONTest, RefusesAValueThatIsNotText) {
@@ -28,7 +28,7 @@ TEST(StoredEnumerationJSONTest, RefusesAValueThatIsNotText) {
     };
     for (const auto& json : notText) {
         try {
-            (void)json.get<QuillaneOutputFilter>();
+            (void)json.get<OutputFilter>();
             ADD_FAILURE() << "decoded " << json.dump();
         } catch (const JSONDecodingError& error) {
             EXPECT_STREQ(error.what(), "output filter is not text") << json.dump();
@@ -47,7 +47,7 @@ TEST(StoredEnumerationJSONTest, RefusesUnknownTextNamingIt) {
     };
     for (const auto& testCase : cases) {
         try {
-            (void)testCase.json.get<QuillaneOutputFilter>();
+            (void)testCase.json.get<OutputFilter>();
             ADD_FAILURE() << "decoded " << testCase.json.dump();
         } catch (const JSONDecodingError& error) {
             EXPECT_STREQ(error.what(), testCase.message);

@@ -23,7 +23,7 @@
 #include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedSystemEventPlatform.h"
-#include "Platform/Simulated/SimulatedLoginItemService.h"
+#include "Platform/Simulated/SimulatedAutostartService.h"
 #include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Support/TempDir.h"
@@ -194,7 +194,7 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_EQ(services.cursor, services.displays);
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedGlobalHotKeyPlatform>(services.makeGlobalHotKeys()));
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedMediaKeyPlatform>(services.makeMediaKeys()));
-    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedLoginItemService>(services.makeLoginItems()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedAutostartService>(services.makeAutostart()));
     EXPECT_EQ(installedI2CPlatform(), services.i2c);
     EXPECT_EQ(result.fallbackNotice, std::nullopt) << "the simulated world was asked for";
 

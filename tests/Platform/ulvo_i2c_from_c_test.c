@@ -29,7 +29,7 @@ int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t 
     request.reply_buffer = reply;
     request.reply_bytes = 11;
 
-    status = ulvo_i2c_send_request(framebuffer.registry_id, 0, &request);
+    status = ulvo_i2c_send_request(framebuffer.hardware_identity, 0, &request);
     if (status != ULVO_I2C_SUCCESS) return status;
     return request.result;
 }

@@ -52,7 +52,7 @@ std::pair<int, int> currentAndMaximum(const std::uint8_t* reply) {
     return {(reply[8] << 8) | reply[9], (reply[6] << 8) | reply[7]};
 }
 
-class UlvoI2CTest : public ::testing::Test {
+class I2CTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SimulatedI2CWorld::write(worldPath, SimulatedI2CWorld::make());
@@ -70,14 +70,14 @@ protected:
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
 
-TEST_F(UlvoI2CTest, GetVCPOverAFramebufferBusFromC) {
+TEST_F(I2CTest, GetVCPOverAFramebufferBusFromC) {
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_SUCCESS);
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0xF2));
     EXPECT_THAT(sleeper->sleeps(), ElementsAre(0.04));
 }
 
-TEST_F(UlvoI2CTest, SetVCPRequestRecordIsReadBackByTheNextGet) {
+TEST_F(I2CTest, SetVCPRequestRecordIsReadBackByTheNextGet) {
     const std::uint8_t frame[] = {0x51, 0x84, 0x03, 0x12, 0x00, 0x21, 0xB8 ^ 0x12 ^ 0x21};
     ulvo_i2c_request request{};
     request.send_transaction_type = ULVO_I2C_SIMPLE_TRANSACTION;
@@ -93,7 +93,7 @@ TEST_F(UlvoI2CTest, SetVCPRequestRecordIsReadBackByTheNextGet) {
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(0x21, 100));
 }
 
-TEST_F(UlvoI2CTest, ServiceMatchedByEDIDAnswersWriteThenRead) {
+TEST_F(I2CTest, ServiceMatchedByEDIDAnswersWriteThenRead) {
     std::uint32_t count = 7;
     ASSERT_EQ(ulvo_i2c_copy_services(nullptr, 0, &count), ULVO_I2C_SUCCESS);
     ASSERT_EQ(count, 1u);
@@ -101,7 +101,7 @@ TEST_F(UlvoI2CTest, ServiceMatchedByEDIDAnswersWriteThenRead) {
     ASSERT_EQ(ulvo_i2c_copy_services(services.data(), 3, &count), ULVO_I2C_SUCCESS);
     ASSERT_EQ(count, 1u);
     const auto& service = services[0];
-    EXPECT_EQ(service.registry_id, SimulatedI2CWorld::serviceMonitor);
+    EXPECT_EQ(service.hardware_identity, SimulatedI2CWorld::serviceMonitor);
     ASSERT_EQ(service.edid_length, 128u);
 
     ulvo_i2c_display_identity identity;
@@ -112,13 +112,13 @@ TEST_F(UlvoI2CTest, ServiceMatchedByEDIDAnswersWriteThenRead) {
     EXPECT_EQ(identity.serial_number, 0u);
 
     const std::uint8_t request[] = {0x82, 0x01, 0x12, 0x12 ^ 0xBC};
-    ASSERT_EQ(ulvo_i2c_service_write(service.registry_id, 0x37, 0x51, request, sizeof request), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_service_write(service.hardware_identity, 0x37, 0x51, request, sizeof request), ULVO_I2C_SUCCESS);
     std::uint8_t reply[11];
-    ASSERT_EQ(ulvo_i2c_service_read(service.registry_id, 0x37, 0x51, reply, sizeof reply), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_service_read(service.hardware_identity, 0x37, 0x51, reply, sizeof reply), ULVO_I2C_SUCCESS);
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x12, 0x00, 0x00, 0x64, 0x00, 0x4B, 0x89));
 }
 
-TEST_F(UlvoI2CTest, FailuresArriveAsCodes) {
+TEST_F(I2CTest, FailuresArriveAsCodes) {
     changeWorld([](nlohmann::json& world) {
         world["monitors"][0]["faults"]["writeFailureCode"] = -536870185;
         world["monitors"][1]["faults"]["noReply"] = true;
@@ -145,7 +145,7 @@ TEST_F(UlvoI2CTest, FailuresArriveAsCodes) {
     changeWorld([](nlohmann::json& world) { world["displays"][1]["online"] = false; });
     ulvo_i2c_framebuffer framebuffer;
     EXPECT_EQ(ulvo_i2c_display_framebuffer(2, &framebuffer), ULVO_I2C_NO_DEVICE);
-    EXPECT_EQ(framebuffer.registry_id, 0u);
+    EXPECT_EQ(framebuffer.hardware_identity, 0u);
     ulvo_i2c_display_identity identity;
     EXPECT_EQ(ulvo_i2c_copy_display_identity(2, &identity), ULVO_I2C_NO_DEVICE);
     EXPECT_EQ(ulvo_i2c_service_write(SimulatedI2CWorld::framebufferMonitor, 0x37, 0x51, request, 4),
@@ -158,9 +158,9 @@ struct ArgumentCase {
     friend void PrintTo(const ArgumentCase& value, std::ostream* os) { *os << value.name; }
 };
 
-class UlvoI2CArgumentTest : public UlvoI2CTest, public ::testing::WithParamInterface<ArgumentCase> {};
+class I2CArgumentTest : public I2CTest, public ::testing::WithParamInterface<ArgumentCase> {};
 
-TEST_P(UlvoI2CArgumentTest, IsRefusedWithoutTouchingTheMonitor) {
+TEST_P(I2CArgumentTest, IsRefusedWithoutTouchingTheMonitor) {
     const auto before = sim::SimulatedWorldFile(worldPath).read();
     EXPECT_EQ(GetParam().call(), ULVO_I2C_INVALID_ARGUMENT);
     EXPECT_EQ(sim::SimulatedWorldFile(worldPath).read(), before);
@@ -193,7 +193,7 @@ void readReply(ulvo_i2c_request& request) {
 constexpr std::uint64_t service = SimulatedI2CWorld::serviceMonitor;
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, UlvoI2CArgumentTest,
+    Calls, I2CArgumentTest,
     ::testing::Values(
         ArgumentCase{"identityWithoutRecord", [] { return ulvo_i2c_copy_display_identity(2, nullptr); }},
         ArgumentCase{"framebufferWithoutRecord", [] { return ulvo_i2c_display_framebuffer(2, nullptr); }},
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"callbackMissing", [] { return ulvo_i2c_register_reconfiguration_callback(nullptr, nullptr); }}),
     [](const auto& info) { return info.param.name; });
 
-TEST(UlvoI2CReconfigurationTest, NoticesReachEveryRegisteredCallback) {
+TEST(I2CReconfigurationTest, NoticesReachEveryRegisteredCallback) {
     struct Notice {
         int who;
         std::uint32_t display;
@@ -269,7 +269,7 @@ TEST(UlvoI2CReconfigurationTest, NoticesReachEveryRegisteredCallback) {
     EXPECT_THAT(notices, ElementsAre(Notice{1, 3, 1}, Notice{2, 3, 1}, Notice{1, 3, 0x10}, Notice{2, 3, 0x10}));
 }
 
-class UlvoI2CDefaultTest : public ::testing::Test {
+class I2CDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override { installI2CPlatform(nullptr); }
     void TearDown() override { installI2CPlatform(nullptr); }
@@ -278,7 +278,7 @@ protected:
 
 // A process that installed no platform reaches no monitor, whatever world the environment names:
 // the simulated monitors would take a write meant for a real one and answer it.
-TEST_F(UlvoI2CDefaultTest, NothingInstalledReachesNoMonitorEvenWithAWorldNamed) {
+TEST_F(I2CDefaultTest, NothingInstalledReachesNoMonitorEvenWithAWorldNamed) {
     SimulatedI2CWorld::write(dir / "chosen.json", SimulatedI2CWorld::make());
     const auto written = std::filesystem::last_write_time(dir / "chosen.json");
     ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "chosen.json").string());
@@ -301,7 +301,7 @@ TEST_F(UlvoI2CDefaultTest, NothingInstalledReachesNoMonitorEvenWithAWorldNamed) 
 // The built-in world as a whole: the reference monitor through its display's
 // framebuffer, the office monitor as a service that only an EDID match with a
 // serial number of 0 finds.
-TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors) {
+TEST_F(I2CDefaultTest, DefaultWorldReachesBothMonitors) {
     installI2CPlatform(
         std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "fresh" / "world.json")));
 
@@ -311,7 +311,7 @@ TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors) {
 
     ulvo_i2c_framebuffer framebuffer;
     ASSERT_EQ(ulvo_i2c_display_framebuffer(2, &framebuffer), ULVO_I2C_SUCCESS);
-    EXPECT_EQ(framebuffer.registry_id, 4294968001ULL);
+    EXPECT_EQ(framebuffer.hardware_identity, 4294968001ULL);
     EXPECT_EQ(framebuffer.bus_count, 1u);
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_SUCCESS);
@@ -330,8 +330,8 @@ TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors) {
     EXPECT_EQ(office.serial_number, 0u);
 
     const std::uint8_t request[] = {0x82, 0x01, 0x10, 0xAC};
-    ASSERT_EQ(ulvo_i2c_service_write(services[0].registry_id, 0x37, 0x51, request, 4), ULVO_I2C_SUCCESS);
-    ASSERT_EQ(ulvo_i2c_service_read(services[0].registry_id, 0x37, 0x51, reply, 11), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_service_write(services[0].hardware_identity, 0x37, 0x51, request, 4), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_service_read(services[0].hardware_identity, 0x37, 0x51, reply, 11), ULVO_I2C_SUCCESS);
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(70, 100));
 }
 

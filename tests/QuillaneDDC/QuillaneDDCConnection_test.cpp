@@ -21,7 +21,7 @@ constexpr std::uint64_t referenceRegistryID = 4294968001ULL;
 constexpr std::uint64_t officeRegistryID = 4294968002ULL;
 
 struct ExpectedConnection {
-    std::uint64_t registryID;
+    std::uint64_t hardwareIdentity;
     std::uint32_t vendor;
     std::uint32_t model;
     std::uint32_t serial;
@@ -31,7 +31,7 @@ struct ExpectedConnection {
 void expectConnection(const QuillaneDDCConnection& connection, std::uint32_t display,
                       const ExpectedConnection& expected) {
     EXPECT_EQ(connection.displayID, display);
-    EXPECT_EQ(connection.framebufferRegistryID, expected.registryID);
+    EXPECT_EQ(connection.connectorIdentity, expected.hardwareIdentity);
     EXPECT_EQ(connection.hotplugEpoch, QuillaneDDCCurrentHotplugEpoch());
     EXPECT_EQ(connection.vendorNumber, expected.vendor);
     EXPECT_EQ(connection.modelNumber, expected.model);
@@ -65,13 +65,13 @@ TEST_F(QuillaneDDCTest, DefaultWorldReachesEachMonitorItsOwnWay) {
 
         std::uint16_t current = 0;
         std::uint16_t maximum = 0;
-        ASSERT_EQ(QuillaneDDCReadVCPForConnection(path.display, connection.framebufferRegistryID,
-                                                  connection.hotplugEpoch, 0x10, &current, &maximum),
+        ASSERT_EQ(QuillaneDDCReadVCPForConnection(path.display, connection.connectorIdentity, connection.hotplugEpoch,
+                                                  0x10, &current, &maximum),
                   QuillaneDDCResultSuccess);
         EXPECT_EQ(current, path.brightness);
         EXPECT_EQ(maximum, 100);
-        ASSERT_EQ(QuillaneDDCWriteVCPForConnection(path.display, connection.framebufferRegistryID,
-                                                   connection.hotplugEpoch, 0x12, 41),
+        ASSERT_EQ(QuillaneDDCWriteVCPForConnection(path.display, connection.connectorIdentity, connection.hotplugEpoch,
+                                                   0x12, 41),
                   QuillaneDDCResultSuccess);
         EXPECT_EQ(monitorEntry(path.monitor)["vcp"]["18"]["current"], 41);
         EXPECT_THAT(wire(), Each(StartsWith(path.wirePrefix)));
@@ -119,15 +119,14 @@ TEST_F(QuillaneDDCTest, ServiceTransactionsLookAtTheBusesOnceUnlessManyMonitorsA
 
         QuillaneDDCConnection connection;
         ASSERT_EQ(QuillaneDDCResolveConnection(3, &connection), QuillaneDDCResultSuccess);
-        EXPECT_EQ(connection.framebufferRegistryID, officeRegistryID);
+        EXPECT_EQ(connection.connectorIdentity, officeRegistryID);
         EXPECT_EQ(recorder->servicesCalls, looks.looksPerTransaction);
-        ASSERT_EQ(
-            QuillaneDDCWriteVCPForConnection(3, connection.framebufferRegistryID, connection.hotplugEpoch, 0x10, 33),
-            QuillaneDDCResultSuccess);
+        ASSERT_EQ(QuillaneDDCWriteVCPForConnection(3, connection.connectorIdentity, connection.hotplugEpoch, 0x10, 33),
+                  QuillaneDDCResultSuccess);
         EXPECT_EQ(recorder->servicesCalls, 2 * looks.looksPerTransaction);
         std::uint16_t current = 0;
         std::uint16_t maximum = 0;
-        ASSERT_EQ(QuillaneDDCReadVCPForConnection(3, connection.framebufferRegistryID, connection.hotplugEpoch, 0x10,
+        ASSERT_EQ(QuillaneDDCReadVCPForConnection(3, connection.connectorIdentity, connection.hotplugEpoch, 0x10,
                                                   &current, &maximum),
                   QuillaneDDCResultSuccess);
         EXPECT_EQ(current, 33);
@@ -162,7 +161,7 @@ struct MatchCase {
     std::function<void(World&)> edit;
     std::uint32_t display;
     std::int32_t expected;
-    std::uint64_t registryID;
+    std::uint64_t hardwareIdentity;
     friend void PrintTo(const MatchCase& value, std::ostream* os) { *os << value.name; }
 };
 
@@ -176,7 +175,7 @@ TEST_P(QuillaneDDCMatchTest, FindsTheOneServiceOrNone) {
 
     QuillaneDDCConnection connection;
     EXPECT_EQ(QuillaneDDCResolveConnection(param.display, &connection), param.expected);
-    EXPECT_EQ(connection.framebufferRegistryID, param.registryID);
+    EXPECT_EQ(connection.connectorIdentity, param.hardwareIdentity);
 
     std::uint32_t buses = 9;
     std::uint16_t current = 0;
@@ -190,7 +189,7 @@ TEST_P(QuillaneDDCMatchTest, FindsTheOneServiceOrNone) {
         return;
     }
     for (const auto& transfer : recorder->transfers)
-        EXPECT_EQ(std::get<platform::I2CServiceAddress>(transfer.target).registryID, param.registryID);
+        EXPECT_EQ(std::get<platform::I2CServiceAddress>(transfer.target).hardwareIdentity, param.hardwareIdentity);
 }
 
 INSTANTIATE_TEST_SUITE_P(

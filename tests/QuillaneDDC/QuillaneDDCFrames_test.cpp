@@ -32,14 +32,14 @@ TEST_P(QuillaneDDCFrameTest, GoesOverTheWireByteForByte) {
     ASSERT_EQ(QuillaneDDCResolveConnection(param.display, &connection), QuillaneDDCResultSuccess);
 
     if (param.write) {
-        ASSERT_EQ(QuillaneDDCWriteVCPForConnection(param.display, connection.framebufferRegistryID,
-                                                   connection.hotplugEpoch, param.code, param.value),
+        ASSERT_EQ(QuillaneDDCWriteVCPForConnection(param.display, connection.connectorIdentity, connection.hotplugEpoch,
+                                                   param.code, param.value),
                   QuillaneDDCResultSuccess);
     } else {
         std::uint16_t current = 0xAAAA;
         std::uint16_t maximum = 0xAAAA;
-        ASSERT_EQ(QuillaneDDCReadVCPForConnection(param.display, connection.framebufferRegistryID,
-                                                  connection.hotplugEpoch, param.code, &current, &maximum),
+        ASSERT_EQ(QuillaneDDCReadVCPForConnection(param.display, connection.connectorIdentity, connection.hotplugEpoch,
+                                                  param.code, &current, &maximum),
                   QuillaneDDCResultSuccess);
         EXPECT_EQ(current, 50);
         EXPECT_EQ(maximum, 100);

@@ -31,7 +31,7 @@ protected:
     std::int32_t read(const QuillaneDDCConnection& connection) {
         std::uint16_t current = 0;
         std::uint16_t maximum = 0;
-        return QuillaneDDCReadVCPForConnection(connection.displayID, connection.framebufferRegistryID,
+        return QuillaneDDCReadVCPForConnection(connection.displayID, connection.connectorIdentity,
                                                connection.hotplugEpoch, 0x10, &current, &maximum);
     }
 };
@@ -97,14 +97,14 @@ TEST_F(QuillaneDDCEpochTest, StaleEpochNeverReachesTheBus) {
         SCOPED_TRACE(stale.displayID);
         EXPECT_EQ(read(stale), -10);
         EXPECT_EQ(
-            QuillaneDDCWriteVCPForConnection(stale.displayID, stale.framebufferRegistryID, stale.hotplugEpoch, 0x10, 1),
+            QuillaneDDCWriteVCPForConnection(stale.displayID, stale.connectorIdentity, stale.hotplugEpoch, 0x10, 1),
             -10);
-        EXPECT_EQ(QuillaneDDCAvailabilityForConnection(stale.displayID, stale.framebufferRegistryID, stale.hotplugEpoch,
-                                                       &buses),
-                  -10);
+        EXPECT_EQ(
+            QuillaneDDCAvailabilityForConnection(stale.displayID, stale.connectorIdentity, stale.hotplugEpoch, &buses),
+            -10);
         EXPECT_EQ(buses, 0u);
     }
-    EXPECT_EQ(QuillaneDDCReadVCPForConnection(2, connection.framebufferRegistryID, 0, 0x10, &current, &maximum), -10);
+    EXPECT_EQ(QuillaneDDCReadVCPForConnection(2, connection.connectorIdentity, 0, 0x10, &current, &maximum), -10);
     EXPECT_THAT(recorder->transfers, IsEmpty());
 }
 
@@ -153,9 +153,9 @@ TEST_P(QuillaneDDCMidTransactionTest, ReportsTheConnectionChanged) {
     std::uint16_t current = 0xAAAA;
     std::uint16_t maximum = 0xAAAA;
     const auto result = param.write
-                            ? QuillaneDDCWriteVCPForConnection(param.display, connection.framebufferRegistryID,
+                            ? QuillaneDDCWriteVCPForConnection(param.display, connection.connectorIdentity,
                                                                connection.hotplugEpoch, 0x10, 50)
-                            : QuillaneDDCReadVCPForConnection(param.display, connection.framebufferRegistryID,
+                            : QuillaneDDCReadVCPForConnection(param.display, connection.connectorIdentity,
                                                               connection.hotplugEpoch, 0x10, &current, &maximum);
     EXPECT_EQ(result, -10);
     EXPECT_EQ(current, param.write ? 0xAAAA : 0);
@@ -195,8 +195,7 @@ TEST_F(QuillaneDDCEpochTest, ReconfigurationDuringAFailingBusIsReportedAsSuch) {
         result = {ULVO_I2C_NOT_ACKNOWLEDGED, 0, {}};
     };
     const auto connection = resolve(2);
-    EXPECT_EQ(QuillaneDDCWriteVCPForConnection(2, connection.framebufferRegistryID, connection.hotplugEpoch, 0x10, 1),
-              -10);
+    EXPECT_EQ(QuillaneDDCWriteVCPForConnection(2, connection.connectorIdentity, connection.hotplugEpoch, 0x10, 1), -10);
     EXPECT_EQ(recorder->transfers.size(), 1u);
     EXPECT_THAT(librarySleeps(), IsEmpty());
 }
@@ -212,7 +211,7 @@ TEST_F(QuillaneDDCEpochTest, ResolvingStartsAgainAfterAReconfiguration) {
     QuillaneDDCConnection connection;
     ASSERT_EQ(QuillaneDDCResolveConnection(3, &connection), 0);
     EXPECT_EQ(connection.hotplugEpoch, start + 2);
-    EXPECT_EQ(connection.framebufferRegistryID, SimulatedI2CWorld::serviceMonitor);
+    EXPECT_EQ(connection.connectorIdentity, SimulatedI2CWorld::serviceMonitor);
 }
 
 TEST_F(QuillaneDDCEpochTest, ResolvingGivesUpAfterThreeAttempts) {

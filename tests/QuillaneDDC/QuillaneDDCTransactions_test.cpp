@@ -255,8 +255,8 @@ TEST_F(QuillaneDDCTest, MissingOutputsAreRefusedWithoutTouchingTheBus) {
     EXPECT_EQ(QuillaneDDCResolveConnection(framebufferDisplay, nullptr), -9);
     EXPECT_EQ(QuillaneDDCReadVCP(framebufferDisplay, 0x10, nullptr, &value), -9);
     EXPECT_EQ(QuillaneDDCReadVCP(serviceDisplay, 0x10, &value, nullptr), -9);
-    EXPECT_EQ(QuillaneDDCReadVCPForConnection(framebufferDisplay, connection.framebufferRegistryID,
-                                              connection.hotplugEpoch, 0x10, &value, nullptr),
+    EXPECT_EQ(QuillaneDDCReadVCPForConnection(framebufferDisplay, connection.connectorIdentity, connection.hotplugEpoch,
+                                              0x10, &value, nullptr),
               -9);
     EXPECT_EQ(value, 0xAAAA);
     EXPECT_THAT(recorder->transfers, IsEmpty());

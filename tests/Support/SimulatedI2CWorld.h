@@ -30,12 +30,12 @@ struct SimulatedI2CWorld {
                 {"model", model},   {"serial", serial}, {"online", online},   {"main", number == 1}};
     }
 
-    static platform::sim::SimulatedMonitorEntry monitor(const std::string& uuid, std::uint64_t registryID,
+    static platform::sim::SimulatedMonitorEntry monitor(const std::string& uuid, std::uint64_t hardwareIdentity,
                                                         std::uint32_t busCount, std::uint16_t vendor,
                                                         std::uint16_t model, std::uint32_t serial) {
         platform::sim::SimulatedMonitorEntry entry;
         entry.displayUUID = uuid;
-        entry.registryID = registryID;
+        entry.hardwareIdentity = hardwareIdentity;
         entry.framebufferBusCount = busCount;
         entry.edid = platform::sim::makeSimulatedEDID(
             {.vendorNumber = vendor, .modelNumber = model, .serialNumber = serial, .monitorName = "Test " + uuid});

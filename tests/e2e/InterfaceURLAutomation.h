@@ -21,8 +21,7 @@ inline void enableInterfaceURLAutomation(const std::filesystem::path& defaultsFo
     ASSERT_TRUE(opened.defaults);
     auto store =
         UserDefaultsPreferencesStore::production(std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
-    ASSERT_TRUE(
-        store.mutateLatest([](QuillanePreferences& preferences) { preferences.urlPresetAutomationEnabled = true; }));
+    ASSERT_TRUE(store.mutateLatest([](Preferences& preferences) { preferences.urlPresetAutomationEnabled = true; }));
 }
 
 } // namespace ulvo::test

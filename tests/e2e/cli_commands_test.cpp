@@ -20,7 +20,7 @@
 #include "Models/GammaTransferTables.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
+#include "Models/SettingsDocument/SettingsDocumentCoder.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
@@ -99,7 +99,7 @@ protected:
 
     void enableAutomation() const {
         ASSERT_TRUE(preferencesStore().mutateLatest(
-            [](QuillanePreferences& preferences) { preferences.urlPresetAutomationEnabled = true; }));
+            [](Preferences& preferences) { preferences.urlPresetAutomationEnabled = true; }));
     }
 
     std::map<std::string, ColorAdjustment> savedAdjustments() const {
@@ -430,11 +430,11 @@ TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThre
 }
 
 TEST_F(CLICommandsEndToEnd, ImportPreviewReadsTheDocumentAndSavesNothing) {
-    QuillanePreferences exported = QuillanePreferences::defaults();
+    Preferences exported = Preferences::defaults();
     exported.displayAdjustments = {{identityOf(2), ColorAdjustment{.softwareBrightness = 0.9}}};
     exported.urlPresetAutomationEnabled = true;
-    const auto encoded = QuillaneSettingsDocumentCoder().encode(
-        QuillaneSettingsDocument::exporting(exported, Date(std::chrono::seconds(1'800'000'000))));
+    const auto encoded = SettingsDocumentCoder().encode(
+        SettingsDocument::exporting(exported, Date(std::chrono::seconds(1'800'000'000))));
     ASSERT_TRUE(encoded.succeeded());
     const auto valid = dir / "Ulvo-Settings.json";
     std::ofstream(valid, std::ios::binary) << encoded.text;

@@ -299,7 +299,7 @@ TEST_F(ColourTablesGivenBack, AfterSIGKILLTheNextStartGivesThemBack) {
         ASSERT_TRUE(opened.defaults);
         auto store = UserDefaultsPreferencesStore::production(
             std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
-        ASSERT_TRUE(store.mutateLatest([](QuillanePreferences& preferences) { preferences.autoApplyEnabled = false; }));
+        ASSERT_TRUE(store.mutateLatest([](Preferences& preferences) { preferences.autoApplyEnabled = false; }));
     }
     test::BackgroundProcess next({ULVO_EXECUTABLE}, environment(), dir.path());
     EXPECT_TRUE(waitForColourTables([&] { return shown() == before || !next.running(); }, std::chrono::seconds(30)))

@@ -27,7 +27,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "Services/DDC/Controller/DDCController.h"
-#include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Services/DDC/Transport/ProcessIsolatedDDCTransport.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueue.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ManualMainQueue.h"
@@ -63,19 +63,19 @@ protected:
         return test::runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment(std::move(extra)), request);
     }
 
-    void modifyMonitor(std::uint64_t registryID, const std::function<void(nlohmann::json&)>& change) const {
+    void modifyMonitor(std::uint64_t hardwareIdentity, const std::function<void(nlohmann::json&)>& change) const {
         platform::sim::SimulatedWorldFile(worldPath()).modify([&](nlohmann::json& world) {
             for (auto& monitor : world.at("monitors"))
-                if (monitor.at("registryID").get<std::uint64_t>() == registryID) change(monitor);
+                if (monitor.at("registryID").get<std::uint64_t>() == hardwareIdentity) change(monitor);
         });
     }
 
-    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const {
+    std::uint16_t storedValue(std::uint64_t hardwareIdentity, std::uint8_t code) const {
         const auto document = platform::sim::SimulatedWorldFile(worldPath()).read();
         for (const auto& monitor : document.at("monitors"))
-            if (monitor.at("registryID").get<std::uint64_t>() == registryID)
+            if (monitor.at("registryID").get<std::uint64_t>() == hardwareIdentity)
                 return monitor.at("vcp").at(std::to_string(code)).at("current").get<std::uint16_t>();
-        ADD_FAILURE() << "no monitor " << registryID;
+        ADD_FAILURE() << "no monitor " << hardwareIdentity;
         return 0;
     }
 
@@ -395,9 +395,8 @@ protected:
         return children;
     }
 
-    ProcessIsolatedQuillaneDDCTransport transport{
-        ULVO_EXECUTABLE, ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
-        HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>())};
+    ProcessIsolatedDDCTransport transport{ULVO_EXECUTABLE, ProcessIsolatedDDCTransport::productionOperationTimeout,
+                                          HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>())};
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
@@ -444,8 +443,8 @@ TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGon
 // The whole monitor write path: the write queue hands the request to the controller, whose
 // transport runs the resolve, the Set VCP and the Get VCP read-back in three helper processes.
 TEST_F(ProcessIsolatedTransportTest, QueuedWriteReachesTheMonitorAndIsReadBack) {
-    auto isolated = std::make_shared<ProcessIsolatedQuillaneDDCTransport>(
-        ULVO_EXECUTABLE, ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
+    auto isolated = std::make_shared<ProcessIsolatedDDCTransport>(
+        ULVO_EXECUTABLE, ProcessIsolatedDDCTransport::productionOperationTimeout,
         HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>()));
     auto controller = std::make_shared<DDCController>(isolated);
     ManualMainQueue mainQueue;

@@ -16,7 +16,7 @@ namespace {
 
 // The user presses a global hot key in another process: `ulvo-sim press-hotkey` writes the press
 // into the world file and the registrar of this process delivers it to the registered binding.
-TEST(HotKeyPressAcrossProcesses, UlvoSimPressReachesTheRegisteredBinding) {
+TEST(HotKeyPressAcrossProcesses, SimPressReachesTheRegisteredBinding) {
     test::TempDir dir;
     const auto worldPath = dir / "world.json";
     auto queue = std::make_shared<ManualMainQueue>();

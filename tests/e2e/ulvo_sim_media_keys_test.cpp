@@ -22,7 +22,7 @@ namespace {
 
 // Keys pressed with `ulvo-sim media-key` in another process reach the interceptor of this one,
 // which takes or passes each and writes the outcome back for `ulvo-sim show`.
-TEST(UlvoSimMediaKeysTest, KeysPressedByTheToolReachTheInterceptorAndShowTheirOutcome) {
+TEST(SimMediaKeysTest, KeysPressedByTheToolReachTheInterceptorAndShowTheirOutcome) {
     test::TempDir dir;
     const auto worldPath = dir / "world.json";
     const auto sim = [&](std::vector<std::string> arguments) {

@@ -19,7 +19,7 @@ namespace {
 
 // The desktop's events made with `ulvo-sim` in another process reach the subscribers of this
 // one through its watcher, without anyone polling.
-class UlvoSimSystemEventsTest : public ::testing::Test {
+class SimSystemEventsTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::filesystem::path worldPath = dir / "world.json";
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(UlvoSimSystemEventsTest, WakeActivationAndProfileChangesReachAnotherProcess) {
+TEST_F(SimSystemEventsTest, WakeActivationAndProfileChangesReachAnotherProcess) {
     platform::sim::SimulatedSystemEventPlatform events{platform::sim::SimulatedWorldFile(worldPath)};
     std::mutex mutex;
     std::condition_variable changed;
@@ -63,7 +63,7 @@ TEST_F(UlvoSimSystemEventsTest, WakeActivationAndProfileChangesReachAnotherProce
     EXPECT_EQ(received, expected);
 }
 
-TEST_F(UlvoSimSystemEventsTest, AProfileChangeOfAMissingDisplayIsRefusedAndRecordsNothing) {
+TEST_F(SimSystemEventsTest, AProfileChangeOfAMissingDisplayIsRefusedAndRecordsNothing) {
     ASSERT_EQ(sim({"show"}).exitStatus, 0);
     const auto before = worldBytes();
     const auto result = sim({"profile-changed", "7"});

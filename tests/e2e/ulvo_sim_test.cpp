@@ -15,7 +15,7 @@ namespace {
 
 using test::runCommand;
 
-class UlvoSimTest : public ::testing::Test {
+class SimTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string worldPath = (dir / "world.json").string();
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(UlvoSimTest, CreatesTheDefaultWorldAndChangesIt) {
+TEST_F(SimTest, CreatesTheDefaultWorldAndChangesIt) {
     auto world = worldJSON();
     ASSERT_EQ(world["displays"].size(), 3u);
     EXPECT_EQ(world["displays"][0]["name"], "Built-in Display");
@@ -57,7 +57,7 @@ TEST_F(UlvoSimTest, CreatesTheDefaultWorldAndChangesIt) {
     EXPECT_NE(sim({"show"}).standardOutput.find("display 2: Ulvo Reference 27 (disconnected)"), std::string::npos);
 }
 
-TEST_F(UlvoSimTest, BadInputFailsWithUsageAndLeavesTheFileAlone) {
+TEST_F(SimTest, BadInputFailsWithUsageAndLeavesTheFileAlone) {
     ASSERT_EQ(sim({"show"}).exitStatus, 0);
     const auto before = fileBytes(worldPath);
     for (const auto& arguments : std::vector<std::vector<std::string>>{
@@ -71,7 +71,7 @@ TEST_F(UlvoSimTest, BadInputFailsWithUsageAndLeavesTheFileAlone) {
     EXPECT_EQ(fileBytes(worldPath), before);
 }
 
-TEST_F(UlvoSimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees) {
+TEST_F(SimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees) {
     EXPECT_NE(sim({"help"}).standardOutput.find("rename N NAME"), std::string::npos);
     EXPECT_NE(sim({"help"}).standardOutput.find("serial N SERIAL"), std::string::npos);
     ASSERT_EQ(sim({"rename", "3", "Desk Left"}).exitStatus, 0);
@@ -88,7 +88,7 @@ TEST_F(UlvoSimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees) {
     EXPECT_NE(listed.standardOutput.find("-serial-77-"), std::string::npos) << listed.standardOutput;
 }
 
-TEST_F(UlvoSimTest, TheWorldOptionOverridesTheEnvironment) {
+TEST_F(SimTest, TheWorldOptionOverridesTheEnvironment) {
     const std::string other = (dir / "other.json").string();
     ASSERT_EQ(sim({"--world", other, "hdr", "2", "on"}).exitStatus, 0);
     std::ifstream in(other);

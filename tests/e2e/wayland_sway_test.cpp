@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/GammaTransferTables.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
@@ -504,7 +504,7 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
         EXPECT_THAT(planned.standardOutput,
                     ::testing::HasSubstr("blocked: HEADLESS-2: software colour unavailable for this display: the "
                                          "compositor gives no colour-table control of HEADLESS-2 ("));
-        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(planned.standardOutput))
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(planned.standardOutput))
             << planned.standardOutput;
     };
 
@@ -536,8 +536,7 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
     EXPECT_THAT(applied.standardError,
                 ::testing::HasSubstr("display-config apply blocked: HEADLESS-2: software colour unavailable for "
                                      "this display: the compositor gives no colour-table control of HEADLESS-2 ("));
-    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(applied.standardError))
-        << applied.standardError;
+    EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(applied.standardError)) << applied.standardError;
     planWorks();
     EXPECT_TRUE(running.running()) << running.standardError();
     EXPECT_TRUE(running.stopsCleanly());

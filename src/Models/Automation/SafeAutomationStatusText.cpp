@@ -17,17 +17,17 @@ std::string_view safeAutomationHead(Subject subject, const WriteOutcome& outcome
     return preset ? "자동화 프리셋 저장됨" : "자동화 작업 모드 저장됨";
 }
 
-std::string safeAutomationNote(std::string_view korean, QuillaneLanguage language) {
+std::string safeAutomationNote(std::string_view korean, Language language) {
     return " · " + localizedString(language, korean);
 }
 
 } // namespace
 
-std::string headed(std::string_view koreanHead, const std::string& text, QuillaneLanguage language) {
+std::string headed(std::string_view koreanHead, const std::string& text, Language language) {
     return localizedString(language, koreanHead) + ": " + text;
 }
 
-std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language) {
+std::string writeResult(const WriteOutcome& outcome, Language language) {
     const auto head = safeAutomationHead(outcome.subject, outcome);
     std::string text;
     if (!outcome.failures.empty()) {
@@ -59,10 +59,10 @@ std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language) 
     return text;
 }
 
-std::string journalDetail(Subject subject, QuillaneSafeAutomationSource source, int writtenCount, bool anyFailed,
+std::string journalDetail(Subject subject, SafeAutomationSource source, int writtenCount, bool anyFailed,
                           bool correctionEnabled) {
     const bool preset = subject == Subject::preset;
-    const bool url = source == QuillaneSafeAutomationSource::url;
+    const bool url = source == SafeAutomationSource::url;
     if (writtenCount == 0) {
         return std::string(url ? "자동화 URL " : "단축어 ") + (preset ? "프리셋을" : "작업 모드를") +
                " 적용할 수 없어 변경하지 않았습니다.";

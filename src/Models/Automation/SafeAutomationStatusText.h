@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Models/Automation/QuillaneSafeAutomationSource.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Automation/SafeAutomationSource.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -45,13 +45,13 @@ struct WriteOutcome {
 // colour is off), or "일부 자동화 프리셋 적용 실패: <failures>" / "자동화 프리셋 적용 실패: <failures>",
 // each failure "<label>: <reason>" (the label alone without a reason), joined by "; ";
 // the same for "작업 모드", whose texts also carry the monitor-settings and look-alike notes.
-std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language);
+std::string writeResult(const WriteOutcome& outcome, Language language);
 
 // A fixed head, ": " and a text that goes in as it is.
-std::string headed(std::string_view koreanHead, const std::string& text, QuillaneLanguage language);
+std::string headed(std::string_view koreanHead, const std::string& text, Language language);
 
 // The journal detail of a write: what was done and who asked for it, in Korean.
-std::string journalDetail(Subject subject, QuillaneSafeAutomationSource source, int writtenCount, bool anyFailed,
+std::string journalDetail(Subject subject, SafeAutomationSource source, int writtenCount, bool anyFailed,
                           bool correctionEnabled);
 
 } // namespace SafeAutomationStatusText

@@ -29,7 +29,7 @@ CLIResponse::Display CLIResponse::Display::from(const DisplaySnapshot& snapshot)
     const auto identity = DisplayIdentity::of(snapshot);
     return Display{
         .id = snapshot.id,
-        .title = snapshot.title(QuillaneLanguage::english),
+        .title = snapshot.title(Language::english),
         .name = snapshot.name,
         .identityRawValue = identity.rawValue,
         .hasReliableSerial = identity.hasReliableSerial,

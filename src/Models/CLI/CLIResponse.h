@@ -13,16 +13,16 @@
 #include "Models/DesiredState/DisplayDesiredStateCommandResult.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/Preferences/QuillanePreferenceSwitchValues.h"
+#include "Models/Preferences/PreferenceSwitchValues.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 
 namespace ulvo {
 
-// Defined in Models/Preferences/QuillanePreferences.h.
-struct QuillanePreferences;
-// Defined in Models/ChangePlans/QuillaneChangePlan.h.
-struct QuillaneChangePlan;
+// Defined in Models/Preferences/Preferences.h.
+struct Preferences;
+// Defined in Models/ChangePlans/DisplayChangePlan.h.
+struct DisplayChangePlan;
 
 // The success document of a command run with "--json". Scripts read it, so the member names,
 // which members are left out and the "type" texts are the contract; the records are only ever
@@ -81,7 +81,7 @@ struct CLIResponse {
         std::string textSize{};
         std::string appearance{};
         // The summarized switches of the preferences table, each written under its stored key.
-        QuillanePreferenceSwitchValues switches = QuillanePreferenceSwitchValues::summarizedAllOff();
+        PreferenceSwitchValues switches = PreferenceSwitchValues::summarizedAllOff();
         // Left out when absent.
         std::optional<std::string> brightnessSyncGroupID{};
         std::int64_t brightnessSyncCalibrationCount = 0;
@@ -92,7 +92,7 @@ struct CLIResponse {
         std::int64_t customSetupPresetCount = 0;
         std::int64_t savedAdjustmentCount = 0;
 
-        static Settings from(const QuillanePreferences& preferences);
+        static Settings from(const Preferences& preferences);
         bool operator==(const Settings&) const = default;
     };
 
@@ -120,7 +120,7 @@ struct CLIResponse {
         std::int64_t customDisplayGroupCount = 0;
         std::int64_t customSetupPresetCount = 0;
         // The summarized switches of the preferences table, each written under its stored key.
-        QuillanePreferenceSwitchValues switches = QuillanePreferenceSwitchValues::summarizedAllOff();
+        PreferenceSwitchValues switches = PreferenceSwitchValues::summarizedAllOff();
         std::int64_t brightnessSyncCalibrationCount = 0;
         std::vector<DiagnosticDisplay> displays{};
         // Why monitors cannot be reached on this computer, when access is why (which file, why,
@@ -132,7 +132,7 @@ struct CLIResponse {
         bool monitorAccessWorks = false;
 
         // `displayCount` is the number of `displays`.
-        static Diagnostics from(const QuillanePreferences& preferences, std::vector<DiagnosticDisplay> displays);
+        static Diagnostics from(const Preferences& preferences, std::vector<DiagnosticDisplay> displays);
         bool operator==(const Diagnostics&) const = default;
     };
 
@@ -167,7 +167,7 @@ struct CLIResponse {
         // "display-<n>" with n counting them from 1 and the Korean placeholder texts for target,
         // before and after; a mapped "selected-display" entry gets "매핑된 현재 디스플레이" as
         // target and after value; every other entry is kept (without its target identity).
-        static ChangePlan from(const QuillaneChangePlan& plan);
+        static ChangePlan from(const DisplayChangePlan& plan);
         bool operator==(const ChangePlan&) const = default;
     };
 

@@ -1,10 +1,10 @@
 #include "Models/CLI/CLIResponse.h"
 
-#include "Models/ChangePlans/QuillaneChangePlan.h"
+#include "Models/ChangePlans/DisplayChangePlan.h"
 
 namespace ulvo {
 
-CLIResponse::ChangePlan CLIResponse::ChangePlan::from(const QuillaneChangePlan& plan) {
+CLIResponse::ChangePlan CLIResponse::ChangePlan::from(const DisplayChangePlan& plan) {
     ChangePlan converted{
         .id = plan.id,
         .title = plan.title,

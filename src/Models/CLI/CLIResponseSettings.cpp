@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 
 namespace ulvo {
 
@@ -12,12 +12,12 @@ std::int64_t count(const auto& collection) {
 }
 } // namespace
 
-CLIResponse::Settings CLIResponse::Settings::from(const QuillanePreferences& preferences) {
+CLIResponse::Settings CLIResponse::Settings::from(const Preferences& preferences) {
     return Settings{
         .schemaVersion = preferences.schemaVersion,
         .textSize = rawValue(preferences.textSize),
         .appearance = rawValue(preferences.appearance),
-        .switches = QuillanePreferenceSwitchValues::summarizedOf(preferences),
+        .switches = PreferenceSwitchValues::summarizedOf(preferences),
         .brightnessSyncGroupID = preferences.brightnessSyncGroupID,
         .brightnessSyncCalibrationCount = count(preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity),
         .sceneHotKeyBindingCount = count(preferences.sceneHotKeyBindings),
@@ -29,7 +29,7 @@ CLIResponse::Settings CLIResponse::Settings::from(const QuillanePreferences& pre
     };
 }
 
-CLIResponse::Diagnostics CLIResponse::Diagnostics::from(const QuillanePreferences& preferences,
+CLIResponse::Diagnostics CLIResponse::Diagnostics::from(const Preferences& preferences,
                                                         std::vector<DiagnosticDisplay> displays) {
     Diagnostics diagnostics{
         .source = "cli-read-only",
@@ -39,7 +39,7 @@ CLIResponse::Diagnostics CLIResponse::Diagnostics::from(const QuillanePreference
         .customSceneCount = count(preferences.customScenes),
         .customDisplayGroupCount = count(preferences.customDisplayGroups),
         .customSetupPresetCount = count(preferences.customSetupPresets),
-        .switches = QuillanePreferenceSwitchValues::summarizedOf(preferences),
+        .switches = PreferenceSwitchValues::summarizedOf(preferences),
         .brightnessSyncCalibrationCount = count(preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity),
         .displays = {},
     };

@@ -33,7 +33,7 @@ std::string stableApplySignature(const ColorAdjustment& adjustment) {
         signature += fourDecimals(values[index]);
     }
     signature += "|filter=";
-    signature += adjustment.outputFilter == QuillaneOutputFilter::invert ? "invert" : "none";
+    signature += adjustment.outputFilter == OutputFilter::invert ? "invert" : "none";
     return signature;
 }
 

@@ -14,7 +14,7 @@ std::string koreanDisplayName(const DisplaySnapshot& display) {
     DisplaySnapshot plain = display;
     plain.isMain = false;
     plain.isBuiltin = false;
-    return plain.title(QuillaneLanguage::korean);
+    return plain.title(Language::korean);
 }
 
 } // namespace

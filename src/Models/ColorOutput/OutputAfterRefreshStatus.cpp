@@ -17,7 +17,7 @@ constexpr std::string_view disabledCorrectionFailedHead = "조정한 색감 적�
 constexpr std::string_view disabledCorrectionAppliedText = "조정한 색감 적용 꺼짐 — 화면은 원래 색으로 둡니다";
 constexpr std::string_view outputFailureSeparator = "; ";
 
-std::string autoApplyLookAlikeSuffix(int count, QuillaneLanguage language) {
+std::string autoApplyLookAlikeSuffix(int count, Language language) {
     if (count <= 0) {
         return {};
     }
@@ -30,7 +30,7 @@ std::string failureText(const std::string& label, const std::string& localizedEr
     return label + ": " + localizedError;
 }
 
-std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, QuillaneLanguage language) {
+std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, Language language) {
     const std::string suffix = autoApplyLookAlikeSuffix(outcome.lookAlikeCount, language);
     if (!outcome.failures.empty()) {
         const auto head = outcome.appliedCount == 0 ? autoApplyAllFailedHead : autoApplySomeFailedHead;
@@ -50,7 +50,7 @@ std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, QuillaneLa
 }
 
 std::optional<std::string> disabledCorrection(int appliedCount, const std::vector<std::string>& failures,
-                                              QuillaneLanguage language) {
+                                              Language language) {
     if (!failures.empty()) {
         return localizedString(language, disabledCorrectionFailedHead) + ": " +
                joinedTexts(failures, outputFailureSeparator);

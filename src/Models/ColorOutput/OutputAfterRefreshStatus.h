@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -32,12 +32,12 @@ std::string failureText(const std::string& label, const std::string& localizedEr
 
 // The text after re-applying saved adjustments; nothing when nothing was written, nothing
 // failed and no look-alike was left out (a refresh that changed nothing says nothing).
-std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, QuillaneLanguage language);
+std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, Language language);
 
 // The text after writing neutral output while software colour is off: the failures when there
 // were any, else the notice when at least one display was written, else nothing.
 std::optional<std::string> disabledCorrection(int appliedCount, const std::vector<std::string>& failures,
-                                              QuillaneLanguage language);
+                                              Language language);
 
 } // namespace OutputAfterRefreshStatus
 } // namespace ulvo

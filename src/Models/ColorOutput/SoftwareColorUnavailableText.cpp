@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "Models/DisplayProblemKorean.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 namespace ulvo::SoftwareColorUnavailableText {
 
@@ -22,16 +22,16 @@ std::string korean(const std::string& platformReason) {
     return head + " " + platformReason;
 }
 
-std::string line(QuillaneLanguage language, const std::string& platformReason) {
+std::string line(Language language, const std::string& platformReason) {
     std::string text = localizedString(language, korean(platformReason));
-    if (language == QuillaneLanguage::english && !text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+    if (language == Language::english && !text.empty() && text.front() >= 'a' && text.front() <= 'z') {
         text.front() = static_cast<char>(text.front() - 'a' + 'A');
     }
     return text;
 }
 
 std::string english(const std::string& platformReason) {
-    return QuillaneEnglishRuntimeLocalization::translate(korean(platformReason));
+    return EnglishRuntimeLocalization::translate(korean(platformReason));
 }
 
 } // namespace ulvo::SoftwareColorUnavailableText

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -16,7 +16,7 @@ namespace SoftwareColorUnavailableText {
 std::string korean(const std::string& platformReason);
 
 // The line in `language`: the Korean text, or its English translation starting with a capital.
-std::string line(QuillaneLanguage language, const std::string& platformReason);
+std::string line(Language language, const std::string& platformReason);
 
 // The English of the Korean text, as it reads after a display's name ("HDMI-1: software colour
 // unavailable ..."), whatever the interface language: the words of the command line, whose every

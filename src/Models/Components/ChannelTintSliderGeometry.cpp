@@ -11,7 +11,7 @@ double ChannelTintSliderGeometry::travel() const {
     return difference <= 1 ? 1 : difference;
 }
 
-double ChannelTintSliderGeometry::thumbOffset(double value, const QuillaneValueRange& range) const {
+double ChannelTintSliderGeometry::thumbOffset(double value, const ValueRange& range) const {
     const double extent = range.upper - range.lower;
     if (!(extent > 0)) {
         return 0;
@@ -21,11 +21,11 @@ double ChannelTintSliderGeometry::thumbOffset(double value, const QuillaneValueR
     return std::isfinite(offset) ? offset : 0;
 }
 
-double ChannelTintSliderGeometry::fillWidth(double value, const QuillaneValueRange& range) const {
+double ChannelTintSliderGeometry::fillWidth(double value, const ValueRange& range) const {
     return std::max(0.0, thumbOffset(value, range));
 }
 
-double ChannelTintSliderGeometry::value(double x, const QuillaneValueRange& range) const {
+double ChannelTintSliderGeometry::value(double x, const ValueRange& range) const {
     double fraction = (x - thumbDiameter / 2) / travel();
     if (!(fraction > 0)) {
         fraction = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Components/QuillaneValueRange.h"
+#include "Models/Components/ValueRange.h"
 
 namespace ulvo {
 
@@ -15,12 +15,12 @@ struct ChannelTintSliderGeometry {
     double travel() const;
     // The thumb's offset from the leading edge for `value` (clamped to the range); 0 for a range
     // without extent.
-    double thumbOffset(double value, const QuillaneValueRange& range) const;
+    double thumbOffset(double value, const ValueRange& range) const;
     // The fill's width: the thumb offset, never negative.
-    double fillWidth(double value, const QuillaneValueRange& range) const;
+    double fillWidth(double value, const ValueRange& range) const;
     // The value under the pointer at `x` (the control's own coordinates); the lower bound at or
     // before the start of the travel, the upper bound past its end.
-    double value(double x, const QuillaneValueRange& range) const;
+    double value(double x, const ValueRange& range) const;
 };
 
 } // namespace ulvo

@@ -22,7 +22,7 @@ constexpr const char* lastCheckSkeleton = "yMMMdjmm";
 
 // The locale's pattern for the skeleton, looked up once per language (the generator is costly
 // to build); empty when the lookup failed.
-const icu::UnicodeString& lastCheckPattern(QuillaneLanguage language) {
+const icu::UnicodeString& lastCheckPattern(Language language) {
     const auto lookUp = [](const char* localeID) {
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale locale(localeID);
@@ -36,13 +36,13 @@ const icu::UnicodeString& lastCheckPattern(QuillaneLanguage language) {
     };
     static const icu::UnicodeString english = lookUp("en_US");
     static const icu::UnicodeString korean = lookUp("ko_KR");
-    return language == QuillaneLanguage::english ? english : korean;
+    return language == Language::english ? english : korean;
 }
 
 // The formatter of `language` for the current default time zone, kept per thread: a badge is
 // resolved at every redraw of every surface that shows one, and building a formatter cost more
 // than the rest of a brightness press. It is made again when the default time zone has changed.
-const icu::SimpleDateFormat* lastCheckFormatter(QuillaneLanguage language) {
+const icu::SimpleDateFormat* lastCheckFormatter(Language language) {
     struct Kept {
         std::unique_ptr<icu::SimpleDateFormat> formatter;
         icu::UnicodeString zone;
@@ -53,11 +53,11 @@ const icu::SimpleDateFormat* lastCheckFormatter(QuillaneLanguage language) {
     const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString zoneID;
     if (zone) zone->getID(zoneID);
-    Kept& entry = kept[language == QuillaneLanguage::english ? 1 : 0];
+    Kept& entry = kept[language == Language::english ? 1 : 0];
     if (!entry.formatter || entry.zone != zoneID) {
         UErrorCode status = U_ZERO_ERROR;
         auto formatter = std::make_unique<icu::SimpleDateFormat>(
-            pattern, icu::Locale(language == QuillaneLanguage::english ? "en_US" : "ko_KR"), status);
+            pattern, icu::Locale(language == Language::english ? "en_US" : "ko_KR"), status);
         if (U_FAILURE(status)) return nullptr;
         entry.formatter = std::move(formatter);
         entry.zone = zoneID;
@@ -65,7 +65,7 @@ const icu::SimpleDateFormat* lastCheckFormatter(QuillaneLanguage language) {
     return entry.formatter.get();
 }
 
-std::string formattedLastCheckDate(Date date, QuillaneLanguage language) {
+std::string formattedLastCheckDate(Date date, Language language) {
     if (const auto* formatter = lastCheckFormatter(language)) {
         const auto milliseconds = std::chrono::duration<double, std::milli>(date.time_since_epoch()).count();
         icu::UnicodeString text;
@@ -78,7 +78,7 @@ std::string formattedLastCheckDate(Date date, QuillaneLanguage language) {
     return formatISO8601(date);
 }
 
-std::string text(QuillaneLanguage language, std::string_view korean, std::string_view english) {
+std::string text(Language language, std::string_view korean, std::string_view english) {
     return std::string(choosing(language, korean, english));
 }
 
@@ -87,7 +87,7 @@ std::string text(QuillaneLanguage language, std::string_view korean, std::string
 DDCCapabilityBadge DDCCapabilityBadgeResolver::badge(const DisplaySnapshot& display,
                                                      const std::optional<DDCCapabilityEntry>& entry, bool isBusy,
                                                      bool probedInCurrentSession, Date now, double staleInterval,
-                                                     QuillaneLanguage language) {
+                                                     Language language) {
     if (isBusy) {
         return {DDCCapabilityBadgeKind::checking, text(language, "확인 중…", "Checking…"),
                 text(language, "모니터/케이블에 따라 몇 초 걸릴 수 있습니다.",
@@ -134,14 +134,14 @@ DDCCapabilityBadge DDCCapabilityBadgeResolver::badge(const DisplaySnapshot& disp
 }
 
 DDCCapabilityBadge DDCCapabilityBadgeResolver::recheckBadge(const DDCCapabilityEntry& entry, std::string_view reason,
-                                                            QuillaneLanguage language) {
+                                                            Language language) {
     return {DDCCapabilityBadgeKind::recheckNeeded, text(language, "다시 확인 필요", "Check again"),
             std::string(reason) + " " + lastCheckedText(entry.lastCheckedAt, language),
             "arrow.triangle.2.circlepath.circle", DDCCapabilityBadgeTone::orange};
 }
 
 std::string DDCCapabilityBadgeResolver::savedResultText(const DDCCapabilityEntry& entry, bool probedInCurrentSession,
-                                                        QuillaneLanguage language) {
+                                                        Language language) {
     auto result = lastCheckedText(entry.lastCheckedAt, language);
     if (!entry.hasReliableSerial && !probedInCurrentSession) {
         result += " · " + text(language, "저장된 확인 결과", "Saved check result");
@@ -149,11 +149,11 @@ std::string DDCCapabilityBadgeResolver::savedResultText(const DDCCapabilityEntry
     return result;
 }
 
-std::string DDCCapabilityBadgeResolver::lastCheckedText(Date date, QuillaneLanguage language) {
+std::string DDCCapabilityBadgeResolver::lastCheckedText(Date date, Language language) {
     return text(language, "마지막 확인: ", "Last check: ") + formattedLastCheckDate(date, language);
 }
 
-std::string DDCCapabilityBadgeResolver::unsupportedReason(const DDCCapabilityEntry& entry, QuillaneLanguage language) {
+std::string DDCCapabilityBadgeResolver::unsupportedReason(const DDCCapabilityEntry& entry, Language language) {
     if (entry.displayFailureReason && !entry.displayFailureReason->empty()) {
         return localizedString(language, *entry.displayFailureReason);
     }
@@ -162,7 +162,7 @@ std::string DDCCapabilityBadgeResolver::unsupportedReason(const DDCCapabilityEnt
 
 DDCCapabilityBadge DDCCapabilityBadgeResolver::withSessionAccessFailure(DDCCapabilityBadge badge,
                                                                         const std::optional<DDCSnapshot>& session,
-                                                                        QuillaneLanguage language) {
+                                                                        Language language) {
     if (badge.kind == DDCCapabilityBadgeKind::checking || !session || !session->hardwareAccessProblem ||
         !session->lastError) {
         return badge;
@@ -182,7 +182,7 @@ DDCCapabilityBadge DDCCapabilityBadgeResolver::withSessionAccessFailure(DDCCapab
 
 DDCCapabilityBadge DDCCapabilityBadgeResolver::afterUnansweredSessionCheck(
     DDCCapabilityBadge badge, const std::optional<DDCCapabilityEntry>& entry, const std::optional<DDCSnapshot>& session,
-    QuillaneLanguage language) {
+    Language language) {
     if (badge.kind != DDCCapabilityBadgeKind::confirmed && badge.kind != DDCCapabilityBadgeKind::unstable) {
         return badge;
     }

@@ -10,7 +10,7 @@ namespace ulvo {
 // that carries the monitor's I2C, and the application's epoch when the connection was named.
 // A token whose epoch is no longer current names nothing.
 struct DDCConnectionToken {
-    std::uint64_t framebufferRegistryID = 0;
+    std::uint64_t connectorIdentity = 0;
     std::uint64_t hotplugEpoch = 0;
 
     bool operator==(const DDCConnectionToken&) const = default;

@@ -36,7 +36,7 @@ void from_json(const nlohmann::json& json, DDCReliabilityDurationBucket& bucket)
     bucket = json_decoding::enumerationCase<DDCReliabilityDurationBucket>(json, "duration bucket");
 }
 
-std::string displayLabel(DDCReliabilityDurationBucket bucket, QuillaneLanguage language) {
+std::string displayLabel(DDCReliabilityDurationBucket bucket, Language language) {
     // The ranges use an en dash without spaces; English says "sec" below one second, "s" above.
     switch (bucket) {
     case DDCReliabilityDurationBucket::none:

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/RawValue.h"
 #include "Foundation/Date.h"
 
@@ -42,7 +42,7 @@ void to_json(nlohmann::json& json, DDCReliabilityDurationBucket bucket);
 void from_json(const nlohmann::json& json, DDCReliabilityDurationBucket& bucket);
 
 // The bucket's own label: English for English, Korean for every other language.
-std::string displayLabel(DDCReliabilityDurationBucket bucket, QuillaneLanguage language);
+std::string displayLabel(DDCReliabilityDurationBucket bucket, Language language);
 
 // `none` without a duration; below 100 ms (negative included) `under100ms`, below 500
 // `oneHundredTo499ms`, below 1000 `fiveHundredTo999ms`, below 2000 `oneTo2s`, else `over2s`.

@@ -26,7 +26,7 @@ std::optional<DDCReliabilityProbeStatus> fromRawValue<DDCReliabilityProbeStatus>
     return ddcReliabilityProbeStatusRawValues.fromRawValue(rawValue);
 }
 
-std::string displayLabel(DDCReliabilityProbeStatus status, QuillaneLanguage language) {
+std::string displayLabel(DDCReliabilityProbeStatus status, Language language) {
     switch (status) {
     case DDCReliabilityProbeStatus::notRun:
         return std::string(choosing(language, "아직 확인 기록 없음", "Not checked yet"));

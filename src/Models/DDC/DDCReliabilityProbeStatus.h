@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/RawValue.h"
 
 namespace ulvo {
@@ -32,6 +32,6 @@ template <>
 std::optional<DDCReliabilityProbeStatus> fromRawValue<DDCReliabilityProbeStatus>(std::string_view rawValue);
 
 // The status's own label: English for English, Korean for every other language.
-std::string displayLabel(DDCReliabilityProbeStatus status, QuillaneLanguage language);
+std::string displayLabel(DDCReliabilityProbeStatus status, Language language);
 
 } // namespace ulvo

@@ -65,9 +65,9 @@ void DDCReliabilitySummary::countOvertakenWrite(DDCWriteReliabilityStatus status
     }
 }
 
-std::string DDCReliabilitySummary::probeDetailLabel(QuillaneLanguage language) const {
+std::string DDCReliabilitySummary::probeDetailLabel(Language language) const {
     const auto bucket = displayLabel(probeDurationBucket(), language);
-    if (language == QuillaneLanguage::english) {
+    if (language == Language::english) {
         return "Responses " + std::to_string(supportedControlCount) + " · no response " +
                std::to_string(unsupportedControlCount) + " · " + bucket;
     }
@@ -75,12 +75,12 @@ std::string DDCReliabilitySummary::probeDetailLabel(QuillaneLanguage language) c
            "개 · " + bucket;
 }
 
-std::string DDCReliabilitySummary::writeDetailLabel(QuillaneLanguage language) const {
+std::string DDCReliabilitySummary::writeDetailLabel(Language language) const {
     if (lastWriteStatus == DDCWriteReliabilityStatus::noRecord) {
         return std::string(choosing(language, "기록된 직접 적용 없음", "No direct apply recorded"));
     }
     const auto bucket = displayLabel(lastWriteDurationBucket(), language);
-    if (language == QuillaneLanguage::english) {
+    if (language == Language::english) {
         return "Attempts " + std::to_string(attemptedWriteCount) + " · failures " + std::to_string(failedWriteCount) +
                " · " + bucket;
     }

@@ -8,7 +8,7 @@
 #include "Models/DDC/DDCReliabilityProbeStatus.h"
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DDC/DDCWriteReliabilityStatus.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -52,11 +52,11 @@ struct DDCReliabilitySummary {
     void countOvertakenWrite(DDCWriteReliabilityStatus status);
 
     // "응답 2개 · 무응답 6개 · 0.1초 미만" / "responses 2 · no response 6 · under 0.1 sec".
-    std::string probeDetailLabel(QuillaneLanguage language) const;
+    std::string probeDetailLabel(Language language) const;
 
     // "시도 3회 · 실패 1회 · 1–2초" / "attempts 3 · failures 1 · 1–2 s", or the no-record text
     // while no write has been recorded.
-    std::string writeDetailLabel(QuillaneLanguage language) const;
+    std::string writeDetailLabel(Language language) const;
 
     bool operator==(const DDCReliabilitySummary&) const = default;
 };

@@ -32,7 +32,7 @@ std::optional<DDCWriteReliabilityStatus> fromRawValue<DDCWriteReliabilityStatus>
     return ddcWriteReliabilityStatusRawValues.fromRawValue(rawValue);
 }
 
-std::string displayLabel(DDCWriteReliabilityStatus status, QuillaneLanguage language) {
+std::string displayLabel(DDCWriteReliabilityStatus status, Language language) {
     switch (status) {
     case DDCWriteReliabilityStatus::noRecord:
         return std::string(choosing(language, "아직 직접 적용 기록 없음", "No direct apply yet"));

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Models/DDC/DDCWriteResult.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/RawValue.h"
 
 namespace ulvo {
@@ -40,7 +40,7 @@ template <>
 std::optional<DDCWriteReliabilityStatus> fromRawValue<DDCWriteReliabilityStatus>(std::string_view rawValue);
 
 // The status's own label: English for English, Korean for every other language.
-std::string displayLabel(DDCWriteReliabilityStatus status, QuillaneLanguage language);
+std::string displayLabel(DDCWriteReliabilityStatus status, Language language);
 
 // The status a write result leaves: `applied` succeeded, `supersededBy` superseded, `failed` the
 // status named like its failure category (`timeout` timedOut), or plain failed without one.

@@ -56,7 +56,7 @@ void from_json(const nlohmann::json& json, DisplayDesiredSoftwareState& state) {
     }
     const auto filter = object.find("outputFilter");
     if (filter != object.end() && !filter->is_null()) {
-        decoded.outputFilter = enumerationCase<QuillaneOutputFilter>(*filter, "output filter");
+        decoded.outputFilter = enumerationCase<OutputFilter>(*filter, "output filter");
     }
     state = decoded;
 }

@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/ColorAdjustment.h"
-#include "Models/QuillaneOutputFilter.h"
+#include "Models/OutputFilter.h"
 
 namespace ulvo {
 
@@ -25,7 +25,7 @@ struct DisplayDesiredSoftwareState {
     std::optional<double> greenGain;
     std::optional<double> blueGain;
     std::optional<double> warmth;
-    std::optional<QuillaneOutputFilter> outputFilter;
+    std::optional<OutputFilter> outputFilter;
 
     // `adjustment` with every value this state sets replaced; the others are kept.
     ColorAdjustment applying(const ColorAdjustment& adjustment) const;

@@ -42,8 +42,8 @@ DisplaySetupPresetApplyResult applyingDisplaySetupPresetModeChanges(
 
 namespace DisplaySetupPresetApplyStatus {
 
-std::string text(const DisplaySetupPresetApplyResult& result, const std::string& setupName, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string text(const DisplaySetupPresetApplyResult& result, const std::string& setupName, Language language) {
+    const bool english = language == Language::english;
     const auto appliedCount = std::to_string(result.appliedChanges.size());
     if (result.failures.empty()) {
         return english ? "Desk Profile applied: " + setupName + " (resolution/refresh rate: " + appliedCount + ")"

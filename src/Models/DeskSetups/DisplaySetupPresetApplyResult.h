@@ -9,7 +9,7 @@
 #include "Models/DeskSetups/DisplaySetupPresetModeChange.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayModeSnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -47,7 +47,7 @@ inline constexpr const char* nothingToApply = "적용할 해상도/주사율 변
 // The text after an apply that tried at least one switch: the applied count when nothing failed;
 // after a failure, how many displays were left unrestored, or whether every earlier switch was
 // undone. `setupName` goes in as it is.
-std::string text(const DisplaySetupPresetApplyResult& result, const std::string& setupName, QuillaneLanguage language);
+std::string text(const DisplaySetupPresetApplyResult& result, const std::string& setupName, Language language);
 
 } // namespace DisplaySetupPresetApplyStatus
 

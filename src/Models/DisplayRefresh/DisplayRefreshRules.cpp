@@ -44,10 +44,10 @@ std::optional<std::string> DisplayRefreshRules::neutralOutputStatusText(std::int
 }
 
 std::string DisplayRefreshRules::rescanStatusText(std::size_t displaysRead, std::size_t monitorsChecking,
-                                                  QuillaneLanguage language) {
+                                                  Language language) {
     const auto read = std::to_string(displaysRead);
     const auto checking = std::to_string(monitorsChecking);
-    if (language == QuillaneLanguage::english) {
+    if (language == Language::english) {
         auto text = "Read " + read + (displaysRead == 1 ? " display" : " displays") + " again";
         if (monitorsChecking == 0) return text;
         return text + " · checking " + checking + (monitorsChecking == 1 ? " monitor's" : " monitors'") +

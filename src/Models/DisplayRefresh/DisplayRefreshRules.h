@@ -8,7 +8,7 @@
 
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Foundation/Date.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -40,8 +40,7 @@ struct DisplayRefreshRules {
 
     // What a rescan of the live status did, in `language`: how many displays it read again and
     // how many monitors it is checking now (none when every monitor was busy or there is none).
-    static std::string rescanStatusText(std::size_t displaysRead, std::size_t monitorsChecking,
-                                        QuillaneLanguage language);
+    static std::string rescanStatusText(std::size_t displaysRead, std::size_t monitorsChecking, Language language);
 
     // The identity raw values present now that were not present at the last output handling.
     static std::set<std::string> newlySeenIdentities(const std::set<std::string>& currentIdentityRawValues,

@@ -9,14 +9,14 @@ namespace ulvo::DisplayLayoutRestore {
 namespace {
 
 DisplayLayoutRestoreFailure layoutRestoreFailure(const DisplayLayoutDrift& drift, const DisplayControlError& error,
-                                                 QuillaneLanguage language) {
+                                                 Language language) {
     return DisplayLayoutRestoreFailure{drift.id, drift, localizedString(language, error.description())};
 }
 
 } // namespace
 
 DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const OriginMove& moveOrigin,
-                                   QuillaneLanguage language) {
+                                   Language language) {
     DisplayLayoutRestoreResult result;
     for (const auto& drift : drifts) {
         if (const auto error = moveOrigin(drift.displayID, drift.savedOrigin)) {
@@ -43,12 +43,11 @@ DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts
     return result;
 }
 
-std::string statusText(const DisplayLayoutRestoreResult& result, QuillaneLanguage language) {
+std::string statusText(const DisplayLayoutRestoreResult& result, Language language) {
     if (result.failures.empty()) {
         const auto count = std::to_string(result.restored.size());
         // The count stands alone in English ("restored: 2"); Korean counts with its counter.
-        return localizedString(language, restoredHead) + ": " +
-               (language == QuillaneLanguage::korean ? count + "개" : count);
+        return localizedString(language, restoredHead) + ": " + (language == Language::korean ? count + "개" : count);
     }
     return localizedString(language, result.rollbackFailures.empty() ? rolledBackStatus : rollbackFailedStatus);
 }

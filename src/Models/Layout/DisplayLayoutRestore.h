@@ -10,7 +10,7 @@
 #include "Models/DisplayID.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -26,10 +26,10 @@ using OriginMove = std::function<std::optional<DisplayControlError>(DisplayID di
 // failure it returns the moved drifts to their current origin in reverse order, going on past
 // a failed return. A failure's message is the error's description in `language`.
 DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const OriginMove& moveOrigin,
-                                   QuillaneLanguage language);
+                                   Language language);
 
 // The status line of a restore that had drifts to move, in `language`.
-std::string statusText(const DisplayLayoutRestoreResult& result, QuillaneLanguage language);
+std::string statusText(const DisplayLayoutRestoreResult& result, Language language);
 
 // The status texts of the protected layout's operations (Korean; shown through the
 // interface language).

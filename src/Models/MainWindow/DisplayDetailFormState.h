@@ -8,7 +8,7 @@
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/DisplayID.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/VCPDumpPrivacyMode.h"
 
 namespace ulvo {
 
@@ -60,7 +60,7 @@ struct DisplayDetailFormState {
     std::map<DisplayID, std::string> draftProfileIDs;
     std::optional<DisplaySetupPreset> setupPresetPreview;
     bool showsCustomDDCInputSourceSheet = false;
-    UlvoVCPDumpPrivacyMode vcpDumpPrivacyMode = UlvoVCPDumpPrivacyMode::privacyRedacted;
+    VCPDumpPrivacyMode vcpDumpPrivacyMode = VCPDumpPrivacyMode::privacyRedacted;
     bool showsAdvancedDisplayDetails = false;
     bool showsSDRHDRSetup = false;
     std::optional<std::string> pendingResolutionLabel;

@@ -5,7 +5,7 @@
 
 namespace ulvo {
 
-GettingStartedGuideContent GettingStartedGuideContent::make(QuillaneLanguage language) {
+GettingStartedGuideContent GettingStartedGuideContent::make(Language language) {
     GettingStartedGuideContent content;
     content.title = localizedString(language, "Ulvo 시작 안내");
     content.titleSymbolName = "sparkles";

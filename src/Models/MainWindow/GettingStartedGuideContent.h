@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -15,7 +15,7 @@ struct GettingStartedGuideContent {
     std::string skipTitle;
     std::string finishTitle;
 
-    static GettingStartedGuideContent make(QuillaneLanguage language);
+    static GettingStartedGuideContent make(Language language);
 
     bool operator==(const GettingStartedGuideContent&) const = default;
 };

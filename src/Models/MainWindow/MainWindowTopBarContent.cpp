@@ -1,6 +1,6 @@
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 
-#include "Models/Components/QuillaneChoiceControlStyle.h"
+#include "Models/Components/ChoiceControlStyle.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 
 namespace ulvo {
@@ -26,7 +26,7 @@ MainWindowTopBarContent MainWindowTopBarContent::make(const Input& input) {
     content.displayPickerTitle =
         input.hasDisplay ? input.selectedDisplayLabel : localizedString(input.language, "디스플레이 없음");
     content.displayPickerItems = input.displays;
-    for (const QuillaneAppearance appearance : quillaneAppearanceAllCases) {
+    for (const Appearance appearance : quillaneAppearanceAllCases) {
         content.appearanceItems.push_back({appearance, std::string(appearanceSymbolName(appearance)),
                                            std::string(labelText(appearance, input.language)),
                                            appearance == input.appearance});

@@ -5,8 +5,8 @@
 
 #include "Models/DisplayID.h"
 #include "Models/Navigation/MainWindowNavigation.h"
-#include "Models/Preferences/QuillaneAppearance.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Preferences/Appearance.h"
+#include "Models/Language.h"
 #include "Models/Support/MainWindowTarget.h"
 
 namespace ulvo {
@@ -43,7 +43,7 @@ struct MainWindowDisplayPickerItem {
 };
 
 struct MainWindowAppearanceItem {
-    QuillaneAppearance appearance = QuillaneAppearance::system;
+    Appearance appearance = Appearance::system;
     // The symbol's name ("circle.lefthalf.filled", "sun.max", "moon").
     std::string symbol;
     std::string label;
@@ -72,8 +72,8 @@ struct MainWindowTopBarContent {
         // The selected display's label (used only with a display).
         std::string selectedDisplayLabel;
         std::vector<MainWindowDisplayPickerItem> displays;
-        QuillaneAppearance appearance = QuillaneAppearance::system;
-        QuillaneLanguage language = QuillaneLanguage::korean;
+        Appearance appearance = Appearance::system;
+        Language language = Language::korean;
         bool isFullScreen = false;
     };
 

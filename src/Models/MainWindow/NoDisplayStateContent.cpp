@@ -3,7 +3,7 @@
 namespace ulvo {
 namespace {
 
-NoDisplaySupportItem noDisplaySupportHeader(QuillaneLanguage language, std::optional<MainWindowTarget> target,
+NoDisplaySupportItem noDisplaySupportHeader(Language language, std::optional<MainWindowTarget> target,
                                             const char* title, const char* description) {
     NoDisplaySupportItem item;
     item.kind = NoDisplaySupportItem::Kind::header;
@@ -17,8 +17,7 @@ NoDisplaySupportItem noDisplaySupportHeader(QuillaneLanguage language, std::opti
 
 } // namespace
 
-NoDisplayExplanationContent NoDisplayExplanationContent::make(MainWindowTaskRoute requestedRoute,
-                                                              QuillaneLanguage language) {
+NoDisplayExplanationContent NoDisplayExplanationContent::make(MainWindowTaskRoute requestedRoute, Language language) {
     NoDisplayExplanationContent content;
     content.title = localizedString(language, "디스플레이 없음");
     content.symbolName = "display.trianglebadge.exclamationmark";
@@ -32,7 +31,7 @@ NoDisplayExplanationContent NoDisplayExplanationContent::make(MainWindowTaskRout
     return content;
 }
 
-std::vector<NoDisplaySupportItem> noDisplaySupportItems(QuillaneLanguage language) {
+std::vector<NoDisplaySupportItem> noDisplaySupportItems(Language language) {
     using Kind = NoDisplaySupportItem::Kind;
     std::vector<NoDisplaySupportItem> items;
     items.push_back(noDisplaySupportHeader(language, MainWindowTarget::supportLiveHealth, "실시간 상태",

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Models/Navigation/MainWindowNavigation.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Support/MainWindowTarget.h"
 
 namespace ulvo {
@@ -24,7 +24,7 @@ struct NoDisplayExplanationContent {
     // "no-display-explanation-" and the requested page's raw value.
     std::string elementID;
 
-    static NoDisplayExplanationContent make(MainWindowTaskRoute requestedRoute, QuillaneLanguage language);
+    static NoDisplayExplanationContent make(MainWindowTaskRoute requestedRoute, Language language);
 
     bool operator==(const NoDisplayExplanationContent&) const = default;
 };
@@ -48,7 +48,7 @@ struct NoDisplaySupportItem {
     bool operator==(const NoDisplaySupportItem&) const = default;
 };
 
-std::vector<NoDisplaySupportItem> noDisplaySupportItems(QuillaneLanguage language);
+std::vector<NoDisplaySupportItem> noDisplaySupportItems(Language language);
 
 // The element a navigation to `target` scrolls the no-display support state to (its top at the
 // top of the view): the live-health or recovery header; nothing for any other target.

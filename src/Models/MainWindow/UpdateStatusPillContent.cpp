@@ -3,20 +3,18 @@
 namespace ulvo {
 namespace {
 
-std::string updatePillVersionText(const QuillaneAppVersion& version) {
+std::string updatePillVersionText(const AppVersion& version) {
     return version.version + " (" + version.build + ")";
 }
 
 } // namespace
 
-std::optional<QuillaneAppUpdateSidebarPresentation> QuillaneAppUpdateSidebarPresentation::of(
-    const QuillaneAppUpdateState& state) {
-    if (state.kind != QuillaneAppUpdateState::Case::updateAvailable) return std::nullopt;
-    return QuillaneAppUpdateSidebarPresentation{state.currentVersion, state.latestVersion};
+std::optional<AppUpdateSidebarPresentation> AppUpdateSidebarPresentation::of(const AppUpdateState& state) {
+    if (state.kind != AppUpdateState::Case::updateAvailable) return std::nullopt;
+    return AppUpdateSidebarPresentation{state.currentVersion, state.latestVersion};
 }
 
-UpdateStatusPillTexts UpdateStatusPillTexts::make(const QuillaneAppUpdateSidebarPresentation& presentation,
-                                                  QuillaneLanguage language) {
+UpdateStatusPillTexts UpdateStatusPillTexts::make(const AppUpdateSidebarPresentation& presentation, Language language) {
     const auto pick = [language](const char* english, const char* korean) {
         return std::string(choosing(language, korean, english));
     };
@@ -32,9 +30,9 @@ UpdateStatusPillTexts UpdateStatusPillTexts::make(const QuillaneAppUpdateSidebar
     return texts;
 }
 
-UpdateStatusPillColors UpdateStatusPillColors::of(QuillaneColorScheme scheme) {
+UpdateStatusPillColors UpdateStatusPillColors::of(ColorScheme scheme) {
     UpdateStatusPillColors colors;
-    const bool dark = scheme == QuillaneColorScheme::dark;
+    const bool dark = scheme == ColorScheme::dark;
     colors.backgroundOpacity = dark ? 0.14 : 0.10;
     colors.borderOpacity = dark ? 0.34 : 0.24;
     colors.currentLineOpacity = dark ? 0.78 : 0.86;

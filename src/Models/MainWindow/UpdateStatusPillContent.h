@@ -3,22 +3,22 @@
 #include <optional>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
-#include "Models/Theme/QuillaneColorScheme.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
-#include "Models/Updates/QuillaneAppUpdateModels.h"
+#include "Models/Language.h"
+#include "Models/Theme/ColorScheme.h"
+#include "Models/Theme/ThemeTokens.h"
+#include "Models/Updates/AppUpdateModels.h"
 
 namespace ulvo {
 
 // The two versions the top bar's update pill names.
-struct QuillaneAppUpdateSidebarPresentation {
-    QuillaneAppVersion current;
-    QuillaneAppVersion latest;
+struct AppUpdateSidebarPresentation {
+    AppVersion current;
+    AppVersion latest;
 
     // Only while an update is offered; nothing in every other state (the pill is absent).
-    static std::optional<QuillaneAppUpdateSidebarPresentation> of(const QuillaneAppUpdateState& state);
+    static std::optional<AppUpdateSidebarPresentation> of(const AppUpdateState& state);
 
-    bool operator==(const QuillaneAppUpdateSidebarPresentation&) const = default;
+    bool operator==(const AppUpdateSidebarPresentation&) const = default;
 };
 
 // The texts of the update pill, chosen by language (English for English, Korean otherwise).
@@ -31,8 +31,7 @@ struct UpdateStatusPillTexts {
     // Also the tooltip.
     std::string installHint;
 
-    static UpdateStatusPillTexts make(const QuillaneAppUpdateSidebarPresentation& presentation,
-                                      QuillaneLanguage language);
+    static UpdateStatusPillTexts make(const AppUpdateSidebarPresentation& presentation, Language language);
 
     bool operator==(const UpdateStatusPillTexts&) const = default;
 };
@@ -40,13 +39,13 @@ struct UpdateStatusPillTexts {
 // The pill's colours: the warning token as its tint, the muted text token for the current version,
 // at opacities that depend on the colour scheme.
 struct UpdateStatusPillColors {
-    QuillaneThemeToken tint = QuillaneThemeToken::warning;
-    QuillaneThemeToken secondaryInk = QuillaneThemeToken::textMuted;
+    ThemeToken tint = ThemeToken::warning;
+    ThemeToken secondaryInk = ThemeToken::textMuted;
     double backgroundOpacity = 0.10;
     double borderOpacity = 0.24;
     double currentLineOpacity = 0.86;
 
-    static UpdateStatusPillColors of(QuillaneColorScheme scheme);
+    static UpdateStatusPillColors of(ColorScheme scheme);
 
     bool operator==(const UpdateStatusPillColors&) const = default;
 };

@@ -2,7 +2,7 @@
 
 namespace ulvo {
 
-std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus status, QuillaneLanguage language) {
+std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus status, Language language) {
     // Fixed pairs chosen by the language, not looked up: the settings window shows them beside the
     // switches and the store makes them its status line.
     switch (status) {

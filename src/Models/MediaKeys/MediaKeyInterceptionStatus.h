@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -22,6 +22,6 @@ enum class MediaKeyInterceptionStatus {
 
 // The status explained in one sentence: the fixed English text for English, the fixed Korean
 // text otherwise (not looked up in the localization tables).
-std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus status, QuillaneLanguage language);
+std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus status, Language language);
 
 } // namespace ulvo

@@ -81,8 +81,8 @@ std::optional<MainWindowTaskRoute> fromRawValue<MainWindowTaskRoute>(std::string
     return mainWindowTaskRouteRawValues.fromRawValue(rawValue);
 }
 
-std::string title(MainWindowTaskRoute route, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string title(MainWindowTaskRoute route, Language language) {
+    const bool english = language == Language::english;
     switch (route) {
     case MainWindowTaskRoute::adjust: return english ? "Adjust" : "조정";
     case MainWindowTaskRoute::modes: return english ? "Modes" : "모드";
@@ -155,12 +155,11 @@ MainWindowDisplayAvailabilityOutcome MainWindowDisplayAvailabilityReconciler::re
     return {MainWindowTarget::supportLiveHealth, MainWindowNoDisplayRoute{MainWindowTaskRoute::support}, false};
 }
 
-QuillaneDisplaySupportSummary MainWindowSupportPresentation::liveHealthSummary(
-    const QuillaneDisplaySupportSummary& summary) {
-    const auto opensSettingsDiagnostics = [](const QuillaneSupportAction& action) {
-        return action.kind == QuillaneSupportActionKind::openSettingsDiagnostics;
+DisplaySupportSummary MainWindowSupportPresentation::liveHealthSummary(const DisplaySupportSummary& summary) {
+    const auto opensSettingsDiagnostics = [](const SupportAction& action) {
+        return action.kind == SupportActionKind::openSettingsDiagnostics;
     };
-    QuillaneDisplaySupportSummary result = summary;
+    DisplaySupportSummary result = summary;
     for (auto& row : result.capabilities) {
         std::erase_if(row.actions, opensSettingsDiagnostics);
     }

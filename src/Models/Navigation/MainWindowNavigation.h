@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/RawValue.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Models/Support/QuillaneDisplaySupportSummary.h"
+#include "Models/Support/DisplaySupportSummary.h"
 
 namespace ulvo {
 
@@ -37,7 +37,7 @@ template <>
 std::optional<MainWindowTaskRoute> fromRawValue<MainWindowTaskRoute>(std::string_view rawValue);
 
 // The page title: English for english, Korean for every other language.
-std::string title(MainWindowTaskRoute route, QuillaneLanguage language);
+std::string title(MainWindowTaskRoute route, Language language);
 // True for the pages that act on a display (adjust and display).
 bool requiresDisplay(MainWindowTaskRoute route);
 // The page's sections, in the order the page lists them.
@@ -132,7 +132,7 @@ struct MainWindowSupportPresentation {
     // window, so every "open settings diagnostics" action is taken out (from the rows' action
     // lists and from the steps, which keep their place without an action). Everything else is
     // copied unchanged and in order.
-    static QuillaneDisplaySupportSummary liveHealthSummary(const QuillaneDisplaySupportSummary& summary);
+    static DisplaySupportSummary liveHealthSummary(const DisplaySupportSummary& summary);
 };
 
 } // namespace ulvo

@@ -58,19 +58,19 @@ void MenuPanelEmergencyRecoveryConfirmation::notify() {
 
 namespace MenuPanelEmergencyRecoveryText {
 
-std::string idleAccessibilityValue(const std::string& hotKeyLabel, QuillaneLanguage language) {
-    if (language == QuillaneLanguage::english) return "Shortcut " + hotKeyLabel + ". Confirmation required.";
+std::string idleAccessibilityValue(const std::string& hotKeyLabel, Language language) {
+    if (language == Language::english) return "Shortcut " + hotKeyLabel + ". Confirmation required.";
     return "단축키 " + hotKeyLabel + ". 확인이 필요합니다.";
 }
 
-std::string startHelp(const std::string& hotKeyLabel, QuillaneLanguage language) {
-    if (language == QuillaneLanguage::english) {
+std::string startHelp(const std::string& hotKeyLabel, Language language) {
+    if (language == Language::english) {
         return "Restore every connected screen to safe brightness and default colors. Shortcut: " + hotKeyLabel;
     }
     return "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다. 단축키: " + hotKeyLabel;
 }
 
-std::string confirmationAccessibilityValue(bool ready, QuillaneLanguage language) {
+std::string confirmationAccessibilityValue(bool ready, Language language) {
     if (ready) {
         return std::string(choosing(
             language,
@@ -86,7 +86,7 @@ std::string confirmationAccessibilityValue(bool ready, QuillaneLanguage language
                                 "available now."));
 }
 
-std::string runHelp(QuillaneLanguage language) {
+std::string runHelp(Language language) {
     return std::string(choosing(language, "지금 비상 복구를 실행합니다.", "Run emergency recovery now."));
 }
 

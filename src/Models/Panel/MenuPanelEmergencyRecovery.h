@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Foundation/MainQueue.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -59,13 +59,13 @@ namespace MenuPanelEmergencyRecoveryText {
 
 // The idle row's accessibility value: "단축키 Super+Shift+L. 확인이 필요합니다." /
 // "Shortcut Super+Shift+L. Confirmation required."
-std::string idleAccessibilityValue(const std::string& hotKeyLabel, QuillaneLanguage language);
+std::string idleAccessibilityValue(const std::string& hotKeyLabel, Language language);
 // The start button's hover help, ending in the shortcut.
-std::string startHelp(const std::string& hotKeyLabel, QuillaneLanguage language);
+std::string startHelp(const std::string& hotKeyLabel, Language language);
 // The confirmation row's accessibility value for the arming or the ready phase.
-std::string confirmationAccessibilityValue(bool ready, QuillaneLanguage language);
+std::string confirmationAccessibilityValue(bool ready, Language language);
 // The run button's hover help.
-std::string runHelp(QuillaneLanguage language);
+std::string runHelp(Language language);
 // The confirmation copy's second line as a Korean source text (localized by the view).
 std::string_view confirmationCopyKorean(bool ready);
 

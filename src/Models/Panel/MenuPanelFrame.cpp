@@ -4,17 +4,17 @@
 
 namespace ulvo {
 
-MenuPanelSize menuPanelSize(QuillaneTextSize textSize) {
+MenuPanelSize menuPanelSize(TextSize textSize) {
     switch (textSize) {
-    case QuillaneTextSize::standard: return {320, 520};
-    case QuillaneTextSize::large: return {350, 580};
-    case QuillaneTextSize::extraLarge: return {390, 660};
-    case QuillaneTextSize::veryLarge: return {440, 740};
+    case TextSize::standard: return {320, 520};
+    case TextSize::large: return {350, 580};
+    case TextSize::extraLarge: return {390, 660};
+    case TextSize::veryLarge: return {440, 740};
     }
     return {320, 520};
 }
 
-double menuPanelHeight(QuillaneTextSize textSize, std::optional<double> visibleScreenHeight, double scrollContentHeight,
+double menuPanelHeight(TextSize textSize, std::optional<double> visibleScreenHeight, double scrollContentHeight,
                        double footerHeight) {
     const double cap = menuPanelSize(textSize).heightCap;
     const double visible = visibleScreenHeight.value_or(cap);

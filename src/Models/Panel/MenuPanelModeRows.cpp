@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Models/HotKeys/HotKeyCombination.h"
-#include "Models/Support/QuillaneModeScope.h"
+#include "Models/Support/ModeScope.h"
 
 namespace ulvo::MenuPanelModeRows {
 
@@ -29,7 +29,7 @@ std::optional<DisplayPreset> currentPreset(const std::vector<DisplayPreset>& pre
 }
 
 std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets,
-                                       const std::optional<ColorAdjustment>& saved, QuillaneLanguage language) {
+                                       const std::optional<ColorAdjustment>& saved, Language language) {
     // Only the first equal preset is current: a custom copy of a built-in one stays choosable.
     const auto current = saved ? std::find_if(presets.begin(), presets.end(),
                                               [&](const DisplayPreset& preset) { return preset.adjustment == *saved; })
@@ -43,17 +43,17 @@ std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets
 }
 
 std::string currentPresetTitle(const std::vector<DisplayPreset>& presets, const std::optional<ColorAdjustment>& saved,
-                               QuillaneLanguage language) {
+                               Language language) {
     if (!saved) return localizedString(language, "적용한 프리셋 없음");
     if (const auto current = currentPreset(presets, saved)) return current->displayName(language);
     return localizedString(language, "사용자 설정");
 }
 
-std::vector<WorkModeEntry> workModeEntries(const std::vector<DisplayScene>& scenes, QuillaneLanguage language) {
+std::vector<WorkModeEntry> workModeEntries(const std::vector<DisplayScene>& scenes, Language language) {
     std::vector<WorkModeEntry> entries;
     entries.reserve(scenes.size());
     for (const auto& scene : scenes) {
-        const auto reach = QuillaneModeScope::workModeReach(!scene.hardwareActions.empty(), language);
+        const auto reach = ModeScope::workModeReach(!scene.hardwareActions.empty(), language);
         entries.push_back({scene, scene.displayName(language) + " · " + reach.label});
     }
     return entries;
@@ -61,7 +61,7 @@ std::vector<WorkModeEntry> workModeEntries(const std::vector<DisplayScene>& scen
 
 std::optional<std::string> lastRequestedWorkModeLabel(const std::vector<DisplayScene>& scenes,
                                                       const std::optional<std::string>& lastRequestedWorkModeID,
-                                                      QuillaneLanguage language) {
+                                                      Language language) {
     if (!lastRequestedWorkModeID) return std::nullopt;
     const auto found = std::find_if(scenes.begin(), scenes.end(),
                                     [&](const DisplayScene& scene) { return scene.id == *lastRequestedWorkModeID; });
@@ -70,12 +70,12 @@ std::optional<std::string> lastRequestedWorkModeLabel(const std::vector<DisplayS
 }
 
 std::string workModeSubtitle(const std::vector<DisplayScene>& scenes,
-                             const std::optional<std::string>& lastRequestedWorkModeID, QuillaneLanguage language) {
+                             const std::optional<std::string>& lastRequestedWorkModeID, Language language) {
     if (auto label = lastRequestedWorkModeLabel(scenes, lastRequestedWorkModeID, language)) return *label;
     return localizedString(language, "화면 전체 · 화면 색만");
 }
 
-std::string sceneHotKeyHelpText(const std::vector<SceneHotKeyBinding>& bindings, QuillaneLanguage language) {
+std::string sceneHotKeyHelpText(const std::vector<SceneHotKeyBinding>& bindings, Language language) {
     std::vector<std::string> labels;
     std::size_t enabledCount = 0;
     for (const auto& binding : bindings) {
@@ -94,7 +94,7 @@ std::string sceneHotKeyHelpText(const std::vector<SceneHotKeyBinding>& bindings,
 }
 
 std::string sceneSwitcherHelpText(bool sceneHotKeysEnabled, const std::vector<SceneHotKeyBinding>& bindings,
-                                  QuillaneLanguage language) {
+                                  Language language) {
     if (sceneHotKeysEnabled) return sceneHotKeyHelpText(bindings, language);
     return localizedString(language, "선택한 작업 모드는 현재 연결된 모든 화면의 앱 색감에 적용됩니다.");
 }

@@ -7,7 +7,7 @@
 #include "Models/ColorAdjustment.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Scenes/DisplayScene.h"
 
 namespace ulvo {
@@ -48,31 +48,31 @@ std::optional<DisplayPreset> currentPreset(const std::vector<DisplayPreset>& pre
                                            const std::optional<ColorAdjustment>& saved);
 
 std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets,
-                                       const std::optional<ColorAdjustment>& saved, QuillaneLanguage language);
+                                       const std::optional<ColorAdjustment>& saved, Language language);
 // The preset row's second line: the current preset's name; "적용한 프리셋 없음" when nothing is
 // saved for the display; else "사용자 설정" (values of its own), in the language.
 std::string currentPresetTitle(const std::vector<DisplayPreset>& presets, const std::optional<ColorAdjustment>& saved,
-                               QuillaneLanguage language);
+                               Language language);
 
-std::vector<WorkModeEntry> workModeEntries(const std::vector<DisplayScene>& scenes, QuillaneLanguage language);
+std::vector<WorkModeEntry> workModeEntries(const std::vector<DisplayScene>& scenes, Language language);
 
 // "마지막 요청: " / "Last requested: " and the name of the work mode last chosen in the panel;
 // nothing when none was chosen or it has been deleted since (exact, case-sensitive id match).
 std::optional<std::string> lastRequestedWorkModeLabel(const std::vector<DisplayScene>& scenes,
                                                       const std::optional<std::string>& lastRequestedWorkModeID,
-                                                      QuillaneLanguage language);
+                                                      Language language);
 // The work-mode row's second line: the label above, or "화면 전체 · 화면 색만".
 std::string workModeSubtitle(const std::vector<DisplayScene>& scenes,
-                             const std::optional<std::string>& lastRequestedWorkModeID, QuillaneLanguage language);
+                             const std::optional<std::string>& lastRequestedWorkModeID, Language language);
 
 // With work-mode hot keys on: "전역 작업 모드 단축키: " and the labels of the first three enabled
 // bindings joined with ", ", followed by " 외" when more are enabled; a sentence saying that no
 // key is enabled when none is. Only the two fixed parts are localized.
-std::string sceneHotKeyHelpText(const std::vector<SceneHotKeyBinding>& bindings, QuillaneLanguage language);
+std::string sceneHotKeyHelpText(const std::vector<SceneHotKeyBinding>& bindings, Language language);
 // The work-mode row's hover help: the hot-key help when work-mode hot keys are on, else the reach
 // sentence.
 std::string sceneSwitcherHelpText(bool sceneHotKeysEnabled, const std::vector<SceneHotKeyBinding>& bindings,
-                                  QuillaneLanguage language);
+                                  Language language);
 
 } // namespace MenuPanelModeRows
 } // namespace ulvo

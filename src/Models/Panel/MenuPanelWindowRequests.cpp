@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 
 namespace ulvo {
 
@@ -20,8 +20,8 @@ void MenuPanelWindowRequests::openMainWindowFromMenu(MainWindowTarget target) {
     if (actions_.openMainWindow) actions_.openMainWindow();
     activateAppOnce();
     mainQueue_.post([target] {
-        QuillaneMainWindowNavigation::setPendingTarget(target);
-        QuillaneMainWindowNavigation::postTargetRequested(target);
+        MainWindowNavigationRequests::setPendingTarget(target);
+        MainWindowNavigationRequests::postTargetRequested(target);
     });
 }
 

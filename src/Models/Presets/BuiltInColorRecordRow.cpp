@@ -14,8 +14,8 @@ ColorAdjustment BuiltInColorRecordRow::adjustment() const {
 }
 
 std::string builtInAwareDisplayName(std::span<const BuiltInColorRecordRow> rows, SavedRecordKind kind,
-                                    QuillaneLanguage language, const std::string& id, const std::string& name) {
-    if (kind == SavedRecordKind::custom || language == QuillaneLanguage::english) {
+                                    Language language, const std::string& id, const std::string& name) {
+    if (kind == SavedRecordKind::custom || language == Language::english) {
         return name;
     }
     for (const auto& row : rows) {

@@ -5,7 +5,7 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/Presets/SavedRecordKind.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -28,6 +28,6 @@ struct BuiltInColorRecordRow {
 // The name a preset or scene is shown by: its own name for custom records and in English; in
 // Korean the Korean name of the built-in row with its id (its own name when there is none).
 std::string builtInAwareDisplayName(std::span<const BuiltInColorRecordRow> rows, SavedRecordKind kind,
-                                    QuillaneLanguage language, const std::string& id, const std::string& name);
+                                    Language language, const std::string& id, const std::string& name);
 
 } // namespace ulvo

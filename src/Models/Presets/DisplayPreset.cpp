@@ -32,7 +32,7 @@ const std::vector<DisplayPreset>& DisplayPreset::builtIns() {
     return presets;
 }
 
-std::string DisplayPreset::displayName(QuillaneLanguage language) const {
+std::string DisplayPreset::displayName(Language language) const {
     return builtInAwareDisplayName(builtInPresetRows, kind, language, id, name);
 }
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/ColorAdjustment.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Presets/SavedRecordKind.h"
 #include "Models/RawValue.h"
 
@@ -35,7 +35,7 @@ struct DisplayPreset {
 
     // The name to show: a built-in preset of a known id has its own Korean name; everything
     // else, and every preset in English, shows `name`.
-    std::string displayName(QuillaneLanguage language) const;
+    std::string displayName(Language language) const;
 
     bool operator==(const DisplayPreset&) const = default;
 };

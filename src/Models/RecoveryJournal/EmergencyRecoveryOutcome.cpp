@@ -58,20 +58,19 @@ bool EmergencyRecoveryOutcome::didNothing() const {
     return restoredColorCount == 0 && builtInBrightnessRequestCount == 0 && ddcBrightnessRequestCount == 0;
 }
 
-QuillaneRecoveryJournalStatus EmergencyRecoveryOutcome::journalStatus() const {
+RecoveryJournalStatus EmergencyRecoveryOutcome::journalStatus() const {
     if (didNothing()) {
-        return QuillaneRecoveryJournalStatus::blocked;
+        return RecoveryJournalStatus::blocked;
     }
     if (!failures.empty() || !comparisonsEnded) {
-        return QuillaneRecoveryJournalStatus::partial;
+        return RecoveryJournalStatus::partial;
     }
-    return QuillaneRecoveryJournalStatus::applied;
+    return RecoveryJournalStatus::applied;
 }
 
-std::string EmergencyRecoveryOutcome::statusMessage(QuillaneLanguage language) const {
-    std::string text = language == QuillaneLanguage::english
-                           ? "Emergency recovery done: " + emergencyRecoveryEnglishWork(*this)
-                           : "비상 복구 완료: " + emergencyRecoveryKoreanWork(*this);
+std::string EmergencyRecoveryOutcome::statusMessage(Language language) const {
+    std::string text = language == Language::english ? "Emergency recovery done: " + emergencyRecoveryEnglishWork(*this)
+                                                     : "비상 복구 완료: " + emergencyRecoveryKoreanWork(*this);
     text += choosing(language, " · 자동 효과 꺼짐", " · Automatic effects off");
     if (!comparisonsEnded) {
         text += choosing(language, " · 임시 비교 복구 재시도 필요", " · Temporary comparison needs another try");
@@ -82,16 +81,16 @@ std::string EmergencyRecoveryOutcome::statusMessage(QuillaneLanguage language) c
     return text;
 }
 
-std::string EmergencyRecoveryOutcome::colorFailure(const std::string& label, QuillaneLanguage language) {
+std::string EmergencyRecoveryOutcome::colorFailure(const std::string& label, Language language) {
     return label + std::string(choosing(language, " 화면 색감 복구 실패", " screen color recovery failed"));
 }
 
-std::string EmergencyRecoveryOutcome::ddcRefusal(const std::string& label, QuillaneLanguage language) {
+std::string EmergencyRecoveryOutcome::ddcRefusal(const std::string& label, Language language) {
     return label + std::string(choosing(language, " 모니터 밝기 요청 보류", " monitor brightness request pending"));
 }
 
 std::string EmergencyRecoveryOutcome::ddcWriteFailure(const std::string& label, const std::string& localizedError,
-                                                      QuillaneLanguage language) {
+                                                      Language language) {
     return label +
            std::string(choosing(language, " 모니터 밝기 복구 실패: ", " monitor brightness recovery failed: ")) +
            localizedError;

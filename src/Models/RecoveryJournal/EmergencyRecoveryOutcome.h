@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
+#include "Models/Language.h"
+#include "Models/RecoveryJournal/RecoveryJournalStatus.h"
 
 namespace ulvo {
 
@@ -24,15 +24,14 @@ struct EmergencyRecoveryOutcome {
 
     // Nothing was restored and no brightness was requested.
     bool didNothing() const;
-    QuillaneRecoveryJournalStatus journalStatus() const;
-    std::string statusMessage(QuillaneLanguage language) const;
+    RecoveryJournalStatus journalStatus() const;
+    std::string statusMessage(Language language) const;
 
     // The failure texts of one display.
-    static std::string colorFailure(const std::string& label, QuillaneLanguage language);
-    static std::string ddcRefusal(const std::string& label, QuillaneLanguage language);
+    static std::string colorFailure(const std::string& label, Language language);
+    static std::string ddcRefusal(const std::string& label, Language language);
     // A monitor the recovery's brightness write did not reach (it failed or timed out later).
-    static std::string ddcWriteFailure(const std::string& label, const std::string& localizedError,
-                                       QuillaneLanguage language);
+    static std::string ddcWriteFailure(const std::string& label, const std::string& localizedError, Language language);
 };
 
 } // namespace ulvo

@@ -44,7 +44,7 @@ std::optional<ColorAdjustment> DisplayScene::adjustment(const std::string& displ
     return fallbackAdjustment;
 }
 
-std::string DisplayScene::displayName(QuillaneLanguage language) const {
+std::string DisplayScene::displayName(Language language) const {
     return builtInAwareDisplayName(builtInSceneRows, kind, language, id, name);
 }
 

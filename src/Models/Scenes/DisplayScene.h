@@ -12,7 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/ColorAdjustment.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Presets/SavedRecordKind.h"
 #include "Models/RawValue.h"
 #include "Models/Scenes/DisplaySceneHardwareAction.h"
@@ -45,7 +45,7 @@ struct DisplayScene {
 
     // The name to show: a built-in scene of a known id has its own Korean name; everything
     // else, and every scene in English, shows `name`.
-    std::string displayName(QuillaneLanguage language) const;
+    std::string displayName(Language language) const;
 
     bool operator==(const DisplayScene&) const = default;
 };

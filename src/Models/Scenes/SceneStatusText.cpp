@@ -47,7 +47,7 @@ std::string skippedAmbiguousScene(int count, const std::string& suffix, bool has
     return text;
 }
 
-std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome) {
+std::string groupColorMatchResult(const GroupColorMatchOutcome& outcome) {
     std::string text;
     if (!outcome.failedLabels.empty()) {
         text = std::string(outcome.syncedCount > 0 ? "일부 색감 동기화 실패: " : "색감 동기화 실패: ") +
@@ -64,9 +64,8 @@ std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome) {
     return text;
 }
 
-QuillaneRecoveryJournalStatus reachedScreensJournalStatus(bool anyFailed, int skippedAmbiguousCount) {
-    return anyFailed || skippedAmbiguousCount >= 1 ? QuillaneRecoveryJournalStatus::partial
-                                                   : QuillaneRecoveryJournalStatus::applied;
+RecoveryJournalStatus reachedScreensJournalStatus(bool anyFailed, int skippedAmbiguousCount) {
+    return anyFailed || skippedAmbiguousCount >= 1 ? RecoveryJournalStatus::partial : RecoveryJournalStatus::applied;
 }
 
 } // namespace ulvo::SceneStatusText

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
+#include "Models/RecoveryJournal/RecoveryJournalStatus.h"
 
 namespace ulvo {
 
@@ -37,7 +37,7 @@ std::string sceneResult(const SceneOutcome& outcome);
 // inserted before the hardware note (empty, or ": " and a group name).
 std::string skippedAmbiguousScene(int count, const std::string& suffix, bool hasHardwareActions);
 
-struct GroupColorSyncOutcome {
+struct GroupColorMatchOutcome {
     std::string groupName;
     // The selection's name key, e.g. "밝기·대비".
     std::string selectionName;
@@ -50,11 +50,11 @@ struct GroupColorSyncOutcome {
 // "색감 동기화됨: <group> · <selection> (<n>개 화면)", or the failure head (as for scenes: "일부"
 // only when some screen was written), followed by the
 // look-alike and saved-only notes that apply.
-std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome);
+std::string groupColorMatchResult(const GroupColorMatchOutcome& outcome);
 
 // How a change that reached at least one screen is journaled: `partial` when a screen failed or a
 // look-alike was left out, `applied` otherwise.
-QuillaneRecoveryJournalStatus reachedScreensJournalStatus(bool anyFailed, int skippedAmbiguousCount);
+RecoveryJournalStatus reachedScreensJournalStatus(bool anyFailed, int skippedAmbiguousCount);
 
 } // namespace SceneStatusText
 

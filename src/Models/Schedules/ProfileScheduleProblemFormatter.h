@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -11,7 +11,7 @@ namespace ProfileScheduleProblemFormatter {
 
 // The label for a number of schedules that need attention: "3개 확인 필요" in Korean,
 // "1 needs attention" / "3 need attention" in English. Chosen by language, not localized.
-std::string label(std::int64_t count, QuillaneLanguage language);
+std::string label(std::int64_t count, Language language);
 
 } // namespace ProfileScheduleProblemFormatter
 

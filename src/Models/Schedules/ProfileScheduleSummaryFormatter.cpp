@@ -14,14 +14,14 @@
 namespace ulvo::ProfileScheduleSummaryFormatter {
 namespace {
 
-const char* localeName(QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? "en_US" : "ko_KR";
+const char* localeName(Language language) {
+    return language == Language::english ? "en_US" : "ko_KR";
 }
 
 // The locale's pattern for the skeleton "j:mm"; empty when it cannot be made. Looked up once per
 // language, as the generator is costly to build.
-icu::UnicodeString hourMinutePattern(QuillaneLanguage language) {
-    const auto lookUp = [](QuillaneLanguage forLanguage) {
+icu::UnicodeString hourMinutePattern(Language language) {
+    const auto lookUp = [](Language forLanguage) {
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::DateTimePatternGenerator> generator(
             icu::DateTimePatternGenerator::createInstance(icu::Locale(localeName(forLanguage)), status));
@@ -31,9 +31,9 @@ icu::UnicodeString hourMinutePattern(QuillaneLanguage language) {
         auto pattern = generator->getBestPattern(icu::UnicodeString(u"j:mm"), status);
         return U_FAILURE(status) ? icu::UnicodeString() : pattern;
     };
-    static const icu::UnicodeString english = lookUp(QuillaneLanguage::english);
-    static const icu::UnicodeString korean = lookUp(QuillaneLanguage::korean);
-    return language == QuillaneLanguage::english ? english : korean;
+    static const icu::UnicodeString english = lookUp(Language::english);
+    static const icu::UnicodeString korean = lookUp(Language::korean);
+    return language == Language::english ? english : korean;
 }
 
 std::string replacingNoBreakSpaces(std::string text) {
@@ -45,7 +45,7 @@ std::string replacingNoBreakSpaces(std::string text) {
     return text;
 }
 
-std::optional<std::string> formattedTime(int hour, int minute, QuillaneLanguage language) {
+std::optional<std::string> formattedTime(int hour, int minute, Language language) {
     const auto pattern = hourMinutePattern(language);
     if (pattern.isEmpty()) {
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<std::string> formattedTime(int hour, int minute, QuillaneLanguage 
 
 } // namespace
 
-std::string timeText(std::int64_t hour, std::int64_t minute, QuillaneLanguage language) {
+std::string timeText(std::int64_t hour, std::int64_t minute, Language language) {
     const int clampedHour = static_cast<int>(std::clamp<std::int64_t>(hour, 0, 23));
     const int clampedMinute = static_cast<int>(std::clamp<std::int64_t>(minute, 0, 59));
     if (auto text = formattedTime(clampedHour, clampedMinute, language)) {
@@ -83,7 +83,7 @@ std::string timeText(std::int64_t hour, std::int64_t minute, QuillaneLanguage la
     return fallback;
 }
 
-std::string timePattern(QuillaneLanguage language) {
+std::string timePattern(Language language) {
     const auto pattern = hourMinutePattern(language);
     if (pattern.isEmpty()) {
         return "HH:mm";
@@ -93,11 +93,11 @@ std::string timePattern(QuillaneLanguage language) {
     return replacingNoBreakSpaces(std::move(text));
 }
 
-std::string timeLocaleName(QuillaneLanguage language) {
+std::string timeLocaleName(Language language) {
     return localeName(language);
 }
 
-std::string summary(const ProfileSchedule& schedule, const std::string& sceneName, QuillaneLanguage language,
+std::string summary(const ProfileSchedule& schedule, const std::string& sceneName, Language language,
                     const std::optional<std::string>& connectedDisplayName) {
     std::string text = sceneName + " \u00B7 ";
     if (const auto* daily = std::get_if<ProfileSchedule::Daily>(&schedule.trigger)) {

@@ -80,7 +80,7 @@ std::vector<DisplayScene> safeScenes(const std::vector<DisplayScene>& customScen
 }
 
 std::vector<ProfileSchedulePickerOption> sceneOptions(const std::vector<DisplayScene>& customScenes,
-                                                      QuillaneLanguage language) {
+                                                      Language language) {
     std::vector<ProfileSchedulePickerOption> options;
     std::set<std::string> seen;
     for (const auto* list : {&DisplayScene::builtIns(), &customScenes}) {
@@ -152,7 +152,7 @@ std::vector<std::string> sceneKeys(const std::vector<DisplayScene>& customScenes
     return keys;
 }
 
-std::string summary(const ProfileSchedule& schedule, const ProfileScheduleSceneState& state, QuillaneLanguage language,
+std::string summary(const ProfileSchedule& schedule, const ProfileScheduleSceneState& state, Language language,
                     const std::optional<std::string>& connectedDisplayName) {
     const std::string sceneName =
         state.scene ? state.scene->displayName(language) : localizedString(language, "삭제된 작업 모드");
@@ -175,13 +175,12 @@ bool switchEnabled(ProfileScheduleSceneStateKind kind, bool isEnabled) {
     return kind == ProfileScheduleSceneStateKind::runnable || isEnabled;
 }
 
-std::string toggleAccessibilityLabel(const std::string& name, QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? "Enable schedule " + name : name + " 일정 사용";
+std::string toggleAccessibilityLabel(const std::string& name, Language language) {
+    return language == Language::english ? "Enable schedule " + name : name + " 일정 사용";
 }
 
-std::string deleteAccessibilityLabel(const std::string& name, const std::string& summary, QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? "Delete schedule " + name + ", " + summary
-                                                 : name + " 일정 삭제, " + summary;
+std::string deleteAccessibilityLabel(const std::string& name, const std::string& summary, Language language) {
+    return language == Language::english ? "Delete schedule " + name + ", " + summary : name + " 일정 삭제, " + summary;
 }
 
 Counts counts(const std::vector<ProfileSchedule>& schedules, const std::vector<DisplayScene>& customScenes) {
@@ -197,10 +196,10 @@ Counts counts(const std::vector<ProfileSchedule>& schedules, const std::vector<D
     return result;
 }
 
-std::string disclosureTitle(std::int64_t activeCount, QuillaneLanguage language) {
+std::string disclosureTitle(std::int64_t activeCount, Language language) {
     const auto count = std::to_string(activeCount);
-    return language == QuillaneLanguage::english ? "Profile schedules & system triggers · " + count + " active"
-                                                 : "프로필 일정·시스템 트리거 · " + count + "개 켜짐";
+    return language == Language::english ? "Profile schedules & system triggers · " + count + " active"
+                                         : "프로필 일정·시스템 트리거 · " + count + "개 켜짐";
 }
 
 } // namespace ProfileScheduleEditor

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileSchedule.h"
 
@@ -76,8 +76,7 @@ ProfileScheduleSceneState sceneState(const ProfileSchedule& schedule, const std:
 std::vector<DisplayScene> safeScenes(const std::vector<DisplayScene>& customScenes);
 
 // The work-mode picker: one option per safe mode id (the first mode of an id names it).
-std::vector<ProfileSchedulePickerOption> sceneOptions(const std::vector<DisplayScene>& customScenes,
-                                                      QuillaneLanguage language);
+std::vector<ProfileSchedulePickerOption> sceneOptions(const std::vector<DisplayScene>& customScenes, Language language);
 // The display picker after its "화면 선택" placeholder (tag ""): one option per distinct identity,
 // named by the first display that has it. Two displays that cannot be told apart are one choice:
 // either would save the same identity.
@@ -102,14 +101,14 @@ void normalizeSelection(ProfileScheduleDraft& draft, const std::vector<DisplaySc
 std::vector<std::string> sceneKeys(const std::vector<DisplayScene>& customScenes);
 
 // The row's one-line summary: the mode's name ("삭제된 작업 모드" when missing) and the trigger.
-std::string summary(const ProfileSchedule& schedule, const ProfileScheduleSceneState& state, QuillaneLanguage language,
+std::string summary(const ProfileSchedule& schedule, const ProfileScheduleSceneState& state, Language language,
                     const std::optional<std::string>& connectedDisplayName);
 // The Korean warning of a schedule that will not run, or none for a runnable one.
 std::optional<std::string> problemText(ProfileScheduleSceneStateKind kind);
 // A schedule that cannot run may be switched off but not on again.
 bool switchEnabled(ProfileScheduleSceneStateKind kind, bool isEnabled);
-std::string toggleAccessibilityLabel(const std::string& name, QuillaneLanguage language);
-std::string deleteAccessibilityLabel(const std::string& name, const std::string& summary, QuillaneLanguage language);
+std::string toggleAccessibilityLabel(const std::string& name, Language language);
+std::string deleteAccessibilityLabel(const std::string& name, const std::string& summary, Language language);
 
 // The enabled schedules that will run and those that cannot; a disabled schedule counts in neither.
 struct Counts {
@@ -119,7 +118,7 @@ struct Counts {
 };
 Counts counts(const std::vector<ProfileSchedule>& schedules, const std::vector<DisplayScene>& customScenes);
 // "프로필 일정·시스템 트리거 · 2개 켜짐" / "Profile schedules & system triggers · 2 active".
-std::string disclosureTitle(std::int64_t activeCount, QuillaneLanguage language);
+std::string disclosureTitle(std::int64_t activeCount, Language language);
 
 } // namespace ProfileScheduleEditor
 

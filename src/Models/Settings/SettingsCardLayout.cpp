@@ -2,9 +2,9 @@
 
 namespace ulvo {
 
-SettingsCardLayout settingsCardLayout(QuillaneTextSize textSize) {
-    using Card = QuillaneFrequentSettingsCard;
-    if (textSize == QuillaneTextSize::veryLarge) {
+SettingsCardLayout settingsCardLayout(TextSize textSize) {
+    using Card = FrequentSettingsCard;
+    if (textSize == TextSize::veryLarge) {
         return SettingsCardLayout{
             .gridColumnCount = 1,
             .gridColumnMinimumWidth = 240,
@@ -19,12 +19,12 @@ SettingsCardLayout settingsCardLayout(QuillaneTextSize textSize) {
     };
 }
 
-double settingsWindowMinimumWidth(QuillaneTextSize textSize) {
+double settingsWindowMinimumWidth(TextSize textSize) {
     switch (textSize) {
-    case QuillaneTextSize::standard: return 780;
-    case QuillaneTextSize::large: return 820;
-    case QuillaneTextSize::extraLarge: return 880;
-    case QuillaneTextSize::veryLarge: return 960;
+    case TextSize::standard: return 780;
+    case TextSize::large: return 820;
+    case TextSize::extraLarge: return 880;
+    case TextSize::veryLarge: return 960;
     }
     return 780;
 }

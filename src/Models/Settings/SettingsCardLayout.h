@@ -3,18 +3,17 @@
 #include <array>
 #include <vector>
 
-#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/Preferences/TextSize.h"
 
 namespace ulvo {
 
 // The five cards of the settings window's everyday band, in the order the one-column layout shows
 // them. Titles and icons belong to the cards themselves.
-enum class QuillaneFrequentSettingsCard { appearance, behavior, automation, display, shortcuts };
+enum class FrequentSettingsCard { appearance, behavior, automation, display, shortcuts };
 
-inline constexpr std::array<QuillaneFrequentSettingsCard, 5> quillaneFrequentSettingsCardAllCases{
-    QuillaneFrequentSettingsCard::appearance, QuillaneFrequentSettingsCard::behavior,
-    QuillaneFrequentSettingsCard::automation, QuillaneFrequentSettingsCard::display,
-    QuillaneFrequentSettingsCard::shortcuts,
+inline constexpr std::array<FrequentSettingsCard, 5> quillaneFrequentSettingsCardAllCases{
+    FrequentSettingsCard::appearance, FrequentSettingsCard::behavior,  FrequentSettingsCard::automation,
+    FrequentSettingsCard::display,    FrequentSettingsCard::shortcuts,
 };
 
 // How the settings window arranges its cards at a text size. At the largest size every grid is one
@@ -27,14 +26,14 @@ struct SettingsCardLayout {
     // The narrowest a grid column may become, in points.
     double gridColumnMinimumWidth = 280;
     // The everyday band's columns, left to right, each listing its cards top to bottom.
-    std::vector<std::vector<QuillaneFrequentSettingsCard>> frequentColumns;
+    std::vector<std::vector<FrequentSettingsCard>> frequentColumns;
     bool operator==(const SettingsCardLayout&) const = default;
 };
 
-SettingsCardLayout settingsCardLayout(QuillaneTextSize textSize);
+SettingsCardLayout settingsCardLayout(TextSize textSize);
 
 // The narrowest the settings window and its sheets may be: 780, 820, 880 or 960 points.
-double settingsWindowMinimumWidth(QuillaneTextSize textSize);
+double settingsWindowMinimumWidth(TextSize textSize);
 
 // Spacing of the window's column, in points.
 inline constexpr double settingsColumnMaximumWidth = 960;

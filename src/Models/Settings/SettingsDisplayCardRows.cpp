@@ -20,7 +20,7 @@ SettingsDimmingFallbackRow SettingsDimmingFallbackRow::make(bool colorCorrection
 }
 
 SettingsProtectedLayoutBlock SettingsProtectedLayoutBlock::make(bool baselineSaved, std::int64_t driftCount,
-                                                                QuillaneLanguage language) {
+                                                                Language language) {
     SettingsProtectedLayoutBlock block;
     if (!baselineSaved) {
         block.descriptionKorean = "현재 화면 위치를 보호 기준으로 저장할 수 있습니다.";
@@ -38,7 +38,7 @@ SettingsProtectedLayoutBlock SettingsProtectedLayoutBlock::make(bool baselineSav
                                              : "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.";
     const auto count = std::to_string(driftCount < 0 ? 0 : driftCount);
     block.driftSummary =
-        language == QuillaneLanguage::english ? "Displays moved: " + count : "위치가 달라진 화면 " + count + "개";
+        language == Language::english ? "Displays moved: " + count : "위치가 달라진 화면 " + count + "개";
     return block;
 }
 

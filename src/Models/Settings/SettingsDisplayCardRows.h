@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Settings/SettingsInk.h"
 
 namespace ulvo {
@@ -36,7 +36,7 @@ struct SettingsProtectedLayoutBlock {
     std::string driftSummary;
     bool operator==(const SettingsProtectedLayoutBlock&) const = default;
 
-    static SettingsProtectedLayoutBlock make(bool baselineSaved, std::int64_t driftCount, QuillaneLanguage language);
+    static SettingsProtectedLayoutBlock make(bool baselineSaved, std::int64_t driftCount, Language language);
 };
 
 } // namespace ulvo

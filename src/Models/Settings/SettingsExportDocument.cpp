@@ -2,18 +2,18 @@
 
 #include <string_view>
 
-#include "Models/SettingsDocument/QuillaneSettingsDocument.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
+#include "Models/SettingsDocument/SettingsDocument.h"
+#include "Models/SettingsDocument/SettingsDocumentCoder.h"
 #include "Platform/AtomicFileWriter.h"
 
 namespace ulvo::SettingsExportDocument {
 
-JSONWriteResult documentText(const QuillanePreferences& preferences, Date now) {
-    return QuillaneSettingsDocumentCoder{}.encode(QuillaneSettingsDocument::exporting(preferences, now));
+JSONWriteResult documentText(const Preferences& preferences, Date now) {
+    return SettingsDocumentCoder{}.encode(SettingsDocument::exporting(preferences, now));
 }
 
-Outcome exportSettings(const QuillanePreferences& preferences, Date now, const std::filesystem::path& destination,
-                       platform::AtomicFileWriter& writer, QuillaneLanguage language) {
+Outcome exportSettings(const Preferences& preferences, Date now, const std::filesystem::path& destination,
+                       platform::AtomicFileWriter& writer, Language language) {
     const auto document = documentText(preferences, now);
     if (!document.succeeded()) {
         const std::string_view lead =

@@ -5,8 +5,8 @@
 
 #include "Foundation/Date.h"
 #include "Foundation/JSONWriter.h"
-#include "Models/Preferences/QuillanePreferences.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Preferences/Preferences.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -20,7 +20,7 @@ namespace SettingsExportDocument {
 
 // The settings document of `preferences` exported at `now` ("Ulvo", version 1), as the settings
 // document coder writes it, or why it cannot be written (then there is no text).
-JSONWriteResult documentText(const QuillanePreferences& preferences, Date now);
+JSONWriteResult documentText(const Preferences& preferences, Date now);
 
 struct Outcome {
     // True only when the writer stored the whole document.
@@ -34,8 +34,8 @@ struct Outcome {
 // Encodes the document and hands it to `writer` once. A document that cannot be encoded is never
 // handed to the writer, so no file is created; a writer failure leaves the destination as it was
 // (the writer's promise) and the status names the reason.
-Outcome exportSettings(const QuillanePreferences& preferences, Date now, const std::filesystem::path& destination,
-                       platform::AtomicFileWriter& writer, QuillaneLanguage language);
+Outcome exportSettings(const Preferences& preferences, Date now, const std::filesystem::path& destination,
+                       platform::AtomicFileWriter& writer, Language language);
 
 } // namespace SettingsExportDocument
 } // namespace ulvo

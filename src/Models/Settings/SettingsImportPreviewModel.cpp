@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "Models/ChangePlans/QuillaneChangePlanBuilder.h"
+#include "Models/ChangePlans/ChangePlanBuilder.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Models/SettingsImport/SettingsTransition.h"
 #include "Models/UnicodeText.h"
 
 namespace ulvo {
 
-SettingsImportPreviewModel::SettingsImportPreviewModel(QuillaneSettingsImportDraft draft,
+SettingsImportPreviewModel::SettingsImportPreviewModel(SettingsImportDraft draft,
                                                        std::vector<DisplaySnapshot> visibleDisplays,
                                                        std::map<std::string, std::string> displayAliasesByKey,
-                                                       QuillaneLocalHotKeyImportState localHotKeyState)
+                                                       LocalHotKeyImportState localHotKeyState)
     : draft_(std::move(draft)), visibleDisplays_(std::move(visibleDisplays)), aliases_(std::move(displayAliasesByKey)),
       localHotKeyState_(std::move(localHotKeyState)) {
-    for (const auto& mapping : QuillaneSettingsImportDisplayMapping::defaultMappings(draft_, visibleDisplays_)) {
+    for (const auto& mapping : SettingsImportDisplayMapping::defaultMappings(draft_, visibleDisplays_)) {
         targetByImportedIdentity_[mapping.importedDisplayIdentityRawValue] =
             mapping.targetDisplayIdentityRawValue.value_or(std::string(settingsImportSkipTarget));
     }
@@ -34,17 +34,16 @@ void SettingsImportPreviewModel::setTarget(const std::string& importedIdentityRa
     targetByImportedIdentity_[importedIdentityRawValue] = std::move(choice);
 }
 
-std::vector<SettingsImportVisibleTarget> SettingsImportPreviewModel::visibleImportTargets(
-    QuillaneLanguage language) const {
+std::vector<SettingsImportVisibleTarget> SettingsImportPreviewModel::visibleImportTargets(Language language) const {
     return SettingsImportVisibleTargets::visibleImportTargets(visibleDisplays_, aliases_, language);
 }
 
-std::vector<QuillaneSettingsImportDisplayMapping> SettingsImportPreviewModel::confirmedMappings() const {
+std::vector<SettingsImportDisplayMapping> SettingsImportPreviewModel::confirmedMappings() const {
     // Alias keys do not depend on the language; any language gives the same targets.
-    const auto targets = visibleImportTargets(QuillaneLanguage::korean);
-    std::vector<QuillaneSettingsImportDisplayMapping> mappings;
+    const auto targets = visibleImportTargets(Language::korean);
+    std::vector<SettingsImportDisplayMapping> mappings;
     for (const auto& state : draft_.importedDisplayStates) {
-        QuillaneSettingsImportDisplayMapping mapping;
+        SettingsImportDisplayMapping mapping;
         mapping.importedDisplayIdentityRawValue = state.identityRawValue;
         if (auto choice = target(state.identityRawValue); choice != settingsImportSkipTarget) {
             mapping.targetDisplayIdentityRawValue = choice;
@@ -61,7 +60,7 @@ std::vector<QuillaneSettingsImportDisplayMapping> SettingsImportPreviewModel::co
 }
 
 std::vector<std::string> SettingsImportPreviewModel::duplicateTargetIdentityRawValues() const {
-    return QuillaneSettingsTransition::duplicateImportTargetIdentityRawValues(confirmedMappings());
+    return SettingsTransition::duplicateImportTargetIdentityRawValues(confirmedMappings());
 }
 
 bool SettingsImportPreviewModel::isDuplicateRow(std::string_view importedIdentityRawValue) const {
@@ -93,20 +92,20 @@ std::size_t SettingsImportPreviewModel::lookAlikeIdentityCount() const {
 }
 
 bool SettingsImportPreviewModel::canConfirm() const {
-    if (mode_ == QuillaneSettingsImportMode::globalOnly) return true;
+    if (mode_ == SettingsImportMode::globalOnly) return true;
     if (!duplicateTargetIdentityRawValues().empty()) return false;
     return invalidSelectedTargetIdentityRawValues().empty();
 }
 
 SettingsImportConfirmArguments SettingsImportPreviewModel::confirmArguments() const {
     return {mode_, confirmedMappings(),
-            mode_ == QuillaneSettingsImportMode::fullWithDisplayMapping && switchSelectionToMappedDisplay_};
+            mode_ == SettingsImportMode::fullWithDisplayMapping && switchSelectionToMappedDisplay_};
 }
 
-QuillaneChangePlan SettingsImportPreviewModel::changePlan() const {
+DisplayChangePlan SettingsImportPreviewModel::changePlan() const {
     const auto arguments = confirmArguments();
-    return QuillaneChangePlanBuilder::settingsImportPlan(draft_, arguments.mode, arguments.mappings,
-                                                         arguments.switchSelectionToMappedDisplay, localHotKeyState_);
+    return ChangePlanBuilder::settingsImportPlan(draft_, arguments.mode, arguments.mappings,
+                                                 arguments.switchSelectionToMappedDisplay, localHotKeyState_);
 }
 
 } // namespace ulvo

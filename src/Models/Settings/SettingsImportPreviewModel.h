@@ -7,22 +7,22 @@
 #include <string_view>
 #include <vector>
 
-#include "Models/ChangePlans/QuillaneChangePlan.h"
+#include "Models/ChangePlans/DisplayChangePlan.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Settings/SettingsImportVisibleTarget.h"
-#include "Models/SettingsImport/QuillaneLocalHotKeyImportState.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
-#include "Models/SettingsImport/QuillaneSettingsImportMode.h"
+#include "Models/SettingsImport/LocalHotKeyImportState.h"
+#include "Models/SettingsImport/SettingsImportDisplayMapping.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
+#include "Models/SettingsImport/SettingsImportMode.h"
 
 namespace ulvo {
 
 // What confirming the import preview hands back to the settings window.
 struct SettingsImportConfirmArguments {
-    QuillaneSettingsImportMode mode = QuillaneSettingsImportMode::fullWithDisplayMapping;
+    SettingsImportMode mode = SettingsImportMode::fullWithDisplayMapping;
     // One mapping per imported display state, skipped ones included, in the draft's order.
-    std::vector<QuillaneSettingsImportDisplayMapping> mappings;
+    std::vector<SettingsImportDisplayMapping> mappings;
     // Always false in the mode globalOnly, whatever the switch shows.
     bool switchSelectionToMappedDisplay = false;
 
@@ -40,19 +40,19 @@ class SettingsImportPreviewModel {
 public:
     // Starts in the mode fullWithDisplayMapping with the selection switch off and each imported
     // display on the target its default mapping proposes, or skipped.
-    SettingsImportPreviewModel(QuillaneSettingsImportDraft draft, std::vector<DisplaySnapshot> visibleDisplays,
+    SettingsImportPreviewModel(SettingsImportDraft draft, std::vector<DisplaySnapshot> visibleDisplays,
                                std::map<std::string, std::string> displayAliasesByKey,
-                               QuillaneLocalHotKeyImportState localHotKeyState);
+                               LocalHotKeyImportState localHotKeyState);
 
-    const QuillaneSettingsImportDraft& draft() const { return draft_; }
+    const SettingsImportDraft& draft() const { return draft_; }
     const std::vector<DisplaySnapshot>& visibleDisplays() const { return visibleDisplays_; }
-    const QuillaneLocalHotKeyImportState& localHotKeyState() const { return localHotKeyState_; }
+    const LocalHotKeyImportState& localHotKeyState() const { return localHotKeyState_; }
     void setVisibleDisplays(std::vector<DisplaySnapshot> displays) { visibleDisplays_ = std::move(displays); }
     void setDisplayAliasesByKey(std::map<std::string, std::string> aliases) { aliases_ = std::move(aliases); }
-    void setLocalHotKeyState(QuillaneLocalHotKeyImportState state) { localHotKeyState_ = std::move(state); }
+    void setLocalHotKeyState(LocalHotKeyImportState state) { localHotKeyState_ = std::move(state); }
 
-    QuillaneSettingsImportMode mode() const { return mode_; }
-    void setMode(QuillaneSettingsImportMode mode) { mode_ = mode; }
+    SettingsImportMode mode() const { return mode_; }
+    void setMode(SettingsImportMode mode) { mode_ = mode; }
     bool switchSelectionToMappedDisplay() const { return switchSelectionToMappedDisplay_; }
     // Ignored while the file names no selected display (the switch cannot be turned on then).
     void setSwitchSelectionToMappedDisplay(bool on);
@@ -64,9 +64,9 @@ public:
     void setTarget(const std::string& importedIdentityRawValue, std::string choice);
     const std::map<std::string, std::string>& targetByImportedIdentity() const { return targetByImportedIdentity_; }
 
-    std::vector<SettingsImportVisibleTarget> visibleImportTargets(QuillaneLanguage language) const;
+    std::vector<SettingsImportVisibleTarget> visibleImportTargets(Language language) const;
     // One mapping per imported display state in the draft's order; the skip value is no target.
-    std::vector<QuillaneSettingsImportDisplayMapping> confirmedMappings() const;
+    std::vector<SettingsImportDisplayMapping> confirmedMappings() const;
     // Targets that two or more rows chose, ascending.
     std::vector<std::string> duplicateTargetIdentityRawValues() const;
     bool isDuplicateRow(std::string_view importedIdentityRawValue) const;
@@ -80,14 +80,14 @@ public:
     bool canConfirm() const;
     SettingsImportConfirmArguments confirmArguments() const;
     // The plan "settings-import" for the current choices.
-    QuillaneChangePlan changePlan() const;
+    DisplayChangePlan changePlan() const;
 
 private:
-    QuillaneSettingsImportDraft draft_;
+    SettingsImportDraft draft_;
     std::vector<DisplaySnapshot> visibleDisplays_;
     std::map<std::string, std::string> aliases_;
-    QuillaneLocalHotKeyImportState localHotKeyState_;
-    QuillaneSettingsImportMode mode_ = QuillaneSettingsImportMode::fullWithDisplayMapping;
+    LocalHotKeyImportState localHotKeyState_;
+    SettingsImportMode mode_ = SettingsImportMode::fullWithDisplayMapping;
     std::map<std::string, std::string> targetByImportedIdentity_;
     bool switchSelectionToMappedDisplay_ = false;
 };

@@ -5,25 +5,25 @@
 namespace ulvo::SettingsImportPreviewTexts {
 namespace {
 
-bool previewTextInEnglish(QuillaneLanguage language) {
-    return language == QuillaneLanguage::english;
+bool previewTextInEnglish(Language language) {
+    return language == Language::english;
 }
 
 std::string previewNumber(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::string previewSwitchWord(bool on, QuillaneLanguage language) {
+std::string previewSwitchWord(bool on, Language language) {
     return localizedString(language, on ? "켜짐" : "꺼짐");
 }
 
 } // namespace
 
-std::string countLabel(std::int64_t count, QuillaneLanguage language) {
+std::string countLabel(std::int64_t count, Language language) {
     return previewTextInEnglish(language) ? previewNumber(count) : previewNumber(count) + "개";
 }
 
-std::string presetAndModeDetail(const QuillaneSettingsImportSummary& summary, QuillaneLanguage language) {
+std::string presetAndModeDetail(const SettingsImportSummary& summary, Language language) {
     if (previewTextInEnglish(language)) {
         return previewNumber(summary.customPresetCount) + " presets · " + previewNumber(summary.customSceneCount) +
                " work modes · " + previewNumber(summary.customDisplayGroupCount) + " display groups · " +
@@ -35,7 +35,7 @@ std::string presetAndModeDetail(const QuillaneSettingsImportSummary& summary, Qu
            previewNumber(summary.customSetupPresetCount) + "개";
 }
 
-std::string displaySettingsDetail(const QuillaneSettingsImportSummary& summary, QuillaneLanguage language) {
+std::string displaySettingsDetail(const SettingsImportSummary& summary, Language language) {
     if (previewTextInEnglish(language)) {
         return previewNumber(summary.displayAdjustmentCount) + " color values · " +
                previewNumber(summary.brightnessSyncCalibrationCount) + " brightness calibrations · " +
@@ -48,7 +48,7 @@ std::string displaySettingsDetail(const QuillaneSettingsImportSummary& summary, 
            previewNumber(summary.advancedColorAdjustmentCount) + "개는 이 컴퓨터 설정 유지";
 }
 
-std::string hotKeyDetail(const QuillaneSettingsImportSummary& summary, QuillaneLanguage language) {
+std::string hotKeyDetail(const SettingsImportSummary& summary, Language language) {
     if (previewTextInEnglish(language)) {
         return previewNumber(summary.sceneHotKeyBindingCount) + " work-mode bindings · " +
                previewNumber(summary.brightnessHotKeyBindingCount) +
@@ -58,7 +58,7 @@ std::string hotKeyDetail(const QuillaneSettingsImportSummary& summary, QuillaneL
            previewNumber(summary.brightnessHotKeyBindingCount) + "개 · 켜짐 상태는 이 컴퓨터 설정 유지";
 }
 
-std::string automationSafetyDetail(const QuillaneSettingsImportSummary& summary, QuillaneLanguage language) {
+std::string automationSafetyDetail(const SettingsImportSummary& summary, Language language) {
     if (previewTextInEnglish(language)) {
         return previewNumber(summary.profileScheduleCount) + " profile schedules (" +
                previewNumber(summary.enabledProfileScheduleCount) +
@@ -71,19 +71,18 @@ std::string automationSafetyDetail(const QuillaneSettingsImportSummary& summary,
            "컴퓨터 설정 유지";
 }
 
-std::string appSettingsDetail(const QuillaneSettingsImportSummary& summary, QuillaneAppearance appearance,
-                              QuillaneLanguage language) {
-    const auto autoApply = previewSwitchWord(summary.switches.isOn(&QuillanePreferences::autoApplyEnabled), language);
+std::string appSettingsDetail(const SettingsImportSummary& summary, Appearance appearance, Language language) {
+    const auto autoApply = previewSwitchWord(summary.switches.isOn(&Preferences::autoApplyEnabled), language);
     const auto correction =
-        previewSwitchWord(summary.switches.isOn(&QuillanePreferences::softwareColorCorrectionEnabled), language);
-    const auto appearanceWord = localizedString(language, labelText(appearance, QuillaneLanguage::korean));
+        previewSwitchWord(summary.switches.isOn(&Preferences::softwareColorCorrectionEnabled), language);
+    const auto appearanceWord = localizedString(language, labelText(appearance, Language::korean));
     if (previewTextInEnglish(language)) {
         return "Auto-apply " + autoApply + " · color correction " + correction + " · appearance " + appearanceWord;
     }
     return "자동 적용 " + autoApply + " · 조정한 색감 적용 " + correction + " · 화면 모드 " + appearanceWord;
 }
 
-std::string displayStateText(const QuillaneSettingsImportDisplayState& state, QuillaneLanguage language) {
+std::string displayStateText(const SettingsImportDisplayState& state, Language language) {
     const auto labels = state.displayStateLabels();
     if (labels.empty()) return localizedString(language, "화면별 설정");
     std::string joined;
@@ -94,11 +93,11 @@ std::string displayStateText(const QuillaneSettingsImportDisplayState& state, Qu
     return localizedString(language, joined);
 }
 
-std::string mappedCountText(std::int64_t count, QuillaneLanguage language) {
+std::string mappedCountText(std::int64_t count, Language language) {
     return previewNumber(count) + (previewTextInEnglish(language) ? " mapped" : "개 연결됨");
 }
 
-std::string lookAlikeNoticeText(std::size_t identityCount, QuillaneLanguage language) {
+std::string lookAlikeNoticeText(std::size_t identityCount, Language language) {
     const auto count = previewNumber(static_cast<std::int64_t>(identityCount));
     if (previewTextInEnglish(language)) {
         return count + " identical-looking monitors are unavailable as targets. Verify them visually before mapping.";
@@ -106,58 +105,56 @@ std::string lookAlikeNoticeText(std::size_t identityCount, QuillaneLanguage lang
     return "같아 보이는 모니터 " + count + "개는 대상에서 제외했습니다. 먼저 화면을 눈으로 구분해주세요.";
 }
 
-std::string changePlanHeaderCount(std::size_t count, QuillaneLanguage language) {
+std::string changePlanHeaderCount(std::size_t count, Language language) {
     return previewNumber(static_cast<std::int64_t>(count)) + (previewTextInEnglish(language) ? " items" : "개 항목");
 }
 
-std::string changePlanDetailsDisclosureTitle(std::size_t count, QuillaneLanguage language) {
+std::string changePlanDetailsDisclosureTitle(std::size_t count, Language language) {
     const auto number = previewNumber(static_cast<std::int64_t>(count));
     return previewTextInEnglish(language) ? "View " + number + " changes" : "변경 내역 " + number + "건 보기";
 }
 
-std::string changePlanTargetLine(std::string_view targetLabel, QuillaneLanguage language) {
+std::string changePlanTargetLine(std::string_view targetLabel, Language language) {
     return std::string(choosing(language, "대상: ", "Target: ")) + localizedString(language, targetLabel);
 }
 
-ChangePlanBadge controlPathBadge(QuillaneChangePlanControlPath path) {
+ChangePlanBadge controlPathBadge(ChangePlanControlPath path) {
     constexpr std::string_view symbol = "slider.horizontal.3";
     switch (path) {
-    case QuillaneChangePlanControlPath::settings: return {"저장 설정", symbol};
-    case QuillaneChangePlanControlPath::software: return {"화면 색감", symbol};
-    case QuillaneChangePlanControlPath::nativeBrightness: return {"시스템 백라이트", symbol};
-    case QuillaneChangePlanControlPath::ddc: return {"모니터 자체 설정", symbol};
-    case QuillaneChangePlanControlPath::colorProfile: return {"색상 기준", symbol};
-    case QuillaneChangePlanControlPath::displayMode: return {"해상도/주사율", symbol};
+    case ChangePlanControlPath::settings: return {"저장 설정", symbol};
+    case ChangePlanControlPath::software: return {"화면 색감", symbol};
+    case ChangePlanControlPath::nativeBrightness: return {"시스템 백라이트", symbol};
+    case ChangePlanControlPath::ddc: return {"모니터 자체 설정", symbol};
+    case ChangePlanControlPath::colorProfile: return {"색상 기준", symbol};
+    case ChangePlanControlPath::displayMode: return {"해상도/주사율", symbol};
     }
     return {"저장 설정", symbol};
 }
 
-ChangePlanBadge sideEffectBadge(QuillaneChangePlanSideEffectPolicy policy) {
+ChangePlanBadge sideEffectBadge(ChangePlanSideEffectPolicy policy) {
     constexpr std::string_view symbol = "hand.tap";
     switch (policy) {
-    case QuillaneChangePlanSideEffectPolicy::previewOnly: return {"미리보기만", symbol};
-    case QuillaneChangePlanSideEffectPolicy::requiresConfirmation: return {"확인 후 적용", symbol};
-    case QuillaneChangePlanSideEffectPolicy::executesImmediately: return {"즉시 적용", symbol};
+    case ChangePlanSideEffectPolicy::previewOnly: return {"미리보기만", symbol};
+    case ChangePlanSideEffectPolicy::requiresConfirmation: return {"확인 후 적용", symbol};
+    case ChangePlanSideEffectPolicy::executesImmediately: return {"즉시 적용", symbol};
     }
     return {"확인 후 적용", symbol};
 }
 
-ChangePlanBadge riskBadge(QuillaneChangePlanRisk risk) {
+ChangePlanBadge riskBadge(ChangePlanRisk risk) {
     switch (risk) {
-    case QuillaneChangePlanRisk::safe: return {"안전", "checkmark.shield"};
-    case QuillaneChangePlanRisk::reversible: return {"되돌릴 수 있음", "arrow.uturn.backward.circle"};
-    case QuillaneChangePlanRisk::hardwarePersistent:
-        return {"모니터에 남는 변경", "display.trianglebadge.exclamationmark"};
-    case QuillaneChangePlanRisk::screenLossRisk: return {"화면을 잃을 수 있음", "eye.slash"};
+    case ChangePlanRisk::safe: return {"안전", "checkmark.shield"};
+    case ChangePlanRisk::reversible: return {"되돌릴 수 있음", "arrow.uturn.backward.circle"};
+    case ChangePlanRisk::hardwarePersistent: return {"모니터에 남는 변경", "display.trianglebadge.exclamationmark"};
+    case ChangePlanRisk::screenLossRisk: return {"화면을 잃을 수 있음", "eye.slash"};
     }
     return {"화면을 잃을 수 있음", "eye.slash"};
 }
 
-QuillaneLocalHotKeyImportState localHotKeyState(bool sceneHotKeysEnabled, bool emergencyRecoveryHotKeyEnabled,
-                                                const HotKeyCombination& emergencyRecoveryHotKeyCombination,
-                                                bool brightnessHotKeysEnabled, BrightnessHotKeyScope scope,
-                                                QuillaneLanguage language) {
-    QuillaneLocalHotKeyImportState state;
+LocalHotKeyImportState localHotKeyState(bool sceneHotKeysEnabled, bool emergencyRecoveryHotKeyEnabled,
+                                        const HotKeyCombination& emergencyRecoveryHotKeyCombination,
+                                        bool brightnessHotKeysEnabled, BrightnessHotKeyScope scope, Language language) {
+    LocalHotKeyImportState state;
     state.sceneHotKeysEnabled = sceneHotKeysEnabled;
     state.emergencyRecoveryHotKeyEnabled = emergencyRecoveryHotKeyEnabled;
     state.emergencyRecoveryHotKeyLabel = emergencyRecoveryHotKeyCombination.displayLabel();

@@ -16,14 +16,14 @@ std::string_view pickerConfidenceText(DisplayIdentityConfidence confidence) {
     return "고유번호 구분 불가";
 }
 
-std::string pickerBaseName(const std::string& name, QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? name : koreanDisplayBaseName(name);
+std::string pickerBaseName(const std::string& name, Language language) {
+    return language == Language::english ? name : koreanDisplayBaseName(name);
 }
 
 } // namespace
 
 std::string pickerLabel(const DisplayIdentityDescriptor& descriptor,
-                        const std::vector<DisplaySnapshot>& visibleDisplays, QuillaneLanguage language) {
+                        const std::vector<DisplaySnapshot>& visibleDisplays, Language language) {
     std::string base;
     if (descriptor.alias && !descriptor.alias->empty()) {
         base = *descriptor.alias;
@@ -41,7 +41,7 @@ std::string pickerLabel(const DisplayIdentityDescriptor& descriptor,
 
 std::vector<SettingsImportVisibleTarget> visibleImportTargets(const std::vector<DisplaySnapshot>& visibleDisplays,
                                                               const std::map<std::string, std::string>& aliasesByKey,
-                                                              QuillaneLanguage language) {
+                                                              Language language) {
     std::vector<SettingsImportVisibleTarget> targets;
     for (const auto& descriptor : DisplayIdentityDescriptorBuilder::descriptors(visibleDisplays, aliasesByKey)) {
         if (descriptor.confidence == DisplayIdentityConfidence::ambiguous) continue;

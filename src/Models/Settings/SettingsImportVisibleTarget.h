@@ -8,7 +8,7 @@
 
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -35,14 +35,14 @@ namespace SettingsImportVisibleTargets {
 // whose identity another connected display shares: look-alike monitors are never offered.
 std::vector<SettingsImportVisibleTarget> visibleImportTargets(const std::vector<DisplaySnapshot>& visibleDisplays,
                                                               const std::map<std::string, std::string>& aliasesByKey,
-                                                              QuillaneLanguage language);
+                                                              Language language);
 
 // The base name (the alias; else the connected display's name, with what tells it apart from another
 // connected display of that name; else the descriptor's name; the platform's fallback names in
 // Korean unless the language is English), " · " and the
 // localized confidence ("고유번호 확인됨", "고유번호 없음", "고유번호 구분 불가").
 std::string pickerLabel(const DisplayIdentityDescriptor& descriptor,
-                        const std::vector<DisplaySnapshot>& visibleDisplays, QuillaneLanguage language);
+                        const std::vector<DisplaySnapshot>& visibleDisplays, Language language);
 
 // The alias key of the first target with this identity; nothing when none has it.
 std::optional<std::string> aliasKeyForVisibleTarget(const std::vector<SettingsImportVisibleTarget>& targets,

@@ -2,14 +2,14 @@
 
 namespace ulvo {
 
-QuillaneThemeToken settingsInkToken(SettingsInk ink) {
+ThemeToken settingsInkToken(SettingsInk ink) {
     switch (ink) {
-    case SettingsInk::accent: return QuillaneThemeToken::accentText;
-    case SettingsInk::muted: return QuillaneThemeToken::textMuted;
-    case SettingsInk::caution: return QuillaneThemeToken::warning;
-    case SettingsInk::danger: return QuillaneThemeToken::destructive;
+    case SettingsInk::accent: return ThemeToken::accentText;
+    case SettingsInk::muted: return ThemeToken::textMuted;
+    case SettingsInk::caution: return ThemeToken::warning;
+    case SettingsInk::danger: return ThemeToken::destructive;
     }
-    return QuillaneThemeToken::textMuted;
+    return ThemeToken::textMuted;
 }
 
 SettingsInk settingsEnabledInk(bool enabled) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/Theme/ThemeTokens.h"
 
 namespace ulvo {
 
@@ -8,7 +8,7 @@ namespace ulvo {
 // theme, so the monochrome theme tells states apart by text where accent and caution share an ink.
 enum class SettingsInk { accent, muted, caution, danger };
 
-QuillaneThemeToken settingsInkToken(SettingsInk ink);
+ThemeToken settingsInkToken(SettingsInk ink);
 
 // `accent` for a setting that is on, `muted` for one that is off.
 SettingsInk settingsEnabledInk(bool enabled);

@@ -2,8 +2,8 @@
 
 namespace ulvo {
 
-SettingsLaunchAtLoginRow SettingsLaunchAtLoginRow::make(const QuillaneLaunchAtLoginStatus& status) {
-    using Case = QuillaneLaunchAtLoginStatus::Case;
+SettingsLaunchAtLoginRow SettingsLaunchAtLoginRow::make(const LaunchAtLoginStatus& status) {
+    using Case = LaunchAtLoginStatus::Case;
     switch (status.kind) {
     case Case::enabled: return {true, "켜짐 · 다음 로그인부터 자동으로 열림", SettingsInk::accent};
     case Case::disabled: return {false, "꺼짐 · 로그인해도 자동으로 열리지 않음", SettingsInk::muted};

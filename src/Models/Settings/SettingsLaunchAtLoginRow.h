@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Models/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+#include "Models/LaunchAtLogin/LaunchAtLoginStatus.h"
 #include "Models/Settings/SettingsInk.h"
 
 namespace ulvo {
@@ -17,7 +17,7 @@ struct SettingsLaunchAtLoginRow {
     SettingsInk ink = SettingsInk::muted;
     bool operator==(const SettingsLaunchAtLoginRow&) const = default;
 
-    static SettingsLaunchAtLoginRow make(const QuillaneLaunchAtLoginStatus& status);
+    static SettingsLaunchAtLoginRow make(const LaunchAtLoginStatus& status);
 };
 
 } // namespace ulvo

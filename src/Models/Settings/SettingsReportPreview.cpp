@@ -7,38 +7,38 @@
 namespace ulvo::SettingsReportPreview {
 namespace {
 
-bool isBasicReport(QuillaneDiagnosticPrivacyMode mode) {
-    return mode == QuillaneDiagnosticPrivacyMode::privacyPreserving;
+bool isBasicReport(DiagnosticPrivacyMode mode) {
+    return mode == DiagnosticPrivacyMode::privacyPreserving;
 }
 
-double reportSheetHeightCap(QuillaneTextSize textSize) {
+double reportSheetHeightCap(TextSize textSize) {
     switch (textSize) {
-    case QuillaneTextSize::standard: return 600;
-    case QuillaneTextSize::large: return 660;
-    case QuillaneTextSize::extraLarge: return 740;
-    case QuillaneTextSize::veryLarge: return 820;
+    case TextSize::standard: return 600;
+    case TextSize::large: return 660;
+    case TextSize::extraLarge: return 740;
+    case TextSize::veryLarge: return 820;
     }
     return 600;
 }
 
 } // namespace
 
-std::string_view sheetTitle(SettingsReportKind kind, QuillaneDiagnosticPrivacyMode mode) {
+std::string_view sheetTitle(SettingsReportKind kind, DiagnosticPrivacyMode mode) {
     if (kind == SettingsReportKind::diagnosticReport) {
         return isBasicReport(mode) ? "개인정보 보호 진단 리포트" : "하드웨어 상세 진단 리포트";
     }
     return isBasicReport(mode) ? "모니터 호환성 표" : "상세 모니터 호환성 표";
 }
 
-std::string_view diagnosticDescription(QuillaneDiagnosticPrivacyMode mode) {
+std::string_view diagnosticDescription(DiagnosticPrivacyMode mode) {
     return isBasicReport(mode) ? "GitHub 이슈나 이메일 지원에 붙여 넣을 수 있는 기본 정보입니다. 모니터 "
                                  "모델·해상도·DDC 원시값은 포함하지 않습니다."
                                : "지원 담당자가 요청했을 때만 공유하세요. 모니터 모델·해상도·DDC 상태를 포함하지만 "
                                  "고유번호와 프로파일 파일 위치는 가려져 있습니다.";
 }
 
-std::array<std::string_view, 3> compatibilityMatrixNotices(QuillaneLanguage language) {
-    if (language == QuillaneLanguage::english) {
+std::array<std::string_view, 3> compatibilityMatrixNotices(Language language) {
+    if (language == Language::english) {
         return {"Built from checks you already ran in this app. Generating this table does not probe monitors or "
                 "write any DDC/CI value.",
                 "A screen without its own serial number, or one that currently looks identical to another screen, "
@@ -71,8 +71,8 @@ std::string_view defaultFileName(SettingsReportKind kind) {
                                                         : "Ulvo-DDC-Compatibility-Matrix.json";
 }
 
-Preparation prepare(SettingsReportKind kind, QuillaneDiagnosticPrivacyMode mode, const JSONWriteResult& encoded,
-                    QuillaneLanguage language) {
+Preparation prepare(SettingsReportKind kind, DiagnosticPrivacyMode mode, const JSONWriteResult& encoded,
+                    Language language) {
     if (!encoded.succeeded()) {
         const std::string_view lead =
             kind == SettingsReportKind::diagnosticReport
@@ -91,7 +91,7 @@ Preparation prepare(SettingsReportKind kind, QuillaneDiagnosticPrivacyMode mode,
 }
 
 std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard,
-                 QuillaneLanguage language) {
+                 Language language) {
     const bool diagnostic = kind == SettingsReportKind::diagnosticReport;
     if (!writeClipboard(text)) {
         return std::string(diagnostic ? choosing(language, "진단 리포트를 클립보드에 복사하지 못했습니다",
@@ -103,7 +103,7 @@ std::string copy(SettingsReportKind kind, const std::string& text, const Clipboa
 }
 
 std::string save(SettingsReportKind kind, const std::string& data, const std::filesystem::path& destination,
-                 platform::AtomicFileWriter& writer, QuillaneLanguage language) {
+                 platform::AtomicFileWriter& writer, Language language) {
     const bool diagnostic = kind == SettingsReportKind::diagnosticReport;
     if (const auto failure = writer.writeAtomically(destination, data)) {
         const std::string_view lead =
@@ -116,19 +116,19 @@ std::string save(SettingsReportKind kind, const std::string& data, const std::fi
     return localizedString(language, diagnostic ? "진단 리포트 저장 완료" : "모니터 호환성 표 저장 완료");
 }
 
-double minimumSheetHeight(QuillaneTextSize textSize, std::optional<double> mainScreenVisibleHeight) {
+double minimumSheetHeight(TextSize textSize, std::optional<double> mainScreenVisibleHeight) {
     const double cap = reportSheetHeightCap(textSize);
     const double available = mainScreenVisibleHeight.value_or(cap) - 120;
     if (available < 540) return 520;
     return std::max(520.0, 0.82 * std::min(available, cap));
 }
 
-double minimumSheetWidth(QuillaneTextSize textSize) {
+double minimumSheetWidth(TextSize textSize) {
     switch (textSize) {
-    case QuillaneTextSize::standard: return 780;
-    case QuillaneTextSize::large: return 820;
-    case QuillaneTextSize::extraLarge: return 880;
-    case QuillaneTextSize::veryLarge: return 960;
+    case TextSize::standard: return 780;
+    case TextSize::large: return 820;
+    case TextSize::extraLarge: return 880;
+    case TextSize::veryLarge: return 960;
     }
     return 780;
 }

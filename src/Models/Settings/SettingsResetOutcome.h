@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -18,9 +18,9 @@ inline constexpr const char* resetNotDoneKorean =
     "전체 초기화를 하지 못했습니다. 비교 중인 화면을 원래대로 돌려놓지 못해 아무 설정도 바꾸지 않았습니다.";
 
 // Whether `statusAfterReset` is the store's report of a completed reset in `language`.
-bool resetCompleted(const std::string& statusAfterReset, QuillaneLanguage language);
+bool resetCompleted(const std::string& statusAfterReset, Language language);
 // The status text to show instead when the reset did not complete, in `language`; none when it did.
-std::optional<std::string> statusReplacement(const std::string& statusAfterReset, QuillaneLanguage language);
+std::optional<std::string> statusReplacement(const std::string& statusAfterReset, Language language);
 
 } // namespace SettingsResetOutcome
 

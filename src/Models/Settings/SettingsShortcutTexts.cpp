@@ -13,8 +13,8 @@ SettingsInk mediaKeySettingsToneInk(MediaKeySettingsTone tone) {
 
 MediaKeySettingsPresentation MediaKeySettingsPresentation::make(MediaKeySettingsKind kind, bool isEnabled,
                                                                 MediaKeyInterceptionStatus interceptionStatus,
-                                                                QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+                                                                Language language) {
+    const bool english = language == Language::english;
     const bool brightness = kind == MediaKeySettingsKind::brightness;
     const auto text = [english](const char* korean, const char* inEnglish) {
         return std::string(english ? inEnglish : korean);
@@ -72,10 +72,10 @@ namespace SettingsHotKeyTexts {
 
 namespace {
 
-std::string hotKeyCountText(const GlobalHotKeyRegistrationSummary& summary, QuillaneLanguage language) {
+std::string hotKeyCountText(const GlobalHotKeyRegistrationSummary& summary, Language language) {
     const auto registered = std::to_string(summary.registeredCount);
     const auto failed = std::to_string(summary.failures.size());
-    if (language == QuillaneLanguage::english) {
+    if (language == Language::english) {
         return summary.failures.empty() ? registered + " registered"
                                         : registered + " registered · " + failed + " failed";
     }
@@ -85,22 +85,22 @@ std::string hotKeyCountText(const GlobalHotKeyRegistrationSummary& summary, Quil
 } // namespace
 
 std::string emergencyRegistration(const GlobalHotKeyRegistrationSummary& summary, const HotKeyCombination& combination,
-                                  QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+                                  Language language) {
+    const bool english = language == Language::english;
     if (!summary.isEnabled) return english ? "Off" : "꺼짐";
     const auto label = combination.displayLabel();
     if (!summary.failures.empty()) return (english ? "Registration failed · " : "등록 실패 · ") + label;
     return label + (english ? " · registered" : " · 등록됨");
 }
 
-std::string sceneRegistration(const GlobalHotKeyRegistrationSummary& summary, QuillaneLanguage language) {
-    if (!summary.isEnabled) return language == QuillaneLanguage::english ? "Off" : "꺼짐";
+std::string sceneRegistration(const GlobalHotKeyRegistrationSummary& summary, Language language) {
+    if (!summary.isEnabled) return language == Language::english ? "Off" : "꺼짐";
     return hotKeyCountText(summary, language);
 }
 
 std::string brightnessRegistration(const GlobalHotKeyRegistrationSummary& summary, BrightnessHotKeyScope scope,
-                                   QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+                                   Language language) {
+    const bool english = language == Language::english;
     if (!summary.isEnabled)
         return english ? "Off · Ulvo brightness shortcuts inactive" : "꺼짐 · Ulvo 밝기 단축키 비활성";
     if (!summary.failures.empty()) return hotKeyCountText(summary, language);
@@ -118,14 +118,14 @@ SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const Glob
     return anyFailure ? SettingsInk::caution : SettingsInk::accent;
 }
 
-std::string scopeLabel(BrightnessHotKeyScope scope, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string scopeLabel(BrightnessHotKeyScope scope, Language language) {
+    const bool english = language == Language::english;
     if (scope == BrightnessHotKeyScope::allVisibleDisplays) return english ? "All displays" : "모든 디스플레이";
     return english ? "Display with cursor" : "마우스가 있는 디스플레이";
 }
 
-std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string scopeDetail(BrightnessHotKeyScope scope, Language language) {
+    const bool english = language == Language::english;
     if (scope == BrightnessHotKeyScope::allVisibleDisplays) {
         return english ? "Apply the same brightness change once to every connected display."
                        : "연결된 모든 화면에 같은 밝기 변화량을 한 번씩 적용합니다.";
@@ -134,14 +134,14 @@ std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language) 
                    : "단축키를 누를 때 커서가 올라가 있는 화면만 조절합니다.";
 }
 
-std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string withheldByDesktop(GlobalKeysHolder holder, Language language) {
+    const bool english = language == Language::english;
     if (holder == GlobalKeysHolder::gnomeShell) return english ? "Not available on GNOME" : "GNOME에서는 쓸 수 없음";
     return english ? "Not available on this desktop (Wayland)" : "이 데스크톱(Wayland)에서는 쓸 수 없음";
 }
 
-std::string gnomeCustomShortcutsGuide(QuillaneLanguage language) {
-    if (language == QuillaneLanguage::english) {
+std::string gnomeCustomShortcutsGuide(Language language) {
+    if (language == Language::english) {
         return "GNOME lets no program take keys for the whole desktop, so the global shortcuts and media keys "
                "below do not work. Instead, add a shortcut in GNOME's Settings → Keyboard → Custom Shortcuts "
                "and enter the command below as its command. Work modes and presets change software colour, "
@@ -178,8 +178,8 @@ constexpr std::string_view nightPresetCommand = "ulvo 'ulvo://apply-safe-preset?
 
 } // namespace
 
-std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, Language language) {
+    const bool english = language == Language::english;
     const auto place = shortcutSettingsPlace(desktop);
     const std::string command(nightPresetCommand);
     switch (keys) {
@@ -211,8 +211,8 @@ std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, Q
                          "때만 실행됩니다.";
 }
 
-std::string waylandKeysGuide(RunningDesktop desktop, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string waylandKeysGuide(RunningDesktop desktop, Language language) {
+    const bool english = language == Language::english;
     const std::string command(nightPresetCommand);
     if (desktop == RunningDesktop::sway) {
         return english ? "This desktop (Wayland) lets no program take keys for the whole desktop, so the global "
@@ -257,8 +257,8 @@ std::string waylandKeysGuide(RunningDesktop desktop, QuillaneLanguage language) 
                          "호출해도 됩니다. 이 명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다.";
 }
 
-std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, Language language) {
+    const bool english = language == Language::english;
     if (status == MediaKeyInterceptionStatus::keptByDesktop) {
         const auto place = shortcutSettingsPlace(desktop);
         if (desktop == RunningDesktop::kde) {
@@ -307,8 +307,8 @@ std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop
                      "그 프로그램의 키 처리를 끈 뒤 이 스위치를 껐다 다시 켜세요.";
 }
 
-std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, Language language) {
+    const bool english = language == Language::english;
     std::string lines;
     for (const auto& key : keys) {
         if (!lines.empty()) lines += '\n';

@@ -8,7 +8,7 @@
 #include "Models/HotKeys/GlobalHotKeyRegistrationSummary.h"
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Settings/GlobalKeysHolder.h"
 #include "Models/Settings/SettingsInk.h"
 
@@ -31,7 +31,7 @@ struct MediaKeySettingsPresentation {
     bool operator==(const MediaKeySettingsPresentation&) const = default;
 
     static MediaKeySettingsPresentation make(MediaKeySettingsKind kind, bool isEnabled,
-                                             MediaKeyInterceptionStatus interceptionStatus, QuillaneLanguage language);
+                                             MediaKeyInterceptionStatus interceptionStatus, Language language);
 };
 
 // The desktop of the session from its XDG_CURRENT_DESKTOP (a colon-separated list such as
@@ -52,32 +52,32 @@ struct DesktopGrantedKey {
 namespace SettingsHotKeyTexts {
 
 std::string emergencyRegistration(const GlobalHotKeyRegistrationSummary& summary, const HotKeyCombination& combination,
-                                  QuillaneLanguage language);
-std::string sceneRegistration(const GlobalHotKeyRegistrationSummary& summary, QuillaneLanguage language);
+                                  Language language);
+std::string sceneRegistration(const GlobalHotKeyRegistrationSummary& summary, Language language);
 std::string brightnessRegistration(const GlobalHotKeyRegistrationSummary& summary, BrightnessHotKeyScope scope,
-                                   QuillaneLanguage language);
+                                   Language language);
 // A failed registration shows in the caution ink; otherwise the row's own switch decides.
 SettingsInk registrationInk(const GlobalHotKeyRegistrationSummary& summary, bool switchedOn);
 // The card's icon turns to caution when any of the three has a failure.
 SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const GlobalHotKeyRegistrationSummary& scenes,
                     const GlobalHotKeyRegistrationSummary& brightness);
-std::string scopeLabel(BrightnessHotKeyScope scope, QuillaneLanguage language);
-std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language);
+std::string scopeLabel(BrightnessHotKeyScope scope, Language language);
+std::string scopeDetail(BrightnessHotKeyScope scope, Language language);
 // The status of a switched-on row of global shortcuts or media keys where the desktop lets no
 // program take a key for the whole desktop, naming that desktop (GNOME or Wayland).
-std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language);
+std::string withheldByDesktop(GlobalKeysHolder holder, Language language);
 // What to do on GNOME instead: where GNOME's settings bind a key to a command, and which of
 // Ulvo's shortcuts have a command to bind.
-std::string gnomeCustomShortcutsGuide(QuillaneLanguage language);
+std::string gnomeCustomShortcutsGuide(Language language);
 // What to do instead on another Wayland desktop where no portal binds the keys, in the words of
 // the desktop that runs: sway's configuration line, KDE's portal and its shortcut settings, or,
 // for a compositor that cannot be told, its own configuration without naming one.
-std::string waylandKeysGuide(RunningDesktop desktop, QuillaneLanguage language);
+std::string waylandKeysGuide(RunningDesktop desktop, Language language);
 // Why the media keys are not Ulvo's where the window system refused them
 // (`accessibilityPermissionRequired`: another X client holds them; `keptByDesktop`: the desktop's
 // portal did not give them), naming only the running desktop's own programs and settings, and how
 // to free them; empty for any other status.
-std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, QuillaneLanguage language);
+std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, Language language);
 // The command that opens the main window, to bind to a key in the desktop's settings.
 std::string openWindowCommand();
 
@@ -94,9 +94,9 @@ enum class DesktopPortalKeys {
 // listed and where the user changes them (on KDE, KDE's settings → Shortcuts; elsewhere the
 // desktop's own shortcut settings); before any is asked for, that switching one on asks the
 // desktop; when the desktop bound none, the command to bind in its own shortcut settings instead.
-std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, QuillaneLanguage language);
+std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, Language language);
 // One line per key, "<title>: <key>", in the order given.
-std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, QuillaneLanguage language);
+std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, Language language);
 
 } // namespace SettingsHotKeyTexts
 

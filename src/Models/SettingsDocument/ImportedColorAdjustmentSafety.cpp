@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/ColorAdjustmentSafety.h"
 #include "Models/SettingsImport/CanonicalTextOrder.h"
 
-namespace ulvo::QuillaneColorAdjustmentSafety {
+namespace ulvo::ColorAdjustmentSafety {
 namespace {
 
 // The first key, in ascending order, whose value is unsafe.
@@ -27,25 +27,24 @@ std::optional<std::string> firstUnsafeKey(const std::map<std::string, ColorAdjus
 
 } // namespace
 
-std::optional<QuillaneSettingsDocumentError> validateImportedPreferences(const QuillanePreferences& preferences) {
+std::optional<SettingsDocumentError> validateImportedPreferences(const Preferences& preferences) {
     if (const auto key = firstUnsafeKey(preferences.displayAdjustments)) {
-        return QuillaneSettingsDocumentError::unsafeColorAdjustment("디스플레이 " + *key);
+        return SettingsDocumentError::unsafeColorAdjustment("디스플레이 " + *key);
     }
     for (const auto& preset : preferences.customPresets) {
         if (!isSafe(preset.adjustment)) {
-            return QuillaneSettingsDocumentError::unsafeColorAdjustment("프리셋 " + preset.name);
+            return SettingsDocumentError::unsafeColorAdjustment("프리셋 " + preset.name);
         }
     }
     for (const auto& scene : preferences.customScenes) {
         if (scene.fallbackAdjustment && !isSafe(*scene.fallbackAdjustment)) {
-            return QuillaneSettingsDocumentError::unsafeColorAdjustment("작업 모드 " + scene.name);
+            return SettingsDocumentError::unsafeColorAdjustment("작업 모드 " + scene.name);
         }
         if (const auto key = firstUnsafeKey(scene.softwareAdjustmentsByDisplayIdentity)) {
-            return QuillaneSettingsDocumentError::unsafeColorAdjustment("작업 모드 " + scene.name + " · 디스플레이 " +
-                                                                        *key);
+            return SettingsDocumentError::unsafeColorAdjustment("작업 모드 " + scene.name + " · 디스플레이 " + *key);
         }
     }
     return std::nullopt;
 }
 
-} // namespace ulvo::QuillaneColorAdjustmentSafety
+} // namespace ulvo::ColorAdjustmentSafety

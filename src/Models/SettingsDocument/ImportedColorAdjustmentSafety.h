@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "Models/Preferences/QuillanePreferences.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentError.h"
+#include "Models/Preferences/Preferences.h"
+#include "Models/SettingsDocument/SettingsDocumentError.h"
 
-namespace ulvo::QuillaneColorAdjustmentSafety {
+namespace ulvo::ColorAdjustmentSafety {
 
 // The check an imported record must pass before any of it is used: every software colour value
 // it carries must already be inside its supported range (an imported value is refused, never
@@ -18,6 +18,6 @@ namespace ulvo::QuillaneColorAdjustmentSafety {
 // 3. the custom scenes in list order, each first its fallback value ("작업 모드 <name>"), then
 //    its per-display values by key in ascending order ("작업 모드 <name> · 디스플레이 <key>").
 // Nothing else of the record is examined here. Nothing when every value is safe.
-std::optional<QuillaneSettingsDocumentError> validateImportedPreferences(const QuillanePreferences& preferences);
+std::optional<SettingsDocumentError> validateImportedPreferences(const Preferences& preferences);
 
-} // namespace ulvo::QuillaneColorAdjustmentSafety
+} // namespace ulvo::ColorAdjustmentSafety

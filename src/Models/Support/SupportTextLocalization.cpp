@@ -2,7 +2,7 @@
 
 namespace ulvo {
 
-std::optional<std::string> localizedOptionalString(QuillaneLanguage language, const std::optional<std::string>& text) {
+std::optional<std::string> localizedOptionalString(Language language, const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
     }

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
 // An optional Korean source text in `language`; absent stays absent.
-std::optional<std::string> localizedOptionalString(QuillaneLanguage language, const std::optional<std::string>& text);
+std::optional<std::string> localizedOptionalString(Language language, const std::optional<std::string>& text);
 
 } // namespace ulvo

@@ -16,7 +16,7 @@
 namespace ulvo::platform {
 
 namespace {
-const char* key(ColorSyncConstant constant) {
+const char* key(ProfileRegistryConstant constant) {
     return colorSyncConstantValue(constant);
 }
 
@@ -73,23 +73,23 @@ std::vector<std::filesystem::path> profileFiles(const std::filesystem::path& fol
     return files;
 }
 
-ColorSyncDictionary entry(const ColorSyncUUID& device, const std::string& id, const std::string& path, bool isFactory,
-                          bool isDefault) {
-    ColorSyncDictionary info;
-    info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
-    info[key(ColorSyncConstant::deviceID)] = device;
-    info[key(ColorSyncConstant::deviceProfileID)] = id;
-    info[key(ColorSyncConstant::deviceProfileURL)] = ColorSyncFileURL{path};
-    info[key(ColorSyncConstant::deviceProfileIsFactory)] = isFactory;
-    info[key(ColorSyncConstant::deviceProfileIsDefault)] = isDefault;
-    info[key(ColorSyncConstant::deviceProfileIsCurrent)] = isDefault;
+ProfileRegistryDictionary entry(const ProfileRegistryUUID& device, const std::string& id, const std::string& path,
+                                bool isFactory, bool isDefault) {
+    ProfileRegistryDictionary info;
+    info[key(ProfileRegistryConstant::deviceClass)] = std::string(key(ProfileRegistryConstant::displayDeviceClass));
+    info[key(ProfileRegistryConstant::deviceID)] = device;
+    info[key(ProfileRegistryConstant::deviceProfileID)] = id;
+    info[key(ProfileRegistryConstant::deviceProfileURL)] = ProfileRegistryFilePath{path};
+    info[key(ProfileRegistryConstant::deviceProfileIsFactory)] = isFactory;
+    info[key(ProfileRegistryConstant::deviceProfileIsDefault)] = isDefault;
+    info[key(ProfileRegistryConstant::deviceProfileIsCurrent)] = isDefault;
     return info;
 }
 
-std::vector<ColorSyncDictionary> deviceEntries(const std::filesystem::path& folder) {
-    const ColorSyncUUID device(folder.filename().string());
+std::vector<ProfileRegistryDictionary> deviceEntries(const std::filesystem::path& folder) {
+    const ProfileRegistryUUID device(folder.filename().string());
     const auto custom = customDefault(folder);
-    std::vector<ColorSyncDictionary> entries;
+    std::vector<ProfileRegistryDictionary> entries;
     bool customIsRegistered = false;
     for (const auto& file : profileFiles(folder)) {
         const bool isFactory = isFactoryFile(file);
@@ -130,33 +130,34 @@ std::optional<std::filesystem::path> FileColorProfilePlatform::defaultRoot() {
     return *data / "ulvo" / "profiles";
 }
 
-std::optional<std::string> FileColorProfilePlatform::constant(ColorSyncConstant which) {
+std::optional<std::string> FileColorProfilePlatform::constant(ProfileRegistryConstant which) {
     return std::string(colorSyncConstantValue(which));
 }
 
 void FileColorProfilePlatform::iterateDeviceProfiles(
-    const std::function<bool(const ColorSyncDictionary& info)>& visit) {
+    const std::function<bool(const ProfileRegistryDictionary& info)>& visit) {
     if (!visit) return;
-    std::vector<ColorSyncDictionary> entries;
+    std::vector<ProfileRegistryDictionary> entries;
     for (const auto& folder : deviceFolders(root_))
         for (auto& info : deviceEntries(folder)) entries.push_back(std::move(info));
     for (const auto& info : entries)
         if (!visit(info)) break;
 }
 
-bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                                                 const ColorSyncDictionary& profiles) {
-    if (deviceClass != key(ColorSyncConstant::displayDeviceClass) || !isCanonicalUUIDText(deviceID.text)) return false;
-    const auto found = profiles.find(key(ColorSyncConstant::deviceDefaultProfileID));
+bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ProfileRegistryUUID& deviceID,
+                                                 const ProfileRegistryDictionary& profiles) {
+    if (deviceClass != key(ProfileRegistryConstant::displayDeviceClass) || !isCanonicalUUIDText(deviceID.text))
+        return false;
+    const auto found = profiles.find(key(ProfileRegistryConstant::deviceDefaultProfileID));
     if (found == profiles.end()) return false;
     std::optional<std::string> newDefault;
-    if (const auto* url = std::get_if<ColorSyncFileURL>(&found->second)) {
+    if (const auto* url = std::get_if<ProfileRegistryFilePath>(&found->second)) {
         const std::filesystem::path path(url->path);
         std::error_code ec;
         if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0)
             return false;
         newDefault = path.lexically_normal().string();
-    } else if (!std::holds_alternative<ColorSyncNull>(found->second)) {
+    } else if (!std::holds_alternative<ProfileRegistryNull>(found->second)) {
         return false;
     }
 
@@ -180,7 +181,7 @@ bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass,
     return true;
 }
 
-std::optional<std::string> FileColorProfilePlatform::profileDescription(const ColorSyncFileURL& url) {
+std::optional<std::string> FileColorProfilePlatform::profileDescription(const ProfileRegistryFilePath& url) {
     if (url.path.empty()) return std::nullopt;
     return lcmsProfileDescription(url.path);
 }

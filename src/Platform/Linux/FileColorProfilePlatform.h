@@ -46,11 +46,11 @@ public:
     // nothing without either.
     static std::optional<std::filesystem::path> defaultRoot();
 
-    std::optional<std::string> constant(ColorSyncConstant which) override;
-    void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) override;
-    bool setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                           const ColorSyncDictionary& profiles) override;
-    std::optional<std::string> profileDescription(const ColorSyncFileURL& url) override;
+    std::optional<std::string> constant(ProfileRegistryConstant which) override;
+    void iterateDeviceProfiles(const std::function<bool(const ProfileRegistryDictionary& info)>& visit) override;
+    bool setCustomProfiles(const std::string& deviceClass, const ProfileRegistryUUID& deviceID,
+                           const ProfileRegistryDictionary& profiles) override;
+    std::optional<std::string> profileDescription(const ProfileRegistryFilePath& url) override;
 
     ProfileChangeObserverToken addProfileChangeObserver(std::function<void()> observer) override;
     void removeProfileChangeObserver(ProfileChangeObserverToken token) override;

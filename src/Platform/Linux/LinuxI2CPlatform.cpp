@@ -24,20 +24,20 @@ constexpr std::uint64_t framebufferKind = 0x4;
 constexpr std::uint64_t serviceKind = 0x5;
 constexpr std::uint32_t busMask = 0xFFFFF;
 
-std::uint64_t makeRegistryID(std::uint64_t kind, const std::string& name, std::uint32_t bus) {
+std::uint64_t makeHardwareIdentity(std::uint64_t kind, const std::string& name, std::uint32_t bus) {
     return (kind << 60) | (static_cast<std::uint64_t>(fnv1a32(name)) << 20) | (bus & busMask);
 }
 
-struct DecodedRegistryID {
+struct DecodedHardwareIdentity {
     std::uint64_t kind;
     std::uint32_t nameHash;
     std::uint32_t bus;
 };
 
-std::optional<DecodedRegistryID> decodeRegistryID(std::uint64_t id) {
+std::optional<DecodedHardwareIdentity> decodeHardwareIdentity(std::uint64_t id) {
     if ((id >> 52) & 0xFF) return std::nullopt;
-    return DecodedRegistryID{id >> 60, static_cast<std::uint32_t>((id >> 20) & 0xFFFFFFFFu),
-                             static_cast<std::uint32_t>(id & busMask)};
+    return DecodedHardwareIdentity{id >> 60, static_cast<std::uint32_t>((id >> 20) & 0xFFFFFFFFu),
+                                   static_cast<std::uint32_t>(id & busMask)};
 }
 
 // Connector names as the kernel ("HDMI-A-1", "DVI-D-1") and as X drivers
@@ -114,12 +114,12 @@ LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<
     : displays_(std::move(displays)), buses_(std::move(buses)), sleeper_(std::move(sleeper)),
       folders_(std::move(folders)) {}
 
-std::uint64_t LinuxI2CPlatform::framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus) {
-    return makeRegistryID(framebufferKind, connectorFolderName, bus);
+std::uint64_t LinuxI2CPlatform::connectorIdentity(const std::string& connectorFolderName, std::uint32_t bus) {
+    return makeHardwareIdentity(framebufferKind, connectorFolderName, bus);
 }
 
-std::uint64_t LinuxI2CPlatform::serviceRegistryID(const std::string& adapterName, std::uint32_t bus) {
-    return makeRegistryID(serviceKind, adapterName, bus);
+std::uint64_t LinuxI2CPlatform::busIdentity(const std::string& adapterName, std::uint32_t bus) {
+    return makeHardwareIdentity(serviceKind, adapterName, bus);
 }
 
 std::string LinuxI2CPlatform::adapterName(std::uint32_t bus) const {
@@ -155,7 +155,7 @@ I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID) {
         });
     }
     if (matches.size() != 1 || !matches.front().ddcBus || *matches.front().ddcBus > busMask) return {noDevice, {}};
-    return {success, {framebufferRegistryID(matches.front().name, *matches.front().ddcBus), 1}};
+    return {success, {connectorIdentity(matches.front().name, *matches.front().ddcBus), 1}};
 }
 
 I2CServicesResult LinuxI2CPlatform::services() {
@@ -185,7 +185,7 @@ I2CServicesResult LinuxI2CPlatform::services() {
                 std::equal(edid.begin(), edid.end(), extended.begin()))
                 edid = std::move(extended);
         }
-        result.services.push_back({serviceRegistryID(adapterName(bus), bus), std::move(edid)});
+        result.services.push_back({busIdentity(adapterName(bus), bus), std::move(edid)});
     }
     return result;
 }
@@ -249,14 +249,14 @@ std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
 
 std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) const {
     if (const auto* address = std::get_if<I2CBusAddress>(&target)) {
-        const auto decoded = decodeRegistryID(address->framebufferRegistryID);
+        const auto decoded = decodeHardwareIdentity(address->connectorIdentity);
         if (!decoded || decoded->kind != framebufferKind || address->bus != 0) return std::nullopt;
         for (const auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm"))
             if (fnv1a32(connector.name) == decoded->nameHash && connector.connected && connector.ddcBus == decoded->bus)
                 return decoded->bus;
         return std::nullopt;
     }
-    const auto decoded = decodeRegistryID(std::get<I2CServiceAddress>(target).registryID);
+    const auto decoded = decodeHardwareIdentity(std::get<I2CServiceAddress>(target).hardwareIdentity);
     if (!decoded || decoded->kind != serviceKind || fnv1a32(adapterName(decoded->bus)) != decoded->nameHash)
         return std::nullopt;
     std::error_code ec;

@@ -85,8 +85,8 @@ public:
     // /dev/null there masks it) and whether an `i2c` group exists.
     std::optional<AccessProblem> accessProblem() override;
 
-    static std::uint64_t framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus);
-    static std::uint64_t serviceRegistryID(const std::string& adapterName, std::uint32_t bus);
+    static std::uint64_t connectorIdentity(const std::string& connectorFolderName, std::uint32_t bus);
+    static std::uint64_t busIdentity(const std::string& adapterName, std::uint32_t bus);
 
     // The chip address at which monitors answer with their EDID.
     static constexpr std::uint8_t edidChipAddress = 0x50;

@@ -205,58 +205,58 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandl
 }
 
 std::int32_t SysfsBacklightPlatform::retain(IOServiceHandle service) {
-    if (!holdsReference(service)) return IOReturnCode::badArgument;
+    if (!holdsReference(service)) return BacklightResultCode::badArgument;
     const auto name = deviceName(service);
-    if (!name || !listedDevice(*name)) return IOReturnCode::noDevice;
+    if (!name || !listedDevice(*name)) return BacklightResultCode::noDevice;
     std::lock_guard lock(mutex_);
     ++references_[service];
-    return IOReturnCode::success;
+    return BacklightResultCode::success;
 }
 
 std::int32_t SysfsBacklightPlatform::release(IOServiceHandle service) {
     std::lock_guard lock(mutex_);
     auto found = references_.find(service);
-    if (found == references_.end() || found->second <= 0) return IOReturnCode::badArgument;
+    if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
     if (--found->second == 0) references_.erase(found);
-    return IOReturnCode::success;
+    return BacklightResultCode::success;
 }
 
 FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
                                                                std::string_view name) {
-    if (!holdsReference(service)) return {IOReturnCode::badArgument, 0};
+    if (!holdsReference(service)) return {BacklightResultCode::badArgument, 0};
     const auto device = deviceName(service);
-    if (!device) return {IOReturnCode::badArgument, 0};
+    if (!device) return {BacklightResultCode::badArgument, 0};
     const auto folder = folders_.backlightClass / *device;
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) return {IOReturnCode::noDevice, 0};
-    if (name != backlightBrightnessParameter) return {IOReturnCode::unsupported, 0};
+    if (!std::filesystem::exists(folder, ec)) return {BacklightResultCode::noDevice, 0};
+    if (name != backlightBrightnessParameter) return {BacklightResultCode::unsupported, 0};
     int error = 0;
     const auto maximum = readInteger(folder / "max_brightness", &error);
     const auto level = maximum ? readInteger(folder / "brightness", &error) : std::nullopt;
     if (!maximum || !level) {
         if (isPermissionError(error)) return {backlightPermissionDenied, 0};
-        if (isGoneError(error)) return {IOReturnCode::noDevice, 0};
-        return {IOReturnCode::error, 0};
+        if (isGoneError(error)) return {BacklightResultCode::noDevice, 0};
+        return {BacklightResultCode::error, 0};
     }
-    if (*maximum <= 0) return {IOReturnCode::error, 0};
+    if (*maximum <= 0) return {BacklightResultCode::error, 0};
     const double ratio = std::clamp(static_cast<double>(*level) / static_cast<double>(*maximum), 0.0, 1.0);
-    return {IOReturnCode::success, static_cast<float>(ratio)};
+    return {BacklightResultCode::success, static_cast<float>(ratio)};
 }
 
 std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t, std::string_view name,
                                                        float value) {
-    if (!holdsReference(service)) return IOReturnCode::badArgument;
+    if (!holdsReference(service)) return BacklightResultCode::badArgument;
     const auto device = deviceName(service);
-    if (!device) return IOReturnCode::badArgument;
+    if (!device) return BacklightResultCode::badArgument;
     const auto folder = folders_.backlightClass / *device;
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) return IOReturnCode::noDevice;
-    if (name != backlightBrightnessParameter) return IOReturnCode::unsupported;
-    if (!std::isfinite(value)) return IOReturnCode::badArgument;
+    if (!std::filesystem::exists(folder, ec)) return BacklightResultCode::noDevice;
+    if (name != backlightBrightnessParameter) return BacklightResultCode::unsupported;
+    if (!std::isfinite(value)) return BacklightResultCode::badArgument;
     int error = 0;
     const auto maximum = readInteger(folder / "max_brightness", &error);
-    if (!maximum) return isGoneError(error) ? IOReturnCode::noDevice : IOReturnCode::error;
-    if (*maximum <= 0) return IOReturnCode::error;
+    if (!maximum) return isGoneError(error) ? BacklightResultCode::noDevice : BacklightResultCode::error;
+    if (*maximum <= 0) return BacklightResultCode::error;
     const double level = std::clamp(static_cast<double>(value), 0.0, 1.0);
     const auto raw = static_cast<std::int64_t>(std::llround(level * static_cast<double>(*maximum)));
     const auto file = folder / "brightness";
@@ -288,11 +288,11 @@ std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, 
         else
             accessProblems_.erase(service);
     }
-    if (error == 0) return IOReturnCode::success;
+    if (error == 0) return BacklightResultCode::success;
     if (problem) return backlightPermissionDenied;
-    if (isGoneError(error)) return IOReturnCode::noDevice;
-    if (error == EINVAL) return IOReturnCode::badArgument;
-    return IOReturnCode::error;
+    if (isGoneError(error)) return BacklightResultCode::noDevice;
+    if (error == EINVAL) return BacklightResultCode::badArgument;
+    return BacklightResultCode::error;
 }
 
 } // namespace ulvo::platform

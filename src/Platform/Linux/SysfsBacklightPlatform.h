@@ -50,7 +50,7 @@ public:
     };
 
     // The code of a read or write refused by file permissions.
-    static constexpr std::int32_t backlightPermissionDenied = IOReturnCode::notPermitted;
+    static constexpr std::int32_t backlightPermissionDenied = BacklightResultCode::notPermitted;
 
     // Writes text to an existing file (never creating one); 0 or the errno
     // value of the failure.

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/ColorSyncValue.h"
+#include "Platform/ProfileRegistryValue.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 
@@ -27,9 +27,10 @@ const nlohmann::json* servicesOf(const nlohmann::json& world) {
 bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service) {
     auto uuid = stringField(service, "displayUUID");
     if (!uuid) return true;
-    const ColorSyncUUID wanted(*uuid);
+    const ProfileRegistryUUID wanted(*uuid);
     for (const auto* display : displayEntries(world))
-        if (auto displayUUID = stringField(*display, "uuid"); displayUUID && ColorSyncUUID(*displayUUID) == wanted)
+        if (auto displayUUID = stringField(*display, "uuid");
+            displayUUID && ProfileRegistryUUID(*displayUUID) == wanted)
             return isOnline(*display);
     return false;
 }
@@ -77,7 +78,7 @@ ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices() {
     try {
         snapshot = world_.snapshot();
     } catch (const std::exception&) {
-        result.error = IOReturnCode::error;
+        result.error = BacklightResultCode::error;
         return result;
     }
     const auto& world = *snapshot;
@@ -105,39 +106,39 @@ std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(IOServiceH
 }
 
 std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service) {
-    if (!holdsReference(service)) return IOReturnCode::badArgument;
-    if (!liveService(service)) return IOReturnCode::noDevice;
+    if (!holdsReference(service)) return BacklightResultCode::badArgument;
+    if (!liveService(service)) return BacklightResultCode::noDevice;
     std::lock_guard lock(referencesMutex_);
     ++references_[service];
-    return IOReturnCode::success;
+    return BacklightResultCode::success;
 }
 
 std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service) {
     std::lock_guard lock(referencesMutex_);
     auto found = references_.find(service);
-    if (found == references_.end() || found->second <= 0) return IOReturnCode::badArgument;
+    if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
     if (--found->second == 0) references_.erase(found);
-    return IOReturnCode::success;
+    return BacklightResultCode::success;
 }
 
 FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
                                                                    std::string_view name) {
-    if (!holdsReference(service)) return {IOReturnCode::badArgument, 0};
+    if (!holdsReference(service)) return {BacklightResultCode::badArgument, 0};
     auto entry = liveService(service);
-    if (!entry) return {IOReturnCode::noDevice, 0};
-    if (name != backlightBrightnessParameter) return {IOReturnCode::unsupported, 0};
+    if (!entry) return {BacklightResultCode::noDevice, 0};
+    if (name != backlightBrightnessParameter) return {BacklightResultCode::unsupported, 0};
     if (auto code = backlightFaultCode(*entry, "readFailureCode")) return {code, 0};
     auto level = numberField(*entry, "brightness");
-    if (!level) return {IOReturnCode::error, 0};
-    return {IOReturnCode::success, static_cast<float>(std::clamp(*level, 0.0, 1.0))};
+    if (!level) return {BacklightResultCode::error, 0};
+    return {BacklightResultCode::success, static_cast<float>(std::clamp(*level, 0.0, 1.0))};
 }
 
 std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t,
                                                            std::string_view name, float value) {
-    if (!holdsReference(service)) return IOReturnCode::badArgument;
+    if (!holdsReference(service)) return BacklightResultCode::badArgument;
     if (name != backlightBrightnessParameter)
-        return liveService(service) ? IOReturnCode::unsupported : IOReturnCode::noDevice;
-    if (!std::isfinite(value)) return IOReturnCode::badArgument;
+        return liveService(service) ? BacklightResultCode::unsupported : BacklightResultCode::noDevice;
+    if (!std::isfinite(value)) return BacklightResultCode::badArgument;
     const double level = std::clamp(static_cast<double>(value), 0.0, 1.0);
     try {
         world_.modify([&](nlohmann::json& world) {
@@ -150,13 +151,13 @@ std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle servi
                     entry["brightness"] = level;
                     return;
                 }
-            throw SimulatedWorldChangeError(IOReturnCode::noDevice, "the service went away");
+            throw SimulatedWorldChangeError(BacklightResultCode::noDevice, "the service went away");
         });
-        return IOReturnCode::success;
+        return BacklightResultCode::success;
     } catch (const SimulatedWorldChangeError& error) {
         return error.code();
     } catch (const std::exception&) {
-        return IOReturnCode::error;
+        return BacklightResultCode::error;
     }
 }
 
@@ -167,7 +168,7 @@ bool SimulatedBacklightPlatform::changeService(IOServiceHandle service,
             if (auto* services = servicesOf(world))
                 for (auto& entry : *services)
                     if (uint32Field(entry, "service") == service) return change(entry);
-            throw SimulatedWorldChangeError(IOReturnCode::notFound, "no such service");
+            throw SimulatedWorldChangeError(BacklightResultCode::notFound, "no such service");
         });
         return true;
     } catch (const std::exception&) {

@@ -20,8 +20,8 @@ namespace ulvo::platform::sim {
 // A service is listed while it is present and the display it belongs to is
 // online. References are counted per object, as a process holds them; a
 // service that went away refuses retains and parameter calls with
-// IOReturnCode::noDevice, and a handle without a reference is refused with
-// IOReturnCode::badArgument.
+// BacklightResultCode::noDevice, and a handle without a reference is refused with
+// BacklightResultCode::badArgument.
 class SimulatedBacklightPlatform final : public BacklightPlatform {
 public:
     explicit SimulatedBacklightPlatform(SimulatedWorldFile world = SimulatedWorldFile());

@@ -12,7 +12,7 @@
 namespace ulvo::platform::sim {
 
 namespace {
-const char* key(ColorSyncConstant constant) {
+const char* key(ProfileRegistryConstant constant) {
     return colorSyncConstantValue(constant);
 }
 
@@ -41,16 +41,16 @@ std::uint64_t changeCount(const nlohmann::json& world) {
     return count && *count > 0 ? static_cast<std::uint64_t>(*count) : 0;
 }
 
-std::optional<ColorSyncValue> profileIDValue(const nlohmann::json& profile) {
+std::optional<ProfileRegistryValue> profileIDValue(const nlohmann::json& profile) {
     auto found = profile.find("profileID");
     if (found == profile.end()) return std::nullopt;
-    if (found->is_string()) return ColorSyncValue(found->get<std::string>());
-    if (found->is_number_integer()) return ColorSyncValue(found->get<std::int64_t>());
-    if (found->is_number_float()) return ColorSyncValue(found->get<double>());
+    if (found->is_string()) return ProfileRegistryValue(found->get<std::string>());
+    if (found->is_number_integer()) return ProfileRegistryValue(found->get<std::int64_t>());
+    if (found->is_number_float()) return ProfileRegistryValue(found->get<double>());
     return std::nullopt;
 }
 
-bool sameID(const std::optional<ColorSyncValue>& id, const nlohmann::json& device) {
+bool sameID(const std::optional<ProfileRegistryValue>& id, const nlohmann::json& device) {
     auto factory = device.find("factoryProfileID");
     if (!id || factory == device.end()) return false;
     if (const auto* text = std::get_if<std::string>(&*id))
@@ -61,42 +61,44 @@ bool sameID(const std::optional<ColorSyncValue>& id, const nlohmann::json& devic
 }
 
 // The info dictionaries of one device, in registry order.
-std::vector<ColorSyncDictionary> deviceEntries(const nlohmann::json& device) {
-    const ColorSyncUUID uuid(*stringField(device, "displayUUID"));
+std::vector<ProfileRegistryDictionary> deviceEntries(const nlohmann::json& device) {
+    const ProfileRegistryUUID uuid(*stringField(device, "displayUUID"));
     const auto customURL = stringField(device, "customDefaultURL");
-    std::vector<ColorSyncDictionary> entries;
+    std::vector<ProfileRegistryDictionary> entries;
     bool customIsRegistered = false;
     auto profiles = device.find("profiles");
     if (profiles != device.end() && profiles->is_array())
         for (const auto& profile : *profiles) {
             if (!profile.is_object()) continue;
-            ColorSyncDictionary info;
-            info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
-            info[key(ColorSyncConstant::deviceID)] = uuid;
+            ProfileRegistryDictionary info;
+            info[key(ProfileRegistryConstant::deviceClass)] =
+                std::string(key(ProfileRegistryConstant::displayDeviceClass));
+            info[key(ProfileRegistryConstant::deviceID)] = uuid;
             const auto id = profileIDValue(profile);
-            if (id) info[key(ColorSyncConstant::deviceProfileID)] = *id;
+            if (id) info[key(ProfileRegistryConstant::deviceProfileID)] = *id;
             const auto url = stringField(profile, "url");
-            if (url) info[key(ColorSyncConstant::deviceProfileURL)] = ColorSyncFileURL{*url};
+            if (url) info[key(ProfileRegistryConstant::deviceProfileURL)] = ProfileRegistryFilePath{*url};
             if (auto mode = stringField(profile, "modeDescription"))
-                info[key(ColorSyncConstant::deviceModeDescription)] = *mode;
+                info[key(ProfileRegistryConstant::deviceModeDescription)] = *mode;
             const bool isFactory = sameID(id, device);
             const bool isCustom = customURL && url && normalPath(*url) == normalPath(*customURL);
             customIsRegistered = customIsRegistered || isCustom;
             const bool isDefault = customURL ? isCustom : isFactory;
-            info[key(ColorSyncConstant::deviceProfileIsFactory)] = isFactory;
-            info[key(ColorSyncConstant::deviceProfileIsDefault)] = isDefault;
-            info[key(ColorSyncConstant::deviceProfileIsCurrent)] = isDefault;
+            info[key(ProfileRegistryConstant::deviceProfileIsFactory)] = isFactory;
+            info[key(ProfileRegistryConstant::deviceProfileIsDefault)] = isDefault;
+            info[key(ProfileRegistryConstant::deviceProfileIsCurrent)] = isDefault;
             entries.push_back(std::move(info));
         }
     if (customURL && !customIsRegistered) {
-        ColorSyncDictionary info;
-        info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
-        info[key(ColorSyncConstant::deviceID)] = uuid;
-        info[key(ColorSyncConstant::deviceProfileID)] = std::string(SimulatedColorProfilePlatform::customProfileID);
-        info[key(ColorSyncConstant::deviceProfileURL)] = ColorSyncFileURL{*customURL};
-        info[key(ColorSyncConstant::deviceProfileIsFactory)] = false;
-        info[key(ColorSyncConstant::deviceProfileIsDefault)] = true;
-        info[key(ColorSyncConstant::deviceProfileIsCurrent)] = true;
+        ProfileRegistryDictionary info;
+        info[key(ProfileRegistryConstant::deviceClass)] = std::string(key(ProfileRegistryConstant::displayDeviceClass));
+        info[key(ProfileRegistryConstant::deviceID)] = uuid;
+        info[key(ProfileRegistryConstant::deviceProfileID)] =
+            std::string(SimulatedColorProfilePlatform::customProfileID);
+        info[key(ProfileRegistryConstant::deviceProfileURL)] = ProfileRegistryFilePath{*customURL};
+        info[key(ProfileRegistryConstant::deviceProfileIsFactory)] = false;
+        info[key(ProfileRegistryConstant::deviceProfileIsDefault)] = true;
+        info[key(ProfileRegistryConstant::deviceProfileIsCurrent)] = true;
         entries.push_back(std::move(info));
     }
     return entries;
@@ -119,23 +121,23 @@ SimulatedWorldFile::Snapshot SimulatedColorProfilePlatform::readWorld() const {
     }
 }
 
-std::optional<std::string> SimulatedColorProfilePlatform::constant(ColorSyncConstant which) {
+std::optional<std::string> SimulatedColorProfilePlatform::constant(ProfileRegistryConstant which) {
     auto world = readWorld();
     if (world)
         if (const auto* registry = registryOf(*world))
             if (auto missing = registry->find("missingConstants"); missing != registry->end() && missing->is_array())
                 for (const auto& name : *missing)
-                    if (name.is_string() && name.get<std::string>() == colorSyncConstantName(which))
+                    if (name.is_string() && name.get<std::string>() == profileRegistryConstantName(which))
                         return std::nullopt;
     return std::string(colorSyncConstantValue(which));
 }
 
 void SimulatedColorProfilePlatform::iterateDeviceProfiles(
-    const std::function<bool(const ColorSyncDictionary& info)>& visit) {
+    const std::function<bool(const ProfileRegistryDictionary& info)>& visit) {
     if (!visit) return;
     auto world = readWorld();
     if (!world) return;
-    std::vector<ColorSyncDictionary> entries;
+    std::vector<ProfileRegistryDictionary> entries;
     if (const auto* registry = registryOf(*world))
         for (const auto* device : devicesOf(*registry))
             for (auto& entry : deviceEntries(*device)) entries.push_back(std::move(entry));
@@ -143,16 +145,17 @@ void SimulatedColorProfilePlatform::iterateDeviceProfiles(
         if (!visit(entry)) break;
 }
 
-bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                                                      const ColorSyncDictionary& profiles) {
-    if (deviceClass != key(ColorSyncConstant::displayDeviceClass)) return false;
-    auto entry = profiles.find(key(ColorSyncConstant::deviceDefaultProfileID));
+bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceClass,
+                                                      const ProfileRegistryUUID& deviceID,
+                                                      const ProfileRegistryDictionary& profiles) {
+    if (deviceClass != key(ProfileRegistryConstant::displayDeviceClass)) return false;
+    auto entry = profiles.find(key(ProfileRegistryConstant::deviceDefaultProfileID));
     if (entry == profiles.end()) return false;
     nlohmann::json newDefault;
-    if (const auto* url = std::get_if<ColorSyncFileURL>(&entry->second)) {
+    if (const auto* url = std::get_if<ProfileRegistryFilePath>(&entry->second)) {
         if (!std::filesystem::path(url->path).is_absolute()) return false;
         newDefault = url->path;
-    } else if (!std::holds_alternative<ColorSyncNull>(entry->second)) {
+    } else if (!std::holds_alternative<ProfileRegistryNull>(entry->second)) {
         return false;
     }
     const bool written = changeRegistry([&](nlohmann::json& registry) {
@@ -160,7 +163,7 @@ bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceC
         if (devices != registry.end() && devices->is_array())
             for (auto& device : *devices) {
                 auto uuid = stringField(device, "displayUUID");
-                if (!uuid || ColorSyncUUID(*uuid) != deviceID) continue;
+                if (!uuid || ProfileRegistryUUID(*uuid) != deviceID) continue;
                 if (boolField(device, "failsWrites").value_or(false)) throw std::runtime_error("refused");
                 device["customDefaultURL"] = newDefault;
                 return;
@@ -171,7 +174,7 @@ bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceC
     return written;
 }
 
-std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(const ColorSyncFileURL& url) {
+std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(const ProfileRegistryFilePath& url) {
     if (url.path.empty()) return std::nullopt;
     if (auto world = readWorld())
         if (const auto* registry = registryOf(*world))
@@ -203,7 +206,7 @@ bool SimulatedColorProfilePlatform::changeRegistry(const std::function<void(nloh
     }
 }
 
-bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& deviceID, bool fails) {
+bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ProfileRegistryUUID& deviceID, bool fails) {
     // Scripting a fault is not a change of anyone's profiles, so it does not
     // count as one.
     try {
@@ -212,7 +215,7 @@ bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& de
             if (registry.is_object() && registry.contains("devices") && registry["devices"].is_array())
                 for (auto& device : registry["devices"]) {
                     auto uuid = stringField(device, "displayUUID");
-                    if (uuid && ColorSyncUUID(*uuid) == deviceID) {
+                    if (uuid && ProfileRegistryUUID(*uuid) == deviceID) {
                         device["failsWrites"] = fails;
                         return;
                     }
@@ -225,14 +228,14 @@ bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& de
     }
 }
 
-bool SimulatedColorProfilePlatform::setConstantMissing(ColorSyncConstant which, bool missing) {
+bool SimulatedColorProfilePlatform::setConstantMissing(ProfileRegistryConstant which, bool missing) {
     try {
         world_.modify([&](nlohmann::json& world) {
             auto& registry = world["colorProfiles"];
             if (!registry.is_object()) registry = {{"devices", nlohmann::json::array()}};
             auto& list = registry["missingConstants"];
             if (!list.is_array()) list = nlohmann::json::array();
-            const std::string name = colorSyncConstantName(which);
+            const std::string name = profileRegistryConstantName(which);
             list.erase(std::remove(list.begin(), list.end(), nlohmann::json(name)), list.end());
             if (missing) list.push_back(name);
         });

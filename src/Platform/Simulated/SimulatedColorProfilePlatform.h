@@ -34,11 +34,11 @@ public:
     explicit SimulatedColorProfilePlatform(SimulatedWorldFile world = SimulatedWorldFile());
     ~SimulatedColorProfilePlatform() override;
 
-    std::optional<std::string> constant(ColorSyncConstant which) override;
-    void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) override;
-    bool setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                           const ColorSyncDictionary& profiles) override;
-    std::optional<std::string> profileDescription(const ColorSyncFileURL& url) override;
+    std::optional<std::string> constant(ProfileRegistryConstant which) override;
+    void iterateDeviceProfiles(const std::function<bool(const ProfileRegistryDictionary& info)>& visit) override;
+    bool setCustomProfiles(const std::string& deviceClass, const ProfileRegistryUUID& deviceID,
+                           const ProfileRegistryDictionary& profiles) override;
+    std::optional<std::string> profileDescription(const ProfileRegistryFilePath& url) override;
 
     ProfileChangeObserverToken addProfileChangeObserver(std::function<void()> observer) override;
     void removeProfileChangeObserver(ProfileChangeObserverToken token) override;
@@ -49,9 +49,9 @@ public:
     // --- The simulated registry, for tests and demonstrations ---------------
 
     // Makes the service refuse (or accept again) writes for one device.
-    bool setDeviceFailsWrites(const ColorSyncUUID& deviceID, bool fails);
+    bool setDeviceFailsWrites(const ProfileRegistryUUID& deviceID, bool fails);
     // Makes the platform lack (or have again) a constant at run time.
-    bool setConstantMissing(ColorSyncConstant which, bool missing);
+    bool setConstantMissing(ProfileRegistryConstant which, bool missing);
 
     // The id given to a custom default whose file is not registered.
     static constexpr const char* customProfileID = "CustomProfile";

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/ColorSyncValue.h"
+#include "Platform/ProfileRegistryValue.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
@@ -46,7 +46,8 @@ SnapshotOutput simulatedSnapshotOutput(const nlohmann::json& entry) {
     output.identity.vendorNumber = uint32Field(entry, "vendor").value_or(0);
     output.identity.modelNumber = uint32Field(entry, "model").value_or(0);
     output.identity.serialNumber = uint32Field(entry, "serial").value_or(0);
-    if (const auto uuid = stringField(entry, "uuid"); uuid && !uuid->empty()) output.uuid = ColorSyncUUID(*uuid).text;
+    if (const auto uuid = stringField(entry, "uuid"); uuid && !uuid->empty())
+        output.uuid = ProfileRegistryUUID(*uuid).text;
     output.name = stringField(entry, "name").value_or("");
     output.builtin = boolField(entry, "builtin").value_or(false);
     output.enabled = isOnline(entry);

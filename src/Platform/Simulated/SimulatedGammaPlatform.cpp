@@ -174,7 +174,7 @@ GammaReadResult SimulatedGammaPlatform::getTransferTables(DisplayID display, std
     return result;
 }
 
-void SimulatedGammaPlatform::restoreColorSyncSettings() {
+void SimulatedGammaPlatform::restoreCalibratedColour() {
     try {
         world_.modify([](nlohmann::json& world) {
             if (!world.contains("displays") || !world["displays"].is_array()) return;

@@ -46,9 +46,9 @@ std::vector<SimulatedMonitorEntry> monitorsOf(const nlohmann::json& world) {
 
 bool reachableAs(const SimulatedMonitorEntry& monitor, const I2CTarget& target) {
     if (const auto* bus = std::get_if<I2CBusAddress>(&target))
-        return monitor.registryID == bus->framebufferRegistryID && bus->bus < monitor.framebufferBusCount;
+        return monitor.hardwareIdentity == bus->connectorIdentity && bus->bus < monitor.framebufferBusCount;
     const auto& service = std::get<I2CServiceAddress>(target);
-    return monitor.registryID == service.registryID && monitor.framebufferBusCount == 0;
+    return monitor.hardwareIdentity == service.hardwareIdentity && monitor.framebufferBusCount == 0;
 }
 
 bool validTransfer(const I2CTransfer& transfer) {
@@ -119,7 +119,7 @@ I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID) 
         const auto uuid = display->at("uuid").get<std::string>();
         for (const auto& monitor : monitorsOf(world))
             if (monitor.displayUUID == uuid && monitor.framebufferBusCount > 0)
-                return {rawValue(I2CResultCode::success), {monitor.registryID, monitor.framebufferBusCount}};
+                return {rawValue(I2CResultCode::success), {monitor.hardwareIdentity, monitor.framebufferBusCount}};
         return {noDevice, {}};
     } catch (const std::exception&) {
         return {platformFailure, {}};
@@ -133,7 +133,7 @@ I2CServicesResult SimulatedI2CPlatform::services() {
         I2CServicesResult result;
         for (const auto& monitor : monitorsOf(world))
             if (monitor.framebufferBusCount == 0 && displayIsOnline(world, monitor.displayUUID))
-                result.services.push_back({monitor.registryID, monitor.edid});
+                result.services.push_back({monitor.hardwareIdentity, monitor.edid});
         return result;
     } catch (const std::exception&) {
         return {platformFailure, {}};

@@ -134,7 +134,7 @@ void to_json(nlohmann::json& json, const SimulatedMonitorEntry& entry) {
     nlohmann::json vcp = nlohmann::json::object();
     for (const auto& [code, feature] : entry.state.vcp) vcp[std::to_string(code)] = feature;
     json = nlohmann::json{{"displayUUID", entry.displayUUID},
-                          {"registryID", entry.registryID},
+                          {"registryID", entry.hardwareIdentity},
                           {"edid", hexText(entry.edid)},
                           {"framebufferBusCount", entry.framebufferBusCount},
                           {"vcp", std::move(vcp)},
@@ -148,7 +148,7 @@ void from_json(const nlohmann::json& json, SimulatedMonitorEntry& entry) {
     const auto& uuid = requiredEntryMember(json, "displayUUID");
     if (!uuid.is_string()) fail("displayUUID", "must be a string");
     decoded.displayUUID = uuid.get<std::string>();
-    decoded.registryID = integerValue<std::uint64_t>(requiredEntryMember(json, "registryID"), "registryID");
+    decoded.hardwareIdentity = integerValue<std::uint64_t>(requiredEntryMember(json, "registryID"), "registryID");
     decoded.edid = bytesFromHex(requiredEntryMember(json, "edid"), "edid");
     decoded.framebufferBusCount =
         integerValue<std::uint32_t>(requiredEntryMember(json, "framebufferBusCount"), "framebufferBusCount");
@@ -278,7 +278,7 @@ nlohmann::json makeDefaultMonitors() {
     // reached through its display's framebuffer.
     SimulatedMonitorEntry reference;
     reference.displayUUID = "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202";
-    reference.registryID = 4294968001ULL;
+    reference.hardwareIdentity = 4294968001ULL;
     reference.framebufferBusCount = 1;
     reference.edid = makeSimulatedEDID({
         .vendorNumber = 4268,
@@ -308,7 +308,7 @@ nlohmann::json makeDefaultMonitors() {
     // number of 0, reached as a service matched by its EDID.
     SimulatedMonitorEntry office;
     office.displayUUID = "C7D3E5F1-2A4B-4C6D-8E0F-1A2B3C4D0303";
-    office.registryID = 4294968002ULL;
+    office.hardwareIdentity = 4294968002ULL;
     office.framebufferBusCount = 0;
     office.edid = makeSimulatedEDID({
         .vendorNumber = 7789,

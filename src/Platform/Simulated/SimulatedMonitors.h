@@ -16,14 +16,14 @@ namespace ulvo::platform::sim {
 // service matched to its display by EDID.
 struct SimulatedMonitorEntry {
     std::string displayUUID;
-    std::uint64_t registryID = 0;
+    std::uint64_t hardwareIdentity = 0;
     std::vector<std::uint8_t> edid;
     std::uint32_t framebufferBusCount = 0;
     SimulatedMonitorState state;
     bool operator==(const SimulatedMonitorEntry&) const = default;
 };
 
-// JSON form of an entry: "displayUUID", "registryID" (exact 64-bit), "edid"
+// JSON form of an entry: "displayUUID", "hardwareIdentity" (exact 64-bit), "edid"
 // (hex digits), "framebufferBusCount", "vcp" (keyed by the VCP code in
 // decimal), "unsupportedCodes", "faults" and, while a reply waits to be read,
 // "pendingReply" (hex digits). Decoding is strict about the identifying keys

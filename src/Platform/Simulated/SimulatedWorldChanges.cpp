@@ -175,7 +175,8 @@ bool setDisplaySerial(nlohmann::json& world, DisplayID display, std::uint32_t se
 
 void setBacklightLevel(nlohmann::json& world, double level) {
     if (!std::isfinite(level) || level < 0 || level > 1)
-        throw SimulatedWorldChangeError(IOReturnCode::badArgument, "the backlight level must lie between 0 and 1");
+        throw SimulatedWorldChangeError(BacklightResultCode::badArgument,
+                                        "the backlight level must lie between 0 and 1");
     auto backlight = world.find("backlight");
     if (backlight != world.end() && backlight->is_object()) {
         auto services = backlight->find("services");
@@ -184,7 +185,7 @@ void setBacklightLevel(nlohmann::json& world, double level) {
             return;
         }
     }
-    throw SimulatedWorldChangeError(IOReturnCode::notFound, "the world has no backlight");
+    throw SimulatedWorldChangeError(BacklightResultCode::notFound, "the world has no backlight");
 }
 
 nlohmann::json clearedMonitorFaults() {

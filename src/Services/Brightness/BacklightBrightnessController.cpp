@@ -49,12 +49,12 @@ std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(
     const BorrowedService service(*serviceCache_, *borrowed);
     const auto result = backlight_->setFloatParameter(service.handle(), 0, platform::backlightBrightnessParameter,
                                                       limitedBrightness(value));
-    if (result != platform::IOReturnCode::success) {
+    if (result != platform::BacklightResultCode::success) {
         // Refused access is said in words: which file, why, what to do.
         auto problem = backlight_->accessProblem(service.handle());
         serviceCache_->invalidate(displayID, service.handle());
         if (problem) return DisplayControlError::hardwareAccess(std::move(*problem));
-        return DisplayControlError::ioKit(result);
+        return DisplayControlError::backlightService(result);
     }
     return std::nullopt;
 }
@@ -66,7 +66,7 @@ std::optional<double> BacklightBrightnessController::brightness(DisplayID displa
     }
     const BorrowedService service(*serviceCache_, *borrowed);
     const auto result = backlight_->getFloatParameter(service.handle(), 0, platform::backlightBrightnessParameter);
-    if (result.error != platform::IOReturnCode::success) {
+    if (result.error != platform::BacklightResultCode::success) {
         serviceCache_->invalidate(displayID, service.handle());
         return std::nullopt;
     }

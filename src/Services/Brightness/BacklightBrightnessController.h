@@ -17,7 +17,7 @@ public:
     BacklightBrightnessController(std::shared_ptr<BacklightDisplayServiceCache> serviceCache,
                                   std::shared_ptr<platform::BacklightPlatform> backlight);
 
-    // brightnessUnsupported when the display has no service; ioKit(code) when the service refuses.
+    // brightnessUnsupported when the display has no service; backlightService(code) when the service refuses.
     [[nodiscard]] std::optional<DisplayControlError> setBrightness(DisplayID displayID, double value) override;
     // The value as the service reports it, not limited; nothing without a service, when the read
     // fails or when the service reports a value that is not finite.

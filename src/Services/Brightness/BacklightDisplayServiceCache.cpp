@@ -37,7 +37,7 @@ std::optional<BacklightDisplayServiceCache::ServiceHandle> BacklightDisplayServi
         std::lock_guard guard(lock_);
         if (const auto cached = servicesByDisplayID_.find(displayID); cached != servicesByDisplayID_.end()) {
             const auto service = cached->second;
-            if (retainer_(service) == platform::IOReturnCode::success) {
+            if (retainer_(service) == platform::BacklightResultCode::success) {
                 return service;
             }
             // The service went away: forget it as if it had been invalidated.
@@ -64,7 +64,7 @@ std::optional<BacklightDisplayServiceCache::ServiceHandle> BacklightDisplayServi
     }
     if (const auto cached = servicesByDisplayID_.find(displayID); cached != servicesByDisplayID_.end()) {
         const auto other = cached->second;
-        if (retainer_(other) == platform::IOReturnCode::success) {
+        if (retainer_(other) == platform::BacklightResultCode::success) {
             releaser_(service);
             return other;
         }
@@ -72,7 +72,7 @@ std::optional<BacklightDisplayServiceCache::ServiceHandle> BacklightDisplayServi
         releaser_(other);
     }
     servicesByDisplayID_[displayID] = service;
-    if (retainer_(service) == platform::IOReturnCode::success) {
+    if (retainer_(service) == platform::BacklightResultCode::success) {
         return service;
     }
     servicesByDisplayID_.erase(displayID);

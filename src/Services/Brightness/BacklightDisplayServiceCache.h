@@ -25,7 +25,7 @@ class BacklightDisplayServiceCache {
 public:
     using ServiceHandle = platform::IOServiceHandle;
     using Resolver = std::function<std::optional<ServiceHandle>(DisplayID)>;
-    // A reference operation (retain or release) answering with an IOReturnCode.
+    // A reference operation (retain or release) answering with an BacklightResultCode.
     using ReferenceOperation = std::function<std::int32_t(ServiceHandle)>;
 
     // Resolves through the backlight registry and the display list; retains and releases through

@@ -16,7 +16,7 @@ public:
 
     // Sets the display's brightness to `value` (0 to 1; a value outside is limited, one that is
     // not finite counts as 1). Nothing when it was written, otherwise why not:
-    // brightnessUnsupported, hardwareAccess (the user may not write it) or ioKit(code).
+    // brightnessUnsupported, hardwareAccess (the user may not write it) or backlightService(code).
     [[nodiscard]] virtual std::optional<DisplayControlError> setBrightness(DisplayID displayID, double value) = 0;
 
     // The display's current brightness, 0 to 1; nothing when the display has no brightness

@@ -54,7 +54,7 @@ std::optional<platform::IOServiceHandle> resolveDisplayService(platform::Backlig
                                                                platform::DisplayPlatform& displays,
                                                                DisplayID displayID) {
     const auto list = backlight.matchingDisplayServices();
-    if (list.error != platform::IOReturnCode::success) {
+    if (list.error != platform::BacklightResultCode::success) {
         // Whatever came with a failed query still carries references that are ours to give back.
         for (const auto service : list.services) {
             backlight.release(service);

@@ -4,14 +4,14 @@
 #include <variant>
 
 #include "Models/ColorProfileError.h"
-#include "Services/ColorProfiles/QuillaneColorProfileExperimentError.h"
+#include "Services/ColorProfiles/ColorProfileExperimentError.h"
 
 namespace ulvo {
 
 // Why a display's default colour profile was not changed: a profile error, or a guarded change
 // that found the display or its current profile changed since the caller looked.
 struct ColorProfileChangeError {
-    using Case = std::variant<ColorProfileError, QuillaneColorProfileExperimentError>;
+    using Case = std::variant<ColorProfileError, ColorProfileExperimentError>;
     Case value;
 
     // The error's own text.

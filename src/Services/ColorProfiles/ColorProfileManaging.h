@@ -16,9 +16,9 @@ namespace ulvo {
 // A display's profile state, or why it could not be read.
 using ColorProfileStateResult = std::variant<DisplayColorProfileState, ColorProfileError>;
 
-// How every caller reaches the ColorSync profile registry. Only the display number of a snapshot
+// How every caller reaches the colour-profile registry. Only the display number of a snapshot
 // is used. Every change of a display's default profile in the process runs under the one
-// ColorSyncColorProfileManager::writeLock(); none of these re-reads the state after a change.
+// ColorProfileRegistry::writeLock(); none of these re-reads the state after a change.
 class ColorProfileManaging {
 public:
     virtual ~ColorProfileManaging() = default;

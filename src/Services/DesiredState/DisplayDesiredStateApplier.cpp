@@ -8,7 +8,7 @@
 namespace ulvo {
 namespace {
 
-using Status = QuillaneRecoveryJournalStatus;
+using Status = RecoveryJournalStatus;
 
 bool isSafeSoftwareBrightness(double value) {
     // Written so that a value that is not a number is unsafe too.
@@ -25,8 +25,8 @@ std::string unsafeBrightnessText(const DisplayDesiredStateChange& change) {
 DisplayDesiredStateApplier::DisplayDesiredStateApplier(
     std::shared_ptr<PreferencesStoring> preferencesStore,
     std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore,
-    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore,
-    std::shared_ptr<GammaControlling> gammaController, std::shared_ptr<const Clock> clock)
+    std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore, std::shared_ptr<GammaControlling> gammaController,
+    std::shared_ptr<const Clock> clock)
     : preferencesStore_(std::move(preferencesStore)), rollbackStore_(std::move(rollbackStore)),
       recoveryJournalStore_(std::move(recoveryJournalStore)), gammaController_(std::move(gammaController)),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
@@ -65,10 +65,10 @@ std::string DisplayDesiredStateApplier::withCause(std::string_view text, const s
     return cause.empty() ? std::string(text) : std::string(text) + " " + cause;
 }
 
-QuillaneRecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(
-    std::string_view actionTitle, QuillaneRecoveryJournalStatus status, std::string summary, std::string detail,
+RecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(
+    std::string_view actionTitle, RecoveryJournalStatus status, std::string summary, std::string detail,
     const std::vector<DisplayDesiredStateChange>& targets) const {
-    QuillaneRecoveryJournalEntry entry;
+    RecoveryJournalEntry entry;
     entry.id = UUID::random();
     entry.createdAt = clock_->now();
     entry.status = status;
@@ -81,7 +81,7 @@ QuillaneRecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(
     return entry;
 }
 
-void DisplayDesiredStateApplier::addJournalEntry(QuillaneRecoveryJournalEntry entry) const {
+void DisplayDesiredStateApplier::addJournalEntry(RecoveryJournalEntry entry) const {
     auto journal = recoveryJournalStore_->loadResult().journal;
     // The store merges with whatever another process stored meanwhile; a failure is not reported.
     (void)recoveryJournalStore_->save(journal.appending(std::move(entry)));
@@ -138,7 +138,7 @@ std::optional<std::vector<std::string>> DisplayDesiredStateApplier::refusalOf(
 }
 
 DisplayDesiredStateRollbackRecord DisplayDesiredStateApplier::rollbackRecordFor(
-    const std::vector<DisplayDesiredStateChange>& planned, const QuillanePreferences& preferences) const {
+    const std::vector<DisplayDesiredStateChange>& planned, const Preferences& preferences) const {
     // What this apply replaces, by identity (unique within a plan).
     DisplayDesiredStateRollbackRecord rollback;
     rollback.id = UUID::random();
@@ -183,7 +183,7 @@ bool DisplayDesiredStateApplier::storeAppliedValues(PreferencesWriteReservation&
     std::map<std::string, ColorAdjustment> replaced;
     std::string saveProblem;
     const auto saved = reservation.mutateLatest(
-        [&](QuillanePreferences& latest) {
+        [&](Preferences& latest) {
             replaced.clear();
             for (const auto& change : applied) {
                 const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);

@@ -16,7 +16,7 @@
 #include "Foundation/Clock.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+#include "Services/RecoveryJournal/RecoveryJournalStoring.h"
 
 namespace ulvo {
 
@@ -88,7 +88,7 @@ public:
     // None may be null; a null clock means the system clock.
     DisplayDesiredStateApplier(std::shared_ptr<PreferencesStoring> preferencesStore,
                                std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore,
-                               std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore,
+                               std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore,
                                std::shared_ptr<GammaControlling> gammaController,
                                std::shared_ptr<const Clock> clock = nullptr);
 
@@ -126,7 +126,7 @@ private:
                                                       const std::vector<DisplayDesiredStateChange>& planned) const;
     // The rollback record of `planned`: what each display's stored values are in `preferences`.
     DisplayDesiredStateRollbackRecord rollbackRecordFor(const std::vector<DisplayDesiredStateChange>& planned,
-                                                        const QuillanePreferences& preferences) const;
+                                                        const Preferences& preferences) const;
     // Writes each planned display's colour tables (the chosen values, or neutral ones while software
     // colour is switched off); the written changes go to `applied`. Answers the failures, one line
     // per display.
@@ -140,10 +140,9 @@ private:
                             DisplayDesiredStateRollbackRecord& rollback, std::vector<std::string>& failures) const;
     // Adds `entry` at the front of the stored journal (20 kept) through the journal's locked
     // read-modify-write; a journal that cannot be stored is lost silently.
-    void addJournalEntry(QuillaneRecoveryJournalEntry entry) const;
-    QuillaneRecoveryJournalEntry journalEntry(std::string_view actionTitle, QuillaneRecoveryJournalStatus status,
-                                              std::string summary, std::string detail,
-                                              const std::vector<DisplayDesiredStateChange>& targets) const;
+    void addJournalEntry(RecoveryJournalEntry entry) const;
+    RecoveryJournalEntry journalEntry(std::string_view actionTitle, RecoveryJournalStatus status, std::string summary,
+                                      std::string detail, const std::vector<DisplayDesiredStateChange>& targets) const;
     // The texts one per line, as a journal entry's detail.
     static std::string joinedLines(const std::vector<std::string>& texts);
     // `text`, then `cause` after a space when there is one.
@@ -156,7 +155,7 @@ private:
 
     std::shared_ptr<PreferencesStoring> preferencesStore_;
     std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore_;
-    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore_;
+    std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore_;
     std::shared_ptr<GammaControlling> gammaController_;
     std::shared_ptr<const Clock> clock_;
 };

@@ -406,7 +406,7 @@ std::optional<DisplayDesiredStateParserError> DisplayDesiredStateParser::assignD
         } else if (key == "name") {
             draft.name = std::move(text);
         } else {
-            const auto filter = fromRawValue<QuillaneOutputFilter>(text);
+            const auto filter = fromRawValue<OutputFilter>(text);
             if (!filter) {
                 return ParserError::invalidString(line, key);
             }

@@ -106,7 +106,7 @@ std::vector<std::string> changedFields(const ColorAdjustment& current, const Col
 }
 
 DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
-                                   const std::vector<DisplaySnapshot>& displays, const QuillanePreferences& preferences,
+                                   const std::vector<DisplaySnapshot>& displays, const Preferences& preferences,
                                    DisplayDesiredStatePlan::Mode mode,
                                    const std::map<DisplayID, std::string>& softwareColorUnavailableReasons) {
     std::vector<std::string> identities;

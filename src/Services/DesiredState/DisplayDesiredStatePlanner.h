@@ -10,7 +10,7 @@
 #include "Models/DesiredState/DisplayDesiredStatePlan.h"
 #include "Models/DesiredState/DisplayDesiredStateSelector.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Services/DesiredState/DisplayDesiredStatePlanningError.h"
 
 namespace ulvo {
@@ -38,7 +38,7 @@ namespace DisplayDesiredStatePlanner {
 // `softwareColorUnavailableReasons`: the visible displays that take no colour tables, with the
 // platform's reason (empty where it gave none).
 DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
-                                   const std::vector<DisplaySnapshot>& displays, const QuillanePreferences& preferences,
+                                   const std::vector<DisplaySnapshot>& displays, const Preferences& preferences,
                                    DisplayDesiredStatePlan::Mode mode,
                                    const std::map<DisplayID, std::string>& softwareColorUnavailableReasons);
 

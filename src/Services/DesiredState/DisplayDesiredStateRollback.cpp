@@ -25,7 +25,7 @@ std::string rollbackDisplayNameList(const std::vector<std::string>& names) {
 
 DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     const std::vector<DisplaySnapshot>& activeDisplays) const {
-    using Status = QuillaneRecoveryJournalStatus;
+    using Status = RecoveryJournalStatus;
     DisplayDesiredStateCommandResult result;
     result.action = "rollback";
 
@@ -130,7 +130,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     if (!result.rolledBack.empty()) {
         std::string saveProblem;
         const auto saved = preferencesReservation->mutateLatest(
-            [&](QuillanePreferences& latest) {
+            [&](Preferences& latest) {
                 for (const auto& item : result.rolledBack) {
                     latest.displayAdjustments[storageKeyOf(item.identityRawValue)] = item.restored;
                 }

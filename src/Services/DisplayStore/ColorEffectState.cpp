@@ -13,33 +13,33 @@ namespace ulvo {
 
 ColorEffectState::ColorEffectState(DisplayStore& store) : store_(store) {}
 
-QuillaneEffectRecoveryMode ColorEffectState::mode(const std::string& recoveryRawValue) const {
+EffectRecoveryMode ColorEffectState::mode(const std::string& recoveryRawValue) const {
     const auto found = recovery_.modesByDisplayIdentity.find(recoveryRawValue);
-    return found == recovery_.modesByDisplayIdentity.end() ? QuillaneEffectRecoveryMode::active : found->second;
+    return found == recovery_.modesByDisplayIdentity.end() ? EffectRecoveryMode::active : found->second;
 }
 
-QuillaneEffectRecoverySnapshot ColorEffectState::snapshot(const DisplayIdentity& recovery) const {
+EffectRecoverySnapshot ColorEffectState::snapshot(const DisplayIdentity& recovery) const {
     return recovery_.snapshot(recovery);
 }
 
-void ColorEffectState::setMode(QuillaneEffectRecoveryMode mode, const DisplayIdentity& recovery) {
+void ColorEffectState::setMode(EffectRecoveryMode mode, const DisplayIdentity& recovery) {
     recovery_.setMode(mode, recovery);
 }
 
-void ColorEffectState::switchMode(QuillaneEffectRecoveryMode mode, const DisplayIdentity& recovery) {
+void ColorEffectState::switchMode(EffectRecoveryMode mode, const DisplayIdentity& recovery) {
     recovery_.setMode(mode, recovery);
     publishSnapshotsOfVisibleDisplays();
 }
 
 void ColorEffectState::activate(const DisplayIdentity& recovery) {
-    recovery_.setMode(QuillaneEffectRecoveryMode::active, recovery);
+    recovery_.setMode(EffectRecoveryMode::active, recovery);
     auto& state = store_.publishedState();
     auto snapshots = state.recoverySnapshots.value();
     snapshots[recovery.rawValue] = recovery_.snapshot(recovery);
     DisplayStore::publishIfChanged(state.recoverySnapshots, std::move(snapshots));
 }
 
-std::optional<QuillanePreviousAdjustment> ColorEffectState::undoValue(const std::string& recoveryRawValue) const {
+std::optional<PreviousAdjustment> ColorEffectState::undoValue(const std::string& recoveryRawValue) const {
     const auto found = recovery_.undoByDisplayIdentity.find(recoveryRawValue);
     if (found == recovery_.undoByDisplayIdentity.end()) {
         return std::nullopt;
@@ -47,8 +47,7 @@ std::optional<QuillanePreviousAdjustment> ColorEffectState::undoValue(const std:
     return found->second;
 }
 
-void ColorEffectState::recordUndoValue(const std::string& recoveryRawValue,
-                                       const QuillanePreviousAdjustment& previous) {
+void ColorEffectState::recordUndoValue(const std::string& recoveryRawValue, const PreviousAdjustment& previous) {
     recovery_.undoByDisplayIdentity.insert_or_assign(recoveryRawValue, previous);
 }
 
@@ -57,12 +56,12 @@ void ColorEffectState::forgetUndoValue(const std::string& recoveryRawValue) {
 }
 
 void ColorEffectState::forgetModesAndUndoValues() {
-    recovery_ = QuillaneEffectRecoveryState();
+    recovery_ = EffectRecoveryState();
 }
 
 void ColorEffectState::publishSnapshotsOfVisibleDisplays() {
     auto& state = store_.publishedState();
-    std::map<std::string, QuillaneEffectRecoverySnapshot> snapshots;
+    std::map<std::string, EffectRecoverySnapshot> snapshots;
     for (const auto& display : state.displays.value()) {
         const auto identity = store_.displayDirectory().recoveryIdentity(display);
         snapshots[identity.rawValue] = recovery_.snapshot(identity);

@@ -10,7 +10,7 @@
 #include "Models/ColorOutput/DisplayMonitorHistory.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
-#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/EffectRecoveryState.h"
 
 namespace ulvo {
 
@@ -35,20 +35,20 @@ public:
     // ---- Effect modes and undo values ----
 
     // The display's effect mode: active unless a mode was set.
-    QuillaneEffectRecoveryMode mode(const std::string& recoveryRawValue) const;
-    QuillaneEffectRecoverySnapshot snapshot(const DisplayIdentity& recovery) const;
+    EffectRecoveryMode mode(const std::string& recoveryRawValue) const;
+    EffectRecoverySnapshot snapshot(const DisplayIdentity& recovery) const;
     // Sets the mode without publishing; the caller publishes once after its changes.
-    void setMode(QuillaneEffectRecoveryMode mode, const DisplayIdentity& recovery);
+    void setMode(EffectRecoveryMode mode, const DisplayIdentity& recovery);
     // Sets the mode and publishes the snapshots of the visible displays.
-    void switchMode(QuillaneEffectRecoveryMode mode, const DisplayIdentity& recovery);
+    void switchMode(EffectRecoveryMode mode, const DisplayIdentity& recovery);
     // The display's effect becomes active, and its snapshot is published; the other displays'
     // published snapshots stay as they are.
     void activate(const DisplayIdentity& recovery);
     // The value an undo of the display's latest change brings back; nothing when there is no
     // change to undo.
-    std::optional<QuillanePreviousAdjustment> undoValue(const std::string& recoveryRawValue) const;
+    std::optional<PreviousAdjustment> undoValue(const std::string& recoveryRawValue) const;
     // Only the latest change of a display can be undone: `previous` replaces an older value.
-    void recordUndoValue(const std::string& recoveryRawValue, const QuillanePreviousAdjustment& previous);
+    void recordUndoValue(const std::string& recoveryRawValue, const PreviousAdjustment& previous);
     void forgetUndoValue(const std::string& recoveryRawValue);
     // Forgets every mode and undo value (the configuration was replaced); publishes nothing.
     void forgetModesAndUndoValues();
@@ -90,7 +90,7 @@ private:
     friend struct DisplayStoreTestAccess;
 
     DisplayStore& store_;
-    QuillaneEffectRecoveryState recovery_;
+    EffectRecoveryState recovery_;
     AutoApplyTracker appliedOutputs_;
     DisplayMonitorHistory monitorHistory_;
 };

@@ -12,7 +12,7 @@
 #include "Foundation/Clock.h"
 #include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/UnicodeText.h"
-#include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
+#include "Services/ColorProfiles/ColorProfileRegistry.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -222,7 +222,7 @@ void ColorProfiles::restoreFactoryColorProfile(DisplayID displayID) {
     const auto startedAt = store_.dependencies().flightRecorderClock->now();
     std::optional<ColorProfileChangeError> error;
     {
-        std::lock_guard lock(ColorSyncColorProfileManager::writeLock());
+        std::lock_guard lock(ColorProfileRegistry::writeLock());
         error = store_.dependencies().colorProfileManager->restoreFactoryProfileUnlocked(snapshot, std::nullopt,
                                                                                          std::nullopt);
     }
@@ -266,10 +266,10 @@ bool ColorProfiles::colorProfileURLsMatch(const std::optional<std::filesystem::p
     return a->lexically_normal().generic_string() == b->lexically_normal().generic_string();
 }
 
-void ColorProfiles::restoreColorSyncSettings() {
+void ColorProfiles::restoreCalibratedColour() {
     // The controller advances the gate's generation first, so that a verified write still waiting
     // for the older generation is cancelled, and then restores under the gate's lock.
-    store_.dependencies().gammaController->restoreColorSyncSettings();
+    store_.dependencies().gammaController->restoreCalibratedColour();
     // Every display shows its profile's tables now: the next auto-apply must write again.
     store_.colorEffectState().forgetAppliedSignatures();
     store_.reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");

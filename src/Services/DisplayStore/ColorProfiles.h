@@ -76,7 +76,7 @@ public:
     void restoreFactoryColorProfile(DisplayID displayID) override;
     // Drops every software transfer table (saved values are kept) and forgets the applied
     // signatures, so that the next auto-apply writes every saved adjustment again.
-    void restoreColorSyncSettings() override;
+    void restoreCalibratedColour() override;
     // Both present and naming the same file once dot segments are resolved.
     static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
                                       const std::optional<std::filesystem::path>& b);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
-#include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
+#include "Models/RecoveryJournal/RecentChangeUndoOutcome.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -54,7 +54,7 @@ ColorEffectState& ColorRecovery::effects() const {
     return store_.colorEffectState();
 }
 
-std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(DisplayID displayID) const {
+std::optional<EffectRecoverySnapshot> ColorRecovery::recoverySnapshot(DisplayID displayID) const {
     const auto identity = store_.displayDirectory().recoveryIdentity(displayID);
     if (!identity) {
         return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<QuillaneEffectRecoverySnapshot> ColorRecovery::recoverySnapshot(Di
     return effects().snapshot(*identity);
 }
 
-QuillaneEffectRecoveryMode ColorRecovery::effectRecoveryMode(const std::string& recoveryRawValue) const {
+EffectRecoveryMode ColorRecovery::effectRecoveryMode(const std::string& recoveryRawValue) const {
     return effects().mode(recoveryRawValue);
 }
 
@@ -83,7 +83,7 @@ void ColorRecovery::forgetTemporaryNeutralComparison(const std::string& recovery
 }
 
 bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjustment& adjustment,
-                               QuillaneEffectRecoveryMode mode, bool forgetHold) {
+                               EffectRecoveryMode mode, bool forgetHold) {
     if (!store_.softwareColor().applyColorAdjustment(adjustment, display.id, DisplayIdentity::of(display))) {
         return false;
     }
@@ -93,19 +93,19 @@ bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjust
     return true;
 }
 
-void ColorRecovery::suspendQuillaneEffect(DisplayID displayID) {
+void ColorRecovery::suspendEffect(DisplayID displayID) {
     const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     // A button still held would otherwise bring the saved colour back when released.
-    if (!showInMode(*visible, ColorAdjustment(), QuillaneEffectRecoveryMode::suspended, true)) {
+    if (!showInMode(*visible, ColorAdjustment(), EffectRecoveryMode::suspended, true)) {
         return;
     }
     store_.reportStatus(effectSuspendedStatus);
 }
 
-void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
+void ColorRecovery::resumeEffect(DisplayID displayID) {
     const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
@@ -113,8 +113,7 @@ void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
     const DisplaySnapshot& display = *visible;
     // The screen shows the saved colour now; a hold still registered would make a later press
     // join it without writing neutral.
-    if (!showInMode(display, store_.softwareColor().colorAdjustment(displayID), QuillaneEffectRecoveryMode::active,
-                    true)) {
+    if (!showInMode(display, store_.softwareColor().colorAdjustment(displayID), EffectRecoveryMode::active, true)) {
         return;
     }
     if (!state().softwareColorCorrectionEnabled.value()) {
@@ -137,11 +136,11 @@ void ColorRecovery::enterStockComparison(DisplayID displayID) {
         store_.reportStatus(stockComparisonWithoutCorrectionStatus);
         return;
     }
-    if (effectRecoveryMode(recovery.rawValue) != QuillaneEffectRecoveryMode::active) {
+    if (effectRecoveryMode(recovery.rawValue) != EffectRecoveryMode::active) {
         store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return;
     }
-    if (!showInMode(display, ColorAdjustment(), QuillaneEffectRecoveryMode::comparingStock, false)) {
+    if (!showInMode(display, ColorAdjustment(), EffectRecoveryMode::comparingStock, false)) {
         return;
     }
     store_.reportStatus(stockComparisonStartedStatus);
@@ -152,16 +151,14 @@ void ColorRecovery::exitStockComparison(DisplayID displayID) {
     if (!visible) {
         return;
     }
-    if (!showInMode(*visible, store_.softwareColor().colorAdjustment(displayID), QuillaneEffectRecoveryMode::active,
-                    true)) {
+    if (!showInMode(*visible, store_.softwareColor().colorAdjustment(displayID), EffectRecoveryMode::active, true)) {
         return;
     }
     store_.reportStatus(state().softwareColorCorrectionEnabled.value() ? stockComparisonEndedStatus
                                                                        : stockComparisonEndedWhileCorrectionOffStatus);
 }
 
-std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTemporaryNeutralComparison(
-    DisplayID displayID) {
+std::optional<TemporaryNeutralComparisonToken> ColorRecovery::beginTemporaryNeutralComparison(DisplayID displayID) {
     const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return std::nullopt;
@@ -172,11 +169,11 @@ std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTempo
         store_.reportStatus(holdComparisonWithoutCorrectionStatus);
         return std::nullopt;
     }
-    auto token = QuillaneTemporaryNeutralComparisonToken::fresh(recovery.rawValue);
+    auto token = TemporaryNeutralComparisonToken::fresh(recovery.rawValue);
 
     auto& sessions = comparisonSessions_;
     if (const auto running = sessions.find(recovery.rawValue); running != sessions.end()) {
-        if (effectRecoveryMode(recovery.rawValue) == QuillaneEffectRecoveryMode::comparingStock) {
+        if (effectRecoveryMode(recovery.rawValue) == EffectRecoveryMode::comparingStock) {
             // The display already shows neutral colour: one more holder, nothing to write.
             running->second.tokenIDs.insert(token.id);
             comparisonTokens_[token.id] = recovery.rawValue;
@@ -188,7 +185,7 @@ std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTempo
         forgetTemporaryNeutralComparison(recovery.rawValue);
     }
     const auto currentMode = effectRecoveryMode(recovery.rawValue);
-    if (currentMode != QuillaneEffectRecoveryMode::active) {
+    if (currentMode != EffectRecoveryMode::active) {
         store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return std::nullopt;
     }
@@ -197,12 +194,12 @@ std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTempo
     }
     sessions[recovery.rawValue] = TemporaryNeutralComparisonSession{recovery, displayID, currentMode, {token.id}};
     comparisonTokens_[token.id] = recovery.rawValue;
-    effects().switchMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
+    effects().switchMode(EffectRecoveryMode::comparingStock, recovery);
     store_.reportStatus(holdComparisonStartedStatus);
     return token;
 }
 
-void ColorRecovery::endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
+void ColorRecovery::endTemporaryNeutralComparison(const std::optional<TemporaryNeutralComparisonToken>& token) {
     if (!token) {
         return;
     }
@@ -253,8 +250,7 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
     // What the comparison put in place goes back to the mode it replaced; a mode someone set
     // since (a suspension, a change) is the newer choice and stays.
     const auto currentMode = effectRecoveryMode(session.identity.rawValue);
-    const auto modeAfter =
-        currentMode == QuillaneEffectRecoveryMode::comparingStock ? session.previousMode : currentMode;
+    const auto modeAfter = currentMode == EffectRecoveryMode::comparingStock ? session.previousMode : currentMode;
 
     const auto comparedInstance = displayInstanceKey(session.identity.rawValue, session.displayID);
     const DisplaySnapshot* compared = nullptr;
@@ -273,7 +269,7 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
     }
 
     const bool showsSavedColor =
-        state().softwareColorCorrectionEnabled.value() && modeAfter == QuillaneEffectRecoveryMode::active;
+        state().softwareColorCorrectionEnabled.value() && modeAfter == EffectRecoveryMode::active;
     const auto output = showsSavedColor ? store_.softwareColor().colorAdjustment(compared->id) : ColorAdjustment();
     if (!store_.softwareColor().applyTemporaryColorAdjustment(output, session.displayID)) {
         effects().publishSnapshotsOfVisibleDisplays();
@@ -290,7 +286,7 @@ bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& dis
     if (!undoValue) {
         return false;
     }
-    const QuillanePreviousAdjustment previous = *undoValue;
+    const PreviousAdjustment previous = *undoValue;
     const auto storageKey = store_.softwareColor().colorAdjustmentStorageKey(display);
     const ColorAdjustment restored = previous.adjustment() ? *previous.adjustment() : ColorAdjustment();
     if (!store_.softwareColor().applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
@@ -308,7 +304,7 @@ bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& dis
     effects().forgetUndoValue(recovery.rawValue);
     // The restored colour is on the screen: a comparison or suspension of the display is over.
     forgetTemporaryNeutralComparison(recovery.rawValue);
-    effects().switchMode(QuillaneEffectRecoveryMode::active, recovery);
+    effects().switchMode(EffectRecoveryMode::active, recovery);
     return true;
 }
 
@@ -335,13 +331,13 @@ void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
     const auto status = restoresSavedValue ? lastChangeUndoneStatus : lastChangeUndoneToNothingSavedStatus;
     store_.reportStatus(status, preferencesSaved);
     store_.recentChanges().appendRecoveryJournalEntry(
-        QuillaneRecoveryJournalStatus::undone, std::string(undoJournalActionTitle), std::string(status),
+        RecoveryJournalStatus::undone, std::string(undoJournalActionTitle), std::string(status),
         std::string(lastChangeUndoJournalDetail),
         store_.recentChanges().recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
 }
 
 std::vector<DisplaySnapshot> ColorRecovery::displaysForRecentChangePrompt(
-    const QuillaneRecentChangeRecoveryPrompt& prompt) const {
+    const RecentChangeRecoveryPrompt& prompt) const {
     std::vector<DisplaySnapshot> present;
     std::set<DisplayID> takenNumbers;
     for (const auto& target : prompt.targets) {
@@ -362,7 +358,7 @@ std::vector<DisplaySnapshot> ColorRecovery::displaysForRecentChangePrompt(
     return present;
 }
 
-bool ColorRecovery::undoRecentColorChange(const QuillaneRecentChangeRecoveryPrompt& prompt) {
+bool ColorRecovery::undoRecentColorChange(const RecentChangeRecoveryPrompt& prompt) {
     std::vector<std::string> restoredLabels;
     std::vector<std::string> failedLabels;
     std::size_t skippedCount = 0;
@@ -377,7 +373,7 @@ bool ColorRecovery::undoRecentColorChange(const QuillaneRecentChangeRecoveryProm
             .push_back(store_.displayLabel(display));
     }
 
-    const auto outcome = QuillaneRecentChangeUndoOutcome::make(restoredLabels, failedLabels, skippedCount);
+    const auto outcome = RecentChangeUndoOutcome::make(restoredLabels, failedLabels, skippedCount);
     bool preferencesSaved = true;
     if (outcome.changedSavedColor) {
         preferencesSaved = store_.saveColorAdjustments();

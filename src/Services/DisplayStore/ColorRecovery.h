@@ -10,7 +10,7 @@
 #include "Models/ColorAdjustment.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
-#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/EffectRecoveryState.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 
@@ -20,14 +20,14 @@ class ColorEffectState;
 class DisplayStore;
 struct DisplaySnapshot;
 struct DisplayStoreState;
-struct QuillaneRecentChangeRecoveryPrompt;
+struct RecentChangeRecoveryPrompt;
 
 // A hold-to-compare comparison in progress on one display.
 struct TemporaryNeutralComparisonSession {
     DisplayIdentity identity;
     DisplayID displayID = 0;
     // The effect mode to restore when the last token ends.
-    QuillaneEffectRecoveryMode previousMode = QuillaneEffectRecoveryMode::active;
+    EffectRecoveryMode previousMode = EffectRecoveryMode::active;
     std::unordered_set<UUID> tokenIDs;
 };
 
@@ -51,23 +51,22 @@ public:
 
     // The display's effect mode and undo state as the views show it: the published snapshot of its
     // recovery identity, else the one in the bookkeeping; nothing for an unknown number.
-    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
+    std::optional<EffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
     // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
     // of the display ends with it, so no later release brings the saved colour back.
-    void suspendQuillaneEffect(DisplayID displayID) override;
+    void suspendEffect(DisplayID displayID) override;
     // Shows the saved value again (neutral while software colour is off); mode active.
-    void resumeQuillaneEffect(DisplayID displayID) override;
+    void resumeEffect(DisplayID displayID) override;
     // Shows neutral colour until exitStockComparison; refused while software colour is off or the
     // display is suspended or already comparing.
     void enterStockComparison(DisplayID displayID) override;
     void exitStockComparison(DisplayID displayID) override;
     // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
     // Nothing when refused (correction off, display suspended or in stock comparison).
-    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
-        DisplayID displayID) override;
+    std::optional<TemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID) override;
     // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
     // cancelled token does nothing.
-    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) override;
+    void endTemporaryNeutralComparison(const std::optional<TemporaryNeutralComparisonToken>& token) override;
     // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
     // display could not be written back (its comparison stays for a later call).
     bool cancelAllTemporaryNeutralComparisons() override;
@@ -77,9 +76,9 @@ public:
     // Undoes the software colour change `prompt` (the current recent-change prompt) offers on its
     // displays that are still present, saves, removes the prompt unless a display is left to undo,
     // and journals the undo. True when every display with an undo value was restored.
-    bool undoRecentColorChange(const QuillaneRecentChangeRecoveryPrompt& prompt);
+    bool undoRecentColorChange(const RecentChangeRecoveryPrompt& prompt);
     // The prompt's targets still visible under the same number and identity, one per number.
-    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
+    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const RecentChangeRecoveryPrompt& prompt) const;
 
     // The comparisons in progress by recovery identity, and the comparison each holder's token
     // belongs to. The reconciliation after a refresh ends those of displays that went away, and
@@ -96,12 +95,12 @@ private:
     // Writes `adjustment` to the display and, when that worked, puts its effect in `mode` (ending
     // a hold-to-compare first when `forgetHold`) and republishes the recovery snapshots. False,
     // changing nothing else, when the write failed (its text is the status).
-    bool showInMode(const DisplaySnapshot& display, const ColorAdjustment& adjustment, QuillaneEffectRecoveryMode mode,
+    bool showInMode(const DisplaySnapshot& display, const ColorAdjustment& adjustment, EffectRecoveryMode mode,
                     bool forgetHold);
     // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
     // false without an undo value or when the write failed, changing nothing then. Does not save.
     bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
-    QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
+    EffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
     DisplayStoreState& state() const;
     // The effect modes and undo values, held by the store's colour effect state.
     ColorEffectState& effects() const;

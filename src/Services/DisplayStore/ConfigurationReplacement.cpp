@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
-#include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Models/SettingsImport/SettingsReplacementStatus.h"
+#include "Models/SettingsImport/SettingsTransition.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -41,7 +41,7 @@ void ConfigurationReplacement::resetAllSettings() {
     // A lab write still waiting for the gate would otherwise land after the reset.
     store_.displayLab().cancelInFlightRequests();
 
-    store_.replacePreferenceRecord(QuillanePreferences::defaults());
+    store_.replacePreferenceRecord(Preferences::defaults());
     publishReplacedConfiguration(store_.preferenceRecord(), ReplacedConfiguration::reset);
     DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
     store_.mediaKeys().cancelPendingAdjustments();
@@ -52,10 +52,9 @@ void ConfigurationReplacement::resetAllSettings() {
     store_.colorEffectState().forgetAppliedSignatures();
     // Advances the gate's generation (a pending verified lab write is then cancelled when it
     // reaches the gate) and removes every software transfer table, so each display shows its
-    // ColorSync calibration.
-    store_.dependencies().gammaController->restoreColorSyncSettings();
-    DisplayStore::publishIfChanged(state().colorPathLabObservations,
-                                   std::map<DisplayID, QuillaneColorPathLabObservation>());
+    // calibrated colour.
+    store_.dependencies().gammaController->restoreCalibratedColour();
+    DisplayStore::publishIfChanged(state().colorPathLabObservations, std::map<DisplayID, ColorPathLabObservation>());
 
     store_.globalHotKeys().reconcile(false);
     store_.mediaKeys().reconcileInterception(false);
@@ -63,31 +62,30 @@ void ConfigurationReplacement::resetAllSettings() {
 
     const auto cleanup = store_.generatedColorProfiles().removeUnusedGeneratedColorProfileFiles();
     store_.generatedColorProfiles().refreshGeneratedColorProfileFiles();
-    store_.reportStatus(QuillaneSettingsReplacementStatus::resetCompletedText(
+    store_.reportStatus(SettingsReplacementStatus::resetCompletedText(
                             cleanup.deletedCount, cleanup.failedCount,
                             GeneratedColorProfiles::generatedColorProfileCleanupMessage(cleanup)),
                         saved);
 }
 
-QuillanePreferences ConfigurationReplacement::currentPreferences() const {
+Preferences ConfigurationReplacement::currentPreferences() const {
     return store_.currentPreferenceStateSnapshot(store_.preferenceRecord());
 }
 
-bool ConfigurationReplacement::confirmSettingsImport(const QuillaneSettingsImportDraft& draft,
-                                                     QuillaneSettingsImportMode mode,
-                                                     const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
+bool ConfigurationReplacement::confirmSettingsImport(const SettingsImportDraft& draft, SettingsImportMode mode,
+                                                     const std::vector<SettingsImportDisplayMapping>& mappings,
                                                      bool switchSelectionToMappedDisplay) {
     const auto completed = settingsImportMappingsWithAliasKeys(mappings, draft);
     // The store's own values, including a change whose save failed: what an import keeps of
     // this machine must be what the user sees now.
     const auto current = store_.currentPreferenceStateSnapshot(store_.preferenceRecord());
-    auto outcome = QuillaneSettingsTransition::importedPreferences(
-        draft, mode, completed, switchSelectionToMappedDisplay, current, state().displays.value());
-    if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&outcome)) {
+    auto outcome = SettingsTransition::importedPreferences(draft, mode, completed, switchSelectionToMappedDisplay,
+                                                           current, state().displays.value());
+    if (const auto* error = std::get_if<SettingsTransitionError>(&outcome)) {
         store_.reportStatus(error->errorDescription());
         return false;
     }
-    auto result = std::get<QuillanePreferences>(std::move(outcome));
+    auto result = std::get<Preferences>(std::move(outcome));
     // Links and shortcuts from outside may apply colour only where the user of this machine
     // allowed it; a file never switches that on.
     result.urlPresetAutomationEnabled = current.urlPresetAutomationEnabled;
@@ -96,13 +94,13 @@ bool ConfigurationReplacement::confirmSettingsImport(const QuillaneSettingsImpor
     if (!replacePreferencesWithoutApplying(result, saved)) {
         return false;
     }
-    store_.reportStatus(QuillaneSettingsReplacementStatus::importCompletedText(
-                            mode, QuillaneSettingsReplacementStatus::mappedDisplayCount(result)),
-                        saved);
+    store_.reportStatus(
+        SettingsReplacementStatus::importCompletedText(mode, SettingsReplacementStatus::mappedDisplayCount(result)),
+        saved);
     return true;
 }
 
-bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillanePreferences& preferences,
+bool ConfigurationReplacement::replacePreferencesWithoutApplying(const Preferences& preferences,
                                                                  bool& preferencesSaved) {
     preferencesSaved = false;
     if (!forgetEffectStateForConfigurationReplacement()) {
@@ -120,9 +118,9 @@ bool ConfigurationReplacement::replacePreferencesWithoutApplying(const QuillaneP
     return true;
 }
 
-std::vector<QuillaneSettingsImportDisplayMapping> ConfigurationReplacement::settingsImportMappingsWithAliasKeys(
-    const std::vector<QuillaneSettingsImportDisplayMapping>& mappings, const QuillaneSettingsImportDraft& draft) const {
-    return QuillaneSettingsImportDisplayMapping::completingAliasKeys(mappings, draft, state().displays.value());
+std::vector<SettingsImportDisplayMapping> ConfigurationReplacement::settingsImportMappingsWithAliasKeys(
+    const std::vector<SettingsImportDisplayMapping>& mappings, const SettingsImportDraft& draft) const {
+    return SettingsImportDisplayMapping::completingAliasKeys(mappings, draft, state().displays.value());
 }
 
 bool ConfigurationReplacement::forgetEffectStateForConfigurationReplacement() {
@@ -137,13 +135,13 @@ bool ConfigurationReplacement::forgetEffectStateForConfigurationReplacement() {
     return true;
 }
 
-void ConfigurationReplacement::publishReplacedConfiguration(const QuillanePreferences& preferences,
+void ConfigurationReplacement::publishReplacedConfiguration(const Preferences& preferences,
                                                             ReplacedConfiguration kind) {
     // A reset keeps the interface language, an import what belongs to this machine (the settings
     // transition has put this machine's values in the record already): those properties stay as
     // they are, the others show the new record.
-    const auto kept = kind == ReplacedConfiguration::reset ? QuillanePreferenceCarriage::keptOnReset
-                                                           : QuillanePreferenceCarriage::keptOnImport;
+    const auto kept =
+        kind == ReplacedConfiguration::reset ? PreferenceCarriage::keptOnReset : PreferenceCarriage::keptOnImport;
     forEachPublishedPreference([&]<typename Field>(Field, auto property) {
         if (!Field::carries(kept)) {
             DisplayStore::publishIfChanged(state().*property, preferences.*Field::member);

@@ -33,9 +33,9 @@ public:
 
     // The whole configuration as the store holds it now (a change whose save failed included):
     // what a settings export writes.
-    QuillanePreferences currentPreferences() const override;
+    Preferences currentPreferences() const override;
     // Every setting back to its default except the interface language; the selection is
-    // cleared, every display shows its ColorSync calibration again, and generated profile files
+    // cleared, every display shows its calibrated colour again, and generated profile files
     // that no connected display uses are deleted. Display modes, arrangement, profile
     // assignments and monitor settings do not change.
     void resetAllSettings() override;
@@ -46,20 +46,19 @@ public:
     // explicit refresh. A mapping that targets one display twice, or a display whose identity
     // look-alikes share, is refused with its reason and nothing changes. True when the imported
     // record took the configuration's place; false when it was refused (the status says why).
-    bool confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
-                               const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
+    bool confirmSettingsImport(const SettingsImportDraft& draft, SettingsImportMode mode,
+                               const std::vector<SettingsImportDisplayMapping>& mappings,
                                bool switchSelectionToMappedDisplay) override;
 
 private:
     // Puts `preferences` in place of the configuration without writing to any display; false,
     // replacing nothing, when a comparison could not be ended. `preferencesSaved` tells whether
     // the final save succeeded (the state is replaced either way).
-    bool replacePreferencesWithoutApplying(const QuillanePreferences& preferences, bool& preferencesSaved);
+    bool replacePreferencesWithoutApplying(const Preferences& preferences, bool& preferencesSaved);
     // `mappings` with the absent alias keys filled in from the imported record and this
     // machine's uniquely identified displays.
-    std::vector<QuillaneSettingsImportDisplayMapping> settingsImportMappingsWithAliasKeys(
-        const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
-        const QuillaneSettingsImportDraft& draft) const;
+    std::vector<SettingsImportDisplayMapping> settingsImportMappingsWithAliasKeys(
+        const std::vector<SettingsImportDisplayMapping>& mappings, const SettingsImportDraft& draft) const;
     // Ends every comparison and forgets effect modes, undo values and the prompt; false, changing
     // nothing, when a comparison did not end.
     bool forgetEffectStateForConfigurationReplacement();
@@ -67,7 +66,7 @@ private:
     // timer after the schedules, the key routers after their switches). A reset keeps the
     // interface language; an import keeps this machine's advanced colour values.
     enum class ReplacedConfiguration { reset, settingsImport };
-    void publishReplacedConfiguration(const QuillanePreferences& preferences, ReplacedConfiguration kind);
+    void publishReplacedConfiguration(const Preferences& preferences, ReplacedConfiguration kind);
     DisplayStoreState& state() const;
 
     DisplayStore& store_;

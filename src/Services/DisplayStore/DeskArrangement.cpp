@@ -25,7 +25,7 @@ namespace ulvo {
 namespace {
 
 constexpr const char* groupSceneJournalTitle = "그룹 작업 모드";
-constexpr const char* groupColorSyncJournalTitle = "그룹 색감 동기화";
+constexpr const char* groupColorMatchJournalTitle = "그룹 색감 동기화";
 
 bool groupListsIdentity(const DisplayGroup& group, const std::string& identityRawValue) {
     const auto& members = group.displayIdentityRawValues;
@@ -94,8 +94,7 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
     if (members.empty()) {
         const std::string text = "그룹에 연결된 디스플레이가 없습니다: " + group.name;
         store_.reportStatus(text);
-        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
-                                                          groupSceneJournalTitle, text,
+        store_.recentChanges().appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
                                                           "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
@@ -107,8 +106,7 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
     if (resolution.skippedAmbiguousCount == 0) {
         const std::string text = "이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name;
         store_.reportStatus(text);
-        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
-                                                          groupSceneJournalTitle, text,
+        store_.recentChanges().appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
                                                           "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
                                                           store_.recentChanges().recoveryJournalTargets(members));
         return;
@@ -117,7 +115,7 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
                                                                              ": " + group.name);
     store_.reportStatus(text);
     store_.recentChanges().appendRecoveryJournalEntry(
-        QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
+        RecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
         "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
         store_.recentChanges().recoveryJournalTargets(members));
 }
@@ -141,40 +139,40 @@ bool DeskArrangement::canSyncColorAdjustment(std::optional<DisplayID> displayID,
 
 void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
                                           const ColorAdjustmentSyncSelection& controls) {
-    const auto refuse = [this](std::string_view status, QuillaneRecoveryJournalStatus journalStatus, const char* detail,
+    const auto refuse = [this](std::string_view status, RecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
         store_.reportStatus(status);
-        store_.recentChanges().appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle,
+        store_.recentChanges().appendRecoveryJournalEntry(journalStatus, groupColorMatchJournalTitle,
                                                           std::string(status), detail,
                                                           store_.recentChanges().recoveryJournalTargets(targets));
     };
     if (controls.controls.empty()) {
-        refuse("동기화할 색감 항목을 선택하세요", QuillaneRecoveryJournalStatus::blocked,
+        refuse("동기화할 색감 항목을 선택하세요", RecoveryJournalStatus::blocked,
                "선택된 소프트웨어 색감 항목이 없어 변경하지 않았습니다.", {});
         return;
     }
     const auto* found = store_.displayDirectory().displaySnapshot(displayID);
     if (found == nullptr) {
-        refuse(DisplayControlError::displayNotFound(displayID).description(), QuillaneRecoveryJournalStatus::blocked,
+        refuse(DisplayControlError::displayNotFound(displayID).description(), RecoveryJournalStatus::blocked,
                "원본 화면을 찾지 못해 그룹 색감 동기화를 실행하지 않았습니다.", {});
         return;
     }
     const DisplaySnapshot source = *found;
     if (!groupListsIdentity(group, DisplayIdentity::of(source).rawValue)) {
-        refuse("원본 화면이 이 묶음에 없습니다: " + group.name, QuillaneRecoveryJournalStatus::blocked,
+        refuse("원본 화면이 이 묶음에 없습니다: " + group.name, RecoveryJournalStatus::blocked,
                "명시적으로 선택한 묶음 안에 있는 원본 화면에서만 색감 동기화를 실행합니다.", {source});
         return;
     }
     const auto sourceDescriptor = store_.identityDescriptor(displayID);
     if (!sourceDescriptor || sourceDescriptor->confidence == DisplayIdentityConfidence::ambiguous) {
         refuse("구분이 불확실한 원본 화면에는 색감 동기화를 실행하지 않았습니다: " + group.name,
-               QuillaneRecoveryJournalStatus::blocked,
+               RecoveryJournalStatus::blocked,
                "동일하게 보이는 원본 화면의 색감값은 신뢰할 수 있는 묶음 대상에도 자동 복사하지 않았습니다.", {source});
         return;
     }
     const auto others = groupMembersOtherThan(group.visibleMembers(state().displays.value()), displayID);
     if (others.empty()) {
-        refuse("이 묶음에 동기화할 다른 연결 화면이 없습니다: " + group.name, QuillaneRecoveryJournalStatus::skipped,
+        refuse("이 묶음에 동기화할 다른 연결 화면이 없습니다: " + group.name, RecoveryJournalStatus::skipped,
                "원본을 제외한 연결된 묶음 멤버가 없어 색감값을 저장하거나 적용하지 않았습니다.", {source});
         return;
     }
@@ -182,8 +180,8 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     if (exclusion.kept.empty()) {
         refuse("구분이 불확실한 화면 " + std::to_string(exclusion.skippedAmbiguousCount) +
                    "개는 색감 동기화를 건너뜁니다: " + group.name,
-               QuillaneRecoveryJournalStatus::skipped,
-               "동일하게 보이는 화면에는 선택 색감값을 자동 복사하지 않았습니다.", others);
+               RecoveryJournalStatus::skipped, "동일하게 보이는 화면에는 선택 색감값을 자동 복사하지 않았습니다.",
+               others);
         return;
     }
 
@@ -208,24 +206,24 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
         }
     }
     const bool preferencesSaved = store_.savePreferences();
-    SceneStatusText::GroupColorSyncOutcome outcome;
+    SceneStatusText::GroupColorMatchOutcome outcome;
     outcome.groupName = group.name;
     outcome.selectionName = controls.nameKey;
     outcome.syncedCount = static_cast<int>(synced.size());
     outcome.failedLabels = failedLabels;
     outcome.skippedAmbiguousCount = exclusion.skippedAmbiguousCount;
     outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
-    const auto text = SceneStatusText::groupColorSyncResult(outcome);
+    const auto text = SceneStatusText::groupColorMatchResult(outcome);
     store_.reportStatus(text, preferencesSaved);
     if (synced.empty()) {
         store_.recentChanges().appendRecoveryJournalEntry(
-            QuillaneRecoveryJournalStatus::blocked, groupColorSyncJournalTitle, text,
+            RecoveryJournalStatus::blocked, groupColorMatchJournalTitle, text,
             "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
             store_.recentChanges().recoveryJournalTargets(exclusion.kept));
         return;
     }
     store_.recentChanges().publishRecentChangeRecoveryPrompt(
-        synced, groupColorSyncJournalTitle,
+        synced, groupColorMatchJournalTitle,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount), text);
 }
 

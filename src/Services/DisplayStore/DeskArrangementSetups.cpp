@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
+#include "Models/ChangePlans/DeskSetupChangePlan.h"
 #include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayNameDistinction.h"
 #include "Models/Scenes/CustomRecordRules.h"
-#include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Models/SettingsImport/SettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/Displays/DisplayManaging.h"
@@ -82,8 +82,8 @@ void DeskArrangement::saveSetupPreset(const std::string& named) {
 }
 
 bool DeskArrangement::renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to) {
-    auto renamed = QuillaneSettingsTransition::renamedSetupPresets(state().customSetupPresets.value(), preset, to);
-    if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&renamed)) {
+    auto renamed = SettingsTransition::renamedSetupPresets(state().customSetupPresets.value(), preset, to);
+    if (const auto* error = std::get_if<SettingsTransitionError>(&renamed)) {
         store_.reportStatus(error->errorDescription());
         return false;
     }
@@ -107,7 +107,7 @@ void DeskArrangement::deleteCustomSetupPreset(const DisplaySetupPreset& requeste
 }
 
 DisplaySetupPresetApplyResult DeskArrangement::applySetupPreset(const DisplaySetupPreset& preset) {
-    const auto changes = QuillaneChangePlanBuilder::setupPresetExecutableModeChanges(preset, state().displays.value());
+    const auto changes = ChangePlanBuilder::setupPresetExecutableModeChanges(preset, state().displays.value());
     if (changes.empty()) {
         store_.reportStatus(DisplaySetupPresetApplyStatus::nothingToApply);
         return {};

@@ -8,18 +8,18 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixBuilder.h"
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixInput.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrixBuilder.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrixInput.h"
 #include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
-#include "Models/Diagnostics/QuillaneSavedConfigurationRedactionTokens.h"
+#include "Models/Diagnostics/SavedConfigurationRedactionTokens.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Models/Support/QuillaneDisplayStateObservation.h"
-#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
+#include "Models/Support/DisplayStateObservation.h"
+#include "Models/Support/DisplaySupportSummaryBuilder.h"
 #include "Models/UnicodeText.h"
-#include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
+#include "Services/Diagnostics/DiagnosticHomeDirectory.h"
+#include "Services/Diagnostics/DiagnosticReportBuilder.h"
+#include "Services/Diagnostics/DiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
@@ -40,12 +40,12 @@ DisplayStoreState& DiagnosticReports::state() const {
     return store_.publishedState();
 }
 
-QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
-    const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
-    QuillaneDiagnosticPrivacyMode privacyMode) const {
+DiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(const DiagnosticEnvironment& environment,
+                                                                   Date generatedAt,
+                                                                   DiagnosticPrivacyMode privacyMode) const {
     const auto& state = this->state();
     const auto& record = store_.preferenceRecord();
-    QuillaneDiagnosticReportInput input;
+    DiagnosticReportInput input;
     input.language = state.language.value();
     input.displays = state.displays.value();
     input.ddcSnapshots = state.ddcSnapshots.value();
@@ -67,7 +67,7 @@ QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
     input.statusMessage = state.statusMessage.value();
     input.textSize = state.textSize.value();
     input.appearance = state.appearance.value();
-    input.switches = QuillanePreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(record));
+    input.switches = PreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(record));
     input.brightnessSyncCalibrationCount =
         static_cast<std::int64_t>(state.brightnessSyncCalibrationOffsetsByDisplayIdentity.value().size());
     input.displayGroupCount = static_cast<std::int64_t>(state.customDisplayGroups.value().size());
@@ -98,16 +98,15 @@ QuillaneDiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(
     return input;
 }
 
-QuillaneDiagnosticReport DiagnosticReports::makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment,
-                                                                 Date generatedAt,
-                                                                 QuillaneDiagnosticPrivacyMode privacyMode) const {
-    return QuillaneDiagnosticReportBuilder::report(makeDiagnosticReportInput(environment, generatedAt, privacyMode));
+DiagnosticReport DiagnosticReports::makeDiagnosticReport(const DiagnosticEnvironment& environment, Date generatedAt,
+                                                         DiagnosticPrivacyMode privacyMode) const {
+    return DiagnosticReportBuilder::report(makeDiagnosticReportInput(environment, generatedAt, privacyMode));
 }
 
-QuillaneDDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
-                                                                             Date generatedAt) const {
+DDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(DiagnosticPrivacyMode privacyMode,
+                                                                     Date generatedAt) const {
     const auto& state = this->state();
-    QuillaneDDCCompatibilityMatrixInput input;
+    DDCCompatibilityMatrixInput input;
     input.displays = state.displays.value();
     input.capabilityCache = state.ddcCapabilityCache.value();
     input.reliabilitySummaries = state.ddcReliabilitySummaries.value();
@@ -127,11 +126,11 @@ QuillaneDDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(Qui
     input.privacyMode = privacyMode;
     input.language = store_.language();
     input.generatedAt = generatedAt;
-    input.staleInterval = QuillaneDDCCompatibilityMatrixInput::defaultStaleInterval;
-    return QuillaneDDCCompatibilityMatrixBuilder::make(input);
+    input.staleInterval = DDCCompatibilityMatrixInput::defaultStaleInterval;
+    return DDCCompatibilityMatrixBuilder::make(input);
 }
 
-std::optional<QuillaneDisplayStateObservation> DiagnosticReports::displayStateObservation(DisplayID displayID) const {
+std::optional<DisplayStateObservation> DiagnosticReports::displayStateObservation(DisplayID displayID) const {
     const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
@@ -142,19 +141,19 @@ std::optional<QuillaneDisplayStateObservation> DiagnosticReports::displayStateOb
         found != state.displayColorSpaceNames.value().end()) {
         colorSpaceName = found->second;
     }
-    return QuillaneDisplayStateObservation::observe(
-        *display, colorSpaceName, store_.colorProfiles().colorProfileState(displayID),
-        state.displayIDsWithExternalProfileChange.value().contains(displayID));
+    return DisplayStateObservation::observe(*display, colorSpaceName,
+                                            store_.colorProfiles().colorProfileState(displayID),
+                                            state.displayIDsWithExternalProfileChange.value().contains(displayID));
 }
 
-std::optional<QuillaneDisplaySupportSummary> DiagnosticReports::supportSummary(DisplayID displayID) const {
+std::optional<DisplaySupportSummary> DiagnosticReports::supportSummary(DisplayID displayID) const {
     const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
     const auto& state = this->state();
     auto& monitorControls = store_.monitorControls();
-    QuillaneDisplaySupportSummaryInput input;
+    DisplaySupportSummaryInput input;
     input.display = *display;
     input.displays = state.displays.value();
     input.identityDescriptor = store_.identityDescriptor(displayID);
@@ -177,7 +176,7 @@ std::optional<QuillaneDisplaySupportSummary> DiagnosticReports::supportSummary(D
         input.ddcReliability = found->second;
     }
     input.language = store_.language();
-    return QuillaneDisplaySupportSummaryBuilder::summary(input);
+    return DisplaySupportSummaryBuilder::summary(input);
 }
 
 void DiagnosticReports::markStatusMessagePrivacyTexts(const std::vector<std::string>& texts) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Foundation/Date.h"
-#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/DiagnosticPrivacyMode.h"
 #include "Models/DisplayID.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 
@@ -15,7 +15,7 @@ class DisplayStore;
 struct DisplayColorProfile;
 struct DisplayColorProfileState;
 struct DisplayStoreState;
-struct QuillaneDiagnosticReportInput;
+struct DiagnosticReportInput;
 
 // The display store's diagnostics: the diagnostic report and the DDC compatibility matrix, a
 // display's support summary and observed state, all read from what the store holds now (nothing is
@@ -41,22 +41,21 @@ public:
     // evidence, profile states and settings, the identifying texts to hide (saved
     // configuration, remembered privacy tokens, colour-profile names and files) and the home
     // directory. A pure read.
-    QuillaneDiagnosticReportInput makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
-                                                            Date generatedAt,
-                                                            QuillaneDiagnosticPrivacyMode privacyMode) const;
-    QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
-                                                  QuillaneDiagnosticPrivacyMode privacyMode) const override;
+    DiagnosticReportInput makeDiagnosticReportInput(const DiagnosticEnvironment& environment, Date generatedAt,
+                                                    DiagnosticPrivacyMode privacyMode) const;
+    DiagnosticReport makeDiagnosticReport(const DiagnosticEnvironment& environment, Date generatedAt,
+                                          DiagnosticPrivacyMode privacyMode) const override;
     // The DDC compatibility matrix of the visible displays, in the display list's order, from the
     // evidence already held: the saved capability cache, this run's snapshots of displays probed
     // on their present connection, and this run's reliability summaries. Probes nothing, writes
     // no value, changes no state; never fails. Labels and notices follow the interface language.
-    QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
-                                                              Date generatedAt) const override;
+    DDCCompatibilityMatrix makeDDCCompatibilityMatrix(DiagnosticPrivacyMode privacyMode,
+                                                      Date generatedAt) const override;
     // What the support page shows of a visible display; nothing for an unknown number.
-    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const override;
+    std::optional<DisplaySupportSummary> supportSummary(DisplayID displayID) const override;
     // What the display page shows of a visible display's colour space and profile; nothing for an
     // unknown number.
-    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const override;
+    std::optional<DisplayStateObservation> displayStateObservation(DisplayID displayID) const override;
 
     // ---- Privacy tokens ----
     // Defined in DiagnosticReports.cpp

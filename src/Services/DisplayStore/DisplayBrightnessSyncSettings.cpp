@@ -9,7 +9,7 @@
 
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/UnicodeText.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -91,7 +91,7 @@ std::string DisplayBrightness::brightnessSyncCalibrationDisplayLabel(
     if (store_.displayDirectory().displaySnapshot(displayID)) return store_.displayLabel(displayID);
     const std::string name =
         descriptor.alias && !descriptor.alias->empty() ? *descriptor.alias : descriptor.displayName;
-    return store_.language() == QuillaneLanguage::english ? name : koreanDisplayBaseName(name);
+    return store_.language() == Language::english ? name : koreanDisplayBaseName(name);
 }
 
 } // namespace ulvo

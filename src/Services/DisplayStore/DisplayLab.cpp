@@ -8,21 +8,21 @@
 
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
-#include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
-#include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/Diagnostics/PrivateDisplayLabModeGate.h"
+#include "Services/Diagnostics/PrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/Gamma/GammaIOExecutor.h"
-#include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
+#include "Services/ProfileExperiment/ColorPathLabCancellationToken.h"
 
 namespace ulvo {
 
 namespace {
 
-using ColorPathLabScope = QuillaneColorPathLabStatus::Scope;
-using ColorPathLabKind = QuillaneColorPathLabStatus::Kind;
+using ColorPathLabScope = ColorPathLabStatus::Scope;
+using ColorPathLabKind = ColorPathLabStatus::Kind;
 
 } // namespace
 
@@ -38,7 +38,7 @@ DisplayStoreState& DisplayLab::state() const {
     return store_.publishedState();
 }
 
-std::optional<QuillanePrivateDisplayLabReport> DisplayLab::privateDisplayLabReport(DisplayID displayID) const {
+std::optional<PrivateDisplayLabReport> DisplayLab::privateDisplayLabReport(DisplayID displayID) const {
     const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr || !store_.dependencies().privateDisplayLabReporter) {
         return std::nullopt;
@@ -50,7 +50,7 @@ std::string DisplayLab::labInstanceKey(const DisplaySnapshot& display) {
     return displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id);
 }
 
-std::optional<QuillaneColorPathLabObservation> DisplayLab::colorPathLabObservation(DisplayID displayID) const {
+std::optional<ColorPathLabObservation> DisplayLab::colorPathLabObservation(DisplayID displayID) const {
     const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
         return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<QuillaneColorPathLabObservation> DisplayLab::colorPathLabObservati
     return found->second;
 }
 
-UUID DisplayLab::beginRequest(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope, std::string_view message) {
+UUID DisplayLab::beginRequest(DisplayID displayID, ColorPathLabStatus::Scope scope, std::string_view message) {
     if (const auto task = tasks_.find(displayID); task != tasks_.end()) {
         task->second.cancel();
         tasks_.erase(task);
@@ -71,7 +71,7 @@ UUID DisplayLab::beginRequest(DisplayID displayID, QuillaneColorPathLabStatus::S
     const UUID requestID = UUID::random();
     requestIDs_[displayID] = requestID;
     // The replaced request's token stays as it is: that request is dropped by its id.
-    cancellationTokens_[displayID] = std::make_shared<QuillaneColorPathLabCancellationToken>();
+    cancellationTokens_[displayID] = std::make_shared<ColorPathLabCancellationToken>();
     auto busy = state().colorPathLabBusyDisplayIDs.value();
     busy.insert(displayID);
     store_.publishIfChanged(state().colorPathLabBusyDisplayIDs, std::move(busy));
@@ -99,10 +99,10 @@ bool DisplayLab::finishRequest(const UUID& requestID, DisplayID displayID) {
     return true;
 }
 
-void DisplayLab::reportLabStatus(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
-                                 QuillaneColorPathLabStatus::Kind kind, const std::string& korean) {
+void DisplayLab::reportLabStatus(DisplayID displayID, ColorPathLabStatus::Scope scope, ColorPathLabStatus::Kind kind,
+                                 const std::string& korean) {
     auto statuses = state().colorPathLabStatuses.value();
-    statuses[displayID] = QuillaneColorPathLabStatus{scope, kind, korean};
+    statuses[displayID] = ColorPathLabStatus{scope, kind, korean};
     store_.publishIfChanged(state().colorPathLabStatuses, std::move(statuses));
     store_.reportStatus(korean);
 }
@@ -131,7 +131,7 @@ void DisplayLab::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID
     const UUID requestID =
         beginRequest(displayID, ColorPathLabScope::transferTable, "전송 테이블을 확인하는 중입니다…");
     const std::uint64_t connectionGeneration = connectionGeneration_;
-    // A display event, recovery or ColorSync restore after this point makes the lane refuse the
+    // A display event, recovery or restore of the calibrated colour after this point makes the lane refuse the
     // write instead of loading tables that are no longer wanted.
     const std::uint64_t gateGeneration = store_.dependencies().gammaController->currentOperationGeneration();
 
@@ -158,7 +158,7 @@ void DisplayLab::completeTransferTableExperiment(const UUID& requestID, DisplayI
         reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::failure, refused->description());
         return;
     }
-    // The gate refused the write because a display event, a recovery or a ColorSync restore
+    // The gate refused the write because a display event, a recovery or a restore of the calibrated colour
     // overtook it; the request is still current, so the user hears why nothing was checked.
     if (const auto* cancelled = std::get_if<GammaCancellationError>(&result)) {
         reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::failure,
@@ -177,8 +177,8 @@ void DisplayLab::completeTransferTableExperiment(const UUID& requestID, DisplayI
         return;
     }
     auto observations = state().colorPathLabObservations.value();
-    observations[displayID] = QuillaneColorPathLabObservation{
-        instanceKey, status, QuillaneColorPathLabObservation::VisualStatus::awaitingConfirmation};
+    observations[displayID] =
+        ColorPathLabObservation{instanceKey, status, ColorPathLabObservation::VisualStatus::awaitingConfirmation};
     store_.publishIfChanged(state().colorPathLabObservations, std::move(observations));
     // The tables on the screen are now this adjustment's, as after an ordinary colour write, so the
     // automatic re-apply after a refresh may skip it.
@@ -194,8 +194,8 @@ void DisplayLab::recordPrivateDisplayLabVisualResult(DisplayID displayID, bool c
         return;
     }
     auto observations = state().colorPathLabObservations.value();
-    observations[displayID].visualStatus = changed ? QuillaneColorPathLabObservation::VisualStatus::visible
-                                                   : QuillaneColorPathLabObservation::VisualStatus::ignored;
+    observations[displayID].visualStatus =
+        changed ? ColorPathLabObservation::VisualStatus::visible : ColorPathLabObservation::VisualStatus::ignored;
     store_.publishIfChanged(state().colorPathLabObservations, std::move(observations));
     if (changed) {
         reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::success,
@@ -222,7 +222,7 @@ void DisplayLab::cancelInFlightRequests() {
     store_.publishIfChanged(state().colorPathLabBusyDisplayIDs, {});
     auto statuses = state().colorPathLabStatuses.value();
     if (std::erase_if(statuses, [&](const auto& entry) {
-            return busy.contains(entry.first) && entry.second.kind == QuillaneColorPathLabStatus::Kind::working;
+            return busy.contains(entry.first) && entry.second.kind == ColorPathLabStatus::Kind::working;
         }) > 0) {
         store_.publishIfChanged(state().colorPathLabStatuses, std::move(statuses));
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Foundation/CancellationToken.h"
-#include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
+#include "Models/Diagnostics/ColorPathLabStatus.h"
 #include "Models/DisplayID.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplayStoreLabOperations.h"
@@ -21,18 +21,18 @@ struct DisplayStoreState;
 struct DisplayColorProfileState;
 struct DisplayModeSnapshot;
 struct DisplaySnapshot;
-struct QuillaneColorPathLabCancellationToken;
-struct QuillaneColorProfileExperimentApplyResult;
-struct QuillaneColorProfileExperimentRestoreResult;
+struct ColorPathLabCancellationToken;
+struct ColorProfileExperimentApplyResult;
+struct ColorProfileExperimentRestoreResult;
 
 // The display store's display lab: the lab report, the transfer-table check and the user's visual
-// answer, the ColorSync experiment and the mode actions, each run on one display at a time.
+// answer, the colour-profile experiment and the mode actions, each run on one display at a time.
 //
 // It owns the lab's request bookkeeping (the current request of each display, the token its
 // experiment reads before it changes a profile and the task that waits for its result) and the
 // connection generation that system display events advance. What the lab found and says is
 // published in the store's state, where the display window reads it: the observations, the
-// status lines, the busy displays and the ColorSync experiment sessions. Owned by the store,
+// status lines, the busy displays and the colour-profile experiment sessions. Owned by the store,
 // which it never outlives; main thread only.
 class DisplayLab final : public DisplayStoreLabOperations {
 public:
@@ -46,10 +46,10 @@ public:
     // Defined in DisplayLab.cpp
 
     // The lab report of a visible display; nothing for an unknown number. Changes nothing.
-    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const override;
+    std::optional<PrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const override;
     // The transfer-table observation of a visible display, only while it was made on the display's
     // present connection (same identity and number).
-    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const override;
+    std::optional<ColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const override;
     // Writes the display's saved adjustment once more as transfer tables on the lab's lane, reads
     // them back and records the outcome as the display's observation. Refused with the status line
     // while software colour is off or the adjustment is neutral; silent while the display is busy
@@ -66,21 +66,20 @@ public:
     // recorded.
     void advanceConnectionGeneration() { connectionGeneration_ += 1; }
 
-    // ---- ColorSync experiment ----
+    // ---- colour-profile experiment ----
     // Defined in DisplayLabExperiment.cpp
 
-    // The display a ColorSync experiment may run on: nothing for an unknown, look-alike or
+    // The display a colour-profile experiment may run on: nothing for an unknown, look-alike or
     // unidentified display, or one without a profile state with a device UUID.
-    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(
-        DisplayID displayID) const override;
+    std::optional<ColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(DisplayID displayID) const override;
     // An experiment was started on the display's present connection and not yet restored.
     bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const override;
-    // Makes the generated low-saturation profile the display's ColorSync profile, off the main
+    // Makes the generated low-saturation profile the display's registry profile, off the main
     // thread, and keeps what a restore needs. Starting again keeps the profile from before the
     // first start as the one to restore.
-    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
+    void applyPrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) override;
     // Puts the profile from before the experiment back, unless the user chose another one since.
-    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
+    void restorePrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) override;
 
     // ---- Modes ----
     // Defined in DisplayLabModes.cpp
@@ -99,13 +98,13 @@ private:
     // Makes a new request current for the display (cancelling the task of the one it replaces),
     // marks it busy, shows `message` as its working line and returns the request's id. A
     // colour-profile request also drops the display's transfer-table observation.
-    UUID beginRequest(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope, std::string_view message);
+    UUID beginRequest(DisplayID displayID, ColorPathLabStatus::Scope scope, std::string_view message);
     // True, ending the request, when it is still the display's current one; false when it was
     // replaced or cancelled, and its result must be dropped without a word.
     bool finishRequest(const UUID& requestID, DisplayID displayID);
     // Sets the display's lab line and the status message (in the interface language) to `korean`.
-    void reportLabStatus(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
-                         QuillaneColorPathLabStatus::Kind kind, const std::string& korean);
+    void reportLabStatus(DisplayID displayID, ColorPathLabStatus::Scope scope, ColorPathLabStatus::Kind kind,
+                         const std::string& korean);
     void completeTransferTableExperiment(const UUID& requestID, DisplayID displayID, std::uint64_t connectionGeneration,
                                          const std::string& instanceKey, const ColorAdjustment& adjustment,
                                          const GammaVerifiedWriteResult& result);
@@ -113,15 +112,13 @@ private:
     static std::string labInstanceKey(const DisplaySnapshot& display);
 
     // The visible display the target names, while the target's connection generation is current.
-    std::optional<DisplaySnapshot> currentDisplay(const QuillaneColorProfileExperimentTarget& target) const;
+    std::optional<DisplaySnapshot> currentDisplay(const ColorProfileExperimentTarget& target) const;
     void acceptProfileState(const DisplayColorProfileState& state);
-    void completeColorProfileExperiment(const UUID& requestID, const QuillaneColorProfileExperimentTarget& target,
-                                        const std::string& instanceKey,
-                                        const QuillaneColorProfileExperimentApplyResult* result,
+    void completeColorProfileExperiment(const UUID& requestID, const ColorProfileExperimentTarget& target,
+                                        const std::string& instanceKey, const ColorProfileExperimentApplyResult* result,
                                         const std::string& failure);
-    void completeColorProfileRestore(const UUID& requestID, const QuillaneColorProfileExperimentTarget& target,
-                                     const QuillaneColorProfileExperimentRestoreResult* result,
-                                     const std::string& failure);
+    void completeColorProfileRestore(const UUID& requestID, const ColorProfileExperimentTarget& target,
+                                     const ColorProfileExperimentRestoreResult* result, const std::string& failure);
 
     void applyMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display, std::string_view successTitle,
                    bool requiresHiDPI);
@@ -138,7 +135,7 @@ private:
     // changes a profile, and the task that waits for its result. Added and removed together.
     std::map<DisplayID, UUID> requestIDs_;
     std::map<DisplayID, CancellationToken> tasks_;
-    std::map<DisplayID, std::shared_ptr<QuillaneColorPathLabCancellationToken>> cancellationTokens_;
+    std::map<DisplayID, std::shared_ptr<ColorPathLabCancellationToken>> cancellationTokens_;
 };
 
 } // namespace ulvo

@@ -1,4 +1,4 @@
-// The display lab's ColorSync experiment: a low-saturation profile made current on one display and
+// The display lab's colour-profile experiment: a low-saturation profile made current on one display and
 // the profile from before put back later, both only on the connection the user started on.
 
 #include "Services/DisplayStore/DisplayLab.h"
@@ -14,15 +14,15 @@
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
-#include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
+#include "Services/ProfileExperiment/ColorPathLabCancellationToken.h"
+#include "Services/ProfileExperiment/ColorProfileExperimentExecutor.h"
 
 namespace ulvo {
 
 namespace {
 
-using ExperimentLabScope = QuillaneColorPathLabStatus::Scope;
-using ExperimentLabKind = QuillaneColorPathLabStatus::Kind;
+using ExperimentLabScope = ColorPathLabStatus::Scope;
+using ExperimentLabKind = ColorPathLabStatus::Kind;
 
 // Runs `step` on `executor` and answers with its outcome; a step that throws, or an executor that
 // no longer takes work, answers with a failure instead of leaving the request busy for ever.
@@ -33,13 +33,13 @@ PendingResult<Outcome> runColorProfileExperimentStep(Executor& executor, std::fu
         try {
             answer.resolve(step());
         } catch (const std::exception& error) {
-            answer.resolve(QuillaneColorProfileExperimentFailure{ColorProfileError::writeFailed(error.what())});
+            answer.resolve(ColorProfileExperimentFailure{ColorProfileError::writeFailed(error.what())});
         } catch (...) {
-            answer.resolve(QuillaneColorProfileExperimentFailure{ColorProfileError::writeFailed("")});
+            answer.resolve(ColorProfileExperimentFailure{ColorProfileError::writeFailed("")});
         }
     });
     if (!queued) {
-        answer.resolve(QuillaneColorProfileExperimentFailure{ColorProfileExperimentCancellationError{}});
+        answer.resolve(ColorProfileExperimentFailure{ColorProfileExperimentCancellationError{}});
     }
     return answer;
 }
@@ -50,8 +50,7 @@ bool isLabIdentityUncertain(const std::optional<DisplayIdentityDescriptor>& desc
 
 } // namespace
 
-std::optional<QuillaneColorProfileExperimentTarget> DisplayLab::privateDisplayLabColorProfileTarget(
-    DisplayID displayID) const {
+std::optional<ColorProfileExperimentTarget> DisplayLab::privateDisplayLabColorProfileTarget(DisplayID displayID) const {
     const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr || isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
         return std::nullopt;
@@ -61,8 +60,8 @@ std::optional<QuillaneColorProfileExperimentTarget> DisplayLab::privateDisplayLa
     if (state == states.end() || !state->second.displayUUID) {
         return std::nullopt;
     }
-    return QuillaneColorProfileExperimentTarget{displayID, DisplayIdentity::of(*display).rawValue,
-                                                *state->second.displayUUID, connectionGeneration_};
+    return ColorProfileExperimentTarget{displayID, DisplayIdentity::of(*display).rawValue, *state->second.displayUUID,
+                                        connectionGeneration_};
 }
 
 bool DisplayLab::hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const {
@@ -76,7 +75,7 @@ bool DisplayLab::hasActivePrivateDisplayLabColorProfileExperiment(DisplayID disp
            session->second.target.connectionGeneration == connectionGeneration_;
 }
 
-std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const QuillaneColorProfileExperimentTarget& target) const {
+std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const ColorProfileExperimentTarget& target) const {
     if (target.connectionGeneration != connectionGeneration_) {
         return std::nullopt;
     }
@@ -92,7 +91,7 @@ void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
     store_.colorProfiles().adoptColorProfileState(state);
 }
 
-void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {
+void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) {
     const DisplayID displayID = target.displayID;
     const auto display = currentDisplay(target);
     if (!display) {
@@ -124,31 +123,30 @@ void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const QuillaneColo
     const UUID requestID =
         beginRequest(displayID, ExperimentLabScope::colorProfile, "저채도 색상 프로파일 실험을 준비하는 중입니다…");
     const auto token = cancellationTokens_.at(displayID);
-    const QuillaneLanguage interfaceLanguage = store_.language();
+    const Language interfaceLanguage = store_.language();
     const CancellationToken task;
     tasks_[displayID] = task;
 
     auto experiment = store_.dependencies().colorProfileExperimentExecutor;
-    const auto pending = runColorProfileExperimentStep<QuillaneColorProfileExperimentApplyOutcome>(
+    const auto pending = runColorProfileExperimentStep<ColorProfileExperimentApplyOutcome>(
         *store_.dependencies().backgroundExecutor, [experiment, display = *display, target, interfaceLanguage,
                                                     preservedPreviousProfile, existingExperimentProfile, token] {
             return experiment->apply(display, target.displayUUID, interfaceLanguage, preservedPreviousProfile,
                                      existingExperimentProfile, *token);
         });
-    store_.completeOnMain<QuillaneColorProfileExperimentApplyOutcome>(
-        pending, [requestID, target, instanceKey](DisplayStore& store,
-                                                  const QuillaneColorProfileExperimentApplyOutcome& outcome) {
-            const auto* failure = std::get_if<QuillaneColorProfileExperimentFailure>(&outcome);
-            store.displayLab().completeColorProfileExperiment(
-                requestID, target, instanceKey, std::get_if<QuillaneColorProfileExperimentApplyResult>(&outcome),
-                failure ? failure->errorDescription() : std::string());
+    store_.completeOnMain<ColorProfileExperimentApplyOutcome>(
+        pending,
+        [requestID, target, instanceKey](DisplayStore& store, const ColorProfileExperimentApplyOutcome& outcome) {
+            const auto* failure = std::get_if<ColorProfileExperimentFailure>(&outcome);
+            store.displayLab().completeColorProfileExperiment(requestID, target, instanceKey,
+                                                              std::get_if<ColorProfileExperimentApplyResult>(&outcome),
+                                                              failure ? failure->errorDescription() : std::string());
         });
 }
 
-void DisplayLab::completeColorProfileExperiment(const UUID& requestID,
-                                                const QuillaneColorProfileExperimentTarget& target,
+void DisplayLab::completeColorProfileExperiment(const UUID& requestID, const ColorProfileExperimentTarget& target,
                                                 const std::string& instanceKey,
-                                                const QuillaneColorProfileExperimentApplyResult* result,
+                                                const ColorProfileExperimentApplyResult* result,
                                                 const std::string& failure) {
     const DisplayID displayID = target.displayID;
     if (!finishRequest(requestID, displayID)) {
@@ -178,7 +176,7 @@ void DisplayLab::completeColorProfileExperiment(const UUID& requestID,
     }
 }
 
-void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {
+void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) {
     const DisplayID displayID = target.displayID;
     const auto display = currentDisplay(target);
     if (!display) {
@@ -212,24 +210,24 @@ void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const QuillaneCo
     tasks_[displayID] = task;
 
     auto experiment = store_.dependencies().colorProfileExperimentExecutor;
-    const auto pending = runColorProfileExperimentStep<QuillaneColorProfileExperimentRestoreOutcome>(
+    const auto pending = runColorProfileExperimentStep<ColorProfileExperimentRestoreOutcome>(
         *store_.dependencies().backgroundExecutor,
         [experiment, display = *display, target, previousProfile, experimentProfile, token] {
             return experiment->restore(display, target.displayUUID, previousProfile, experimentProfile, *token);
         });
-    store_.completeOnMain<QuillaneColorProfileExperimentRestoreOutcome>(
-        pending, [requestID, target](DisplayStore& store, const QuillaneColorProfileExperimentRestoreOutcome& outcome) {
-            const auto* failure = std::get_if<QuillaneColorProfileExperimentFailure>(&outcome);
-            store.displayLab().completeColorProfileRestore(
-                requestID, target, std::get_if<QuillaneColorProfileExperimentRestoreResult>(&outcome),
-                failure ? failure->errorDescription() : std::string());
+    store_.completeOnMain<ColorProfileExperimentRestoreOutcome>(
+        pending, [requestID, target](DisplayStore& store, const ColorProfileExperimentRestoreOutcome& outcome) {
+            const auto* failure = std::get_if<ColorProfileExperimentFailure>(&outcome);
+            store.displayLab().completeColorProfileRestore(requestID, target,
+                                                           std::get_if<ColorProfileExperimentRestoreResult>(&outcome),
+                                                           failure ? failure->errorDescription() : std::string());
         });
 }
 
-void DisplayLab::completeColorProfileRestore(const UUID& requestID, const QuillaneColorProfileExperimentTarget& target,
-                                             const QuillaneColorProfileExperimentRestoreResult* result,
+void DisplayLab::completeColorProfileRestore(const UUID& requestID, const ColorProfileExperimentTarget& target,
+                                             const ColorProfileExperimentRestoreResult* result,
                                              const std::string& failure) {
-    using Restore = QuillaneColorProfileExperimentRestoreResult;
+    using Restore = ColorProfileExperimentRestoreResult;
     const DisplayID displayID = target.displayID;
     if (!finishRequest(requestID, displayID)) {
         return;

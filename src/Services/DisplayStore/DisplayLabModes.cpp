@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "Services/Brightness/BrightnessControlling.h"
-#include "Services/Diagnostics/QuillanePrivateDisplayLabModeGate.h"
-#include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/Diagnostics/PrivateDisplayLabModeGate.h"
+#include "Services/Diagnostics/PrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -54,13 +54,12 @@ void DisplayLab::applyMode(const DisplayModeSnapshot& mode, const DisplaySnapsho
         store_.reportStatus(DisplayControlError::displayNotFound(displayID).description());
         return;
     }
-    const auto decision =
-        QuillanePrivateDisplayLabModeGate::decide(mode, fresh->modes, fresh->currentMode, requiresHiDPI);
-    if (const auto* refused = std::get_if<QuillanePrivateDisplayLabModeGate::Refused>(&decision)) {
+    const auto decision = PrivateDisplayLabModeGate::decide(mode, fresh->modes, fresh->currentMode, requiresHiDPI);
+    if (const auto* refused = std::get_if<PrivateDisplayLabModeGate::Refused>(&decision)) {
         store_.reportStatus(refused->message);
         return;
     }
-    const DisplayModeSnapshot found = std::get<QuillanePrivateDisplayLabModeGate::Switch>(decision).mode;
+    const DisplayModeSnapshot found = std::get<PrivateDisplayLabModeGate::Switch>(decision).mode;
     if (const auto error = store_.dependencies().displayManager->setMode(found, displayID)) {
         store_.reportStatus(error->description());
         return;
@@ -71,7 +70,7 @@ void DisplayLab::applyMode(const DisplayModeSnapshot& mode, const DisplaySnapsho
     }
     store_.startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
                                        store_.dependencies().screenNamesByDisplayIDProvider());
-    store_.reportStatus(QuillanePrivateDisplayLabModeGate::switchOutcomeText(
+    store_.reportStatus(PrivateDisplayLabModeGate::switchOutcomeText(
         found, afterwards ? afterwards->currentMode : std::nullopt, successTitle));
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Foundation/Clock.h"
-#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/ColorAdjustmentSafety.h"
 #include "Models/UnicodeText.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheStoring.h"
 #include "Services/DDC/Controller/DDCControlling.h"
@@ -13,8 +13,8 @@
 #include "Services/Displays/DisplaySnapshotBuilder.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
 #include "Services/Gamma/GammaIOExecutor.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
-#include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
+#include "Services/GeneratedProfiles/GeneratedAdvancedColorProfileManager.h"
+#include "Services/ProfileExperiment/ColorProfileExperimentExecutor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -40,7 +40,7 @@
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/DisplayStore/ConfigurationReplacement.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+#include "Services/RecoveryJournal/RecoveryJournalStoring.h"
 
 namespace ulvo {
 
@@ -118,7 +118,7 @@ DisplayStoreSettingsOperations& DisplayStore::settings() { return *storedSetting
 DisplayStoreConfigurationOperations& DisplayStore::configuration() { return *configurationReplacement_; }
 // clang-format on
 
-QuillaneSafeAutomationFacading& DisplayStore::automation() {
+SafeAutomationFacading& DisplayStore::automation() {
     return *safeAutomation_;
 }
 
@@ -170,13 +170,13 @@ void DisplayStore::buildOwnCollaborators() {
         dependencies.gammaIOExecutor = std::make_shared<GammaIOExecutor>(dependencies.gammaController);
     }
     if (!dependencies.colorProfileExperimentExecutor) {
-        std::shared_ptr<const QuillaneGeneratedAdvancedColorProfileManaging> generated =
+        std::shared_ptr<const GeneratedAdvancedColorProfileManaging> generated =
             dependencies.generatedAdvancedColorProfileManager;
         if (!generated) {
-            generated = std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>();
+            generated = std::make_shared<GeneratedAdvancedColorProfileManager>();
         }
-        dependencies.colorProfileExperimentExecutor = std::make_shared<QuillaneColorProfileExperimentExecutor>(
-            dependencies.colorProfileManager, std::move(generated));
+        dependencies.colorProfileExperimentExecutor =
+            std::make_shared<ColorProfileExperimentExecutor>(dependencies.colorProfileManager, std::move(generated));
     }
 }
 
@@ -196,9 +196,8 @@ void DisplayStore::runConstructionSteps() {
                                                            : *loadResets_.damageNotice);
     }
     if (loadResets_.shouldPersistRecoveredPreferences) {
-        const auto saved = dependencies_.preferencesStore->mutateLatest([](QuillanePreferences& latest) {
-            latest = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(latest);
-        });
+        const auto saved = dependencies_.preferencesStore->mutateLatest(
+            [](Preferences& latest) { latest = ColorAdjustmentSafety::sanitizingLocalPreferences(latest); });
         // A failed re-save is silent: the next successful save rewrites the record.
         if (saved) {
             internals_.preferences = *saved;
@@ -271,15 +270,15 @@ void DisplayStore::installCollaboratorHandlers() {
     mediaKeys_->installHandlers();
 }
 
-void DisplayStore::publishPreferenceBackedProperties(const QuillanePreferences& preferences) {
+void DisplayStore::publishPreferenceBackedProperties(const Preferences& preferences) {
     forEachPublishedPreference(
         [&]<typename Field>(Field, auto property) { publishIfChanged(state_.*property, preferences.*Field::member); });
     // The schedules' last runs are the schedule check's own bookkeeping; no view shows them.
     profileScheduler_->adoptLastRuns(preferences.profileScheduleLastFiredAtByID);
 }
 
-QuillanePreferences DisplayStore::currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const {
-    QuillanePreferences snapshot = startingFrom;
+Preferences DisplayStore::currentPreferenceStateSnapshot(const Preferences& startingFrom) const {
+    Preferences snapshot = startingFrom;
     forEachPublishedPreference(
         [&]<typename Field>(Field, auto property) { snapshot.*Field::member = (state_.*property).value(); });
     snapshot.profileScheduleLastFiredAtByID = profileScheduler_->lastRunsByScheduleID();
@@ -292,11 +291,10 @@ bool DisplayStore::savePreferences() {
     // Through a reservation, which says why nothing was saved: a lock held elsewhere, a file that
     // cannot be written, a full disk.
     std::string problem;
-    std::optional<QuillanePreferences> saved;
+    std::optional<Preferences> saved;
     if (auto reservation = dependencies_.preferencesStore->reserveWrite(&problem)) {
         saved = reservation->mutateLatest(
-            [&](QuillanePreferences& latest) { latest = QuillanePreferences::mergingChanges(base, changed, latest); },
-            &problem);
+            [&](Preferences& latest) { latest = Preferences::mergingChanges(base, changed, latest); }, &problem);
     }
     if (!saved) {
         // The published values keep the change; the next successful save carries it.
@@ -308,18 +306,18 @@ bool DisplayStore::savePreferences() {
     return true;
 }
 
-void DisplayStore::adoptSavedRecord(const QuillanePreferences& saved) {
+void DisplayStore::adoptSavedRecord(const Preferences& saved) {
     internals_.preferences = saved;
     publishIfChanged(state_.colorAdjustments, saved.displayAdjustments);
     // Built from the store's own values, so fields another process changed stay as stored.
     internals_.lastPreferenceStateSnapshot = currentPreferenceStateSnapshot(saved);
 }
 
-const QuillanePreferences& DisplayStore::preferenceRecord() const {
+const Preferences& DisplayStore::preferenceRecord() const {
     return internals_.preferences;
 }
 
-void DisplayStore::replacePreferenceRecord(QuillanePreferences record) {
+void DisplayStore::replacePreferenceRecord(Preferences record) {
     internals_.preferences = std::move(record);
 }
 
@@ -334,8 +332,8 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
     const auto preferencesLoad = dependencies_.preferencesStore->loadResult();
     if (!preferencesLoad.recoveredFromCorruption) {
         const auto ownChanges = currentPreferenceStateSnapshot(internals_.preferences);
-        const auto adopted = QuillanePreferences::mergingChanges(internals_.lastPreferenceStateSnapshot, ownChanges,
-                                                                 preferencesLoad.preferences);
+        const auto adopted = Preferences::mergingChanges(internals_.lastPreferenceStateSnapshot, ownChanges,
+                                                         preferencesLoad.preferences);
         internals_.preferences = adopted;
         publishPreferenceBackedProperties(adopted);
         // What is stored is the base again: only this store's unsaved changes differ from it.

@@ -23,7 +23,7 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -68,14 +68,14 @@ class MediaKeys;
 class MonitorControls;
 class PresetsAndScenes;
 class ProfileScheduler;
-class QuillaneSafeAutomationFacading;
+class SafeAutomationFacading;
 class RecentChanges;
 class SafeAutomation;
 class SoftwareColor;
 class StoredSettings;
 struct ColorProfileRefreshUpdate;
 struct DisplayStoreInternals;
-struct QuillanePreferences;
+struct Preferences;
 
 // The application's one store: it owns the state every window shows and performs every change a
 // user asks for. Main thread only: every operation runs there, and work that can block runs on
@@ -123,15 +123,15 @@ public:
 
     // `preferences` with every field the store holds replaced by the store's current value;
     // `schemaVersion` and `lastSelectedDisplayIdentity` stay.
-    QuillanePreferences currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const;
+    Preferences currentPreferenceStateSnapshot(const Preferences& startingFrom) const;
     // Merges the store's changes since the last load or save into the latest stored record,
     // under the preferences lock. A failure becomes the status message; nothing is lost: the
     // next save carries the change. True when the record was stored.
     bool savePreferences();
     // The record as last loaded, saved or replaced; the published properties may be newer.
-    const QuillanePreferences& preferenceRecord() const;
+    const Preferences& preferenceRecord() const;
     // A reset or an import: the next save stores every field in which `record` differs from the stored one.
-    void replacePreferenceRecord(QuillanePreferences record);
+    void replacePreferenceRecord(Preferences record);
     // Saves after a change of the saved colour values. The record takes them first, even when the
     // save fails, and a diagnostic report redacts the record as it stands.
     bool saveColorAdjustments();
@@ -165,7 +165,7 @@ public:
     void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
     // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".
     static std::string percentText(double value);
-    QuillaneLanguage language() const override { return state_.language.value(); }
+    Language language() const override { return state_.language.value(); }
     Date now() const override;
     const DisplayFlightRecorder& flightRecorder() const;
     // The display facet's queries, which the display directory answers.
@@ -180,8 +180,8 @@ private:
     void loadAndPublishSavedState();
     void installCollaboratorHandlers();
     void runConstructionSteps();
-    void publishPreferenceBackedProperties(const QuillanePreferences& preferences);
-    void adoptSavedRecord(const QuillanePreferences& saved);
+    void publishPreferenceBackedProperties(const Preferences& preferences);
+    void adoptSavedRecord(const Preferences& saved);
 
 public:
     // ---- Main-thread plumbing ----
@@ -341,7 +341,7 @@ public:
     DisplayStoreScheduleOperations& schedules();                  // ProfileScheduler
     DisplayStoreSettingsOperations& settings();                   // StoredSettings
     DisplayStoreConfigurationOperations& configuration();         // ConfigurationReplacement
-    QuillaneSafeAutomationFacading& automation();                 // SafeAutomation: what other programs' shortcuts call
+    SafeAutomationFacading& automation();                         // SafeAutomation: what other programs' shortcuts call
     DisplayStoreEmergencyRecoveryOperations& emergencyRecoveryOperations(); // EmergencyRecovery
     DisplayStoreDiagnosticOperations& diagnostics();                        // DiagnosticReports
 

@@ -8,8 +8,8 @@
 
 namespace ulvo {
 
-struct QuillaneAdvancedColorAdjustment;
-struct QuillaneGeneratedColorProfileFile;
+struct AdvancedColorAdjustment;
+struct GeneratedColorProfileFile;
 
 // Advanced colour values (saturation, vibrance, hue, grayscale), which reach a screen only as a
 // generated profile, and the generated profile files kept on disk. The display store's
@@ -47,11 +47,11 @@ public:
     virtual ~DisplayStoreAdvancedColorOperations() = default;
 
     // The display's advanced values, neutral when none are saved or the number is unknown.
-    virtual QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const = 0;
+    virtual AdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const = 0;
     // Changes, clamps and saves the display's advanced values (a neutral result removes them).
     // Nothing reaches the screen until a profile is generated.
     virtual void updateAdvancedColorAdjustment(DisplayID displayID,
-                                               const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) = 0;
+                                               const std::function<void(AdvancedColorAdjustment&)>& mutate) = 0;
     virtual void resetAdvancedColorAdjustment(DisplayID displayID) = 0;
     // Writes a profile file for the display's advanced values, makes it the display's default and
     // verifies it; the file list is refreshed afterwards whatever happened.
@@ -61,13 +61,13 @@ public:
     virtual void refreshGeneratedColorProfileFiles() = 0;
     // Decided from the recorded profile states only.
     virtual GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
-        const QuillaneGeneratedColorProfileFile& file) const = 0;
+        const GeneratedColorProfileFile& file) const = 0;
     virtual GeneratedColorProfileFileOwner generatedColorProfileFileOwner(
-        const QuillaneGeneratedColorProfileFile& file) const = 0;
+        const GeneratedColorProfileFile& file) const = 0;
     // Deletes one generated file after reading every display's profiles again. Refused while a
     // connected display lists it, or while it is the default profile of a display that is not
     // connected now (deleting it would leave that monitor's default pointing at nothing).
-    virtual void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) = 0;
+    virtual void deleteGeneratedColorProfileFile(const GeneratedColorProfileFile& file) = 0;
     // Deletes every removable generated file and reports the counts.
     virtual void deleteUnusedGeneratedColorProfileFiles() = 0;
 };

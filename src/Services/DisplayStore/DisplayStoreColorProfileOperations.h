@@ -34,7 +34,7 @@ public:
     virtual void restoreFactoryColorProfile(DisplayID displayID) = 0;
     // Drops every software transfer table (saved values are kept) and forgets the applied
     // signatures, so that the next auto-apply writes every saved adjustment again.
-    virtual void restoreColorSyncSettings() = 0;
+    virtual void restoreCalibratedColour() = 0;
 
     // The assignment of the display's identity; none for an unknown number.
     virtual std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const = 0;

@@ -33,10 +33,10 @@ class LaunchAtLoginControlling;
 class MainQueue;
 class MediaKeyIntercepting;
 class PreferencesStoring;
-class QuillaneColorProfileExperimentExecutor;
-class QuillaneGeneratedAdvancedColorProfileManaging;
-class QuillanePrivateDisplayLabReporting;
-class QuillaneRecoveryJournalStoring;
+class ColorProfileExperimentExecutor;
+class GeneratedAdvancedColorProfileManaging;
+class PrivateDisplayLabReporting;
+class RecoveryJournalStoring;
 
 // Everything the display store works with, each behind its interface, fixed for the store's life.
 // The composition root fills it with the production objects; tests with fakes. Optional members
@@ -57,19 +57,19 @@ struct DisplayStoreDependencies {
     std::shared_ptr<CursorLocationProviding> cursorLocationProvider;
     std::shared_ptr<ColorProfileManaging> colorProfileManager;
     std::shared_ptr<DisplayDynamicRangeReading> displayDynamicRangeReader;
-    std::shared_ptr<QuillaneGeneratedAdvancedColorProfileManaging> generatedAdvancedColorProfileManager;
+    std::shared_ptr<GeneratedAdvancedColorProfileManaging> generatedAdvancedColorProfileManager;
     std::shared_ptr<DisplayColorSpaceReading> displayColorSpaceReader;
-    std::shared_ptr<QuillanePrivateDisplayLabReporting> privateDisplayLabReporter;
+    std::shared_ptr<PrivateDisplayLabReporting> privateDisplayLabReporter;
     std::shared_ptr<DisplaySnapshotBuilding> displaySnapshotBuilder;
     std::shared_ptr<DisplayRefreshCollecting> displayRefreshCollector;
-    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore;
+    std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore;
     std::shared_ptr<LaunchAtLoginControlling> launchAtLoginController;
     // The display lab's verified transfer-table writes, one at a time on a lane of their own.
     // Built from `gammaController` when empty, so that the lab and the colour writes share one gate.
     std::shared_ptr<GammaIOExecutor> gammaIOExecutor;
-    // The lab's ColorSync experiments; they run on `backgroundExecutor`, one at a time (the
+    // The lab's colour-profile experiments; they run on `backgroundExecutor`, one at a time (the
     // executor serialises them). Built from the two profile managers when empty.
-    std::shared_ptr<QuillaneColorProfileExperimentExecutor> colorProfileExperimentExecutor;
+    std::shared_ptr<ColorProfileExperimentExecutor> colorProfileExperimentExecutor;
 
     // ---- Protected layout ----
     // Moves displays back to the protected layout. When empty, this environment cannot change

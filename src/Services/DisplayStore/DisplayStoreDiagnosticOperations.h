@@ -3,16 +3,16 @@
 #include <optional>
 
 #include "Foundation/Date.h"
-#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/DiagnosticPrivacyMode.h"
 #include "Models/DisplayID.h"
 
 namespace ulvo {
 
-struct QuillaneDDCCompatibilityMatrix;
-struct QuillaneDiagnosticEnvironment;
-struct QuillaneDiagnosticReport;
-struct QuillaneDisplayStateObservation;
-struct QuillaneDisplaySupportSummary;
+struct DDCCompatibilityMatrix;
+struct DiagnosticEnvironment;
+struct DiagnosticReport;
+struct DisplayStateObservation;
+struct DisplaySupportSummary;
 
 // What support and diagnostics read: the diagnostic report, the DDC compatibility matrix, and a
 // display's support summary and observed state. Pure reads of what the store holds; nothing is
@@ -23,17 +23,16 @@ public:
 
     // The report of the store's displays, DDC evidence, profile states and settings, with the
     // identifying texts hidden as `privacyMode` asks.
-    virtual QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment,
-                                                          Date generatedAt,
-                                                          QuillaneDiagnosticPrivacyMode privacyMode) const = 0;
+    virtual DiagnosticReport makeDiagnosticReport(const DiagnosticEnvironment& environment, Date generatedAt,
+                                                  DiagnosticPrivacyMode privacyMode) const = 0;
     // The DDC compatibility matrix of the visible displays, in the display list's order, from the
     // evidence already held: the saved capability cache, this run's snapshots of displays probed
     // on their present connection, and this run's reliability summaries. Probes nothing, writes
     // no value, changes no state; never fails. Labels and notices follow the interface language.
-    virtual QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
-                                                                      Date generatedAt) const = 0;
-    virtual std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const = 0;
-    virtual std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const = 0;
+    virtual DDCCompatibilityMatrix makeDDCCompatibilityMatrix(DiagnosticPrivacyMode privacyMode,
+                                                              Date generatedAt) const = 0;
+    virtual std::optional<DisplaySupportSummary> supportSummary(DisplayID displayID) const = 0;
+    virtual std::optional<DisplayStateObservation> displayStateObservation(DisplayID displayID) const = 0;
 };
 
 } // namespace ulvo

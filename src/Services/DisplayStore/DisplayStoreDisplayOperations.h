@@ -5,7 +5,7 @@
 
 #include "Foundation/Date.h"
 #include "Models/DisplayID.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Services/DisplayStore/RefreshIntent.h"
 
 namespace ulvo {
@@ -50,7 +50,7 @@ public:
     // The user has read the notice about damaged stored settings: it is no longer published. The
     // kept copy and the status line are left as they are.
     virtual void dismissStoredSettingsDamageNotice() = 0;
-    virtual QuillaneLanguage language() const = 0;
+    virtual Language language() const = 0;
     // The store's clock.
     virtual Date now() const = 0;
 };

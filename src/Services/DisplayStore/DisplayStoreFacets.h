@@ -23,7 +23,7 @@ class DisplayStoreScheduleOperations;
 class DisplayStoreSettingsOperations;
 class DisplayStoreShortcutOperations;
 class DisplayStoreStateSource;
-class QuillaneSafeAutomationFacading;
+class SafeAutomationFacading;
 
 // Every facet of the one store, as the interface receives it: a view takes the facet it calls
 // from here and includes only that facet's header, so a change to one group of operations
@@ -83,7 +83,7 @@ struct DisplayStoreFacets {
     DisplayStoreDiagnosticOperations& diagnostics;
     // What the shortcuts of other programs call (the application puts it in the safe-automation
     // registry); no view uses it.
-    QuillaneSafeAutomationFacading& automation;
+    SafeAutomationFacading& automation;
 };
 
 } // namespace ulvo

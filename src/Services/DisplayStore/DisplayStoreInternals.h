@@ -30,8 +30,8 @@
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/FlightRecorder/DisplayFlightRecorder.h"
-#include "Models/Preferences/QuillanePreferences.h"
-#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/Preferences/Preferences.h"
+#include "Models/EffectRecoveryState.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
 #include "Services/DisplayStore/RefreshIntent.h"
@@ -55,9 +55,9 @@ struct ColorProfileRefreshUpdate {
 struct DisplayStoreInternals {
     // ---- Preferences and status ----
     // The record as last loaded or saved.
-    QuillanePreferences preferences;
+    Preferences preferences;
     // The merge base of the next save: the state at the last successful load or save.
-    QuillanePreferences lastPreferenceStateSnapshot;
+    Preferences lastPreferenceStateSnapshot;
     // Why the last save of the preferences failed, in the words of the store (the file, the lock
     // or the disk); empty when it gave none.
     std::string preferencesSaveProblem;

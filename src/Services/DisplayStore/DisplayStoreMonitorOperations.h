@@ -6,7 +6,7 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DisplayID.h"
-#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/VCPDumpPrivacyMode.h"
 
 namespace ulvo {
 
@@ -42,7 +42,7 @@ public:
 
     // Starts a VCP dump of the selected external display; false (with the status message saying
     // why) when it cannot.
-    virtual bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) = 0;
+    virtual bool startSelectedDDCVCPDump(VCPDumpPrivacyMode privacyMode) = 0;
     // Asks a running dump to stop; the dump then completes as cancelled.
     virtual void cancelDDCVCPDump(DisplayID displayID) = 0;
 };

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "Foundation/Published.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 
 // The published mirrors of the stored settings: which DisplayStoreState property shows which
@@ -24,17 +24,17 @@ void visitPublished(Visit& visit, Field field, Property DisplayStoreState::*prop
 template <typename Field, typename Visit>
 void visitPublished(Visit&, Field, std::nullptr_t) {
     // The store keeps an unpublished field only in its copy of the record, which a reset replaces.
-    static_assert(Field::carries(QuillanePreferenceCarriage::reset), "a reset cannot keep a field no view shows");
+    static_assert(Field::carries(PreferenceCarriage::reset), "a reset cannot keep a field no view shows");
 }
 
 } // namespace display_store_preference_properties
 
 // Calls `visit(field, property)` for every field of the preferences record that a view sees, in
-// the record's order: `field` is its QuillanePreferenceField, `property` the pointer to its
+// the record's order: `field` is its PreferenceField, `property` the pointer to its
 // `Published` member of DisplayStoreState, of the field's own type.
 template <typename Visit>
 void forEachPublishedPreference(Visit&& visit) {
-    using enum QuillanePreferenceCarriage;
+    using enum PreferenceCarriage;
     // The table's last column, `published`, `publishedAs(name)` or `notPublished`, becomes the
     // property's pointer or nullptr: the column's first token picks one of these three, and the
     // member's name follows in parentheses.
@@ -43,9 +43,8 @@ void forEachPublishedPreference(Visit&& visit) {
 #define ULVO_PREFERENCE_PROPERTY_IGNORED(member)
 #define ULVO_PREFERENCE_PROPERTY_notPublished(member) nullptr
 #define ULVO_VISIT_PUBLISHED_PREFERENCE(Type, member, defaultValue, key, coder, carriage, publishedProperty)           \
-    display_store_preference_properties::visitPublished(                                                               \
-        visit, QuillanePreferenceField<&QuillanePreferences::member, carriage>{key},                                   \
-        ULVO_PREFERENCE_PROPERTY_##publishedProperty(member));
+    display_store_preference_properties::visitPublished(visit, PreferenceField<&Preferences::member, carriage>{key},   \
+                                                        ULVO_PREFERENCE_PROPERTY_##publishedProperty(member));
     ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_VISIT_PUBLISHED_PREFERENCE)
 #undef ULVO_VISIT_PUBLISHED_PREFERENCE
 #undef ULVO_PREFERENCE_PROPERTY_notPublished

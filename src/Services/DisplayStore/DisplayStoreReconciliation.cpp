@@ -189,8 +189,7 @@ void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>&
             if (saved == adjustments.end() || saved->second == ColorAdjustment()) {
                 continue;
             }
-            colorEffectState_->setMode(QuillaneEffectRecoveryMode::suspended,
-                                       displayDirectory_->recoveryIdentity(display));
+            colorEffectState_->setMode(EffectRecoveryMode::suspended, displayDirectory_->recoveryIdentity(display));
         }
     }
     previous = visibleInstanceKeys;

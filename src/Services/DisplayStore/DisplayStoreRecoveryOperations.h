@@ -6,8 +6,8 @@
 
 namespace ulvo {
 
-struct QuillaneEffectRecoverySnapshot;
-struct QuillaneTemporaryNeutralComparisonToken;
+struct EffectRecoverySnapshot;
+struct TemporaryNeutralComparisonToken;
 
 // Taking a display's software colour back: its effect's recovery state, suspending and resuming
 // the effect, comparing it with neutral colour, and undoing the last change. The display store's
@@ -20,23 +20,22 @@ class DisplayStoreRecoveryOperations {
 public:
     virtual ~DisplayStoreRecoveryOperations() = default;
 
-    virtual std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const = 0;
+    virtual std::optional<EffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const = 0;
     // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
     // of the display ends with it, so no later release brings the saved colour back.
-    virtual void suspendQuillaneEffect(DisplayID displayID) = 0;
+    virtual void suspendEffect(DisplayID displayID) = 0;
     // Shows the saved value again (neutral while software colour is off); mode active.
-    virtual void resumeQuillaneEffect(DisplayID displayID) = 0;
+    virtual void resumeEffect(DisplayID displayID) = 0;
     // Shows neutral colour until exitStockComparison; refused while software colour is off or the
     // display is suspended or already comparing.
     virtual void enterStockComparison(DisplayID displayID) = 0;
     virtual void exitStockComparison(DisplayID displayID) = 0;
     // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
     // Nothing when refused (correction off, display suspended or in stock comparison).
-    virtual std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
-        DisplayID displayID) = 0;
+    virtual std::optional<TemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID) = 0;
     // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
     // cancelled token does nothing.
-    virtual void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) = 0;
+    virtual void endTemporaryNeutralComparison(const std::optional<TemporaryNeutralComparisonToken>& token) = 0;
     // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
     // display could not be written back (its comparison stays for a later call).
     virtual bool cancelAllTemporaryNeutralComparisons() = 0;

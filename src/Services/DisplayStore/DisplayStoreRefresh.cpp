@@ -271,9 +271,9 @@ void DisplayStore::invalidateKnownDisplayHardwareStateForSystemEvent() {
     if (!state_.privateDisplayLabColorProfileSessions.value().empty()) {
         auto statuses = state_.colorPathLabStatuses.value();
         for (const auto& entry : state_.privateDisplayLabColorProfileSessions.value()) {
-            statuses[entry.first] = QuillaneColorPathLabStatus{
-                QuillaneColorPathLabStatus::Scope::colorProfile, QuillaneColorPathLabStatus::Kind::warning,
-                "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"};
+            statuses[entry.first] =
+                ColorPathLabStatus{ColorPathLabStatus::Scope::colorProfile, ColorPathLabStatus::Kind::warning,
+                                   "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"};
         }
         publishIfChanged(state_.colorPathLabStatuses, std::move(statuses));
         publishIfChanged(state_.privateDisplayLabColorProfileSessions, {});

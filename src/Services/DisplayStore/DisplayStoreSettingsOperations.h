@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/Preferences/QuillaneAppearance.h"
-#include "Models/Preferences/QuillanePreferences.h"
-#include "Models/Preferences/QuillaneTextSize.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/Theme/QuillaneThemeVariant.h"
+#include "Models/Preferences/Appearance.h"
+#include "Models/Preferences/Preferences.h"
+#include "Models/Preferences/TextSize.h"
+#include "Models/Language.h"
+#include "Models/Theme/ThemeVariant.h"
 
 namespace ulvo {
 
@@ -18,26 +18,25 @@ class DisplayStoreSettingsOperations {
 public:
     virtual ~DisplayStoreSettingsOperations() = default;
 
-    // One switch of the preferences' switch table (QuillanePreferenceFields.h), named by its
-    // field: `setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true)`. It reports
+    // One switch of the preferences' switch table (PreferenceFields.h), named by its
+    // field: `setPreferenceSwitch<&Preferences::brightnessSyncEnabled>(true)`. It reports
     // the row's status text, and does what the switch does besides: turning adaptive brightness
     // on forgets the last adaptive target and applies the built-in display's brightness at once;
     // turning the software dimming fallback off gives every display dimmed in software its own
     // colour back.
-    template <bool QuillanePreferences::*Setting>
+    template <bool Preferences::*Setting>
     void setPreferenceSwitch(bool enabled) {
-        static_assert(isQuillanePreferenceSwitch(Setting),
-                      "a field without a row in the switch table has a setter of its own");
+        static_assert(isPreferenceSwitch(Setting), "a field without a row in the switch table has a setter of its own");
         setPreferenceSwitchValue(Setting, enabled);
     }
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
     virtual void setSoftwareColorCorrectionEnabled(bool enabled) = 0;
-    virtual void setTextSize(QuillaneTextSize textSize) = 0;
-    virtual void setAppearance(QuillaneAppearance appearance) = 0;
-    virtual void setThemeVariant(QuillaneThemeVariant themeVariant) = 0;
+    virtual void setTextSize(TextSize textSize) = 0;
+    virtual void setAppearance(Appearance appearance) = 0;
+    virtual void setThemeVariant(ThemeVariant themeVariant) = 0;
     // The message is in the new language.
-    virtual void setLanguage(QuillaneLanguage language) = 0;
+    virtual void setLanguage(Language language) = 0;
     // Asks the login-item service; a change the system completes later is followed with two
     // status reads (0.5 s and 2.5 s after), which a new request cancels.
     virtual void setLaunchAtLoginEnabled(bool enabled) = 0;
@@ -47,7 +46,7 @@ public:
 protected:
     // setPreferenceSwitch for a member known only at run time; a member without a row in the
     // switch table changes nothing.
-    virtual void setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) = 0;
+    virtual void setPreferenceSwitchValue(bool Preferences::*setting, bool enabled) = 0;
 };
 
 } // namespace ulvo

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Foundation/Published.h"
-#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
+#include "Models/AdvancedColor/AdvancedColorAdjustment.h"
 #include "Models/ColorAdjustment.h"
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
-#include "Models/ColorOutput/QuillaneHardwareBrightnessWriteFailure.h"
+#include "Models/ColorOutput/HardwareBrightnessWriteFailure.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
 #include "Models/DDC/CustomDDCInputSource.h"
 #include "Models/DDC/DDCReliabilitySummary.h"
@@ -18,8 +18,8 @@
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/DDC/DDCWriteStatus.h"
 #include "Models/DeskSetups/DisplaySetupPreset.h"
-#include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
-#include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
+#include "Models/Diagnostics/ColorPathLabObservation.h"
+#include "Models/Diagnostics/ColorPathLabStatus.h"
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
@@ -30,23 +30,23 @@
 #include "Models/HotKeys/GlobalHotKeyRegistrationSummary.h"
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
-#include "Models/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+#include "Models/LaunchAtLogin/LaunchAtLoginStatus.h"
 #include "Models/Layout/ProtectedDisplayLayout.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
-#include "Models/Preferences/QuillaneAppearance.h"
-#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/Preferences/Appearance.h"
+#include "Models/Preferences/TextSize.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Models/QuillaneEffectRecoveryState.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPrompt.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
+#include "Models/EffectRecoveryState.h"
+#include "Models/Language.h"
+#include "Models/RecoveryJournal/RecentChangeRecoveryPrompt.h"
+#include "Models/RecoveryJournal/RecoveryJournal.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileSchedule.h"
-#include "Models/Theme/QuillaneThemeVariant.h"
+#include "Models/Theme/ThemeVariant.h"
 #include "Models/UUID.h"
-#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/VCPDumpReport.h"
 #include "Services/DisplayStore/PrivateDisplayLabColorProfileSession.h"
-#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/GeneratedProfiles/GeneratedColorProfileFile.h"
 
 namespace ulvo {
 
@@ -59,7 +59,7 @@ struct DisplayStoreState {
     // Software colour values by adjustment key (DisplayAdjustmentKeying); the record's
     // `displayAdjustments`.
     Published<std::map<std::string, ColorAdjustment>> colorAdjustments;
-    Published<std::map<std::string, QuillaneAdvancedColorAdjustment>> advancedColorAdjustmentsByDisplayIdentity;
+    Published<std::map<std::string, AdvancedColorAdjustment>> advancedColorAdjustmentsByDisplayIdentity;
     Published<std::vector<DisplayPreset>> customPresets;
     Published<std::vector<DisplayScene>> customScenes;
     Published<std::vector<DisplayGroup>> customDisplayGroups;
@@ -72,10 +72,10 @@ struct DisplayStoreState {
     Published<bool> autoApplyEnabled;
     Published<bool> urlPresetAutomationEnabled;
     Published<bool> softwareColorCorrectionEnabled;
-    Published<QuillaneTextSize> textSize;
-    Published<QuillaneAppearance> appearance;
-    Published<QuillaneThemeVariant> themeVariant;
-    Published<QuillaneLanguage> language;
+    Published<TextSize> textSize;
+    Published<Appearance> appearance;
+    Published<ThemeVariant> themeVariant;
+    Published<Language> language;
     Published<std::map<std::string, std::string>> displayAliasesByKey;
     Published<bool> brightnessSyncEnabled;
     Published<bool> adaptiveBrightnessEnabled;
@@ -97,7 +97,7 @@ struct DisplayStoreState {
     Published<std::vector<DisplaySnapshot>> displays;
     // The display the interface works on. Assigned only through DisplayStore::setSelectedDisplayID.
     Published<std::optional<DisplayID>> selectedDisplayID;
-    Published<QuillaneLaunchAtLoginStatus> launchAtLoginStatus;
+    Published<LaunchAtLoginStatus> launchAtLoginStatus;
     Published<GlobalHotKeyRegistrationSummary> sceneHotKeyRegistrationSummary;
     Published<GlobalHotKeyRegistrationSummary> emergencyRecoveryHotKeyRegistrationSummary;
     Published<GlobalHotKeyRegistrationSummary> brightnessHotKeyRegistrationSummary;
@@ -105,15 +105,15 @@ struct DisplayStoreState {
     Published<std::optional<BrightnessHotKeyFeedback>> brightnessHotKeyFeedback;
     Published<MediaKeyInterceptionStatus> mediaKeyInterceptionStatus{MediaKeyInterceptionStatus::disabled};
     Published<std::map<DisplayID, DisplayColorProfileState>> colorProfileStates;
-    Published<std::vector<QuillaneGeneratedColorProfileFile>> generatedColorProfileFiles;
+    Published<std::vector<GeneratedColorProfileFile>> generatedColorProfileFiles;
     Published<std::set<DisplayID>> displayIDsWithExternalProfileChange;
     Published<std::map<DisplayID, std::string>> displayColorSpaceNames;
     // The active displays that take no colour tables, so that no software colour (brightness,
     // colour temperature, contrast, the fine tuning) reaches them, with the platform's reason as
     // it gave it (empty where it gave none). Read again at every refresh.
     Published<std::map<DisplayID, std::string>> softwareColorUnavailableReasons;
-    Published<std::map<DisplayID, QuillaneColorPathLabObservation>> colorPathLabObservations;
-    Published<std::map<DisplayID, QuillaneColorPathLabStatus>> colorPathLabStatuses;
+    Published<std::map<DisplayID, ColorPathLabObservation>> colorPathLabObservations;
+    Published<std::map<DisplayID, ColorPathLabStatus>> colorPathLabStatuses;
     Published<std::set<DisplayID>> colorPathLabBusyDisplayIDs;
     Published<std::map<DisplayID, PrivateDisplayLabColorProfileSession>> privateDisplayLabColorProfileSessions;
     // The last probe result per display.
@@ -125,15 +125,15 @@ struct DisplayStoreState {
     Published<std::map<DisplayID, UUID>> ddcWritePhysicalLeaseRequestIDs;
     Published<std::set<DisplayID>> ddcVCPDumpBusyDisplayIDs;
     Published<std::set<DisplayID>> ddcVCPDumpSettlingDisplayIDs;
-    Published<std::map<DisplayID, UlvoVCPDumpReport>> ddcVCPDumpReports;
+    Published<std::map<DisplayID, VCPDumpReport>> ddcVCPDumpReports;
     // The latest write per display and control.
     Published<std::map<DDCWriteKey, DDCWriteStatus>> ddcWriteStatuses;
-    Published<std::map<DisplayID, QuillaneHardwareBrightnessWriteFailure>> hardwareBrightnessWriteFailures;
+    Published<std::map<DisplayID, HardwareBrightnessWriteFailure>> hardwareBrightnessWriteFailures;
     Published<std::map<DisplayID, DDCReliabilitySummary>> ddcReliabilitySummaries;
     // Effect mode and undo availability by recovery-identity raw value.
-    Published<std::map<std::string, QuillaneEffectRecoverySnapshot>> recoverySnapshots;
-    Published<std::optional<QuillaneRecentChangeRecoveryPrompt>> recentChangeRecoveryPrompt;
-    Published<QuillaneRecoveryJournal> recoveryJournal;
+    Published<std::map<std::string, EffectRecoverySnapshot>> recoverySnapshots;
+    Published<std::optional<RecentChangeRecoveryPrompt>> recentChangeRecoveryPrompt;
+    Published<RecoveryJournal> recoveryJournal;
     // The one-line status the interface shows, already in the interface language.
     Published<std::string> statusMessage;
     // What the user must be told at start about stored settings that could not be read: the

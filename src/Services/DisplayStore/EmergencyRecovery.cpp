@@ -54,7 +54,7 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     if (state().displays.value().empty()) {
         const auto text = DisplayControlError::noActiveDisplays().description();
         store_.reportStatus(text);
-        recentChanges.appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+        recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked,
                                                  std::string(emergencyRecoveryJournalTitle), text,
                                                  std::string(emergencyRecoveryNoDisplayDetail),
                                                  recentChanges.recoveryJournalTargets(std::vector<DisplaySnapshot>{}));
@@ -131,11 +131,11 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     } else {
         // The journal keeps its texts in Korean and translates them where it is shown.
         recentChanges.appendRecoveryJournalEntry(journalStatus, std::string(emergencyRecoveryJournalTitle),
-                                                 outcome.statusMessage(QuillaneLanguage::korean),
+                                                 outcome.statusMessage(Language::korean),
                                                  std::string(emergencyRecoveryJournalDetail),
                                                  recentChanges.recoveryJournalTargets(state().displays.value()));
     }
-    return journalStatus != QuillaneRecoveryJournalStatus::blocked;
+    return journalStatus != RecoveryJournalStatus::blocked;
 }
 
 void EmergencyRecovery::disableAutomaticEffects() {

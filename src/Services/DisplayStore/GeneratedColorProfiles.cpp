@@ -16,26 +16,26 @@
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
-#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Services/GeneratedProfiles/GeneratedAdvancedColorProfileManaging.h"
+#include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
 
 namespace ulvo {
 
 GeneratedColorProfiles::GeneratedColorProfiles(DisplayStore& store) : store_(store) {}
 
-QuillaneAdvancedColorAdjustment GeneratedColorProfiles::advancedColorAdjustment(DisplayID displayID) const {
+AdvancedColorAdjustment GeneratedColorProfiles::advancedColorAdjustment(DisplayID displayID) const {
     const auto* display = store_.displayDirectory().displaySnapshot(displayID);
     if (display == nullptr) {
-        return QuillaneAdvancedColorAdjustment::neutral();
+        return AdvancedColorAdjustment::neutral();
     }
     // Keyed exactly like the software colour, so that look-alike monitors keep their own values.
     const auto& saved = store_.publishedState().advancedColorAdjustmentsByDisplayIdentity.value();
     const auto found = saved.find(store_.softwareColor().colorAdjustmentStorageKey(*display));
-    return found == saved.end() ? QuillaneAdvancedColorAdjustment::neutral() : found->second;
+    return found == saved.end() ? AdvancedColorAdjustment::neutral() : found->second;
 }
 
 void GeneratedColorProfiles::updateAdvancedColorAdjustment(
-    DisplayID displayID, const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) {
+    DisplayID displayID, const std::function<void(AdvancedColorAdjustment&)>& mutate) {
     const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
@@ -43,7 +43,7 @@ void GeneratedColorProfiles::updateAdvancedColorAdjustment(
     const auto key = store_.softwareColor().colorAdjustmentStorageKey(*display);
     auto saved = store_.publishedState().advancedColorAdjustmentsByDisplayIdentity.value();
     const auto found = saved.find(key);
-    auto value = found == saved.end() ? QuillaneAdvancedColorAdjustment::neutral() : found->second;
+    auto value = found == saved.end() ? AdvancedColorAdjustment::neutral() : found->second;
     if (mutate) {
         mutate(value);
     }
@@ -63,8 +63,8 @@ void GeneratedColorProfiles::updateAdvancedColorAdjustment(
 }
 
 void GeneratedColorProfiles::resetAdvancedColorAdjustment(DisplayID displayID) {
-    updateAdvancedColorAdjustment(
-        displayID, [](QuillaneAdvancedColorAdjustment& value) { value = QuillaneAdvancedColorAdjustment::neutral(); });
+    updateAdvancedColorAdjustment(displayID,
+                                  [](AdvancedColorAdjustment& value) { value = AdvancedColorAdjustment::neutral(); });
 }
 
 void GeneratedColorProfiles::applyGeneratedAdvancedColorProfile(DisplayID displayID) {
@@ -119,14 +119,14 @@ void GeneratedColorProfiles::refreshGeneratedColorProfileFiles() {
 }
 
 const DisplaySnapshot* GeneratedColorProfiles::generatedColorProfileFileDisplay(
-    const QuillaneGeneratedColorProfileFile& file) const {
+    const GeneratedColorProfileFile& file) const {
     const auto& displays = store_.publishedState().displays.value();
-    const auto index = QuillaneGeneratedColorProfileNaming::madeForDisplayIndex(file.fileName, displays);
+    const auto index = GeneratedColorProfileNaming::madeForDisplayIndex(file.fileName, displays);
     return index ? &displays[*index] : nullptr;
 }
 
 GeneratedColorProfiles::GeneratedColorProfileFileDisposition GeneratedColorProfiles::
-    generatedColorProfileFileDisposition(const QuillaneGeneratedColorProfileFile& file) const {
+    generatedColorProfileFileDisposition(const GeneratedColorProfileFile& file) const {
     for (const auto& [displayID, profileState] : store_.publishedState().colorProfileStates.value()) {
         for (const auto& profile : profileState.profiles) {
             if (ColorProfiles::colorProfileURLsMatch(profile.url, file.url)) {
@@ -151,7 +151,7 @@ GeneratedColorProfiles::GeneratedColorProfileFileDisposition GeneratedColorProfi
 }
 
 GeneratedColorProfiles::GeneratedColorProfileFileOwner GeneratedColorProfiles::generatedColorProfileFileOwner(
-    const QuillaneGeneratedColorProfileFile& file) const {
+    const GeneratedColorProfileFile& file) const {
     const auto* display = generatedColorProfileFileDisplay(file);
     if (display == nullptr) {
         return GeneratedColorProfileFileOwner::notConnected();
@@ -164,7 +164,7 @@ GeneratedColorProfiles::GeneratedColorProfileFileOwner GeneratedColorProfiles::g
     return GeneratedColorProfileFileOwner::connected(store_.displayLabel(*display));
 }
 
-void GeneratedColorProfiles::deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) {
+void GeneratedColorProfiles::deleteGeneratedColorProfileFile(const GeneratedColorProfileFile& file) {
     store_.colorProfiles().syncColorProfileStatesOfVisibleDisplays();
     if (generatedColorProfileFileDisposition(file) == GeneratedColorProfileFileDisposition::inUse) {
         store_.reportStatus(

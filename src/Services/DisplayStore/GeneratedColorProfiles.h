@@ -11,8 +11,8 @@ namespace ulvo {
 
 class DisplayStore;
 struct DisplaySnapshot;
-struct QuillaneAdvancedColorAdjustment;
-struct QuillaneGeneratedColorProfileFile;
+struct AdvancedColorAdjustment;
+struct GeneratedColorProfileFile;
 
 // The display store's advanced colour (saturation, vibrance, hue, grayscale), which only a colour
 // matrix can show: kept per display, turned into a generated profile file on request and made the
@@ -39,11 +39,11 @@ public:
     ~GeneratedColorProfiles() override = default;
 
     // The display's advanced values, neutral when none are saved or the number is unknown.
-    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const override;
+    AdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const override;
     // Changes, clamps and saves the display's advanced values (a neutral result removes them).
     // Nothing reaches the screen until a profile is generated.
     void updateAdvancedColorAdjustment(DisplayID displayID,
-                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) override;
+                                       const std::function<void(AdvancedColorAdjustment&)>& mutate) override;
     void resetAdvancedColorAdjustment(DisplayID displayID) override;
     // Writes a profile file for the display's advanced values, makes it the display's default and
     // verifies it; the file list is refreshed afterwards whatever happened.
@@ -52,13 +52,12 @@ public:
     void refreshGeneratedColorProfileFiles() override;
     // Decided from the recorded profile states only.
     GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
-        const QuillaneGeneratedColorProfileFile& file) const override;
-    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(
-        const QuillaneGeneratedColorProfileFile& file) const override;
+        const GeneratedColorProfileFile& file) const override;
+    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(const GeneratedColorProfileFile& file) const override;
     // Deletes one generated file after reading every display's profiles again. Refused while a
     // connected display lists it, or while it is the default profile of a display that is not
     // connected now (deleting it would leave that monitor's default pointing at nothing).
-    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) override;
+    void deleteGeneratedColorProfileFile(const GeneratedColorProfileFile& file) override;
     // Deletes every removable generated file and reports the counts.
     void deleteUnusedGeneratedColorProfileFiles() override;
 
@@ -70,7 +69,7 @@ public:
 
 private:
     // The first visible display a generated file was made for.
-    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
+    const DisplaySnapshot* generatedColorProfileFileDisplay(const GeneratedColorProfileFile& file) const;
 
     DisplayStore& store_;
 };

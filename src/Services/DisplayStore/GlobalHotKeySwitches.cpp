@@ -63,7 +63,7 @@ void GlobalHotKeys::setBrightnessHotKeyScope(BrightnessHotKeyScope scope) {
     store_.publishIfChanged(state().brightnessHotKeyScope, scope);
     store_.savePreferences();
     const bool all = scope == BrightnessHotKeyScope::allVisibleDisplays;
-    if (store_.language() == QuillaneLanguage::english) {
+    if (store_.language() == Language::english) {
         store_.assignStatusMessage(std::string("Brightness shortcut target: ") +
                                    (all ? "All displays" : "Display with cursor"));
     } else {

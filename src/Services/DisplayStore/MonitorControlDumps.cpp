@@ -23,7 +23,7 @@ constexpr double vcpDumpSettlingPause = 0.5;
 
 } // namespace
 
-bool MonitorControls::startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) {
+bool MonitorControls::startSelectedDDCVCPDump(VCPDumpPrivacyMode privacyMode) {
     const auto selected = state().selectedDisplayID.value();
     if (!selected) {
         store_.reportStatus(DDCStoreStatusText::dumpNeedsSelection());
@@ -62,8 +62,8 @@ bool MonitorControls::startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode
         store_.dependencies().ddcController, *clock, *mainQueue,
         DDCVCPDumpBudget{store_.dependencies().ddcVCPDumpTotalTimeout, store_.dependencies().ddcVCPDumpReadTimeout});
     const auto result = runner.run(*display, privacyMode, generatedAt, cancellation);
-    store_.completeOnMain<UlvoVCPDumpResult>(result, [clock, mainQueue, displayID, requestID](
-                                                         DisplayStore& store, const UlvoVCPDumpResult& finished) {
+    store_.completeOnMain<VCPDumpResult>(result, [clock, mainQueue, displayID,
+                                                  requestID](DisplayStore& store, const VCPDumpResult& finished) {
         store.monitorControls().completeDDCVCPDump(finished.report, finished.inFlightReadTask, displayID, requestID);
     });
     return true;
@@ -79,8 +79,8 @@ void MonitorControls::cancelDDCVCPDump(DisplayID displayID) {
     }
 }
 
-void MonitorControls::completeDDCVCPDump(const UlvoVCPDumpReport& report,
-                                         const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask,
+void MonitorControls::completeDDCVCPDump(const VCPDumpReport& report,
+                                         const std::optional<VCPDumpInFlightRead>& inFlightReadTask,
                                          DisplayID displayID, const UUID& requestID) {
     const auto current = dumpRequestIDs_.find(displayID);
     if (current == dumpRequestIDs_.end() || current->second != requestID) {
@@ -111,7 +111,7 @@ void MonitorControls::completeDDCVCPDump(const UlvoVCPDumpReport& report,
 }
 
 void MonitorControls::beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
-                                              const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask) {
+                                              const std::optional<VCPDumpInFlightRead>& inFlightReadTask) {
     dumpSettlingRequestIDs_[displayID] = requestID;
     auto settling = state().ddcVCPDumpSettlingDisplayIDs.value();
     settling.insert(displayID);

@@ -22,13 +22,13 @@
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/DDC/DDCWriteResult.h"
-#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/VCPDumpPrivacyMode.h"
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/UUID.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
-#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/DDC/Dump/VCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 
@@ -142,7 +142,7 @@ public:
 
     // Starts a VCP dump of the selected external display; false (with the status message saying
     // why) when it cannot.
-    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) override;
+    bool startSelectedDDCVCPDump(VCPDumpPrivacyMode privacyMode) override;
     // Asks a running dump to stop; the dump then completes as cancelled.
     void cancelDDCVCPDump(DisplayID displayID) override;
 
@@ -229,11 +229,10 @@ private:
                                          bool timedOut);
 
     // VCP dumps.
-    void completeDDCVCPDump(const UlvoVCPDumpReport& report,
-                            const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask, DisplayID displayID,
-                            const UUID& requestID);
+    void completeDDCVCPDump(const VCPDumpReport& report, const std::optional<VCPDumpInFlightRead>& inFlightReadTask,
+                            DisplayID displayID, const UUID& requestID);
     void beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
-                                 const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask);
+                                 const std::optional<VCPDumpInFlightRead>& inFlightReadTask);
     void finishDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID);
 
     // Writes.

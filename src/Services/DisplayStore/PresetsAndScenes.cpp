@@ -49,7 +49,7 @@ void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displa
                                                       state().softwareColorCorrectionEnabled.value()),
                         saved);
     store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, presetChangeKind,
-                                                             QuillaneRecoveryJournalStatus::applied, std::nullopt);
+                                                             RecoveryJournalStatus::applied, std::nullopt);
 }
 
 void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID) {
@@ -64,7 +64,7 @@ void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID
         store_.reportStatus(noValueText);
         auto& recentChanges = store_.recentChanges();
         recentChanges.appendRecoveryJournalEntry(
-            QuillaneRecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
+            RecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
             "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
             recentChanges.recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
         return;
@@ -135,7 +135,7 @@ void PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
     auto& recentChanges = store_.recentChanges();
     if (resolution.skippedAmbiguousCount == 0) {
         store_.reportStatus(ProfileScheduleRules::noVisibleSceneValuesStatus);
-        recentChanges.appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+        recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked,
                                                  ProfileScheduleRules::visibleDisplaysJournalTitle,
                                                  ProfileScheduleRules::noVisibleSceneValuesStatus,
                                                  ProfileScheduleRules::noVisibleSceneValuesJournalDetail, {});
@@ -144,7 +144,7 @@ void PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
     const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, "");
     store_.reportStatus(text);
     recentChanges.appendRecoveryJournalEntry(
-        QuillaneRecoveryJournalStatus::skipped, ProfileScheduleRules::visibleDisplaysJournalTitle, text,
+        RecoveryJournalStatus::skipped, ProfileScheduleRules::visibleDisplaysJournalTitle, text,
         ProfileScheduleRules::lookAlikesSkippedJournalDetail, recentChanges.recoveryJournalTargets(displays));
 }
 

@@ -9,7 +9,7 @@
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/CustomRecordRules.h"
-#include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Models/SettingsImport/SettingsTransition.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -53,8 +53,8 @@ void PresetsAndScenes::saveCustomPreset(const std::string& named, DisplayID disp
 }
 
 bool PresetsAndScenes::renameCustomPreset(const DisplayPreset& preset, const std::string& to) {
-    auto renamed = QuillaneSettingsTransition::renamedCustomPresets(state().customPresets.value(), preset, to);
-    if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&renamed)) {
+    auto renamed = SettingsTransition::renamedCustomPresets(state().customPresets.value(), preset, to);
+    if (const auto* error = std::get_if<SettingsTransitionError>(&renamed)) {
         store_.reportStatus(error->errorDescription());
         return false;
     }
@@ -106,8 +106,8 @@ void PresetsAndScenes::saveCustomScene(const std::string& named) {
 }
 
 bool PresetsAndScenes::renameCustomScene(const DisplayScene& scene, const std::string& to) {
-    auto renamed = QuillaneSettingsTransition::renamedCustomScenes(state().customScenes.value(), scene, to);
-    if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&renamed)) {
+    auto renamed = SettingsTransition::renamedCustomScenes(state().customScenes.value(), scene, to);
+    if (const auto* error = std::get_if<SettingsTransitionError>(&renamed)) {
         store_.reportStatus(error->errorDescription());
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Models/Diagnostics/QuillaneColorProfileExperimentTarget.h"
+#include "Models/Diagnostics/ColorProfileExperimentTarget.h"
 #include "Models/DisplayColorProfile.h"
 
 namespace ulvo {
@@ -11,7 +11,7 @@ namespace ulvo {
 // puts back.
 struct PrivateDisplayLabColorProfileSession {
     std::string displayInstanceKey;
-    QuillaneColorProfileExperimentTarget target;
+    ColorProfileExperimentTarget target;
     DisplayColorProfile previousProfile;
     DisplayColorProfile experimentProfile;
 

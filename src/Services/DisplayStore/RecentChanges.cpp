@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "Models/DisplayNameDistinction.h"
-#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPromptText.h"
-#include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
+#include "Models/RecoveryJournal/RecentChangeRecoveryPromptText.h"
+#include "Models/RecoveryJournal/RecentChangeUndoOutcome.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+#include "Services/RecoveryJournal/RecoveryJournalStoring.h"
 
 namespace ulvo {
 
@@ -52,7 +52,7 @@ bool RecentChanges::offersDisplayConfigurationChange(const UUID& promptID) const
     return displayConfigurationChange_ && displayConfigurationChange_->promptID == promptID;
 }
 
-void RecentChanges::appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry) {
+void RecentChanges::appendRecoveryJournalEntry(const RecoveryJournalEntry& entry) {
     // Shown at once, whatever the save does: a save that fails keeps the entry in memory, and the
     // next append stores it.
     state().recoveryJournal = state().recoveryJournal.value().appending(entry);
@@ -63,10 +63,10 @@ void RecentChanges::appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntr
     }
 }
 
-void RecentChanges::appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle,
+void RecentChanges::appendRecoveryJournalEntry(RecoveryJournalStatus status, std::string actionTitle,
                                                std::string summary, std::string detail,
-                                               std::vector<QuillaneRecoveryJournalTarget> targets) {
-    QuillaneRecoveryJournalEntry entry;
+                                               std::vector<RecoveryJournalTarget> targets) {
+    RecoveryJournalEntry entry;
     entry.id = UUID::random();
     entry.createdAt = store_.now();
     entry.status = status;
@@ -77,9 +77,9 @@ void RecentChanges::appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus sta
     appendRecoveryJournalEntry(entry);
 }
 
-std::vector<QuillaneRecoveryJournalTarget> RecentChanges::recoveryJournalTargets(
+std::vector<RecoveryJournalTarget> RecentChanges::recoveryJournalTargets(
     const std::vector<DisplaySnapshot>& displays) const {
-    std::vector<QuillaneRecoveryJournalTarget> targets;
+    std::vector<RecoveryJournalTarget> targets;
     targets.reserve(displays.size());
     for (const auto& display : displays) {
         targets.push_back({display.id, DisplayIdentity::of(display).rawValue, store_.displayLabel(display)});
@@ -87,9 +87,9 @@ std::vector<QuillaneRecoveryJournalTarget> RecentChanges::recoveryJournalTargets
     return uniqueRecoveryJournalTargets(std::move(targets));
 }
 
-std::vector<QuillaneRecoveryJournalTarget> RecentChanges::recoveryJournalTargets(
-    const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const {
-    std::vector<QuillaneRecoveryJournalTarget> converted;
+std::vector<RecoveryJournalTarget> RecentChanges::recoveryJournalTargets(
+    const std::vector<RecentChangeRecoveryTarget>& targets) const {
+    std::vector<RecoveryJournalTarget> converted;
     converted.reserve(targets.size());
     for (const auto& target : targets) {
         converted.push_back({target.displayID, target.displayIdentityRawValue, target.displayName});
@@ -99,7 +99,7 @@ std::vector<QuillaneRecoveryJournalTarget> RecentChanges::recoveryJournalTargets
 
 void RecentChanges::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays,
                                                       const std::string& changeKind,
-                                                      QuillaneRecoveryJournalStatus journalStatus,
+                                                      RecoveryJournalStatus journalStatus,
                                                       const std::optional<std::string>& journalDetail) {
     std::vector<DisplaySnapshot> changed;
     std::set<DisplayID> seenNumbers;
@@ -114,21 +114,20 @@ void RecentChanges::publishRecentChangeRecoveryPrompt(const std::vector<DisplayS
     }
 
     std::vector<std::string> names;
-    QuillaneRecentChangeRecoveryPrompt prompt;
+    RecentChangeRecoveryPrompt prompt;
     prompt.id = UUID::random();
     for (const auto& display : changed) {
         // The message names a display apart from a look-alike; the target keeps its own name.
-        names.push_back(
-            DisplayNameDistinction::distinctName(display, state().displays.value(), QuillaneLanguage::korean));
+        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value(), Language::korean));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
     // The change the previous prompt offered is kept: it is no longer offered.
     settleDisplayConfigurationChange();
-    auto text = QuillaneRecentChangeRecoveryPromptText::make(names, changeKind);
+    auto text = RecentChangeRecoveryPromptText::make(names, changeKind);
     prompt.title = std::move(text.title);
     prompt.message = std::move(text.message);
     prompt.createdAt = store_.now();
-    prompt.presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    prompt.presentation = RecentChangeRecoveryPromptPresentation::expanded;
     state().recentChangeRecoveryPrompt = prompt;
 
     appendRecoveryJournalEntry(journalStatus, changeKind, prompt.message,
@@ -144,7 +143,7 @@ bool RecentChanges::undoRecentChangeRecoveryPrompt(const UUID& id) {
         store_.reportStatus(staleUndoRequestStatus);
         return false;
     }
-    const QuillaneRecentChangeRecoveryPrompt prompt = *current;
+    const RecentChangeRecoveryPrompt prompt = *current;
     if (offersDisplayConfigurationChange(prompt.id)) {
         return undoDisplayConfigurationChange(prompt);
     }
@@ -177,11 +176,11 @@ void RecentChanges::condenseRecentChangeRecoveryPrompt(const UUID& id) {
     if (offersDisplayConfigurationChange(id)) {
         keepDisplayConfigurationChange();
     }
-    if (current->presentation == QuillaneRecentChangeRecoveryPromptPresentation::condensed) {
+    if (current->presentation == RecentChangeRecoveryPromptPresentation::condensed) {
         return;
     }
     auto condensed = *current;
-    condensed.presentation = QuillaneRecentChangeRecoveryPromptPresentation::condensed;
+    condensed.presentation = RecentChangeRecoveryPromptPresentation::condensed;
     state().recentChangeRecoveryPrompt = std::move(condensed);
 }
 
@@ -210,24 +209,23 @@ void RecentChanges::publishDisplayConfigurationChangePrompt(
     settleDisplayConfigurationChange();
 
     std::vector<std::string> names;
-    QuillaneRecentChangeRecoveryPrompt prompt;
+    RecentChangeRecoveryPrompt prompt;
     prompt.id = UUID::random();
     for (const auto& display : changed) {
-        names.push_back(
-            DisplayNameDistinction::distinctName(display, state().displays.value(), QuillaneLanguage::korean));
+        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value(), Language::korean));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
-    auto text = QuillaneRecentChangeRecoveryPromptText::forDisplayConfiguration(names, changeKind);
+    auto text = RecentChangeRecoveryPromptText::forDisplayConfiguration(names, changeKind);
     prompt.title = std::move(text.title);
     prompt.message = std::move(text.message);
     prompt.createdAt = store_.now();
-    prompt.presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    prompt.presentation = RecentChangeRecoveryPromptPresentation::expanded;
     prompt.undoesDisplayConfiguration = true;
     state().recentChangeRecoveryPrompt = prompt;
     displayConfigurationChange_ =
         DisplayConfigurationChange{prompt.id, std::move(previousModes), std::move(previousOrigins), false};
 
-    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::applied, changeKind, prompt.message,
+    appendRecoveryJournalEntry(RecoveryJournalStatus::applied, changeKind, prompt.message,
                                std::string(displayConfigurationChangeJournalDetail), recoveryJournalTargets(changed));
     scheduleRecentChangeRecoveryPromptCondense(prompt.id);
 }
@@ -255,7 +253,7 @@ void RecentChanges::settleDisplayConfigurationChange() {
     displayConfigurationChange_.reset();
 }
 
-bool RecentChanges::undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt) {
+bool RecentChanges::undoDisplayConfigurationChange(const RecentChangeRecoveryPrompt& prompt) {
     const auto change = *displayConfigurationChange_;
     // Gone before anything is applied: a clear on the way must not keep the change.
     displayConfigurationChange_.reset();
@@ -296,7 +294,7 @@ bool RecentChanges::undoDisplayConfigurationChange(const QuillaneRecentChangeRec
         }
     }
 
-    auto outcome = QuillaneRecentChangeUndoOutcome::make(restoredLabels, failedLabels, 0);
+    auto outcome = RecentChangeUndoOutcome::make(restoredLabels, failedLabels, 0);
     if (restoredLabels.empty() && failedLabels.empty()) {
         outcome.statusMessage = std::string(noDisplayConfigurationToUndoStatus);
         outcome.journalDetail = std::string(displayConfigurationAbsentJournalDetail);

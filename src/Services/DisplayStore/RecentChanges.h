@@ -9,10 +9,10 @@
 #include "Models/DisplayID.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
-#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalEntry.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
+#include "Models/RecoveryJournal/RecentChangeRecoveryTarget.h"
+#include "Models/RecoveryJournal/RecoveryJournalEntry.h"
+#include "Models/RecoveryJournal/RecoveryJournalStatus.h"
+#include "Models/RecoveryJournal/RecoveryJournalTarget.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
 
@@ -21,7 +21,7 @@ namespace ulvo {
 class DisplayStore;
 struct DisplaySnapshot;
 struct DisplayStoreState;
-struct QuillaneRecentChangeRecoveryPrompt;
+struct RecentChangeRecoveryPrompt;
 
 // The display store's recovery journal of display changes and the prompt that offers to undo the
 // latest change: software colour, or a mode switch or arrangement tried for the session until it
@@ -41,20 +41,19 @@ public:
 
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.
-    void appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry);
+    void appendRecoveryJournalEntry(const RecoveryJournalEntry& entry);
     // Builds an entry with a new id and the current date and appends it.
-    void appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle, std::string summary,
-                                    std::string detail, std::vector<QuillaneRecoveryJournalTarget> targets);
+    void appendRecoveryJournalEntry(RecoveryJournalStatus status, std::string actionTitle, std::string summary,
+                                    std::string detail, std::vector<RecoveryJournalTarget> targets);
     // One target per distinct (display number, identity), in the given order.
-    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
-        const std::vector<DisplaySnapshot>& displays) const;
-    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
-        const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const;
+    std::vector<RecoveryJournalTarget> recoveryJournalTargets(const std::vector<DisplaySnapshot>& displays) const;
+    std::vector<RecoveryJournalTarget> recoveryJournalTargets(
+        const std::vector<RecentChangeRecoveryTarget>& targets) const;
     // Offers to undo a change of `displays` (one per number) and journals it under `changeKind`;
     // nothing at all for an empty list. The prompt condenses 8 s later.
     // A prompt that replaces the one of a mode switch or arrangement keeps that change.
     void publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
-                                           QuillaneRecoveryJournalStatus journalStatus,
+                                           RecoveryJournalStatus journalStatus,
                                            const std::optional<std::string>& journalDetail);
     // Undoes the change the prompt `id` offers on its displays that are still present: the mode
     // switch or arrangement it offers, else the software colour (ColorRecovery). A prompt that is
@@ -89,7 +88,7 @@ public:
     void settleDisplayConfigurationChange();
     // Undo of the prompt that offers a mode switch or arrangement: the modes and origins from
     // before it, stored beyond the session again where the change had been kept.
-    bool undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt);
+    bool undoDisplayConfigurationChange(const RecentChangeRecoveryPrompt& prompt);
     // The prompt `promptID` offers a mode switch or arrangement (not software colour) to undo.
     bool offersDisplayConfigurationChange(const UUID& promptID) const;
 

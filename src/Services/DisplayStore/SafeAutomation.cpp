@@ -9,7 +9,7 @@
 #include "Foundation/Clock.h"
 
 #include "Models/Automation/AutomationLookup.h"
-#include "Models/Automation/QuillaneAutomationCommand.h"
+#include "Models/Automation/AutomationCommand.h"
 #include "Models/Automation/SafeAutomationStatusText.h"
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
@@ -45,10 +45,9 @@ std::vector<Item> automationSearchList(const std::vector<Item>& builtIns, const 
     return list;
 }
 
-QuillaneRecoveryJournalStatus automationJournalStatus(int writtenCount, bool anyFailed, int skippedAmbiguousCount) {
-    if (writtenCount == 0) return QuillaneRecoveryJournalStatus::blocked;
-    return anyFailed || skippedAmbiguousCount > 0 ? QuillaneRecoveryJournalStatus::partial
-                                                  : QuillaneRecoveryJournalStatus::applied;
+RecoveryJournalStatus automationJournalStatus(int writtenCount, bool anyFailed, int skippedAmbiguousCount) {
+    if (writtenCount == 0) return RecoveryJournalStatus::blocked;
+    return anyFailed || skippedAmbiguousCount > 0 ? RecoveryJournalStatus::partial : RecoveryJournalStatus::applied;
 }
 
 } // namespace
@@ -65,14 +64,14 @@ bool SafeAutomation::handleAutomationURL(std::string_view url) {
     // Monotonic: a wall clock set back must not make a new request look like a repeat.
     const MonotonicInstant now = store_.dependencies().clock->monotonicNow();
     auto dispatched = urlCoordinator_.dispatch(url, now);
-    if (const auto* error = std::get_if<QuillaneAutomationURLError>(&dispatched)) {
+    if (const auto* error = std::get_if<AutomationURLError>(&dispatched)) {
         // The grammar's descriptions exist in Korean only.
         store_.assignStatusMessage(
             SafeAutomationStatusText::headed(automationURLErrorHead, error->errorDescription(), store_.language()));
         return false;
     }
-    const auto& result = std::get<QuillaneAutomationURLDispatchResult>(dispatched);
-    const auto* dispatch = std::get_if<QuillaneAutomationURLDispatch>(&result.value);
+    const auto& result = std::get<AutomationURLDispatchResult>(dispatched);
+    const auto* dispatch = std::get_if<AutomationURLDispatch>(&result.value);
     if (dispatch == nullptr) {
         store_.reportStatus(duplicateAutomationURLStatus);
         return false;
@@ -83,39 +82,38 @@ bool SafeAutomation::handleAutomationURL(std::string_view url) {
 }
 
 SafeAutomation::AutomationCommandExecutionResult SafeAutomation::executeAutomationCommand(
-    const QuillaneAutomationCommand& command) {
-    constexpr auto source = QuillaneSafeAutomationSource::url;
-    if (std::holds_alternative<QuillaneAutomationCommand::Open>(command.value)) {
+    const AutomationCommand& command) {
+    constexpr auto source = SafeAutomationSource::url;
+    if (std::holds_alternative<AutomationCommand::Open>(command.value)) {
         store_.reportStatus(openAutomationURLStatus);
         return {true, true};
     }
-    if (std::holds_alternative<QuillaneAutomationCommand::Diagnostics>(command.value)) {
+    if (std::holds_alternative<AutomationCommand::Diagnostics>(command.value)) {
         store_.reportStatus(diagnosticsAutomationURLStatus);
         return {true, true};
     }
-    QuillaneSafeAutomationResult result;
-    if (const auto* preset = std::get_if<QuillaneAutomationCommand::ApplySafePreset>(&command.value)) {
-        result =
-            performSafeAutomation(QuillaneSafeAutomationCommand::preset(preset->presetQuery, preset->target, source));
+    SafeAutomationResult result;
+    if (const auto* preset = std::get_if<AutomationCommand::ApplySafePreset>(&command.value)) {
+        result = performSafeAutomation(SafeAutomationCommand::preset(preset->presetQuery, preset->target, source));
     } else {
-        const auto& scene = std::get<QuillaneAutomationCommand::ApplySafeScene>(command.value);
-        result = performSafeAutomation(QuillaneSafeAutomationCommand::scene(scene.sceneQuery, scene.target, source));
+        const auto& scene = std::get<AutomationCommand::ApplySafeScene>(command.value);
+        result = performSafeAutomation(SafeAutomationCommand::scene(scene.sceneQuery, scene.target, source));
     }
     // A request that changed some displays is remembered even though part of it failed, so that
     // a repeat delivery does not write the others twice.
     return {result.succeeded, result.succeeded || result.didChangeDisplays};
 }
 
-QuillaneSafeAutomationResult SafeAutomation::performSafeAutomation(const QuillaneSafeAutomationCommand& command) {
+SafeAutomationResult SafeAutomation::performSafeAutomation(const SafeAutomationCommand& command) {
     if (!state().urlPresetAutomationEnabled.value()) {
         store_.reportStatus(automationSwitchedOffStatus);
         return {false, false, state().statusMessage.value()};
     }
     AutomationApplyResult applied;
-    if (const auto* preset = std::get_if<QuillaneSafeAutomationCommand::Preset>(&command.value)) {
+    if (const auto* preset = std::get_if<SafeAutomationCommand::Preset>(&command.value)) {
         applied = applyAutomationPreset(preset->query, preset->target, command.source);
     } else {
-        const auto& scene = std::get<QuillaneSafeAutomationCommand::Scene>(command.value);
+        const auto& scene = std::get<SafeAutomationCommand::Scene>(command.value);
         applied = applyAutomationScene(scene.query, scene.target, command.source);
     }
     return {applied.succeeded, applied.didChangeDisplays, state().statusMessage.value()};
@@ -137,8 +135,8 @@ std::optional<DisplaySnapshot> SafeAutomation::resolveAutomationDisplay(const st
 }
 
 SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(const std::string& query,
-                                                                            const QuillaneAutomationTarget& target,
-                                                                            QuillaneSafeAutomationSource source) {
+                                                                            const AutomationTarget& target,
+                                                                            SafeAutomationSource source) {
     // The preset first: an unknown preset is reported whatever the target.
     const auto found =
         AutomationLookup::preset(query, automationSearchList(DisplayPreset::builtIns(), state().customPresets.value()));
@@ -155,7 +153,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
             SafeAutomationStatusText::headed("자동화 프리셋을 찾지 못했습니다", query, store_.language()));
         return {};
     }
-    if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+    if (const auto* display = std::get_if<AutomationTarget::Display>(&target.value)) {
         const auto resolved = resolveAutomationDisplay(display->selector);
         if (!resolved) return {};
         return applyAutomationPreset(success->match, {*resolved}, source);
@@ -186,7 +184,7 @@ std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const Di
 
 SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(const DisplayPreset& preset,
                                                                             const std::vector<DisplaySnapshot>& to,
-                                                                            QuillaneSafeAutomationSource source) {
+                                                                            SafeAutomationSource source) {
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     // With software colour off the preset is kept for later and the screen stays neutral.
     const ColorAdjustment written = correctionEnabled ? preset.adjustment : ColorAdjustment();
@@ -209,8 +207,8 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     outcome.writtenCount = writtenCount;
     outcome.failures = failures;
     outcome.correctionEnabled = correctionEnabled;
-    outcome.name = preset.displayName(QuillaneLanguage::korean);
-    const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
+    outcome.name = preset.displayName(Language::korean);
+    const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, Language::korean);
     outcome.name = preset.displayName(store_.language());
     store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
 
@@ -222,9 +220,9 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     return {!anyFailed, writtenCount > 0};
 }
 
-std::optional<AutomaticSceneTargetResolution> SafeAutomation::automationSceneTargets(
-    const DisplayScene& scene, const QuillaneAutomationTarget& target) {
-    if (const auto* selected = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+std::optional<AutomaticSceneTargetResolution> SafeAutomation::automationSceneTargets(const DisplayScene& scene,
+                                                                                     const AutomationTarget& target) {
+    if (const auto* selected = std::get_if<AutomationTarget::Display>(&target.value)) {
         const auto display = resolveAutomationDisplay(selected->selector);
         if (!display) return std::nullopt;
         const auto adjustment = SceneTargeting::adjustment(scene, *display);
@@ -254,8 +252,8 @@ std::optional<AutomaticSceneTargetResolution> SafeAutomation::automationSceneTar
 }
 
 SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const std::string& query,
-                                                                           const QuillaneAutomationTarget& target,
-                                                                           QuillaneSafeAutomationSource source) {
+                                                                           const AutomationTarget& target,
+                                                                           SafeAutomationSource source) {
     // Work modes with recorded monitor steps are not filtered: only their colour is applied.
     const auto found =
         AutomationLookup::scene(query, automationSearchList(DisplayScene::builtIns(), state().customScenes.value()));
@@ -280,7 +278,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
 SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const DisplayScene& scene,
                                                                            const std::vector<SceneTarget>& targets,
                                                                            int skippedAmbiguousCount,
-                                                                           QuillaneSafeAutomationSource source) {
+                                                                           SafeAutomationSource source) {
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<DisplaySnapshot> attempted;
@@ -307,8 +305,8 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     outcome.correctionEnabled = correctionEnabled;
     outcome.hasHardwareActions = !scene.hardwareActions.empty();
     outcome.skippedAmbiguousCount = skippedAmbiguousCount;
-    outcome.name = scene.displayName(QuillaneLanguage::korean);
-    const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
+    outcome.name = scene.displayName(Language::korean);
+    const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, Language::korean);
     outcome.name = scene.displayName(store_.language());
     store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Models/Automation/QuillaneAutomationURLCoordinator.h"
-#include "Models/Automation/QuillaneSafeAutomationSource.h"
-#include "Services/Automation/QuillaneSafeAutomationFacading.h"
+#include "Models/Automation/AutomationURLCoordinator.h"
+#include "Models/Automation/SafeAutomationSource.h"
+#include "Services/Automation/SafeAutomationFacading.h"
 
 namespace ulvo {
 
@@ -19,8 +19,8 @@ struct DisplayPreset;
 struct DisplayScene;
 struct DisplaySnapshot;
 struct DisplayStoreState;
-struct QuillaneAutomationCommand;
-struct QuillaneAutomationTarget;
+struct AutomationCommand;
+struct AutomationTarget;
 struct SceneTarget;
 
 // The display store's safe automation: automation URLs and shortcuts apply saved software colour
@@ -32,7 +32,7 @@ struct SceneTarget;
 // It owns the memory of the last recorded URL, against repeats delivered twice; the switch that
 // allows automation, the presets, work modes and the saved colour it writes are published in the
 // store's state. Owned by the store, which it never outlives; main thread only.
-class SafeAutomation final : public QuillaneSafeAutomationFacading {
+class SafeAutomation final : public SafeAutomationFacading {
 public:
     explicit SafeAutomation(DisplayStore& store);
     SafeAutomation(const SafeAutomation&) = delete;
@@ -46,7 +46,7 @@ public:
     bool handleAutomationURL(std::string_view url);
     // The shortcuts' entry, also used by the URLs: refused while URL and shortcut automation is
     // off; otherwise the preset or work mode and the target are looked up and written.
-    QuillaneSafeAutomationResult performSafeAutomation(const QuillaneSafeAutomationCommand& command) override;
+    SafeAutomationResult performSafeAutomation(const SafeAutomationCommand& command) override;
 
 private:
     struct AutomationApplyResult {
@@ -61,20 +61,20 @@ private:
         // The URL coordinator is to remember the dispatch.
         bool recordsDispatch = false;
     };
-    AutomationCommandExecutionResult executeAutomationCommand(const QuillaneAutomationCommand& command);
-    AutomationApplyResult applyAutomationPreset(const std::string& query, const QuillaneAutomationTarget& target,
-                                                QuillaneSafeAutomationSource source);
+    AutomationCommandExecutionResult executeAutomationCommand(const AutomationCommand& command);
+    AutomationApplyResult applyAutomationPreset(const std::string& query, const AutomationTarget& target,
+                                                SafeAutomationSource source);
     AutomationApplyResult applyAutomationPreset(const DisplayPreset& preset, const std::vector<DisplaySnapshot>& to,
-                                                QuillaneSafeAutomationSource source);
-    AutomationApplyResult applyAutomationScene(const std::string& query, const QuillaneAutomationTarget& target,
-                                               QuillaneSafeAutomationSource source);
+                                                SafeAutomationSource source);
+    AutomationApplyResult applyAutomationScene(const std::string& query, const AutomationTarget& target,
+                                               SafeAutomationSource source);
     AutomationApplyResult applyAutomationScene(const DisplayScene& scene, const std::vector<SceneTarget>& targets,
-                                               int skippedAmbiguousCount, QuillaneSafeAutomationSource source);
+                                               int skippedAmbiguousCount, SafeAutomationSource source);
     // The one display a selector names, or nothing with the reason as the status message.
     std::optional<DisplaySnapshot> resolveAutomationDisplay(const std::string& selector);
     // The displays and adjustments a work mode reaches, or nothing with the reason as the status.
     std::optional<AutomaticSceneTargetResolution> automationSceneTargets(const DisplayScene& scene,
-                                                                         const QuillaneAutomationTarget& target);
+                                                                         const AutomationTarget& target);
     // Writes `written` to the display's screen; on success records the undo value, stores `saved`
     // under the display's key and remembers what the screen shows. Does not save. The display's
     // refusal when the write failed, nothing otherwise.
@@ -85,7 +85,7 @@ private:
 
     DisplayStore& store_;
     // The last recorded automation URL, against repeats delivered twice.
-    QuillaneAutomationURLCoordinator urlCoordinator_;
+    AutomationURLCoordinator urlCoordinator_;
 };
 
 } // namespace ulvo

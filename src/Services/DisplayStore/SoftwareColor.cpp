@@ -86,7 +86,7 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
         return;
     }
     store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
-                                                             QuillaneRecoveryJournalStatus::applied, std::nullopt);
+                                                             RecoveryJournalStatus::applied, std::nullopt);
 }
 
 void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
@@ -113,8 +113,8 @@ void SoftwareColor::recordUndoAndActivate(const DisplaySnapshot& display) {
     auto& effects = store_.colorEffectState();
     // Only the latest change of a display can be undone.
     effects.recordUndoValue(recovery.rawValue, previous == adjustments.end()
-                                                   ? QuillanePreviousAdjustment::none()
-                                                   : QuillanePreviousAdjustment::of(previous->second));
+                                                   ? PreviousAdjustment::none()
+                                                   : PreviousAdjustment::of(previous->second));
     // A change ends a suspension or a stock comparison of the display.
     effects.activate(recovery);
 }
@@ -175,7 +175,7 @@ void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
     }
     store_.reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
     store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제",
-                                                             QuillaneRecoveryJournalStatus::applied, std::nullopt);
+                                                             RecoveryJournalStatus::applied, std::nullopt);
 }
 
 } // namespace ulvo

@@ -43,7 +43,7 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
         const auto decision = DisplayAdjustmentKeying::decision(display, keying, adjustments);
 
         // A suspended or compared display keeps showing its stock colours until the user ends it.
-        if (store_.colorEffectState().mode(decision.recoveryIdentity.rawValue) != QuillaneEffectRecoveryMode::active) {
+        if (store_.colorEffectState().mode(decision.recoveryIdentity.rawValue) != EffectRecoveryMode::active) {
             continue;
         }
 

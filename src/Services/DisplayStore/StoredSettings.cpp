@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -21,7 +21,7 @@ namespace ulvo {
 
 namespace {
 
-using SettingsLaunchStatusCase = QuillaneLaunchAtLoginStatus::Case;
+using SettingsLaunchStatusCase = LaunchAtLoginStatus::Case;
 
 std::string settingsJoinedFailures(const std::vector<std::string>& failures) {
     std::string joined;
@@ -33,7 +33,7 @@ std::string settingsJoinedFailures(const std::vector<std::string>& failures) {
 }
 
 // A pending enable or disable is followed while the system has not shown it yet.
-std::optional<bool> settingsPendingIntent(const QuillaneLaunchAtLoginStatus& status) {
+std::optional<bool> settingsPendingIntent(const LaunchAtLoginStatus& status) {
     switch (status.kind) {
     case SettingsLaunchStatusCase::pendingEnabled: return true;
     case SettingsLaunchStatusCase::pendingDisabled: return false;
@@ -43,15 +43,14 @@ std::optional<bool> settingsPendingIntent(const QuillaneLaunchAtLoginStatus& sta
 
 // A reading taken while a change is followed: the system may not show the change yet, so the
 // old state reads as still pending.
-QuillaneLaunchAtLoginStatus settingsFollowedStatus(const QuillaneLaunchAtLoginStatus& reading,
-                                                   std::optional<bool> intent) {
+LaunchAtLoginStatus settingsFollowedStatus(const LaunchAtLoginStatus& reading, std::optional<bool> intent) {
     if (!intent) return reading;
     if (*intent && reading.kind == SettingsLaunchStatusCase::disabled) {
-        return QuillaneLaunchAtLoginStatus::of(SettingsLaunchStatusCase::pendingEnabled);
+        return LaunchAtLoginStatus::of(SettingsLaunchStatusCase::pendingEnabled);
     }
     if (!*intent && (reading.kind == SettingsLaunchStatusCase::enabled ||
                      reading.kind == SettingsLaunchStatusCase::requiresApproval)) {
-        return QuillaneLaunchAtLoginStatus::of(SettingsLaunchStatusCase::pendingDisabled);
+        return LaunchAtLoginStatus::of(SettingsLaunchStatusCase::pendingDisabled);
     }
     return reading;
 }
@@ -68,8 +67,8 @@ DisplayStoreState& StoredSettings::state() const {
     return store_.publishedState();
 }
 
-void StoredSettings::setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) {
-    const QuillanePreferenceSwitch* row = quillanePreferenceSwitch(setting);
+void StoredSettings::setPreferenceSwitchValue(bool Preferences::*setting, bool enabled) {
+    const PreferenceSwitch* row = quillanePreferenceSwitch(setting);
     if (row == nullptr) return;
     forEachPublishedPreference([&]<typename Field, typename Property>(Field, Property DisplayStoreState::*property) {
         if constexpr (std::is_same_v<typename Field::Value, bool>) {
@@ -82,17 +81,17 @@ void StoredSettings::setPreferenceSwitchValue(bool QuillanePreferences::*setting
     store_.reportStatus(enabled ? row->statusWhenOn : row->statusWhenOff, saved);
 }
 
-void StoredSettings::applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled) {
-    if (setting == &QuillanePreferences::adaptiveBrightnessEnabled) {
+void StoredSettings::applyPreferenceSwitchEffectBeforeSave(bool Preferences::*setting, bool enabled) {
+    if (setting == &Preferences::adaptiveBrightnessEnabled) {
         // A reading equal to the last target would otherwise be ignored after switching back on.
         store_.displayBrightness().forgetAdaptiveBrightnessTarget();
-    } else if (setting == &QuillanePreferences::softwareDimmingFallbackEnabled && !enabled) {
+    } else if (setting == &Preferences::softwareDimmingFallbackEnabled && !enabled) {
         store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
     }
 }
 
-void StoredSettings::applyPreferenceSwitchEffectAfterSave(bool QuillanePreferences::*setting, bool enabled) {
-    if (setting == &QuillanePreferences::adaptiveBrightnessEnabled && enabled) {
+void StoredSettings::applyPreferenceSwitchEffectAfterSave(bool Preferences::*setting, bool enabled) {
+    if (setting == &Preferences::adaptiveBrightnessEnabled && enabled) {
         store_.displayBrightness().applyAdaptiveBrightnessFromBuiltInDisplay();
     }
 }
@@ -130,34 +129,34 @@ void StoredSettings::setSoftwareColorCorrectionEnabled(bool enabled) {
                         saved);
 }
 
-void StoredSettings::setTextSize(QuillaneTextSize textSize) {
+void StoredSettings::setTextSize(TextSize textSize) {
     state().textSize = textSize;
     const bool saved = store_.savePreferences();
-    const QuillaneLanguage current = store_.language();
-    const std::string_view prefix = current == QuillaneLanguage::english ? "Text size: " : "글자 크기: ";
+    const Language current = store_.language();
+    const std::string_view prefix = current == Language::english ? "Text size: " : "글자 크기: ";
     store_.reportSettingStatus(std::string(prefix) + std::string(labelText(textSize, current)), saved);
 }
 
-void StoredSettings::setAppearance(QuillaneAppearance appearance) {
+void StoredSettings::setAppearance(Appearance appearance) {
     state().appearance = appearance;
     const bool saved = store_.savePreferences();
-    const QuillaneLanguage current = store_.language();
-    const std::string_view prefix = current == QuillaneLanguage::english ? "Appearance: " : "화면 모드: ";
+    const Language current = store_.language();
+    const std::string_view prefix = current == Language::english ? "Appearance: " : "화면 모드: ";
     store_.reportSettingStatus(std::string(prefix) + std::string(labelText(appearance, current)), saved);
 }
 
-void StoredSettings::setThemeVariant(QuillaneThemeVariant themeVariant) {
+void StoredSettings::setThemeVariant(ThemeVariant themeVariant) {
     state().themeVariant = themeVariant;
     const bool saved = store_.savePreferences();
-    const QuillaneLanguage current = store_.language();
-    const std::string_view prefix = current == QuillaneLanguage::english ? "Theme: " : "테마 계열: ";
+    const Language current = store_.language();
+    const std::string_view prefix = current == Language::english ? "Theme: " : "테마 계열: ";
     store_.reportSettingStatus(std::string(prefix) + std::string(displayName(themeVariant, current)), saved);
 }
 
-void StoredSettings::setLanguage(QuillaneLanguage newLanguage) {
+void StoredSettings::setLanguage(Language newLanguage) {
     state().language = newLanguage;
     const bool saved = store_.savePreferences();
-    store_.reportSettingStatus(newLanguage == QuillaneLanguage::english ? "Language: English" : "언어: 한국어", saved);
+    store_.reportSettingStatus(newLanguage == Language::english ? "Language: English" : "언어: 한국어", saved);
 }
 
 void StoredSettings::setLaunchAtLoginEnabled(bool enabled) {
@@ -178,7 +177,7 @@ void StoredSettings::refreshLaunchAtLoginStatus(std::optional<bool> preservingPe
     publishLaunchAtLoginStatus(settingsFollowedStatus(reading, preservingPendingIntent));
 }
 
-void StoredSettings::publishLaunchAtLoginStatus(const QuillaneLaunchAtLoginStatus& status) {
+void StoredSettings::publishLaunchAtLoginStatus(const LaunchAtLoginStatus& status) {
     state().launchAtLoginStatus = status;
     launchAtLoginPendingIntent_ = settingsPendingIntent(status);
 }

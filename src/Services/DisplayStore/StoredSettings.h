@@ -9,7 +9,7 @@ namespace ulvo {
 
 class DisplayStore;
 struct DisplayStoreState;
-struct QuillaneLaunchAtLoginStatus;
+struct LaunchAtLoginStatus;
 
 // The display store's settings switches and choices, and launch at login: each switch or choice
 // publishes the value, keeps the preferences record in step, saves it and reports the change
@@ -35,15 +35,15 @@ public:
     // setPreferenceSwitch<member> checks the row when it compiles): publishes the value, does
     // what the switch does besides, saves and reports the row's status text. A member without
     // a row changes nothing.
-    void setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) override;
+    void setPreferenceSwitchValue(bool Preferences::*setting, bool enabled) override;
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
     void setSoftwareColorCorrectionEnabled(bool enabled) override;
-    void setTextSize(QuillaneTextSize textSize) override;
-    void setAppearance(QuillaneAppearance appearance) override;
-    void setThemeVariant(QuillaneThemeVariant themeVariant) override;
+    void setTextSize(TextSize textSize) override;
+    void setAppearance(Appearance appearance) override;
+    void setThemeVariant(ThemeVariant themeVariant) override;
     // The message is in the new language.
-    void setLanguage(QuillaneLanguage language) override;
+    void setLanguage(Language language) override;
     // Asks the login-item service; a change the system completes later is followed with two
     // status reads (0.5 s and 2.5 s after), which a new request cancels.
     void setLaunchAtLoginEnabled(bool enabled) override;
@@ -52,11 +52,11 @@ public:
 
 private:
     // What turning a switch does besides publishing and saving it, before and after the save.
-    void applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled);
-    void applyPreferenceSwitchEffectAfterSave(bool QuillanePreferences::*setting, bool enabled);
+    void applyPreferenceSwitchEffectBeforeSave(bool Preferences::*setting, bool enabled);
+    void applyPreferenceSwitchEffectAfterSave(bool Preferences::*setting, bool enabled);
     void refreshLaunchAtLoginStatus(std::optional<bool> preservingPendingIntent);
     void scheduleLaunchAtLoginStatusRefresh(bool requestedEnabled);
-    void publishLaunchAtLoginStatus(const QuillaneLaunchAtLoginStatus& status);
+    void publishLaunchAtLoginStatus(const LaunchAtLoginStatus& status);
     DisplayStoreState& state() const;
 
     DisplayStore& store_;

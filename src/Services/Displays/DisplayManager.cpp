@@ -176,7 +176,7 @@ std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnap
     }
     const auto result = platform_->setMode(displayID, *target);
     if (result != platform::DisplayErrorCode::success) {
-        return DisplayControlError::coreGraphics(result, platform_->lastConfigurationProblem());
+        return DisplayControlError::displayService(result, platform_->lastConfigurationProblem());
     }
     return std::nullopt;
 }
@@ -184,7 +184,7 @@ std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnap
 std::optional<DisplayControlError> DisplayManager::keepAppliedConfiguration() {
     const auto result = platform_->keepAppliedConfiguration();
     if (result != platform::DisplayErrorCode::success) {
-        return DisplayControlError::coreGraphics(result, platform_->lastConfigurationProblem());
+        return DisplayControlError::displayService(result, platform_->lastConfigurationProblem());
     }
     return std::nullopt;
 }

@@ -30,13 +30,13 @@ public:
     virtual std::map<DisplayID, std::string> screenNamesByDisplayID() = 0;
 
     // Switches the display to the platform mode that the snapshot describes. Nothing when switched,
-    // else modeNotFound or coreGraphics(code).
+    // else modeNotFound or displayService(code).
     [[nodiscard]] virtual std::optional<DisplayControlError> setMode(const DisplayModeSnapshot& mode,
                                                                      DisplayID displayID) = 0;
 
     // Keeps the mode switches and moves made for the session beyond it, where the desktop stores a
     // configuration of its own (GNOME); nothing to do elsewhere. Nothing when kept or when there
-    // was nothing to keep, else coreGraphics(code) with the desktop's reason. Blocks for the
+    // was nothing to keep, else displayService(code) with the desktop's reason. Blocks for the
     // platform call.
     [[nodiscard]] virtual std::optional<DisplayControlError> keepAppliedConfiguration() { return std::nullopt; }
 };

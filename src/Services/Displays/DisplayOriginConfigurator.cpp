@@ -20,18 +20,18 @@ std::optional<DisplayControlError> DisplayOriginConfigurator::moveDisplayOrigin(
     platform::DisplayConfigurationRef configuration = 0;
     const auto begun = platform_->beginConfiguration(&configuration);
     if (begun != platform::DisplayErrorCode::success || configuration == 0) {
-        return DisplayControlError::coreGraphics(begun);
+        return DisplayControlError::displayService(begun);
     }
     const auto configured = platform_->configureOrigin(configuration, displayID, coordinates.x, coordinates.y);
     if (configured != platform::DisplayErrorCode::success) {
         // A refused origin must not leave the transaction open for the next move to inherit.
         (void)platform_->cancelConfiguration(configuration);
-        return DisplayControlError::coreGraphics(configured);
+        return DisplayControlError::displayService(configured);
     }
     const auto completed =
         platform_->completeConfiguration(configuration, platform::DisplayConfigureOption::forSession);
     if (completed != platform::DisplayErrorCode::success) {
-        return DisplayControlError::coreGraphics(completed, platform_->lastConfigurationProblem());
+        return DisplayControlError::displayService(completed, platform_->lastConfigurationProblem());
     }
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ public:
 
     // Puts the display's top-left corner at `origin` (points, rounded half away from zero).
     // Nothing when moved; layoutUnsupported for an origin that is not finite or outside the
-    // signed 32-bit range (nothing is asked of the platform then), else coreGraphics(code).
+    // signed 32-bit range (nothing is asked of the platform then), else displayService(code).
     [[nodiscard]] virtual std::optional<DisplayControlError> moveDisplayOrigin(DisplayID displayID,
                                                                                DisplayLayoutPoint origin) = 0;
 };

@@ -5,7 +5,7 @@
 namespace ulvo {
 
 // A verified gamma write that was cancelled before it wrote anything, because a display event,
-// a recovery or a ColorSync restore invalidated the operations queued before it. Callers tell it
+// a recovery or a restore of the calibrated colour invalidated the operations queued before it. Callers tell it
 // apart from a DisplayControlError: it is not a failure of the display, and most callers simply
 // drop it.
 struct GammaCancellationError {

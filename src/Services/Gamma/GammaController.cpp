@@ -24,7 +24,7 @@ std::optional<DisplayControlError> GammaController::apply(const ColorAdjustment&
     const auto outcome = operationGate_->perform(std::nullopt, [&] { return load(to, tables); });
     const std::int32_t result = std::get<std::int32_t>(outcome);
     if (result != platform::DisplayErrorCode::success)
-        return DisplayControlError::coreGraphics(result, platform_->unavailableReason(to));
+        return DisplayControlError::displayService(result, platform_->unavailableReason(to));
     return std::nullopt;
 }
 
@@ -34,7 +34,7 @@ GammaVerifiedWriteResult GammaController::applyWithReadBack(const ColorAdjustmen
     auto outcome = operationGate_->perform(expectedOperationGeneration, [&]() -> GammaVerifiedWriteResult {
         const std::int32_t result = load(to, tables);
         if (result != platform::DisplayErrorCode::success)
-            return DisplayControlError::coreGraphics(result, platform_->unavailableReason(to));
+            return DisplayControlError::displayService(result, platform_->unavailableReason(to));
         // Still under the lock: no other write may come between this write and its read-back.
         return GammaTransferTableEvidence{gammaReadBackStatus(*platform_, to, tables)};
     });
@@ -56,11 +56,11 @@ void GammaController::invalidatePendingOperations() const {
     operationGate_->advanceGeneration();
 }
 
-void GammaController::restoreColorSyncSettings() const {
+void GammaController::restoreCalibratedColour() const {
     // Two passes through the lock: a write that slips in between is undone by the restore.
     operationGate_->advanceGeneration();
     operationGate_->perform(std::nullopt, [&] {
-        platform_->restoreColorSyncSettings();
+        platform_->restoreCalibratedColour();
         return std::monostate{};
     });
 }

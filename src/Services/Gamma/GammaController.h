@@ -9,7 +9,7 @@
 namespace ulvo {
 
 // Loads transfer tables into displays, performs verified writes with read-back and restores the
-// ColorSync calibration, every operation through one shared gate. A small value: copies share
+// calibrated colour, every operation through one shared gate. A small value: copies share
 // the platform and the gate, so a copy handed to the lab executor is serialised with the
 // store's own writes.
 class GammaController final : public GammaControlling {
@@ -32,7 +32,7 @@ public:
     std::optional<std::string> softwareColorUnavailableReason(DisplayID display) const override;
     std::uint64_t currentOperationGeneration() const override;
     void invalidatePendingOperations() const override;
-    void restoreColorSyncSettings() const override;
+    void restoreCalibratedColour() const override;
 
 private:
     std::int32_t load(DisplayID display, const GammaTransferTables& tables) const;

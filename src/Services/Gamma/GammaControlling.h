@@ -28,7 +28,7 @@ public:
     virtual GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment) const = 0;
 
     // Loads the tables for `adjustment` into display `to`, never cancelled by the generation.
-    // Nothing on success; `DisplayControlError::coreGraphics` with the platform's code when the
+    // Nothing on success; `DisplayControlError::displayService` with the platform's code when the
     // display refuses.
     [[nodiscard]] virtual std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment,
                                                                    DisplayID to) const = 0;
@@ -52,7 +52,7 @@ public:
 
     // Cancels pending verified writes, then returns every display's tables to those of its
     // colour profile, so that no software adjustment stays loaded.
-    virtual void restoreColorSyncSettings() const = 0;
+    virtual void restoreCalibratedColour() const = 0;
 };
 
 } // namespace ulvo

@@ -21,7 +21,7 @@ PendingResult<GammaVerifiedWriteResult> GammaIOExecutor::applyWithReadBack(const
             try {
                 answer.resolve(controller->applyWithReadBack(adjustment, to, expectedOperationGeneration));
             } catch (...) {
-                answer.resolve(DisplayControlError::coreGraphics(platform::DisplayErrorCode::failure));
+                answer.resolve(DisplayControlError::displayService(platform::DisplayErrorCode::failure));
             }
         });
     // A lane that is shutting down drops the task unrun; the caller must still hear back.

@@ -12,7 +12,7 @@
 namespace ulvo {
 
 // The one passage for every gamma operation of the process: a lock that serialises table writes,
-// verified writes with their read-back and ColorSync restores, and a generation that lets a
+// verified writes with their read-back and restore of the calibrated colours, and a generation that lets a
 // display event cancel the verified writes queued before it. Ordinary writes pass without a
 // generation and are never cancelled. Thread-safe; shared by every copy of the controller.
 class GammaOperationGate {

@@ -4,14 +4,14 @@
 #include <variant>
 
 #include "Services/GeneratedProfiles/GeneratedProfileFileSystemError.h"
-#include "Services/ICC/QuillaneGeneratedAdvancedColorProfileError.h"
+#include "Services/ICC/GeneratedAdvancedColorProfileError.h"
 
 namespace ulvo {
 
 // Why no generated profile was made: nothing to make, a profile that failed verification, or a
 // folder or file that could not be written.
 struct GeneratedProfileMakeError {
-    using Case = std::variant<QuillaneGeneratedAdvancedColorProfileError, GeneratedProfileFileSystemError>;
+    using Case = std::variant<GeneratedAdvancedColorProfileError, GeneratedProfileFileSystemError>;
     Case value;
 
     std::string errorDescription() const {

@@ -16,7 +16,7 @@
 namespace ulvo {
 namespace {
 
-using Error = QuillaneGeneratedAdvancedColorProfileError;
+using Error = GeneratedAdvancedColorProfileError;
 
 constexpr std::size_t headerSize = 128;
 constexpr std::size_t tagTableStart = headerSize + 4;
@@ -174,8 +174,7 @@ std::string withLcmsReason(std::string message, const LcmsMessages& messages) {
 
 } // namespace
 
-std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError> verifiedICCProfileData(
-    const ICCProfileBytes& bytes) {
+std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(const ICCProfileBytes& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max()) {
         return Error::of(Error::Case::profileCreationFailed);
     }

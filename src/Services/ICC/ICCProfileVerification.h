@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "Services/ICC/QuillaneGeneratedAdvancedColorProfileError.h"
-#include "Services/ICC/QuillaneICCProfileBuilder.h"
+#include "Services/ICC/GeneratedAdvancedColorProfileError.h"
+#include "Services/ICC/ICCProfileBuilder.h"
 
 namespace ulvo {
 
@@ -20,7 +20,6 @@ namespace ulvo {
 //   output of conversions; a singular colorant matrix fails there). Missing optional tags (a copyright, say) are only warnings, and
 //   warnings are ignored.
 // The bytes returned are the checked bytes themselves, unchanged.
-std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError> verifiedICCProfileData(
-    const ICCProfileBytes& bytes);
+std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(const ICCProfileBytes& bytes);
 
 } // namespace ulvo

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "Models/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+#include "Models/LaunchAtLogin/LaunchAtLoginStatus.h"
 
 namespace ulvo {
 
 // The outcome of switching launch at login: the resulting status and the message to show.
-struct QuillaneLaunchAtLoginChangeResult {
-    QuillaneLaunchAtLoginStatus status;
+struct LaunchAtLoginChangeResult {
+    LaunchAtLoginStatus status;
     std::string message;
 
-    bool operator==(const QuillaneLaunchAtLoginChangeResult&) const = default;
+    bool operator==(const LaunchAtLoginChangeResult&) const = default;
 };
 
 // Registers the application to start at login and reports whether it does. Main thread; never
@@ -20,8 +20,8 @@ class LaunchAtLoginControlling {
 public:
     virtual ~LaunchAtLoginControlling() = default;
 
-    virtual QuillaneLaunchAtLoginStatus currentStatus() = 0;
-    virtual QuillaneLaunchAtLoginChangeResult setEnabled(bool enabled) = 0;
+    virtual LaunchAtLoginStatus currentStatus() = 0;
+    virtual LaunchAtLoginChangeResult setEnabled(bool enabled) = 0;
 };
 
 } // namespace ulvo

@@ -2,8 +2,8 @@
 
 namespace ulvo {
 
-std::string launchAtLoginStatusMessage(const QuillaneLaunchAtLoginStatus& status) {
-    using Case = QuillaneLaunchAtLoginStatus::Case;
+std::string launchAtLoginStatusMessage(const LaunchAtLoginStatus& status) {
+    using Case = LaunchAtLoginStatus::Case;
     switch (status.kind) {
     case Case::enabled: return "로그인 시 자동 실행을 켰습니다. 다음 로그인 때 Ulvo가 트레이에서 열립니다.";
     case Case::disabled: return "로그인 시 자동 실행을 껐습니다.";

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Models/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+#include "Models/LaunchAtLogin/LaunchAtLoginStatus.h"
 
 namespace ulvo {
 
 // The Korean message shown after a launch-at-login change ended in `status`; for `failed`, the
 // general failure text of the requested direction.
-std::string launchAtLoginStatusMessage(const QuillaneLaunchAtLoginStatus& status);
+std::string launchAtLoginStatusMessage(const LaunchAtLoginStatus& status);
 
 } // namespace ulvo

@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 
 namespace ulvo {
 
 // What loading the preferences gives every caller instead of an error.
 struct PreferencesLoadResult {
     // The record to use.
-    QuillanePreferences preferences;
+    Preferences preferences;
     // The stored record was unreadable, or loading had to change it.
     bool recoveredFromCorruption = false;
     // The one-line status text for the user (Korean source text).

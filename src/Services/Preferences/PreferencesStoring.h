@@ -6,20 +6,20 @@
 #include <utility>
 #include <vector>
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Services/Preferences/PreferencesLoadResult.h"
 
 namespace ulvo {
 
 // A change made to the latest stored preferences in place.
-using PreferencesMutation = std::function<void(QuillanePreferences&)>;
+using PreferencesMutation = std::function<void(Preferences&)>;
 
 // The right to change the preferences, taken before a caller does anything it could not take
 // back: while it lives, the preferences lock is held for its owner, so a mutateLatest through it
 // never fails for want of the lock. Move-only; the lock goes with the object.
 class PreferencesWriteReservation {
 public:
-    using Mutate = std::function<std::optional<QuillanePreferences>(const PreferencesMutation&, std::string* problem)>;
+    using Mutate = std::function<std::optional<Preferences>(const PreferencesMutation&, std::string* problem)>;
 
     // `mutate` runs a mutateLatest while the reservation holds what it needs (it may keep a
     // lock alive through its captures), and says why nothing was saved in `problem` (which may
@@ -29,8 +29,7 @@ public:
     // As PreferencesStoring::mutateLatest, under the reserved lock. When nothing is saved,
     // `problem` (unless null) gets what went wrong, naming the file, where the store knows it;
     // it is left as it was otherwise.
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation,
-                                                    std::string* problem = nullptr) const {
+    std::optional<Preferences> mutateLatest(const PreferencesMutation& mutation, std::string* problem = nullptr) const {
         return mutate_(mutation, problem);
     }
 
@@ -68,7 +67,7 @@ public:
     // applies `mutation`, saves it and returns the record saved. Nothing when any step fails
     // (the lock cannot be had, the defaults cannot be read or written, the record cannot be
     // encoded); the caller then reports that its change was not saved.
-    virtual std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) = 0;
+    virtual std::optional<Preferences> mutateLatest(const PreferencesMutation& mutation) = 0;
 
     // Takes the preferences lock now and keeps it for the returned reservation; nothing when it
     // cannot be had (or the stored preferences cannot be read now, so that a save would fail),

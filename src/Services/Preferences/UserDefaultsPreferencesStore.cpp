@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Models/Presets/SavedRecordCoding.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/Language.h"
+#include "Models/ColorAdjustmentSafety.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
@@ -67,13 +67,12 @@ std::string outOfReachNotice(const std::string& problem) {
 // its JSON let go, so a large record is not held as a whole JSON document beside the record built
 // from it.
 // With `listsShown`, only those lists of records keep their elements
-// (QuillanePreferencesMemberDecoder::keepListsOnly).
-std::optional<QuillanePreferences> decodedRecord(std::string_view bytes,
-                                                 const std::vector<std::string>* listsShown = nullptr) {
+// (PreferencesMemberDecoder::keepListsOnly).
+std::optional<Preferences> decodedRecord(std::string_view bytes, const std::vector<std::string>* listsShown = nullptr) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
         const auto preferredLanguages = userPreferredLanguages();
-        QuillanePreferencesMemberDecoder members(preferredLanguages);
+        PreferencesMemberDecoder members(preferredLanguages);
         if (listsShown) members.keepListsOnly(*listsShown);
         nlohmann::json json;
         platform::StoredJSONMemberTaker taker;
@@ -96,7 +95,7 @@ std::optional<QuillanePreferences> decodedRecord(std::string_view bytes,
 
 // The record as stored: compact JSON with dates in seconds since 2001. Nothing when it cannot
 // be encoded (text that is not UTF-8).
-std::optional<std::string> encodedRecord(const QuillanePreferences& preferences) {
+std::optional<std::string> encodedRecord(const Preferences& preferences) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
         const nlohmann::json json = preferences;
@@ -107,7 +106,7 @@ std::optional<std::string> encodedRecord(const QuillanePreferences& preferences)
 }
 
 PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, bool outOfReach = false) {
-    return {QuillanePreferences::defaults(),
+    return {Preferences::defaults(),
             true,
             std::string(UserDefaultsPreferencesStore::unreadableMessage),
             false,
@@ -116,8 +115,8 @@ PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, 
 }
 
 // The record after the colour-safety pass, reported when the pass changed it.
-PreferencesLoadResult safeResult(const QuillanePreferences& decoded, bool migrated) {
-    auto safe = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(decoded);
+PreferencesLoadResult safeResult(const Preferences& decoded, bool migrated) {
+    auto safe = ColorAdjustmentSafety::sanitizingLocalPreferences(decoded);
     const bool clamped = !(safe == decoded);
     std::optional<std::string> message;
     if (clamped) {
@@ -144,14 +143,14 @@ struct UserDefaultsPreferencesStore::DecodedRecordMemo {
     std::mutex mutex;
     StoredPreferencesBytesKey key;
     // Null until a record has been decoded.
-    std::shared_ptr<const QuillanePreferences> record;
+    std::shared_ptr<const Preferences> record;
 
-    std::shared_ptr<const QuillanePreferences> find(const StoredPreferencesBytesKey& bytesKey) {
+    std::shared_ptr<const Preferences> find(const StoredPreferencesBytesKey& bytesKey) {
         const std::lock_guard lock(mutex);
         return record && key == bytesKey ? record : nullptr;
     }
 
-    void remember(const StoredPreferencesBytesKey& bytesKey, std::shared_ptr<const QuillanePreferences> decoded) {
+    void remember(const StoredPreferencesBytesKey& bytesKey, std::shared_ptr<const Preferences> decoded) {
         const std::lock_guard lock(mutex);
         key = bytesKey;
         record = std::move(decoded);
@@ -267,7 +266,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once, const std::v
     if (!candidates.empty()) {
         return unreadableResult(std::move(legacyProblem), legacyOutOfReach);
     }
-    return {QuillanePreferences::defaults(), false, std::nullopt, false};
+    return {Preferences::defaults(), false, std::nullopt, false};
 }
 
 std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
@@ -287,7 +286,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::strin
     if (!decoded) {
         return unreadableResult(damagedRecordNotice());
     }
-    const auto record = std::make_shared<const QuillanePreferences>(std::move(*decoded));
+    const auto record = std::make_shared<const Preferences>(std::move(*decoded));
     decodedRecordMemo_->remember(bytesKey, record);
     return safeResult(*record, false);
 }
@@ -339,7 +338,7 @@ std::optional<BoundedLockFile> UserDefaultsPreferencesStore::acquireLock(std::st
                                     "another Ulvo window or command saving settings");
 }
 
-std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
+std::optional<Preferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
     const auto lock = acquireLock(nullptr);
     if (!lock) {
         return std::nullopt;
@@ -390,9 +389,9 @@ bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
         .has_value();
 }
 
-std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation,
-                                                                                   std::string* problem) {
-    const auto fail = [problem](std::string text) -> std::optional<QuillanePreferences> {
+std::optional<Preferences> UserDefaultsPreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation,
+                                                                           std::string* problem) {
+    const auto fail = [problem](std::string text) -> std::optional<Preferences> {
         if (problem != nullptr) {
             *problem = std::move(text);
         }

@@ -17,7 +17,7 @@
 
 namespace ulvo {
 
-// Keeps the preferences as the compact JSON of one QuillanePreferences, a data value under
+// Keeps the preferences as the compact JSON of one Preferences, a data value under
 // `storageKey` in the user defaults. Dates in it are seconds since 2001-01-01.
 //
 // Loading never throws and never writes: data under the storage key decides alone (unreadable
@@ -105,7 +105,7 @@ public:
     PreferencesLoadResult loadResultOnce() override;
     // The same, keeping only the lists shown while the record is decoded.
     PreferencesLoadResult loadListsOnce(const std::vector<std::string>& listsShown) override;
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override;
+    std::optional<Preferences> mutateLatest(const PreferencesMutation& mutation) override;
     // Holds the lock file for the reservation's life, once the defaults are readable. `problem`
     // names the lock file or the settings file and says what is wrong with it.
     std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override;
@@ -129,7 +129,7 @@ private:
     // `problem` (unless null).
     bool synchronizedDefaults(std::string* problem) const;
     // mutateLatest once the lock is held; why nothing was saved goes to `problem` (unless null).
-    std::optional<QuillanePreferences> mutateHoldingLock(const PreferencesMutation& mutation, std::string* problem);
+    std::optional<Preferences> mutateHoldingLock(const PreferencesMutation& mutation, std::string* problem);
     // Copies what is stored under the storage key to a ".damaged-<UTC date>" key beside it when
     // it is no readable record; false when that copy cannot be made (nothing may be saved then).
     bool keepUnreadableRecord() const;

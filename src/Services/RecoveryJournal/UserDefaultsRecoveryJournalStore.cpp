@@ -5,10 +5,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Models/RecoveryJournal/QuillaneProductNameMigration.h"
+#include "Models/RecoveryJournal/ProductNameMigration.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/UserDefaultsDamagedValue.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
+#include "Services/RecoveryJournal/RecoveryJournalCoding.h"
 
 namespace ulvo {
 namespace {
@@ -38,16 +38,16 @@ bool holdsValueOfAnotherKind(const UserDefaultsValue& value) {
     return value.getIf<UserDefaultsData>() == nullptr;
 }
 
-QuillaneRecoveryJournalLoadResult resetResult() {
-    return {QuillaneRecoveryJournal{}, true, std::string(UserDefaultsRecoveryJournalStore::resetMessage)};
+RecoveryJournalLoadResult resetResult() {
+    return {RecoveryJournal{}, true, std::string(UserDefaultsRecoveryJournalStore::resetMessage)};
 }
 
-QuillaneRecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
+RecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
     auto journal = decodeRecoveryJournal(bytes);
     if (!journal) {
         return resetResult();
     }
-    return {QuillaneProductNameMigration::migrate(*journal), false, std::nullopt};
+    return {ProductNameMigration::migrate(*journal), false, std::nullopt};
 }
 
 } // namespace
@@ -55,12 +55,12 @@ QuillaneRecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
 struct UserDefaultsRecoveryJournalStore::SeenEntries {
     // Far more than a journal holds: the entries of many loads and saves. Beyond it the set starts
     // again from the journal just seen, which is all a caller holds.
-    static constexpr std::size_t limit = 50 * QuillaneRecoveryJournal::maximumEntryCount;
+    static constexpr std::size_t limit = 50 * RecoveryJournal::maximumEntryCount;
 
     std::mutex mutex;
     std::unordered_set<UUID> ids;
 
-    void remember(const QuillaneRecoveryJournal& journal) {
+    void remember(const RecoveryJournal& journal) {
         const std::lock_guard lock(mutex);
         if (ids.size() + journal.entries.size() > limit) {
             ids.clear();
@@ -98,13 +98,13 @@ UserDefaultsRecoveryJournalStore UserDefaultsRecoveryJournalStore::production(
                                             {std::string(legacyStorageKey)}, std::move(legacySuite));
 }
 
-QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult() {
+RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult() {
     auto result = loadStored();
     seen_->remember(result.journal);
     return result;
 }
 
-QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
+RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
     const auto current = defaults_->value(storageKey_);
     if (current.error) {
         // Whatever the suite holds is out of reach; copying a legacy journal now could replace
@@ -127,7 +127,7 @@ QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored()
         if (!decoded) {
             continue;
         }
-        auto migrated = QuillaneProductNameMigration::migrate(*decoded);
+        auto migrated = ProductNameMigration::migrate(*decoded);
         std::optional<std::string> reencoded;
         if (migrated != *decoded) {
             reencoded = encodeRecoveryJournal(migrated);
@@ -157,15 +157,15 @@ QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored()
     return resetResult();
 }
 
-std::optional<QuillaneRecoveryJournal> UserDefaultsRecoveryJournalStore::save(const QuillaneRecoveryJournal& journal) {
-    std::optional<QuillaneRecoveryJournal> saved;
+std::optional<RecoveryJournal> UserDefaultsRecoveryJournalStore::save(const RecoveryJournal& journal) {
+    std::optional<RecoveryJournal> saved;
     // Data that is no journal is kept aside before it is replaced; the update then sees nothing.
     const auto result = platform::updateValueKeepingDamage(
         *defaults_, storageKey_, holdsUnreadableJournal, clock_->now(), [&](std::optional<UserDefaultsValue>& value) {
-            QuillaneRecoveryJournal stored;
+            RecoveryJournal stored;
             if (const auto* bytes = dataBytes(value)) {
                 if (auto decoded = decodeRecoveryJournal(*bytes)) {
-                    stored = QuillaneProductNameMigration::migrate(*decoded);
+                    stored = ProductNameMigration::migrate(*decoded);
                 }
             }
             seen_->remember(stored);

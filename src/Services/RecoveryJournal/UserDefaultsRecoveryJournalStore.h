@@ -8,11 +8,11 @@
 
 #include "Foundation/Clock.h"
 #include "Platform/UserDefaults.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+#include "Services/RecoveryJournal/RecoveryJournalStoring.h"
 
 namespace ulvo {
 
-// Keeps the recovery journal as one data value (the bytes of QuillaneRecoveryJournalCoding.h)
+// Keeps the recovery journal as one data value (the bytes of RecoveryJournalCoding.h)
 // in the user defaults.
 //
 // Loading reads the journal under the storage key and migrates the former product name in its
@@ -23,14 +23,14 @@ namespace ulvo {
 //
 // Saving is a read-modify-write under the suite's lock: the entries of the journal being saved
 // that were never stored go on top of the journal stored now
-// (QuillaneRecoveryJournal::addingNewEntriesTo), so processes that append at the same time keep
+// (RecoveryJournal::addingNewEntriesTo), so processes that append at the same time keep
 // each other's entries, and an entry another process has pushed out stays out. The store
 // remembers which entries it has seen stored (loaded or saved) to tell the two apart; the order is
 // the order of insertion, whatever the clock says.
 // Stored data that is no readable journal is never lost: before a save replaces it, it is kept
 // beside itself as "<storageKey>.damaged-<UTC second>" in the same suite, and where that copy
 // cannot be made nothing is saved.
-class UserDefaultsRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
+class UserDefaultsRecoveryJournalStore final : public RecoveryJournalStoring {
 public:
     static constexpr std::string_view primaryStorageKey = "com.pelloran.ulvo.recoveryJournal.v1";
     static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.recoveryJournal.v1";
@@ -71,17 +71,17 @@ public:
     //    written.
     // 3. Candidates but none readable: an empty journal with the reset message. None at all: an
     //    empty journal, silently.
-    QuillaneRecoveryJournalLoadResult loadResult() override;
+    RecoveryJournalLoadResult loadResult() override;
 
     // Reads the stored journal under the suite's lock, adds `journal`'s new entries to it (the stored one
     // migrated first; unreadable stored data, or a value of another kind, is first kept aside as
     // described above) and writes the result. Nothing is stored when the suite cannot be read or
     // written, the unreadable data cannot be kept, or the journal cannot be encoded.
-    std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override;
+    std::optional<RecoveryJournal> save(const RecoveryJournal& journal) override;
 
 private:
     // loadResult, before its entries are remembered as seen.
-    QuillaneRecoveryJournalLoadResult loadStored();
+    RecoveryJournalLoadResult loadStored();
     // The ids of entries this store has seen stored.
     struct SeenEntries;
 

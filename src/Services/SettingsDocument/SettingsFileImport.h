@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
-#include "Services/SettingsDocument/QuillaneSettingsFileLoader.h"
+#include "Models/Language.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
+#include "Services/SettingsDocument/SettingsFileLoader.h"
 
 namespace ulvo {
 
@@ -17,19 +17,18 @@ namespace SettingsFileImport {
 
 struct Outcome {
     // The draft to preview; absent when the file was refused.
-    std::optional<QuillaneSettingsImportDraft> draft;
+    std::optional<SettingsImportDraft> draft;
     // In `language`: "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요" with a draft, otherwise the
     // document's error or the reason the file could not be read.
     std::string statusMessage;
 };
 
 // The outcome of one reading of a file.
-Outcome outcome(QuillaneSettingsFileLoadResult loaded, QuillaneLanguage language);
+Outcome outcome(SettingsFileLoadResult loaded, Language language);
 
 // Reads `path` through `access` in the loader's order (reported size, at most one byte more than
 // the limit, read size, document checks) and gives the outcome.
-Outcome importFile(const std::filesystem::path& path, const QuillaneSettingsFileLoader::FileAccess& access,
-                   QuillaneLanguage language);
+Outcome importFile(const std::filesystem::path& path, const SettingsFileLoader::FileAccess& access, Language language);
 
 } // namespace SettingsFileImport
 } // namespace ulvo

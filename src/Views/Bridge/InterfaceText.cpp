@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Models/Localization/QuillaneLocalization.h"
+#include "Models/Localization/Localization.h"
 
 namespace ulvo {
 
-QString interfaceText(std::string_view korean, QuillaneLanguage language) {
-    const std::string text = QuillaneLocalization::shared().localizedString(korean, language);
+QString interfaceText(std::string_view korean, Language language) {
+    const std::string text = Localization::shared().localizedString(korean, language);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -3,13 +3,13 @@
 #include <QString>
 #include <string_view>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
 // The text a view shows for a fixed Korean source text in the interface language: Korean as it
 // stands, English from the string tables or the built-in translation (the source text itself when
 // neither knows it). Every window goes through this one helper. Safe from any thread.
-QString interfaceText(std::string_view korean, QuillaneLanguage language);
+QString interfaceText(std::string_view korean, Language language);
 
 } // namespace ulvo

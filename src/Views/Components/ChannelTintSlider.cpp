@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Views/Components/QuillaneThemeStyling.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ThemeStyling.h"
+#include "Views/Components/ViewContext.h"
 
 namespace ulvo {
 
-ChannelTintSlider::ChannelTintSlider(QuillaneViewContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+ChannelTintSlider::ChannelTintSlider(ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setFixedHeight(22);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
@@ -31,7 +30,7 @@ void ChannelTintSlider::paintEvent(QPaintEvent*) {
 
     const QRectF track(half, centreY - trackHeight / 2, std::max(0.0, width() - thumbDiameter), trackHeight);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(context_.color(QuillaneThemeToken::textSecondary, dark ? 0.22 : 0.16));
+    painter.setBrush(context_.color(ThemeToken::textSecondary, dark ? 0.22 : 0.16));
     painter.drawRoundedRect(track, trackHeight / 2, trackHeight / 2);
 
     const double fill = layout.fillWidth(value_, range_);
@@ -43,11 +42,11 @@ void ChannelTintSlider::paintEvent(QPaintEvent*) {
     const QRectF thumb(offset + 1, centreY - half + 1, thumbDiameter - 2, thumbDiameter - 2);
     painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * (dark ? 0.35 : 0.16))));
     painter.drawEllipse(thumb.translated(0, 1));
-    painter.setBrush(context_.color(QuillaneThemeToken::surface));
+    painter.setBrush(context_.color(ThemeToken::surface));
     painter.setPen(QPen(quillaneColor(tint_), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawEllipse(thumb);
     if (hasFocus()) {
-        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1));
+        painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(thumb.adjusted(-2.5, -2.5, 2.5, 2.5));
     }
@@ -88,13 +87,13 @@ void ChannelTintSlider::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up:
     case Qt::Key_Right:
         if (onStep) {
-            onStep(QuillaneAdjustmentNudgeDirection::increment);
+            onStep(AdjustmentNudgeDirection::increment);
         }
         return;
     case Qt::Key_Down:
     case Qt::Key_Left:
         if (onStep) {
-            onStep(QuillaneAdjustmentNudgeDirection::decrement);
+            onStep(AdjustmentNudgeDirection::decrement);
         }
         return;
     default: break;

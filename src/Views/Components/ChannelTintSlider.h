@@ -4,30 +4,30 @@
 #include <functional>
 
 #include "Models/Components/ChannelTintSliderGeometry.h"
-#include "Models/Components/QuillaneAdjustmentNudge.h"
-#include "Models/Components/QuillaneValueRange.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
-#include "Views/Components/QuillaneSliderAccessibility.h"
+#include "Models/Components/AdjustmentNudge.h"
+#include "Models/Components/ValueRange.h"
+#include "Models/Theme/ThemeTokens.h"
+#include "Views/Components/SliderAccessibility.h"
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // A continuous slider drawn in one channel's colour (the per-channel gain sliders): a faint track,
 // a tinted fill up to the thumb's centre and a round thumb ringed in the tint. A drag reports
 // editing-began before its first value and its final value before editing-ended, so the row
 // commits once, with the value the pointer let go at. Arrow keys ask the row for one step; a value
 // set by a screen reader is reported once, as a click on the track would be.
-class ChannelTintSlider final : public QWidget, public QuillaneAssistiveValueTarget {
+class ChannelTintSlider final : public QWidget, public AssistiveValueTarget {
     Q_OBJECT
 public:
-    ChannelTintSlider(QuillaneViewContext& context, QWidget* parent = nullptr);
+    ChannelTintSlider(ViewContext& context, QWidget* parent = nullptr);
 
-    void setRange(const QuillaneValueRange& range) {
+    void setRange(const ValueRange& range) {
         range_ = range;
         update();
     }
-    void setTint(const QuillaneRGB& tint) {
+    void setTint(const RGB& tint) {
         tint_ = tint;
         update();
     }
@@ -43,7 +43,7 @@ public:
     std::function<void(double)> onValueWrite;
     std::function<void(bool)> onEditingChanged;
     // Up and right step up, down and left step down; other keys are not the slider's.
-    std::function<void(QuillaneAdjustmentNudgeDirection)> onStep;
+    std::function<void(AdjustmentNudgeDirection)> onStep;
 
     static constexpr double thumbDiameter = 14;
     static constexpr double trackHeight = 5;
@@ -63,9 +63,9 @@ protected:
 private:
     void dragTo(double x);
 
-    QuillaneViewContext& context_;
-    QuillaneValueRange range_;
-    QuillaneRGB tint_;
+    ViewContext& context_;
+    ValueRange range_;
+    RGB tint_;
     double value_ = 0;
     bool isDragging_ = false;
 };

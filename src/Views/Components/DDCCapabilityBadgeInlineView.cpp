@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
@@ -19,7 +19,7 @@ namespace {
 // A small indeterminate progress indicator: twelve spokes whose brightness turns while shown.
 class BadgeProgressIndicator final : public QWidget {
 public:
-    BadgeProgressIndicator(const QuillaneViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    BadgeProgressIndicator(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
         setFixedSize(14, 14);
         timer_.setInterval(80);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
@@ -47,34 +47,34 @@ protected:
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     QTimer timer_;
     int phase_ = 0;
 };
 
-QuillaneStatusMarker ddcCapabilityBadgeToneMarker(DDCCapabilityBadgeTone tone) {
+StatusMarker ddcCapabilityBadgeToneMarker(DDCCapabilityBadgeTone tone) {
     switch (tone) {
-    case DDCCapabilityBadgeTone::green: return QuillaneStatusMarker::confirmed;
-    case DDCCapabilityBadgeTone::orange: return QuillaneStatusMarker::needsAttention;
-    case DDCCapabilityBadgeTone::red: return QuillaneStatusMarker::irreversible;
+    case DDCCapabilityBadgeTone::green: return StatusMarker::confirmed;
+    case DDCCapabilityBadgeTone::orange: return StatusMarker::needsAttention;
+    case DDCCapabilityBadgeTone::red: return StatusMarker::irreversible;
     case DDCCapabilityBadgeTone::secondary: break;
     }
-    return QuillaneStatusMarker::unchecked;
+    return StatusMarker::unchecked;
 }
 
 } // namespace
 
-QColor ddcCapabilityBadgeToneColor(const QuillaneViewContext& context, DDCCapabilityBadgeTone tone) {
+QColor ddcCapabilityBadgeToneColor(const ViewContext& context, DDCCapabilityBadgeTone tone) {
     switch (tone) {
-    case DDCCapabilityBadgeTone::green: return context.color(QuillaneThemeToken::success);
-    case DDCCapabilityBadgeTone::orange: return context.color(QuillaneThemeToken::warning);
-    case DDCCapabilityBadgeTone::red: return context.color(QuillaneThemeToken::destructive);
+    case DDCCapabilityBadgeTone::green: return context.color(ThemeToken::success);
+    case DDCCapabilityBadgeTone::orange: return context.color(ThemeToken::warning);
+    case DDCCapabilityBadgeTone::red: return context.color(ThemeToken::destructive);
     case DDCCapabilityBadgeTone::secondary: break;
     }
     return context.secondaryLabelColor();
 }
 
-DDCCapabilityBadgeInlineView::DDCCapabilityBadgeInlineView(const QuillaneViewContext& context, DDCCapabilityBadge badge,
+DDCCapabilityBadgeInlineView::DDCCapabilityBadgeInlineView(const ViewContext& context, DDCCapabilityBadge badge,
                                                            bool showDetail, QWidget* parent)
     : QWidget(parent), context_(context), badge_(std::move(badge)), showDetail_(showDetail) {
     setObjectName("ddcCapabilityBadge");
@@ -82,8 +82,7 @@ DDCCapabilityBadgeInlineView::DDCCapabilityBadgeInlineView(const QuillaneViewCon
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     progress_ = new BadgeProgressIndicator(context, this);
-    marker_ =
-        new QuillaneStatusMarkerView(context, QuillaneStatusMarker::unchecked, context.secondaryLabelColor(), 10, this);
+    marker_ = new StatusMarkerView(context, StatusMarker::unchecked, context.secondaryLabelColor(), 10, this);
     // The title says the status; the marker is not read out as well.
     marker_->setAccessibleName({});
     row->addWidget(progress_, 0, Qt::AlignVCenter);
@@ -92,7 +91,7 @@ DDCCapabilityBadgeInlineView::DDCCapabilityBadgeInlineView(const QuillaneViewCon
     column->setSpacing(2);
     title_ = new QLabel(this);
     title_->setTextFormat(Qt::PlainText);
-    detail_ = new QuillaneWrappingLabel(this);
+    detail_ = new WrappingLabel(this);
     detail_->setTextFormat(Qt::PlainText);
     detail_->setWordWrap(true);
     column->addWidget(title_);
@@ -111,7 +110,7 @@ QWidget& DDCCapabilityBadgeInlineView::markerView() const {
     return *marker_;
 }
 
-QuillaneStatusMarker DDCCapabilityBadgeInlineView::marker() const {
+StatusMarker DDCCapabilityBadgeInlineView::marker() const {
     return marker_->marker();
 }
 
@@ -135,7 +134,7 @@ void DDCCapabilityBadgeInlineView::render() {
     const bool showsDetail = showDetail_ && badge_.detail.has_value() && !badge_.detail->empty();
     detail_->setVisible(showsDetail);
     detail_->setText(showsDetail ? context_.text(*badge_.detail) : QString());
-    detail_->setFont(context_.font(QuillaneFontStyle::caption));
+    detail_->setFont(context_.font(FontStyle::caption));
     QPalette detailPalette = detail_->palette();
     detailPalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
     detail_->setPalette(detailPalette);

@@ -5,19 +5,19 @@
 #include <memory>
 
 #include "Models/DDC/DDCCapabilityBadge.h"
-#include "Models/Support/QuillaneStatusMarker.h"
+#include "Models/Support/StatusMarker.h"
 
 class QLabel;
 
 namespace ulvo {
 
-class QuillaneStatusMarkerView;
-class QuillaneViewContext;
+class StatusMarkerView;
+class ViewContext;
 class StoreBinding;
 
 // The colour of a badge tone: the secondary text colour, or the theme's success, warning or
 // destructive colour for green, orange and red.
-QColor ddcCapabilityBadgeToneColor(const QuillaneViewContext& context, DDCCapabilityBadgeTone tone);
+QColor ddcCapabilityBadgeToneColor(const ViewContext& context, DDCCapabilityBadgeTone tone);
 
 // One capability badge on a line: a spinning indicator while a check runs, otherwise the status
 // marker of the tone; then the title in the tone's colour and, when asked for and present, the
@@ -26,7 +26,7 @@ QColor ddcCapabilityBadgeToneColor(const QuillaneViewContext& context, DDCCapabi
 // `context` outlives the view.
 class DDCCapabilityBadgeInlineView final : public QWidget {
 public:
-    DDCCapabilityBadgeInlineView(const QuillaneViewContext& context, DDCCapabilityBadge badge, bool showDetail,
+    DDCCapabilityBadgeInlineView(const ViewContext& context, DDCCapabilityBadge badge, bool showDetail,
                                  QWidget* parent = nullptr);
     ~DDCCapabilityBadgeInlineView() override;
 
@@ -36,17 +36,17 @@ public:
     QLabel& detailLabel() const { return *detail_; }
     // The marker (hidden while checking) and the progress indicator (shown only while checking).
     QWidget& markerView() const;
-    QuillaneStatusMarker marker() const;
+    StatusMarker marker() const;
     QWidget& progressIndicator() const { return *progress_; }
 
 private:
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     DDCCapabilityBadge badge_;
     bool showDetail_;
     QWidget* progress_;
-    QuillaneStatusMarkerView* marker_;
+    StatusMarkerView* marker_;
     QLabel* title_;
     QLabel* detail_;
     std::unique_ptr<StoreBinding> binding_;

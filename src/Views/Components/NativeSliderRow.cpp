@@ -5,39 +5,38 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneNumericAdjustmentInput.h"
-#include "Models/Components/QuillaneSliderRowTexts.h"
+#include "Models/Components/NumericAdjustmentInput.h"
+#include "Models/Components/SliderRowTexts.h"
 #include "Views/Components/ChannelTintSlider.h"
-#include "Views/Components/QuillaneAdjustmentNudgeButton.h"
-#include "Views/Components/QuillaneHardwareWriteTag.h"
-#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/QuillaneSliderAccessibility.h"
-#include "Views/Components/QuillaneStepSlider.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/AdjustmentNudgeButton.h"
+#include "Views/Components/HardwareWriteTag.h"
+#include "Views/Components/NumericAdjustmentInputField.h"
+#include "Views/Components/SliderAccessibility.h"
+#include "Views/Components/StepSlider.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Components/SliderRowLifecycle.h"
 
 namespace ulvo {
 
 namespace {
 
-QuillaneSoftwareSliderSource softwareSource(const NativeSliderRowInputs& inputs) {
+SoftwareSliderSource softwareSource(const NativeSliderRowInputs& inputs) {
     return {inputs.value, inputs.range, inputs.nudgeStep, inputs.hardwareWriteFailure, {}};
 }
 
 } // namespace
 
-NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowInputs inputs, QWidget* parent)
+NativeSliderRow::NativeSliderRow(ViewContext& context, NativeSliderRowInputs inputs, QWidget* parent)
     : NativeSliderRow(context, presentationOf(inputs),
-                      std::make_unique<QuillaneSliderRowSource>(context.mainQueue(), softwareSource(inputs)), parent) {}
+                      std::make_unique<SliderRowSource>(context.mainQueue(), softwareSource(inputs)), parent) {}
 
-NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeDDCSliderRowInputs inputs, QWidget* parent)
+NativeSliderRow::NativeSliderRow(ViewContext& context, NativeDDCSliderRowInputs inputs, QWidget* parent)
     : NativeSliderRow(context, presentationOf(inputs),
-                      std::make_unique<QuillaneSliderRowSource>(context.mainQueue(), std::move(inputs.control)),
-                      parent) {}
+                      std::make_unique<SliderRowSource>(context.mainQueue(), std::move(inputs.control)), parent) {}
 
-NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation presentation,
-                                 std::unique_ptr<QuillaneSliderRowSource> source, QWidget* parent)
+NativeSliderRow::NativeSliderRow(ViewContext& context, Presentation presentation,
+                                 std::unique_ptr<SliderRowSource> source, QWidget* parent)
     : QWidget(parent), context_(context), presentation_(std::move(presentation)), source_(std::move(source)) {
     source_->setStateObserver([this] { refreshControls(); });
 
@@ -48,12 +47,12 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation pres
     titleBlock->setSpacing(2);
     // Measured with the fonts that draw them: a plain label's wrapped height came out a pixel short
     // of its last line with a desktop's fonts.
-    title_ = new QuillaneWrappingLabel(this);
+    title_ = new WrappingLabel(this);
     if (source_->isMonitor()) {
         // A monitor control is written to the monitor itself: the tag says so beside the title.
         auto* titleLine = new QHBoxLayout;
         titleLine->setSpacing(6);
-        hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
+        hardwareWriteTag_ = new HardwareWriteTag(context_, true, this);
         titleLine->addWidget(title_);
         titleLine->addWidget(hardwareWriteTag_, 0, Qt::AlignTop);
         titleLine->addStretch(1);
@@ -61,23 +60,21 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation pres
     } else {
         titleBlock->addWidget(title_);
     }
-    subtitle_ = new QuillaneWrappingLabel(this);
+    subtitle_ = new WrappingLabel(this);
     titleBlock->addWidget(subtitle_);
     titleBlock->addStretch(1);
     row->addLayout(titleBlock, 2);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(8);
-    decrement_ = new QuillaneAdjustmentNudgeButton(context_, QuillaneAdjustmentNudgeDirection::decrement, this);
-    increment_ = new QuillaneAdjustmentNudgeButton(context_, QuillaneAdjustmentNudgeDirection::increment, this);
-    const auto stepBy = [this](QuillaneAdjustmentNudgeDirection direction) {
+    decrement_ = new AdjustmentNudgeButton(context_, AdjustmentNudgeDirection::decrement, this);
+    increment_ = new AdjustmentNudgeButton(context_, AdjustmentNudgeDirection::increment, this);
+    const auto stepBy = [this](AdjustmentNudgeDirection direction) {
         source_->nudge(direction);
         refreshControls();
     };
-    connect(decrement_, &QAbstractButton::clicked, this,
-            [stepBy] { stepBy(QuillaneAdjustmentNudgeDirection::decrement); });
-    connect(increment_, &QAbstractButton::clicked, this,
-            [stepBy] { stepBy(QuillaneAdjustmentNudgeDirection::increment); });
+    connect(decrement_, &QAbstractButton::clicked, this, [stepBy] { stepBy(AdjustmentNudgeDirection::decrement); });
+    connect(increment_, &QAbstractButton::clicked, this, [stepBy] { stepBy(AdjustmentNudgeDirection::increment); });
 
     const auto writeValue = [this](double x) {
         source_->writeSliderValue(x);
@@ -87,7 +84,7 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation pres
         source_->editingChanged(editing);
         refreshControls();
     };
-    slider_ = new QuillaneStepSlider(this);
+    slider_ = new StepSlider(this);
     slider_->onValueWrite = writeValue;
     slider_->onEditingChanged = editingChanged;
     tintSlider_ = new ChannelTintSlider(context_, this);
@@ -95,8 +92,7 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation pres
     tintSlider_->onEditingChanged = editingChanged;
     tintSlider_->onStep = stepBy;
 
-    field_ = new QuillaneNumericAdjustmentInputField(context_, fieldConfiguration(source_->draftValue(), [](double) {}),
-                                                     this);
+    field_ = new NumericAdjustmentInputField(context_, fieldConfiguration(source_->draftValue(), [](double) {}), this);
 
     controls->addWidget(decrement_);
     controls->addWidget(slider_, 1);
@@ -127,8 +123,8 @@ NativeSliderRow::Presentation NativeSliderRow::presentationOf(const NativeDDCSli
     return {inputs.title,
             inputs.subtitle,
             inputs.valueText,
-            QuillaneAdjustmentNudge::percentText,
-            QuillaneNumericAdjustmentStyle::normalizedPercent,
+            AdjustmentNudge::percentText,
+            NumericAdjustmentStyle::normalizedPercent,
             true,
             false,
             std::nullopt};
@@ -146,16 +142,16 @@ void NativeSliderRow::setInputs(NativeDDCSliderRowInputs inputs) {
     render();
 }
 
-QuillaneNumericAdjustmentInputConfiguration NativeSliderRow::fieldConfiguration(
-    double draft, std::function<void(double)> onCommit) const {
-    QuillaneNumericAdjustmentInputConfiguration configuration;
+NumericAdjustmentInputConfiguration NativeSliderRow::fieldConfiguration(double draft,
+                                                                        std::function<void(double)> onCommit) const {
+    NumericAdjustmentInputConfiguration configuration;
     configuration.title = presentation_.title;
     configuration.value = draft;
     configuration.range = source_->range();
     configuration.style = presentation_.numericInputStyle;
     configuration.valueFormatter = presentation_.valueFormatter
                                        ? presentation_.valueFormatter
-                                       : QuillaneNumericValueFormatter(slider_row_text::twoDecimalValueText);
+                                       : NumericValueFormatter(slider_row_text::twoDecimalValueText);
     configuration.isDirectHardwareWrite = presentation_.isDirectHardwareWrite;
     configuration.allowsOutOfRangeClamping = presentation_.allowsOutOfRangeClamping;
     configuration.onCommit = std::move(onCommit);
@@ -168,7 +164,7 @@ void NativeSliderRow::render() {
     subtitle_->setVisible(presentation_.subtitle.has_value());
     if (presentation_.subtitle) {
         subtitle_->setText(context_.text(*presentation_.subtitle));
-        subtitle_->setFont(context_.font(QuillaneFontStyle::caption));
+        subtitle_->setFont(context_.font(FontStyle::caption));
         QPalette palette = subtitle_->palette();
         palette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
         subtitle_->setPalette(palette);
@@ -219,8 +215,8 @@ void NativeSliderRow::refreshControls() {
             ? monitorSliderSpokenScale(range)
             : quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); }, range.lower,
                                        range.upper, source_->step());
-    setQuillaneSliderAccessibleValue(*slider_, value, scale);
-    setQuillaneSliderAccessibleValue(*tintSlider_, value, scale);
+    setSliderAccessibleValue(*slider_, value, scale);
+    setSliderAccessibleValue(*tintSlider_, value, scale);
     field_->setConfiguration(fieldConfiguration(draft, [this](double typed) { commitTypedValue(typed); }));
 }
 

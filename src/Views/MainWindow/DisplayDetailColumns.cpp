@@ -6,7 +6,7 @@
 #include "Models/MainWindow/DisplayDetailFormLayout.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 
 namespace ulvo {

@@ -21,11 +21,11 @@
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/ScrollPlaceKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneNumericEditEnvironment.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
-#include "Views/Components/QuillaneSectionOutline.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/NumericEditEnvironment.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/SectionOutline.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
@@ -47,8 +47,8 @@ constexpr double detailFormPendingScrollSeconds = 1.0;
 
 } // namespace
 
-DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowViewState& windowState,
-                                     QuillaneDestructiveConfirmationCoordinator& confirmations, WindowHooks hooks,
+DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& windowState,
+                                     DestructiveConfirmationCoordinator& confirmations, WindowHooks hooks,
                                      DisplayID displayID, QWidget* parent)
     : QWidget(parent), context_(context), windowState_(windowState), confirmations_(confirmations),
       hooks_(std::move(hooks)), displayID_(displayID) {
@@ -98,7 +98,7 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     placeKeeper_ = new ScrollPlaceKeeper(*scroll_, *content_, [this] { return pendingScrollTarget_.has_value(); });
     // The 1.6 s outline around a section reached by a request lies on the page's content (which is
     // padded wider than any section, so the outline is never clipped), over the section.
-    outline_ = new QuillaneSectionOutline(content_);
+    outline_ = new SectionOutline(content_);
     outline_->setObjectName(QStringLiteral("navigationSectionOutline"));
     outline_->hide();
     content_->installEventFilter(this);
@@ -109,7 +109,7 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     // The recent-change prompt of the Adjust page is a bar of its own under the scrolling page, as
     // wide as the page's content: it never lies over a control (a curve being dragged, a card's
     // slider), and the page above it does not move when it appears or condenses.
-    prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
+    prompt_ = new RecentChangeRecoveryPromptView(context_, false, {}, this);
     prompt_->setObjectName(QStringLiteral("adjustRecoveryPromptOverlay"));
     prompt_->setContentsMargins(horizontal, 8, horizontal, 12);
     prompt_->installEventFilter(this);
@@ -186,13 +186,13 @@ void DisplayDetailForm::placeHighlightOutline() {
     QWidget* anchor = target ? sectionAnchor(*target) : nullptr;
     // A disclosure is outlined at its title row, not around everything it holds. A section header
     // sits in a slot of its own size: the outline lies on the page, which has room around it.
-    if (auto* group = dynamic_cast<QuillaneDisclosureGroup*>(anchor)) anchor = group->titleButton();
+    if (auto* group = dynamic_cast<DisclosureGroup*>(anchor)) anchor = group->titleButton();
     if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) {
         outline_->hide();
         return;
     }
     const QRect frame(anchor->mapTo(content_, QPoint(0, 0)), anchor->size());
-    static_cast<QuillaneSectionOutline*>(outline_)->setColor(context_.color(QuillaneThemeToken::accent, 0.85));
+    static_cast<SectionOutline*>(outline_)->setColor(context_.color(ThemeToken::accent, 0.85));
     outline_->setGeometry(frame.adjusted(-detailFormOutlineInset, -detailFormOutlineInset, detailFormOutlineInset,
                                          detailFormOutlineInset));
     outline_->show();

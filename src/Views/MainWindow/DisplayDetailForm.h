@@ -21,9 +21,9 @@ namespace ulvo {
 
 class DisplayReferenceCard;
 class DisplaySectionHeader;
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneRecentChangeRecoveryPromptView;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class RecentChangeRecoveryPromptView;
+class ViewContext;
 class ScrollPlaceKeeper;
 class StoreBinding;
 struct DisplayDetailFormState;
@@ -73,18 +73,18 @@ public:
     // Presents the custom input source sheet for the form's display; the sheet calls `close` once.
     using CustomInputSourceSheetPresenter = std::function<void(std::function<void()> close)>;
 
-    DisplayDetailForm(QuillaneViewContext& context, MainWindowViewState& windowState,
-                      QuillaneDestructiveConfirmationCoordinator& confirmations, WindowHooks hooks, DisplayID displayID,
+    DisplayDetailForm(ViewContext& context, MainWindowViewState& windowState,
+                      DestructiveConfirmationCoordinator& confirmations, WindowHooks hooks, DisplayID displayID,
                       QWidget* parent = nullptr);
     ~DisplayDetailForm() override;
 
     // ---- What pages and sections use.
-    QuillaneViewContext& context() const { return context_; }
+    ViewContext& context() const { return context_; }
     DisplayID displayID() const { return displayID_; }
     // The form's display as the store publishes it now; nothing once it has gone.
     std::optional<DisplaySnapshot> display() const;
     DisplayDetailFormState& formState() const;
-    QuillaneDestructiveConfirmationCoordinator& confirmations() const { return confirmations_; }
+    DestructiveConfirmationCoordinator& confirmations() const { return confirmations_; }
     // The selected section of the window (also what the page shows).
     MainWindowTarget navigationTarget() const;
     // Moves the window through its own navigation: the request counter, the disclosures the section
@@ -141,7 +141,7 @@ public:
     QScrollArea& scrollArea() const { return *scroll_; }
     // The recent-change prompt in its bar under the page: every prompt on the Adjust page, the undo of a
     // mode switch or an arrangement on the Display and Modes pages (the Support page has its own).
-    QuillaneRecentChangeRecoveryPromptView& recoveryPromptOverlay() const { return *prompt_; }
+    RecentChangeRecoveryPromptView& recoveryPromptOverlay() const { return *prompt_; }
     // The top edge of each registered, visible anchor of the current page, in points below the top
     // of the visible scroll area.
     std::map<MainWindowTarget, double> sectionOffsets() const;
@@ -169,9 +169,9 @@ private:
     void placeHighlightOutline();
     DisplaySectionHeader* registerHeader(DisplaySectionHeader* header);
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MainWindowViewState& windowState_;
-    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    DestructiveConfirmationCoordinator& confirmations_;
     WindowHooks hooks_;
     DisplayID displayID_;
     MainWindowTaskRoute route_ = MainWindowTaskRoute::adjust;
@@ -184,7 +184,7 @@ private:
     SetupPresetPreviewPresenter setupPresetPreviewPresenter_;
     CustomInputSourceSheetPresenter customInputSourceSheetPresenter_;
     Published<std::uint64_t> formStateRevision_{0};
-    QuillaneRecentChangeRecoveryPromptView* prompt_ = nullptr;
+    RecentChangeRecoveryPromptView* prompt_ = nullptr;
     // The length added to the page's end for the prompt bar (keepRoomForRecoveryPrompt).
     int promptRoom_ = 0;
     QWidget* outline_ = nullptr;

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Models/Components/NumericEditCoordinator.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneNumericEditEnvironment.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/NumericEditEnvironment.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
@@ -27,20 +27,20 @@ constexpr int referenceCardPopoverWidth = 240;
 // The help popover: the card's help text, 240 points wide, closed by a click outside it.
 class ReferenceCardHelpPopover final : public QFrame {
 public:
-    ReferenceCardHelpPopover(const QuillaneViewContext& context, const QString& message, QWidget* parent)
+    ReferenceCardHelpPopover(const ViewContext& context, const QString& message, QWidget* parent)
         : QFrame(parent, Qt::Popup) {
         setAttribute(Qt::WA_DeleteOnClose);
         setFrameShape(QFrame::StyledPanel);
         setFixedWidth(referenceCardPopoverWidth);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 12, 12, 12);
-        auto* label = new QuillaneWrappingLabel(this);
+        auto* label = new WrappingLabel(this);
         label->setObjectName(QStringLiteral("referenceCardHelpMessage"));
         label->setText(message);
-        label->setFont(context.font(QuillaneFontStyle::caption));
+        label->setFont(context.font(FontStyle::caption));
         QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::surface));
-        palette.setColor(QPalette::WindowText, context.color(QuillaneThemeToken::textPrimary));
+        palette.setColor(QPalette::Window, context.color(ThemeToken::surface));
+        palette.setColor(QPalette::WindowText, context.color(ThemeToken::textPrimary));
         setPalette(palette);
         setAutoFillBackground(true);
         label->setPalette(palette);
@@ -53,7 +53,7 @@ public:
 // The "?" of a card with help: toggles the popover.
 class DisplayReferenceCard::HelpButton final : public QAbstractButton {
 public:
-    HelpButton(const QuillaneViewContext& context, QWidget* parent) : QAbstractButton(parent), context_(context) {
+    HelpButton(const ViewContext& context, QWidget* parent) : QAbstractButton(parent), context_(context) {
         setFixedSize(22, 22);
         setCursor(Qt::PointingHandCursor);
         QObject::connect(this, &QAbstractButton::clicked, this, [this] { toggle(); });
@@ -82,22 +82,22 @@ protected:
         const QRectF circle(QRectF(rect()).center() - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
         painter.setPen(QPen(ink, 1.4));
         painter.drawEllipse(circle);
-        QFont font = context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold);
+        QFont font = context_.font(FontStyle::caption2, FontWeight::semibold);
         font.setPointSizeF(font.pointSizeF() * 0.85);
         painter.setFont(font);
         painter.drawText(circle, Qt::AlignCenter, QStringLiteral("?"));
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     QString message_;
     QPointer<QWidget> popover_;
 };
 
-DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, std::string title,
+DisplayReferenceCard::DisplayReferenceCard(const ViewContext& context, std::string title,
                                            std::optional<std::string> help, bool isFlat, QWidget* parent)
     : QWidget(parent), context_(context), titleText_(std::move(title)), help_(std::move(help)), isFlat_(isFlat),
-      coordinator_(std::make_unique<QuillaneNumericEditCoordinator>()) {
+      coordinator_(std::make_unique<NumericEditCoordinator>()) {
     setObjectName(QStringLiteral("referenceCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +106,7 @@ DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, s
         stack = new QVBoxLayout();
         outer->addLayout(stack);
     } else {
-        panel_ = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 14, 16, this);
+        panel_ = new PanelFrame(context_, PanelKind::soft, 14, 16, this);
         outer->addWidget(panel_);
         stack = panel_->contentLayout();
         // The card's content fills the panel: an aligned layout is given only its size hint's
@@ -119,7 +119,7 @@ DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, s
     if (!titleText_.empty()) {
         auto* row = new QHBoxLayout();
         row->setContentsMargins(0, 0, 0, 0);
-        title_ = new QuillaneWrappingLabel(host);
+        title_ = new WrappingLabel(host);
         title_->setObjectName(QStringLiteral("referenceCardTitle"));
         row->addWidget(title_, 1);
         if (help_) {
@@ -145,7 +145,7 @@ DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, s
     auto* footerStack = new QVBoxLayout(footer_);
     footerStack->setContentsMargins(0, 2, 0, 0);
     footerStack->setSpacing(6);
-    instruction_ = new QuillaneWrappingLabel(footer_);
+    instruction_ = new WrappingLabel(footer_);
     instruction_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     footerStack->addWidget(instruction_);
     apply_ = new QPushButton(footer_);
@@ -155,7 +155,7 @@ DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, s
     QObject::connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
 
     // Fields inside the content find this card's coordinator as their nearest form.
-    setQuillaneNumericEditCoordinator(*this, coordinator_.get());
+    setNumericEditCoordinator(*this, coordinator_.get());
     quillaneResignsTextInputOnOutsideClick(*this);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
@@ -183,8 +183,7 @@ void DisplayReferenceCard::render() {
     const double scale = context_.textScale();
     if (title_) {
         title_->setText(context_.text(titleText_));
-        title_->setFont(context_.font(isFlat_ ? QuillaneFontStyle::headline : QuillaneFontStyle::sectionLabel,
-                                      QuillaneFontWeight::semibold));
+        title_->setFont(context_.font(isFlat_ ? FontStyle::headline : FontStyle::sectionLabel, FontWeight::semibold));
         QPalette palette = title_->palette();
         palette.setColor(QPalette::WindowText, context_.primaryLabelColor());
         title_->setPalette(palette);
@@ -198,22 +197,22 @@ void DisplayReferenceCard::render() {
     }
     if (divider_) {
         QPalette palette = divider_->palette();
-        palette.setColor(QPalette::WindowText, context_.color(QuillaneThemeToken::border));
+        palette.setColor(QPalette::WindowText, context_.color(ThemeToken::border));
         divider_->setPalette(palette);
     }
     // The instruction is picked per language first, then passed through the tables like every text.
-    const QString instruction = context_.language() == QuillaneLanguage::english
+    const QString instruction = context_.language() == Language::english
                                     ? context_.text("Edit a number, then press Apply or Return.")
                                     : context_.text("숫자를 수정 한 뒤 '적용'을 누르거나 엔터를 치시면 반영됩니다");
     instruction_->setText(instruction);
-    instruction_->setFont(context_.font(QuillaneFontStyle::caption2));
+    instruction_->setFont(context_.font(FontStyle::caption2));
     QPalette instructionPalette = instruction_->palette();
     instructionPalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
     instruction_->setPalette(instructionPalette);
     instruction_->setMaximumHeight(QFontMetrics(instruction_->font()).lineSpacing() * 2 + 2);
 
     apply_->setText(context_.text("적용"));
-    apply_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    apply_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     apply_->setToolTip(
         context_.text("이 카드에서 수정한 숫자값을 적용합니다. 엔터 키로도 입력 중인 값만 적용할 수 있습니다."));
     // The label's minimum frame (46 × 24) and padding (6 × 2) grow with the text size.

@@ -12,9 +12,9 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneNumericEditCoordinator;
-class QuillanePanelFrame;
-class QuillaneViewContext;
+class NumericEditCoordinator;
+class PanelFrame;
+class ViewContext;
 class StoreBinding;
 
 // The titled container of every block of the display pages: an optional title with an optional
@@ -29,13 +29,13 @@ class StoreBinding;
 // outlives the card.
 class DisplayReferenceCard final : public QWidget {
 public:
-    DisplayReferenceCard(const QuillaneViewContext& context, std::string title, std::optional<std::string> help,
-                         bool isFlat, QWidget* parent = nullptr);
+    DisplayReferenceCard(const ViewContext& context, std::string title, std::optional<std::string> help, bool isFlat,
+                         QWidget* parent = nullptr);
     ~DisplayReferenceCard() override;
 
     // Where the caller puts the card's body.
     QVBoxLayout* contentLayout() const { return content_; }
-    QuillaneNumericEditCoordinator& numericEditCoordinator() const { return *coordinator_; }
+    NumericEditCoordinator& numericEditCoordinator() const { return *coordinator_; }
     bool isFlat() const { return isFlat_; }
 
     QLabel* titleLabel() const { return title_; }
@@ -52,12 +52,12 @@ private:
     void render();
     void apply();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string titleText_;
     std::optional<std::string> help_;
     bool isFlat_;
-    std::unique_ptr<QuillaneNumericEditCoordinator> coordinator_;
-    QuillanePanelFrame* panel_ = nullptr;
+    std::unique_ptr<NumericEditCoordinator> coordinator_;
+    PanelFrame* panel_ = nullptr;
     QLabel* title_ = nullptr;
     HelpButton* helpButton_ = nullptr;
     QWidget* divider_ = nullptr;

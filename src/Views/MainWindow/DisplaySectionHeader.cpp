@@ -11,10 +11,10 @@
 
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneStatusPill.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/StatusPill.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 
 namespace ulvo {
@@ -30,8 +30,7 @@ QString sectionHeaderText(const DisplayDetailForm& form, const std::string& kore
 // The square "+" of a modes header: the whole 26-point square takes the click.
 class SectionHeaderAddButton final : public QAbstractButton {
 public:
-    SectionHeaderAddButton(const QuillaneViewContext& context, QWidget* parent)
-        : QAbstractButton(parent), context_(context) {
+    SectionHeaderAddButton(const ViewContext& context, QWidget* parent) : QAbstractButton(parent), context_(context) {
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
     }
@@ -51,7 +50,7 @@ protected:
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
 };
 
 } // namespace
@@ -76,12 +75,12 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     titleRow_ = titleRow;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(8);
-    title_ = new QuillaneWrappingLabel(this);
+    title_ = new WrappingLabel(this);
     title_->setObjectName(QStringLiteral("sectionHeaderTitle"));
     // A modes header keeps its scope pill beside the title; the flexible space comes after it.
     titleRow->addWidget(title_, options_.kind == Kind::modes ? 0 : 1);
     if (options_.kind == Kind::modes && options_.scope) {
-        scope_ = new QuillaneStatusPill(QString::fromStdString(*options_.scope), QColor(), this);
+        scope_ = new StatusPill(QString::fromStdString(*options_.scope), QColor(), this);
         titleRow->addWidget(scope_, 0, Qt::AlignVCenter);
     }
     if (options_.kind == Kind::modes) titleRow->addStretch(1);
@@ -92,9 +91,8 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
         titleRow->addWidget(add, 0, Qt::AlignTop);
     }
     if (options_.kind == Kind::support && options_.actionTitle && options_.action) {
-        auto* chip = new QuillaneChipButton(
-            context, QString(),
-            options_.actionIsProminent ? QuillaneChipProminence::accent : QuillaneChipProminence::neutral, this);
+        auto* chip = new ChipButton(
+            context, QString(), options_.actionIsProminent ? ChipProminence::accent : ChipProminence::neutral, this);
         action_ = chip;
         titleRow->addWidget(chip, 0, Qt::AlignTop);
     }
@@ -112,7 +110,7 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     }
 
     if (options_.description) {
-        description_ = new QuillaneWrappingLabel(this);
+        description_ = new WrappingLabel(this);
         description_->setObjectName(QStringLiteral("sectionHeaderDescription"));
         // Wraps within 460 points in modes and display headers, within the column in support ones.
         auto* descriptionRow = new QHBoxLayout();
@@ -138,8 +136,7 @@ void DisplaySectionHeader::render() {
     const auto& context = form_.context();
     const bool isDisplay = options_.kind == Kind::display;
     title_->setText(sectionHeaderText(form_, options_.title));
-    title_->setFont(context.font(isDisplay ? QuillaneFontStyle::headline : QuillaneFontStyle::title3,
-                                 QuillaneFontWeight::semibold));
+    title_->setFont(context.font(isDisplay ? FontStyle::headline : FontStyle::title3, FontWeight::semibold));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context.primaryLabelColor());
     title_->setPalette(titlePalette);
@@ -147,14 +144,14 @@ void DisplaySectionHeader::render() {
         // A modes header's description comes already in the interface language.
         description_->setText(options_.kind == Kind::modes ? QString::fromStdString(*options_.description)
                                                            : sectionHeaderText(form_, *options_.description));
-        description_->setFont(context.font(QuillaneFontStyle::caption));
+        description_->setFont(context.font(FontStyle::caption));
         QPalette palette = description_->palette();
         palette.setColor(QPalette::WindowText, context.secondaryLabelColor());
         description_->setPalette(palette);
     }
     if (scope_) {
-        scope_->setTint(context.color(QuillaneThemeToken::accentText));
-        scope_->setFont(context.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+        scope_->setTint(context.color(ThemeToken::accentText));
+        scope_->setFont(context.font(FontStyle::caption, FontWeight::semibold));
         placeScopePill();
     }
     if (action_ && options_.actionTitle) {

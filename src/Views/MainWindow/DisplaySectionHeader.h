@@ -15,7 +15,7 @@ class QLabel;
 namespace ulvo {
 
 class DisplayDetailForm;
-class QuillaneStatusPill;
+class StatusPill;
 class StoreBinding;
 
 // The header that starts a section of the Modes, Display or Support page: its title, its
@@ -56,7 +56,7 @@ public:
 
     QLabel& titleLabel() const { return *title_; }
     QLabel* descriptionLabel() const { return description_; }
-    QuillaneStatusPill* scopePill() const { return scope_; }
+    StatusPill* scopePill() const { return scope_; }
     QAbstractButton* actionButton() const { return action_; }
 
 protected:
@@ -72,7 +72,7 @@ private:
     Options options_;
     QLabel* title_ = nullptr;
     QLabel* description_ = nullptr;
-    QuillaneStatusPill* scope_ = nullptr;
+    StatusPill* scope_ = nullptr;
     QHBoxLayout* titleRow_ = nullptr;
     QHBoxLayout* scopeBelowRow_ = nullptr;
     QAbstractButton* action_ = nullptr;

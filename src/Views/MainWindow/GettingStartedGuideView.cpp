@@ -10,15 +10,15 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportSymbolView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
 
-GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& context, std::function<void()> onFinish,
+GettingStartedGuideView::GettingStartedGuideView(const ViewContext& context, std::function<void()> onFinish,
                                                  QWidget* parent)
     : QWidget(parent), context_(context), onFinish_(std::move(onFinish)) {
     setObjectName(QStringLiteral("gettingStartedGuide"));
@@ -41,7 +41,7 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
     const int padding = static_cast<int>(GettingStartedGuideMetrics::outerPadding);
     centringLayout->setContentsMargins(padding, padding, padding, padding);
     centringLayout->addStretch(1);
-    card_ = makeSupportCard(context_, QuillanePanelKind::hero, GettingStartedGuideMetrics::cardPadding,
+    card_ = makeSupportCard(context_, PanelKind::hero, GettingStartedGuideMetrics::cardPadding,
                             GettingStartedGuideMetrics::cardCornerRadius, centring_);
     card_->setMaximumWidth(static_cast<int>(GettingStartedGuideMetrics::cardMaximumWidth));
     card_->contentLayout()->setSpacing(static_cast<int>(GettingStartedGuideMetrics::stackSpacing));
@@ -71,7 +71,7 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
     buttonLayout_->setContentsMargins(0, 0, 0, 0);
     skip_ = new QPushButton(buttons_);
     SupportChipButton::Options finishOptions;
-    finish_ = new SupportChipButton(context_, QString(), QuillaneChipProminence::accent, finishOptions, buttons_);
+    finish_ = new SupportChipButton(context_, QString(), ChipProminence::accent, finishOptions, buttons_);
     connect(skip_, &QPushButton::clicked, this, [this] { finish(); });
     connect(finish_, &QAbstractButton::clicked, this, [this] { finish(); });
     card_->contentLayout()->addWidget(buttons_);
@@ -107,7 +107,7 @@ QAbstractButton& GettingStartedGuideView::finishButton() const {
 void GettingStartedGuideView::render() {
     const auto content = GettingStartedGuideContent::make(context_.language());
     title_->setText(QString::fromStdString(content.title));
-    title_->setFont(context_.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::title3, FontWeight::semibold));
     setSupportTextColor(*title_, context_.primaryLabelColor());
     summary_->setText(QString::fromStdString(content.summary));
     summary_->setFont(context_.defaultFont());

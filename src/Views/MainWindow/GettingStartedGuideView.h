@@ -14,8 +14,8 @@ class QScrollArea;
 
 namespace ulvo {
 
-class QuillanePanelFrame;
-class QuillaneViewContext;
+class PanelFrame;
+class ViewContext;
 class StoreBinding;
 class SupportChipButton;
 
@@ -27,15 +27,14 @@ class SupportChipButton;
 // `context` outlives it.
 class GettingStartedGuideView final : public QWidget {
 public:
-    GettingStartedGuideView(const QuillaneViewContext& context, std::function<void()> onFinish,
-                            QWidget* parent = nullptr);
+    GettingStartedGuideView(const ViewContext& context, std::function<void()> onFinish, QWidget* parent = nullptr);
     ~GettingStartedGuideView() override;
 
     QAbstractButton& skipButton() const;
     QAbstractButton& finishButton() const;
     QLabel& titleLabel() const { return *title_; }
     QLabel& summaryLabel() const { return *summary_; }
-    QuillanePanelFrame& card() const { return *card_; }
+    PanelFrame& card() const { return *card_; }
     QScrollArea& scrollArea() const { return *scroll_; }
     GettingStartedGuideButtonArrangement buttonArrangement() const { return arrangement_; }
 
@@ -47,11 +46,11 @@ private:
     void arrangeButtons();
     void finish();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::function<void()> onFinish_;
     QScrollArea* scroll_;
     QWidget* centring_;
-    QuillanePanelFrame* card_;
+    PanelFrame* card_;
     QLabel* title_;
     QLabel* summary_;
     QWidget* buttons_;

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 
 namespace ulvo {
 
@@ -56,7 +56,7 @@ QAccessibleInterface* mainWindowRouteTabAccessibleFactory(const QString&, QObjec
 
 } // namespace
 
-MainWindowRouteTab::MainWindowRouteTab(const QuillaneViewContext& context, QWidget* parent)
+MainWindowRouteTab::MainWindowRouteTab(const ViewContext& context, QWidget* parent)
     : QAbstractButton(parent), context_(context) {
     // Installed once per application object (a factory already installed is not added again).
     QAccessible::installFactory(mainWindowRouteTabAccessibleFactory);
@@ -87,12 +87,11 @@ void MainWindowRouteTab::setContent(const MainWindowTabContent& content) {
 
 QFont MainWindowRouteTab::titleFont() const {
     // Measured at semibold whatever the state, so the tab keeps its width when it becomes current.
-    return context_.font(QuillaneFontStyle::subheadline,
-                         content_.isCurrent ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular);
+    return context_.font(FontStyle::subheadline, content_.isCurrent ? FontWeight::semibold : FontWeight::regular);
 }
 
 QSize MainWindowRouteTab::sizeHint() const {
-    const QFont font = context_.font(QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold);
+    const QFont font = context_.font(FontStyle::subheadline, FontWeight::semibold);
     if (measuredSize_.isValid() && measuredText_ == text() && measuredFont_ == font) return measuredSize_;
     const QFontMetricsF metrics(font);
     measuredSize_ = {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 + 2 * routeTabFocusPadding,
@@ -117,14 +116,14 @@ void MainWindowRouteTab::paintEvent(QPaintEvent*) {
     if (content_.isCurrent) {
         painter.fillRect(QRectF(bounds.left() + routeTabFocusPadding, bounds.height() - routeTabBarHeight,
                                 bounds.width() - 2 * routeTabFocusPadding, routeTabBarHeight),
-                         context_.color(QuillaneThemeToken::textPrimary));
+                         context_.color(ThemeToken::textPrimary));
     }
     // Reached from the keyboard (a click never focuses a tab): a ring round the title, as the
     // window's other controls draw theirs. Not for the focus a window gives its first control
     // when it opens, which would read as a second selection.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         painter.setOpacity(1.0);
-        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+        painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(textArea.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
     }

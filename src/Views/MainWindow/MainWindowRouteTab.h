@@ -6,7 +6,7 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // One page tab of the top bar: the page title (subheadline, semibold and primary when current,
 // regular and secondary otherwise) above a 2-point bar in the ink colour while current. A tab that
@@ -14,7 +14,7 @@ class QuillaneViewContext;
 // owns) is the owner's to handle. Main thread only; `context` outlives it.
 class MainWindowRouteTab final : public QAbstractButton {
 public:
-    MainWindowRouteTab(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    MainWindowRouteTab(const ViewContext& context, QWidget* parent = nullptr);
 
     void setContent(const MainWindowTabContent& content);
     const MainWindowTabContent& content() const { return content_; }
@@ -28,7 +28,7 @@ protected:
 private:
     QFont titleFont() const;
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     MainWindowTabContent content_;
     // The size last measured and the title and font it was measured for: the bar's layout asks for
     // it many times, and shaping the title again each time cost the start-up most of the bar's time.

@@ -14,8 +14,8 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "Views/Components/QuillaneSystemSymbol.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SystemSymbol.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 
 namespace ulvo {
@@ -26,7 +26,7 @@ constexpr int topBarHeight = 56;
 constexpr int topBarTopExtra = 8;
 constexpr int topBarTrailingInset = 26;
 
-QWidget* makeTopBarDivider(const QuillaneViewContext& context, QWidget* parent) {
+QWidget* makeTopBarDivider(const ViewContext& context, QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(10, 0, 10, 0);
@@ -35,7 +35,7 @@ QWidget* makeTopBarDivider(const QuillaneViewContext& context, QWidget* parent) 
     line->setFrameShadow(QFrame::Plain);
     line->setFixedSize(1, 16);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, context.color(QuillaneThemeToken::border));
+    palette.setColor(QPalette::WindowText, context.color(ThemeToken::border));
     line->setPalette(palette);
     layout->addWidget(line);
     return holder;
@@ -47,7 +47,7 @@ QIcon topBarSymbolIcon(std::string_view symbol, const QColor& color, int size) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintQuillaneSystemSymbol(painter, symbol, QRectF(0, 0, size, size), color);
+    paintSystemSymbol(painter, symbol, QRectF(0, 0, size, size), color);
     return QIcon(pixmap);
 }
 
@@ -56,7 +56,7 @@ QIcon topBarSymbolIcon(std::string_view symbol, const QColor& color, int size) {
 // The gear of the settings button, centred in 32 × 32 points; only the inscribed circle takes clicks.
 class MainWindowTopBar::SettingsButton final : public QAbstractButton {
 public:
-    SettingsButton(const QuillaneViewContext& context, QWidget* parent) : QAbstractButton(parent), context_(context) {
+    SettingsButton(const ViewContext& context, QWidget* parent) : QAbstractButton(parent), context_(context) {
         setObjectName(QStringLiteral("settingsButton"));
         setFixedSize(32, 32);
         setCursor(Qt::PointingHandCursor);
@@ -100,17 +100,17 @@ protected:
         painter.fillPath(gear.subtracted(hole), ink);
         // Focus from the keyboard: a ring round the whole button, as the page tabs draw theirs.
         if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+            painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         }
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
 };
 
-MainWindowTopBar::MainWindowTopBar(const QuillaneViewContext& context, Handlers handlers, QWidget* parent)
+MainWindowTopBar::MainWindowTopBar(const ViewContext& context, Handlers handlers, QWidget* parent)
     : QWidget(parent), context_(context), handlers_(std::move(handlers)) {
     setObjectName(QStringLiteral("mainWindowTopBar"));
     setFixedHeight(topBarHeight + topBarTopExtra);
@@ -230,7 +230,7 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
         tabs_[index]->setContent(content.tabs[index]);
     }
 
-    displayPicker_->setFont(context_.font(QuillaneFontStyle::subheadline));
+    displayPicker_->setFont(context_.font(FontStyle::subheadline));
     displayPicker_->setToolTip(QString::fromStdString(content.displayPickerTitle));
     // Before the bar first shows it has no width of its own yet: the title is fitted when the
     // window lays the bar out (resizeEvent, or showEvent when its size stays).
@@ -260,7 +260,7 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     pickerPalette.setColor(QPalette::ButtonText, context_.primaryLabelColor());
     displayPicker_->setPalette(pickerPalette);
     appearanceButton_->setText(QString::fromStdString(content.appearanceLabel));
-    appearanceButton_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::medium));
+    appearanceButton_->setFont(context_.font(FontStyle::caption, FontWeight::medium));
     // Painted again only when its symbol or ink changed.
     const QString iconKey = QString::fromStdString(content.appearanceSymbol) + u' ' + ink;
     if (iconKey != appearanceIconKey_) {
@@ -348,7 +348,7 @@ void MainWindowTopBar::rebuildMenus() {
         action->setCheckable(true);
         action->setChecked(item.isSelected);
         action->setActionGroup(group);
-        const QuillaneAppearance appearance = item.appearance;
+        const Appearance appearance = item.appearance;
         QObject::connect(action, &QAction::triggered, this, [this, appearance] {
             if (handlers_.selectAppearance) handlers_.selectAppearance(appearance);
         });

@@ -16,7 +16,7 @@ class QToolButton;
 namespace ulvo {
 
 class MainWindowRouteTab;
-class QuillaneViewContext;
+class ViewContext;
 
 // The row across the top of the main window, 56 points tall: the four page tabs (Ctrl+1 to Ctrl+4),
 // a flexible space, the display picker, the update pill when one is placed and showing (with its
@@ -28,11 +28,11 @@ public:
     struct Handlers {
         std::function<void(MainWindowTarget)> selectTab;
         std::function<void(DisplayID)> selectDisplay;
-        std::function<void(QuillaneAppearance)> selectAppearance;
+        std::function<void(Appearance)> selectAppearance;
         std::function<void()> openSettings;
     };
 
-    MainWindowTopBar(const QuillaneViewContext& context, Handlers handlers, QWidget* parent = nullptr);
+    MainWindowTopBar(const ViewContext& context, Handlers handlers, QWidget* parent = nullptr);
     ~MainWindowTopBar() override;
 
     void setContent(const MainWindowTopBarContent& content);
@@ -66,7 +66,7 @@ private:
     // tool tip), so the bar never grows wider than the window.
     void fitDisplayPickerTitle();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     Handlers handlers_;
     MainWindowTopBarContent content_;
     QHBoxLayout* row_ = nullptr;

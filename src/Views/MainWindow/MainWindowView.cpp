@@ -8,11 +8,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Settings/SettingsStatusBarModel.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
@@ -20,11 +20,11 @@
 #include "Foundation/Published.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
-#include "Views/Components/QuillaneNumericEditEnvironment.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWindowAccessibility.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/NumericEditEnvironment.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WindowAccessibility.h"
+#include "Views/Components/WindowEnvironment.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
@@ -39,7 +39,7 @@
 namespace ulvo {
 
 MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
-    installQuillaneWindowAccessibility();
+    installWindowAccessibility();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Ulvo"));
     resize(840, 620);
@@ -47,7 +47,7 @@ MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
 
 MainWindowView::~MainWindowView() {
     readingTask_.cancel();
-    if (targetRequestToken_ != 0) QuillaneMainWindowNavigation::removeTargetRequestObserver(targetRequestToken_);
+    if (targetRequestToken_ != 0) MainWindowNavigationRequests::removeTargetRequestObserver(targetRequestToken_);
     if (gettingStartedToken_ != 0) SupportWindowRequests::removeShowGettingStartedObserver(gettingStartedToken_);
     // The status subscription calls into the bar: it ends before the widgets go.
     statusSubscription_.reset();
@@ -59,14 +59,14 @@ MainWindowView::~MainWindowView() {
     form_ = nullptr;
 }
 
-void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformActions actions) {
+void MainWindowView::install(ViewContext& context, MainWindowPlatformActions actions) {
     if (context_) return;
     context_ = &context;
     actions_ = std::move(actions);
     setMinimumSize(760, 520);
-    confirmations_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context.mainQueue());
-    presenter_ = new QuillaneDestructiveConfirmationPresenter(context, *confirmations_, this);
-    environment_ = std::make_unique<QuillaneWindowEnvironment>(context, *this);
+    confirmations_ = std::make_unique<DestructiveConfirmationCoordinator>(context.mainQueue());
+    presenter_ = new DestructiveConfirmationPresenter(context, *confirmations_, this);
+    environment_ = std::make_unique<WindowEnvironment>(context, *this);
 
     auto* column = qobject_cast<QVBoxLayout*>(layout());
     if (!column) column = new QVBoxLayout(this);
@@ -77,7 +77,7 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     handlers.selectDisplay = [this](DisplayID displayID) {
         context_->facets().displays.setSelectedDisplayID(displayID);
     };
-    handlers.selectAppearance = [this](QuillaneAppearance appearance) {
+    handlers.selectAppearance = [this](Appearance appearance) {
         context_->facets().settings.setAppearance(appearance);
     };
     handlers.openSettings = [this] { openSettings(); };
@@ -121,7 +121,7 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     // A click that no control takes ends text editing anywhere in the window.
     quillaneResignsTextInputOnOutsideClick(*this);
 
-    targetRequestToken_ = QuillaneMainWindowNavigation::addTargetRequestObserver(
+    targetRequestToken_ = MainWindowNavigationRequests::addTargetRequestObserver(
         [this](const std::string& targetRawValue) { receiveTargetRequest(targetRawValue); });
     gettingStartedToken_ = SupportWindowRequests::addShowGettingStartedObserver([this] { presentOnboardingHelp(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -158,7 +158,7 @@ void MainWindowView::receiveTargetRequest(const std::string& targetRawValue) {
     if (!context_) return;
     if (!state_.receiveTargetRequest(targetRawValue, hasDisplay())) return;
     // Served: a window shown later must not repeat it.
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     binding_->renderNow();
 }
 
@@ -198,7 +198,7 @@ void MainWindowView::setVisible(bool visible) {
 void MainWindowView::initializeNavigation() {
     if (state_.didInitializeNavigation) return;
     const bool completed = actions_.readOnboardingCompleted && actions_.readOnboardingCompleted();
-    state_.appear(hasDisplay(), QuillaneMainWindowNavigation::consumePendingTarget(), completed);
+    state_.appear(hasDisplay(), MainWindowNavigationRequests::consumePendingTarget(), completed);
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {
@@ -344,7 +344,7 @@ void MainWindowView::presentStatusMessage(const std::string& message) {
     statusModel_->present(message);
 }
 
-void MainWindowView::setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator) {
+void MainWindowView::setUpdateCoordinator(AppUpdateCoordinator& coordinator) {
     if (!context_ || !topBar_ || topBar_->updatePill()) return;
     topBar_->setUpdatePill(new UpdateStatusPill(*context_, coordinator));
 }

@@ -15,11 +15,11 @@ namespace ulvo {
 
 class DisplayDetailForm;
 class MainWindowTopBar;
-class QuillaneAppUpdateCoordinator;
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneDestructiveConfirmationPresenter;
-class QuillaneViewContext;
-class QuillaneWindowEnvironment;
+class AppUpdateCoordinator;
+class DestructiveConfirmationCoordinator;
+class DestructiveConfirmationPresenter;
+class ViewContext;
+class WindowEnvironment;
 class SettingsStatusBar;
 class SettingsStatusBarModel;
 class StoreBinding;
@@ -57,11 +57,11 @@ public:
     ~MainWindowView() override;
 
     // Puts the bar and the content in, bound to the context's store. Call once.
-    void install(QuillaneViewContext& context, MainWindowPlatformActions actions);
+    void install(ViewContext& context, MainWindowPlatformActions actions);
     bool isInstalled() const { return context_ != nullptr; }
     // Shows the update pill in the bar while `coordinator` offers a newer version. Without one the
     // pill never shows. Call once, after install; the coordinator outlives the window.
-    void setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator);
+    void setUpdateCoordinator(AppUpdateCoordinator& coordinator);
 
     void navigateTo(MainWindowTarget target);
     // The guide asked for again ("QuillaneShowGettingStartedRequested").
@@ -86,8 +86,8 @@ public:
     void presentStatusMessage(const std::string& message);
     DisplayDetailForm* detailForm() const { return form_; }
     QWidget* contentWidget() const { return contentWidget_; }
-    QuillaneDestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }
-    QuillaneDestructiveConfirmationPresenter* confirmationPresenter() const { return presenter_; }
+    DestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }
+    DestructiveConfirmationPresenter* confirmationPresenter() const { return presenter_; }
     int renderCount() const;
     void setVisible(bool visible) override;
 
@@ -107,12 +107,12 @@ private:
     // window being brought to the front again: nothing tells the store of such a change.
     void keepReadingWhileShown();
 
-    QuillaneViewContext* context_ = nullptr;
+    ViewContext* context_ = nullptr;
     MainWindowPlatformActions actions_;
     MainWindowViewState state_;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations_;
-    QuillaneDestructiveConfirmationPresenter* presenter_ = nullptr;
-    std::unique_ptr<QuillaneWindowEnvironment> environment_;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations_;
+    DestructiveConfirmationPresenter* presenter_ = nullptr;
+    std::unique_ptr<WindowEnvironment> environment_;
     MainWindowTopBar* topBar_ = nullptr;
     StoredSettingsDamageNoticeView* damageNotice_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;

@@ -7,13 +7,13 @@
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 
 namespace ulvo {
 
-NoDisplayExplanationState::NoDisplayExplanationState(QuillaneViewContext& context, MainWindowTaskRoute requestedRoute,
+NoDisplayExplanationState::NoDisplayExplanationState(ViewContext& context, MainWindowTaskRoute requestedRoute,
                                                      QWidget* parent)
     : QWidget(parent), context_(context), requestedRoute_(requestedRoute) {
     auto* outer = new QVBoxLayout(this);
@@ -25,10 +25,10 @@ NoDisplayExplanationState::NoDisplayExplanationState(QuillaneViewContext& contex
     buttons->addStretch(1);
     SupportChipButton::Options rescanOptions;
     rescanOptions.symbolName = "arrow.clockwise";
-    rescan_ = new SupportChipButton(context_, QString(), QuillaneChipProminence::accent, rescanOptions, this);
+    rescan_ = new SupportChipButton(context_, QString(), ChipProminence::accent, rescanOptions, this);
     SupportChipButton::Options settingsOptions;
     settingsOptions.symbolName = "gearshape";
-    settings_ = new SupportChipButton(context_, QString(), QuillaneChipProminence::neutral, settingsOptions, this);
+    settings_ = new SupportChipButton(context_, QString(), ChipProminence::neutral, settingsOptions, this);
     buttons->addWidget(rescan_);
     buttons->addWidget(settings_);
     buttons->addStretch(1);

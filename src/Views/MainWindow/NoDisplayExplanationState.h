@@ -7,7 +7,7 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class StoreBinding;
 class SupportChipButton;
 class SupportUnavailableContentView;
@@ -19,8 +19,7 @@ class SupportUnavailableContentView;
 // it appears; it never takes the keyboard focus. Main thread only; `context` outlives it.
 class NoDisplayExplanationState final : public QWidget {
 public:
-    NoDisplayExplanationState(QuillaneViewContext& context, MainWindowTaskRoute requestedRoute,
-                              QWidget* parent = nullptr);
+    NoDisplayExplanationState(ViewContext& context, MainWindowTaskRoute requestedRoute, QWidget* parent = nullptr);
     ~NoDisplayExplanationState() override;
 
     void setRequestedRoute(MainWindowTaskRoute route);
@@ -36,7 +35,7 @@ protected:
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MainWindowTaskRoute requestedRoute_;
     NoDisplayExplanationContent content_;
     SupportUnavailableContentView* unavailable_ = nullptr;

@@ -14,15 +14,15 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/RecoveryJournalSummaryView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
 
-NoDisplaySupportState::NoDisplaySupportState(QuillaneViewContext& context, QWidget* parent)
+NoDisplaySupportState::NoDisplaySupportState(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("noDisplaySupportState"));
     auto* outer = new QVBoxLayout(this);
@@ -86,7 +86,7 @@ void NoDisplaySupportState::render() {
             headerLayout->setContentsMargins(0, 0, 0, 0);
             headerLayout->setSpacing(6);
             headerLayout->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(item.title),
-                                                             QuillaneFontStyle::title3, QuillaneFontWeight::semibold,
+                                                             FontStyle::title3, FontWeight::semibold,
                                                              context_.primaryLabelColor(), header));
             headerLayout->addWidget(makeSupportBodyLabel(context_, QString::fromStdString(item.description),
                                                          context_.secondaryLabelColor(), header));
@@ -103,15 +103,15 @@ void NoDisplaySupportState::render() {
         case Kind::rescanButton: {
             SupportChipButton::Options options;
             options.symbolName = item.symbolName;
-            rescan_ = new SupportChipButton(context_, QString::fromStdString(item.title),
-                                            QuillaneChipProminence::accent, options, content);
+            rescan_ = new SupportChipButton(context_, QString::fromStdString(item.title), ChipProminence::accent,
+                                            options, content);
             connect(rescan_, &QAbstractButton::clicked, this,
                     [this] { context_.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
             stack_->addWidget(rescan_, 0, Qt::AlignLeft);
             break;
         }
         case Kind::journal:
-            journal_ = new QuillaneRecoveryJournalSummaryView(context_, false, 4, content);
+            journal_ = new RecoveryJournalSummaryView(context_, false, 4, content);
             journal_->setJournal(state.recoveryJournal.value(), static_cast<int>(state.displays.value().size()));
             stack_->addWidget(journal_);
             break;
@@ -119,8 +119,8 @@ void NoDisplaySupportState::render() {
             SupportChipButton::Options options;
             options.symbolName = item.symbolName;
             options.wraps = true;
-            settingsLink_ = new SupportChipButton(context_, QString::fromStdString(item.title),
-                                                  QuillaneChipProminence::neutral, options, content);
+            settingsLink_ = new SupportChipButton(context_, QString::fromStdString(item.title), ChipProminence::neutral,
+                                                  options, content);
             settingsLink_->setToolTip(QString::fromStdString(item.description));
             connect(settingsLink_, &QAbstractButton::clicked, this, [] { SupportWindowRequests::openSettings(); });
             stack_->addWidget(settingsLink_, 0, Qt::AlignLeft);

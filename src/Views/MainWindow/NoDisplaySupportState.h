@@ -13,8 +13,8 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneRecoveryJournalSummaryView;
-class QuillaneViewContext;
+class RecoveryJournalSummaryView;
+class ViewContext;
 class StoreBinding;
 class SupportChipButton;
 
@@ -26,7 +26,7 @@ class SupportChipButton;
 // screen reader's focus. Other sections are ignored. Main thread only; `context` outlives it.
 class NoDisplaySupportState final : public QWidget {
 public:
-    explicit NoDisplaySupportState(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit NoDisplaySupportState(ViewContext& context, QWidget* parent = nullptr);
     ~NoDisplaySupportState() override;
 
     // The window's selected section and request counter. A new counter, or a new section after
@@ -36,7 +36,7 @@ public:
     QScrollArea& scrollArea() const { return *scroll_; }
     // The header carrying `elementID` ("main-window-subsection-supportRecovery", ...).
     QWidget* element(const std::string& elementID) const;
-    QuillaneRecoveryJournalSummaryView& journal() const { return *journal_; }
+    RecoveryJournalSummaryView& journal() const { return *journal_; }
     SupportChipButton& rescanButton() const { return *rescan_; }
     SupportChipButton& settingsLink() const { return *settingsLink_; }
     // The support section whose header last took the screen reader's focus.
@@ -52,11 +52,11 @@ private:
     void layOutNow();
     void prepareDestination(MainWindowTarget target);
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     QScrollArea* scroll_;
     QVBoxLayout* stack_;
     std::map<std::string, QWidget*> elements_;
-    QuillaneRecoveryJournalSummaryView* journal_ = nullptr;
+    RecoveryJournalSummaryView* journal_ = nullptr;
     SupportChipButton* rescan_ = nullptr;
     SupportChipButton* settingsLink_ = nullptr;
     std::optional<MainWindowTarget> selectedTarget_;

@@ -9,13 +9,13 @@
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
-StoredSettingsDamageNoticeView::StoredSettingsDamageNoticeView(QuillaneViewContext& context, QWidget* parent)
+StoredSettingsDamageNoticeView::StoredSettingsDamageNoticeView(ViewContext& context, QWidget* parent)
     : QFrame(parent), context_(context) {
     setObjectName(QStringLiteral("storedSettingsDamageNotice"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -24,17 +24,17 @@ StoredSettingsDamageNoticeView::StoredSettingsDamageNoticeView(QuillaneViewConte
     row->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    title_ = new QuillaneWrappingLabel(this);
+    title_ = new WrappingLabel(this);
     title_->setObjectName(QStringLiteral("storedSettingsDamageNoticeTitle"));
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     texts->addWidget(title_);
-    explanation_ = new QuillaneWrappingLabel(this);
+    explanation_ = new WrappingLabel(this);
     explanation_->setObjectName(QStringLiteral("storedSettingsDamageNoticeExplanation"));
     explanation_->setTextFormat(Qt::PlainText);
     explanation_->setWordWrap(true);
     texts->addWidget(explanation_);
-    detail_ = new QuillaneWrappingLabel(this);
+    detail_ = new WrappingLabel(this);
     detail_->setObjectName(QStringLiteral("storedSettingsDamageNoticeDetail"));
     // The notice holds file names: shown as they are, and selectable so that the kept copy's path
     // can be copied.
@@ -43,7 +43,7 @@ StoredSettingsDamageNoticeView::StoredSettingsDamageNoticeView(QuillaneViewConte
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     texts->addWidget(detail_);
     row->addLayout(texts, 1);
-    dismiss_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, this);
+    dismiss_ = new ChipButton(context_, QString(), ChipProminence::neutral, this);
     dismiss_->setObjectName(QStringLiteral("storedSettingsDamageNoticeDismiss"));
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     connect(dismiss_, &QAbstractButton::clicked, this,
@@ -62,19 +62,19 @@ void StoredSettingsDamageNoticeView::render() {
     setVisible(notice.has_value());
     if (!notice) return;
     title_->setText(context_.text("저장된 설정을 읽지 못해 따로 보관했습니다"));
-    title_->setFont(context_.font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::headline, FontWeight::semibold));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     title_->setPalette(titlePalette);
     explanation_->setText(context_.text(
         "Ulvo는 기본 설정으로 다시 시작했습니다. 읽지 못한 내용은 지우지 않고 아래에 적힌 사본으로 남겨 두었습니다."));
-    explanation_->setFont(context_.font(QuillaneFontStyle::callout));
+    explanation_->setFont(context_.font(FontStyle::callout));
     QPalette explanationPalette = explanation_->palette();
     explanationPalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     explanation_->setPalette(explanationPalette);
     // The file system's own words, as the command line prints them.
     detail_->setText(QString::fromStdString(*notice));
-    detail_->setFont(context_.font(QuillaneFontStyle::caption));
+    detail_->setFont(context_.font(FontStyle::caption));
     QPalette detailPalette = detail_->palette();
     detailPalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
     detail_->setPalette(detailPalette);
@@ -91,8 +91,8 @@ void StoredSettingsDamageNoticeView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    painter.fillPath(path, context_.color(QuillaneThemeToken::warning, 0.16, 0.12));
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::warning, 0.5), 1));
+    painter.fillPath(path, context_.color(ThemeToken::warning, 0.16, 0.12));
+    painter.setPen(QPen(context_.color(ThemeToken::warning, 0.5), 1));
     painter.drawPath(path);
 }
 

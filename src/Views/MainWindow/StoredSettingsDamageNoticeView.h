@@ -7,8 +7,8 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneViewContext;
+class ChipButton;
+class ViewContext;
 class StoreBinding;
 
 // The notice at the top of the main window that the stored settings could not be read and were
@@ -19,13 +19,13 @@ class StoreBinding;
 // Main thread only; `context` outlives it.
 class StoredSettingsDamageNoticeView final : public QFrame {
 public:
-    explicit StoredSettingsDamageNoticeView(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit StoredSettingsDamageNoticeView(ViewContext& context, QWidget* parent = nullptr);
     ~StoredSettingsDamageNoticeView() override;
 
     QLabel& titleLabel() const { return *title_; }
     QLabel& explanationLabel() const { return *explanation_; }
     QLabel& detailLabel() const { return *detail_; }
-    QuillaneChipButton& dismissButton() const { return *dismiss_; }
+    ChipButton& dismissButton() const { return *dismiss_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,11 +33,11 @@ protected:
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     QLabel* title_ = nullptr;
     QLabel* explanation_ = nullptr;
     QLabel* detail_ = nullptr;
-    QuillaneChipButton* dismiss_ = nullptr;
+    ChipButton* dismiss_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 };
 

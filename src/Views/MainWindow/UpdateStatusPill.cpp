@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
+#include "Services/Updates/AppUpdateCoordinator.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportSymbols.h"
 
 namespace ulvo {
@@ -23,8 +23,7 @@ constexpr double updatePillLineSpacing = 2;
 
 } // namespace
 
-UpdateStatusPill::UpdateStatusPill(const QuillaneViewContext& context, QuillaneAppUpdateCoordinator& coordinator,
-                                   QWidget* parent)
+UpdateStatusPill::UpdateStatusPill(const ViewContext& context, AppUpdateCoordinator& coordinator, QWidget* parent)
     : QAbstractButton(parent), context_(context), coordinator_(coordinator) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -39,7 +38,7 @@ UpdateStatusPill::UpdateStatusPill(const QuillaneViewContext& context, QuillaneA
 UpdateStatusPill::~UpdateStatusPill() = default;
 
 void UpdateStatusPill::render() {
-    presentation_ = QuillaneAppUpdateSidebarPresentation::of(coordinator_.state().value());
+    presentation_ = AppUpdateSidebarPresentation::of(coordinator_.state().value());
     setVisible(presentation_.has_value());
     if (!presentation_) return;
     texts_ = UpdateStatusPillTexts::make(*presentation_, context_.language());
@@ -52,11 +51,9 @@ void UpdateStatusPill::render() {
 }
 
 QSize UpdateStatusPill::sizeHint() const {
-    const QFontMetricsF title(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold));
-    const QFontMetricsF current(
-        context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::medium, QuillaneFontDesign::monospaced));
-    const QFontMetricsF latest(
-        context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::bold, QuillaneFontDesign::monospaced));
+    const QFontMetricsF title(context_.font(FontStyle::caption2, FontWeight::semibold));
+    const QFontMetricsF current(context_.font(FontStyle::caption2, FontWeight::medium, FontDesign::monospaced));
+    const QFontMetricsF latest(context_.font(FontStyle::caption2, FontWeight::bold, FontDesign::monospaced));
     const double textWidth = std::max({title.horizontalAdvance(QString::fromStdString(texts_.title)),
                                        current.horizontalAdvance(QString::fromStdString(texts_.currentVersionLine)),
                                        latest.horizontalAdvance(QString::fromStdString(texts_.latestVersionLine))});
@@ -85,7 +82,7 @@ void UpdateStatusPill::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(context_.color(colors.tint, colors.borderOpacity), 1));
     painter.drawPath(path);
     if (hasFocus()) {
-        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+        painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1.5));
         painter.drawRoundedRect(shape.adjusted(1.5, 1.5, -1.5, -1.5), 15, 15);
     }
 
@@ -105,12 +102,11 @@ void UpdateStatusPill::paintEvent(QPaintEvent*) {
         double smallest;
     };
     const PillLine lines[] = {
-        {context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold), QString::fromStdString(texts_.title),
-         tint, 0.9},
-        {context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::medium, QuillaneFontDesign::monospaced),
+        {context_.font(FontStyle::caption2, FontWeight::semibold), QString::fromStdString(texts_.title), tint, 0.9},
+        {context_.font(FontStyle::caption2, FontWeight::medium, FontDesign::monospaced),
          QString::fromStdString(texts_.currentVersionLine),
          context_.color(colors.secondaryInk, colors.currentLineOpacity), 0.82},
-        {context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::bold, QuillaneFontDesign::monospaced),
+        {context_.font(FontStyle::caption2, FontWeight::bold, FontDesign::monospaced),
          QString::fromStdString(texts_.latestVersionLine), tint, 0.82},
     };
     double total = 0;

@@ -8,8 +8,8 @@
 
 namespace ulvo {
 
-class QuillaneAppUpdateCoordinator;
-class QuillaneViewContext;
+class AppUpdateCoordinator;
+class ViewContext;
 class StoreBinding;
 
 // The top bar's update pill: present only while the update coordinator offers a newer version, it
@@ -20,12 +20,11 @@ class StoreBinding;
 // `coordinator` outlive it.
 class UpdateStatusPill final : public QAbstractButton {
 public:
-    UpdateStatusPill(const QuillaneViewContext& context, QuillaneAppUpdateCoordinator& coordinator,
-                     QWidget* parent = nullptr);
+    UpdateStatusPill(const ViewContext& context, AppUpdateCoordinator& coordinator, QWidget* parent = nullptr);
     ~UpdateStatusPill() override;
 
     // What the pill shows now; nothing while it is absent.
-    const std::optional<QuillaneAppUpdateSidebarPresentation>& presentation() const { return presentation_; }
+    const std::optional<AppUpdateSidebarPresentation>& presentation() const { return presentation_; }
     const UpdateStatusPillTexts& texts() const { return texts_; }
 
     QSize sizeHint() const override;
@@ -37,9 +36,9 @@ protected:
 private:
     void render();
 
-    const QuillaneViewContext& context_;
-    QuillaneAppUpdateCoordinator& coordinator_;
-    std::optional<QuillaneAppUpdateSidebarPresentation> presentation_;
+    const ViewContext& context_;
+    AppUpdateCoordinator& coordinator_;
+    std::optional<AppUpdateSidebarPresentation> presentation_;
     UpdateStatusPillTexts texts_;
     std::unique_ptr<StoreBinding> binding_;
 };

@@ -9,9 +9,9 @@
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Services/DisplayStore/DisplayStoreEmergencyRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneReveal.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/Reveal.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 
@@ -56,7 +56,7 @@ void setPanelLabelColor(QLabel& label, const QColor& color) {
 
 } // namespace
 
-MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(QuillaneViewContext& context,
+MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(ViewContext& context,
                                                              MenuPanelEmergencyRecoveryConfirmation& confirmation,
                                                              QWidget* parent)
     : QWidget(parent), context_(context), confirmation_(confirmation) {
@@ -70,7 +70,7 @@ MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(QuillaneViewContext
     idleLayout->setSpacing(10);
     idleIcon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::counterclockwise, 13, idle_);
     idleLayout->addWidget(idleIcon_, 0, Qt::AlignVCenter);
-    idleLabel_ = new QuillaneWrappingLabel(idle_);
+    idleLabel_ = new WrappingLabel(idle_);
     idleLabel_->setWordWrap(true);
     // The combination sits under the title rather than beside it: written out ("Super+Shift+L")
     // it is too wide to share the row with the title and the button in the panel's width.
@@ -96,7 +96,7 @@ MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(QuillaneViewContext
     copyLayout->setContentsMargins(0, 0, 0, 0);
     copyLayout->setSpacing(3);
     copyTitle_ = new QLabel(copy_);
-    copyText_ = new QuillaneWrappingLabel(copy_);
+    copyText_ = new WrappingLabel(copy_);
     copyText_->setWordWrap(true);
     copyLayout->addWidget(copyTitle_);
     copyLayout->addWidget(copyText_);
@@ -137,7 +137,7 @@ void MenuPanelEmergencyRecoveryRow::render() {
     const auto language = context_.language();
     const std::string hotKey = context_.state().emergencyRecoveryHotKeyCombination.value().displayLabel();
     const QString hotKeyText = QString::fromStdString(hotKey);
-    const QColor warning = context_.color(QuillaneThemeToken::warning);
+    const QColor warning = context_.color(ThemeToken::warning);
     const bool confirming = confirmation_.isConfirming();
     const bool ready = confirmation_.isReady();
     const int minimumHeight = static_cast<int>(context_.buttonMinimumHeight());
@@ -151,13 +151,12 @@ void MenuPanelEmergencyRecoveryRow::render() {
 
     idleIcon_->setColor(warning);
     idleLabel_->setText(context_.text("비상 복구 · 기본 색상으로 되돌리기"));
-    idleLabel_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    idleLabel_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setPanelLabelColor(*idleLabel_, context_.secondaryLabelColor());
     hotKeyChip_->setText(hotKeyText);
-    hotKeyChip_->setFont(
-        context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
-    const QColor chipFill = context_.color(QuillaneThemeToken::panelFill, 0.62);
-    const QColor chipBorder = context_.color(QuillaneThemeToken::border, 0.58);
+    hotKeyChip_->setFont(context_.font(FontStyle::caption2, FontWeight::semibold, FontDesign::monospaced));
+    const QColor chipFill = context_.color(ThemeToken::panelFill, 0.62);
+    const QColor chipBorder = context_.color(ThemeToken::border, 0.58);
     const QColor chipText = context_.secondaryLabelColor();
     hotKeyChip_->setStyleSheet(
         QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px; "
@@ -168,17 +167,17 @@ void MenuPanelEmergencyRecoveryRow::render() {
         QString::fromStdString(MenuPanelEmergencyRecoveryText::idleAccessibilityValue(hotKey, language)));
 
     start_->setText(context_.text("실행"));
-    start_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    start_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     start_->setToolTip(QString::fromStdString(MenuPanelEmergencyRecoveryText::startHelp(hotKey, language)));
     // A fill of almost nothing still takes clicks on the whole capsule.
-    start_->setLook({context_.color(QuillaneThemeToken::panelFill, 0.001),
-                     context_.color(QuillaneThemeToken::warning, 0.46, 0.34), warning, -1, 10, 6, minimumHeight});
+    start_->setLook({context_.color(ThemeToken::panelFill, 0.001), context_.color(ThemeToken::warning, 0.46, 0.34),
+                     warning, -1, 10, 6, minimumHeight});
 
     copyTitle_->setText(context_.text("비상 복구"));
-    copyTitle_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    copyTitle_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setPanelLabelColor(*copyTitle_, warning);
     copyText_->setText(context_.text(MenuPanelEmergencyRecoveryText::confirmationCopyKorean(ready)));
-    copyText_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+    copyText_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
     setPanelLabelColor(*copyText_, context_.secondaryLabelColor());
     confirm_->setAccessibleName(context_.text("비상 복구"));
     confirm_->setAccessibleDescription(
@@ -190,11 +189,11 @@ void MenuPanelEmergencyRecoveryRow::render() {
     arming_->setAccessibleName(context_.text("비상 복구 준비 중"));
     static_cast<EmergencyRecoveryArmingIndicator*>(arming_)->setColor(context_.secondaryLabelColor());
     run_->setText(context_.text("복구 실행"));
-    run_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    run_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     run_->setToolTip(QString::fromStdString(MenuPanelEmergencyRecoveryText::runHelp(language)));
-    run_->setLook({warning, warning, context_.color(QuillaneThemeToken::onAccent), 6, 12, 6, minimumHeight});
+    run_->setLook({warning, warning, context_.color(ThemeToken::onAccent), 6, 12, 6, minimumHeight});
     cancel_->setText(context_.text("취소"));
-    cancel_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::regular));
+    cancel_->setFont(context_.font(FontStyle::caption, FontWeight::regular));
     cancel_->setLook({Qt::transparent, Qt::transparent, context_.secondaryLabelColor(), 6, 8, 6, minimumHeight});
     arrangeConfirmation();
     update();
@@ -221,8 +220,8 @@ void MenuPanelEmergencyRecoveryRow::paintEvent(QPaintEvent*) {
     if (!confirmation_.isConfirming()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(context_.color(QuillaneThemeToken::warning, 0.16, 0.10));
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::warning, 0.38, 0.28), 1));
+    painter.setBrush(context_.color(ThemeToken::warning, 0.16, 0.10));
+    painter.setPen(QPen(context_.color(ThemeToken::warning, 0.38, 0.28), 1));
     painter.drawRoundedRect(QRectF(confirm_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
 

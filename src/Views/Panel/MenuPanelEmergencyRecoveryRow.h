@@ -10,7 +10,7 @@ namespace ulvo {
 class MenuPanelEmergencyRecoveryConfirmation;
 class MenuPanelPaintedButton;
 class MenuPanelSymbol;
-class QuillaneViewContext;
+class ViewContext;
 
 // The last section of the panel: emergency recovery in two steps. The idle face offers "실행";
 // the confirmation face asks to wait, then shows "복구 실행" in the same place (a spinner holds the
@@ -19,7 +19,7 @@ class QuillaneViewContext;
 class MenuPanelEmergencyRecoveryRow final : public QWidget {
     Q_OBJECT
 public:
-    MenuPanelEmergencyRecoveryRow(QuillaneViewContext& context, MenuPanelEmergencyRecoveryConfirmation& confirmation,
+    MenuPanelEmergencyRecoveryRow(ViewContext& context, MenuPanelEmergencyRecoveryConfirmation& confirmation,
                                   QWidget* parent = nullptr);
 
     void render();
@@ -39,7 +39,7 @@ protected:
 private:
     void arrangeConfirmation();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MenuPanelEmergencyRecoveryConfirmation& confirmation_;
     QWidget* idle_;
     MenuPanelSymbol* idleIcon_;

@@ -5,12 +5,12 @@
 #include <QShortcut>
 
 #include "Models/Panel/MenuPanelWindowRequests.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 
 namespace ulvo {
 
-MenuPanelFooter::MenuPanelFooter(QuillaneViewContext& context, MenuPanelWindowRequests& requests, QWidget* parent)
+MenuPanelFooter::MenuPanelFooter(ViewContext& context, MenuPanelWindowRequests& requests, QWidget* parent)
     : QWidget(parent), context_(context), requests_(requests) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 12);
@@ -39,18 +39,18 @@ bool MenuPanelFooter::isStacked() const {
 
 void MenuPanelFooter::render() {
     const int minimumHeight = 32;
-    const QFont font = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
-    const MenuPanelPaintedButton::Look neutral{context_.color(QuillaneThemeToken::panelFill, 0.98),
-                                               context_.color(QuillaneThemeToken::border, 0.72),
+    const QFont font = context_.font(FontStyle::caption, FontWeight::semibold);
+    const MenuPanelPaintedButton::Look neutral{context_.color(ThemeToken::panelFill, 0.98),
+                                               context_.color(ThemeToken::border, 0.72),
                                                context_.primaryLabelColor(),
                                                6,
                                                12,
                                                7,
                                                minimumHeight};
     MenuPanelPaintedButton::Look accent = neutral;
-    accent.fill = context_.color(QuillaneThemeToken::accent);
+    accent.fill = context_.color(ThemeToken::accent);
     accent.border = accent.fill;
-    accent.text = context_.color(QuillaneThemeToken::onAccent);
+    accent.text = context_.color(ThemeToken::onAccent);
     main_->setText(context_.text("Ulvo 열기"));
     main_->setLook(accent);
     settings_->setText(context_.text("설정"));
@@ -82,8 +82,8 @@ void MenuPanelFooter::resizeEvent(QResizeEvent* event) {
 
 void MenuPanelFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), context_.color(QuillaneThemeToken::surface, 0.94));
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::border), 1));
+    painter.fillRect(rect(), context_.color(ThemeToken::surface, 0.94));
+    painter.setPen(QPen(context_.color(ThemeToken::border), 1));
     painter.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
 }
 

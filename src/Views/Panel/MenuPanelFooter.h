@@ -8,7 +8,7 @@ namespace ulvo {
 
 class MenuPanelPaintedButton;
 class MenuPanelWindowRequests;
-class QuillaneViewContext;
+class ViewContext;
 
 // The panel's fixed bottom bar: open the main window, open the settings, quit. The three buttons
 // sit in one row when they fit the width (the first takes what the others leave) and one under
@@ -18,7 +18,7 @@ class QuillaneViewContext;
 class MenuPanelFooter final : public QWidget {
     Q_OBJECT
 public:
-    MenuPanelFooter(QuillaneViewContext& context, MenuPanelWindowRequests& requests, QWidget* parent = nullptr);
+    MenuPanelFooter(ViewContext& context, MenuPanelWindowRequests& requests, QWidget* parent = nullptr);
 
     void render();
 
@@ -34,7 +34,7 @@ protected:
 private:
     void arrange();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MenuPanelWindowRequests& requests_;
     QBoxLayout* buttons_;
     MenuPanelPaintedButton* main_;

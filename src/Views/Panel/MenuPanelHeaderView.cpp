@@ -12,7 +12,7 @@
 #include "Models/Panel/MenuPanelHeader.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 
@@ -37,13 +37,12 @@ QIcon menuPanelDisplayMenuIcon(bool selected, const QColor& color) {
 
 } // namespace
 
-void menuPanelRefreshDisplays(QuillaneViewContext& context) {
+void menuPanelRefreshDisplays(ViewContext& context) {
     // The store's refresh entry reads the screen names now and starts the full refresh with them.
     context.facets().displays.refresh(RefreshIntent::explicitUserRefresh);
 }
 
-MenuPanelHeaderView::MenuPanelHeaderView(QuillaneViewContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 10);
     layout->setSpacing(8);
@@ -80,12 +79,12 @@ void MenuPanelHeaderView::render() {
 
     icon_->setShape(header.screenIcon == MenuPanelHeader::ScreenIcon::builtInDisplay ? MenuPanelSymbol::Shape::laptop
                                                                                      : MenuPanelSymbol::Shape::display);
-    icon_->setColor(context_.color(QuillaneThemeToken::accentText));
-    icon_->setBackdrop(context_.color(QuillaneThemeToken::accentSoft, 0.5, 0.72), 7);
+    icon_->setColor(context_.color(ThemeToken::accentText));
+    icon_->setBackdrop(context_.color(ThemeToken::accentSoft, 0.5, 0.72), 7);
 
     const QString name = QString::fromStdString(header.selectedName);
     name_->setText(name);
-    name_->setFont(context_.font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    name_->setFont(context_.font(FontStyle::headline, FontWeight::semibold));
     QPalette palette = name_->palette();
     palette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     name_->setPalette(palette);
@@ -155,7 +154,7 @@ bool MenuPanelHeaderView::eventFilter(QObject* watched, QEvent* event) {
 
 void MenuPanelHeaderView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::border, 0.58), 1));
+    painter.setPen(QPen(context_.color(ThemeToken::border, 0.58), 1));
     painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
 }
 

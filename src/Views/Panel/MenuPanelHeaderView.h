@@ -9,7 +9,7 @@ namespace ulvo {
 class MenuPanelDisplayNameLabel;
 class MenuPanelSymbol;
 class MenuPanelSymbolButton;
-class QuillaneViewContext;
+class ViewContext;
 
 // The panel's header: the kind of the selected display, its name (a menu of the displays when two
 // or more are connected) and a button that reads the displays again. Drawn from the store's
@@ -18,7 +18,7 @@ class QuillaneViewContext;
 class MenuPanelHeaderView final : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuPanelHeaderView(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit MenuPanelHeaderView(ViewContext& context, QWidget* parent = nullptr);
 
     void render();
 
@@ -39,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MenuPanelSymbol* icon_;
     QWidget* menuLabel_;
     MenuPanelDisplayNameLabel* name_;
@@ -51,6 +51,6 @@ private:
 
 // Reads the displays again at the user's request: the screen names now, then a full refresh with
 // the explicit-user intent. Both rescan buttons of the panel call it.
-void menuPanelRefreshDisplays(QuillaneViewContext& context);
+void menuPanelRefreshDisplays(ViewContext& context);
 
 } // namespace ulvo

@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 
 namespace ulvo {
 
-MenuPanelHotKeyFeedbackBanner::MenuPanelHotKeyFeedbackBanner(QuillaneViewContext& context, QWidget* parent)
+MenuPanelHotKeyFeedbackBanner::MenuPanelHotKeyFeedbackBanner(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);
@@ -22,8 +22,8 @@ MenuPanelHotKeyFeedbackBanner::MenuPanelHotKeyFeedbackBanner(QuillaneViewContext
     layout->addWidget(icon_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = new QuillaneWrappingLabel(this);
-    message_ = new QuillaneWrappingLabel(this);
+    title_ = new WrappingLabel(this);
+    message_ = new WrappingLabel(this);
     for (QLabel* label : {title_, message_}) {
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
@@ -33,11 +33,11 @@ MenuPanelHotKeyFeedbackBanner::MenuPanelHotKeyFeedbackBanner(QuillaneViewContext
 }
 
 void MenuPanelHotKeyFeedbackBanner::render(const BrightnessHotKeyFeedback& feedback) {
-    icon_->setColor(context_.color(QuillaneThemeToken::accentText));
+    icon_->setColor(context_.color(ThemeToken::accentText));
     title_->setText(context_.text(feedback.title));
-    title_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     message_->setText(context_.text(feedback.message()));
-    message_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+    message_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     title_->setPalette(titlePalette);
@@ -60,8 +60,8 @@ QString MenuPanelHotKeyFeedbackBanner::messageText() const {
 void MenuPanelHotKeyFeedbackBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(context_.color(QuillaneThemeToken::accentSoft, 0.28, 0.52));
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.28), 1));
+    painter.setBrush(context_.color(ThemeToken::accentSoft, 0.28, 0.52));
+    painter.setPen(QPen(context_.color(ThemeToken::accent, 0.28), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
 

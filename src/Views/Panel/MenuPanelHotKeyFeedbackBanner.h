@@ -7,7 +7,7 @@ class QLabel;
 namespace ulvo {
 
 class MenuPanelSymbol;
-class QuillaneViewContext;
+class ViewContext;
 struct BrightnessHotKeyFeedback;
 
 // Repeats in the panel what the last brightness or volume key did: its title and its one-line
@@ -16,7 +16,7 @@ struct BrightnessHotKeyFeedback;
 class MenuPanelHotKeyFeedbackBanner final : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuPanelHotKeyFeedbackBanner(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit MenuPanelHotKeyFeedbackBanner(ViewContext& context, QWidget* parent = nullptr);
 
     void render(const BrightnessHotKeyFeedback& feedback);
 
@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MenuPanelSymbol* icon_;
     QLabel* title_;
     QLabel* message_;

@@ -3,15 +3,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 
 namespace ulvo {
 
-MenuPanelNoDisplayState::MenuPanelNoDisplayState(QuillaneViewContext& context, QWidget* parent)
+MenuPanelNoDisplayState::MenuPanelNoDisplayState(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 12);
@@ -19,8 +19,8 @@ MenuPanelNoDisplayState::MenuPanelNoDisplayState(QuillaneViewContext& context, Q
     layout->addStretch(1);
     icon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::displayWarning, 34, this);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
-    title_ = new QuillaneWrappingLabel(this);
-    description_ = new QuillaneWrappingLabel(this);
+    title_ = new WrappingLabel(this);
+    description_ = new WrappingLabel(this);
     for (QLabel* label : {title_, description_}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter);
@@ -37,9 +37,9 @@ MenuPanelNoDisplayState::MenuPanelNoDisplayState(QuillaneViewContext& context, Q
 void MenuPanelNoDisplayState::render() {
     icon_->setColor(context_.secondaryLabelColor());
     title_->setText(context_.text("디스플레이 없음"));
-    title_->setFont(context_.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::title3, FontWeight::semibold));
     description_->setText(context_.text("활성 모니터를 찾지 못했습니다. 케이블을 확인한 뒤 다시 검색하세요."));
-    description_->setFont(context_.font(QuillaneFontStyle::callout));
+    description_->setFont(context_.font(FontStyle::callout));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     title_->setPalette(titlePalette);
@@ -48,10 +48,10 @@ void MenuPanelNoDisplayState::render() {
     description_->setPalette(descriptionPalette);
 
     refresh_->setText(context_.text("다시 검색"));
-    refresh_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    refresh_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     refresh_->setToolTip(context_.text("연결된 디스플레이 목록과 현재 값을 다시 읽습니다."));
-    refresh_->setLook({context_.color(QuillaneThemeToken::accent), context_.color(QuillaneThemeToken::accent),
-                       context_.color(QuillaneThemeToken::onAccent), 6, 14, 6,
+    refresh_->setLook({context_.color(ThemeToken::accent), context_.color(ThemeToken::accent),
+                       context_.color(ThemeToken::onAccent), 6, 14, 6,
                        static_cast<int>(context_.buttonMinimumHeight())});
 }
 

@@ -8,14 +8,14 @@ namespace ulvo {
 
 class MenuPanelPaintedButton;
 class MenuPanelSymbol;
-class QuillaneViewContext;
+class ViewContext;
 
 // Shown in place of the display sections when no display is connected: what happened, what to
 // check, and a button that reads the displays again. Main thread only; the context must outlive it.
 class MenuPanelNoDisplayState final : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuPanelNoDisplayState(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit MenuPanelNoDisplayState(ViewContext& context, QWidget* parent = nullptr);
 
     void render();
 
@@ -23,7 +23,7 @@ public:
     QString titleText() const;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MenuPanelSymbol* icon_;
     QLabel* title_;
     QLabel* description_;

@@ -12,8 +12,8 @@
 #include "Models/Panel/MenuPanelModeRows.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Modes/SavedColorAdjustment.h"
 
 namespace ulvo {
@@ -29,14 +29,14 @@ void paintPanelRowText(QLabel& label, const QFont& font, const QColor& color) {
 
 } // namespace
 
-MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::function<void()> openPresets, QWidget* parent)
+MenuPanelPresetRow::MenuPanelPresetRow(ViewContext& context, std::function<void()> openPresets, QWidget* parent)
     : QWidget(parent), context_(context), openPresets_(std::move(openPresets)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 8, 2, 8);
     layout->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    caption_ = new QuillaneWrappingLabel(this);
+    caption_ = new WrappingLabel(this);
     current_ = new QLabel(this);
     caption_->setWordWrap(true);
     for (QLabel* label : {caption_, current_}) {
@@ -68,12 +68,10 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
     const std::optional<ColorAdjustment> saved = savedColorAdjustment(context_.state(), display.id);
 
     caption_->setText(context_.text("프리셋 · 선택한 디스플레이"));
-    paintPanelRowText(*caption_, context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::bold),
-                      context_.secondaryLabelColor());
+    paintPanelRowText(*caption_, context_.font(FontStyle::caption2, FontWeight::bold), context_.secondaryLabelColor());
     // One line: a long custom name is elided rather than pushing the menu out.
     const QString current = QString::fromStdString(MenuPanelModeRows::currentPresetTitle(presets, saved, language));
-    paintPanelRowText(*current_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
-                      context_.primaryLabelColor());
+    paintPanelRowText(*current_, context_.font(FontStyle::caption, FontWeight::semibold), context_.primaryLabelColor());
     current_->setToolTip(current);
     current_->setProperty("fullText", current);
     current_->setText(current);
@@ -81,7 +79,7 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
     current_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     button_->setText(context_.text("프리셋 선택") + QStringLiteral(" ↕"));
-    button_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.
     button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
@@ -118,7 +116,7 @@ QString MenuPanelPresetRow::currentPresetText() const {
 
 void MenuPanelPresetRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::border, 0.5), 1));
+    painter.setPen(QPen(context_.color(ThemeToken::border, 0.5), 1));
     painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
 }
 

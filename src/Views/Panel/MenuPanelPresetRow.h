@@ -9,7 +9,7 @@ class QToolButton;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 struct DisplaySnapshot;
 
 // The preset row: which preset the selected display matches now and a menu that applies another
@@ -21,7 +21,7 @@ class MenuPanelPresetRow final : public QWidget {
     Q_OBJECT
 public:
     // `openPresets` opens the main window at its presets.
-    MenuPanelPresetRow(QuillaneViewContext& context, std::function<void()> openPresets, QWidget* parent = nullptr);
+    MenuPanelPresetRow(ViewContext& context, std::function<void()> openPresets, QWidget* parent = nullptr);
 
     void render(const DisplaySnapshot& display);
 
@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::function<void()> openPresets_;
     QLabel* caption_;
     QLabel* current_;

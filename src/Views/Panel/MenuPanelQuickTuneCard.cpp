@@ -7,18 +7,18 @@
 #include <cmath>
 
 #include "Models/ColorOutput/SoftwareColorUnavailableText.h"
-#include "Models/Components/QuillaneAdjustmentNudge.h"
+#include "Models/Components/AdjustmentNudge.h"
 #include "Models/Panel/MenuPanelQuickTune.h"
-#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/EffectRecoveryState.h"
 #include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/MonitorRowAvailability.h"
-#include "Views/Components/QuillaneMenuSliderRow.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
@@ -32,12 +32,12 @@ QPushButton* makeQuickTuneLink(QWidget* parent) {
     return link;
 }
 
-void styleQuickTuneLink(QuillaneViewContext& context, QPushButton& link, const QString& text, QuillaneFontStyle style) {
+void styleQuickTuneLink(ViewContext& context, QPushButton& link, const QString& text, FontStyle style) {
     link.setText(text);
-    link.setFont(context.font(style, QuillaneFontWeight::semibold));
+    link.setFont(context.font(style, FontWeight::semibold));
     link.setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
                                       "background: transparent; }")
-                           .arg(context.color(QuillaneThemeToken::accentText).name(QColor::HexArgb)));
+                           .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb)));
 }
 
 void setQuickTuneLabelColor(QLabel& label, const QColor& color) {
@@ -65,7 +65,7 @@ struct QuickTuneSoftwareRowSpec {
 };
 
 std::string quickTunePercent(double value) {
-    return QuillaneAdjustmentNudge::percentText(value);
+    return AdjustmentNudge::percentText(value);
 }
 
 std::string quickTuneKelvin(double kelvin) {
@@ -100,8 +100,7 @@ double quickTuneFieldValue(const ColorAdjustment& adjustment, MenuPanelSoftwareF
 
 std::string quickTuneValueText(const ColorAdjustment& adjustment, MenuPanelSoftwareField field) {
     switch (field) {
-    case MenuPanelSoftwareField::softwareBrightness:
-        return QuillaneAdjustmentNudge::percentText(adjustment.softwareBrightness);
+    case MenuPanelSoftwareField::softwareBrightness: return AdjustmentNudge::percentText(adjustment.softwareBrightness);
     case MenuPanelSoftwareField::colorTemperature: return MenuPanelQuickTune::colorTemperatureText(adjustment.warmth);
     case MenuPanelSoftwareField::contrast: break;
     }
@@ -110,10 +109,10 @@ std::string quickTuneValueText(const ColorAdjustment& adjustment, MenuPanelSoftw
 
 } // namespace
 
-QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValue) {
+MenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValue) {
     const auto field = static_cast<MenuPanelSoftwareField>(fieldValue);
     const auto spec = quickTuneSoftwareRowSpec(field);
-    QuillaneMenuSliderRowInputs inputs;
+    MenuSliderRowInputs inputs;
     inputs.title = spec.title;
     inputs.range = {spec.lower, spec.upper};
     inputs.step = spec.step;
@@ -134,8 +133,8 @@ QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldV
     return inputs;
 }
 
-QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
-    QuillaneMenuSliderRowInputs native;
+MenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
+    MenuSliderRowInputs native;
     native.title = "모니터 밝기";
     native.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
     native.step = 0.01;
@@ -154,7 +153,7 @@ QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
     return native;
 }
 
-MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
+MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(ViewContext& context,
                                                std::function<void(MainWindowTarget)> openMainWindowAt, QWidget* parent)
     : QWidget(parent), context_(context), openMainWindowAt_(std::move(openMainWindowAt)) {
     auto* layout = new QVBoxLayout(this);
@@ -162,25 +161,25 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     layout->setSpacing(10);
     title_ = new QLabel(this);
     layout->addWidget(title_);
-    softwareColorUnavailable_ = new QuillaneWrappingLabel(this);
+    softwareColorUnavailable_ = new WrappingLabel(this);
     softwareColorUnavailable_->setWordWrap(true);
     softwareColorUnavailable_->hide();
     layout->addWidget(softwareColorUnavailable_);
 
-    brightness_ = new QuillaneMenuSliderRow(
+    brightness_ = new MenuSliderRow(
         context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::softwareBrightness)), this);
     layout->addWidget(brightness_);
-    native_ = new QuillaneMenuSliderRow(context_, nativeRowInputs(), this);
+    native_ = new MenuSliderRow(context_, nativeRowInputs(), this);
     layout->addWidget(native_);
 
     ddcBox_ = new QWidget(this);
     auto* ddcLayout = new QVBoxLayout(ddcBox_);
     ddcLayout->setContentsMargins(0, 0, 0, 0);
     ddcLayout->setSpacing(4);
-    QuillaneMenuDDCSliderRowInputs ddc;
+    MenuDDCSliderRowInputs ddc;
     ddc.title = "모니터 밝기";
     ddc.control.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
-    ddc_ = new QuillaneMenuSliderRow(context_, std::move(ddc), ddcBox_);
+    ddc_ = new MenuSliderRow(context_, std::move(ddc), ddcBox_);
     ddcLayout->addWidget(ddc_);
     ddcBusy_ = new QLabel(ddcBox_);
     ddcLayout->addWidget(ddcBusy_);
@@ -190,7 +189,7 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     auto* unavailableLayout = new QHBoxLayout(unavailable_);
     unavailableLayout->setContentsMargins(0, 0, 0, 0);
     unavailableLayout->setSpacing(6);
-    reason_ = new QuillaneWrappingLabel(unavailable_);
+    reason_ = new WrappingLabel(unavailable_);
     reason_->setWordWrap(true);
     unavailableLayout->addWidget(reason_, 1);
     liveStatus_ = makeQuickTuneLink(unavailable_);
@@ -200,11 +199,11 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     unavailableLayout->addWidget(liveStatus_, 0, Qt::AlignVCenter);
     layout->addWidget(unavailable_);
 
-    temperature_ = new QuillaneMenuSliderRow(
+    temperature_ = new MenuSliderRow(
         context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::colorTemperature)), this);
     layout->addWidget(temperature_);
-    contrast_ = new QuillaneMenuSliderRow(context_,
-                                          softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::contrast)), this);
+    contrast_ =
+        new MenuSliderRow(context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::contrast)), this);
     layout->addWidget(contrast_);
 
     // Under the rows, so that it can go (a slider's change ends the suspension) without moving the
@@ -213,12 +212,12 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     auto* pausedLayout = new QVBoxLayout(paused_);
     pausedLayout->setContentsMargins(0, 0, 0, 0);
     pausedLayout->setSpacing(4);
-    pausedText_ = new QuillaneWrappingLabel(paused_);
+    pausedText_ = new WrappingLabel(paused_);
     pausedText_->setWordWrap(true);
     pausedLayout->addWidget(pausedText_);
     resume_ = makeQuickTuneLink(paused_);
     connect(resume_, &QPushButton::clicked, this, [this] {
-        if (displayID_) context_.facets().recovery.resumeQuillaneEffect(*displayID_);
+        if (displayID_) context_.facets().recovery.resumeEffect(*displayID_);
     });
     pausedLayout->addWidget(resume_, 0, Qt::AlignLeft);
     layout->addWidget(paused_);
@@ -248,11 +247,11 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
     displayID_ = display.id;
 
     title_->setText(context_.text("빠른 조정"));
-    title_->setFont(context_.font(QuillaneFontStyle::sectionLabel, QuillaneFontWeight::bold));
+    title_->setFont(context_.font(FontStyle::sectionLabel, FontWeight::bold));
     setQuickTuneLabelColor(*title_, context_.secondaryLabelColor());
 
     const ColorAdjustment adjustment = store.color.colorAdjustment(display.id);
-    const std::pair<QuillaneMenuSliderRow*, MenuPanelSoftwareField> softwareRows[] = {
+    const std::pair<MenuSliderRow*, MenuPanelSoftwareField> softwareRows[] = {
         {brightness_, MenuPanelSoftwareField::softwareBrightness},
         {temperature_, MenuPanelSoftwareField::colorTemperature},
         {contrast_, MenuPanelSoftwareField::contrast},
@@ -265,7 +264,7 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
     if (!softwareColorReaches) {
         softwareColorUnavailable_->setText(
             QString::fromStdString(SoftwareColorUnavailableText::line(context_.language(), noTables->second)));
-        softwareColorUnavailable_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+        softwareColorUnavailable_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
         setQuickTuneLabelColor(*softwareColorUnavailable_, context_.secondaryLabelColor());
     }
     for (const auto& [row, field] : softwareRows) {
@@ -299,15 +298,14 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         inputs.valueText = MenuPanelQuickTune::percentText(*display.hardwareBrightness);
         const auto& failures = state.hardwareBrightnessWriteFailures.value();
         const auto failure = failures.find(display.id);
-        inputs.hardwareWriteFailure = failure == failures.end()
-                                          ? std::nullopt
-                                          : std::optional<QuillaneHardwareBrightnessWriteFailure>(failure->second);
+        inputs.hardwareWriteFailure =
+            failure == failures.end() ? std::nullopt : std::optional<HardwareBrightnessWriteFailure>(failure->second);
         native_->setInputs(std::move(inputs));
     } else if (monitorRow_ == MonitorRow::ddc) {
         const auto& statuses = state.ddcWriteStatuses.value();
         const auto status = statuses.find(DDCWriteKey{display.id, DDCVCPCode::brightness});
         const DisplayID id = display.id;
-        QuillaneMenuDDCSliderRowInputs inputs;
+        MenuDDCSliderRowInputs inputs;
         inputs.title = "모니터 밝기";
         inputs.valueText = ddcBrightness->percentLabel();
         inputs.control.value = MenuPanelQuickTune::ddcSliderValue(*ddcBrightness);
@@ -334,30 +332,30 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         ddcBusy_->setText(busy     ? context_.text("모니터에 적용 중…")
                           : failed ? QString::fromStdString(*status->second.message)
                                    : QString());
-        ddcBusy_->setFont(context_.font(QuillaneFontStyle::caption2));
+        ddcBusy_->setFont(context_.font(FontStyle::caption2));
         setQuickTuneLabelColor(*ddcBusy_, context_.secondaryLabelColor());
     } else {
         const bool probedThisRun = state.ddcSnapshots.value().contains(display.id);
         reason_->setText(context_.text(MenuPanelQuickTune::unavailableReasonKorean(badge, probedThisRun)));
-        reason_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+        reason_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
         setQuickTuneLabelColor(*reason_, context_.secondaryLabelColor());
-        styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), QuillaneFontStyle::caption2);
+        styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), FontStyle::caption2);
         unavailable_->setToolTip(context_.text("전체 모니터 기능 상태와 다음 확인 단계를 엽니다."));
     }
 
     const auto recovery = store.recovery.recoverySnapshot(display.id);
-    const bool paused = state.softwareColorCorrectionEnabled.value() && recovery &&
-                        recovery->mode == QuillaneEffectRecoveryMode::suspended;
+    const bool paused =
+        state.softwareColorCorrectionEnabled.value() && recovery && recovery->mode == EffectRecoveryMode::suspended;
     paused_->setVisible(paused);
     if (paused) {
         pausedText_->setText(context_.text("저장값은 유지하고 이 디스플레이의 앱 색상 효과만 잠시 꺼둔 상태입니다."));
-        pausedText_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+        pausedText_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
         setQuickTuneLabelColor(*pausedText_, context_.secondaryLabelColor());
-        styleQuickTuneLink(context_, *resume_, context_.text("저장된 효과 다시 켜기"), QuillaneFontStyle::caption);
+        styleQuickTuneLink(context_, *resume_, context_.text("저장된 효과 다시 켜기"), FontStyle::caption);
     }
 
     styleQuickTuneLink(context_, *fineTuning_, context_.text("더 많은 조정…") + QStringLiteral(" ›"),
-                       QuillaneFontStyle::caption);
+                       FontStyle::caption);
     fineTuning_->setAccessibleDescription(context_.text("조정의 색상 미세 조정 섹션을 엽니다."));
 }
 

@@ -12,9 +12,9 @@ class QPushButton;
 
 namespace ulvo {
 
-class QuillaneMenuSliderRow;
-struct QuillaneMenuSliderRowInputs;
-class QuillaneViewContext;
+class MenuSliderRow;
+struct MenuSliderRowInputs;
+class ViewContext;
 struct DisplaySnapshot;
 
 // The quick tuning card of the selected display: software brightness, the monitor's own
@@ -32,7 +32,7 @@ public:
     enum class MonitorRow { native, ddc, unavailable };
 
     // `openMainWindowAt` opens the main window at a section (through the panel).
-    MenuPanelQuickTuneCard(QuillaneViewContext& context, std::function<void(MainWindowTarget)> openMainWindowAt,
+    MenuPanelQuickTuneCard(ViewContext& context, std::function<void(MainWindowTarget)> openMainWindowAt,
                            QWidget* parent = nullptr);
     ~MenuPanelQuickTuneCard() override;
 
@@ -41,13 +41,13 @@ public:
     MonitorRow monitorRow() const { return monitorRow_; }
     // Why software colour does not reach the display; hidden on a display that takes colour tables.
     QLabel& softwareColorUnavailableText() const { return *softwareColorUnavailable_; }
-    QuillaneMenuSliderRow& brightnessRow() const { return *brightness_; }
-    QuillaneMenuSliderRow& nativeMonitorRow() const { return *native_; }
-    QuillaneMenuSliderRow& ddcMonitorRow() const { return *ddc_; }
+    MenuSliderRow& brightnessRow() const { return *brightness_; }
+    MenuSliderRow& nativeMonitorRow() const { return *native_; }
+    MenuSliderRow& ddcMonitorRow() const { return *ddc_; }
     // "모니터에 적용 중…" under the monitor row while the monitor is busy.
     QLabel& ddcBusyText() const { return *ddcBusy_; }
-    QuillaneMenuSliderRow& temperatureRow() const { return *temperature_; }
-    QuillaneMenuSliderRow& contrastRow() const { return *contrast_; }
+    MenuSliderRow& temperatureRow() const { return *temperature_; }
+    MenuSliderRow& contrastRow() const { return *contrast_; }
     QString unavailableReasonText() const;
     QPushButton& liveStatusLink() const { return *liveStatus_; }
     QPushButton& fineTuningLink() const { return *fineTuning_; }
@@ -59,25 +59,25 @@ public:
 private:
     void preview(int field, double value) const;
     // What the rows are given at every render; the bindings read the store's current value.
-    QuillaneMenuSliderRowInputs softwareRowInputs(int field);
-    QuillaneMenuSliderRowInputs nativeRowInputs();
+    MenuSliderRowInputs softwareRowInputs(int field);
+    MenuSliderRowInputs nativeRowInputs();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::function<void(MainWindowTarget)> openMainWindowAt_;
     std::optional<DisplayID> displayID_;
     MonitorRow monitorRow_ = MonitorRow::unavailable;
     QLabel* title_;
     QLabel* softwareColorUnavailable_;
-    QuillaneMenuSliderRow* brightness_;
-    QuillaneMenuSliderRow* native_;
+    MenuSliderRow* brightness_;
+    MenuSliderRow* native_;
     QWidget* ddcBox_;
-    QuillaneMenuSliderRow* ddc_;
+    MenuSliderRow* ddc_;
     QLabel* ddcBusy_;
     QWidget* unavailable_;
     QLabel* reason_;
     QPushButton* liveStatus_;
-    QuillaneMenuSliderRow* temperature_;
-    QuillaneMenuSliderRow* contrast_;
+    MenuSliderRow* temperature_;
+    MenuSliderRow* contrast_;
     QWidget* paused_;
     QLabel* pausedText_;
     QPushButton* resume_;

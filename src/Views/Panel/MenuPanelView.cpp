@@ -19,8 +19,8 @@
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
@@ -42,7 +42,7 @@ std::optional<double> primaryScreenVisibleHeight() {
 
 } // namespace
 
-MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActions actions, QWidget* parent)
+MenuPanelView::MenuPanelView(ViewContext& context, MenuPanelPlatformActions actions, QWidget* parent)
     : QWidget(parent), context_(context), visibleScreenHeight_(primaryScreenVisibleHeight) {
     setObjectName(QStringLiteral("menuPanel"));
     confirmation_ = std::make_unique<MenuPanelEmergencyRecoveryConfirmation>(context_.mainQueue(), [this] {
@@ -102,7 +102,7 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     // It follows the store itself, takes no space without a prompt, and stays expanded while the
     // pointer is over the panel. The margins match the sections'.
     DisplayStoreDisplayOperations& store = context_.facets().displays;
-    prompt_ = new QuillaneRecentChangeRecoveryPromptView(
+    prompt_ = new RecentChangeRecoveryPromptView(
         context_, true, [&store] { return store.now(); }, this);
     prompt_->setContentsMargins(12, 4, 12, 8);
     outer->addWidget(prompt_);
@@ -315,7 +315,7 @@ void MenuPanelView::keyPressEvent(QKeyEvent* event) {
 
 void MenuPanelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), context_.color(QuillaneThemeToken::background));
+    painter.fillRect(rect(), context_.color(ThemeToken::background));
 }
 
 } // namespace ulvo

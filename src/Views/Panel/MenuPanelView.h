@@ -23,8 +23,8 @@ class MenuPanelPresetRow;
 class MenuPanelQuickTuneCard;
 class MenuPanelWindowRequests;
 class MenuPanelWorkModeRow;
-class QuillaneRecentChangeRecoveryPromptView;
-class QuillaneViewContext;
+class RecentChangeRecoveryPromptView;
+class ViewContext;
 class StoreBinding;
 struct MenuPanelPlatformActions;
 
@@ -42,7 +42,7 @@ struct MenuPanelPlatformActions;
 class MenuPanelView final : public QWidget {
     Q_OBJECT
 public:
-    MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActions actions, QWidget* parent = nullptr);
+    MenuPanelView(ViewContext& context, MenuPanelPlatformActions actions, QWidget* parent = nullptr);
     ~MenuPanelView() override;
 
     // Where the main screen's visible height comes from (nothing without a screen); the primary
@@ -65,7 +65,7 @@ public:
     MenuPanelEmergencyRecoveryConfirmation& emergencyRecovery() const { return *confirmation_; }
     MenuPanelWindowRequests& windowRequests() const { return *requests_; }
     MenuPanelHeaderView& header() const { return *header_; }
-    QuillaneRecentChangeRecoveryPromptView& recentChangePrompt() const { return *prompt_; }
+    RecentChangeRecoveryPromptView& recentChangePrompt() const { return *prompt_; }
     MenuPanelHotKeyFeedbackBanner& hotKeyFeedbackBanner() const { return *banner_; }
     MenuPanelNoDisplayState& noDisplayState() const { return *noDisplay_; }
     MenuPanelQuickTuneCard& quickTuneCard() const { return *card_; }
@@ -88,7 +88,7 @@ private:
     void resizeToContent();
     void moveToHeight(int height);
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::unique_ptr<MenuPanelEmergencyRecoveryConfirmation> confirmation_;
     std::unique_ptr<MenuPanelWindowRequests> requests_;
     std::function<std::optional<double>()> visibleScreenHeight_;
@@ -96,7 +96,7 @@ private:
     QWidget* content_;
     QVBoxLayout* sections_;
     MenuPanelHeaderView* header_;
-    QuillaneRecentChangeRecoveryPromptView* prompt_;
+    RecentChangeRecoveryPromptView* prompt_;
     MenuPanelHotKeyFeedbackBanner* banner_;
     QWidget* displaySections_;
     MenuPanelQuickTuneCard* card_;

@@ -11,12 +11,12 @@
 #include "Models/Panel/MenuPanelModeRows.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
-MenuPanelWorkModeRow::MenuPanelWorkModeRow(QuillaneViewContext& context, std::function<void()> openWorkModes,
+MenuPanelWorkModeRow::MenuPanelWorkModeRow(ViewContext& context, std::function<void()> openWorkModes,
                                            std::function<void()> requestRender, QWidget* parent)
     : QWidget(parent), context_(context), openWorkModes_(std::move(openWorkModes)),
       requestRender_(std::move(requestRender)) {
@@ -25,8 +25,8 @@ MenuPanelWorkModeRow::MenuPanelWorkModeRow(QuillaneViewContext& context, std::fu
     layout->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = new QuillaneWrappingLabel(this);
-    subtitle_ = new QuillaneWrappingLabel(this);
+    title_ = new WrappingLabel(this);
+    subtitle_ = new WrappingLabel(this);
     for (QLabel* label : {title_, subtitle_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -55,13 +55,13 @@ void MenuPanelWorkModeRow::render() {
     const auto scenes = MenuPanelModeRows::workModeList(state.customScenes.value());
 
     title_->setText(context_.text("작업 모드"));
-    title_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     title_->setPalette(titlePalette);
     subtitle_->setText(
         QString::fromStdString(MenuPanelModeRows::workModeSubtitle(scenes, lastRequestedWorkModeID_, language)));
-    subtitle_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+    subtitle_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
     QPalette subtitlePalette = subtitle_->palette();
     subtitlePalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
     subtitle_->setPalette(subtitlePalette);
@@ -73,7 +73,7 @@ void MenuPanelWorkModeRow::render() {
     setAccessibleDescription(subtitle_->text());
 
     button_->setText(context_.text("작업 모드 선택") + QStringLiteral(" ↕"));
-    button_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.
     button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"

@@ -11,7 +11,7 @@ class QToolButton;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // The work-mode row: the work mode last asked for from this panel (or the reach of work modes) and
 // a menu that applies a work mode to every connected display, with a last entry that opens the
@@ -22,8 +22,8 @@ class MenuPanelWorkModeRow final : public QWidget {
 public:
     // `openWorkModes` opens the main window at its work modes; `requestRender` asks the panel to
     // draw again on its next turn.
-    MenuPanelWorkModeRow(QuillaneViewContext& context, std::function<void()> openWorkModes,
-                         std::function<void()> requestRender, QWidget* parent = nullptr);
+    MenuPanelWorkModeRow(ViewContext& context, std::function<void()> openWorkModes, std::function<void()> requestRender,
+                         QWidget* parent = nullptr);
 
     void render();
 
@@ -35,7 +35,7 @@ public:
     QToolButton& menuButton() const { return *button_; }
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::function<void()> openWorkModes_;
     std::function<void()> requestRender_;
     std::optional<std::string> lastRequestedWorkModeID_;

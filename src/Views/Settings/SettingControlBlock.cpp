@@ -7,9 +7,8 @@
 
 namespace ulvo {
 
-SettingControlBlock::SettingControlBlock(const QuillaneViewContext& context, std::string titleKorean,
-                                         std::string detailKorean, QWidget* control, int maximumControlWidth,
-                                         QWidget* parent)
+SettingControlBlock::SettingControlBlock(const ViewContext& context, std::string titleKorean, std::string detailKorean,
+                                         QWidget* control, int maximumControlWidth, QWidget* parent)
     : QWidget(parent), titleKorean_(std::move(titleKorean)), control_(control) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

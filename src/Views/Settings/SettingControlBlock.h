@@ -5,7 +5,7 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class SettingCopy;
 
 // One choice of a card: its title and explanation over its control, 8 points apart, each as wide as
@@ -13,8 +13,8 @@ class SettingCopy;
 // texts. Main thread only; `context` outlives it.
 class SettingControlBlock final : public QWidget {
 public:
-    SettingControlBlock(const QuillaneViewContext& context, std::string titleKorean, std::string detailKorean,
-                        QWidget* control, int maximumControlWidth = 0, QWidget* parent = nullptr);
+    SettingControlBlock(const ViewContext& context, std::string titleKorean, std::string detailKorean, QWidget* control,
+                        int maximumControlWidth = 0, QWidget* parent = nullptr);
 
     void setDetail(std::string detailKorean);
     SettingCopy& copy() const { return *copy_; }

@@ -4,23 +4,22 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 
 namespace ulvo {
 
-SettingCopy::SettingCopy(const QuillaneViewContext& context, std::string titleKorean, std::string detailKorean,
-                         QWidget* parent)
+SettingCopy::SettingCopy(const ViewContext& context, std::string titleKorean, std::string detailKorean, QWidget* parent)
     : QWidget(parent), context_(context), titleKorean_(std::move(titleKorean)), detailKorean_(std::move(detailKorean)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    title_ = new QuillaneWrappingLabel(this);
-    detail_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*title_, Qt::AlignLeft);
-    applyQuillaneMultilineText(*detail_, Qt::AlignLeft);
+    title_ = new WrappingLabel(this);
+    detail_ = new WrappingLabel(this);
+    applyMultilineText(*title_, Qt::AlignLeft);
+    applyMultilineText(*detail_, Qt::AlignLeft);
     column->addWidget(title_);
     column->addWidget(detail_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -39,11 +38,10 @@ void SettingCopy::setTexts(std::string titleKorean, std::string detailKorean) {
 
 void SettingCopy::render() {
     title_->setText(context_.text(titleKorean_));
-    styleSettingsLabel(*title_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
-                       context_.primaryLabelColor());
+    styleSettingsLabel(*title_, context_.font(FontStyle::caption, FontWeight::semibold), context_.primaryLabelColor());
     detail_->setText(context_.text(detailKorean_));
     detail_->setVisible(!detailKorean_.empty());
-    styleSettingsLabel(*detail_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
+    styleSettingsLabel(*detail_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
 }
 
 } // namespace ulvo

@@ -6,8 +6,8 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 class StoreBinding;
 
 // The text block of one setting: a title (caption, semibold) over its explanation (caption,
@@ -15,22 +15,22 @@ class StoreBinding;
 // drawn in the interface language. Main thread only; `context` outlives it.
 class SettingCopy final : public QWidget {
 public:
-    SettingCopy(const QuillaneViewContext& context, std::string titleKorean, std::string detailKorean,
+    SettingCopy(const ViewContext& context, std::string titleKorean, std::string detailKorean,
                 QWidget* parent = nullptr);
     ~SettingCopy() override;
 
     void setTexts(std::string titleKorean, std::string detailKorean);
-    QuillaneWrappingLabel& titleLabel() const { return *title_; }
-    QuillaneWrappingLabel& detailLabel() const { return *detail_; }
+    WrappingLabel& titleLabel() const { return *title_; }
+    WrappingLabel& detailLabel() const { return *detail_; }
 
 private:
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string titleKorean_;
     std::string detailKorean_;
-    QuillaneWrappingLabel* title_;
-    QuillaneWrappingLabel* detail_;
+    WrappingLabel* title_;
+    WrappingLabel* detail_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

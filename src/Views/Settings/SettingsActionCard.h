@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "Models/Components/QuillaneChromeStyle.h"
+#include "Models/Components/ChromeStyle.h"
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ChipButton;
+class ViewContext;
+class WrappingLabel;
 class StoreBinding;
 
 // One action with its explanation: a chip button of the given prominence over the explanation
@@ -21,22 +21,22 @@ class StoreBinding;
 // `context` outlives it.
 class SettingsActionCard final : public QWidget {
 public:
-    SettingsActionCard(const QuillaneViewContext& context, std::string titleKorean, std::string detailKorean,
-                       QuillaneChipProminence prominence, std::function<void()> action, QWidget* parent = nullptr);
+    SettingsActionCard(const ViewContext& context, std::string titleKorean, std::string detailKorean,
+                       ChipProminence prominence, std::function<void()> action, QWidget* parent = nullptr);
     ~SettingsActionCard() override;
 
-    QuillaneChipButton& button() const { return *button_; }
-    QuillaneWrappingLabel& detailLabel() const { return *detail_; }
+    ChipButton& button() const { return *button_; }
+    WrappingLabel& detailLabel() const { return *detail_; }
 
 private:
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string titleKorean_;
     std::string detailKorean_;
     std::function<void()> action_;
-    QuillaneChipButton* button_;
-    QuillaneWrappingLabel* detail_;
+    ChipButton* button_;
+    WrappingLabel* detail_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -6,17 +6,17 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "Models/Preferences/QuillaneAppearance.h"
-#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/Preferences/Appearance.h"
+#include "Models/Preferences/TextSize.h"
 #include "Models/Settings/SettingsAppearanceOptions.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneAppearanceSwitcher.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/AppearanceSwitcher.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingControlBlock.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 #include "Views/Settings/SettingsSectionCard.h"
@@ -25,8 +25,8 @@ namespace ulvo {
 
 namespace {
 
-constexpr QuillaneLanguage appearanceCardLanguages[] = {QuillaneLanguage::korean, QuillaneLanguage::english};
-constexpr QuillaneThemeVariant appearanceCardThemes[] = {QuillaneThemeVariant::warm, QuillaneThemeVariant::precision};
+constexpr Language appearanceCardLanguages[] = {Language::korean, Language::english};
+constexpr ThemeVariant appearanceCardThemes[] = {ThemeVariant::warm, ThemeVariant::precision};
 
 QString appearanceCardText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -34,35 +34,35 @@ QString appearanceCardText(std::string_view text) {
 
 } // namespace
 
-SettingsAppearanceCard::SettingsAppearanceCard(QuillaneViewContext& context, QWidget* parent)
+SettingsAppearanceCard::SettingsAppearanceCard(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new SettingsSectionCard(context_, "보기", QuillaneGlyph::appearance, SettingsInk::accent, this);
+    card_ = new SettingsSectionCard(context_, "보기", Glyph::appearance, SettingsInk::accent, this);
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
 
-    languagePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
+    languagePicker_ = new SegmentedPicker(context_, QString(), {}, 0, [this](int index) {
         if (index >= 0 && index < 2) context_.facets().settings.setLanguage(appearanceCardLanguages[index]);
     });
     languageBlock_ = new SettingControlBlock(context_, "언어", "", languagePicker_, 360, card_);
     content->addWidget(languageBlock_);
     card_->addDivider();
 
-    textSizePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
+    textSizePicker_ = new SegmentedPicker(context_, QString(), {}, 0, [this](int index) {
         if (index >= 0 && index < static_cast<int>(quillaneTextSizeAllCases.size())) {
             context_.facets().settings.setTextSize(quillaneTextSizeAllCases[static_cast<std::size_t>(index)]);
         }
     });
     textSizeBlock_ = new SettingControlBlock(context_, "글자 크기", "", textSizePicker_, 360, card_);
     content->addWidget(textSizeBlock_);
-    preview_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*preview_, Qt::AlignLeft);
+    preview_ = new WrappingLabel(card_);
+    applyMultilineText(*preview_, Qt::AlignLeft);
     preview_->setContentsMargins(0, 7, 0, 7);
     content->addWidget(preview_);
     card_->addDivider();
 
-    appearanceSwitcher_ = new QuillaneAppearanceSwitcher(context_, true, false);
+    appearanceSwitcher_ = new AppearanceSwitcher(context_, true, false);
     appearanceBlock_ = new SettingControlBlock(context_, "화면 모드", "", appearanceSwitcher_, 420, card_);
     content->addWidget(appearanceBlock_);
     card_->addDivider();
@@ -103,7 +103,7 @@ void SettingsAppearanceCard::render() {
         languages << appearanceCardText(settingsLanguageOptionLabel(option, language));
     }
     languagePicker_->setOptions(languages);
-    languagePicker_->setSelectedIndex(language == QuillaneLanguage::english ? 1 : 0);
+    languagePicker_->setSelectedIndex(language == Language::english ? 1 : 0);
     languagePicker_->setAccessibleName(context_.text("언어"));
     languageBlock_->setDetail(std::string(settingsLanguageDetail(language)));
 
@@ -119,7 +119,7 @@ void SettingsAppearanceCard::render() {
     textSizeBlock_->setDetail(std::string(detailText(state.textSize.value(), language)));
 
     preview_->setText(context_.text("미리보기: 메뉴와 설명 글자가 이 크기로 표시됩니다."));
-    styleSettingsLabel(*preview_, context_.font(QuillaneFontStyle::body), context_.primaryLabelColor());
+    styleSettingsLabel(*preview_, context_.font(FontStyle::body), context_.primaryLabelColor());
 
     appearanceBlock_->setDetail(std::string(detailText(state.appearance.value(), language)));
 
@@ -129,10 +129,10 @@ void SettingsAppearanceCard::render() {
     }
     {
         const QSignalBlocker blocker(themePicker_);
-        themePicker_->setCurrentIndex(state.themeVariant.value() == QuillaneThemeVariant::precision ? 1 : 0);
+        themePicker_->setCurrentIndex(state.themeVariant.value() == ThemeVariant::precision ? 1 : 0);
     }
     themePicker_->setAccessibleName(context_.text("테마 계열"));
-    themePicker_->setFont(context_.font(QuillaneFontStyle::callout));
+    themePicker_->setFont(context_.font(FontStyle::callout));
     themePicker_->setMinimumHeight(static_cast<int>(context_.buttonMinimumHeight()));
 }
 

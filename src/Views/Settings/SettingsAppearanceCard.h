@@ -8,9 +8,9 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneAppearanceSwitcher;
-class QuillaneSegmentedPicker;
-class QuillaneViewContext;
+class AppearanceSwitcher;
+class SegmentedPicker;
+class ViewContext;
 class SettingControlBlock;
 class SettingsSectionCard;
 class StoreBinding;
@@ -20,13 +20,13 @@ class StoreBinding;
 // operation. Main thread only; `context` outlives it.
 class SettingsAppearanceCard final : public QWidget {
 public:
-    SettingsAppearanceCard(QuillaneViewContext& context, QWidget* parent = nullptr);
+    SettingsAppearanceCard(ViewContext& context, QWidget* parent = nullptr);
     ~SettingsAppearanceCard() override;
 
-    QuillaneSegmentedPicker& languagePicker() const { return *languagePicker_; }
-    QuillaneSegmentedPicker& textSizePicker() const { return *textSizePicker_; }
+    SegmentedPicker& languagePicker() const { return *languagePicker_; }
+    SegmentedPicker& textSizePicker() const { return *textSizePicker_; }
     QComboBox& themePicker() const { return *themePicker_; }
-    QuillaneAppearanceSwitcher& appearanceSwitcher() const { return *appearanceSwitcher_; }
+    AppearanceSwitcher& appearanceSwitcher() const { return *appearanceSwitcher_; }
     SettingControlBlock& languageBlock() const { return *languageBlock_; }
     SettingControlBlock& textSizeBlock() const { return *textSizeBlock_; }
     SettingControlBlock& appearanceBlock() const { return *appearanceBlock_; }
@@ -35,11 +35,11 @@ public:
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     SettingsSectionCard* card_;
-    QuillaneSegmentedPicker* languagePicker_;
-    QuillaneSegmentedPicker* textSizePicker_;
-    QuillaneAppearanceSwitcher* appearanceSwitcher_;
+    SegmentedPicker* languagePicker_;
+    SegmentedPicker* textSizePicker_;
+    AppearanceSwitcher* appearanceSwitcher_;
     QComboBox* themePicker_;
     SettingControlBlock* languageBlock_;
     SettingControlBlock* textSizeBlock_;

@@ -8,9 +8,9 @@
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneStatusPill.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/StatusPill.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Settings/SettingsAutomationRecipePanel.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 #include "Views/Settings/SettingsProfileScheduleEditor.h"
@@ -19,13 +19,12 @@
 
 namespace ulvo {
 
-SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
-                                               QuillaneDestructiveConfirmationCoordinator& confirmation,
+SettingsAutomationCard::SettingsAutomationCard(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
                                                QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new SettingsSectionCard(context_, "자동화", QuillaneGlyph::automation, SettingsInk::accent, this);
+    card_ = new SettingsSectionCard(context_, "자동화", Glyph::automation, SettingsInk::accent, this);
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     content->setSpacing(8);
@@ -37,7 +36,7 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
         "저장된 색감 프리셋·작업 모드만 적용합니다. 밝기·입력·해상도는 바꾸지 않습니다. 끄면 외부 링크의 적용 요청을 "
         "차단합니다.",
         [&state] { return state.urlPresetAutomationEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&Preferences::urlPresetAutomationEnabled>(on); }, card_);
     content->addWidget(automation_);
 
     recipePanel_ = new SettingsAutomationRecipePanel(context_);
@@ -45,8 +44,8 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
     auto* recipeColumn = new QVBoxLayout(recipeHolder);
     recipeColumn->setContentsMargins(0, 6, 0, 0);
     recipeColumn->addWidget(recipePanel_);
-    recipes_ = new QuillaneDisclosureGroup(context_, QString(), recipeHolder, false, card_);
-    recipes_->setTitleStyle(QuillaneFontStyle::caption);
+    recipes_ = new DisclosureGroup(context_, QString(), recipeHolder, false, card_);
+    recipes_->setTitleStyle(FontStyle::caption);
     content->addWidget(recipes_);
 
     editor_ = new SettingsProfileScheduleEditor(context_, confirmation);
@@ -54,9 +53,9 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
     auto* scheduleArea = new QWidget(card_);
     auto* overlay = new QGridLayout(scheduleArea);
     overlay->setContentsMargins(0, 0, 0, 0);
-    schedules_ = new QuillaneDisclosureGroup(context_, QString(), editor_, false, scheduleArea);
-    schedules_->setTitleStyle(QuillaneFontStyle::caption);
-    problemPill_ = new QuillaneStatusPill(QString(), QColor(), scheduleArea);
+    schedules_ = new DisclosureGroup(context_, QString(), editor_, false, scheduleArea);
+    schedules_->setTitleStyle(FontStyle::caption);
+    problemPill_ = new StatusPill(QString(), QColor(), scheduleArea);
     overlay->addWidget(schedules_, 0, 0);
     overlay->addWidget(problemPill_, 0, 0, Qt::AlignTop | Qt::AlignRight);
     content->addWidget(scheduleArea);
@@ -79,12 +78,11 @@ void SettingsAutomationCard::render() {
     const auto counts = ProfileScheduleEditor::counts(state.profileSchedules.value(), state.customScenes.value());
     schedules_->setTitle(QString::fromStdString(ProfileScheduleEditor::disclosureTitle(counts.active, language)));
     problemPill_->setVisible(counts.problems > 0);
-    const QColor warning = context_.color(QuillaneThemeToken::warning);
+    const QColor warning = context_.color(ThemeToken::warning);
     problemPill_->setText(QString::fromStdString(ProfileScheduleProblemFormatter::label(counts.problems, language)));
     problemPill_->setTint(warning);
-    styleSettingsLabel(*problemPill_, context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold),
-                       warning);
-    const QFont groupFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    styleSettingsLabel(*problemPill_, context_.font(FontStyle::caption2, FontWeight::semibold), warning);
+    const QFont groupFont = context_.font(FontStyle::caption, FontWeight::semibold);
     recipes_->setFont(groupFont);
     schedules_->setFont(groupFont);
 }

@@ -5,10 +5,10 @@
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneDisclosureGroup;
-class QuillaneStatusPill;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class DisclosureGroup;
+class StatusPill;
+class ViewContext;
 class SettingsAutomationRecipePanel;
 class SettingsProfileScheduleEditor;
 class SettingsSectionCard;
@@ -21,27 +21,27 @@ class StoreBinding;
 // counts those that cannot. Main thread only; `context` and `confirmation` outlive it.
 class SettingsAutomationCard final : public QWidget {
 public:
-    SettingsAutomationCard(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmation,
+    SettingsAutomationCard(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
                            QWidget* parent = nullptr);
     ~SettingsAutomationCard() override;
 
     SettingsToggleRow& automationRow() const { return *automation_; }
-    QuillaneDisclosureGroup& recipeGroup() const { return *recipes_; }
-    QuillaneDisclosureGroup& scheduleGroup() const { return *schedules_; }
-    QuillaneStatusPill& problemPill() const { return *problemPill_; }
+    DisclosureGroup& recipeGroup() const { return *recipes_; }
+    DisclosureGroup& scheduleGroup() const { return *schedules_; }
+    StatusPill& problemPill() const { return *problemPill_; }
     SettingsProfileScheduleEditor& scheduleEditor() const { return *editor_; }
 
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     SettingsSectionCard* card_;
     SettingsToggleRow* automation_;
     SettingsAutomationRecipePanel* recipePanel_;
-    QuillaneDisclosureGroup* recipes_;
+    DisclosureGroup* recipes_;
     SettingsProfileScheduleEditor* editor_;
-    QuillaneDisclosureGroup* schedules_;
-    QuillaneStatusPill* problemPill_;
+    DisclosureGroup* schedules_;
+    StatusPill* problemPill_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -8,8 +8,8 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneStatusPill;
-class QuillaneViewContext;
+class StatusPill;
+class ViewContext;
 class StoreBinding;
 
 // The ready-made automation examples: a header ("예약 자동화" with a "색감만" pill), what they are
@@ -18,7 +18,7 @@ class StoreBinding;
 // thread only; `context` outlives it.
 class SettingsAutomationRecipePanel final : public QWidget {
 public:
-    explicit SettingsAutomationRecipePanel(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit SettingsAutomationRecipePanel(const ViewContext& context, QWidget* parent = nullptr);
     ~SettingsAutomationRecipePanel() override;
 
     // The example texts shown, in catalogue order (recipes without one are skipped).
@@ -31,9 +31,9 @@ private:
     struct RecipeRow;
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     QLabel* title_;
-    QuillaneStatusPill* pill_;
+    StatusPill* pill_;
     QLabel* explanation_;
     std::vector<std::unique_ptr<RecipeRow>> rows_;
     std::vector<QLabel*> examples_;

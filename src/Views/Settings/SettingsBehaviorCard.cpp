@@ -8,19 +8,19 @@
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsSectionCard.h"
 #include "Views/Settings/SettingsToggleRow.h"
 
 namespace ulvo {
 
-SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::function<std::string()> resetOnboarding,
+SettingsBehaviorCard::SettingsBehaviorCard(ViewContext& context, std::function<std::string()> resetOnboarding,
                                            QWidget* parent)
     : QWidget(parent), context_(context), resetOnboarding_(std::move(resetOnboarding)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new SettingsSectionCard(context_, "기본 동작", QuillaneGlyph::behavior, SettingsInk::accent, this);
+    card_ = new SettingsSectionCard(context_, "기본 동작", Glyph::behavior, SettingsInk::accent, this);
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
@@ -29,7 +29,7 @@ SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::fu
     autoApply_ = new SettingsToggleRow(
         context_, "저장 색상값 자동 적용", "앱을 시작할 때 저장된 화면 색감만 다시 적용합니다.",
         [&state] { return state.autoApplyEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&Preferences::autoApplyEnabled>(on); }, card_);
     content->addWidget(autoApply_);
     launchAtLogin_ = new SettingsToggleRow(
         context_, "로그인 시 자동 실행", "로그인하면 Ulvo가 트레이에 자동으로 나타납니다.",
@@ -44,8 +44,7 @@ SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::fu
     content->addWidget(colorCorrection_);
     onboarding_ = new SettingsActionCard(
         context_, "시작 안내 다시 보기",
-        "다음에 Ulvo 메인 창을 열 때 시작 안내를 표시합니다. 다른 설정은 바꾸지 않습니다.",
-        QuillaneChipProminence::neutral,
+        "다음에 Ulvo 메인 창을 열 때 시작 안내를 표시합니다. 다른 설정은 바꾸지 않습니다.", ChipProminence::neutral,
         [this] {
             if (resetOnboarding_) context_.facets().displays.assignStatusMessage(resetOnboarding_());
         },

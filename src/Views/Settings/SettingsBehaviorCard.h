@@ -7,7 +7,7 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class SettingsActionCard;
 class SettingsSectionCard;
 class SettingsToggleRow;
@@ -20,8 +20,7 @@ class StoreBinding;
 class SettingsBehaviorCard final : public QWidget {
 public:
     // `resetOnboarding` brings the guide back and returns the Korean status text to show.
-    SettingsBehaviorCard(QuillaneViewContext& context, std::function<std::string()> resetOnboarding,
-                         QWidget* parent = nullptr);
+    SettingsBehaviorCard(ViewContext& context, std::function<std::string()> resetOnboarding, QWidget* parent = nullptr);
     ~SettingsBehaviorCard() override;
 
     SettingsToggleRow& autoApplyRow() const { return *autoApply_; }
@@ -32,7 +31,7 @@ public:
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::function<std::string()> resetOnboarding_;
     SettingsSectionCard* card_;
     SettingsToggleRow* autoApply_;

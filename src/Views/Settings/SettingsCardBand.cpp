@@ -4,20 +4,20 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 
 namespace ulvo {
 
-SettingsCardBand::SettingsCardBand(const QuillaneViewContext& context, std::string titleKorean, QWidget* parent)
+SettingsCardBand::SettingsCardBand(const ViewContext& context, std::string titleKorean, QWidget* parent)
     : QWidget(parent), context_(context), titleKorean_(std::move(titleKorean)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    title_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*title_, Qt::AlignLeft);
+    title_ = new WrappingLabel(this);
+    applyMultilineText(*title_, Qt::AlignLeft);
     title_->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(title_);
     content_ = new QVBoxLayout();
@@ -33,9 +33,9 @@ SettingsCardBand::~SettingsCardBand() = default;
 
 void SettingsCardBand::render() {
     title_->setText(context_.text(titleKorean_));
-    QFont font = context_.font(QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold);
+    QFont font = context_.font(FontStyle::subheadline, FontWeight::semibold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    styleSettingsLabel(*title_, font, context_.color(QuillaneThemeToken::textPrimary));
+    styleSettingsLabel(*title_, font, context_.color(ThemeToken::textPrimary));
 }
 
 } // namespace ulvo

@@ -8,8 +8,8 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 class StoreBinding;
 
 // A titled band of the settings window: the band's title (subheadline, semibold, slightly tracked,
@@ -17,18 +17,18 @@ class StoreBinding;
 // `contentLayout()`. The title is a Korean source text. Main thread only; `context` outlives it.
 class SettingsCardBand final : public QWidget {
 public:
-    SettingsCardBand(const QuillaneViewContext& context, std::string titleKorean, QWidget* parent = nullptr);
+    SettingsCardBand(const ViewContext& context, std::string titleKorean, QWidget* parent = nullptr);
     ~SettingsCardBand() override;
 
     QVBoxLayout* contentLayout() const { return content_; }
-    QuillaneWrappingLabel& titleLabel() const { return *title_; }
+    WrappingLabel& titleLabel() const { return *title_; }
 
 private:
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string titleKorean_;
-    QuillaneWrappingLabel* title_;
+    WrappingLabel* title_;
     QVBoxLayout* content_;
     std::unique_ptr<StoreBinding> binding_;
 };

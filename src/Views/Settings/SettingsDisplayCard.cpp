@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
-#include "Models/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/DestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingCopy.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 #include "Views/Settings/SettingsSectionCard.h"
@@ -30,12 +30,12 @@ namespace {
 constexpr double settingsLayoutButtonLabelInset = 12;
 } // namespace
 
-SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
-                                         QuillaneDestructiveConfirmationCoordinator& confirmation, QWidget* parent)
+SettingsDisplayCard::SettingsDisplayCard(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
+                                         QWidget* parent)
     : QWidget(parent), context_(context), confirmation_(confirmation) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new SettingsSectionCard(context_, "모니터 동작", QuillaneGlyph::hardwareDirect, SettingsInk::accent, this);
+    card_ = new SettingsSectionCard(context_, "모니터 동작", Glyph::hardwareDirect, SettingsInk::accent, this);
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
@@ -45,26 +45,25 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
         context_, "모니터 밝기 동기화",
         "Ulvo에서 밝기를 조절할 때 확인된 다른 화면도 맞춥니다. 앱 시작·가져오기 때는 실행하지 않습니다.",
         [&state] { return state.brightnessSyncEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&Preferences::brightnessSyncEnabled>(on); }, card_);
     content->addWidget(sync_);
     adaptive_ = new SettingsToggleRow(
         context_, "내장 화면 기준 자동 밝기",
         "내장 화면 밝기가 바뀌면 확인된 외장 화면을 맞춥니다. 작은 변화와 빠른 반복은 건너뜁니다.",
         [&state] { return state.adaptiveBrightnessEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&Preferences::adaptiveBrightnessEnabled>(on); }, card_);
     content->addWidget(adaptive_);
     fallback_ = new SettingsToggleRow(
         context_, "DDC 실패 시 소프트웨어 디밍", "", [&state] { return state.softwareDimmingFallbackEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(on); },
-        card_);
+        [&store](bool on) { store.setPreferenceSwitch<&Preferences::softwareDimmingFallbackEnabled>(on); }, card_);
     content->addWidget(fallback_);
 
     auto* block = new QVBoxLayout();
     block->setSpacing(8);
-    heading_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*heading_, Qt::AlignLeft);
-    description_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*description_, Qt::AlignLeft);
+    heading_ = new WrappingLabel(card_);
+    applyMultilineText(*heading_, Qt::AlignLeft);
+    description_ = new WrappingLabel(card_);
+    applyMultilineText(*description_, Qt::AlignLeft);
     block->addWidget(heading_);
     block->addWidget(description_);
     // One under the other, each at its own width: side by side, the three longer titles a
@@ -76,22 +75,22 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
     delete_ = new QPushButton(card_);
     for (QPushButton* button : {save_, restore_, delete_}) buttons->addWidget(button, 0, Qt::AlignLeft);
     block->addLayout(buttons);
-    drift_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*drift_, Qt::AlignLeft);
+    drift_ = new WrappingLabel(card_);
+    applyMultilineText(*drift_, Qt::AlignLeft);
     block->addWidget(drift_);
     content->addLayout(block);
 
     connect(save_, &QPushButton::clicked, this, [this] { saveLayout(); });
     connect(restore_, &QPushButton::clicked, this, [this] {
         DisplayStoreDeskOperations& target = context_.facets().desk;
-        confirmation_.request(QuillaneDestructiveActionKind::restoreProtectedLayout, std::nullopt,
-                              QuillaneDestructiveConfirmationStyle::standard,
+        confirmation_.request(DestructiveActionKind::restoreProtectedLayout, std::nullopt,
+                              DestructiveConfirmationStyle::standard,
                               [&target] { (void)target.restoreProtectedDisplayLayout(); });
     });
     connect(delete_, &QPushButton::clicked, this, [this] {
         DisplayStoreDeskOperations& target = context_.facets().desk;
-        confirmation_.request(QuillaneDestructiveActionKind::deleteProtectedLayout, std::nullopt,
-                              QuillaneDestructiveConfirmationStyle::destructive,
+        confirmation_.request(DestructiveActionKind::deleteProtectedLayout, std::nullopt,
+                              DestructiveConfirmationStyle::destructive,
                               [&target] { target.clearProtectedDisplayLayout(); });
     });
 
@@ -114,9 +113,8 @@ void SettingsDisplayCard::saveLayout() {
         store.saveProtectedDisplayLayout();
         return;
     }
-    confirmation_.request(QuillaneDestructiveActionKind::replaceProtectedLayout, std::nullopt,
-                          QuillaneDestructiveConfirmationStyle::standard,
-                          [&store] { store.saveProtectedDisplayLayout(); });
+    confirmation_.request(DestructiveActionKind::replaceProtectedLayout, std::nullopt,
+                          DestructiveConfirmationStyle::standard, [&store] { store.saveProtectedDisplayLayout(); });
 }
 
 void SettingsDisplayCard::render() {
@@ -134,10 +132,10 @@ void SettingsDisplayCard::render() {
     const auto layout =
         SettingsProtectedLayoutBlock::make(saved, static_cast<std::int64_t>(drift), context_.language());
     heading_->setText(context_.text("디스플레이 배치 보호"));
-    styleSettingsLabel(*heading_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+    styleSettingsLabel(*heading_, context_.font(FontStyle::caption, FontWeight::semibold),
                        context_.primaryLabelColor());
     description_->setText(context_.text(layout.descriptionKorean));
-    styleSettingsLabel(*description_, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+    styleSettingsLabel(*description_, context_.font(FontStyle::caption2), context_.secondaryLabelColor());
     save_->setText(context_.text(layout.saveLabelKorean));
     save_->setToolTip(context_.text(layout.saveHelpKorean));
     restore_->setText(context_.text("배치 복원"));
@@ -147,9 +145,9 @@ void SettingsDisplayCard::render() {
     delete_->setText(context_.text("보호 기준 삭제"));
     delete_->setVisible(layout.showsBaselineActions);
     QPalette deletePalette = delete_->palette();
-    deletePalette.setColor(QPalette::ButtonText, context_.color(QuillaneThemeToken::destructive));
+    deletePalette.setColor(QPalette::ButtonText, context_.color(ThemeToken::destructive));
     delete_->setPalette(deletePalette);
-    const QFont buttonFont = context_.font(QuillaneFontStyle::caption);
+    const QFont buttonFont = context_.font(FontStyle::caption);
     for (QPushButton* button : {save_, restore_, delete_}) {
         button->setFont(buttonFont);
         button->setMinimumHeight(static_cast<int>(context_.buttonMinimumHeight()));
@@ -160,7 +158,7 @@ void SettingsDisplayCard::render() {
     }
     drift_->setVisible(layout.showsBaselineActions);
     drift_->setText(QString::fromStdString(layout.driftSummary));
-    styleSettingsLabel(*drift_, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+    styleSettingsLabel(*drift_, context_.font(FontStyle::caption2), context_.secondaryLabelColor());
 }
 
 } // namespace ulvo

@@ -8,8 +8,8 @@ class QPushButton;
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class ViewContext;
 class SettingsSectionCard;
 class SettingsToggleRow;
 class StoreBinding;
@@ -22,7 +22,7 @@ class StoreBinding;
 // `confirmation` outlive it.
 class SettingsDisplayCard final : public QWidget {
 public:
-    SettingsDisplayCard(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmation,
+    SettingsDisplayCard(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
                         QWidget* parent = nullptr);
     ~SettingsDisplayCard() override;
 
@@ -39,8 +39,8 @@ private:
     void render();
     void saveLayout();
 
-    QuillaneViewContext& context_;
-    QuillaneDestructiveConfirmationCoordinator& confirmation_;
+    ViewContext& context_;
+    DestructiveConfirmationCoordinator& confirmation_;
     SettingsSectionCard* card_;
     SettingsToggleRow* sync_;
     SettingsToggleRow* adaptive_;

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "Views/Components/QuillaneFileDialogFolder.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Components/FileDialogFolder.h"
+#include "Views/Components/WindowEnvironment.h"
 
 namespace ulvo {
 namespace {
@@ -45,8 +45,8 @@ private:
     }
 
     std::optional<std::filesystem::path> chosenPath(QFileDialog& dialog) const {
-        if (parent_) applyQuillaneOwnerLook(dialog, *parent_);
-        startQuillaneFileDialogInUsersFolder(dialog);
+        if (parent_) applyOwnerLook(dialog, *parent_);
+        startFileDialogInUsersFolder(dialog);
         // The control that opened the dialog has the focus again when it closes, in its own window.
         const QPointer<QWidget> focused = QApplication::focusWidget();
         const int result = dialog.exec();
@@ -55,7 +55,7 @@ private:
             focused->setFocus(Qt::OtherFocusReason);
         }
         if (result != QDialog::Accepted) return std::nullopt;
-        rememberQuillaneFileDialogFolder(dialog);
+        rememberFileDialogFolder(dialog);
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
         return std::filesystem::path(files.first().toStdString());

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
 
 namespace ulvo {
 
@@ -36,14 +36,14 @@ public:
     // The preview's confirmation: asks the store to import `draft` with the chosen arguments and
     // closes the preview when it did; a refusal leaves the draft and the preview in place and
     // shows the store's reason there.
-    void confirmImport(SettingsImportPreviewSheet* preview, const QuillaneSettingsImportDraft& draft,
+    void confirmImport(SettingsImportPreviewSheet* preview, const SettingsImportDraft& draft,
                        const SettingsImportConfirmArguments& arguments);
 
     SettingsActionCard& exportAction() const { return *exportAction_; }
     SettingsActionCard& importAction() const { return *importAction_; }
 
 private:
-    QWidget* makeImportPreview(const QuillaneSettingsImportDraft& draft);
+    QWidget* makeImportPreview(const SettingsImportDraft& draft);
     void cancelImport();
 
     SettingsView& view_;

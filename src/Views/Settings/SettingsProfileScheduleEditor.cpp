@@ -13,20 +13,20 @@
 #include <QVBoxLayout>
 #include <chrono>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Schedules/ProfileScheduleSummaryFormatter.h"
 #include "Models/UnicodeText.h"
-#include "Models/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/DestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/SoftwareColorCorrectionToggle.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 
 namespace ulvo {
@@ -79,8 +79,8 @@ QString scheduleEditorTimeFormat(const std::string& pattern) {
 
 } // namespace
 
-SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(QuillaneViewContext& context,
-                                                             QuillaneDestructiveConfirmationCoordinator& confirmation,
+SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(ViewContext& context,
+                                                             DestructiveConfirmationCoordinator& confirmation,
                                                              QWidget* parent)
     : QWidget(parent), context_(context), confirmation_(confirmation) {
     proposeDailyTime();
@@ -88,8 +88,8 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(QuillaneViewContext
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(10);
-    note_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*note_, Qt::AlignLeft);
+    note_ = new WrappingLabel(this);
+    applyMultilineText(*note_, Qt::AlignLeft);
     column->addWidget(note_);
     rowsLayout_ = new QVBoxLayout();
     rowsLayout_->setSpacing(8);
@@ -141,11 +141,11 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(QuillaneViewContext
     form->addRow(timeLabel_, timePicker_);
     form->addRow(displayLabel_, displayPicker_);
     column->addLayout(form);
-    addButton_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::accent, this);
+    addButton_ = new ChipButton(context_, QString(), ChipProminence::accent, this);
     connect(addButton_, &QAbstractButton::clicked, this, [this] { addProfileSchedule(); });
     column->addWidget(addButton_, 0, Qt::AlignLeft);
-    validation_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*validation_, Qt::AlignLeft);
+    validation_ = new WrappingLabel(this);
+    applyMultilineText(*validation_, Qt::AlignLeft);
     column->addWidget(validation_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
@@ -219,7 +219,7 @@ void SettingsProfileScheduleEditor::render() {
     repairDraftIfListsChanged();
     note_->setText(
         context_.text("시간·잠자기 복귀·화면 연결 조건에서 저장된 작업 모드의 소프트웨어 색감만 적용합니다."));
-    styleSettingsLabel(*note_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
+    styleSettingsLabel(*note_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
     renderRows();
     renderForm();
 }
@@ -233,7 +233,7 @@ void SettingsProfileScheduleEditor::renderRows() {
     const auto language = context_.language();
     const auto& state = context_.state();
     const auto& scenes = state.customScenes.value();
-    const QColor warning = context_.color(QuillaneThemeToken::warning);
+    const QColor warning = context_.color(ThemeToken::warning);
     for (const auto& schedule : state.profileSchedules.value()) {
         const auto sceneState = ProfileScheduleEditor::sceneState(schedule, scenes);
         std::optional<std::string> displayName;
@@ -253,7 +253,7 @@ void SettingsProfileScheduleEditor::renderRows() {
         auto* line = new QHBoxLayout(row.widget);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        auto* toggle = new QuillaneSwitchButton(context_, row.widget);
+        auto* toggle = new SwitchButton(context_, row.widget);
         toggle->setChecked(schedule.isEnabled);
         toggle->setEnabled(ProfileScheduleEditor::switchEnabled(sceneState.kind, schedule.isEnabled));
         toggle->setAccessibleName(
@@ -268,32 +268,31 @@ void SettingsProfileScheduleEditor::renderRows() {
         line->addWidget(toggle, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto* name = new QuillaneWrappingLabel(row.widget);
-        applyQuillaneMultilineText(*name, Qt::AlignLeft);
+        auto* name = new WrappingLabel(row.widget);
+        applyMultilineText(*name, Qt::AlignLeft);
         name->setText(scheduleEditorText(schedule.name));
-        styleSettingsLabel(*name, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+        styleSettingsLabel(*name, context_.font(FontStyle::caption, FontWeight::semibold),
                            context_.primaryLabelColor());
         texts->addWidget(name);
-        row.summary = new QuillaneWrappingLabel(row.widget);
-        applyQuillaneMultilineText(*row.summary, Qt::AlignLeft);
+        row.summary = new WrappingLabel(row.widget);
+        applyMultilineText(*row.summary, Qt::AlignLeft);
         row.summary->setText(scheduleEditorText(summary));
-        styleSettingsLabel(*row.summary, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+        styleSettingsLabel(*row.summary, context_.font(FontStyle::caption2), context_.secondaryLabelColor());
         texts->addWidget(row.summary);
         if (const auto problem = ProfileScheduleEditor::problemText(sceneState.kind)) {
-            row.problem = new QuillaneWrappingLabel(row.widget);
-            applyQuillaneMultilineText(*row.problem, Qt::AlignLeft);
+            row.problem = new WrappingLabel(row.widget);
+            applyMultilineText(*row.problem, Qt::AlignLeft);
             row.problem->setText(QStringLiteral("⚠ ") + context_.text(*problem));
-            styleSettingsLabel(*row.problem, context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold),
-                               warning);
+            styleSettingsLabel(*row.problem, context_.font(FontStyle::caption2, FontWeight::semibold), warning);
             texts->addWidget(row.problem);
         }
         line->addLayout(texts, 1);
         auto* remove = new QToolButton(row.widget);
         remove->setAutoRaise(true);
         remove->setText(context_.text("삭제"));
-        remove->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+        remove->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
         QPalette removePalette = remove->palette();
-        removePalette.setColor(QPalette::ButtonText, context_.color(QuillaneThemeToken::destructive));
+        removePalette.setColor(QPalette::ButtonText, context_.color(ThemeToken::destructive));
         remove->setPalette(removePalette);
         remove->setAccessibleName(
             scheduleEditorText(ProfileScheduleEditor::deleteAccessibilityLabel(schedule.name, summary, language)));
@@ -302,8 +301,8 @@ void SettingsProfileScheduleEditor::renderRows() {
         connect(remove, &QAbstractButton::clicked, this, [this, pressed, targetName] {
             // A confirmation already asked in this window keeps its place; this press is dropped.
             DisplayStoreScheduleOperations& store = context_.facets().schedules;
-            confirmation_.request(QuillaneDestructiveActionKind::deleteProfileSchedule, targetName,
-                                  QuillaneDestructiveConfirmationStyle::destructive,
+            confirmation_.request(DestructiveActionKind::deleteProfileSchedule, targetName,
+                                  DestructiveConfirmationStyle::destructive,
                                   [&store, pressed] { store.deleteProfileSchedule(pressed); });
         });
         row.deleteButton = remove;
@@ -377,9 +376,8 @@ void SettingsProfileScheduleEditor::renderForm() {
     addButton_->updateGeometry();
     validation_->setVisible(message.has_value());
     validation_->setText(message ? context_.text(*message) : QString());
-    styleSettingsLabel(*validation_, context_.font(QuillaneFontStyle::caption2),
-                       context_.color(QuillaneThemeToken::warning));
-    const QFont formFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    styleSettingsLabel(*validation_, context_.font(FontStyle::caption2), context_.color(ThemeToken::warning));
+    const QFont formFont = context_.font(FontStyle::caption, FontWeight::semibold);
     for (QWidget* field : std::initializer_list<QWidget*>{name_, scenePicker_, triggerPicker_, timePicker_,
                                                           displayPicker_, timeLabel_, displayLabel_}) {
         field->setFont(formFont);

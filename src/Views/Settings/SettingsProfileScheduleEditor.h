@@ -16,9 +16,9 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneViewContext;
+class ChipButton;
+class DestructiveConfirmationCoordinator;
+class ViewContext;
 class StoreBinding;
 
 // The profile schedules: one row per saved schedule (its switch, name, summary and, when its work
@@ -30,8 +30,8 @@ class StoreBinding;
 // outlive it.
 class SettingsProfileScheduleEditor final : public QWidget {
 public:
-    SettingsProfileScheduleEditor(QuillaneViewContext& context,
-                                  QuillaneDestructiveConfirmationCoordinator& confirmation, QWidget* parent = nullptr);
+    SettingsProfileScheduleEditor(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
+                                  QWidget* parent = nullptr);
     ~SettingsProfileScheduleEditor() override;
 
     const ProfileScheduleDraft& draft() const { return draft_; }
@@ -43,7 +43,7 @@ public:
     QComboBox& triggerPicker() const { return *triggerPicker_; }
     QTimeEdit& timePicker() const { return *timePicker_; }
     QComboBox& displayPicker() const { return *displayPicker_; }
-    QuillaneChipButton& addButton() const { return *addButton_; }
+    ChipButton& addButton() const { return *addButton_; }
     QLabel& validationLabel() const { return *validation_; }
     // The row widgets of the saved schedules, in stored order.
     struct Row {
@@ -70,8 +70,8 @@ private:
     std::vector<std::string> connectedIdentities() const;
     void repairDraftIfListsChanged();
 
-    QuillaneViewContext& context_;
-    QuillaneDestructiveConfirmationCoordinator& confirmation_;
+    ViewContext& context_;
+    DestructiveConfirmationCoordinator& confirmation_;
     ProfileScheduleDraft draft_;
     bool dailyTimeChosen_ = false;
     std::vector<std::string> sceneKeys_;
@@ -86,7 +86,7 @@ private:
     QComboBox* displayPicker_;
     QLabel* timeLabel_;
     QLabel* displayLabel_;
-    QuillaneChipButton* addButton_;
+    ChipButton* addButton_;
     QLabel* validation_;
     std::unique_ptr<StoreBinding> binding_;
 };

@@ -2,39 +2,39 @@
 
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsResetOutcome.h"
-#include "Models/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/DestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 #include "Views/Settings/SettingsSectionCard.h"
 
 namespace ulvo {
 
-SettingsRecoveryCard::SettingsRecoveryCard(QuillaneViewContext& context,
-                                           QuillaneDestructiveConfirmationCoordinator& confirmation, QWidget* parent)
+SettingsRecoveryCard::SettingsRecoveryCard(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
+                                           QWidget* parent)
     : QWidget(parent), context_(context), confirmation_(confirmation) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new SettingsSectionCard(context_, "안전 복구", QuillaneGlyph::recovery, SettingsInk::danger, this);
+    card_ = new SettingsSectionCard(context_, "안전 복구", Glyph::recovery, SettingsInk::danger, this);
     outer->addWidget(card_);
-    warning_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*warning_, Qt::AlignLeft);
+    warning_ = new WrappingLabel(card_);
+    applyMultilineText(*warning_, Qt::AlignLeft);
     card_->contentLayout()->addWidget(warning_);
     reset_ = new SettingsActionCard(
-        context_, "전체 초기화", "모든 디스플레이의 저장값과 앱 설정을 지웁니다.", QuillaneChipProminence::destructive,
+        context_, "전체 초기화", "모든 디스플레이의 저장값과 앱 설정을 지웁니다.", ChipProminence::destructive,
         [this] {
             const DisplayStoreFacets& store = context_.facets();
-            confirmation_.request(QuillaneDestructiveActionKind::resetAllSettings, std::nullopt,
-                                  QuillaneDestructiveConfirmationStyle::destructive, [&store] {
+            confirmation_.request(DestructiveActionKind::resetAllSettings, std::nullopt,
+                                  DestructiveConfirmationStyle::destructive, [&store] {
                                       store.configuration.resetAllSettings();
                                       const auto& state = store.stateSource.state();
                                       if (auto replacement = SettingsResetOutcome::statusReplacement(
@@ -54,7 +54,7 @@ SettingsRecoveryCard::~SettingsRecoveryCard() = default;
 
 void SettingsRecoveryCard::render() {
     warning_->setText(context_.text("아래 작업은 저장된 색상값이나 앱 설정을 지우며 되돌릴 수 없습니다."));
-    styleSettingsLabel(*warning_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
+    styleSettingsLabel(*warning_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
 }
 
 } // namespace ulvo

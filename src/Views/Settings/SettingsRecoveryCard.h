@@ -7,8 +7,8 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class ViewContext;
 class SettingsActionCard;
 class SettingsSectionCard;
 class StoreBinding;
@@ -20,7 +20,7 @@ class StoreBinding;
 // outlive it.
 class SettingsRecoveryCard final : public QWidget {
 public:
-    SettingsRecoveryCard(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmation,
+    SettingsRecoveryCard(ViewContext& context, DestructiveConfirmationCoordinator& confirmation,
                          QWidget* parent = nullptr);
     ~SettingsRecoveryCard() override;
 
@@ -30,8 +30,8 @@ public:
 private:
     void render();
 
-    QuillaneViewContext& context_;
-    QuillaneDestructiveConfirmationCoordinator& confirmation_;
+    ViewContext& context_;
+    DestructiveConfirmationCoordinator& confirmation_;
     SettingsSectionCard* card_;
     QLabel* warning_;
     SettingsActionCard* reset_;

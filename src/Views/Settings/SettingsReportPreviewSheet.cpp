@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixTable.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrixTable.h"
+#include "Models/Theme/ThemeTokens.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WindowEnvironment.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportFitLayout.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
 
@@ -35,9 +35,9 @@ std::optional<double> reportMainScreenVisibleHeight() {
 
 } // namespace
 
-SettingsReportPreviewSheet::SettingsReportPreviewSheet(const QuillaneViewContext& context, SettingsReportKind kind,
-                                                       QuillaneDiagnosticPrivacyMode privacyMode,
-                                                       const std::string& text, Actions actions, QWidget* parent)
+SettingsReportPreviewSheet::SettingsReportPreviewSheet(const ViewContext& context, SettingsReportKind kind,
+                                                       DiagnosticPrivacyMode privacyMode, const std::string& text,
+                                                       Actions actions, QWidget* parent)
     : QWidget(parent), context_(context), kind_(kind), privacyMode_(privacyMode), text_(text) {
     setObjectName(kind == SettingsReportKind::diagnosticReport ? QStringLiteral("DiagnosticReportPreviewSheet")
                                                                : QStringLiteral("DDCCompatibilityMatrixPreviewSheet"));
@@ -85,9 +85,9 @@ SettingsReportPreviewSheet::SettingsReportPreviewSheet(const QuillaneViewContext
 
     auto* buttons = new QWidget(this);
     auto* buttonsLayout = new SettingsImportFitLayout(8, 8, SettingsImportFitLayout::RowAlignment::center, buttons);
-    auto* copy = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, buttons);
-    auto* save = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, buttons);
-    auto* close = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, buttons);
+    auto* copy = new ChipButton(context_, QString(), ChipProminence::neutral, buttons);
+    auto* save = new ChipButton(context_, QString(), ChipProminence::neutral, buttons);
+    auto* close = new ChipButton(context_, QString(), ChipProminence::neutral, buttons);
     copy_ = copy;
     save_ = save;
     close_ = close;
@@ -123,14 +123,14 @@ void SettingsReportPreviewSheet::showOutcome(const std::optional<std::string>& o
     if (!outcome) return;
     outcome_->setText(QString::fromStdString(*outcome));
     outcome_->setAccessibleName(outcome_->text());
-    styleSettingsImportLabel(*outcome_, context_, QuillaneFontStyle::callout, QuillaneFontWeight::medium, false);
+    styleSettingsImportLabel(*outcome_, context_, FontStyle::callout, FontWeight::medium, false);
     outcome_->show();
     // The sheet grows by the line rather than squeezing it over the document.
     render();
 }
 
 void SettingsReportPreviewSheet::render() {
-    applyQuillaneScreenBackground(*this, context_);
+    applyScreenBackground(*this, context_);
     const auto textSize = context_.textSize();
     const int width = static_cast<int>(SettingsReportPreview::minimumSheetWidth(textSize));
     // Room for what the last copy or save said, below the document, which keeps its own minimum.
@@ -147,26 +147,25 @@ void SettingsReportPreviewSheet::render() {
                    outcomeRoom);
     title_->setText(context_.text(SettingsReportPreview::sheetTitle(kind_, privacyMode_)));
     setWindowTitle(title_->text()); // the title of the sheet that shows it
-    styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::title3, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*title_, context_, FontStyle::title3, FontWeight::semibold, false);
     if (kind_ == SettingsReportKind::diagnosticReport) {
         notes_[0]->setText(context_.text(SettingsReportPreview::diagnosticDescription(privacyMode_)));
-        styleSettingsImportLabel(*notes_[0], context_, QuillaneFontStyle::callout, std::nullopt, true);
+        styleSettingsImportLabel(*notes_[0], context_, FontStyle::callout, std::nullopt, true);
     } else {
         // The notices are given in both languages; the tables are not asked.
         const auto notices = SettingsReportPreview::compatibilityMatrixNotices(context_.language());
         for (std::size_t index = 0; index < notes_.size(); ++index) {
             notes_[index]->setText(QString::fromUtf8(notices[index].data(), static_cast<int>(notices[index].size())));
-            styleSettingsImportLabel(*notes_[index], context_,
-                                     index == 0 ? QuillaneFontStyle::callout : QuillaneFontStyle::caption, std::nullopt,
-                                     true);
+            styleSettingsImportLabel(*notes_[index], context_, index == 0 ? FontStyle::callout : FontStyle::caption,
+                                     std::nullopt, true);
         }
     }
     renderMatrixTable();
-    document_->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
+    document_->setFont(context_.font(FontStyle::caption, std::nullopt, FontDesign::monospaced));
     document_->setAccessibleName(context_.text(SettingsReportPreview::documentAccessibilityLabel(kind_)));
     table_->setAccessibleName(document_->accessibleName());
     QPalette palette = document_->palette();
-    palette.setColor(QPalette::Base, context_.color(QuillaneThemeToken::textSecondary, 0.06));
+    palette.setColor(QPalette::Base, context_.color(ThemeToken::textSecondary, 0.06));
     palette.setColor(QPalette::Text, context_.primaryLabelColor());
     document_->setPalette(palette);
     copy_->setText(context_.text("복사"));
@@ -176,13 +175,13 @@ void SettingsReportPreviewSheet::render() {
 
 void SettingsReportPreviewSheet::renderMatrixTable() {
     const auto table = kind_ == SettingsReportKind::compatibilityMatrix
-                           ? QuillaneDDCCompatibilityMatrixTable::fromDocument(text_, context_.language())
+                           ? DDCCompatibilityMatrixTable::fromDocument(text_, context_.language())
                            : std::nullopt;
     // What is copied and saved stays the JSON text; the table is what a person reads.
     document_->setVisible(!table);
     table_->setVisible(table.has_value());
     if (!table) return;
-    table_->setFont(context_.font(QuillaneFontStyle::caption));
+    table_->setFont(context_.font(FontStyle::caption));
     table_->setColumnCount(static_cast<int>(table->columns.size()));
     table_->setRowCount(static_cast<int>(table->rows.size()));
     QStringList headers;

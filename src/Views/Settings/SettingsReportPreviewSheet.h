@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/DiagnosticPrivacyMode.h"
 #include "Models/Settings/SettingsReportPreview.h"
 
 class QAbstractButton;
@@ -16,8 +16,8 @@ class QTableWidget;
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 class StoreBinding;
 
 // The preview of a diagnostic report or a DDC compatibility matrix before it leaves the machine:
@@ -36,15 +36,14 @@ public:
         std::function<std::optional<std::string>()> save;
         std::function<void()> close;
     };
-    SettingsReportPreviewSheet(const QuillaneViewContext& context, SettingsReportKind kind,
-                               QuillaneDiagnosticPrivacyMode privacyMode, const std::string& text, Actions actions,
-                               QWidget* parent = nullptr);
+    SettingsReportPreviewSheet(const ViewContext& context, SettingsReportKind kind, DiagnosticPrivacyMode privacyMode,
+                               const std::string& text, Actions actions, QWidget* parent = nullptr);
     ~SettingsReportPreviewSheet() override;
 
     SettingsReportKind kind() const { return kind_; }
-    QuillaneWrappingLabel& titleLabel() const { return *title_; }
+    WrappingLabel& titleLabel() const { return *title_; }
     // The description of a diagnostic report, or the three notices of a matrix.
-    const std::vector<QuillaneWrappingLabel*>& notes() const { return notes_; }
+    const std::vector<WrappingLabel*>& notes() const { return notes_; }
     QPlainTextEdit& document() const { return *document_; }
     // The matrix's table; hidden for a report, and for a matrix whose text cannot be read.
     QTableWidget& table() const { return *table_; }
@@ -52,7 +51,7 @@ public:
     QAbstractButton& saveButton() const { return *save_; }
     QAbstractButton& closeButton() const { return *close_; }
     // What the last copy or save reported; hidden until one did.
-    QuillaneWrappingLabel& outcomeLabel() const { return *outcome_; }
+    WrappingLabel& outcomeLabel() const { return *outcome_; }
 
 protected:
     // Escape presses "닫기".
@@ -63,15 +62,15 @@ private:
     void renderMatrixTable();
     void showOutcome(const std::optional<std::string>& outcome);
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     SettingsReportKind kind_;
-    QuillaneDiagnosticPrivacyMode privacyMode_;
-    QuillaneWrappingLabel* title_;
-    std::vector<QuillaneWrappingLabel*> notes_;
+    DiagnosticPrivacyMode privacyMode_;
+    WrappingLabel* title_;
+    std::vector<WrappingLabel*> notes_;
     std::string text_;
     QPlainTextEdit* document_;
     QTableWidget* table_;
-    QuillaneWrappingLabel* outcome_;
+    WrappingLabel* outcome_;
     QAbstractButton* copy_;
     QAbstractButton* save_;
     QAbstractButton* close_;

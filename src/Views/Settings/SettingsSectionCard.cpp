@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneGlyphIcon.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/GlyphIcon.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 
 namespace ulvo {
@@ -20,7 +20,7 @@ namespace {
 // A one-point line in the border colour across the card's content.
 class SettingsCardDivider final : public QWidget {
 public:
-    SettingsCardDivider(const QuillaneViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    SettingsCardDivider(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -28,21 +28,21 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), context_.color(QuillaneThemeToken::border));
+        painter.fillRect(rect(), context_.color(ThemeToken::border));
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
 };
 
 } // namespace
 
-SettingsSectionCard::SettingsSectionCard(const QuillaneViewContext& context, std::string titleKorean,
-                                         QuillaneGlyph glyph, SettingsInk ink, QWidget* parent)
+SettingsSectionCard::SettingsSectionCard(const ViewContext& context, std::string titleKorean, Glyph glyph,
+                                         SettingsInk ink, QWidget* parent)
     : QWidget(parent), context_(context), titleKorean_(std::move(titleKorean)), ink_(ink) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    frame_ = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 14, 16, this);
+    frame_ = new PanelFrame(context_, PanelKind::soft, 14, 16, this);
     outer->addWidget(frame_);
     auto* column = frame_->contentLayout();
     column->setSpacing(10);
@@ -53,10 +53,10 @@ SettingsSectionCard::SettingsSectionCard(const QuillaneViewContext& context, std
     iconSlot->setFixedSize(28, 28);
     auto* iconLayout = new QHBoxLayout(iconSlot);
     iconLayout->setContentsMargins(0, 0, 0, 0);
-    icon_ = new QuillaneGlyphIcon(glyph, 22, 1.6, QColor(), iconSlot);
+    icon_ = new GlyphIcon(glyph, 22, 1.6, QColor(), iconSlot);
     iconLayout->addWidget(icon_, 0, Qt::AlignCenter);
-    title_ = new QuillaneWrappingLabel(frame_);
-    applyQuillaneMultilineText(*title_, Qt::AlignLeft);
+    title_ = new WrappingLabel(frame_);
+    applyMultilineText(*title_, Qt::AlignLeft);
     title_->setAccessibleDescription(QStringLiteral("heading"));
     header->addWidget(iconSlot, 0, Qt::AlignTop);
     header->addWidget(title_, 1);
@@ -84,8 +84,7 @@ void SettingsSectionCard::setInk(SettingsInk ink) {
 void SettingsSectionCard::render() {
     icon_->setTint(context_.color(settingsInkToken(ink_)));
     title_->setText(context_.text(titleKorean_));
-    styleSettingsLabel(*title_, context_.font(QuillaneFontStyle::body, QuillaneFontWeight::semibold),
-                       context_.primaryLabelColor());
+    styleSettingsLabel(*title_, context_.font(FontStyle::body, FontWeight::semibold), context_.primaryLabelColor());
 }
 
 } // namespace ulvo

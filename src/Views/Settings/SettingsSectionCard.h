@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "Models/Components/QuillaneGlyph.h"
+#include "Models/Components/Glyph.h"
 #include "Models/Settings/SettingsInk.h"
 
 class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneGlyphIcon;
-class QuillanePanelFrame;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class GlyphIcon;
+class PanelFrame;
+class ViewContext;
+class WrappingLabel;
 class StoreBinding;
 
 // One card of the settings window: the card's drawn icon in its ink beside its title (body,
@@ -23,13 +23,13 @@ class StoreBinding;
 // The title is a Korean source text. Main thread only; `context` outlives it.
 class SettingsSectionCard final : public QWidget {
 public:
-    SettingsSectionCard(const QuillaneViewContext& context, std::string titleKorean, QuillaneGlyph glyph,
-                        SettingsInk ink, QWidget* parent = nullptr);
+    SettingsSectionCard(const ViewContext& context, std::string titleKorean, Glyph glyph, SettingsInk ink,
+                        QWidget* parent = nullptr);
     ~SettingsSectionCard() override;
 
     QVBoxLayout* contentLayout() const { return content_; }
-    QuillaneWrappingLabel& titleLabel() const { return *title_; }
-    QuillaneGlyphIcon& icon() const { return *icon_; }
+    WrappingLabel& titleLabel() const { return *title_; }
+    GlyphIcon& icon() const { return *icon_; }
     // Adds a thin separator line to the content.
     void addDivider();
     // Redraws the icon in another ink (a card whose state shows in its icon).
@@ -38,12 +38,12 @@ public:
 private:
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string titleKorean_;
     SettingsInk ink_;
-    QuillanePanelFrame* frame_;
-    QuillaneGlyphIcon* icon_;
-    QuillaneWrappingLabel* title_;
+    PanelFrame* frame_;
+    GlyphIcon* icon_;
+    WrappingLabel* title_;
     QVBoxLayout* content_;
     std::unique_ptr<StoreBinding> binding_;
 };

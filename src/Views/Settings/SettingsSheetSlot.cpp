@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "Models/Settings/SettingsCardLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WindowEnvironment.h"
 
 namespace ulvo {
 
-SettingsSheetSlot::SettingsSheetSlot(const QuillaneViewContext& context, QWidget& window, const char* objectName)
+SettingsSheetSlot::SettingsSheetSlot(const ViewContext& context, QWidget& window, const char* objectName)
     : context_(context), window_(window), objectName_(objectName) {}
 
 SettingsSheetSlot::~SettingsSheetSlot() {
@@ -24,7 +24,7 @@ void SettingsSheetSlot::present(QWidget* content) {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setMinimumWidth(static_cast<int>(settingsWindowMinimumWidth(context_.textSize())));
-    applyQuillaneScreenBackground(*sheet, context_);
+    applyScreenBackground(*sheet, context_);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     if (content) {

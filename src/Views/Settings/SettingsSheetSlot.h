@@ -8,7 +8,7 @@ class QWidget;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // One sheet of the settings window: a window-modal dialog over the window, at least as wide as the
 // window's minimum for the text size, holding the content its owner builds for the sheet's item.
@@ -17,7 +17,7 @@ class QuillaneViewContext;
 // the item. Nothing blocks the event loop. Main thread only; `context` and `window` outlive it.
 class SettingsSheetSlot final {
 public:
-    SettingsSheetSlot(const QuillaneViewContext& context, QWidget& window, const char* objectName);
+    SettingsSheetSlot(const ViewContext& context, QWidget& window, const char* objectName);
     ~SettingsSheetSlot();
     SettingsSheetSlot(const SettingsSheetSlot&) = delete;
     SettingsSheetSlot& operator=(const SettingsSheetSlot&) = delete;
@@ -32,7 +32,7 @@ public:
     void setOnUserDismissed(std::function<void()> onUserDismissed);
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     QWidget& window_;
     const char* objectName_;
     QPointer<QDialog> sheet_;

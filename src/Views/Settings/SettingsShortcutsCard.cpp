@@ -13,12 +13,12 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/SoftwareColorCorrectionToggle.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingControlBlock.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 #include "Views/Settings/SettingsSectionCard.h"
@@ -31,7 +31,7 @@ namespace {
 // One binding's tile: title and combination on the left, its switch on the right.
 class SettingsBindingRow final : public QWidget {
 public:
-    SettingsBindingRow(const QuillaneViewContext& context, const QString& title, const QString& combination,
+    SettingsBindingRow(const ViewContext& context, const QString& title, const QString& combination,
                        const QString& help, bool enabled, std::function<void(bool)> setEnabled, QWidget* parent)
         : QWidget(parent), context_(context) {
         auto* line = new QHBoxLayout(this);
@@ -39,20 +39,20 @@ public:
         line->setSpacing(10);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto* titleLabel = new QuillaneWrappingLabel(this);
-        applyQuillaneMultilineText(*titleLabel, Qt::AlignLeft);
+        auto* titleLabel = new WrappingLabel(this);
+        applyMultilineText(*titleLabel, Qt::AlignLeft);
         titleLabel->setText(title);
-        styleSettingsLabel(*titleLabel, context.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+        styleSettingsLabel(*titleLabel, context.font(FontStyle::caption, FontWeight::semibold),
                            context.primaryLabelColor());
-        auto* comboLabel = new QuillaneWrappingLabel(this);
-        applyQuillaneMultilineText(*comboLabel, Qt::AlignLeft);
+        auto* comboLabel = new WrappingLabel(this);
+        applyMultilineText(*comboLabel, Qt::AlignLeft);
         comboLabel->setText(combination);
-        styleSettingsLabel(*comboLabel, context.font(QuillaneFontStyle::caption2), context.secondaryLabelColor());
+        styleSettingsLabel(*comboLabel, context.font(FontStyle::caption2), context.secondaryLabelColor());
         texts->addWidget(titleLabel);
         texts->addWidget(comboLabel);
         line->addLayout(texts, 1);
         line->addSpacing(8);
-        switch_ = new QuillaneSwitchButton(context, this);
+        switch_ = new SwitchButton(context, this);
         switch_->setChecked(enabled);
         switch_->setAccessibleName(context.text("사용"));
         switch_->setAccessibleDescription(title);
@@ -70,13 +70,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(context_.color(QuillaneThemeToken::panelFill, 0.44, 0.58));
+        painter.setBrush(context_.color(ThemeToken::panelFill, 0.44, 0.58));
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 
 private:
-    const QuillaneViewContext& context_;
-    QuillaneSwitchButton* switch_;
+    const ViewContext& context_;
+    SwitchButton* switch_;
 };
 
 QWidget* shortcutsListContent(QVBoxLayout*& layout) {
@@ -89,11 +89,11 @@ QWidget* shortcutsListContent(QVBoxLayout*& layout) {
 
 } // namespace
 
-SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidget* parent)
+SettingsShortcutsCard::SettingsShortcutsCard(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new SettingsSectionCard(context_, "단축키", QuillaneGlyph::shortcuts, SettingsInk::accent, this);
+    card_ = new SettingsSectionCard(context_, "단축키", Glyph::shortcuts, SettingsInk::accent, this);
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
@@ -121,13 +121,13 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
         "음소거·볼륨을 조절합니다. 별도로 켜야 하며, 확인된 DDC/CI 오디오 기능만 사용합니다.",
         [&state] { return state.mediaKeyVolumeEnabled.value(); },
         [&store](bool on) { store.setMediaKeyVolumeEnabled(on); }, card_);
-    keysHeldHint_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*keysHeldHint_, Qt::AlignLeft);
-    desktopShortcutsHint_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*desktopShortcutsHint_, Qt::AlignLeft);
+    keysHeldHint_ = new WrappingLabel(card_);
+    applyMultilineText(*keysHeldHint_, Qt::AlignLeft);
+    desktopShortcutsHint_ = new WrappingLabel(card_);
+    applyMultilineText(*desktopShortcutsHint_, Qt::AlignLeft);
     desktopShortcutsHint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    desktopShortcutCommands_ = new QuillaneWrappingLabel(card_);
-    applyQuillaneMultilineText(*desktopShortcutCommands_, Qt::AlignLeft);
+    desktopShortcutCommands_ = new WrappingLabel(card_);
+    applyMultilineText(*desktopShortcutCommands_, Qt::AlignLeft);
     desktopShortcutCommands_->setTextFormat(Qt::PlainText);
     // The commands are there to be copied into GNOME's settings, by mouse or by keyboard.
     desktopShortcutCommands_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -136,7 +136,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
         "Super+Ctrl+Alt+[와 Super+Ctrl+Alt+]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
         [&state] { return state.brightnessHotKeysEnabled.value(); },
         [&store](bool on) { store.setBrightnessHotKeysEnabled(on); }, card_);
-    scopePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
+    scopePicker_ = new SegmentedPicker(context_, QString(), {}, 0, [this](int index) {
         if (index >= 0 && index < static_cast<int>(brightnessHotKeyScopeAllCases.size())) {
             context_.facets().shortcuts.setBrightnessHotKeyScope(
                 brightnessHotKeyScopeAllCases[static_cast<std::size_t>(index)]);
@@ -144,9 +144,9 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
     });
     scopeBlock_ = new SettingControlBlock(context_, "밝기 단축키 대상", "", scopePicker_, 420, card_);
     brightnessRows_ = shortcutsListContent(brightnessRowsLayout_);
-    brightnessList_ = new QuillaneDisclosureGroup(context_, QString(), brightnessRows_, false, card_);
+    brightnessList_ = new DisclosureGroup(context_, QString(), brightnessRows_, false, card_);
     sceneRows_ = shortcutsListContent(sceneRowsLayout_);
-    sceneList_ = new QuillaneDisclosureGroup(context_, QString(), sceneRows_, false, card_);
+    sceneList_ = new DisclosureGroup(context_, QString(), sceneRows_, false, card_);
 
     content->addWidget(desktopShortcutsHint_);
     content->addWidget(desktopShortcutCommands_);
@@ -240,16 +240,14 @@ void SettingsShortcutsCard::render() {
     desktopShortcutCommands_->setVisible(gnome || !grantedKeys.empty());
     desktopShortcutCommands_->setText(
         gnome ? desktopCommandLines() : QString::fromStdString(texts::desktopGrantedKeyLines(grantedKeys, language)));
-    styleSettingsLabel(*desktopShortcutCommands_, context_.font(QuillaneFontStyle::caption),
-                       context_.primaryLabelColor());
-    styleSettingsLabel(*desktopShortcutsHint_, context_.font(QuillaneFontStyle::caption),
-                       context_.secondaryLabelColor());
+    styleSettingsLabel(*desktopShortcutCommands_, context_.font(FontStyle::caption), context_.primaryLabelColor());
+    styleSettingsLabel(*desktopShortcutsHint_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
     // Nothing here can take the keys back from whoever holds them; the running desktop's own
     // holders and settings, named for the cause seen, let the user free them there.
     const auto keysHeld = texts::mediaKeysHeldGuide(interception, context_.runningDesktop(), language);
     keysHeldHint_->setVisible(!keysWithheld && !keysHeld.empty());
     keysHeldHint_->setText(QString::fromStdString(keysHeld));
-    styleSettingsLabel(*keysHeldHint_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
+    styleSettingsLabel(*keysHeldHint_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
 
     const auto scope = state.brightnessHotKeyScope.value();
     brightness_->setStatus(withheldOr(state.brightnessHotKeysEnabled.value(),
@@ -279,7 +277,7 @@ void SettingsShortcutsCard::render() {
     sceneList_->setVisible(scenesOn);
     brightnessList_->setTitle(context_.text("밝기 단축키 보기"));
     sceneList_->setTitle(context_.text("작업 모드별 단축키 보기"));
-    const QFont groupFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    const QFont groupFont = context_.font(FontStyle::caption, FontWeight::semibold);
     brightnessList_->setFont(groupFont);
     sceneList_->setFont(groupFont);
     renderBindingLists();
@@ -352,11 +350,11 @@ void SettingsShortcutsCard::renderBindingLists() {
         bindingRows_.push_back(row);
         bindingSwitches_.push_back(row->switchButton());
     }
-    auto* note = new QuillaneWrappingLabel(brightnessRows_);
-    applyQuillaneMultilineText(*note, Qt::AlignLeft);
+    auto* note = new WrappingLabel(brightnessRows_);
+    applyMultilineText(*note, Qt::AlignLeft);
     note->setText(context_.text("밝기 키는 커서 아래 화면만 조절합니다. Ulvo 전용 단축키는 별도로 켜거나 끌 수 있으며, "
                                 "확인되지 않은 모니터 밝기 값은 쓰지 않고 건너뜁니다."));
-    styleSettingsLabel(*note, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+    styleSettingsLabel(*note, context_.font(FontStyle::caption2), context_.secondaryLabelColor());
     brightnessRowsLayout_->addWidget(note);
     bindingRows_.push_back(note);
 

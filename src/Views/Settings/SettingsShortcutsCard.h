@@ -12,10 +12,10 @@ class QVBoxLayout;
 namespace ulvo {
 
 struct DesktopGrantedKey;
-class QuillaneDisclosureGroup;
-class QuillaneSegmentedPicker;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class DisclosureGroup;
+class SegmentedPicker;
+class ViewContext;
+class WrappingLabel;
 class SettingControlBlock;
 class SettingsSectionCard;
 class SettingsToggleRow;
@@ -28,7 +28,7 @@ class StoreBinding;
 // switch. A feature that is off hides its scope and list. Main thread only; `context` outlives it.
 class SettingsShortcutsCard final : public QWidget {
 public:
-    explicit SettingsShortcutsCard(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit SettingsShortcutsCard(ViewContext& context, QWidget* parent = nullptr);
     ~SettingsShortcutsCard() override;
 
     SettingsSectionCard& card() const { return *card_; }
@@ -38,17 +38,17 @@ public:
     SettingsToggleRow& mediaVolumeRow() const { return *mediaVolume_; }
     SettingsToggleRow& brightnessHotKeysRow() const { return *brightness_; }
     // Shown while another program holds the media keys.
-    QuillaneWrappingLabel& keysHeldHint() const { return *keysHeldHint_; }
+    WrappingLabel& keysHeldHint() const { return *keysHeldHint_; }
     // Shown where the desktop lets no program take its keys (Wayland, GNOME): what to bind instead;
     // where the desktop binds them through its shortcut portal (KDE): where the user changes them.
-    QuillaneWrappingLabel& desktopShortcutsHint() const { return *desktopShortcutsHint_; }
+    WrappingLabel& desktopShortcutsHint() const { return *desktopShortcutsHint_; }
     // Shown on GNOME under the hint: the commands to bind, one per shortcut that has one, to
     // select and copy; through the portal: each key bound, with the key the desktop gave it.
-    QuillaneWrappingLabel& desktopShortcutCommands() const { return *desktopShortcutCommands_; }
+    WrappingLabel& desktopShortcutCommands() const { return *desktopShortcutCommands_; }
     SettingControlBlock& scopeBlock() const { return *scopeBlock_; }
-    QuillaneSegmentedPicker& scopePicker() const { return *scopePicker_; }
-    QuillaneDisclosureGroup& brightnessBindingsGroup() const { return *brightnessList_; }
-    QuillaneDisclosureGroup& sceneBindingsGroup() const { return *sceneList_; }
+    SegmentedPicker& scopePicker() const { return *scopePicker_; }
+    DisclosureGroup& brightnessBindingsGroup() const { return *brightnessList_; }
+    DisclosureGroup& sceneBindingsGroup() const { return *sceneList_; }
     // The switches of the binding rows shown now, brightness list first.
     std::vector<QAbstractButton*> bindingSwitches() const;
 
@@ -58,22 +58,22 @@ private:
     QString desktopCommandLines() const;
     std::vector<DesktopGrantedKey> desktopGrantedKeys() const;
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     SettingsSectionCard* card_;
     SettingsToggleRow* emergency_;
     SettingsToggleRow* scenes_;
     SettingsToggleRow* mediaBrightness_;
     SettingsToggleRow* mediaVolume_;
-    QuillaneWrappingLabel* keysHeldHint_;
-    QuillaneWrappingLabel* desktopShortcutsHint_;
-    QuillaneWrappingLabel* desktopShortcutCommands_;
+    WrappingLabel* keysHeldHint_;
+    WrappingLabel* desktopShortcutsHint_;
+    WrappingLabel* desktopShortcutCommands_;
     SettingsToggleRow* brightness_;
-    QuillaneSegmentedPicker* scopePicker_;
+    SegmentedPicker* scopePicker_;
     SettingControlBlock* scopeBlock_;
-    QuillaneDisclosureGroup* brightnessList_;
+    DisclosureGroup* brightnessList_;
     QWidget* brightnessRows_;
     QVBoxLayout* brightnessRowsLayout_;
-    QuillaneDisclosureGroup* sceneList_;
+    DisclosureGroup* sceneList_;
     QWidget* sceneRows_;
     QVBoxLayout* sceneRowsLayout_;
     std::vector<QWidget*> bindingRows_;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 
 namespace ulvo {
@@ -16,7 +16,7 @@ namespace ulvo {
 // A heartbeat trace: the bar's small sign that it reports what just happened.
 class SettingsStatusBar::PulseSymbol final : public QWidget {
 public:
-    PulseSymbol(const QuillaneViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    PulseSymbol(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
         setFixedSize(18, 18);
         setAccessibleName(QString());
     }
@@ -34,23 +34,21 @@ protected:
         trace.lineTo(box.left() + box.width() * 0.56, box.bottom());
         trace.lineTo(box.left() + box.width() * 0.68, mid);
         trace.lineTo(box.right(), mid);
-        painter.setPen(
-            QPen(context_.color(QuillaneThemeToken::textMuted), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(context_.color(ThemeToken::textMuted), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(trace);
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
 };
 
-SettingsStatusBar::SettingsStatusBar(const QuillaneViewContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+SettingsStatusBar::SettingsStatusBar(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(8);
     symbol_ = new PulseSymbol(context_, this);
-    message_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*message_, Qt::AlignLeft);
+    message_ = new WrappingLabel(this);
+    applyMultilineText(*message_, Qt::AlignLeft);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
     row->addWidget(message_, 1, Qt::AlignVCenter);
@@ -75,12 +73,12 @@ void SettingsStatusBar::setMessage(std::string message) {
 void SettingsStatusBar::render() {
     const QString text = context_.text(messageText_);
     message_->setText(text);
-    styleSettingsLabel(*message_, context_.font(QuillaneFontStyle::callout), context_.primaryLabelColor());
+    styleSettingsLabel(*message_, context_.font(FontStyle::callout), context_.primaryLabelColor());
     // A message's line is never shorter than the empty line the bar keeps its place with: where
     // the fallback font that draws Korean has shorter lines than the interface's font, a message
     // coming had made the bar shorter than its kept place and moved the page above it.
-    QuillaneWrappingLabel emptyLine;
-    applyQuillaneMultilineText(emptyLine, Qt::AlignLeft);
+    WrappingLabel emptyLine;
+    applyMultilineText(emptyLine, Qt::AlignLeft);
     emptyLine.setFont(message_->font());
     message_->setMinimumHeight(emptyLine.sizeHint().height());
     setAccessibleName(context_.text("마지막 작업 결과"));
@@ -90,8 +88,8 @@ void SettingsStatusBar::render() {
 
 void SettingsStatusBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), context_.color(QuillaneThemeToken::surface, 0.98));
-    painter.fillRect(QRect(0, 0, width(), 1), context_.color(QuillaneThemeToken::border));
+    painter.fillRect(rect(), context_.color(ThemeToken::surface, 0.98));
+    painter.fillRect(QRect(0, 0, width(), 1), context_.color(ThemeToken::border));
 }
 
 } // namespace ulvo

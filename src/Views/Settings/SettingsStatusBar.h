@@ -6,8 +6,8 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 class StoreBinding;
 
 // The settings window's bottom bar with the latest result text: a pulse symbol in the muted
@@ -18,11 +18,11 @@ class StoreBinding;
 // `context` outlives it.
 class SettingsStatusBar final : public QWidget {
 public:
-    explicit SettingsStatusBar(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit SettingsStatusBar(const ViewContext& context, QWidget* parent = nullptr);
     ~SettingsStatusBar() override;
 
     void setMessage(std::string message);
-    QuillaneWrappingLabel& messageLabel() const { return *message_; }
+    WrappingLabel& messageLabel() const { return *message_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,10 +31,10 @@ private:
     class PulseSymbol;
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string messageText_;
     PulseSymbol* symbol_;
-    QuillaneWrappingLabel* message_;
+    WrappingLabel* message_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -4,17 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
-#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrix.h"
+#include "Models/Diagnostics/DiagnosticEnvironment.h"
+#include "Models/Diagnostics/DiagnosticReportCoder.h"
 #include "Platform/AtomicFileWriter.h"
-#include "Services/Diagnostics/QuillaneOperatingSystemVersion.h"
+#include "Services/Diagnostics/OperatingSystemVersion.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsClipboard.h"
@@ -48,8 +48,8 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     auto& context = view_.context();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsSectionCard(context, "지원", QuillaneGlyph::diagnostics, SettingsInk::accent, this);
-    using Mode = QuillaneDiagnosticPrivacyMode;
+    auto* card = new SettingsSectionCard(context, "지원", Glyph::diagnostics, SettingsInk::accent, this);
+    using Mode = DiagnosticPrivacyMode;
     const std::function<void()> runs[4] = {
         [this] { prepareDiagnosticPreview(Mode::privacyPreserving); },
         [this] { prepareDiagnosticPreview(Mode::hardwareDetails); },
@@ -61,9 +61,8 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     detailsColumn->setContentsMargins(0, 6, 0, 0);
     detailsColumn->setSpacing(10);
     for (int index = 0; index < 4; ++index) {
-        actions_[index] =
-            new SettingsActionCard(context, supportActionRows[index].title, supportActionRows[index].detail,
-                                   QuillaneChipProminence::neutral, runs[index]);
+        actions_[index] = new SettingsActionCard(context, supportActionRows[index].title,
+                                                 supportActionRows[index].detail, ChipProminence::neutral, runs[index]);
         if (index == 0) {
             card->contentLayout()->addWidget(actions_[index]);
         } else {
@@ -72,12 +71,12 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     }
     note_ = makeSettingsImportLabel(detailsContent);
     detailsColumn->addWidget(note_);
-    details_ = new QuillaneDisclosureGroup(context, QString(), detailsContent, false, card);
-    details_->setTitleStyle(QuillaneFontStyle::caption);
+    details_ = new DisclosureGroup(context, QString(), detailsContent, false, card);
+    details_->setTitleStyle(FontStyle::caption);
     card->contentLayout()->addWidget(details_);
     column->addWidget(card);
 
-    view_.setDiagnosticPreviewSheetBuilder([this](const QuillaneDiagnosticReportPreview& preview) -> QWidget* {
+    view_.setDiagnosticPreviewSheetBuilder([this](const DiagnosticReportPreview& preview) -> QWidget* {
         return new SettingsReportPreviewSheet(
             view_.context(), SettingsReportKind::diagnosticReport, preview.privacyMode, preview.text(),
             {[this, preview] { return std::optional(copyDiagnosticPreview(preview)); },
@@ -85,7 +84,7 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
              [this] { view_.setDiagnosticPreview(std::nullopt); }});
     });
     view_.setCompatibilityMatrixPreviewSheetBuilder(
-        [this](const QuillaneDDCCompatibilityMatrixPreview& preview) -> QWidget* {
+        [this](const DDCCompatibilityMatrixPreview& preview) -> QWidget* {
             return new SettingsReportPreviewSheet(
                 view_.context(), SettingsReportKind::compatibilityMatrix, preview.privacyMode, preview.text(),
                 {[this, preview] { return std::optional(copyCompatibilityMatrixPreview(preview)); },
@@ -101,7 +100,7 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
 void SettingsSupportCard::render() {
     auto& context = view_.context();
     note_->setText(context.text("평소에는 기본 리포트만으로 충분합니다."));
-    styleSettingsImportLabel(*note_, context, QuillaneFontStyle::caption, std::nullopt, true);
+    styleSettingsImportLabel(*note_, context, FontStyle::caption, std::nullopt, true);
     details_->setTitle(context.text("지원 담당자용 상세 정보"));
 }
 
@@ -119,17 +118,16 @@ SettingsActionCard& SettingsSupportCard::action(int index) const {
     return *actions_[index];
 }
 
-void SettingsSupportCard::prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode) {
+void SettingsSupportCard::prepareDiagnosticPreview(DiagnosticPrivacyMode privacyMode) {
     auto& context = view_.context();
     const DisplayStoreFacets& store = context.facets();
     const auto environment =
-        QuillaneDiagnosticEnvironment::current(context.bundleInformation(), operatingSystemVersionString());
+        DiagnosticEnvironment::current(context.bundleInformation(), operatingSystemVersionString());
     const auto report = store.diagnostics.makeDiagnosticReport(environment, store.displays.now(), privacyMode);
-    const auto prepared =
-        SettingsReportPreview::prepare(SettingsReportKind::diagnosticReport, privacyMode,
-                                       QuillaneDiagnosticReportCoder{}.encode(report), context.language());
+    const auto prepared = SettingsReportPreview::prepare(SettingsReportKind::diagnosticReport, privacyMode,
+                                                         DiagnosticReportCoder{}.encode(report), context.language());
     if (prepared.data) {
-        QuillaneDiagnosticReportPreview preview;
+        DiagnosticReportPreview preview;
         preview.data = *prepared.data;
         preview.privacyMode = privacyMode;
         view_.setDiagnosticPreview(std::move(preview));
@@ -137,14 +135,14 @@ void SettingsSupportCard::prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode
     store.displays.assignStatusMessage(prepared.statusMessage);
 }
 
-void SettingsSupportCard::prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode) {
+void SettingsSupportCard::prepareCompatibilityMatrixPreview(DiagnosticPrivacyMode privacyMode) {
     auto& context = view_.context();
     const DisplayStoreFacets& store = context.facets();
     const auto matrix = store.diagnostics.makeDDCCompatibilityMatrix(privacyMode, store.displays.now());
     const auto prepared = SettingsReportPreview::prepare(SettingsReportKind::compatibilityMatrix, privacyMode,
                                                          matrix.jsonData(), context.language());
     if (prepared.data) {
-        QuillaneDDCCompatibilityMatrixPreview preview;
+        DDCCompatibilityMatrixPreview preview;
         preview.data = *prepared.data;
         preview.privacyMode = privacyMode;
         view_.setCompatibilityMatrixPreview(std::move(preview));
@@ -174,20 +172,20 @@ std::optional<std::string> SettingsSupportCard::saveData(SettingsReportKind kind
     return outcome;
 }
 
-std::string SettingsSupportCard::copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
+std::string SettingsSupportCard::copyDiagnosticPreview(const DiagnosticReportPreview& preview) {
     return copyText(SettingsReportKind::diagnosticReport, preview.text());
 }
 
-std::string SettingsSupportCard::copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview) {
+std::string SettingsSupportCard::copyCompatibilityMatrixPreview(const DDCCompatibilityMatrixPreview& preview) {
     return copyText(SettingsReportKind::compatibilityMatrix, preview.text());
 }
 
-std::optional<std::string> SettingsSupportCard::saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
+std::optional<std::string> SettingsSupportCard::saveDiagnosticPreview(const DiagnosticReportPreview& preview) {
     return saveData(SettingsReportKind::diagnosticReport, preview.data);
 }
 
 std::optional<std::string> SettingsSupportCard::saveCompatibilityMatrixPreview(
-    const QuillaneDDCCompatibilityMatrixPreview& preview) {
+    const DDCCompatibilityMatrixPreview& preview) {
     return saveData(SettingsReportKind::compatibilityMatrix, preview.data);
 }
 

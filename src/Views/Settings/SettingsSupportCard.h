@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixPreview.h"
-#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReportPreview.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrixPreview.h"
+#include "Models/Diagnostics/DiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/DiagnosticReportPreview.h"
 #include "Models/Settings/SettingsReportPreview.h"
 
 namespace ulvo {
 
-class QuillaneDisclosureGroup;
-class QuillaneWrappingLabel;
+class DisclosureGroup;
+class WrappingLabel;
 class SettingsActionCard;
 class SettingsClipboard;
 class SettingsFilePanels;
@@ -36,19 +36,19 @@ public:
     void setClipboard(std::unique_ptr<SettingsClipboard> clipboard);
     void setFilePanels(std::unique_ptr<SettingsFilePanels> panels);
 
-    void prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode);
-    void prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode);
+    void prepareDiagnosticPreview(DiagnosticPrivacyMode privacyMode);
+    void prepareCompatibilityMatrixPreview(DiagnosticPrivacyMode privacyMode);
     // Each returns what it reported, in the interface language; a save whose panel was cancelled
     // reports nothing.
-    std::string copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
-    std::string copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
-    std::optional<std::string> saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
-    std::optional<std::string> saveCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
+    std::string copyDiagnosticPreview(const DiagnosticReportPreview& preview);
+    std::string copyCompatibilityMatrixPreview(const DDCCompatibilityMatrixPreview& preview);
+    std::optional<std::string> saveDiagnosticPreview(const DiagnosticReportPreview& preview);
+    std::optional<std::string> saveCompatibilityMatrixPreview(const DDCCompatibilityMatrixPreview& preview);
 
     // The four actions: the basic report, then (inside the group) the detailed report and the
     // two matrices.
     SettingsActionCard& action(int index) const;
-    QuillaneDisclosureGroup& details() const { return *details_; }
+    DisclosureGroup& details() const { return *details_; }
 
 private:
     void render();
@@ -59,8 +59,8 @@ private:
     std::unique_ptr<SettingsClipboard> clipboard_;
     std::unique_ptr<SettingsFilePanels> panels_;
     SettingsActionCard* actions_[4];
-    QuillaneDisclosureGroup* details_;
-    QuillaneWrappingLabel* note_;
+    DisclosureGroup* details_;
+    WrappingLabel* note_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

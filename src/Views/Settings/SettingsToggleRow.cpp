@@ -5,17 +5,16 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SoftwareColorCorrectionToggle.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Settings/SettingCopy.h"
 #include "Views/Settings/SettingsLabelStyle.h"
 #include "Views/Settings/SettingsStatusPill.h"
 
 namespace ulvo {
 
-SettingsToggleRow::SettingsToggleRow(const QuillaneViewContext& context, std::string titleKorean,
-                                     std::string detailKorean, std::function<bool()> isOn,
-                                     std::function<void(bool)> setOn, QWidget* parent)
+SettingsToggleRow::SettingsToggleRow(const ViewContext& context, std::string titleKorean, std::string detailKorean,
+                                     std::function<bool()> isOn, std::function<void(bool)> setOn, QWidget* parent)
     : QWidget(parent), context_(context), titleKorean_(std::move(titleKorean)), isOn_(std::move(isOn)),
       setOn_(std::move(setOn)) {
     auto* column = new QVBoxLayout(this);
@@ -24,7 +23,7 @@ SettingsToggleRow::SettingsToggleRow(const QuillaneViewContext& context, std::st
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
     copy_ = new SettingCopy(context_, titleKorean_, std::move(detailKorean), this);
-    switch_ = new QuillaneSwitchButton(context_, this);
+    switch_ = new SwitchButton(context_, this);
     row->addWidget(copy_, 1, Qt::AlignTop);
     row->addWidget(switch_, 0, Qt::AlignTop | Qt::AlignRight);
     column->addLayout(row);
@@ -69,7 +68,7 @@ void SettingsToggleRow::render() {
     if (statusKorean_) {
         pill_->setText(value);
         pill_->setTint(context_.color(settingsInkToken(statusInk_)));
-        styleSettingsLabel(*pill_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+        styleSettingsLabel(*pill_, context_.font(FontStyle::caption, FontWeight::semibold),
                            context_.color(settingsInkToken(statusInk_)));
         pill_->updateGeometry();
         pill_->show();

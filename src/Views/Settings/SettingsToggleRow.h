@@ -10,8 +10,8 @@
 
 namespace ulvo {
 
-class QuillaneSwitchButton;
-class QuillaneViewContext;
+class SwitchButton;
+class ViewContext;
 class SettingCopy;
 class SettingsStatusPill;
 class StoreBinding;
@@ -24,7 +24,7 @@ class StoreBinding;
 // source texts. Main thread only; `context` outlives it.
 class SettingsToggleRow final : public QWidget {
 public:
-    SettingsToggleRow(const QuillaneViewContext& context, std::string titleKorean, std::string detailKorean,
+    SettingsToggleRow(const ViewContext& context, std::string titleKorean, std::string detailKorean,
                       std::function<bool()> isOn, std::function<void(bool)> setOn, QWidget* parent = nullptr);
     ~SettingsToggleRow() override;
 
@@ -33,19 +33,19 @@ public:
     // Reads `isOn()` and the language again.
     void render();
 
-    QuillaneSwitchButton& switchButton() const { return *switch_; }
+    SwitchButton& switchButton() const { return *switch_; }
     SettingCopy& copy() const { return *copy_; }
     SettingsStatusPill& statusPill() const { return *pill_; }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string titleKorean_;
     std::function<bool()> isOn_;
     std::function<void(bool)> setOn_;
     std::optional<std::string> statusKorean_;
     SettingsInk statusInk_ = SettingsInk::muted;
     SettingCopy* copy_;
-    QuillaneSwitchButton* switch_;
+    SwitchButton* switch_;
     SettingsStatusPill* pill_;
     std::unique_ptr<StoreBinding> binding_;
 };

@@ -13,18 +13,18 @@
 
 #include "Foundation/MainQueue.h"
 #include "Foundation/Published.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsStatusBarModel.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WindowEnvironment.h"
 #include "Views/Settings/SettingsAppearanceCard.h"
 #include "Views/Settings/SettingsAutomationCard.h"
 #include "Views/Settings/SettingsBehaviorCard.h"
@@ -50,11 +50,11 @@ constexpr double settingsActivationLaunchStatusDelay = 0.08;
 
 } // namespace
 
-SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent)
+SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainWindow, QWidget* parent)
     : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)) {
     setObjectName(QStringLiteral("settingsView"));
-    confirmation_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context_.mainQueue());
-    presenter_ = new QuillaneDestructiveConfirmationPresenter(context_, *confirmation_, this);
+    confirmation_ = std::make_unique<DestructiveConfirmationCoordinator>(context_.mainQueue());
+    presenter_ = new DestructiveConfirmationPresenter(context_, *confirmation_, this);
 
     diagnosticSheet_ = std::make_unique<SettingsSheetSlot>(context_, *this, "diagnosticPreviewSheet");
     matrixSheet_ = std::make_unique<SettingsSheetSlot>(context_, *this, "compatibilityMatrixPreviewSheet");
@@ -71,7 +71,7 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     auto* toolbar = new QHBoxLayout();
     toolbar->setContentsMargins(24, 10, 24, 0);
     toolbar->addStretch(1);
-    openMainButton_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, this);
+    openMainButton_ = new ChipButton(context_, QString(), ChipProminence::neutral, this);
     openMainButton_->setObjectName(QStringLiteral("openMainWindowButton"));
     openMainButton_->setSymbol("macwindow");
     connect(openMainButton_, &QAbstractButton::clicked, this, [this] {
@@ -131,11 +131,11 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     automationCard_ = new SettingsAutomationCard(context_, *confirmation_, masonry_);
     displayCard_ = new SettingsDisplayCard(context_, *confirmation_, masonry_);
     shortcutsCard_ = new SettingsShortcutsCard(context_, masonry_);
-    frequentCards_[QuillaneFrequentSettingsCard::appearance] = appearanceCard_;
-    frequentCards_[QuillaneFrequentSettingsCard::behavior] = behaviorCard_;
-    frequentCards_[QuillaneFrequentSettingsCard::automation] = automationCard_;
-    frequentCards_[QuillaneFrequentSettingsCard::display] = displayCard_;
-    frequentCards_[QuillaneFrequentSettingsCard::shortcuts] = shortcutsCard_;
+    frequentCards_[FrequentSettingsCard::appearance] = appearanceCard_;
+    frequentCards_[FrequentSettingsCard::behavior] = behaviorCard_;
+    frequentCards_[FrequentSettingsCard::automation] = automationCard_;
+    frequentCards_[FrequentSettingsCard::display] = displayCard_;
+    frequentCards_[FrequentSettingsCard::shortcuts] = shortcutsCard_;
     bands->addWidget(everydayBand_);
 
     // Files and support.
@@ -156,7 +156,7 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     bands->addStretch(1);
 
     // Colour prompts stay with the panel and the main window's Adjust page, where colour is changed.
-    prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
+    prompt_ = new RecentChangeRecoveryPromptView(context_, false, {}, this);
     prompt_->setObjectName(QStringLiteral("settingsRecoveryPrompt"));
     prompt_->setDisplayConfigurationPromptsOnly(true);
     prompt_->setContentsMargins(16, 8, 16, 8);
@@ -206,7 +206,7 @@ void SettingsView::render() {
     openMainButton_->setToolTip(context_.text("메인 화면을 엽니다."));
     openMainButton_->setAccessibleDescription(context_.text("메인 화면을 엽니다."));
     openMainButton_->updateGeometry();
-    applyQuillaneScreenBackground(*this, context_);
+    applyScreenBackground(*this, context_);
 }
 
 void SettingsView::arrangeFrequentCards(const SettingsCardLayout& layout) {
@@ -293,7 +293,7 @@ std::vector<std::vector<QWidget*>> SettingsView::frequentColumnsShown() const {
     return columns;
 }
 
-QWidget* SettingsView::frequentCard(QuillaneFrequentSettingsCard card) const {
+QWidget* SettingsView::frequentCard(FrequentSettingsCard card) const {
     const auto found = frequentCards_.find(card);
     return found == frequentCards_.end() ? nullptr : found->second;
 }
@@ -349,7 +349,7 @@ void SettingsView::setSettingsImportSheetBuilder(SettingsImportSheetBuilder buil
     importBuilder_ = std::move(builder);
 }
 
-void SettingsView::setDiagnosticPreview(std::optional<QuillaneDiagnosticReportPreview> preview) {
+void SettingsView::setDiagnosticPreview(std::optional<DiagnosticReportPreview> preview) {
     diagnosticPreview_ = std::move(preview);
     if (diagnosticPreview_ && diagnosticBuilder_) {
         diagnosticSheet_->present(diagnosticBuilder_(*diagnosticPreview_));
@@ -358,7 +358,7 @@ void SettingsView::setDiagnosticPreview(std::optional<QuillaneDiagnosticReportPr
     }
 }
 
-void SettingsView::setCompatibilityMatrixPreview(std::optional<QuillaneDDCCompatibilityMatrixPreview> preview) {
+void SettingsView::setCompatibilityMatrixPreview(std::optional<DDCCompatibilityMatrixPreview> preview) {
     compatibilityMatrixPreview_ = std::move(preview);
     if (compatibilityMatrixPreview_ && matrixBuilder_) {
         matrixSheet_->present(matrixBuilder_(*compatibilityMatrixPreview_));
@@ -367,7 +367,7 @@ void SettingsView::setCompatibilityMatrixPreview(std::optional<QuillaneDDCCompat
     }
 }
 
-void SettingsView::setSettingsImportDraft(std::optional<QuillaneSettingsImportDraft> draft) {
+void SettingsView::setSettingsImportDraft(std::optional<SettingsImportDraft> draft) {
     settingsImportDraft_ = std::move(draft);
     if (settingsImportDraft_ && importBuilder_) {
         importSheet_->present(importBuilder_(*settingsImportDraft_));

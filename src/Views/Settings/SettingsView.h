@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixPreview.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReportPreview.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrixPreview.h"
+#include "Models/Diagnostics/DiagnosticReportPreview.h"
 #include "Models/Settings/SettingsCardLayout.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
 
 class QHBoxLayout;
 class QScrollArea;
@@ -19,11 +19,11 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneDestructiveConfirmationPresenter;
-class QuillaneRecentChangeRecoveryPromptView;
-class QuillaneViewContext;
+class ChipButton;
+class DestructiveConfirmationCoordinator;
+class DestructiveConfirmationPresenter;
+class RecentChangeRecoveryPromptView;
+class ViewContext;
 class SettingsAppearanceCard;
 class SettingsAutomationCard;
 class SettingsBehaviorCard;
@@ -53,28 +53,27 @@ class Subscription;
 // thread only; `context` outlives the view.
 class SettingsView final : public QWidget {
 public:
-    SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent = nullptr);
+    SettingsView(ViewContext& context, std::function<void()> openMainWindow, QWidget* parent = nullptr);
     ~SettingsView() override;
 
     // ---- Sheets ----
     // Builds the content of a sheet for its item; without a builder the item is kept but no sheet
     // shows. The card that fills an item sets its builder.
-    using DiagnosticPreviewSheetBuilder = std::function<QWidget*(const QuillaneDiagnosticReportPreview&)>;
-    using CompatibilityMatrixPreviewSheetBuilder =
-        std::function<QWidget*(const QuillaneDDCCompatibilityMatrixPreview&)>;
-    using SettingsImportSheetBuilder = std::function<QWidget*(const QuillaneSettingsImportDraft&)>;
+    using DiagnosticPreviewSheetBuilder = std::function<QWidget*(const DiagnosticReportPreview&)>;
+    using CompatibilityMatrixPreviewSheetBuilder = std::function<QWidget*(const DDCCompatibilityMatrixPreview&)>;
+    using SettingsImportSheetBuilder = std::function<QWidget*(const SettingsImportDraft&)>;
     void setDiagnosticPreviewSheetBuilder(DiagnosticPreviewSheetBuilder builder);
     void setCompatibilityMatrixPreviewSheetBuilder(CompatibilityMatrixPreviewSheetBuilder builder);
     void setSettingsImportSheetBuilder(SettingsImportSheetBuilder builder);
     // A value shows the sheet (replacing one already shown), none closes it.
-    void setDiagnosticPreview(std::optional<QuillaneDiagnosticReportPreview> preview);
-    void setCompatibilityMatrixPreview(std::optional<QuillaneDDCCompatibilityMatrixPreview> preview);
-    void setSettingsImportDraft(std::optional<QuillaneSettingsImportDraft> draft);
-    const std::optional<QuillaneDiagnosticReportPreview>& diagnosticPreview() const { return diagnosticPreview_; }
-    const std::optional<QuillaneDDCCompatibilityMatrixPreview>& compatibilityMatrixPreview() const {
+    void setDiagnosticPreview(std::optional<DiagnosticReportPreview> preview);
+    void setCompatibilityMatrixPreview(std::optional<DDCCompatibilityMatrixPreview> preview);
+    void setSettingsImportDraft(std::optional<SettingsImportDraft> draft);
+    const std::optional<DiagnosticReportPreview>& diagnosticPreview() const { return diagnosticPreview_; }
+    const std::optional<DDCCompatibilityMatrixPreview>& compatibilityMatrixPreview() const {
         return compatibilityMatrixPreview_;
     }
-    const std::optional<QuillaneSettingsImportDraft>& settingsImportDraft() const { return settingsImportDraft_; }
+    const std::optional<SettingsImportDraft>& settingsImportDraft() const { return settingsImportDraft_; }
     SettingsSheetSlot& diagnosticPreviewSheet() const { return *diagnosticSheet_; }
     SettingsSheetSlot& compatibilityMatrixPreviewSheet() const { return *matrixSheet_; }
     SettingsSheetSlot& settingsImportSheet() const { return *importSheet_; }
@@ -94,9 +93,9 @@ public:
     SettingsRecoveryCard& recoveryCard() const { return *recoveryCard_; }
 
     // ---- Window state ----
-    QuillaneViewContext& context() const { return context_; }
-    QuillaneDestructiveConfirmationCoordinator& destructiveConfirmation() const { return *confirmation_; }
-    QuillaneDestructiveConfirmationPresenter& confirmationPresenter() const { return *presenter_; }
+    ViewContext& context() const { return context_; }
+    DestructiveConfirmationCoordinator& destructiveConfirmation() const { return *confirmation_; }
+    DestructiveConfirmationPresenter& confirmationPresenter() const { return *presenter_; }
     // The text the bottom bar shows, or none while it is hidden.
     std::optional<std::string> visibleStatusMessage() const;
     // Reports the result of something the user did in this window: the store's status text
@@ -105,10 +104,10 @@ public:
     SettingsStatusBar& statusBar() const { return *statusBar_; }
     // The undo offer of a mode switch or an arrangement (Restore Layout, a desk setup), in a bar of
     // its own above the status bar, so that it shows in the window where the user acted.
-    QuillaneRecentChangeRecoveryPromptView& recoveryPrompt() const { return *prompt_; }
+    RecentChangeRecoveryPromptView& recoveryPrompt() const { return *prompt_; }
     // The window's title in the interface language ("Ulvo 설정").
     QString windowTitleText() const;
-    QuillaneChipButton& openMainWindowButton() const { return *openMainButton_; }
+    ChipButton& openMainWindowButton() const { return *openMainButton_; }
 
     // ---- Layout ----
     SettingsCardBand& everydayBand() const { return *everydayBand_; }
@@ -119,7 +118,7 @@ public:
     SettingsCardGrid& resetGrid() const { return *resetGrid_; }
     // The everyday cards as the masonry shows them now, column by column.
     std::vector<std::vector<QWidget*>> frequentColumnsShown() const;
-    QWidget* frequentCard(QuillaneFrequentSettingsCard card) const;
+    QWidget* frequentCard(FrequentSettingsCard card) const;
     QScrollArea& scrollArea() const { return *scroll_; }
     int renderCount() const;
 
@@ -142,15 +141,15 @@ private:
     void arrangeFrequentCards(const SettingsCardLayout& layout);
     std::vector<QWidget*> focusOrderAsShown() const;
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::function<void()> openMainWindow_;
     std::function<std::string()> onboardingReset_;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmation_;
-    QuillaneDestructiveConfirmationPresenter* presenter_;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmation_;
+    DestructiveConfirmationPresenter* presenter_;
 
-    std::optional<QuillaneDiagnosticReportPreview> diagnosticPreview_;
-    std::optional<QuillaneDDCCompatibilityMatrixPreview> compatibilityMatrixPreview_;
-    std::optional<QuillaneSettingsImportDraft> settingsImportDraft_;
+    std::optional<DiagnosticReportPreview> diagnosticPreview_;
+    std::optional<DDCCompatibilityMatrixPreview> compatibilityMatrixPreview_;
+    std::optional<SettingsImportDraft> settingsImportDraft_;
     DiagnosticPreviewSheetBuilder diagnosticBuilder_;
     CompatibilityMatrixPreviewSheetBuilder matrixBuilder_;
     SettingsImportSheetBuilder importBuilder_;
@@ -160,7 +159,7 @@ private:
 
     bool didDeferInitialLaunchStatusRefresh_ = false;
 
-    QuillaneChipButton* openMainButton_;
+    ChipButton* openMainButton_;
     QScrollArea* scroll_;
     QWidget* column_;
     SettingsCardBand* everydayBand_;
@@ -173,14 +172,14 @@ private:
     SettingsDisplayCard* displayCard_;
     SettingsShortcutsCard* shortcutsCard_;
     SettingsRecoveryCard* recoveryCard_;
-    std::map<QuillaneFrequentSettingsCard, QWidget*> frequentCards_;
+    std::map<FrequentSettingsCard, QWidget*> frequentCards_;
     std::optional<SettingsCardLayout> arrangedLayout_;
     SettingsCardBand* filesBand_;
     SettingsCardGrid* filesGrid_;
     SettingsCardBand* resetBand_;
     SettingsCardGrid* resetGrid_;
     SettingsStatusBar* statusBar_;
-    QuillaneRecentChangeRecoveryPromptView* prompt_;
+    RecentChangeRecoveryPromptView* prompt_;
     std::unique_ptr<SettingsStatusBarModel> statusModel_;
     std::unique_ptr<Subscription> statusSubscription_;
     std::unique_ptr<StoreBinding> binding_;

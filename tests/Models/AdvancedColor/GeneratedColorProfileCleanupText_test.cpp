@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 namespace {
@@ -26,7 +26,7 @@ TEST(GeneratedColorProfileCleanupTextTest, TheFailedCountAppearsOnlyWhenSomethin
     for (const auto& testCase : cases) {
         const auto text = generatedColorProfileCleanupText(testCase.deleted, testCase.kept, testCase.failed);
         EXPECT_EQ(text, testCase.korean);
-        EXPECT_EQ(localizedString(QuillaneLanguage::english, text), testCase.english);
+        EXPECT_EQ(localizedString(Language::english, text), testCase.english);
     }
 }
 

@@ -54,8 +54,8 @@ TEST(SafeAutomationStatusTextTest, WriteResultsHeadThenNotesInOrder) {
          "adjusted color off: saved only"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(SafeAutomationStatusText::writeResult(testCase.outcome, QuillaneLanguage::korean), testCase.korean);
-        EXPECT_EQ(SafeAutomationStatusText::writeResult(testCase.outcome, QuillaneLanguage::english), testCase.english);
+        EXPECT_EQ(SafeAutomationStatusText::writeResult(testCase.outcome, Language::korean), testCase.korean);
+        EXPECT_EQ(SafeAutomationStatusText::writeResult(testCase.outcome, Language::english), testCase.english);
     }
 }
 
@@ -66,10 +66,10 @@ TEST(SafeAutomationStatusTextTest, EachFailedDisplayComesWithItsOwnReason) {
         {"Side", "디스플레이 7를 찾지 못했습니다."},
         {"Desk", ""},
     };
-    EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean),
+    EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, Language::korean),
               "일부 자동화 프리셋 적용 실패: HEADLESS-1: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 디스플레이가 "
               "색상 표를 받지 않습니다; Side: 디스플레이 7를 찾지 못했습니다.; Desk");
-    EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::english),
+    EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, Language::english),
               "Automation preset failed on some displays: HEADLESS-1: software colour unavailable for this display: "
               "the display takes no colour tables; Side: Display 7 was not found.; Desk");
 }
@@ -78,14 +78,14 @@ TEST(SafeAutomationStatusTextTest, NamesGoInUntranslated) {
     // A preset named like a fixed piece keeps its name.
     auto outcome = safeAutomationOutcome(SafeAutomationSubject::preset, 1, {}, true);
     outcome.name = "자동화 프리셋 적용됨";
-    EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::english),
+    EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, Language::english),
               "Automation preset applied: 자동화 프리셋 적용됨 (1 display)");
-    EXPECT_EQ(SafeAutomationStatusText::headed("자동화 프리셋을 찾지 못했습니다", "  야간 ", QuillaneLanguage::english),
+    EXPECT_EQ(SafeAutomationStatusText::headed("자동화 프리셋을 찾지 못했습니다", "  야간 ", Language::english),
               "Automation preset not found:   야간 ");
 }
 
 TEST(SafeAutomationStatusTextTest, JournalDetailsNameWhoAsked) {
-    using Source = QuillaneSafeAutomationSource;
+    using Source = SafeAutomationSource;
     struct DetailCase {
         SafeAutomationSubject subject;
         Source source;

@@ -37,7 +37,7 @@ TEST(SoftwareDimmingFallbackTest, DimsByTheMissingRatioWithinItsBounds) {
         base.softwareBrightness = c.baseBrightness;
         base.contrast = 1.2;
         base.warmth = 0.3;
-        base.outputFilter = QuillaneOutputFilter::invert;
+        base.outputFilter = OutputFilter::invert;
         const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(
             base, DDCControlValue{DDCVCPCode::brightness, c.current, c.maximum}, c.requested);
         ASSERT_EQ(dimmed.has_value(), c.expected.has_value()) << c.name;

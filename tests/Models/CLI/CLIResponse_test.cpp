@@ -9,8 +9,8 @@
 
 #include "Models/CLI/CLIErrorResponse.h"
 #include "Models/CLI/CLIResponse.h"
-#include "Models/ChangePlans/QuillaneChangePlan.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/ChangePlans/DisplayChangePlan.h"
+#include "Models/Preferences/Preferences.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {
@@ -89,9 +89,9 @@ TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead) {
 }
 
 TEST(CLIResponse, SettingsSummaryCountsAndCopiesThePreferences) {
-    auto preferences = QuillanePreferences::defaults();
-    preferences.textSize = QuillaneTextSize::extraLarge;
-    preferences.appearance = QuillaneAppearance::dark;
+    auto preferences = Preferences::defaults();
+    preferences.textSize = TextSize::extraLarge;
+    preferences.appearance = Appearance::dark;
     preferences.autoApplyEnabled = false;
     preferences.displayAdjustments = {{"a", ColorAdjustment{}}, {"b", ColorAdjustment{}}};
     preferences.customPresets = {
@@ -130,7 +130,7 @@ TEST(CLIResponse, SettingsSummaryCountsAndCopiesThePreferences) {
 }
 
 TEST(CLIResponse, DiagnosticsCountTheDisplaysGivenAndNeverCarryBrightness) {
-    auto preferences = QuillanePreferences::defaults();
+    auto preferences = Preferences::defaults();
     preferences.brightnessSyncEnabled = true;
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     for (int position = 1; position <= 3; ++position) {
@@ -155,24 +155,24 @@ TEST(CLIResponse, DiagnosticsCountTheDisplaysGivenAndNeverCarryBrightness) {
     EXPECT_EQ(json.size(), 13u);
 }
 
-QuillaneChangePlanEntry planEntry(std::string id, std::optional<std::string> target) {
-    QuillaneChangePlanEntry entry;
+DisplayChangePlanEntry planEntry(std::string id, std::optional<std::string> target) {
+    DisplayChangePlanEntry entry;
     entry.id = std::move(id);
     entry.title = "제목 " + entry.id;
     entry.targetLabel = "Studio Display (내 별칭)";
     entry.targetIdentityRawValue = std::move(target);
     entry.beforeValue = "Imported Panel";
     entry.afterValue = "Studio Display";
-    entry.controlPath = QuillaneChangePlanControlPath::software;
-    entry.risk = QuillaneChangePlanRisk::reversible;
-    entry.sideEffectPolicy = QuillaneChangePlanSideEffectPolicy::requiresConfirmation;
+    entry.controlPath = ChangePlanControlPath::software;
+    entry.risk = ChangePlanRisk::reversible;
+    entry.sideEffectPolicy = ChangePlanSideEffectPolicy::requiresConfirmation;
     entry.recoveryNote = "되돌리기";
     entry.sideEffectNote = "부작용 없음";
     return entry;
 }
 
 TEST(CLIResponse, ChangePlanNumbersDisplayEntriesAndLeavesNoDisplayNameOrIdentity) {
-    QuillaneChangePlan plan;
+    DisplayChangePlan plan;
     plan.id = "settings-import";
     plan.title = "가져오기 전 미리보기";
     plan.summary = "요약";
@@ -241,7 +241,7 @@ TEST(CLIResponse, ApplyResultCarriesOnlyWhatWasAppliedAndWrites) {
     warm.gamma = 1.04;
     warm.blueGain = 0.82;
     warm.warmth = 0.55;
-    warm.outputFilter = QuillaneOutputFilter::invert;
+    warm.outputFilter = OutputFilter::invert;
     const DisplayPreset night{.id = "night", .name = "Night", .adjustment = warm, .kind = SavedRecordKind::builtIn};
     const auto presetResult = CLIResponse::ApplyResult::from(
         night, {{.id = 2, .name = "Ulvo Reference 27", .identityRawValue = "vendor-a"}},

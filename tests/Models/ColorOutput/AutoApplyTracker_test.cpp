@@ -27,12 +27,12 @@ TEST(StableApplySignatureTest, SpellsEveryValueInOrderWithFourDecimalsAndTheFilt
     ColorAdjustment evening;
     evening.softwareBrightness = 0.8;
     evening.warmth = -0.25;
-    evening.outputFilter = QuillaneOutputFilter::invert;
+    evening.outputFilter = OutputFilter::invert;
     EXPECT_EQ(stableApplySignature(evening),
               "0.8000|1.0000|1.0000|1.0000|1.0000|1.0000|1.0000|1.0000|1.0000|-0.2500|filter=invert");
 
     // Each field lands in its own slot: a distinct value per field shows a swapped pair.
-    ColorAdjustment distinct{0.11, 0.12, 0.13, 0.14, 0.15, 0.16, 0.17, 0.18, 0.19, 0.2, QuillaneOutputFilter::none};
+    ColorAdjustment distinct{0.11, 0.12, 0.13, 0.14, 0.15, 0.16, 0.17, 0.18, 0.19, 0.2, OutputFilter::none};
     EXPECT_EQ(stableApplySignature(distinct),
               "0.1100|0.1200|0.1300|0.1400|0.1500|0.1600|0.1700|0.1800|0.1900|0.2000|filter=none");
 }
@@ -42,7 +42,7 @@ TEST(StableApplySignatureTest, EqualExactlyWhenValuesAgreeToFourDecimals) {
     EXPECT_NE(stableApplySignature(withBrightness(0.8001)), stableApplySignature(withBrightness(0.8)));
 
     ColorAdjustment inverted;
-    inverted.outputFilter = QuillaneOutputFilter::invert;
+    inverted.outputFilter = OutputFilter::invert;
     EXPECT_NE(stableApplySignature(inverted), neutralSignature);
 }
 

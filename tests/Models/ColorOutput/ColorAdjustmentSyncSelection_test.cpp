@@ -18,11 +18,11 @@ using Selection = ColorAdjustmentSyncSelection;
 
 // Every value different from the neutral one and from `target()`.
 ColorAdjustment source() {
-    return {1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, 0.4, QuillaneOutputFilter::invert};
+    return {1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, 0.4, OutputFilter::invert};
 }
 
 ColorAdjustment target() {
-    return {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, -0.3, QuillaneOutputFilter::none};
+    return {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, -0.3, OutputFilter::none};
 }
 
 TEST(ColorAdjustmentSyncControlTest, RawValuesRoundTripAndUnknownTextIsNoControl) {
@@ -108,7 +108,7 @@ TEST(ColorAdjustmentSyncSelectionTest, CopiesOnlyTheSelectedFields) {
          {t.softwareBrightness, t.contrast, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, t.warmth, t.outputFilter}},
         {Selection::warmthFilter(),
          {t.softwareBrightness, t.contrast, t.gamma, t.redGamma, t.greenGamma, t.blueGamma, t.redGain, t.greenGain,
-          t.blueGain, 0.4, QuillaneOutputFilter::invert}},
+          t.blueGain, 0.4, OutputFilter::invert}},
         {Selection::allSoftware(), s},
     };
     for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST(ColorAdjustmentSyncSelectionTest, CopiesOnlyTheSelectedFields) {
 TEST(ColorAdjustmentSyncSelectionTest, TargetWithoutSavedAdjustmentStartsNeutral) {
     ColorAdjustment expected;
     expected.warmth = 0.4;
-    expected.outputFilter = QuillaneOutputFilter::invert;
+    expected.outputFilter = OutputFilter::invert;
     EXPECT_EQ(Selection::warmthFilter().copying(source(), std::nullopt), expected);
 }
 
@@ -142,10 +142,9 @@ TEST(ColorAdjustmentSyncSelectionTest, CopiedBrightnessIsLimited) {
 TEST(ColorAdjustmentSyncSelectionTest, ValuesThatAreNotFiniteNeverSpread) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    ColorAdjustment damaged{
-        nan, infinity, nan, nan, -infinity, nan, nan, infinity, nan, nan, QuillaneOutputFilter::invert};
+    ColorAdjustment damaged{nan, infinity, nan, nan, -infinity, nan, nan, infinity, nan, nan, OutputFilter::invert};
     ColorAdjustment expected;
-    expected.outputFilter = QuillaneOutputFilter::invert;
+    expected.outputFilter = OutputFilter::invert;
     EXPECT_EQ(Selection::allSoftware().copying(damaged, target()), expected);
 }
 

@@ -47,17 +47,17 @@ TEST(OutputAfterRefreshStatusTest, AutoApplyTextsByOutcome) {
          "1001) · 구분 불확실 1개 건너뜀"},
     };
     for (const auto& [name, given, korean] : cases) {
-        EXPECT_EQ(OutputAfterRefreshStatus::autoApply(given, QuillaneLanguage::korean), korean) << name;
+        EXPECT_EQ(OutputAfterRefreshStatus::autoApply(given, Language::korean), korean) << name;
     }
 }
 
 TEST(OutputAfterRefreshStatusTest, DisabledCorrectionTextsByOutcome) {
-    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(0, {}, QuillaneLanguage::korean), std::nullopt);
-    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(2, {}, QuillaneLanguage::korean),
+    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(0, {}, Language::korean), std::nullopt);
+    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(2, {}, Language::korean),
               "조정한 색감 적용 꺼짐 — 화면은 원래 색으로 둡니다");
     // A failure wins over the displays that were written.
     EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(1, {autoApplyStudioFailure, autoApplySideFailure},
-                                                           QuillaneLanguage::korean),
+                                                           Language::korean),
               "조정한 색감 적용 꺼짐 상태 확인 실패: " + autoApplyStudioFailure + "; " + autoApplySideFailure);
 }
 
@@ -66,17 +66,16 @@ TEST(OutputAfterRefreshStatusTest, DisabledCorrectionTextsByOutcome) {
 TEST(OutputAfterRefreshStatusTest, EnglishTranslatesTheFixedPiecesAndLeavesLabelsAlone) {
     const std::string namedLikeAPiece =
         OutputAfterRefreshStatus::failureText("자동 적용 건너뜀", "Could not change the screen settings.");
-    EXPECT_EQ(
-        OutputAfterRefreshStatus::autoApply(autoApplyOutcomeOf(1, {namedLikeAPiece}, 2), QuillaneLanguage::english),
-        "Color apply failed on some displays: 자동 적용 건너뜀: Could not change the screen settings. · 2 "
-        "ambiguous displays skipped");
-    EXPECT_EQ(OutputAfterRefreshStatus::autoApply(autoApplyOutcomeOf(0, {}, 1), QuillaneLanguage::english),
+    EXPECT_EQ(OutputAfterRefreshStatus::autoApply(autoApplyOutcomeOf(1, {namedLikeAPiece}, 2), Language::english),
+              "Color apply failed on some displays: 자동 적용 건너뜀: Could not change the screen settings. · 2 "
+              "ambiguous displays skipped");
+    EXPECT_EQ(OutputAfterRefreshStatus::autoApply(autoApplyOutcomeOf(0, {}, 1), Language::english),
               "Skipped automatic color application for 1 identical-looking monitors");
-    EXPECT_EQ(OutputAfterRefreshStatus::autoApply(autoApplyOutcomeOf(2, {}, 0, true, true), QuillaneLanguage::english),
+    EXPECT_EQ(OutputAfterRefreshStatus::autoApply(autoApplyOutcomeOf(2, {}, 0, true, true), Language::english),
               "Saved color values applied automatically");
-    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(1, {namedLikeAPiece}, QuillaneLanguage::english),
+    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(1, {namedLikeAPiece}, Language::english),
               "Could not confirm that adjusted color is off: 자동 적용 건너뜀: Could not change the screen settings.");
-    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(1, {}, QuillaneLanguage::english),
+    EXPECT_EQ(OutputAfterRefreshStatus::disabledCorrection(1, {}, Language::english),
               "Applying adjusted color is off — the screen keeps its original colors");
 }
 

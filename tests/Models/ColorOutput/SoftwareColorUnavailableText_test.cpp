@@ -48,10 +48,8 @@ TEST(SoftwareColorUnavailableTextTest, SaysWhyInBothLanguagesWhateverThePlatform
     for (const auto& reasonCase : cases) {
         SCOPED_TRACE(reasonCase.name);
         EXPECT_EQ(SoftwareColorUnavailableText::korean(reasonCase.platformReason), reasonCase.korean);
-        EXPECT_EQ(SoftwareColorUnavailableText::line(QuillaneLanguage::korean, reasonCase.platformReason),
-                  reasonCase.korean);
-        EXPECT_EQ(SoftwareColorUnavailableText::line(QuillaneLanguage::english, reasonCase.platformReason),
-                  reasonCase.english);
+        EXPECT_EQ(SoftwareColorUnavailableText::line(Language::korean, reasonCase.platformReason), reasonCase.korean);
+        EXPECT_EQ(SoftwareColorUnavailableText::line(Language::english, reasonCase.platformReason), reasonCase.english);
         // After a display's name, as the command line says it, whatever the interface language.
         std::string afterName = reasonCase.english;
         afterName.front() = static_cast<char>(afterName.front() - 'A' + 'a');

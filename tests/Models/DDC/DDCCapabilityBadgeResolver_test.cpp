@@ -17,7 +17,6 @@ namespace {
 
 using Kind = DDCCapabilityBadgeKind;
 using Tone = DDCCapabilityBadgeTone;
-using Language = QuillaneLanguage;
 
 constexpr double sevenDays = DDCCapabilityBadgeResolver::defaultStaleInterval;
 

@@ -30,8 +30,8 @@ void expectVocabulary(const std::array<Enumeration, Count>& allCases, const std:
         SCOPED_TRACE(row.rawValue);
         EXPECT_EQ(rawValue(value), row.rawValue);
         EXPECT_EQ(fromRawValue<Enumeration>(row.rawValue), value);
-        EXPECT_EQ(displayLabel(value, QuillaneLanguage::korean), row.korean);
-        EXPECT_EQ(displayLabel(value, QuillaneLanguage::english), row.english);
+        EXPECT_EQ(displayLabel(value, Language::korean), row.korean);
+        EXPECT_EQ(displayLabel(value, Language::english), row.english);
 
         std::string upper = row.rawValue;
         upper[0] = static_cast<char>(upper[0] >= 'a' && upper[0] <= 'z' ? upper[0] - 'a' + 'A' : upper[0] + 1);

@@ -66,7 +66,7 @@ ColorAdjustment sampleAdjustment() {
     adjustment.greenGain = 0.6;
     adjustment.blueGain = 0.7;
     adjustment.warmth = -0.2;
-    adjustment.outputFilter = QuillaneOutputFilter::invert;
+    adjustment.outputFilter = OutputFilter::invert;
     return adjustment;
 }
 
@@ -77,11 +77,11 @@ TEST(DisplayDesiredSoftwareState, ApplyingReplacesOnlyTheValuesItSets) {
     DisplayDesiredSoftwareState state;
     state.gamma = 2;
     state.blueGain = 0;
-    state.outputFilter = QuillaneOutputFilter::none;
+    state.outputFilter = OutputFilter::none;
     auto expected = current;
     expected.gamma = 2;
     expected.blueGain = 0;
-    expected.outputFilter = QuillaneOutputFilter::none;
+    expected.outputFilter = OutputFilter::none;
     EXPECT_EQ(state.applying(current), expected);
 
     // Each of the ten numbers lands in its own field.
@@ -98,7 +98,7 @@ TEST(DisplayDesiredSoftwareState, ApplyingReplacesOnlyTheValuesItSets) {
 TEST(DisplayDesiredSoftwareState, SetsAnyValue) {
     EXPECT_FALSE(DisplayDesiredSoftwareState{}.setsAnyValue());
     DisplayDesiredSoftwareState filterOnly;
-    filterOnly.outputFilter = QuillaneOutputFilter::none;
+    filterOnly.outputFilter = OutputFilter::none;
     EXPECT_TRUE(filterOnly.setsAnyValue());
 }
 
@@ -109,7 +109,7 @@ TEST(DisplayDesiredSoftwareStateJSON, WritesOnlyThePresentValuesAndReadsThemBack
     DisplayDesiredSoftwareState some;
     some.softwareBrightness = 0.5;
     some.warmth = 0;
-    some.outputFilter = QuillaneOutputFilter::invert;
+    some.outputFilter = OutputFilter::invert;
     const json encoded = some;
     EXPECT_EQ(encoded, (json{{"softwareBrightness", 0.5}, {"warmth", 0.0}, {"outputFilter", "invert"}}));
     EXPECT_EQ(encoded.get<DisplayDesiredSoftwareState>(), some);
@@ -118,7 +118,7 @@ TEST(DisplayDesiredSoftwareStateJSON, WritesOnlyThePresentValuesAndReadsThemBack
     for (const auto& number : displayDesiredSoftwareNumbers) {
         every.*number.stateValue = 1.25;
     }
-    every.outputFilter = QuillaneOutputFilter::none;
+    every.outputFilter = OutputFilter::none;
     const json all = every;
     EXPECT_EQ(all.size(), displayDesiredSoftwareValueNames.size());
     for (const auto name : displayDesiredSoftwareValueNames) {

@@ -20,7 +20,7 @@ DisplayDesiredStateRollbackRecord sampleRecord(Date createdAt) {
     record.createdAt = DisplayDesiredStateRollbackRecord::storableDate(createdAt);
     ColorAdjustment previous;
     previous.gamma = 1.2;
-    previous.outputFilter = QuillaneOutputFilter::invert;
+    previous.outputFilter = OutputFilter::invert;
     ColorAdjustment applied;
     applied.warmth = -0.35;
     record.previousAdjustmentsByDisplayIdentity = {{"vendor-1-model-2-serial-3-external", previous}};

@@ -179,8 +179,8 @@ class DisplaySetupPresetApplyStatusText : public ::testing::TestWithParam<ApplyS
 
 TEST_P(DisplaySetupPresetApplyStatusText, TellsWhatStayedSwitched) {
     const auto& c = GetParam();
-    EXPECT_EQ(DisplaySetupPresetApplyStatus::text(c.result, "Desk (2)", QuillaneLanguage::korean), c.korean);
-    EXPECT_EQ(DisplaySetupPresetApplyStatus::text(c.result, "Desk (2)", QuillaneLanguage::english), c.english);
+    EXPECT_EQ(DisplaySetupPresetApplyStatus::text(c.result, "Desk (2)", Language::korean), c.korean);
+    EXPECT_EQ(DisplaySetupPresetApplyStatus::text(c.result, "Desk (2)", Language::english), c.english);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,8 +9,8 @@ DDCCapabilityCacheKey hardwareKey(const std::string& identity, const std::string
     return {identity, fingerprint};
 }
 
-DDCConnectionToken tokenAt(std::uint64_t epoch, std::uint64_t registryID = 7) {
-    return {registryID, epoch};
+DDCConnectionToken tokenAt(std::uint64_t epoch, std::uint64_t hardwareIdentity = 7) {
+    return {hardwareIdentity, epoch};
 }
 
 // Two visible monitors, both recorded exactly as they are now, with live tokens at epoch 3.

@@ -74,18 +74,15 @@ TEST(DisplayRefreshRulesTest, RescanStatusSaysWhatWasReadAndWhatIsBeingChecked) 
     struct RescanCase {
         std::size_t displays;
         std::size_t monitors;
-        QuillaneLanguage language;
+        Language language;
         const char* expected;
     };
     const RescanCase cases[] = {
-        {3, 2, QuillaneLanguage::korean,
-         "화면 3개를 다시 읽었습니다 · 모니터 2대의 기능 확인 중… 몇 초 걸릴 수 있습니다"},
-        {1, 0, QuillaneLanguage::korean, "화면 1개를 다시 읽었습니다"},
-        {3, 2, QuillaneLanguage::english,
-         "Read 3 displays again · checking 2 monitors' controls… this can take a few seconds"},
-        {2, 1, QuillaneLanguage::english,
-         "Read 2 displays again · checking 1 monitor's controls… this can take a few seconds"},
-        {1, 0, QuillaneLanguage::english, "Read 1 display again"},
+        {3, 2, Language::korean, "화면 3개를 다시 읽었습니다 · 모니터 2대의 기능 확인 중… 몇 초 걸릴 수 있습니다"},
+        {1, 0, Language::korean, "화면 1개를 다시 읽었습니다"},
+        {3, 2, Language::english, "Read 3 displays again · checking 2 monitors' controls… this can take a few seconds"},
+        {2, 1, Language::english, "Read 2 displays again · checking 1 monitor's controls… this can take a few seconds"},
+        {1, 0, Language::english, "Read 1 display again"},
     };
     for (const auto& rescanCase : cases) {
         EXPECT_EQ(DisplayRefreshRules::rescanStatusText(rescanCase.displays, rescanCase.monitors, rescanCase.language),

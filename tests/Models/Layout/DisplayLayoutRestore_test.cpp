@@ -108,16 +108,16 @@ TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTh
             [&](DisplayID displayID, DisplayLayoutPoint origin) -> std::optional<DisplayControlError> {
                 const auto index = moves.size();
                 moves.push_back({displayID, origin});
-                if (c.failingMoves.contains(index)) return DisplayControlError::coreGraphics(1001);
+                if (c.failingMoves.contains(index)) return DisplayControlError::displayService(1001);
                 return std::nullopt;
             },
-            QuillaneLanguage::korean);
+            Language::korean);
         EXPECT_EQ(moves, c.expectedMoves);
         EXPECT_EQ(driftIDs(result.restored), c.restored);
         EXPECT_EQ(failureIDs(result.failures), c.failures);
         EXPECT_EQ(driftIDs(result.rolledBack), c.rolledBack);
         EXPECT_EQ(failureIDs(result.rollbackFailures), c.rollbackFailures);
-        EXPECT_EQ(DisplayLayoutRestore::statusText(result, QuillaneLanguage::korean), c.status);
+        EXPECT_EQ(DisplayLayoutRestore::statusText(result, Language::korean), c.status);
     }
 }
 
@@ -128,10 +128,10 @@ TEST(DisplayLayoutRestoreOutcome, FailureMessagesAreTheErrorsDescriptionInTheInt
     const auto failSecondAndThird = [&](DisplayID, DisplayLayoutPoint) -> std::optional<DisplayControlError> {
         ++moveCount;
         if (moveCount == 2) return DisplayControlError::layoutUnsupported();
-        if (moveCount == 3) return DisplayControlError::coreGraphics(1004);
+        if (moveCount == 3) return DisplayControlError::displayService(1004);
         return std::nullopt;
     };
-    const auto korean = DisplayLayoutRestore::restore(drifts, failSecondAndThird, QuillaneLanguage::korean);
+    const auto korean = DisplayLayoutRestore::restore(drifts, failSecondAndThird, Language::korean);
     ASSERT_EQ(korean.failures.size(), 1U);
     EXPECT_EQ(korean.failures[0].drift, drifts[1]);
     EXPECT_EQ(korean.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");
@@ -141,7 +141,7 @@ TEST(DisplayLayoutRestoreOutcome, FailureMessagesAreTheErrorsDescriptionInTheInt
               "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)");
 
     moveCount = 0;
-    const auto english = DisplayLayoutRestore::restore(drifts, failSecondAndThird, QuillaneLanguage::english);
+    const auto english = DisplayLayoutRestore::restore(drifts, failSecondAndThird, Language::english);
     ASSERT_EQ(english.failures.size(), 1U);
     EXPECT_EQ(english.failures[0].message, "The display arrangement cannot be changed in this screen environment.");
     ASSERT_EQ(english.rollbackFailures.size(), 1U);
@@ -159,9 +159,9 @@ TEST(DisplayLayoutRestoreOutcome, StatusTextsInEnglish) {
     DisplayLayoutRestoreResult rollbackFailed = rolledBack;
     rollbackFailed.rollbackFailures = {{drifts[0].id, drifts[0], "y"}};
 
-    const auto english = QuillaneLanguage::english;
+    const auto english = Language::english;
     EXPECT_EQ(DisplayLayoutRestore::statusText(restored, english), "Display layout restored: 2");
-    EXPECT_EQ(DisplayLayoutRestore::statusText(restored, QuillaneLanguage::korean), "디스플레이 배치 복원됨: 2개");
+    EXPECT_EQ(DisplayLayoutRestore::statusText(restored, Language::korean), "디스플레이 배치 복원됨: 2개");
     EXPECT_EQ(DisplayLayoutRestore::statusText(rolledBack, english),
               "Display layout restore failed · rolled back to the previous arrangement");
     EXPECT_EQ(DisplayLayoutRestore::statusText(rollbackFailed, english),

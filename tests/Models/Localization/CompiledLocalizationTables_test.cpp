@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 namespace ulvo {
 namespace {
@@ -14,8 +14,8 @@ TEST(CompiledLocalizationTables, ReadCleanlyAndMapKoreanToEnglish) {
     ASSERT_FALSE(english->error) << english->error->message;
     ASSERT_FALSE(english->table.empty());
     for (const auto& [korean, translation] : english->table) {
-        EXPECT_TRUE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(korean)) << korean;
-        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(translation)) << translation;
+        EXPECT_TRUE(EnglishRuntimeLocalization::containsHangulSyllable(korean)) << korean;
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(translation)) << translation;
         EXPECT_FALSE(translation.empty()) << korean;
     }
 

@@ -174,7 +174,7 @@ const auto number = 1'000'000;
 const char* four = "macOSVersion";
 const char* five = "MacBook" "ready";
 const char* six = "Macro keys and iMacros"; // names that only contain the letters
-#include "Platform/ColorSyncValue.h"
+#include "Platform/ProfileRegistryValue.h"
 )cpp";
     const auto literals = interfaceTextLiterals(source);
     std::vector<std::string> texts;

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 namespace {
@@ -77,7 +77,7 @@ std::vector<LocalisedLiteral> localisedSourceLiterals(std::string_view source) {
             auto text = readSourceLiteral(source, position);
             const bool continuesWithValue = position < source.size() && source[position] == '+';
             if (onlyArgument && !continuesWithValue && (position >= source.size() || source[position] != ')')) continue;
-            if (QuillaneEnglishRuntimeLocalization::containsHangulSyllable(text))
+            if (EnglishRuntimeLocalization::containsHangulSyllable(text))
                 literals.push_back({line, std::move(text), continuesWithValue});
         }
     };
@@ -122,9 +122,9 @@ TEST(StatusTextsReadInEnglish, EveryWholeTextOfTheSourcesHasEnglish) {
         for (const auto& literal : localisedSourceLiterals(contents.str())) {
             ++textsChecked;
             // A message's head is translated as the user meets it: with the value that follows.
-            const auto english = localizedString(QuillaneLanguage::english,
-                                                 literal.continuesWithValue ? literal.text + "Desk 2" : literal.text);
-            if (QuillaneEnglishRuntimeLocalization::containsHangulSyllable(english)) {
+            const auto english =
+                localizedString(Language::english, literal.continuesWithValue ? literal.text + "Desk 2" : literal.text);
+            if (EnglishRuntimeLocalization::containsHangulSyllable(english)) {
                 halfTranslated << std::filesystem::relative(entry.path(), root).string() << ":" << literal.line << " \""
                                << literal.text << "\" reads \"" << english << "\"\n";
             }

@@ -110,7 +110,7 @@ DisplayDetailFormState everyFieldChangedFormState() {
     state.draftProfileIDs = {{2, "profile"}};
     state.setupPresetPreview = DisplaySetupPreset{};
     state.showsCustomDDCInputSourceSheet = true;
-    state.vcpDumpPrivacyMode = UlvoVCPDumpPrivacyMode::hardwareDetails;
+    state.vcpDumpPrivacyMode = VCPDumpPrivacyMode::hardwareDetails;
     state.showsAdvancedDisplayDetails = true;
     state.showsSDRHDRSetup = true;
     state.pendingResolutionLabel = "2560 × 1440";

@@ -8,20 +8,20 @@
 namespace ulvo {
 namespace {
 
-MainWindowTopBarContent::Input topBarInput(QuillaneLanguage language, bool hasDisplay) {
+MainWindowTopBarContent::Input topBarInput(Language language, bool hasDisplay) {
     MainWindowTopBarContent::Input input;
     input.language = language;
     input.hasDisplay = hasDisplay;
     input.selectedTarget = hasDisplay ? MainWindowTarget::adjustColorFineTuning : MainWindowTarget::supportRecovery;
     input.selectedDisplayLabel = "Studio Display";
     if (hasDisplay) input.displays = {{1, "Built-in"}, {2, "Studio Display"}};
-    input.appearance = QuillaneAppearance::dark;
+    input.appearance = Appearance::dark;
     return input;
 }
 
 TEST(MainWindowTopBarContent, TabsByLanguageAndDisplay) {
     struct Case {
-        QuillaneLanguage language;
+        Language language;
         bool hasDisplay;
         std::vector<std::string> titles;
         std::vector<bool> available;
@@ -30,13 +30,13 @@ TEST(MainWindowTopBarContent, TabsByLanguageAndDisplay) {
     };
     const std::string noDisplayKorean = "디스플레이를 연결하거나 다시 검색하세요.";
     const std::vector<Case> cases{
-        {QuillaneLanguage::english,
+        {Language::english,
          true,
          {"Adjust", "Modes", "Display", "Support"},
          {true, true, true, true},
          {true, false, false, false},
          {"Adjust · Ctrl+1", "Modes · Ctrl+2", "Display · Ctrl+3", "Support · Ctrl+4"}},
-        {QuillaneLanguage::korean,
+        {Language::korean,
          false,
          {"조정", "모드", "디스플레이", "지원"},
          {false, true, false, true},
@@ -60,13 +60,13 @@ TEST(MainWindowTopBarContent, TabsByLanguageAndDisplay) {
         }
     }
     // The unavailable tab's reason is translated in English.
-    const auto english = MainWindowTopBarContent::make(topBarInput(QuillaneLanguage::english, false));
+    const auto english = MainWindowTopBarContent::make(topBarInput(Language::english, false));
     EXPECT_NE(english.tabs[0].toolTip, noDisplayKorean);
     EXPECT_EQ(english.tabs[0].toolTip.find("디스플레이"), std::string::npos);
 }
 
 TEST(MainWindowTopBarContent, PickerAppearanceAndInset) {
-    auto content = MainWindowTopBarContent::make(topBarInput(QuillaneLanguage::korean, true));
+    auto content = MainWindowTopBarContent::make(topBarInput(Language::korean, true));
     EXPECT_EQ(content.displayPickerTitle, "Studio Display");
     ASSERT_EQ(content.displayPickerItems.size(), 2u);
     EXPECT_EQ(content.displayPickerItems[0].title, "Built-in");
@@ -78,7 +78,7 @@ TEST(MainWindowTopBarContent, PickerAppearanceAndInset) {
     EXPECT_TRUE(content.appearanceItems[2].isSelected);
     EXPECT_EQ(content.leadingInset, 84);
 
-    auto input = topBarInput(QuillaneLanguage::english, false);
+    auto input = topBarInput(Language::english, false);
     input.isFullScreen = true;
     content = MainWindowTopBarContent::make(input);
     EXPECT_EQ(content.displayPickerTitle, "No Displays");

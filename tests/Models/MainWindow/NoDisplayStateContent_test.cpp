@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/MainWindow/NoDisplayStateContent.h"
 
 namespace ulvo {
 namespace {
 
 TEST(NoDisplayStateContentTest, ExplanationNamesTheRequestedPageOnlyInItsElementID) {
-    const auto adjust = NoDisplayExplanationContent::make(MainWindowTaskRoute::adjust, QuillaneLanguage::korean);
-    const auto display = NoDisplayExplanationContent::make(MainWindowTaskRoute::display, QuillaneLanguage::korean);
+    const auto adjust = NoDisplayExplanationContent::make(MainWindowTaskRoute::adjust, Language::korean);
+    const auto display = NoDisplayExplanationContent::make(MainWindowTaskRoute::display, Language::korean);
     EXPECT_EQ(adjust.elementID, "no-display-explanation-adjust");
     EXPECT_EQ(display.elementID, "no-display-explanation-display");
     EXPECT_EQ(adjust.title, "디스플레이 없음");
@@ -24,7 +24,7 @@ TEST(NoDisplayStateContentTest, ExplanationNamesTheRequestedPageOnlyInItsElement
 
 TEST(NoDisplayStateContentTest, SupportStateOrderAnchorsAndFocus) {
     using Kind = NoDisplaySupportItem::Kind;
-    const auto items = noDisplaySupportItems(QuillaneLanguage::korean);
+    const auto items = noDisplaySupportItems(Language::korean);
     struct ExpectedItem {
         Kind kind;
         const char* title;
@@ -49,18 +49,18 @@ TEST(NoDisplayStateContentTest, SupportStateOrderAnchorsAndFocus) {
         EXPECT_EQ(items[index].focusTarget, expected[index].focus) << index;
     }
     // In English every text follows the localization call, and the ids stay as they are.
-    const auto english = noDisplaySupportItems(QuillaneLanguage::english);
+    const auto english = noDisplaySupportItems(Language::english);
     ASSERT_EQ(english.size(), items.size());
     for (std::size_t index = 0; index < english.size(); ++index) {
         EXPECT_EQ(english[index].elementID, items[index].elementID);
         for (const auto& text : {english[index].title, english[index].description}) {
-            EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
+            EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
         }
     }
-    const auto explanation = NoDisplayExplanationContent::make(MainWindowTaskRoute::adjust, QuillaneLanguage::english);
+    const auto explanation = NoDisplayExplanationContent::make(MainWindowTaskRoute::adjust, Language::english);
     for (const auto& text :
          {explanation.title, explanation.description, explanation.rescanTitle, explanation.settingsTitle}) {
-        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
     }
 }
 

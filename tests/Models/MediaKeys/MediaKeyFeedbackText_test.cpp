@@ -5,8 +5,8 @@
 namespace ulvo {
 namespace {
 
-constexpr auto english = QuillaneLanguage::english;
-constexpr auto korean = QuillaneLanguage::korean;
+constexpr auto english = Language::english;
+constexpr auto korean = Language::korean;
 
 TEST(MediaKeyFeedbackTextTest, BrightnessDetailsCountThePressesInBothLanguages) {
     struct Case {
@@ -14,7 +14,7 @@ TEST(MediaKeyFeedbackTextTest, BrightnessDetailsCountThePressesInBothLanguages) 
         double base;
         std::int64_t presses;
         bool overDDC;
-        QuillaneLanguage language;
+        Language language;
         const char* expected;
     };
     const Case cases[] = {

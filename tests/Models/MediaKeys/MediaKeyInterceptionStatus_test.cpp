@@ -34,8 +34,8 @@ TEST(MediaKeyInterceptionStatusTest, DetailsAreTheFixedTextsOfEachLanguage) {
          "디스플레이 미디어 키를 현재 입력 환경에서 사용할 수 없습니다."},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, QuillaneLanguage::english), testCase.english);
-        EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, QuillaneLanguage::korean), testCase.korean);
+        EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, Language::english), testCase.english);
+        EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, Language::korean), testCase.korean);
     }
 }
 

@@ -77,8 +77,8 @@ TEST(MainWindowNavigation, PagesListTheirSectionsTitlesAndDisplayNeedInOrder) {
         EXPECT_EQ(fromRawValue<Route>(testCase.raw), testCase.route);
         EXPECT_EQ(targets(testCase.route), testCase.targets);
         EXPECT_EQ(requiresDisplay(testCase.route), testCase.requiresDisplay);
-        EXPECT_EQ(title(testCase.route, QuillaneLanguage::english), testCase.english);
-        EXPECT_EQ(title(testCase.route, QuillaneLanguage::korean), testCase.korean);
+        EXPECT_EQ(title(testCase.route, Language::english), testCase.english);
+        EXPECT_EQ(title(testCase.route, Language::korean), testCase.korean);
     }
 }
 
@@ -179,40 +179,40 @@ TEST(MainWindowNavigation, ReconcilingLeavesTheSupportPageOnlyWhenTheDisplayIsGo
     }
 }
 
-QuillaneSupportAction navigationTestAction(QuillaneSupportActionKind kind, const char* title) {
-    QuillaneSupportAction action;
+SupportAction navigationTestAction(SupportActionKind kind, const char* title) {
+    SupportAction action;
     action.kind = kind;
     action.title = title;
     return action;
 }
 
 TEST(MainWindowNavigation, LiveHealthSummaryDropsOnlyTheSettingsDiagnosticsActions) {
-    using Kind = QuillaneSupportActionKind;
-    QuillaneDisplaySupportSummary summary;
+    using Kind = SupportActionKind;
+    DisplaySupportSummary summary;
     summary.displayID = 7;
     summary.title = "Studio";
     summary.overallMessage = "message";
     summary.capabilityLine = "line";
     summary.technicalDetails = {"a", "b"};
     summary.hasReliableSerial = true;
-    QuillaneSupportCapabilityRow mixed;
+    SupportCapabilityRow mixed;
     mixed.id = "monitor-direct-control";
     mixed.actions = {navigationTestAction(Kind::probeDDC, "probe"),
                      navigationTestAction(Kind::openSettingsDiagnostics, "diagnostics"),
                      navigationTestAction(Kind::openHardwareSection, "hardware")};
-    QuillaneSupportCapabilityRow onlyDiagnostics;
+    SupportCapabilityRow onlyDiagnostics;
     onlyDiagnostics.id = "display-identity";
     onlyDiagnostics.technicalDetail = "detail";
     onlyDiagnostics.actions = {navigationTestAction(Kind::openSettingsDiagnostics, "diagnostics")};
     summary.capabilities = {mixed, onlyDiagnostics};
-    QuillaneSupportWizardStep reportStep;
+    SupportWizardStep reportStep;
     reportStep.id = "diagnostic-report";
     reportStep.title = "4. report";
     reportStep.action = navigationTestAction(Kind::openSettingsDiagnostics, "diagnostics");
-    QuillaneSupportWizardStep checkStep;
+    SupportWizardStep checkStep;
     checkStep.id = "direct-control-check";
     checkStep.action = navigationTestAction(Kind::probeDDC, "probe");
-    QuillaneSupportWizardStep plainStep;
+    SupportWizardStep plainStep;
     plainStep.id = "software-first";
     summary.wizardSteps = {checkStep, reportStep, plainStep};
 

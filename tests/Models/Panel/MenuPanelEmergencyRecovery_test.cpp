@@ -84,19 +84,17 @@ TEST(MenuPanelEmergencyRecoveryText, TextsFollowTheLanguageAndCarryTheShortcut) 
     const std::string label = HotKeyCombination::defaultEmergencyRecovery().displayLabel();
     ASSERT_EQ(label, "Super+Shift+L");
     using namespace MenuPanelEmergencyRecoveryText;
-    EXPECT_EQ(idleAccessibilityValue(label, QuillaneLanguage::korean), "단축키 Super+Shift+L. 확인이 필요합니다.");
-    EXPECT_EQ(idleAccessibilityValue(label, QuillaneLanguage::english),
-              "Shortcut Super+Shift+L. Confirmation required.");
-    EXPECT_EQ(startHelp(label, QuillaneLanguage::english),
+    EXPECT_EQ(idleAccessibilityValue(label, Language::korean), "단축키 Super+Shift+L. 확인이 필요합니다.");
+    EXPECT_EQ(idleAccessibilityValue(label, Language::english), "Shortcut Super+Shift+L. Confirmation required.");
+    EXPECT_EQ(startHelp(label, Language::english),
               "Restore every connected screen to safe brightness and default colors. Shortcut: Super+Shift+L");
-    EXPECT_EQ(startHelp(label, QuillaneLanguage::korean),
+    EXPECT_EQ(startHelp(label, Language::korean),
               "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다. 단축키: Super+Shift+L");
-    EXPECT_EQ(confirmationAccessibilityValue(false, QuillaneLanguage::english),
+    EXPECT_EQ(confirmationAccessibilityValue(false, Language::english),
               "Preparing confirmation. Wait briefly, then Run recovery becomes available. Cancel is available now.");
-    EXPECT_EQ(confirmationAccessibilityValue(true, QuillaneLanguage::english).rfind("Ready. Run recovery restores", 0),
-              0u);
-    EXPECT_EQ(confirmationAccessibilityValue(true, QuillaneLanguage::korean).rfind("준비됨. ", 0), 0u);
-    EXPECT_EQ(runHelp(QuillaneLanguage::english), "Run emergency recovery now.");
+    EXPECT_EQ(confirmationAccessibilityValue(true, Language::english).rfind("Ready. Run recovery restores", 0), 0u);
+    EXPECT_EQ(confirmationAccessibilityValue(true, Language::korean).rfind("준비됨. ", 0), 0u);
+    EXPECT_EQ(runHelp(Language::english), "Run emergency recovery now.");
     EXPECT_EQ(confirmationCopyKorean(false), "잠시 후 같은 자리의 ‘복구 실행’을 눌러 확인하세요.");
 }
 

@@ -57,8 +57,8 @@ TEST(MenuPanelModeRows, TheFirstExactlyEqualPresetIsCurrent) {
     for (const auto& c : cases) {
         const auto current = Rows::currentPreset(presets, c.saved);
         EXPECT_EQ(current ? std::optional<std::string>(current->id) : std::nullopt, c.currentID) << c.why;
-        EXPECT_EQ(Rows::currentPresetTitle(presets, c.saved, QuillaneLanguage::korean), c.title) << c.why;
-        const auto entries = Rows::presetEntries(presets, c.saved, QuillaneLanguage::korean);
+        EXPECT_EQ(Rows::currentPresetTitle(presets, c.saved, Language::korean), c.title) << c.why;
+        const auto entries = Rows::presetEntries(presets, c.saved, Language::korean);
         ASSERT_EQ(entries.size(), presets.size());
         int currentCount = 0;
         for (const auto& entry : entries) {
@@ -68,16 +68,16 @@ TEST(MenuPanelModeRows, TheFirstExactlyEqualPresetIsCurrent) {
         }
         EXPECT_EQ(currentCount, c.currentID ? 1 : 0) << "at most one entry is checked and disabled; " << c.why;
     }
-    EXPECT_EQ(Rows::currentPresetTitle(presets, std::nullopt, QuillaneLanguage::english), "No preset applied");
+    EXPECT_EQ(Rows::currentPresetTitle(presets, std::nullopt, Language::english), "No preset applied");
 }
 
 TEST(MenuPanelModeRows, WorkModeEntriesNameTheirReach) {
     const auto scenes = Rows::workModeList({customSceneWith("c1", "Focus", true)});
-    const auto korean = Rows::workModeEntries(scenes, QuillaneLanguage::korean);
+    const auto korean = Rows::workModeEntries(scenes, Language::korean);
     ASSERT_EQ(korean.size(), 6u);
     EXPECT_EQ(korean.front().title, "업무 · 화면 색만");
     EXPECT_EQ(korean.back().title, "Focus · 모니터 설정 포함");
-    const auto english = Rows::workModeEntries(scenes, QuillaneLanguage::english);
+    const auto english = Rows::workModeEntries(scenes, Language::english);
     EXPECT_EQ(english.front().title, "Work · Screen colors only");
     EXPECT_EQ(english.back().title, "Focus · Includes monitor settings");
 }
@@ -86,23 +86,22 @@ TEST(MenuPanelModeRows, LastRequestedLabelFollowsTheLanguageAndFallsBackWhenTheM
     const auto scenes = Rows::workModeList({customSceneWith("c1", "Focus", false)});
     struct Case {
         std::optional<std::string> requested;
-        QuillaneLanguage language;
+        Language language;
         std::optional<std::string> label;
     };
     const std::vector<Case> cases{
-        {std::nullopt, QuillaneLanguage::korean, std::nullopt},
-        {"night", QuillaneLanguage::korean, "마지막 요청: 야간"},
-        {"night", QuillaneLanguage::english, "Last requested: Night"},
-        {"c1", QuillaneLanguage::english, "Last requested: Focus"},
-        {"C1", QuillaneLanguage::korean, std::nullopt},
-        {"deleted", QuillaneLanguage::korean, std::nullopt},
+        {std::nullopt, Language::korean, std::nullopt},
+        {"night", Language::korean, "마지막 요청: 야간"},
+        {"night", Language::english, "Last requested: Night"},
+        {"c1", Language::english, "Last requested: Focus"},
+        {"C1", Language::korean, std::nullopt},
+        {"deleted", Language::korean, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Rows::lastRequestedWorkModeLabel(scenes, c.requested, c.language), c.label)
             << c.requested.value_or("(none)");
     }
-    EXPECT_EQ(Rows::workModeSubtitle(scenes, std::string("deleted"), QuillaneLanguage::korean),
-              "화면 전체 · 화면 색만");
+    EXPECT_EQ(Rows::workModeSubtitle(scenes, std::string("deleted"), Language::korean), "화면 전체 · 화면 색만");
 }
 
 TEST(MenuPanelModeRows, HotKeyHelpListsAtMostThreeEnabledKeys) {
@@ -123,8 +122,8 @@ TEST(MenuPanelModeRows, HotKeyHelpListsAtMostThreeEnabledKeys) {
         {{a, off, b, c3, d}, "전역 작업 모드 단축키: Super+Ctrl+1, Super+Ctrl+2, Super+Ctrl+3 외"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rows::sceneSwitcherHelpText(true, c.bindings, QuillaneLanguage::korean), c.expected);
-        EXPECT_EQ(Rows::sceneSwitcherHelpText(false, c.bindings, QuillaneLanguage::korean),
+        EXPECT_EQ(Rows::sceneSwitcherHelpText(true, c.bindings, Language::korean), c.expected);
+        EXPECT_EQ(Rows::sceneSwitcherHelpText(false, c.bindings, Language::korean),
                   "선택한 작업 모드는 현재 연결된 모든 화면의 앱 색감에 적용됩니다.")
             << "hot keys off: the reach sentence whatever the bindings";
     }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualMainQueue.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 
 namespace ulvo {
@@ -14,17 +14,17 @@ namespace {
 class MenuPanelWindowRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
-        observer = QuillaneMainWindowNavigation::addTargetRequestObserver([this](const std::string& raw) {
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
+        observer = MainWindowNavigationRequests::addTargetRequestObserver([this](const std::string& raw) {
             steps.push_back("notice " + raw + " pending=" +
-                            (QuillaneMainWindowNavigation::pendingTarget()
-                                 ? rawValue(*QuillaneMainWindowNavigation::pendingTarget())
+                            (MainWindowNavigationRequests::pendingTarget()
+                                 ? rawValue(*MainWindowNavigationRequests::pendingTarget())
                                  : std::string("none")));
         });
     }
     void TearDown() override {
-        QuillaneMainWindowNavigation::removeTargetRequestObserver(observer);
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::removeTargetRequestObserver(observer);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     }
 
     MenuPanelPlatformActions recordingActions() {
@@ -43,13 +43,13 @@ TEST_F(MenuPanelWindowRequestsTest, OpeningAtATargetActivatesFirstThenNavigatesO
     requests.openMainWindowFromMenu(MainWindowTarget::adjustColorFineTuning);
     EXPECT_EQ(steps, (std::vector<std::string>{"clear confirmation", "dismiss", "open main"}))
         << "activation and navigation wait for the next turns";
-    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget());
+    EXPECT_FALSE(MainWindowNavigationRequests::pendingTarget());
     queue.runUntilIdle();
     EXPECT_EQ(steps, (std::vector<std::string>{"clear confirmation", "dismiss", "open main", "activate",
                                                "notice adjustColorFineTuning pending=adjustColorFineTuning"}));
-    EXPECT_EQ(QuillaneMainWindowNavigation::consumePendingTarget(), MainWindowTarget::adjustColorFineTuning)
+    EXPECT_EQ(MainWindowNavigationRequests::consumePendingTarget(), MainWindowTarget::adjustColorFineTuning)
         << "a window that opens later finds the target";
-    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget()) << "consumed once";
+    EXPECT_FALSE(MainWindowNavigationRequests::pendingTarget()) << "consumed once";
 }
 
 TEST_F(MenuPanelWindowRequestsTest, FooterActionsLeaveThePanelBeforeAnythingElse) {
@@ -68,7 +68,7 @@ TEST_F(MenuPanelWindowRequestsTest, FooterActionsLeaveThePanelBeforeAnythingElse
         queue.runUntilIdle();
         EXPECT_EQ(steps, c.expected);
     }
-    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget()) << "the footer opens the window without a target";
+    EXPECT_FALSE(MainWindowNavigationRequests::pendingTarget()) << "the footer opens the window without a target";
 }
 
 TEST_F(MenuPanelWindowRequestsTest, QueuedBlocksOutliveThePanel) {

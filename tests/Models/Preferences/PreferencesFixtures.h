@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Foundation/DateCoding.h"
 
 namespace ulvo::test {
@@ -14,23 +14,23 @@ inline Date preferencesDate(long seconds) {
 
 // A record in which every field differs from its default and every optional holds a value, so
 // that a field lost or mixed up on its way through a coder or a store shows.
-inline QuillanePreferences everyFieldSet() {
-    QuillanePreferences preferences;
+inline Preferences everyFieldSet() {
+    Preferences preferences;
     preferences.schemaVersion = 7;
     preferences.autoApplyEnabled = false;
     preferences.urlPresetAutomationEnabled = true;
     preferences.softwareColorCorrectionEnabled = false;
-    preferences.textSize = QuillaneTextSize::veryLarge;
-    preferences.appearance = QuillaneAppearance::dark;
-    preferences.themeVariant = QuillaneThemeVariant::warm;
+    preferences.textSize = TextSize::veryLarge;
+    preferences.appearance = Appearance::dark;
+    preferences.themeVariant = ThemeVariant::warm;
     // English, so that a record read with Korean-first preferred languages shows a lost key.
-    preferences.language = QuillaneLanguage::english;
+    preferences.language = Language::english;
     ColorAdjustment warm;
     warm.softwareBrightness = 0.8;
     warm.warmth = 0.25;
-    warm.outputFilter = QuillaneOutputFilter::invert;
+    warm.outputFilter = OutputFilter::invert;
     preferences.displayAdjustments = {{"D1", warm}, {"D2", ColorAdjustment{}}};
-    preferences.advancedColorAdjustmentsByDisplayIdentity = {{"D1", QuillaneAdvancedColorAdjustment{1.5, 0.2, 30, 0}}};
+    preferences.advancedColorAdjustmentsByDisplayIdentity = {{"D1", AdvancedColorAdjustment{1.5, 0.2, 30, 0}}};
     preferences.displayAliasesByKey = {{"alias-D1", "왼쪽 모니터"}};
     preferences.lastSelectedDisplayIdentity = "D1";
     preferences.customPresets = {DisplayPreset{"preset-1", "Reading", warm, SavedRecordKind::custom}};
@@ -67,12 +67,10 @@ inline QuillanePreferences everyFieldSet() {
 }
 
 // everyFieldSet() with the language that is not this machine's default, so that every field,
-// the language too, differs from QuillanePreferences::defaults() wherever the tests run.
-inline QuillanePreferences everyFieldOffItsDefault() {
+// the language too, differs from Preferences::defaults() wherever the tests run.
+inline Preferences everyFieldOffItsDefault() {
     auto preferences = everyFieldSet();
-    preferences.language = QuillanePreferences::defaults().language == QuillaneLanguage::english
-                               ? QuillaneLanguage::korean
-                               : QuillaneLanguage::english;
+    preferences.language = Preferences::defaults().language == Language::english ? Language::korean : Language::english;
     return preferences;
 }
 

@@ -49,8 +49,8 @@ TEST(DisplayPresetBuiltIns, HoldTheSixPresetsInListOrder) {
         adjustment.blueGain = row.blueGain;
         adjustment.warmth = row.warmth;
         EXPECT_EQ(preset, (DisplayPreset{row.id, row.name, adjustment, DisplayPreset::Kind::builtIn}));
-        EXPECT_EQ(preset.displayName(QuillaneLanguage::korean), row.koreanName);
-        EXPECT_EQ(preset.displayName(QuillaneLanguage::english), row.name);
+        EXPECT_EQ(preset.displayName(Language::korean), row.koreanName);
+        EXPECT_EQ(preset.displayName(Language::english), row.name);
     }
     EXPECT_EQ(presets.front().adjustment, ColorAdjustment{});
     EXPECT_EQ(&DisplayPreset::builtIns(), &presets);
@@ -60,7 +60,7 @@ struct DisplayNameCase {
     const char* name;
     DisplayPreset::Kind kind;
     const char* id;
-    QuillaneLanguage language;
+    Language language;
     const char* expected;
 };
 
@@ -78,24 +78,24 @@ TEST_P(DisplayPresetDisplayName, FollowsKindIdAndLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayPresetDisplayName,
                          ::testing::Values(DisplayNameCase{"BuiltInKnownIdKorean", DisplayPreset::Kind::builtIn,
-                                                           "night", QuillaneLanguage::korean, "야간"},
+                                                           "night", Language::korean, "야간"},
                                            DisplayNameCase{"BuiltInKnownIdEnglish", DisplayPreset::Kind::builtIn,
-                                                           "night", QuillaneLanguage::english, "Stored Name"},
+                                                           "night", Language::english, "Stored Name"},
                                            DisplayNameCase{"CustomWithBuiltInIdKorean", DisplayPreset::Kind::custom,
-                                                           "movie", QuillaneLanguage::korean, "Stored Name"},
+                                                           "movie", Language::korean, "Stored Name"},
                                            DisplayNameCase{"CustomWithBuiltInIdEnglish", DisplayPreset::Kind::custom,
-                                                           "movie", QuillaneLanguage::english, "Stored Name"},
+                                                           "movie", Language::english, "Stored Name"},
                                            DisplayNameCase{"BuiltInUnknownIdKorean", DisplayPreset::Kind::builtIn,
-                                                           "sunset", QuillaneLanguage::korean, "Stored Name"},
+                                                           "sunset", Language::korean, "Stored Name"},
                                            DisplayNameCase{"BuiltInIdIsCaseSensitive", DisplayPreset::Kind::builtIn,
-                                                           "Night", QuillaneLanguage::korean, "Stored Name"}),
+                                                           "Night", Language::korean, "Stored Name"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 DisplayPreset customPreset() {
     ColorAdjustment adjustment;
     adjustment.softwareBrightness = 0.8;
     adjustment.warmth = 0.3;
-    adjustment.outputFilter = QuillaneOutputFilter::invert;
+    adjustment.outputFilter = OutputFilter::invert;
     return DisplayPreset{"7D1C2E0B-8B4B-4C53-9E38-2D1F2C0B9A11", "저녁 작업", adjustment, DisplayPreset::Kind::custom};
 }
 

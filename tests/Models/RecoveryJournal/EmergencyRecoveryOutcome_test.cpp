@@ -22,7 +22,7 @@ EmergencyRecoveryOutcome recoveryOutcome(int restored, int builtIn, int ddc, std
 // The status line and the journal status of every kind of run: which brightness pieces appear,
 // that only the first failure is shown, and when the run counts as blocked or partial.
 TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
-    using Status = QuillaneRecoveryJournalStatus;
+    using Status = RecoveryJournalStatus;
     struct OutcomeCase {
         const char* name;
         EmergencyRecoveryOutcome outcome;
@@ -56,7 +56,7 @@ TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(testCase.outcome.statusMessage(QuillaneLanguage::korean), testCase.korean);
+        EXPECT_EQ(testCase.outcome.statusMessage(Language::korean), testCase.korean);
         EXPECT_EQ(testCase.outcome.journalStatus(), testCase.status);
         EXPECT_EQ(testCase.outcome.didNothing(), testCase.status == Status::blocked);
     }
@@ -64,7 +64,7 @@ TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
 
 TEST(EmergencyRecoveryOutcome, EnglishTranslatesTheFixedPiecesAndKeepsLabels) {
     const auto outcome = recoveryOutcome(2, 1, 3, {"모니터 밝기 화면 색감 복구 실패"}, false);
-    EXPECT_EQ(outcome.statusMessage(QuillaneLanguage::english),
+    EXPECT_EQ(outcome.statusMessage(Language::english),
               "Emergency recovery done: restored the colors of 2 screens, set the system backlight of 1 display to "
               "a safe level and asked 3 monitors for a safe brightness · Automatic effects off · Temporary "
               "comparison needs another try · 모니터 밝기 화면 색감 복구 실패");
@@ -87,21 +87,21 @@ TEST(EmergencyRecoveryOutcome, EnglishTranslatesTheFixedPiecesAndKeepsLabels) {
          "a safe level · Automatic effects off"},
     };
     for (const auto& englishCase : englishCases) {
-        EXPECT_EQ(englishCase.outcome.statusMessage(QuillaneLanguage::english), englishCase.english);
+        EXPECT_EQ(englishCase.outcome.statusMessage(Language::english), englishCase.english);
     }
 
     // A display named like a fixed piece keeps its name in either language.
     const std::string label = "화면 색감 복구 실패";
-    EXPECT_EQ(EmergencyRecoveryOutcome::colorFailure(label, QuillaneLanguage::korean),
+    EXPECT_EQ(EmergencyRecoveryOutcome::colorFailure(label, Language::korean),
               "화면 색감 복구 실패 화면 색감 복구 실패");
-    EXPECT_EQ(EmergencyRecoveryOutcome::colorFailure(label, QuillaneLanguage::english),
+    EXPECT_EQ(EmergencyRecoveryOutcome::colorFailure(label, Language::english),
               "화면 색감 복구 실패 screen color recovery failed");
-    EXPECT_EQ(EmergencyRecoveryOutcome::ddcRefusal("Dell", QuillaneLanguage::korean), "Dell 모니터 밝기 요청 보류");
-    EXPECT_EQ(EmergencyRecoveryOutcome::ddcRefusal("Dell", QuillaneLanguage::english),
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcRefusal("Dell", Language::korean), "Dell 모니터 밝기 요청 보류");
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcRefusal("Dell", Language::english),
               "Dell monitor brightness request pending");
-    EXPECT_EQ(EmergencyRecoveryOutcome::ddcWriteFailure("Dell", "응답 없음", QuillaneLanguage::korean),
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcWriteFailure("Dell", "응답 없음", Language::korean),
               "Dell 모니터 밝기 복구 실패: 응답 없음");
-    EXPECT_EQ(EmergencyRecoveryOutcome::ddcWriteFailure("Dell", "No answer", QuillaneLanguage::english),
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcWriteFailure("Dell", "No answer", Language::english),
               "Dell monitor brightness recovery failed: No answer");
 }
 

@@ -8,16 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
+#include "Models/RecoveryJournal/RecoveryJournal.h"
 #include "Foundation/Date.h"
 
 namespace ulvo {
 
-inline void PrintTo(const QuillaneRecoveryJournalEntry& entry, std::ostream* os) {
+inline void PrintTo(const RecoveryJournalEntry& entry, std::ostream* os) {
     *os << nlohmann::json(entry).dump();
 }
 
-inline void PrintTo(const QuillaneRecoveryJournal& journal, std::ostream* os) {
+inline void PrintTo(const RecoveryJournal& journal, std::ostream* os) {
     *os << nlohmann::json(journal).dump();
 }
 
@@ -39,12 +39,12 @@ inline Date utcDate(int year, unsigned month, unsigned day, int hour, int minute
 }
 
 // An entry at whole seconds, so that it reads back from its stored form unchanged.
-inline QuillaneRecoveryJournalEntry journalEntry(std::uint16_t number, Date createdAt,
-                                                 std::string summary = "화면 색감을 적용했습니다.") {
-    QuillaneRecoveryJournalEntry entry;
+inline RecoveryJournalEntry journalEntry(std::uint16_t number, Date createdAt,
+                                         std::string summary = "화면 색감을 적용했습니다.") {
+    RecoveryJournalEntry entry;
     entry.id = journalEntryID(number);
     entry.createdAt = createdAt;
-    entry.status = QuillaneRecoveryJournalStatus::applied;
+    entry.status = RecoveryJournalStatus::applied;
     entry.actionTitle = "색감 적용";
     entry.summary = std::move(summary);
     entry.detail = "항목 " + std::to_string(number);
@@ -53,8 +53,8 @@ inline QuillaneRecoveryJournalEntry journalEntry(std::uint16_t number, Date crea
 }
 
 // `count` entries numbered 1... one minute apart from `newest` backwards, newest first.
-inline QuillaneRecoveryJournal journalOfEntries(std::uint16_t count, Date newest, std::uint16_t firstNumber = 1) {
-    QuillaneRecoveryJournal journal;
+inline RecoveryJournal journalOfEntries(std::uint16_t count, Date newest, std::uint16_t firstNumber = 1) {
+    RecoveryJournal journal;
     for (std::uint16_t index = 0; index < count; ++index) {
         journal.entries.push_back(
             journalEntry(static_cast<std::uint16_t>(firstNumber + index), newest - std::chrono::minutes(index)));
@@ -62,7 +62,7 @@ inline QuillaneRecoveryJournal journalOfEntries(std::uint16_t count, Date newest
     return journal;
 }
 
-inline std::vector<UUID> entryIDs(const QuillaneRecoveryJournal& journal) {
+inline std::vector<UUID> entryIDs(const RecoveryJournal& journal) {
     std::vector<UUID> ids;
     for (const auto& entry : journal.entries) {
         ids.push_back(entry.id);

@@ -52,8 +52,8 @@ TEST(DisplaySceneBuiltIns, HoldTheFiveScenesWithOnlyAFallback) {
         scene.kind = DisplayScene::Kind::builtIn;
         scene.fallbackAdjustment = adjustment;
         EXPECT_EQ(scenes[index], scene);
-        EXPECT_EQ(scenes[index].displayName(QuillaneLanguage::korean), row.koreanName);
-        EXPECT_EQ(scenes[index].displayName(QuillaneLanguage::english), row.name);
+        EXPECT_EQ(scenes[index].displayName(Language::korean), row.koreanName);
+        EXPECT_EQ(scenes[index].displayName(Language::english), row.name);
     }
     EXPECT_EQ(scenes[2].fallbackAdjustment, ColorAdjustment{});
 }
@@ -83,7 +83,7 @@ struct DisplayNameCase {
     const char* name;
     DisplayScene::Kind kind;
     const char* id;
-    QuillaneLanguage language;
+    Language language;
     const char* expected;
 };
 
@@ -102,26 +102,24 @@ TEST_P(DisplaySceneDisplayName, FollowsKindIdAndLanguage) {
     EXPECT_EQ(scene.displayName(c.language), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplaySceneDisplayName,
-                         ::testing::Values(DisplayNameCase{"BuiltInDesignKorean", DisplayScene::Kind::builtIn, "design",
-                                                           QuillaneLanguage::korean, "디자인"},
-                                           DisplayNameCase{"BuiltInDesignEnglish", DisplayScene::Kind::builtIn,
-                                                           "design", QuillaneLanguage::english, "Stored Name"},
-                                           DisplayNameCase{"CustomWithBuiltInId", DisplayScene::Kind::custom, "meeting",
-                                                           QuillaneLanguage::korean, "Stored Name"},
-                                           DisplayNameCase{"BuiltInUnknownId", DisplayScene::Kind::builtIn, "focus",
-                                                           QuillaneLanguage::korean, "Stored Name"},
-                                           // "coding" is a preset id, not a scene id.
-                                           DisplayNameCase{"PresetIdIsNoSceneId", DisplayScene::Kind::builtIn, "coding",
-                                                           QuillaneLanguage::korean, "Stored Name"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplaySceneDisplayName,
+    ::testing::Values(
+        DisplayNameCase{"BuiltInDesignKorean", DisplayScene::Kind::builtIn, "design", Language::korean, "디자인"},
+        DisplayNameCase{"BuiltInDesignEnglish", DisplayScene::Kind::builtIn, "design", Language::english,
+                        "Stored Name"},
+        DisplayNameCase{"CustomWithBuiltInId", DisplayScene::Kind::custom, "meeting", Language::korean, "Stored Name"},
+        DisplayNameCase{"BuiltInUnknownId", DisplayScene::Kind::builtIn, "focus", Language::korean, "Stored Name"},
+        // "coding" is a preset id, not a scene id.
+        DisplayNameCase{"PresetIdIsNoSceneId", DisplayScene::Kind::builtIn, "coding", Language::korean, "Stored Name"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 DisplayScene importedScene() {
     ColorAdjustment left;
     left.softwareBrightness = 0.85;
     left.blueGain = 0.9;
     ColorAdjustment right;
-    right.outputFilter = QuillaneOutputFilter::invert;
+    right.outputFilter = OutputFilter::invert;
     DisplaySceneHardwareAction brightness;
     brightness.id = "action-1";
     brightness.targetDisplayIdentityRawValue = "vendor-1234-model-5678-serial-901-external";

@@ -47,7 +47,7 @@ TEST(SceneStatusTextTest, SkippedAmbiguousSceneInsertsTheSuffixBeforeTheHardware
 }
 
 TEST(SceneStatusTextTest, GroupColorSyncResultHeadThenLookAlikeAndSavedOnlyNotes) {
-    using Outcome = SceneStatusText::GroupColorSyncOutcome;
+    using Outcome = SceneStatusText::GroupColorMatchOutcome;
     struct Case {
         Outcome outcome;
         std::string expected;
@@ -62,14 +62,14 @@ TEST(SceneStatusTextTest, GroupColorSyncResultHeadThenLookAlikeAndSavedOnlyNotes
         {{"책상", "RGB 균형", 0, {"Desk", "Side"}, 0, true}, "색감 동기화 실패: Desk, Side"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(SceneStatusText::groupColorSyncResult(testCase.outcome), testCase.expected);
+        EXPECT_EQ(SceneStatusText::groupColorMatchResult(testCase.outcome), testCase.expected);
     }
 }
 
 TEST(SceneStatusTextTest, ReachedScreensAreAppliedUnlessSomethingWasFailedOrSkipped) {
-    EXPECT_EQ(SceneStatusText::reachedScreensJournalStatus(false, 0), QuillaneRecoveryJournalStatus::applied);
-    EXPECT_EQ(SceneStatusText::reachedScreensJournalStatus(true, 0), QuillaneRecoveryJournalStatus::partial);
-    EXPECT_EQ(SceneStatusText::reachedScreensJournalStatus(false, 1), QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(SceneStatusText::reachedScreensJournalStatus(false, 0), RecoveryJournalStatus::applied);
+    EXPECT_EQ(SceneStatusText::reachedScreensJournalStatus(true, 0), RecoveryJournalStatus::partial);
+    EXPECT_EQ(SceneStatusText::reachedScreensJournalStatus(false, 1), RecoveryJournalStatus::partial);
 }
 
 } // namespace

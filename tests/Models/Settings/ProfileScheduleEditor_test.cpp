@@ -74,7 +74,7 @@ TEST(ProfileScheduleEditorTest, ValidationReportsTheFirstProblemInOrder) {
 }
 
 TEST(ProfileScheduleEditorTest, PickerTagsAreUniqueAndOnlySafeModesAreOffered) {
-    const auto scenes = ProfileScheduleEditor::sceneOptions(editorScenes, QuillaneLanguage::korean);
+    const auto scenes = ProfileScheduleEditor::sceneOptions(editorScenes, Language::korean);
     std::vector<std::string> tags;
     for (const auto& option : scenes) tags.push_back(option.tag);
     // The five built-in modes, then the safe custom one; the custom "work" neither repeats the tag
@@ -130,9 +130,8 @@ TEST(ProfileScheduleEditorTest, SceneStatesCountsAndSwitchesOfSavedSchedules) {
     for (const auto& row : countCases) {
         EXPECT_EQ(ProfileScheduleEditor::counts(row.schedules, editorScenes), row.counts) << row.name;
     }
-    EXPECT_EQ(ProfileScheduleEditor::disclosureTitle(0, QuillaneLanguage::korean),
-              "프로필 일정·시스템 트리거 · 0개 켜짐");
-    EXPECT_EQ(ProfileScheduleEditor::disclosureTitle(2, QuillaneLanguage::english),
+    EXPECT_EQ(ProfileScheduleEditor::disclosureTitle(0, Language::korean), "프로필 일정·시스템 트리거 · 0개 켜짐");
+    EXPECT_EQ(ProfileScheduleEditor::disclosureTitle(2, Language::english),
               "Profile schedules & system triggers · 2 active");
 }
 
@@ -191,20 +190,19 @@ TEST(ProfileScheduleEditorTest, TheDraftBecomesItsTriggerAndIsRepairedWhenModesO
 TEST(ProfileScheduleEditorTest, RowTextsNameTheModeTheTriggerAndTheSchedule) {
     const auto connection = editorSchedule("gone", true, ProfileSchedule::DisplayConnected{"id-left"});
     const auto missing = ProfileScheduleEditor::sceneState(connection, editorScenes);
-    EXPECT_EQ(ProfileScheduleEditor::summary(connection, missing, QuillaneLanguage::korean, std::nullopt),
+    EXPECT_EQ(ProfileScheduleEditor::summary(connection, missing, Language::korean, std::nullopt),
               "삭제된 작업 모드 · 화면 연결 · 저장된 화면");
-    EXPECT_EQ(ProfileScheduleEditor::summary(connection, missing, QuillaneLanguage::korean, std::string("왼쪽")),
+    EXPECT_EQ(ProfileScheduleEditor::summary(connection, missing, Language::korean, std::string("왼쪽")),
               "삭제된 작업 모드 · 화면 연결 · 왼쪽");
     const auto wake = editorSchedule("night", true);
     EXPECT_EQ(ProfileScheduleEditor::summary(wake, ProfileScheduleEditor::sceneState(wake, editorScenes),
-                                             QuillaneLanguage::korean, std::string("무시됨")),
+                                             Language::korean, std::string("무시됨")),
               "야간 · 잠자기 복귀");
-    EXPECT_EQ(ProfileScheduleEditor::toggleAccessibilityLabel("아침", QuillaneLanguage::korean), "아침 일정 사용");
-    EXPECT_EQ(ProfileScheduleEditor::toggleAccessibilityLabel("Morning", QuillaneLanguage::english),
-              "Enable schedule Morning");
-    EXPECT_EQ(ProfileScheduleEditor::deleteAccessibilityLabel("아침", "업무 · 7:05", QuillaneLanguage::korean),
+    EXPECT_EQ(ProfileScheduleEditor::toggleAccessibilityLabel("아침", Language::korean), "아침 일정 사용");
+    EXPECT_EQ(ProfileScheduleEditor::toggleAccessibilityLabel("Morning", Language::english), "Enable schedule Morning");
+    EXPECT_EQ(ProfileScheduleEditor::deleteAccessibilityLabel("아침", "업무 · 7:05", Language::korean),
               "아침 일정 삭제, 업무 · 7:05");
-    EXPECT_EQ(ProfileScheduleEditor::deleteAccessibilityLabel("Morning", "Work · 7:05 AM", QuillaneLanguage::english),
+    EXPECT_EQ(ProfileScheduleEditor::deleteAccessibilityLabel("Morning", "Work · 7:05 AM", Language::english),
               "Delete schedule Morning, Work · 7:05 AM");
     for (const auto trigger : profileScheduleDraftTriggerAllCases) {
         EXPECT_EQ(profileScheduleDraftTriggerFromRawValue(rawValue(trigger)), trigger);

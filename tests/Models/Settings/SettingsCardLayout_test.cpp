@@ -8,23 +8,23 @@ namespace ulvo {
 namespace {
 
 TEST(SettingsCardLayoutTest, ColumnsAndMasonryFollowTheTextSize) {
-    using Card = QuillaneFrequentSettingsCard;
+    using Card = FrequentSettingsCard;
     const std::vector<std::vector<Card>> twoColumns{{Card::appearance, Card::automation, Card::shortcuts},
                                                     {Card::behavior, Card::display}};
     const std::vector<std::vector<Card>> oneColumn{
         {Card::appearance, Card::behavior, Card::automation, Card::display, Card::shortcuts}};
     struct LayoutCase {
-        QuillaneTextSize size;
+        TextSize size;
         int gridColumns;
         double columnMinimum;
         std::vector<std::vector<Card>> frequent;
         double windowMinimum;
     };
     const LayoutCase cases[] = {
-        {QuillaneTextSize::standard, 2, 280, twoColumns, 780},
-        {QuillaneTextSize::large, 2, 280, twoColumns, 820},
-        {QuillaneTextSize::extraLarge, 2, 280, twoColumns, 880},
-        {QuillaneTextSize::veryLarge, 1, 240, oneColumn, 960},
+        {TextSize::standard, 2, 280, twoColumns, 780},
+        {TextSize::large, 2, 280, twoColumns, 820},
+        {TextSize::extraLarge, 2, 280, twoColumns, 880},
+        {TextSize::veryLarge, 1, 240, oneColumn, 960},
     };
     for (const auto& row : cases) {
         const auto layout = settingsCardLayout(row.size);

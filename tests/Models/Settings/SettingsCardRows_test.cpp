@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/Automation/QuillaneAutomationURLParser.h"
+#include "Models/Automation/AutomationURLParser.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Settings/SettingsResetOutcome.h"
 #include "Models/Settings/SettingsShortcutTexts.h"
@@ -37,7 +37,7 @@ TEST(SettingsDisplayCardRowsTest, TheDimmingFallbackFollowsAdjustedColour) {
 }
 
 TEST(SettingsDisplayCardRowsTest, TheProtectedLayoutBlockHasThreeStates) {
-    const auto none = SettingsProtectedLayoutBlock::make(false, 3, QuillaneLanguage::korean);
+    const auto none = SettingsProtectedLayoutBlock::make(false, 3, Language::korean);
     EXPECT_EQ(none.saveLabelKorean, "현재 배치 보호");
     EXPECT_EQ(none.descriptionKorean, "현재 화면 위치를 보호 기준으로 저장할 수 있습니다.");
     EXPECT_FALSE(none.saveAsksFirst) << "the first baseline is saved at once";
@@ -46,18 +46,17 @@ TEST(SettingsDisplayCardRowsTest, TheProtectedLayoutBlockHasThreeStates) {
 
     struct SavedCase {
         std::int64_t drift;
-        QuillaneLanguage language;
+        Language language;
         bool restoreEnabled;
         const char* restoreHelp;
         const char* summary;
     };
     const SavedCase cases[] = {
-        {0, QuillaneLanguage::korean, false, "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.",
+        {0, Language::korean, false, "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.",
          "위치가 달라진 화면 0개"},
-        {0, QuillaneLanguage::english, false, "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.",
-         "Displays moved: 0"},
-        {2, QuillaneLanguage::korean, true, "보호 기준과 다른 화면 위치를 복원합니다.", "위치가 달라진 화면 2개"},
-        {1234, QuillaneLanguage::english, true, "보호 기준과 다른 화면 위치를 복원합니다.", "Displays moved: 1234"},
+        {0, Language::english, false, "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.", "Displays moved: 0"},
+        {2, Language::korean, true, "보호 기준과 다른 화면 위치를 복원합니다.", "위치가 달라진 화면 2개"},
+        {1234, Language::english, true, "보호 기준과 다른 화면 위치를 복원합니다.", "Displays moved: 1234"},
     };
     for (const auto& row : cases) {
         const auto saved = SettingsProtectedLayoutBlock::make(true, row.drift, row.language);
@@ -85,22 +84,21 @@ TEST(SettingsShortcutTextsTest, RegistrationTextsAndInksOfTheThreeHotKeyRows) {
     const auto& combination = HotKeyCombination::defaultEmergencyRecovery();
     struct RegistrationCase {
         GlobalHotKeyRegistrationSummary summary;
-        QuillaneLanguage language;
+        Language language;
         const char* emergency;
         const char* scenes;
         const char* brightness;
     };
     const RegistrationCase cases[] = {
-        {shortcutSummary(false, 0, 0), QuillaneLanguage::korean, "꺼짐", "꺼짐", "꺼짐 · Ulvo 밝기 단축키 비활성"},
-        {shortcutSummary(false, 0, 0), QuillaneLanguage::english, "Off", "Off",
-         "Off · Ulvo brightness shortcuts inactive"},
-        {shortcutSummary(true, 5, 0), QuillaneLanguage::korean, "Super+Shift+L · 등록됨", "5개 등록됨",
+        {shortcutSummary(false, 0, 0), Language::korean, "꺼짐", "꺼짐", "꺼짐 · Ulvo 밝기 단축키 비활성"},
+        {shortcutSummary(false, 0, 0), Language::english, "Off", "Off", "Off · Ulvo brightness shortcuts inactive"},
+        {shortcutSummary(true, 5, 0), Language::korean, "Super+Shift+L · 등록됨", "5개 등록됨",
          "5개 등록됨 · 모든 디스플레이"},
-        {shortcutSummary(true, 5, 0), QuillaneLanguage::english, "Super+Shift+L · registered", "5 registered",
+        {shortcutSummary(true, 5, 0), Language::english, "Super+Shift+L · registered", "5 registered",
          "5 registered · All displays"},
-        {shortcutSummary(true, 3, 2), QuillaneLanguage::korean, "등록 실패 · Super+Shift+L", "3개 등록됨 · 2개 실패",
+        {shortcutSummary(true, 3, 2), Language::korean, "등록 실패 · Super+Shift+L", "3개 등록됨 · 2개 실패",
          "3개 등록됨 · 2개 실패"},
-        {shortcutSummary(true, 3, 2), QuillaneLanguage::english, "Registration failed · Super+Shift+L",
+        {shortcutSummary(true, 3, 2), Language::english, "Registration failed · Super+Shift+L",
          "3 registered · 2 failed", "3 registered · 2 failed"},
     };
     for (const auto& row : cases) {
@@ -120,11 +118,11 @@ TEST(SettingsShortcutTextsTest, RegistrationTextsAndInksOfTheThreeHotKeyRows) {
     EXPECT_EQ(cardInk(clean, clean, failing), SettingsInk::caution);
     EXPECT_EQ(cardInk(failing, clean, clean), SettingsInk::caution);
 
-    EXPECT_EQ(scopeLabel(BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::korean), "마우스가 있는 디스플레이");
-    EXPECT_EQ(scopeLabel(BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::english), "Display with cursor");
-    EXPECT_EQ(scopeDetail(BrightnessHotKeyScope::allVisibleDisplays, QuillaneLanguage::korean),
+    EXPECT_EQ(scopeLabel(BrightnessHotKeyScope::cursorDisplay, Language::korean), "마우스가 있는 디스플레이");
+    EXPECT_EQ(scopeLabel(BrightnessHotKeyScope::cursorDisplay, Language::english), "Display with cursor");
+    EXPECT_EQ(scopeDetail(BrightnessHotKeyScope::allVisibleDisplays, Language::korean),
               "연결된 모든 화면에 같은 밝기 변화량을 한 번씩 적용합니다.");
-    EXPECT_EQ(scopeDetail(BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::english),
+    EXPECT_EQ(scopeDetail(BrightnessHotKeyScope::cursorDisplay, Language::english),
               "Adjust only the display under the cursor when you press the shortcut.");
 }
 
@@ -135,30 +133,29 @@ TEST(SettingsShortcutTextsTest, MediaKeyRowsReadTheirSwitchFirstAndTheSharedInte
         Kind kind;
         bool enabled;
         Status status;
-        QuillaneLanguage language;
+        Language language;
         const char* text;
         MediaKeySettingsTone tone;
     };
     const MediaKeyCase cases[] = {
-        {Kind::brightness, false, Status::ready, QuillaneLanguage::korean,
+        {Kind::brightness, false, Status::ready, Language::korean,
          "Ulvo 제어가 꺼져 있어 데스크톱이 밝기 키를 처리합니다.", MediaKeySettingsTone::neutral},
-        {Kind::volume, false, Status::accessibilityPermissionRequired, QuillaneLanguage::english,
+        {Kind::volume, false, Status::accessibilityPermissionRequired, Language::english,
          "Ulvo is off. The desktop handles volume keys.", MediaKeySettingsTone::neutral},
-        {Kind::brightness, true, Status::disabled, QuillaneLanguage::korean,
+        {Kind::brightness, true, Status::disabled, Language::korean,
          "현재 작동하지 않아 데스크톱이 밝기 키를 처리합니다.", MediaKeySettingsTone::attention},
-        {Kind::volume, true, Status::disabled, QuillaneLanguage::english,
-         "Not active. The desktop is handling volume keys.", MediaKeySettingsTone::attention},
-        {Kind::volume, true, Status::starting, QuillaneLanguage::korean, "미디어 키 준비 중…",
+        {Kind::volume, true, Status::disabled, Language::english, "Not active. The desktop is handling volume keys.",
+         MediaKeySettingsTone::attention},
+        {Kind::volume, true, Status::starting, Language::korean, "미디어 키 준비 중…", MediaKeySettingsTone::neutral},
+        {Kind::brightness, true, Status::starting, Language::english, "Preparing media keys…",
          MediaKeySettingsTone::neutral},
-        {Kind::brightness, true, Status::starting, QuillaneLanguage::english, "Preparing media keys…",
-         MediaKeySettingsTone::neutral},
-        {Kind::brightness, true, Status::ready, QuillaneLanguage::korean,
-         "준비됨. 밝기 키는 커서 아래 화면을 조절합니다.", MediaKeySettingsTone::ready},
-        {Kind::volume, true, Status::ready, QuillaneLanguage::english, "Ready. Volume keys control supported monitors.",
+        {Kind::brightness, true, Status::ready, Language::korean, "준비됨. 밝기 키는 커서 아래 화면을 조절합니다.",
          MediaKeySettingsTone::ready},
-        {Kind::volume, true, Status::accessibilityPermissionRequired, QuillaneLanguage::korean,
-         "다른 프로그램이 키를 사용 중", MediaKeySettingsTone::attention},
-        {Kind::brightness, true, Status::unavailable, QuillaneLanguage::english, "Media keys unavailable",
+        {Kind::volume, true, Status::ready, Language::english, "Ready. Volume keys control supported monitors.",
+         MediaKeySettingsTone::ready},
+        {Kind::volume, true, Status::accessibilityPermissionRequired, Language::korean, "다른 프로그램이 키를 사용 중",
+         MediaKeySettingsTone::attention},
+        {Kind::brightness, true, Status::unavailable, Language::english, "Media keys unavailable",
          MediaKeySettingsTone::attention},
     };
     for (const auto& row : cases) {
@@ -175,25 +172,25 @@ TEST(SettingsResetOutcomeTest, AResetThatDidNotCompleteSaysSoBeforeTheStoresReas
     struct ResetCase {
         const char* name;
         std::string statusAfterReset;
-        QuillaneLanguage language;
+        Language language;
         std::optional<std::string> replacement;
     };
     const std::string notDone = SettingsResetOutcome::resetNotDoneKorean;
     const ResetCase cases[] = {
-        {"completed", "모든 Ulvo 설정을 초기화했습니다", QuillaneLanguage::korean, std::nullopt},
+        {"completed", "모든 Ulvo 설정을 초기화했습니다", Language::korean, std::nullopt},
         {"completed with a clean-up summary", "모든 Ulvo 설정을 초기화했습니다 · 생성 프로파일 1개 삭제",
-         QuillaneLanguage::korean, std::nullopt},
-        {"completed in English", "All Ulvo settings were reset", QuillaneLanguage::english, std::nullopt},
-        {"stopped by a comparison that could not end", "CoreGraphics 오류 1001", QuillaneLanguage::korean,
+         Language::korean, std::nullopt},
+        {"completed in English", "All Ulvo settings were reset", Language::english, std::nullopt},
+        {"stopped by a comparison that could not end", "CoreGraphics 오류 1001", Language::korean,
          notDone + " · CoreGraphics 오류 1001"},
-        {"stopped without a reason of its own", "", QuillaneLanguage::korean, notDone},
+        {"stopped without a reason of its own", "", Language::korean, notDone},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(SettingsResetOutcome::statusReplacement(row.statusAfterReset, row.language), row.replacement)
             << row.name;
     }
     // In English the sentence comes from the localization tables and the store's reason follows it.
-    const auto english = SettingsResetOutcome::statusReplacement("Some other failure", QuillaneLanguage::english);
+    const auto english = SettingsResetOutcome::statusReplacement("Some other failure", Language::english);
     ASSERT_TRUE(english.has_value());
     EXPECT_EQ(english->rfind(" · Some other failure"), english->size() - std::string(" · Some other failure").size());
     EXPECT_EQ(english->find("전체"), std::string::npos) << *english;
@@ -203,24 +200,24 @@ TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustom
     using namespace SettingsHotKeyTexts;
     struct WithheldCase {
         GlobalKeysHolder holder;
-        QuillaneLanguage language;
+        Language language;
         const char* status;
     };
     const WithheldCase statuses[] = {
-        {GlobalKeysHolder::waylandCompositor, QuillaneLanguage::korean, "이 데스크톱(Wayland)에서는 쓸 수 없음"},
-        {GlobalKeysHolder::waylandCompositor, QuillaneLanguage::english, "Not available on this desktop (Wayland)"},
-        {GlobalKeysHolder::gnomeShell, QuillaneLanguage::korean, "GNOME에서는 쓸 수 없음"},
-        {GlobalKeysHolder::gnomeShell, QuillaneLanguage::english, "Not available on GNOME"},
+        {GlobalKeysHolder::waylandCompositor, Language::korean, "이 데스크톱(Wayland)에서는 쓸 수 없음"},
+        {GlobalKeysHolder::waylandCompositor, Language::english, "Not available on this desktop (Wayland)"},
+        {GlobalKeysHolder::gnomeShell, Language::korean, "GNOME에서는 쓸 수 없음"},
+        {GlobalKeysHolder::gnomeShell, Language::english, "Not available on GNOME"},
     };
     for (const auto& c : statuses) EXPECT_EQ(withheldByDesktop(c.holder, c.language), c.status);
 
     struct GuideCase {
-        QuillaneLanguage language;
+        Language language;
         std::vector<std::string> holds;
     };
     const GuideCase guides[] = {
-        {QuillaneLanguage::korean, {"GNOME", "설정 → 키보드 → 사용자 지정 단축키", "색상 표를 주지 않으므로", "비상 복구"}},
-        {QuillaneLanguage::english,
+        {Language::korean, {"GNOME", "설정 → 키보드 → 사용자 지정 단축키", "색상 표를 주지 않으므로", "비상 복구"}},
+        {Language::english,
          {"GNOME", "Settings → Keyboard → Custom Shortcuts", "which GNOME gives no program", "emergency recovery"}},
     };
     for (const auto& c : guides) {
@@ -242,10 +239,9 @@ TEST(SettingsShortcutTextsTest, TheCommandToBindIsOneShellWordThatUlvosURLReader
         return url;
     };
     EXPECT_EQ(openWindowCommand(), "ulvo 'ulvo://open'");
-    const auto open = QuillaneAutomationURLParser::command(urlOf(openWindowCommand()));
-    ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand>(open));
-    EXPECT_TRUE(
-        std::holds_alternative<QuillaneAutomationCommand::Open>(std::get<QuillaneAutomationCommand>(open).value));
+    const auto open = AutomationURLParser::command(urlOf(openWindowCommand()));
+    ASSERT_TRUE(std::holds_alternative<AutomationCommand>(open));
+    EXPECT_TRUE(std::holds_alternative<AutomationCommand::Open>(std::get<AutomationCommand>(open).value));
 }
 
 } // namespace

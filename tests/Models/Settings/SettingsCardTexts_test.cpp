@@ -5,7 +5,7 @@
 #include "Models/Settings/SettingsAppearanceOptions.h"
 #include "Models/Settings/SettingsInk.h"
 #include "Models/Settings/SettingsLaunchAtLoginRow.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/Theme/ThemeTokens.h"
 
 namespace ulvo {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 TEST(SettingsInkTest, EachInkIsTheThemeColourOfTheTable) {
     struct InkCase {
         SettingsInk ink;
-        QuillaneRGB warmLight, warmDark, precisionLight, precisionDark;
+        RGB warmLight, warmDark, precisionLight, precisionDark;
     };
     const InkCase cases[] = {
         {SettingsInk::accent, {170, 80, 34}, {240, 151, 90}, {10, 10, 10}, {245, 245, 243}},
@@ -24,10 +24,10 @@ TEST(SettingsInkTest, EachInkIsTheThemeColourOfTheTable) {
     };
     for (const auto& row : cases) {
         const auto token = settingsInkToken(row.ink);
-        EXPECT_EQ(QuillanePalette::warmTokens(QuillaneColorScheme::light)[token], row.warmLight);
-        EXPECT_EQ(QuillanePalette::warmTokens(QuillaneColorScheme::dark)[token], row.warmDark);
-        EXPECT_EQ(QuillanePalette::precisionTokens(QuillaneColorScheme::light)[token], row.precisionLight);
-        EXPECT_EQ(QuillanePalette::precisionTokens(QuillaneColorScheme::dark)[token], row.precisionDark);
+        EXPECT_EQ(Palette::warmTokens(ColorScheme::light)[token], row.warmLight);
+        EXPECT_EQ(Palette::warmTokens(ColorScheme::dark)[token], row.warmDark);
+        EXPECT_EQ(Palette::precisionTokens(ColorScheme::light)[token], row.precisionLight);
+        EXPECT_EQ(Palette::precisionTokens(ColorScheme::dark)[token], row.precisionDark);
     }
     EXPECT_EQ(settingsEnabledInk(true), SettingsInk::accent);
     EXPECT_EQ(settingsEnabledInk(false), SettingsInk::muted);
@@ -35,7 +35,7 @@ TEST(SettingsInkTest, EachInkIsTheThemeColourOfTheTable) {
 
 TEST(SettingsAppearanceOptionsTest, OptionLabelsAndTheLanguageDetailFollowTheLanguageShown) {
     struct OptionCase {
-        QuillaneLanguage shownIn;
+        Language shownIn;
         const char* korean;
         const char* english;
         const char* warm;
@@ -43,20 +43,20 @@ TEST(SettingsAppearanceOptionsTest, OptionLabelsAndTheLanguageDetailFollowTheLan
         const char* detail;
     };
     const OptionCase cases[] = {
-        {QuillaneLanguage::korean, "한국어", "영어", "기본", "무채색", "앱을 한국어로 표시합니다."},
-        {QuillaneLanguage::english, "Korean", "English", "Default", "Monochrome", "Show the app in English."},
+        {Language::korean, "한국어", "영어", "기본", "무채색", "앱을 한국어로 표시합니다."},
+        {Language::english, "Korean", "English", "Default", "Monochrome", "Show the app in English."},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(settingsLanguageOptionLabel(QuillaneLanguage::korean, row.shownIn), row.korean);
-        EXPECT_EQ(settingsLanguageOptionLabel(QuillaneLanguage::english, row.shownIn), row.english);
-        EXPECT_EQ(settingsThemeOptionLabel(QuillaneThemeVariant::warm, row.shownIn), row.warm);
-        EXPECT_EQ(settingsThemeOptionLabel(QuillaneThemeVariant::precision, row.shownIn), row.precision);
+        EXPECT_EQ(settingsLanguageOptionLabel(Language::korean, row.shownIn), row.korean);
+        EXPECT_EQ(settingsLanguageOptionLabel(Language::english, row.shownIn), row.english);
+        EXPECT_EQ(settingsThemeOptionLabel(ThemeVariant::warm, row.shownIn), row.warm);
+        EXPECT_EQ(settingsThemeOptionLabel(ThemeVariant::precision, row.shownIn), row.precision);
         EXPECT_EQ(settingsLanguageDetail(row.shownIn), row.detail);
     }
 }
 
 TEST(SettingsLaunchAtLoginRowTest, TheSwitchAndPillFollowTheLoginItemsState) {
-    using Status = QuillaneLaunchAtLoginStatus;
+    using Status = LaunchAtLoginStatus;
     struct LaunchCase {
         Status status;
         bool switchOn;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
+#include "Models/SettingsDocument/SettingsDocumentCoder.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Support/Fakes/FakeAtomicFileWriter.h"
@@ -24,10 +24,10 @@ Date exportTestDate(int seconds) {
     return Date(std::chrono::seconds(1797051600 + seconds));
 }
 
-QuillanePreferences exportTestPreferences() {
-    QuillanePreferences preferences;
+Preferences exportTestPreferences() {
+    Preferences preferences;
     preferences.autoApplyEnabled = false;
-    preferences.appearance = QuillaneAppearance::dark;
+    preferences.appearance = Appearance::dark;
     preferences.displayAliasesByKey["vendor-1-model-2-serial-3"] = "왼쪽 / 모니터";
     return preferences;
 }
@@ -51,9 +51,9 @@ TEST(SettingsExportDocument, WritesTheDocumentAnImportReadsBackWithTheExportTime
     EXPECT_NE(text.text.find("\"appName\" : \"Ulvo\""), std::string::npos);
     EXPECT_NE(text.text.find("왼쪽 \\/ 모니터"), std::string::npos);
 
-    const auto decoded = QuillaneSettingsDocumentCoder{}.decode(text.text);
-    ASSERT_TRUE(std::holds_alternative<QuillanePreferences>(decoded));
-    EXPECT_EQ(std::get<QuillanePreferences>(decoded), preferences);
+    const auto decoded = SettingsDocumentCoder{}.decode(text.text);
+    ASSERT_TRUE(std::holds_alternative<Preferences>(decoded));
+    EXPECT_EQ(std::get<Preferences>(decoded), preferences);
 }
 
 TEST(SettingsExportDocument, ReportsEachOutcomeAndNeverCallsAFailureSuccess) {
@@ -64,24 +64,22 @@ TEST(SettingsExportDocument, ReportsEachOutcomeAndNeverCallsAFailureSuccess) {
 
     struct Case {
         const char* name;
-        QuillanePreferences preferences;
+        Preferences preferences;
         std::optional<std::string> writerFailure;
-        QuillaneLanguage language;
+        Language language;
         bool written;
         int writes;
         std::string statusPrefix;
     };
     const Case cases[] = {
-        {"written", exportTestPreferences(), std::nullopt, QuillaneLanguage::korean, true, 1, "설정 내보내기 완료"},
-        {"written in English", exportTestPreferences(), std::nullopt, QuillaneLanguage::english, true, 1,
-         "Settings exported"},
-        {"writer refuses", exportTestPreferences(), "No space left on device", QuillaneLanguage::korean, false, 1,
+        {"written", exportTestPreferences(), std::nullopt, Language::korean, true, 1, "설정 내보내기 완료"},
+        {"written in English", exportTestPreferences(), std::nullopt, Language::english, true, 1, "Settings exported"},
+        {"writer refuses", exportTestPreferences(), "No space left on device", Language::korean, false, 1,
          "설정 파일을 저장하지 못했습니다: No space left on device"},
-        {"writer refuses in English", exportTestPreferences(), "Permission denied", QuillaneLanguage::english, false, 1,
+        {"writer refuses in English", exportTestPreferences(), "Permission denied", Language::english, false, 1,
          "Could not save the settings file: Permission denied"},
         // A value JSON cannot hold: nothing reaches the writer, so no file is touched.
-        {"cannot encode", unwritable, std::nullopt, QuillaneLanguage::korean, false, 0,
-         "설정 파일을 만들지 못했습니다: "},
+        {"cannot encode", unwritable, std::nullopt, Language::korean, false, 0, "설정 파일을 만들지 못했습니다: "},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -105,25 +103,24 @@ TEST(SettingsExportDocument, ExportingTwiceReplacesTheFileWholeAndAFailedExportL
     platform::FileSystemAtomicFileWriter writer;
     const auto path = folder / "Ulvo-Settings.json";
     auto first = exportTestPreferences();
-    ASSERT_TRUE(SettingsExportDocument::exportSettings(first, exportTestDate(1), path, writer, QuillaneLanguage::korean)
-                    .written);
-    auto second = first;
-    second.appearance = QuillaneAppearance::light;
     ASSERT_TRUE(
-        SettingsExportDocument::exportSettings(second, exportTestDate(2), path, writer, QuillaneLanguage::korean)
-            .written);
+        SettingsExportDocument::exportSettings(first, exportTestDate(1), path, writer, Language::korean).written);
+    auto second = first;
+    second.appearance = Appearance::light;
+    ASSERT_TRUE(
+        SettingsExportDocument::exportSettings(second, exportTestDate(2), path, writer, Language::korean).written);
 
     const auto stored = platform::readWholeFile(path);
     ASSERT_TRUE(stored);
     EXPECT_EQ(nlohmann::json::parse(*stored).at("exportedAt"), "2026-12-12T05:00:02Z");
-    EXPECT_EQ(std::get<QuillanePreferences>(QuillaneSettingsDocumentCoder{}.decode(*stored)), second);
+    EXPECT_EQ(std::get<Preferences>(SettingsDocumentCoder{}.decode(*stored)), second);
     // No temporary file is left beside it.
     EXPECT_EQ(exportTestFolderEntries(folder.path()), std::vector<std::string>{"Ulvo-Settings.json"});
 
     // A folder that does not exist: the export says why and creates nothing.
     const auto missing = folder / "gone" / "Ulvo-Settings.json";
     const auto failed =
-        SettingsExportDocument::exportSettings(first, exportTestDate(3), missing, writer, QuillaneLanguage::korean);
+        SettingsExportDocument::exportSettings(first, exportTestDate(3), missing, writer, Language::korean);
     EXPECT_FALSE(failed.written);
     EXPECT_EQ(failed.statusMessage.rfind("설정 파일을 저장하지 못했습니다: ", 0), 0U) << failed.statusMessage;
     EXPECT_NE(failed.statusMessage.find("No such file or directory"), std::string::npos) << failed.statusMessage;

@@ -6,29 +6,29 @@
 #include <gtest/gtest.h>
 
 #include "Models/DisplayIdentity.h"
-#include "Models/SettingsImport/QuillaneSettingsImportFixtures.h"
+#include "Models/SettingsImport/SettingsImportFixtures.h"
 
 namespace ulvo {
 namespace {
 
 // A file with values for the desk's serial monitor, its solo monitor and its look-alike twins,
 // the serial monitor being the file's selection.
-QuillaneSettingsImportDraft previewTestDraft(const test::ImportDesk& desk, bool withSelection = true) {
-    QuillanePreferences preferences;
+SettingsImportDraft previewTestDraft(const test::ImportDesk& desk, bool withSelection = true) {
+    Preferences preferences;
     preferences.displayAdjustments[desk.serial()] = test::warmAdjustment(0.1);
     preferences.displayAdjustments[desk.solo()] = test::warmAdjustment(0.2);
     preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity[desk.twin()] = 0.1;
     preferences.displayAliasesByKey[desk.serial()] = "  왼쪽 ";
     preferences.displayAliasesByKey[desk.solo()] = " \n";
     if (withSelection) preferences.lastSelectedDisplayIdentity = desk.serial();
-    return QuillaneSettingsImportDraft::fromPreferences(preferences);
+    return SettingsImportDraft::fromPreferences(preferences);
 }
 
 SettingsImportPreviewModel previewTestModel(const test::ImportDesk& desk, bool withSelection = true) {
     return SettingsImportPreviewModel(previewTestDraft(desk, withSelection), desk.displays(), {}, {});
 }
 
-std::vector<std::string> previewTestPlanIDs(const QuillaneChangePlan& plan) {
+std::vector<std::string> previewTestPlanIDs(const DisplayChangePlan& plan) {
     std::vector<std::string> ids;
     for (const auto& entry : plan.entries) ids.push_back(entry.id);
     return ids;
@@ -37,7 +37,7 @@ std::vector<std::string> previewTestPlanIDs(const QuillaneChangePlan& plan) {
 TEST(SettingsImportPreviewModel, StartsFromTheDefaultMappingsWithLookAlikesSkipped) {
     const test::ImportDesk desk;
     const auto model = previewTestModel(desk);
-    EXPECT_EQ(model.mode(), QuillaneSettingsImportMode::fullWithDisplayMapping);
+    EXPECT_EQ(model.mode(), SettingsImportMode::fullWithDisplayMapping);
     EXPECT_FALSE(model.switchSelectionToMappedDisplay());
     EXPECT_EQ(model.target(desk.serial()), desk.serial());
     EXPECT_EQ(model.target(desk.solo()), desk.solo());
@@ -74,7 +74,7 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
     const auto skip = std::string(settingsImportSkipTarget);
     struct Case {
         const char* name;
-        QuillaneSettingsImportMode mode;
+        SettingsImportMode mode;
         // Targets of the serial, solo and twin rows.
         std::vector<std::string> targets;
         // The connected displays while the preview is open.
@@ -90,7 +90,7 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
                                                     test::externalDisplay(9, "Left", 11, {0, 0, 10, 10})};
     const Case cases[] = {
         {"defaults",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
+         SettingsImportMode::fullWithDisplayMapping,
          {desk.serial(), desk.solo(), skip},
          all,
          true,
@@ -98,7 +98,7 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
          0,
          0},
         {"two rows on one display",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
+         SettingsImportMode::fullWithDisplayMapping,
          {desk.serial(), desk.serial(), skip},
          all,
          false,
@@ -106,23 +106,16 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
          1,
          0},
         {"one of them skipped",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
+         SettingsImportMode::fullWithDisplayMapping,
          {desk.serial(), skip, skip},
          all,
          true,
          1,
          0,
          0},
-        {"every row skipped",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
-         {skip, skip, skip},
-         all,
-         true,
-         0,
-         0,
-         0},
+        {"every row skipped", SettingsImportMode::fullWithDisplayMapping, {skip, skip, skip}, all, true, 0, 0, 0},
         {"a look-alike chosen",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
+         SettingsImportMode::fullWithDisplayMapping,
          {skip, skip, desk.twin()},
          all,
          false,
@@ -130,7 +123,7 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
          0,
          1},
         {"the chosen display disconnected",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
+         SettingsImportMode::fullWithDisplayMapping,
          {desk.serial(), desk.solo(), skip},
          withoutSolo,
          false,
@@ -138,7 +131,7 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
          0,
          1},
         {"a second display with the chosen identity",
-         QuillaneSettingsImportMode::fullWithDisplayMapping,
+         SettingsImportMode::fullWithDisplayMapping,
          {desk.serial(), desk.solo(), skip},
          secondSerial,
          false,
@@ -146,7 +139,7 @@ TEST(SettingsImportPreviewModel, ConfirmingIsBlockedOnlyByDuplicateOrUnsafeChoic
          0,
          1},
         {"common settings only, duplicates and all",
-         QuillaneSettingsImportMode::globalOnly,
+         SettingsImportMode::globalOnly,
          {desk.serial(), desk.serial(), desk.twin()},
          withoutSolo,
          true,
@@ -188,15 +181,15 @@ TEST(SettingsImportPreviewModel, ConfirmArgumentsCarryTheModeTheMappingsAndTheSw
     auto model = previewTestModel(desk);
     model.setSwitchSelectionToMappedDisplay(true);
     auto full = model.confirmArguments();
-    EXPECT_EQ(full.mode, QuillaneSettingsImportMode::fullWithDisplayMapping);
+    EXPECT_EQ(full.mode, SettingsImportMode::fullWithDisplayMapping);
     EXPECT_EQ(full.mappings, model.confirmedMappings());
     EXPECT_TRUE(full.switchSelectionToMappedDisplay);
 
     // Common settings only: the current mappings, duplicates included, and never the switch.
     model.setTarget(desk.solo(), desk.serial());
-    model.setMode(QuillaneSettingsImportMode::globalOnly);
+    model.setMode(SettingsImportMode::globalOnly);
     const auto global = model.confirmArguments();
-    EXPECT_EQ(global.mode, QuillaneSettingsImportMode::globalOnly);
+    EXPECT_EQ(global.mode, SettingsImportMode::globalOnly);
     EXPECT_EQ(global.mappings, model.confirmedMappings());
     EXPECT_FALSE(global.switchSelectionToMappedDisplay);
     EXPECT_TRUE(model.switchSelectionToMappedDisplay()) << "the switch keeps its state for a return to full";
@@ -208,7 +201,7 @@ TEST(SettingsImportPreviewModel, ConfirmArgumentsCarryTheModeTheMappingsAndTheSw
     EXPECT_FALSE(unselected.confirmArguments().switchSelectionToMappedDisplay);
 
     // A file without per-display values: nothing to map.
-    const SettingsImportPreviewModel bare(QuillaneSettingsImportDraft::fromPreferences({}), desk.displays(), {}, {});
+    const SettingsImportPreviewModel bare(SettingsImportDraft::fromPreferences({}), desk.displays(), {}, {});
     EXPECT_TRUE(bare.canConfirm());
     EXPECT_TRUE(bare.confirmArguments().mappings.empty());
 }
@@ -235,17 +228,17 @@ TEST(SettingsImportPreviewModel, ThePlanFollowsTheModeTheRowsAndTheSwitch) {
         EXPECT_EQ(changed.entries[index] == full.entries[index], full.entries[index].id != "display-" + desk.solo());
     }
 
-    model.setMode(QuillaneSettingsImportMode::globalOnly);
+    model.setMode(SettingsImportMode::globalOnly);
     const auto global = model.changePlan();
     EXPECT_EQ(previewTestPlanIDs(global),
               (std::vector<std::string>{"settings-common", "global-only-display-state", "global-only-selection"}));
     EXPECT_EQ(global.entries[2].title, "선택 디스플레이 유지");
     EXPECT_EQ(global.entries[2].afterValue, "변경 없음");
 
-    model.setMode(QuillaneSettingsImportMode::fullWithDisplayMapping);
+    model.setMode(SettingsImportMode::fullWithDisplayMapping);
     EXPECT_EQ(model.changePlan().entries.back().title, "선택 디스플레이 이동");
 
-    const SettingsImportPreviewModel bare(QuillaneSettingsImportDraft::fromPreferences({}), desk.displays(), {}, {});
+    const SettingsImportPreviewModel bare(SettingsImportDraft::fromPreferences({}), desk.displays(), {}, {});
     EXPECT_EQ(previewTestPlanIDs(bare.changePlan()),
               (std::vector<std::string>{"settings-common", "display-mapping-summary", "selected-display"}));
 }

@@ -7,8 +7,8 @@
 namespace ulvo {
 namespace {
 
-QuillaneSettingsImportSummary previewTextSummary() {
-    QuillaneSettingsImportSummary summary;
+SettingsImportSummary previewTextSummary() {
+    SettingsImportSummary summary;
     summary.customPresetCount = 2;
     summary.customSceneCount = 1;
     summary.customDisplayGroupCount = 0;
@@ -21,18 +21,18 @@ QuillaneSettingsImportSummary previewTextSummary() {
     summary.brightnessHotKeyBindingCount = 2;
     summary.profileScheduleCount = 3;
     summary.enabledProfileScheduleCount = 3;
-    auto file = QuillanePreferences::defaults();
+    auto file = Preferences::defaults();
     file.autoApplyEnabled = true;
     file.softwareColorCorrectionEnabled = false;
-    summary.switches = QuillanePreferenceSwitchValues::everySwitchOf(file);
+    summary.switches = PreferenceSwitchValues::everySwitchOf(file);
     return summary;
 }
 
 TEST(SettingsImportPreviewTexts, BuildsTheSummaryLinesInBothLanguages) {
     namespace Texts = SettingsImportPreviewTexts;
     const auto summary = previewTextSummary();
-    constexpr auto ko = QuillaneLanguage::korean;
-    constexpr auto en = QuillaneLanguage::english;
+    constexpr auto ko = Language::korean;
+    constexpr auto en = Language::english;
     struct Case {
         std::string built;
         std::string expected;
@@ -58,9 +58,9 @@ TEST(SettingsImportPreviewTexts, BuildsTheSummaryLinesInBothLanguages) {
         {Texts::automationSafetyDetail(summary, en),
          "3 profile schedules (3 enabled in file) imported off · SDR/HDR mappings not imported; local mappings kept · "
          "local adaptive brightness and software dimming kept"},
-        {Texts::appSettingsDetail(summary, QuillaneAppearance::light, ko),
+        {Texts::appSettingsDetail(summary, Appearance::light, ko),
          "자동 적용 켜짐 · 조정한 색감 적용 꺼짐 · 화면 모드 라이트"},
-        {Texts::appSettingsDetail(summary, QuillaneAppearance::light, en),
+        {Texts::appSettingsDetail(summary, Appearance::light, en),
          "Auto-apply On · color correction Off · appearance Light"},
         {Texts::mappedCountText(2, ko), "2개 연결됨"},
         {Texts::mappedCountText(2, en), "2 mapped"},
@@ -82,13 +82,13 @@ TEST(SettingsImportPreviewTexts, BuildsTheSummaryLinesInBothLanguages) {
 
 TEST(SettingsImportPreviewTexts, BadgesNameEveryPathRiskAndPolicy) {
     namespace Texts = SettingsImportPreviewTexts;
-    EXPECT_EQ(Texts::controlPathBadge(QuillaneChangePlanControlPath::settings),
+    EXPECT_EQ(Texts::controlPathBadge(ChangePlanControlPath::settings),
               (Texts::ChangePlanBadge{"저장 설정", "slider.horizontal.3"}));
-    EXPECT_EQ(Texts::controlPathBadge(QuillaneChangePlanControlPath::displayMode).text, "해상도/주사율");
-    EXPECT_EQ(Texts::sideEffectBadge(QuillaneChangePlanSideEffectPolicy::requiresConfirmation),
+    EXPECT_EQ(Texts::controlPathBadge(ChangePlanControlPath::displayMode).text, "해상도/주사율");
+    EXPECT_EQ(Texts::sideEffectBadge(ChangePlanSideEffectPolicy::requiresConfirmation),
               (Texts::ChangePlanBadge{"확인 후 적용", "hand.tap"}));
-    EXPECT_EQ(Texts::riskBadge(QuillaneChangePlanRisk::safe), (Texts::ChangePlanBadge{"안전", "checkmark.shield"}));
-    EXPECT_EQ(Texts::riskBadge(QuillaneChangePlanRisk::screenLossRisk),
+    EXPECT_EQ(Texts::riskBadge(ChangePlanRisk::safe), (Texts::ChangePlanBadge{"안전", "checkmark.shield"}));
+    EXPECT_EQ(Texts::riskBadge(ChangePlanRisk::screenLossRisk),
               (Texts::ChangePlanBadge{"화면을 잃을 수 있음", "eye.slash"}));
 }
 
@@ -96,14 +96,14 @@ TEST(SettingsImportPreviewTexts, LocalHotKeyStateNamesTheScopeInTheStoreLanguage
     const auto combination = HotKeyCombination::defaultEmergencyRecovery();
     struct Case {
         BrightnessHotKeyScope scope;
-        QuillaneLanguage language;
+        Language language;
         std::string label;
     };
     const Case cases[] = {
-        {BrightnessHotKeyScope::allVisibleDisplays, QuillaneLanguage::english, "All displays"},
-        {BrightnessHotKeyScope::allVisibleDisplays, QuillaneLanguage::korean, "모든 디스플레이"},
-        {BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::english, "Display with cursor"},
-        {BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::korean, "마우스가 있는 디스플레이"},
+        {BrightnessHotKeyScope::allVisibleDisplays, Language::english, "All displays"},
+        {BrightnessHotKeyScope::allVisibleDisplays, Language::korean, "모든 디스플레이"},
+        {BrightnessHotKeyScope::cursorDisplay, Language::english, "Display with cursor"},
+        {BrightnessHotKeyScope::cursorDisplay, Language::korean, "마우스가 있는 디스플레이"},
     };
     for (const auto& testCase : cases) {
         const auto state = SettingsImportPreviewTexts::localHotKeyState(true, false, combination, true, testCase.scope,

@@ -13,13 +13,13 @@
 namespace ulvo {
 namespace {
 
-constexpr auto reportBasic = QuillaneDiagnosticPrivacyMode::privacyPreserving;
-constexpr auto reportDetailed = QuillaneDiagnosticPrivacyMode::hardwareDetails;
+constexpr auto reportBasic = DiagnosticPrivacyMode::privacyPreserving;
+constexpr auto reportDetailed = DiagnosticPrivacyMode::hardwareDetails;
 
 TEST(SettingsReportPreview, APreparedPreviewCarriesTheBytesAndAFailedEncodingOpensNothing) {
     struct Case {
         SettingsReportKind kind;
-        QuillaneDiagnosticPrivacyMode mode;
+        DiagnosticPrivacyMode mode;
         std::string status;
         std::string title;
     };
@@ -34,14 +34,14 @@ TEST(SettingsReportPreview, APreparedPreviewCarriesTheBytesAndAFailedEncodingOpe
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.status);
         const auto prepared = SettingsReportPreview::prepare(
-            testCase.kind, testCase.mode, JSONWriteResult{"{\n  \"a\" : 1\n}", std::nullopt}, QuillaneLanguage::korean);
+            testCase.kind, testCase.mode, JSONWriteResult{"{\n  \"a\" : 1\n}", std::nullopt}, Language::korean);
         EXPECT_EQ(prepared.data, "{\n  \"a\" : 1\n}");
         EXPECT_EQ(prepared.statusMessage, testCase.status);
         EXPECT_EQ(SettingsReportPreview::sheetTitle(testCase.kind, testCase.mode), testCase.title);
 
         const auto failed = SettingsReportPreview::prepare(
             testCase.kind, testCase.mode, JSONWriteResult{"", JSONWriteError{"/displays/0/refreshRate", "not finite"}},
-            QuillaneLanguage::korean);
+            Language::korean);
         EXPECT_EQ(failed.data, std::nullopt);
         EXPECT_NE(failed.statusMessage.find("not finite"), std::string::npos) << failed.statusMessage;
         EXPECT_EQ(failed.statusMessage.find("완료"), std::string::npos) << failed.statusMessage;
@@ -54,20 +54,19 @@ TEST(SettingsReportPreview, CopyAndSaveReportFailureWhenTheClipboardOrTheFileRef
         SettingsReportKind kind;
         bool clipboardTakes;
         std::optional<std::string> writeFailure;
-        QuillaneLanguage language;
+        Language language;
         std::string copyStatus;
         std::string saveStatus;
     };
     const Case cases[] = {
-        {"diagnostic, both succeed", SettingsReportKind::diagnosticReport, true, std::nullopt, QuillaneLanguage::korean,
+        {"diagnostic, both succeed", SettingsReportKind::diagnosticReport, true, std::nullopt, Language::korean,
          "진단 리포트 복사 완료", "진단 리포트 저장 완료"},
-        {"matrix, both succeed", SettingsReportKind::compatibilityMatrix, true, std::nullopt, QuillaneLanguage::korean,
+        {"matrix, both succeed", SettingsReportKind::compatibilityMatrix, true, std::nullopt, Language::korean,
          "모니터 호환성 표 복사 완료", "모니터 호환성 표 저장 완료"},
-        {"diagnostic, both refuse", SettingsReportKind::diagnosticReport, false, "Permission denied",
-         QuillaneLanguage::korean, "진단 리포트를 클립보드에 복사하지 못했습니다",
-         "진단 리포트를 저장하지 못했습니다: Permission denied"},
+        {"diagnostic, both refuse", SettingsReportKind::diagnosticReport, false, "Permission denied", Language::korean,
+         "진단 리포트를 클립보드에 복사하지 못했습니다", "진단 리포트를 저장하지 못했습니다: Permission denied"},
         {"matrix, both refuse, English", SettingsReportKind::compatibilityMatrix, false, "Read-only file system",
-         QuillaneLanguage::english, "Could not copy the monitor compatibility table to the clipboard",
+         Language::english, "Could not copy the monitor compatibility table to the clipboard",
          "Could not save the monitor compatibility table: Read-only file system"},
     };
     for (const auto& testCase : cases) {
@@ -98,33 +97,33 @@ TEST(SettingsReportPreview, SavingIntoAFolderThatCannotBeWrittenLeavesNoFile) {
     test::TempDir folder;
     const auto target = folder / "missing" / "Ulvo-Diagnostic-Report.json";
     platform::FileSystemAtomicFileWriter writer;
-    const auto status = SettingsReportPreview::save(SettingsReportKind::diagnosticReport, "{}", target, writer,
-                                                    QuillaneLanguage::korean);
+    const auto status =
+        SettingsReportPreview::save(SettingsReportKind::diagnosticReport, "{}", target, writer, Language::korean);
     EXPECT_EQ(status.rfind("진단 리포트를 저장하지 못했습니다: ", 0), 0U) << status;
     EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
 }
 
 TEST(SettingsReportPreview, SheetsAreAtLeast520HighAndGrowWithTheScreenUpToTheCap) {
     struct Case {
-        QuillaneTextSize size;
+        TextSize size;
         std::optional<double> screenHeight;
         double minimumHeight;
     };
     const Case cases[] = {
-        {QuillaneTextSize::standard, 2000, 520},         {QuillaneTextSize::standard, std::nullopt, 520},
-        {QuillaneTextSize::veryLarge, 1000, 820 * 0.82}, {QuillaneTextSize::veryLarge, std::nullopt, 700 * 0.82},
-        {QuillaneTextSize::veryLarge, 659, 520},         {QuillaneTextSize::extraLarge, 760, 640 * 0.82},
+        {TextSize::standard, 2000, 520},         {TextSize::standard, std::nullopt, 520},
+        {TextSize::veryLarge, 1000, 820 * 0.82}, {TextSize::veryLarge, std::nullopt, 700 * 0.82},
+        {TextSize::veryLarge, 659, 520},         {TextSize::extraLarge, 760, 640 * 0.82},
     };
     for (const auto& testCase : cases) {
         EXPECT_DOUBLE_EQ(SettingsReportPreview::minimumSheetHeight(testCase.size, testCase.screenHeight),
                          testCase.minimumHeight);
     }
-    EXPECT_EQ(SettingsReportPreview::minimumSheetWidth(QuillaneTextSize::veryLarge), 960);
+    EXPECT_EQ(SettingsReportPreview::minimumSheetWidth(TextSize::veryLarge), 960);
 }
 
 TEST(SettingsReportPreview, MatrixNoticesFollowTheLanguage) {
-    const auto english = SettingsReportPreview::compatibilityMatrixNotices(QuillaneLanguage::english);
-    const auto korean = SettingsReportPreview::compatibilityMatrixNotices(QuillaneLanguage::korean);
+    const auto english = SettingsReportPreview::compatibilityMatrixNotices(Language::english);
+    const auto korean = SettingsReportPreview::compatibilityMatrixNotices(Language::korean);
     EXPECT_EQ(english[0].rfind("Built from checks", 0), 0U);
     EXPECT_EQ(korean[2].rfind("결과는 이 컴퓨터에서", 0), 0U);
 }

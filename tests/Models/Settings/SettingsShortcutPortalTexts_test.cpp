@@ -16,31 +16,31 @@ TEST(SettingsShortcutPortalTextsTest, EachGrantedKeyIsALineWithTheDesktopsKeyOrI
         {"Emergency recovery shortcut", "Meta+Shift+L"},
         {"Brighter", ""},
     };
-    EXPECT_EQ(SettingsHotKeyTexts::desktopGrantedKeyLines(keys, QuillaneLanguage::english),
+    EXPECT_EQ(SettingsHotKeyTexts::desktopGrantedKeyLines(keys, Language::english),
               "Emergency recovery shortcut: Meta+Shift+L\nBrighter: no key set in the desktop's settings");
-    EXPECT_EQ(SettingsHotKeyTexts::desktopGrantedKeyLines({{"비상 복구 단축키", ""}}, QuillaneLanguage::korean),
+    EXPECT_EQ(SettingsHotKeyTexts::desktopGrantedKeyLines({{"비상 복구 단축키", ""}}, Language::korean),
               "비상 복구 단축키: 데스크톱 설정에서 정한 키 없음");
-    EXPECT_EQ(SettingsHotKeyTexts::desktopGrantedKeyLines({}, QuillaneLanguage::english), "");
+    EXPECT_EQ(SettingsHotKeyTexts::desktopGrantedKeyLines({}, Language::english), "");
 }
 
 TEST(SettingsShortcutPortalTextsTest, TheGuideSaysWhereKeysChangeOrWhatToBindWhenNoneWasBound) {
     using SettingsHotKeyTexts::DesktopPortalKeys;
     struct PortalGuideCase {
         DesktopPortalKeys keys;
-        QuillaneLanguage language;
+        Language language;
         const char* holds;
         const char* lacks;
     };
     const PortalGuideCase cases[] = {
-        {DesktopPortalKeys::granted, QuillaneLanguage::english,
+        {DesktopPortalKeys::granted, Language::english,
          "KDE's settings → Shortcuts (the systemsettings program) and find Ulvo", "ulvo://"},
-        {DesktopPortalKeys::granted, QuillaneLanguage::korean,
-         "KDE 설정 → 단축키(systemsettings 프로그램)에서 Ulvo를 찾으세요", "ulvo://"},
-        {DesktopPortalKeys::noneSwitchedOn, QuillaneLanguage::english, "Switch a shortcut on", "Shortcuts"},
-        {DesktopPortalKeys::noneSwitchedOn, QuillaneLanguage::korean, "단축키를 켜면", "KDE 설정"},
-        {DesktopPortalKeys::noneGranted, QuillaneLanguage::english,
+        {DesktopPortalKeys::granted, Language::korean, "KDE 설정 → 단축키(systemsettings 프로그램)에서 Ulvo를 찾으세요",
+         "ulvo://"},
+        {DesktopPortalKeys::noneSwitchedOn, Language::english, "Switch a shortcut on", "Shortcuts"},
+        {DesktopPortalKeys::noneSwitchedOn, Language::korean, "단축키를 켜면", "KDE 설정"},
+        {DesktopPortalKeys::noneGranted, Language::english,
          "ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'", "find Ulvo"},
-        {DesktopPortalKeys::noneGranted, QuillaneLanguage::korean, "명령 단축키를 추가하세요", "Ulvo를 찾으세요"},
+        {DesktopPortalKeys::noneGranted, Language::korean, "명령 단축키를 추가하세요", "Ulvo를 찾으세요"},
     };
     for (const auto& c : cases) {
         const auto guide = SettingsHotKeyTexts::desktopPortalGuide(c.keys, RunningDesktop::kde, c.language);
@@ -77,21 +77,19 @@ TEST(SettingsShortcutPortalTextsTest, AdviceAboutKeysNamesTheRunningDesktopAndTh
     using Status = MediaKeyInterceptionStatus;
     struct AdviceCase {
         const char* name;
-        std::function<std::string(QuillaneLanguage)> advice;
+        std::function<std::string(Language)> advice;
         RunningDesktop desktop;
         std::string englishHolds;
         std::string koreanHolds;
     };
     const auto keysHeld = [](Status status, RunningDesktop desktop) {
-        return [=](QuillaneLanguage language) {
-            return SettingsHotKeyTexts::mediaKeysHeldGuide(status, desktop, language);
-        };
+        return [=](Language language) { return SettingsHotKeyTexts::mediaKeysHeldGuide(status, desktop, language); };
     };
     const auto wayland = [](RunningDesktop desktop) {
-        return [=](QuillaneLanguage language) { return SettingsHotKeyTexts::waylandKeysGuide(desktop, language); };
+        return [=](Language language) { return SettingsHotKeyTexts::waylandKeysGuide(desktop, language); };
     };
     const auto portal = [](RunningDesktop desktop) {
-        return [=](QuillaneLanguage language) {
+        return [=](Language language) {
             return SettingsHotKeyTexts::desktopPortalGuide(SettingsHotKeyTexts::DesktopPortalKeys::noneGranted,
                                                            desktop, language);
         };
@@ -120,8 +118,8 @@ TEST(SettingsShortcutPortalTextsTest, AdviceAboutKeysNamesTheRunningDesktopAndTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto english = c.advice(QuillaneLanguage::english);
-        const auto korean = c.advice(QuillaneLanguage::korean);
+        const auto english = c.advice(Language::english);
+        const auto korean = c.advice(Language::korean);
         EXPECT_NE(english.find(c.englishHolds), std::string::npos) << english;
         EXPECT_NE(korean.find(c.koreanHolds), std::string::npos) << korean;
         expectNoOtherDesktopNamed(english, c.desktop);
@@ -129,7 +127,7 @@ TEST(SettingsShortcutPortalTextsTest, AdviceAboutKeysNamesTheRunningDesktopAndTh
     }
     // Keys that were taken, or never asked for, need no advice.
     for (const auto status : {Status::ready, Status::disabled, Status::unavailable}) {
-        EXPECT_EQ(SettingsHotKeyTexts::mediaKeysHeldGuide(status, RunningDesktop::kde, QuillaneLanguage::english), "");
+        EXPECT_EQ(SettingsHotKeyTexts::mediaKeysHeldGuide(status, RunningDesktop::kde, Language::english), "");
     }
 }
 

@@ -12,7 +12,7 @@
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Models/Support/QuillaneDisplaySupportSummaryInput.h"
+#include "Models/Support/DisplaySupportSummaryInput.h"
 #include "Models/DisplayFixtures.h"
 
 // Small displays in the states the support summary has to explain: the built-in panel, a
@@ -102,8 +102,8 @@ inline DisplayModeSnapshot mode(std::int64_t width, std::int64_t height, double 
 
 // The built-in panel: platform brightness read, no monitor check (the badge still says
 // unchecked, as it does for every display without saved evidence).
-inline QuillaneDisplaySupportSummaryInput builtInPanel() {
-    QuillaneDisplaySupportSummaryInput input;
+inline DisplaySupportSummaryInput builtInPanel() {
+    DisplaySupportSummaryInput input;
     input.display = builtInDisplay(1);
     input.display.hardwareBrightness = 0.7;
     input.display.currentMode = DisplayModeSnapshot::make(1, 1512, 982, 3024, 1964, 120, true);
@@ -114,8 +114,8 @@ inline QuillaneDisplaySupportSummaryInput builtInPanel() {
 }
 
 // An external monitor with a serial number that answered brightness, contrast and volume.
-inline QuillaneDisplaySupportSummaryInput answeringMonitor() {
-    QuillaneDisplaySupportSummaryInput input;
+inline DisplaySupportSummaryInput answeringMonitor() {
+    DisplaySupportSummaryInput input;
     input.display = externalDisplay(2, "Studio Panel", 901, {1512, 0, 2560, 1440});
     input.display.currentMode = mode(2560, 1440, 60);
     input.identityDescriptor = descriptorOf(input.display);
@@ -130,8 +130,8 @@ inline QuillaneDisplaySupportSummaryInput answeringMonitor() {
 }
 
 // An external monitor without serial number that answered nothing.
-inline QuillaneDisplaySupportSummaryInput silentMonitor() {
-    QuillaneDisplaySupportSummaryInput input;
+inline DisplaySupportSummaryInput silentMonitor() {
+    DisplaySupportSummaryInput input;
     input.display = externalDisplay(3, "Display 3", 0, {4072, 0, 1920, 1080});
     input.display.currentMode = mode(1920, 1080, 60);
     input.identityDescriptor = descriptorOf(input.display);
@@ -146,8 +146,8 @@ inline QuillaneDisplaySupportSummaryInput silentMonitor() {
 }
 
 // An external monitor never checked: no check, no evidence, colour profile not read yet.
-inline QuillaneDisplaySupportSummaryInput uncheckedMonitor() {
-    QuillaneDisplaySupportSummaryInput input;
+inline DisplaySupportSummaryInput uncheckedMonitor() {
+    DisplaySupportSummaryInput input;
     input.display = externalDisplay(4, "Office Screen", 77, {0, 1440, 1920, 1080});
     input.identityDescriptor = descriptorOf(input.display);
     input.ddcBadge = badge(DDCCapabilityBadgeKind::unchecked, "확인 전에는 모니터 자체 설정 항목을 숨깁니다.");
@@ -155,7 +155,7 @@ inline QuillaneDisplaySupportSummaryInput uncheckedMonitor() {
 }
 
 // An answering monitor whose colour profiles could not be read.
-inline QuillaneDisplaySupportSummaryInput monitorWithoutProfile() {
+inline DisplaySupportSummaryInput monitorWithoutProfile() {
     auto input = answeringMonitor();
     input.colorProfileState = unreadableProfiles(2, "ColorSync가 이 디스플레이의 프로파일을 알려 주지 않았습니다.");
     return input;

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Models/Support/MainWindowTarget.h"
-#include "Models/Support/QuillaneDisplayProfileFreshness.h"
-#include "Models/Support/QuillaneStatusMarker.h"
-#include "Models/Support/QuillaneSupportActionKind.h"
-#include "Models/Support/QuillaneSupportStatus.h"
+#include "Models/Support/DisplayProfileFreshness.h"
+#include "Models/Support/StatusMarker.h"
+#include "Models/Support/SupportActionKind.h"
+#include "Models/Support/SupportStatus.h"
 
 namespace ulvo {
 namespace {

@@ -84,12 +84,12 @@ protected:
     // Each entry as "<device> <id> <flags: F factory, D default, C current>".
     std::vector<std::string> entries(FileColorProfilePlatform& platform) {
         std::vector<std::string> result;
-        platform.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
+        platform.iterateDeviceProfiles([&](const ProfileRegistryDictionary& info) {
             EXPECT_EQ(std::get<std::string>(info.at("DeviceClass")), "mntr");
             const auto flag = [&](const char* key, char letter) {
                 return std::get<bool>(info.at(key)) ? std::string(1, letter) : std::string("-");
             };
-            result.push_back(std::get<ColorSyncUUID>(info.at("DeviceID")).text.substr(0, 4) + " " +
+            result.push_back(std::get<ProfileRegistryUUID>(info.at("DeviceID")).text.substr(0, 4) + " " +
                              std::get<std::string>(info.at("DeviceProfileID")) + " " +
                              flag("DeviceProfileIsFactory", 'F') + flag("DeviceProfileIsDefault", 'D') +
                              flag("DeviceProfileIsCurrent", 'C'));
@@ -98,8 +98,8 @@ protected:
         return result;
     }
 
-    static ColorSyncDictionary customDefault(ColorSyncValue value) {
-        return {{colorSyncConstantValue(ColorSyncConstant::deviceDefaultProfileID), std::move(value)}};
+    static ProfileRegistryDictionary customDefault(ProfileRegistryValue value) {
+        return {{colorSyncConstantValue(ProfileRegistryConstant::deviceDefaultProfileID), std::move(value)}};
     }
 
     ulvo::test::TempDir dir;
@@ -121,8 +121,8 @@ TEST_F(FileColorProfilePlatformTest, ListsEachDisplaysProfilesFactoryFirst) {
 
     // Every entry carries the file, and iteration stops when asked to.
     std::vector<std::string> paths;
-    platform.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
-        paths.push_back(std::get<ColorSyncFileURL>(info.at("DeviceProfileURL")).path);
+    platform.iterateDeviceProfiles([&](const ProfileRegistryDictionary& info) {
+        paths.push_back(std::get<ProfileRegistryFilePath>(info.at("DeviceProfileURL")).path);
         return paths.size() < 2;
     });
     EXPECT_THAT(paths,
@@ -135,26 +135,28 @@ TEST_F(FileColorProfilePlatformTest, SetsAndRemovesTheCustomDefault) {
     const auto elsewhere = file("generated/Ulvo Warm.icc", iccProfile("Ulvo Warm"));
     FileColorProfilePlatform platform(root);
 
-    ASSERT_TRUE(
-        platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncFileURL{calibrated})));
+    ASSERT_TRUE(platform.setCustomProfiles("mntr", ProfileRegistryUUID(monitorUUID),
+                                           customDefault(ProfileRegistryFilePath{calibrated})));
     EXPECT_THAT(entries(platform), ElementsAre("1A2B factory.icc F--", "1A2B Calibrated.icc -DC"));
     // A path spelled differently still names the registered file.
     ASSERT_TRUE(platform.setCustomProfiles(
-        "mntr", ColorSyncUUID(monitorUUID),
-        customDefault(ColorSyncFileURL{(root / monitorUUID / "." / "Calibrated.icc").string()})));
+        "mntr", ProfileRegistryUUID(monitorUUID),
+        customDefault(ProfileRegistryFilePath{(root / monitorUUID / "." / "Calibrated.icc").string()})));
     EXPECT_THAT(entries(platform), ElementsAre("1A2B factory.icc F--", "1A2B Calibrated.icc -DC"));
 
     // A file elsewhere appears as an extra profile.
-    ASSERT_TRUE(
-        platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncFileURL{elsewhere})));
+    ASSERT_TRUE(platform.setCustomProfiles("mntr", ProfileRegistryUUID(monitorUUID),
+                                           customDefault(ProfileRegistryFilePath{elsewhere})));
     EXPECT_THAT(entries(platform),
                 ElementsAre("1A2B factory.icc F--", "1A2B Calibrated.icc ---", "1A2B CustomProfile -DC"));
 
     // The null value brings the factory profile back.
-    ASSERT_TRUE(platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncNull{})));
+    ASSERT_TRUE(
+        platform.setCustomProfiles("mntr", ProfileRegistryUUID(monitorUUID), customDefault(ProfileRegistryNull{})));
     EXPECT_THAT(entries(platform), ElementsAre("1A2B factory.icc FDC", "1A2B Calibrated.icc ---"));
     EXPECT_FALSE(std::filesystem::exists(root / monitorUUID / "default.json"));
-    EXPECT_TRUE(platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncNull{})))
+    EXPECT_TRUE(
+        platform.setCustomProfiles("mntr", ProfileRegistryUUID(monitorUUID), customDefault(ProfileRegistryNull{})))
         << "removing an absent default succeeds";
 }
 
@@ -162,8 +164,8 @@ TEST_F(FileColorProfilePlatformTest, GivesADisplayWithoutAFolderACustomDefault) 
     const auto generated = file("generated/Ulvo.icc", iccProfile("Ulvo"));
     FileColorProfilePlatform platform(root);
     // The UUID's spelling does not matter; the folder is named canonically.
-    ASSERT_TRUE(platform.setCustomProfiles("mntr", ColorSyncUUID("0b1c2d3e-4f50-8172-9384-a5b6c7d8e9f0"),
-                                           customDefault(ColorSyncFileURL{generated})));
+    ASSERT_TRUE(platform.setCustomProfiles("mntr", ProfileRegistryUUID("0b1c2d3e-4f50-8172-9384-a5b6c7d8e9f0"),
+                                           customDefault(ProfileRegistryFilePath{generated})));
     EXPECT_THAT(entries(platform), ElementsAre("0B1C CustomProfile -DC"));
     EXPECT_TRUE(std::filesystem::exists(root / panelUUID / "default.json"));
 }
@@ -175,17 +177,17 @@ TEST_F(FileColorProfilePlatformTest, ADefaultWhoseFileIsDeletedStillNamesTheMiss
     profile(monitorUUID, "factory.icc");
     const auto generated = file("generated/Ulvo Warm.icc", iccProfile("Ulvo Warm"));
     FileColorProfilePlatform platform(root);
-    ASSERT_TRUE(
-        platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncFileURL{generated})));
+    ASSERT_TRUE(platform.setCustomProfiles("mntr", ProfileRegistryUUID(monitorUUID),
+                                           customDefault(ProfileRegistryFilePath{generated})));
 
     std::filesystem::remove(generated);
 
     FileColorProfilePlatform afterwards(root);
     EXPECT_THAT(entries(afterwards), ElementsAre("1A2B factory.icc F--", "1A2B CustomProfile -DC"));
     std::vector<std::string> defaultPaths;
-    afterwards.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
+    afterwards.iterateDeviceProfiles([&](const ProfileRegistryDictionary& info) {
         if (std::get<bool>(info.at("DeviceProfileIsDefault"))) {
-            defaultPaths.push_back(std::get<ColorSyncFileURL>(info.at("DeviceProfileURL")).path);
+            defaultPaths.push_back(std::get<ProfileRegistryFilePath>(info.at("DeviceProfileURL")).path);
         }
         return true;
     });
@@ -196,21 +198,22 @@ TEST_F(FileColorProfilePlatformTest, ADefaultWhoseFileIsDeletedStillNamesTheMiss
 TEST_F(FileColorProfilePlatformTest, RefusesWritesItCannotHonour) {
     const auto good = profile(monitorUUID, "factory.icc");
     FileColorProfilePlatform platform(root);
-    const ColorSyncUUID device(monitorUUID);
+    const ProfileRegistryUUID device(monitorUUID);
     const struct {
         const char* label;
         std::string deviceClass;
-        ColorSyncUUID device;
-        ColorSyncDictionary profiles;
+        ProfileRegistryUUID device;
+        ProfileRegistryDictionary profiles;
     } cases[] = {
-        {"printer class", "prtr", device, customDefault(ColorSyncFileURL{good})},
-        {"device id leaving the folder", "mntr", ColorSyncUUID("../../etc"), customDefault(ColorSyncFileURL{good})},
-        {"empty device id", "mntr", ColorSyncUUID(""), customDefault(ColorSyncFileURL{good})},
-        {"relative file", "mntr", device, customDefault(ColorSyncFileURL{"factory.icc"})},
-        {"missing file", "mntr", device, customDefault(ColorSyncFileURL{(dir / "gone.icc").string()})},
-        {"folder instead of file", "mntr", device, customDefault(ColorSyncFileURL{dir.path().string()})},
+        {"printer class", "prtr", device, customDefault(ProfileRegistryFilePath{good})},
+        {"device id leaving the folder", "mntr", ProfileRegistryUUID("../../etc"),
+         customDefault(ProfileRegistryFilePath{good})},
+        {"empty device id", "mntr", ProfileRegistryUUID(""), customDefault(ProfileRegistryFilePath{good})},
+        {"relative file", "mntr", device, customDefault(ProfileRegistryFilePath{"factory.icc"})},
+        {"missing file", "mntr", device, customDefault(ProfileRegistryFilePath{(dir / "gone.icc").string()})},
+        {"folder instead of file", "mntr", device, customDefault(ProfileRegistryFilePath{dir.path().string()})},
         {"text instead of a file", "mntr", device, customDefault(std::string("factory.icc"))},
-        {"no default key", "mntr", device, {{"DeviceProfileID", ColorSyncFileURL{good}}}},
+        {"no default key", "mntr", device, {{"DeviceProfileID", ProfileRegistryFilePath{good}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -236,8 +239,8 @@ TEST_F(FileColorProfilePlatformTest, NotifiesOncePerChangeWhoeverMadeIt) {
     ASSERT_NE(token, 0u);
 
     // Through this object: delivered before the call returns.
-    ASSERT_TRUE(
-        platform.setCustomProfiles("mntr", ColorSyncUUID(monitorUUID), customDefault(ColorSyncFileURL{calibrated})));
+    ASSERT_TRUE(platform.setCustomProfiles("mntr", ProfileRegistryUUID(monitorUUID),
+                                           customDefault(ProfileRegistryFilePath{calibrated})));
     EXPECT_EQ(notices, 1);
     platform.checkForProfileChanges();
     EXPECT_EQ(notices, 1) << "a change is delivered once";

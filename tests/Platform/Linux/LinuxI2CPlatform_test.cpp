@@ -92,9 +92,9 @@ TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid) {
     ASSERT_EQ(result.code, ok);
     ASSERT_EQ(result.services.size(), 2u);
     // In bus order, with the base block each answered.
-    EXPECT_EQ(result.services[0], (I2CService{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpb", 3), dell}));
-    EXPECT_EQ(result.services[1], (I2CService{LinuxI2CPlatform::serviceRegistryID("AMDGPU DM aux hw bus 1", 10), lg}));
-    EXPECT_NE(result.services[0].registryID, result.services[1].registryID);
+    EXPECT_EQ(result.services[0], (I2CService{LinuxI2CPlatform::busIdentity("i915 gmbus dpb", 3), dell}));
+    EXPECT_EQ(result.services[1], (I2CService{LinuxI2CPlatform::busIdentity("AMDGPU DM aux hw bus 1", 10), lg}));
+    EXPECT_NE(result.services[0].hardwareIdentity, result.services[1].hardwareIdentity);
     EXPECT_EQ(i2c.services(), result) << "ids stay the same";
 
     // The EDID is read from offset 0 at chip 0x50.
@@ -116,7 +116,7 @@ TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid) {
 
     auto i2c = platform();
     EXPECT_EQ(i2c.framebuffer(60),
-              (I2CFramebufferResult{ok, {LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 1}}));
+              (I2CFramebufferResult{ok, {LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 1}}));
     EXPECT_EQ(i2c.framebuffer(61).code, noDevice) << "built-in panels get no DDC/CI";
     EXPECT_EQ(i2c.framebuffer(62).code, noDevice) << "no connector shows this EDID";
     EXPECT_EQ(i2c.framebuffer(99).code, noDevice) << "not an active display";
@@ -135,8 +135,9 @@ TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName) {
     displays[72] = display(72, twin, "DP-3");
 
     auto i2c = platform();
-    EXPECT_EQ(i2c.framebuffer(70).framebuffer.registryID, LinuxI2CPlatform::framebufferRegistryID("card1-HDMI-A-1", 4));
-    EXPECT_EQ(i2c.framebuffer(71).framebuffer.registryID, LinuxI2CPlatform::framebufferRegistryID("card1-DP-2", 8));
+    EXPECT_EQ(i2c.framebuffer(70).framebuffer.hardwareIdentity,
+              LinuxI2CPlatform::connectorIdentity("card1-HDMI-A-1", 4));
+    EXPECT_EQ(i2c.framebuffer(71).framebuffer.hardwareIdentity, LinuxI2CPlatform::connectorIdentity("card1-DP-2", 8));
     EXPECT_EQ(i2c.framebuffer(72).code, noDevice) << "ambiguous: never the first one";
 }
 
@@ -158,11 +159,9 @@ protected:
     }
 
     I2CTarget framebufferTarget() const {
-        return I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 0};
+        return I2CBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 0};
     }
-    I2CTarget serviceTarget() const {
-        return I2CServiceAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpd", 9)};
-    }
+    I2CTarget serviceTarget() const { return I2CServiceAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpd", 9)}; }
 
     const Bytes reply = {0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0x7A};
     const I2CTransfer getBrightness{I2CWriteRequest{0x37, 0x51, {0x82, 0x01, 0x10, 0xAC}}, 0.04,
@@ -243,11 +242,11 @@ TEST_F(LinuxI2CTransferTest, RefusesBadRequestsBeforeTouchingABus) {
 TEST_F(LinuxI2CTransferTest, RefusesIdsThatNoLongerNameTheirBus) {
     auto i2c = platform();
     const I2CTarget stale[] = {
-        I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 1},  // only bus 0
-        I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-2", 5), 0},  // other connector
-        I2CBusAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpd", 9), 0},  // a service id
-        I2CServiceAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5)}, // a framebuffer id
-        I2CServiceAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpc", 9)}, // other adapter now
+        I2CBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 1},  // only bus 0
+        I2CBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-2", 5), 0},  // other connector
+        I2CBusAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpd", 9), 0},    // a service id
+        I2CServiceAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5)}, // a framebuffer id
+        I2CServiceAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpc", 9)},   // other adapter now
         I2CServiceAddress{0},
         I2CServiceAddress{~0ULL},
     };

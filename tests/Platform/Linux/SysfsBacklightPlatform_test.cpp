@@ -41,12 +41,12 @@ TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum) {
     device("intel_backlight", "raw", 300, 1200);
     SysfsBacklightPlatform platform(folders());
     const auto services = platform.matchingDisplayServices();
-    ASSERT_EQ(services.error, IOReturnCode::success);
+    ASSERT_EQ(services.error, BacklightResultCode::success);
     ASSERT_THAT(services.services, SizeIs(1));
     const auto handle = services.services[0];
 
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter),
-              (FloatParameterResult{IOReturnCode::success, 0.25f}));
+              (FloatParameterResult{BacklightResultCode::success, 0.25f}));
 
     // Read afresh every time.
     tree.write("class/backlight/intel_backlight/brightness", "1200\n");
@@ -55,9 +55,9 @@ TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum) {
     tree.write("class/backlight/intel_backlight/brightness", "1300\n");
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 1.0f);
 
-    EXPECT_EQ(platform.getFloatParameter(handle, 0, "contrast").error, IOReturnCode::unsupported);
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, "contrast").error, BacklightResultCode::unsupported);
     tree.write("class/backlight/intel_backlight/brightness", "bright\n");
-    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::error);
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, BacklightResultCode::error);
 }
 
 TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel) {
@@ -75,14 +75,15 @@ TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, c.value), IOReturnCode::success);
+        EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, c.value),
+                  BacklightResultCode::success);
         EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), c.written);
     }
 
     tree.write("class/backlight/intel_backlight/brightness", "5\n");
     EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, std::nanf("")),
-              IOReturnCode::badArgument);
-    EXPECT_EQ(platform.setFloatParameter(handle, 0, "contrast", 0.5f), IOReturnCode::unsupported);
+              BacklightResultCode::badArgument);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, "contrast", 0.5f), BacklightResultCode::unsupported);
     EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "5\n");
 }
 
@@ -100,8 +101,8 @@ TEST_F(SysfsBacklightPlatformTest, NeverDividesByAZeroMaximum) {
     // One whose maximum drops to 0 after it was listed fails cleanly.
     tree.write("class/backlight/intel_backlight/max_brightness", "0\n");
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter),
-              (FloatParameterResult{IOReturnCode::error, 0}));
-    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), IOReturnCode::error);
+              (FloatParameterResult{BacklightResultCode::error, 0}));
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), BacklightResultCode::error);
     EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "10\n");
 }
 
@@ -113,9 +114,9 @@ TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes) {
     } cases[] = {
         {EACCES, SysfsBacklightPlatform::backlightPermissionDenied},
         {EPERM, SysfsBacklightPlatform::backlightPermissionDenied},
-        {ENODEV, IOReturnCode::noDevice},
-        {EINVAL, IOReturnCode::badArgument},
-        {EIO, IOReturnCode::error},
+        {ENODEV, BacklightResultCode::noDevice},
+        {EINVAL, BacklightResultCode::badArgument},
+        {EIO, BacklightResultCode::error},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -128,7 +129,7 @@ TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes) {
         EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), c.code);
         EXPECT_THAT(attempts, ElementsAre("brightness=50\n"));
     }
-    EXPECT_NE(SysfsBacklightPlatform::backlightPermissionDenied, IOReturnCode::success);
+    EXPECT_NE(SysfsBacklightPlatform::backlightPermissionDenied, BacklightResultCode::success);
 }
 
 // A file the user may not write goes to the login manager with the device's name and raw level;
@@ -149,8 +150,10 @@ TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
         std::optional<AccessProblem> problem;
         bool loginManagerAsked;
     } cases[] = {
-        {"permission, login manager sets it", EACCES, std::nullopt, true, IOReturnCode::success, std::nullopt, true},
-        {"read-only /sys, login manager sets it", EROFS, std::nullopt, true, IOReturnCode::success, std::nullopt, true},
+        {"permission, login manager sets it", EACCES, std::nullopt, true, BacklightResultCode::success, std::nullopt,
+         true},
+        {"read-only /sys, login manager sets it", EROFS, std::nullopt, true, BacklightResultCode::success, std::nullopt,
+         true},
         {"permission, login manager refuses", EPERM, "Not allowed", true,
          SysfsBacklightPlatform::backlightPermissionDenied,
          AccessProblem{AccessProblemKind::permissionDenied, file, AccessRemedy::runInDesktopSession, "Not allowed"},
@@ -166,7 +169,7 @@ TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
         {"read-only /sys, no bus", EROFS, "system bus: No such file or directory", false,
          SysfsBacklightPlatform::backlightPermissionDenied,
          AccessProblem{AccessProblemKind::readOnly, file, AccessRemedy::runInDesktopSession, std::nullopt}, true},
-        {"device gone", ENODEV, std::nullopt, true, IOReturnCode::noDevice, std::nullopt, false},
+        {"device gone", ENODEV, std::nullopt, true, BacklightResultCode::noDevice, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +211,7 @@ TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
     EXPECT_EQ(alone.accessProblem(handle), (AccessProblem{AccessProblemKind::permissionDenied, file,
                                                           AccessRemedy::runInDesktopSession, std::nullopt}));
     fileError = 0;
-    EXPECT_EQ(alone.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), IOReturnCode::success);
+    EXPECT_EQ(alone.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), BacklightResultCode::success);
     EXPECT_EQ(alone.accessProblem(handle), std::nullopt);
 }
 
@@ -282,31 +285,33 @@ TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway
     SysfsBacklightPlatform platform(folders());
     const auto handle = platform.matchingDisplayServices().services.at(0);
     EXPECT_EQ(platform.referenceCount(handle), 1);
-    EXPECT_EQ(platform.retain(handle), IOReturnCode::success);
+    EXPECT_EQ(platform.retain(handle), BacklightResultCode::success);
     EXPECT_EQ(platform.referenceCount(handle), 2);
-    EXPECT_EQ(platform.release(handle), IOReturnCode::success);
-    EXPECT_EQ(platform.release(handle), IOReturnCode::success);
+    EXPECT_EQ(platform.release(handle), BacklightResultCode::success);
+    EXPECT_EQ(platform.release(handle), BacklightResultCode::success);
 
     // Without a reference the handle is refused.
-    EXPECT_EQ(platform.release(handle), IOReturnCode::badArgument);
-    EXPECT_EQ(platform.retain(handle), IOReturnCode::badArgument);
-    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::badArgument);
-    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f), IOReturnCode::badArgument);
+    EXPECT_EQ(platform.release(handle), BacklightResultCode::badArgument);
+    EXPECT_EQ(platform.retain(handle), BacklightResultCode::badArgument);
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error,
+              BacklightResultCode::badArgument);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f),
+              BacklightResultCode::badArgument);
     EXPECT_EQ(platform.displayInfo(handle, 0), std::nullopt);
-    EXPECT_EQ(platform.getFloatParameter(999, 0, backlightBrightnessParameter).error, IOReturnCode::badArgument);
+    EXPECT_EQ(platform.getFloatParameter(999, 0, backlightBrightnessParameter).error, BacklightResultCode::badArgument);
 
     ASSERT_EQ(platform.matchingDisplayServices().services.at(0), handle);
     std::filesystem::remove_all(tree / "class/backlight/intel_backlight");
-    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::noDevice);
-    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f), IOReturnCode::noDevice);
-    EXPECT_EQ(platform.retain(handle), IOReturnCode::noDevice);
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, BacklightResultCode::noDevice);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f), BacklightResultCode::noDevice);
+    EXPECT_EQ(platform.retain(handle), BacklightResultCode::noDevice);
     EXPECT_FALSE(std::filesystem::exists(tree / "class/backlight/intel_backlight/brightness")) << "never created";
     EXPECT_THAT(platform.matchingDisplayServices().services, ::testing::IsEmpty());
 }
 
 TEST_F(SysfsBacklightPlatformTest, ListsNothingWithoutABacklightClass) {
     SysfsBacklightPlatform platform(folders());
-    EXPECT_EQ(platform.matchingDisplayServices(), (ServiceListResult{IOReturnCode::success, {}}));
+    EXPECT_EQ(platform.matchingDisplayServices(), (ServiceListResult{BacklightResultCode::success, {}}));
 }
 
 } // namespace

@@ -57,15 +57,17 @@ TEST_F(SimulatedBacklightPlatformTest, RefusesBadRequestsWithoutChangingTheWorld
     const auto bytes = worldBytes();
     EXPECT_EQ(
         backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, std::numeric_limits<float>::quiet_NaN()),
-        IOReturnCode::badArgument);
+        BacklightResultCode::badArgument);
     EXPECT_EQ(
         backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, std::numeric_limits<float>::infinity()),
-        IOReturnCode::badArgument);
-    EXPECT_EQ(backlight.setFloatParameter(panel, 0, "contrast", 0.5f), IOReturnCode::unsupported);
-    EXPECT_EQ(backlight.getFloatParameter(panel, 0, "contrast").error, IOReturnCode::unsupported);
+        BacklightResultCode::badArgument);
+    EXPECT_EQ(backlight.setFloatParameter(panel, 0, "contrast", 0.5f), BacklightResultCode::unsupported);
+    EXPECT_EQ(backlight.getFloatParameter(panel, 0, "contrast").error, BacklightResultCode::unsupported);
     // A handle this process holds no reference to.
-    EXPECT_EQ(backlight.getFloatParameter(999, 0, backlightBrightnessParameter).error, IOReturnCode::badArgument);
-    EXPECT_EQ(backlight.setFloatParameter(999, 0, backlightBrightnessParameter, 0.5f), IOReturnCode::badArgument);
+    EXPECT_EQ(backlight.getFloatParameter(999, 0, backlightBrightnessParameter).error,
+              BacklightResultCode::badArgument);
+    EXPECT_EQ(backlight.setFloatParameter(999, 0, backlightBrightnessParameter, 0.5f),
+              BacklightResultCode::badArgument);
     EXPECT_EQ(worldBytes(), bytes);
 }
 
@@ -76,23 +78,24 @@ TEST_F(SimulatedBacklightPlatformTest, CountsReferencesAndRefusesUseAfterTheLast
     EXPECT_EQ(backlight.release(panel), 0);
     EXPECT_EQ(backlight.release(panel), 0);
     EXPECT_EQ(backlight.referenceCount(panel), 0);
-    EXPECT_EQ(backlight.release(panel), IOReturnCode::badArgument);
-    EXPECT_EQ(backlight.retain(panel), IOReturnCode::badArgument);
-    EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error, IOReturnCode::badArgument);
+    EXPECT_EQ(backlight.release(panel), BacklightResultCode::badArgument);
+    EXPECT_EQ(backlight.retain(panel), BacklightResultCode::badArgument);
+    EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error,
+              BacklightResultCode::badArgument);
     EXPECT_EQ(backlight.displayInfo(panel, 0), std::nullopt);
 }
 
 TEST_F(SimulatedBacklightPlatformTest, ScriptedReadAndWriteFailures) {
     takePanel();
-    const std::int32_t notResponding = IOReturnCode::notResponding;
-    ASSERT_TRUE(backlight.setServiceFaults(panel, notResponding, IOReturnCode::error));
+    const std::int32_t notResponding = BacklightResultCode::notResponding;
+    ASSERT_TRUE(backlight.setServiceFaults(panel, notResponding, BacklightResultCode::error));
     EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error, notResponding);
-    EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, 0.2f), IOReturnCode::error);
+    EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, 0.2f), BacklightResultCode::error);
     ASSERT_TRUE(backlight.setServiceFaults(panel, 0, 0));
     EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).value, 0.75f);
 
-    ASSERT_TRUE(backlight.setMatchingFailure(IOReturnCode::noMemory));
-    EXPECT_EQ(backlight.matchingDisplayServices(), (ServiceListResult{IOReturnCode::noMemory, {}}));
+    ASSERT_TRUE(backlight.setMatchingFailure(BacklightResultCode::noMemory));
+    EXPECT_EQ(backlight.matchingDisplayServices(), (ServiceListResult{BacklightResultCode::noMemory, {}}));
     EXPECT_FALSE(backlight.setServiceFaults(12345, 1, 1));
 }
 
@@ -100,9 +103,9 @@ TEST_F(SimulatedBacklightPlatformTest, AServiceThatDisappearsRefusesEverythingBu
     takePanel();
     ASSERT_TRUE(SimulatedBacklightPlatform(SimulatedWorldFile(worldPath)).setServicePresent(panel, false));
 
-    EXPECT_EQ(backlight.retain(panel), IOReturnCode::noDevice);
-    EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error, IOReturnCode::noDevice);
-    EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, 0.5f), IOReturnCode::noDevice);
+    EXPECT_EQ(backlight.retain(panel), BacklightResultCode::noDevice);
+    EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error, BacklightResultCode::noDevice);
+    EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, 0.5f), BacklightResultCode::noDevice);
     EXPECT_EQ(backlight.displayInfo(panel, 0), std::nullopt);
     EXPECT_TRUE(backlight.matchingDisplayServices().services.empty());
     EXPECT_EQ(backlight.release(panel), 0);

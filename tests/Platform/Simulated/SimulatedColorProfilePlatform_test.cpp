@@ -10,7 +10,7 @@
 namespace ulvo::platform::sim::test {
 namespace {
 
-std::string key(ColorSyncConstant constant) {
+std::string key(ProfileRegistryConstant constant) {
     return colorSyncConstantValue(constant);
 }
 
@@ -32,25 +32,27 @@ protected:
 
     std::vector<Entry> entriesOf(const std::string& uuid) {
         std::vector<Entry> entries;
-        profiles.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
-            EXPECT_EQ(info.at(key(ColorSyncConstant::deviceClass)),
-                      ColorSyncValue(std::string(key(ColorSyncConstant::displayDeviceClass))));
-            if (info.at(key(ColorSyncConstant::deviceID)) != ColorSyncValue(ColorSyncUUID(uuid))) return true;
+        profiles.iterateDeviceProfiles([&](const ProfileRegistryDictionary& info) {
+            EXPECT_EQ(info.at(key(ProfileRegistryConstant::deviceClass)),
+                      ProfileRegistryValue(std::string(key(ProfileRegistryConstant::displayDeviceClass))));
+            if (info.at(key(ProfileRegistryConstant::deviceID)) != ProfileRegistryValue(ProfileRegistryUUID(uuid)))
+                return true;
             Entry entry;
-            entry.profileID = std::get<std::string>(info.at(key(ColorSyncConstant::deviceProfileID)));
-            entry.path = std::get<ColorSyncFileURL>(info.at(key(ColorSyncConstant::deviceProfileURL))).path;
-            entry.isFactory = std::get<bool>(info.at(key(ColorSyncConstant::deviceProfileIsFactory)));
-            entry.isDefault = std::get<bool>(info.at(key(ColorSyncConstant::deviceProfileIsDefault)));
-            entry.isCurrent = std::get<bool>(info.at(key(ColorSyncConstant::deviceProfileIsCurrent)));
+            entry.profileID = std::get<std::string>(info.at(key(ProfileRegistryConstant::deviceProfileID)));
+            entry.path =
+                std::get<ProfileRegistryFilePath>(info.at(key(ProfileRegistryConstant::deviceProfileURL))).path;
+            entry.isFactory = std::get<bool>(info.at(key(ProfileRegistryConstant::deviceProfileIsFactory)));
+            entry.isDefault = std::get<bool>(info.at(key(ProfileRegistryConstant::deviceProfileIsDefault)));
+            entry.isCurrent = std::get<bool>(info.at(key(ProfileRegistryConstant::deviceProfileIsCurrent)));
             entries.push_back(entry);
             return true;
         });
         return entries;
     }
 
-    bool setDefault(const std::string& uuid, ColorSyncValue value) {
-        return profiles.setCustomProfiles(key(ColorSyncConstant::displayDeviceClass), ColorSyncUUID(uuid),
-                                          {{key(ColorSyncConstant::deviceDefaultProfileID), std::move(value)}});
+    bool setDefault(const std::string& uuid, ProfileRegistryValue value) {
+        return profiles.setCustomProfiles(key(ProfileRegistryConstant::displayDeviceClass), ProfileRegistryUUID(uuid),
+                                          {{key(ProfileRegistryConstant::deviceDefaultProfileID), std::move(value)}});
     }
 };
 
@@ -63,11 +65,11 @@ TEST_F(SimulatedColorProfilePlatformTest, TheFactoryProfileIsInUseUntilACustomDe
     // A lower-case UUID names the same device.
     std::string lower = officeUUID;
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    ASSERT_TRUE(setDefault(lower, ColorSyncFileURL{folder + "sRGB Profile.icc"}));
+    ASSERT_TRUE(setDefault(lower, ProfileRegistryFilePath{folder + "sRGB Profile.icc"}));
     EXPECT_EQ(entriesOf(officeUUID), (std::vector<Entry>{{"1", folder + "Ulvo Office 24.icc", true, false, false},
                                                          {"3", folder + "sRGB Profile.icc", false, true, true}}));
 
-    ASSERT_TRUE(setDefault(officeUUID, ColorSyncNull{}));
+    ASSERT_TRUE(setDefault(officeUUID, ProfileRegistryNull{}));
     EXPECT_EQ(entriesOf(officeUUID)[0], (Entry{"1", folder + "Ulvo Office 24.icc", true, true, true}));
     // Other devices were never touched.
     EXPECT_EQ(entriesOf(builtinUUID)[0], (Entry{"1", folder + "Color LCD.icc", true, true, true}));
@@ -77,49 +79,51 @@ TEST_F(SimulatedColorProfilePlatformTest, AnUnregisteredFileBecomesACustomEntryN
     const auto file = dir / "ulvo-advanced-test.icc";
     std::ofstream(file, std::ios::binary) << ulvo::platform::test::iccProfileWithDescriptionTag(
         ulvo::platform::test::textDescriptionTag("Ulvo Advanced Color - Office Monitor 27"));
-    ASSERT_TRUE(setDefault(referenceUUID, ColorSyncFileURL{file.string()}));
+    ASSERT_TRUE(setDefault(referenceUUID, ProfileRegistryFilePath{file.string()}));
 
     const auto entries = entriesOf(referenceUUID);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[3], (Entry{SimulatedColorProfilePlatform::customProfileID, file.string(), false, true, true}));
     EXPECT_FALSE(entries[0].isDefault);
-    EXPECT_EQ(profiles.profileDescription(ColorSyncFileURL{file.string()}), "Ulvo Advanced Color - Office Monitor 27");
+    EXPECT_EQ(profiles.profileDescription(ProfileRegistryFilePath{file.string()}),
+              "Ulvo Advanced Color - Office Monitor 27");
     // Registered profiles are described by the registry, since their files are not here.
-    EXPECT_EQ(profiles.profileDescription(ColorSyncFileURL{folder + "Ulvo Reference 27 HDR PQ.icc"}),
+    EXPECT_EQ(profiles.profileDescription(ProfileRegistryFilePath{folder + "Ulvo Reference 27 HDR PQ.icc"}),
               "Ulvo Reference 27 HDR PQ");
-    EXPECT_EQ(profiles.profileDescription(ColorSyncFileURL{(dir / "missing.icc").string()}), std::nullopt);
+    EXPECT_EQ(profiles.profileDescription(ProfileRegistryFilePath{(dir / "missing.icc").string()}), std::nullopt);
 }
 
 TEST_F(SimulatedColorProfilePlatformTest, RefusedWritesChangeNothing) {
-    ASSERT_TRUE(profiles.setDeviceFailsWrites(ColorSyncUUID(builtinUUID), true));
+    ASSERT_TRUE(profiles.setDeviceFailsWrites(ProfileRegistryUUID(builtinUUID), true));
     const auto bytes = worldBytes();
-    const ColorSyncFileURL srgb{folder + "sRGB Profile.icc"};
+    const ProfileRegistryFilePath srgb{folder + "sRGB Profile.icc"};
 
     EXPECT_FALSE(setDefault(builtinUUID, srgb)) << "the service refuses this device";
     EXPECT_FALSE(setDefault("00000000-0000-0000-0000-000000000000", srgb)) << "unknown device";
-    EXPECT_FALSE(setDefault(officeUUID, ColorSyncFileURL{"relative/profile.icc"})) << "relative path";
+    EXPECT_FALSE(setDefault(officeUUID, ProfileRegistryFilePath{"relative/profile.icc"})) << "relative path";
     EXPECT_FALSE(setDefault(officeUUID, std::string("/not/a/url.icc"))) << "text instead of a URL";
-    EXPECT_FALSE(profiles.setCustomProfiles("prtr", ColorSyncUUID(officeUUID),
-                                            {{key(ColorSyncConstant::deviceDefaultProfileID), srgb}}))
+    EXPECT_FALSE(profiles.setCustomProfiles("prtr", ProfileRegistryUUID(officeUUID),
+                                            {{key(ProfileRegistryConstant::deviceDefaultProfileID), srgb}}))
         << "another device class";
-    EXPECT_FALSE(profiles.setCustomProfiles(key(ColorSyncConstant::displayDeviceClass), ColorSyncUUID(officeUUID),
+    EXPECT_FALSE(profiles.setCustomProfiles(key(ProfileRegistryConstant::displayDeviceClass),
+                                            ProfileRegistryUUID(officeUUID),
                                             {{"UlvoMissingColorSyncConstant.kColorSyncDeviceDefaultProfileID", srgb}}))
         << "no default-profile key";
     EXPECT_EQ(worldBytes(), bytes);
 }
 
 TEST_F(SimulatedColorProfilePlatformTest, ConstantsCanBeMissingAtRunTime) {
-    EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceProfileURL), "DeviceProfileURL");
-    ASSERT_TRUE(profiles.setConstantMissing(ColorSyncConstant::deviceProfileURL, true));
-    EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceProfileURL), std::nullopt);
-    EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceID), "DeviceID");
-    ASSERT_TRUE(profiles.setConstantMissing(ColorSyncConstant::deviceProfileURL, false));
-    EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceProfileURL), "DeviceProfileURL");
+    EXPECT_EQ(profiles.constant(ProfileRegistryConstant::deviceProfileURL), "DeviceProfileURL");
+    ASSERT_TRUE(profiles.setConstantMissing(ProfileRegistryConstant::deviceProfileURL, true));
+    EXPECT_EQ(profiles.constant(ProfileRegistryConstant::deviceProfileURL), std::nullopt);
+    EXPECT_EQ(profiles.constant(ProfileRegistryConstant::deviceID), "DeviceID");
+    ASSERT_TRUE(profiles.setConstantMissing(ProfileRegistryConstant::deviceProfileURL, false));
+    EXPECT_EQ(profiles.constant(ProfileRegistryConstant::deviceProfileURL), "DeviceProfileURL");
 }
 
 TEST_F(SimulatedColorProfilePlatformTest, IterationStopsWhenTheVisitorSaysSo) {
     int visited = 0;
-    profiles.iterateDeviceProfiles([&](const ColorSyncDictionary&) { return ++visited < 2; });
+    profiles.iterateDeviceProfiles([&](const ProfileRegistryDictionary&) { return ++visited < 2; });
     EXPECT_EQ(visited, 2);
 }
 
@@ -131,8 +135,9 @@ TEST_F(SimulatedColorProfilePlatformTest, ObserversHearOfChangesMadeByAnotherPro
     SimulatedColorProfilePlatform otherProgram{SimulatedWorldFile(worldPath)};
     int writerNotices = 0;
     otherProgram.addProfileChangeObserver([&] { ++writerNotices; });
-    ASSERT_TRUE(otherProgram.setCustomProfiles(key(ColorSyncConstant::displayDeviceClass), ColorSyncUUID(officeUUID),
-                                               {{key(ColorSyncConstant::deviceDefaultProfileID), ColorSyncNull{}}}));
+    ASSERT_TRUE(otherProgram.setCustomProfiles(
+        key(ProfileRegistryConstant::displayDeviceClass), ProfileRegistryUUID(officeUUID),
+        {{key(ProfileRegistryConstant::deviceDefaultProfileID), ProfileRegistryNull{}}}));
     // The writer hears of its own change at once; others when they look.
     EXPECT_EQ(writerNotices, 1);
     EXPECT_EQ(notices, 0);
@@ -142,15 +147,17 @@ TEST_F(SimulatedColorProfilePlatformTest, ObserversHearOfChangesMadeByAnotherPro
     EXPECT_EQ(notices, 1);
 
     // A refused write is no change.
-    ASSERT_TRUE(otherProgram.setDeviceFailsWrites(ColorSyncUUID(officeUUID), true));
-    EXPECT_FALSE(otherProgram.setCustomProfiles(key(ColorSyncConstant::displayDeviceClass), ColorSyncUUID(officeUUID),
-                                                {{key(ColorSyncConstant::deviceDefaultProfileID), ColorSyncNull{}}}));
+    ASSERT_TRUE(otherProgram.setDeviceFailsWrites(ProfileRegistryUUID(officeUUID), true));
+    EXPECT_FALSE(otherProgram.setCustomProfiles(
+        key(ProfileRegistryConstant::displayDeviceClass), ProfileRegistryUUID(officeUUID),
+        {{key(ProfileRegistryConstant::deviceDefaultProfileID), ProfileRegistryNull{}}}));
     profiles.checkForProfileChanges();
     EXPECT_EQ(notices, 1);
 
     profiles.removeProfileChangeObserver(token);
-    ASSERT_TRUE(otherProgram.setCustomProfiles(key(ColorSyncConstant::displayDeviceClass), ColorSyncUUID(builtinUUID),
-                                               {{key(ColorSyncConstant::deviceDefaultProfileID), ColorSyncNull{}}}));
+    ASSERT_TRUE(otherProgram.setCustomProfiles(
+        key(ProfileRegistryConstant::displayDeviceClass), ProfileRegistryUUID(builtinUUID),
+        {{key(ProfileRegistryConstant::deviceDefaultProfileID), ProfileRegistryNull{}}}));
     profiles.checkForProfileChanges();
     EXPECT_EQ(notices, 1);
 }

@@ -161,7 +161,7 @@ TEST_F(SimulatedGammaPlatformTest, RestoringColorSyncSettingsClearsEveryDisplay)
     const auto dim = ramp(256, 0.3);
     ASSERT_EQ(gamma.setTransferTables(1, dim, dim, dim), 0);
     ASSERT_EQ(gamma.setTransferTables(3, dim, dim, dim), 0);
-    SimulatedGammaPlatform(SimulatedWorldFile(worldPath)).restoreColorSyncSettings();
+    SimulatedGammaPlatform(SimulatedWorldFile(worldPath)).restoreCalibratedColour();
     for (DisplayID display : {1u, 3u})
         EXPECT_EQ(gamma.getTransferTables(display, 256).tables.red, ramp(256)) << display;
 }

@@ -79,7 +79,7 @@ TEST_F(SimulatedI2CPlatformTest, ListsServicesOfConnectedMonitorsOnly) {
     auto result = platform.services();
     ASSERT_EQ(result.code, ok);
     ASSERT_EQ(result.services.size(), 1u);
-    EXPECT_EQ(result.services[0].registryID, SimulatedI2CWorld::serviceMonitor);
+    EXPECT_EQ(result.services[0].hardwareIdentity, SimulatedI2CWorld::serviceMonitor);
     EXPECT_EQ(result.services[0].edid,
               makeSimulatedEDID({.vendorNumber = 7789, .modelNumber = 23305, .monitorName = "Test U3"}));
 

@@ -35,7 +35,7 @@ std::optional<std::string> descriptorText(const Bytes& edid, std::uint8_t tag) {
 struct DefaultMonitorCase {
     std::string name;
     std::string displayUUID;
-    std::uint64_t registryID;
+    std::uint64_t hardwareIdentity;
     std::uint16_t vendor;
     std::uint16_t model;
     std::uint32_t serial;
@@ -80,7 +80,7 @@ TEST_P(DefaultMonitorsTest, CarriesAnEDIDThatIdentifiesItsDisplay) {
 TEST_P(DefaultMonitorsTest, HasTheAgreedPathAndControls) {
     const auto& expected = GetParam();
     const auto entry = entryFor(expected.displayUUID);
-    EXPECT_EQ(entry.registryID, expected.registryID);
+    EXPECT_EQ(entry.hardwareIdentity, expected.hardwareIdentity);
     EXPECT_EQ(entry.framebufferBusCount, expected.framebufferBusCount);
     EXPECT_EQ(entry.state.vcp, expected.vcp);
     EXPECT_EQ(entry.state.faults, SimulatedMonitorFaults{});
@@ -130,7 +130,7 @@ TEST(SimulatedEDIDTest, LongNamesAreCutToTheDescriptorAndTheChecksumStillHolds) 
 TEST(SimulatedMonitorEntryJSONTest, RoundTripsWithExactKeysAndRegistryID) {
     SimulatedMonitorEntry entry;
     entry.displayUUID = "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202";
-    entry.registryID = 18446744073709551557ULL;
+    entry.hardwareIdentity = 18446744073709551557ULL;
     entry.edid = {0x00, 0xFF, 0xAB, 0x10};
     entry.framebufferBusCount = 2;
     entry.state.vcp = {{0x10, {50, 100}}, {0xDC, {0x1234, 0xFFFF}}};

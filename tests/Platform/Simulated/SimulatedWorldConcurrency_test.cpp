@@ -24,16 +24,16 @@ int changeTheWorld(const std::filesystem::path& worldPath, int process) {
     SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath)};
     SimulatedColorProfilePlatform profiles{SimulatedWorldFile(worldPath)};
     const DisplayID display = static_cast<DisplayID>(process % 3 + 1);
-    const std::string defaultKey = colorSyncConstantValue(ColorSyncConstant::deviceDefaultProfileID);
+    const std::string defaultKey = colorSyncConstantValue(ProfileRegistryConstant::deviceDefaultProfileID);
     for (int change = 0; change < changesPerProcess; ++change) {
         DisplayConfigurationRef configuration = 0;
         if (displays.beginConfiguration(&configuration) != 0) return 10;
         if (displays.configureOrigin(configuration, display, 10000 * (process + 1) + change, 0) != 0) return 11;
         if (displays.completeConfiguration(configuration, DisplayConfigureOption::permanently) != 0) return 12;
-        ColorSyncValue value = change % 2
-                                   ? ColorSyncValue(ColorSyncNull{})
-                                   : ColorSyncValue(ColorSyncFileURL{"/tmp/p" + std::to_string(process) + ".icc"});
-        if (!profiles.setCustomProfiles("mntr", ColorSyncUUID(referenceUUID), {{defaultKey, value}})) return 13;
+        ProfileRegistryValue value =
+            change % 2 ? ProfileRegistryValue(ProfileRegistryNull{})
+                       : ProfileRegistryValue(ProfileRegistryFilePath{"/tmp/p" + std::to_string(process) + ".icc"});
+        if (!profiles.setCustomProfiles("mntr", ProfileRegistryUUID(referenceUUID), {{defaultKey, value}})) return 13;
     }
     return 0;
 }

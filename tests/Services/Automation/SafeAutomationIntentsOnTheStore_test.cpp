@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Models/DisplayFixtures.h"
-#include "Services/Automation/QuillaneAppIntents.h"
-#include "Services/Automation/QuillaneSafeAutomationFacading.h"
-#include "Services/Automation/QuillaneSafeAutomationRegistry.h"
+#include "Services/Automation/AppIntents.h"
+#include "Services/Automation/SafeAutomationFacading.h"
+#include "Services/Automation/SafeAutomationRegistry.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -29,19 +29,19 @@ const DisplayPreset& intentBuiltInPreset(const std::string& id) {
 // The intents against a real store registered as the application registers it.
 class SafeAutomationIntentsOnTheStoreTest : public SceneStoreTest {
 protected:
-    QuillaneSafeAutomationRegistry registry;
+    SafeAutomationRegistry registry;
 
     void startRegistered(bool automationOn) {
         preferencesStore->stored.urlPresetAutomationEnabled = automationOn;
         start({intentDeskDisplay(), intentSideDisplay()});
-        registry.setFacade(std::shared_ptr<QuillaneSafeAutomationFacading>(store, &store->automation()));
+        registry.setFacade(std::shared_ptr<SafeAutomationFacading>(store, &store->automation()));
     }
 
-    std::optional<QuillaneSafeAutomationIntentError> runToEnd(const ApplySafePresetIntent& intent) {
+    std::optional<SafeAutomationIntentError> runToEnd(const ApplySafePresetIntent& intent) {
         const auto pending = intent.perform(*queue, registry);
         queue->runUntilIdle();
         EXPECT_TRUE(pending.isResolved());
-        return pending.result().value_or(QuillaneSafeAutomationIntentError::failed("never answered"));
+        return pending.result().value_or(SafeAutomationIntentError::failed("never answered"));
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(SafeAutomationIntentsOnTheStoreTest, AllVisibleWithASelectorFilledInWrite
     startRegistered(true);
     const auto& night = intentBuiltInPreset("night");
 
-    EXPECT_EQ(runToEnd({"night", QuillaneSafeAutomationIntentTarget::allVisible, "4"}), std::nullopt);
+    EXPECT_EQ(runToEnd({"night", SafeAutomationIntentTarget::allVisible, "4"}), std::nullopt);
 
     using Writes = std::vector<std::pair<DisplayID, ColorAdjustment>>;
     EXPECT_EQ(sceneWrites(),
@@ -67,7 +67,7 @@ TEST_F(SafeAutomationIntentsOnTheStoreTest, WithAutomationOffTheIntentFailsWithT
     startRegistered(false);
     const auto journalBefore = journal();
 
-    const auto error = runToEnd({"night", QuillaneSafeAutomationIntentTarget::display, "4"});
+    const auto error = runToEnd({"night", SafeAutomationIntentTarget::display, "4"});
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->errorDescription(),
@@ -81,10 +81,10 @@ TEST_F(SafeAutomationIntentsOnTheStoreTest, ABlankSelectorNeverReachesTheStore) 
     startRegistered(true);
     const auto statusBefore = status();
 
-    const auto error = runToEnd({"night", QuillaneSafeAutomationIntentTarget::display, "   "});
+    const auto error = runToEnd({"night", SafeAutomationIntentTarget::display, "   "});
 
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->kind, QuillaneSafeAutomationIntentError::Kind::missingDisplaySelector);
+    EXPECT_EQ(error->kind, SafeAutomationIntentError::Kind::missingDisplaySelector);
     EXPECT_EQ(status(), statusBefore) << "the store was not asked, so its status line is unchanged";
     EXPECT_TRUE(sceneWrites().empty());
 }

@@ -70,9 +70,10 @@ TEST_F(BacklightBrightnessControllerTest, DisplaysWithoutAServiceAreUnsupported)
 
 TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextWriteResolvesAgain) {
     ASSERT_EQ(controller->setBrightness(panel, 0.5), std::nullopt);
-    backlight->service(panelService).writeError = platform::IOReturnCode::notResponding;
+    backlight->service(panelService).writeError = platform::BacklightResultCode::notResponding;
 
-    EXPECT_EQ(controller->setBrightness(panel, 0.6), DisplayControlError::ioKit(platform::IOReturnCode::notResponding));
+    EXPECT_EQ(controller->setBrightness(panel, 0.6),
+              DisplayControlError::backlightService(platform::BacklightResultCode::notResponding));
     EXPECT_EQ(cache->cachedService(panel), std::nullopt);
     EXPECT_EQ(backlight->references(panelService), 0) << "cache's and borrower's references both given back";
 
@@ -84,7 +85,7 @@ TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextW
 
 TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheService) {
     ASSERT_EQ(controller->brightness(panel), 0.75);
-    backlight->service(panelService).readError = platform::IOReturnCode::error;
+    backlight->service(panelService).readError = platform::BacklightResultCode::error;
 
     EXPECT_EQ(controller->brightness(panel), std::nullopt);
     EXPECT_EQ(cache->cachedService(panel), std::nullopt);
@@ -103,7 +104,7 @@ TEST_F(BacklightBrightnessControllerTest, ANonFiniteReportedLevelIsNoReadingButK
 }
 
 TEST_F(BacklightBrightnessControllerTest, ARegistryThatCannotBeQueriedLeavesBrightnessUnsupported) {
-    backlight->matchingError = platform::IOReturnCode::error;
+    backlight->matchingError = platform::BacklightResultCode::error;
     EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
     EXPECT_EQ(controller->brightness(panel), std::nullopt);
 }

@@ -35,14 +35,14 @@ struct Registry {
                 return service;
             },
             [this](ServiceHandle service) {
-                if (gone.count(service) != 0) return platform::IOReturnCode::noDevice;
+                if (gone.count(service) != 0) return platform::BacklightResultCode::noDevice;
                 ++references[service];
-                return platform::IOReturnCode::success;
+                return platform::BacklightResultCode::success;
             },
             [this](ServiceHandle service) {
                 ++releaseCount;
                 --references[service];
-                return platform::IOReturnCode::success;
+                return platform::BacklightResultCode::success;
             });
     }
 };

@@ -59,7 +59,7 @@ TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane) 
     controller->beforeWrite = [&](DisplayID, double value) {
         if (value == 0.1) allSubmitted.waitFor(10s);
     };
-    controller->failures.emplace(3, DisplayControlError::ioKit(-536870212));
+    controller->failures.emplace(3, DisplayControlError::backlightService(-536870212));
     BrightnessIOExecutor executor;
 
     std::vector<PendingResult<Outcome>> results;
@@ -67,7 +67,8 @@ TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane) 
     const auto failed = executor.setBrightness(controller, 3, 0.5);
     allSubmitted.resolve(true);
     for (const auto& result : results) EXPECT_EQ(awaited(result), std::nullopt);
-    EXPECT_EQ(awaited(failed), DisplayControlError::ioKit(-536870212)) << "the controller's error reaches the caller";
+    EXPECT_EQ(awaited(failed), DisplayControlError::backlightService(-536870212))
+        << "the controller's error reaches the caller";
 
     std::vector<double> order;
     std::optional<std::thread::id> laneThread;

@@ -146,7 +146,7 @@ TEST_F(DisplayServiceResolverWalkTest, ReleasesEverythingWhenNothingFitsOrTheQue
     EXPECT_EQ(resolveDisplayService(backlight, displays, 3), std::nullopt);
     for (const auto handle : {11u, 12u, 13u}) EXPECT_EQ(backlight.references(handle), 0) << handle;
 
-    backlight.matchingError = platform::IOReturnCode::error;
+    backlight.matchingError = platform::BacklightResultCode::error;
     EXPECT_EQ(resolveDisplayService(backlight, displays, 1), std::nullopt);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Services/CLI/QuillaneCLIEnvironment.h"
+#include "Services/CLI/CLIEnvironment.h"
 
 namespace ulvo::test {
 
@@ -27,8 +27,8 @@ private:
 
 // An environment whose writers record into `captured`; every other member is left empty for
 // the test to fill.
-inline QuillaneCLIEnvironment capturingEnvironment(const std::shared_ptr<CapturedCLIOutput>& captured) {
-    QuillaneCLIEnvironment environment;
+inline CLIEnvironment capturingEnvironment(const std::shared_ptr<CapturedCLIOutput>& captured) {
+    CLIEnvironment environment;
     environment.standardOutput = [captured](std::string_view text) {
         captured->outputWrites.emplace_back(text);
         return true;

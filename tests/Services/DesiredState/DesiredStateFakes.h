@@ -12,7 +12,7 @@
 
 #include "Models/DesiredState/DisplayDesiredStateRollbackRecord.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
 #include "Foundation/ManualClock.h"

@@ -15,7 +15,7 @@
 namespace ulvo {
 namespace {
 
-using JournalStatus = QuillaneRecoveryJournalStatus;
+using JournalStatus = RecoveryJournalStatus;
 using PlanStatus = DisplayDesiredStatePlan::Status;
 using test::EventLog;
 
@@ -52,7 +52,7 @@ DisplayDesiredStatePlan planOf(std::vector<DisplayDesiredStateChange> changes) {
     return plan;
 }
 
-std::vector<std::string> targetIdentities(const QuillaneRecoveryJournalEntry& entry) {
+std::vector<std::string> targetIdentities(const RecoveryJournalEntry& entry) {
     std::vector<std::string> identities;
     for (const auto& target : entry.targets) {
         identities.push_back(target.displayIdentityRawValue);
@@ -106,7 +106,7 @@ struct ApplierWorld : test::desired_state::ApplierCollaborators {
         EXPECT_EQ(loaded.blue, expected.blue);
     }
 
-    const QuillaneRecoveryJournalEntry& onlyJournalEntry() const {
+    const RecoveryJournalEntry& onlyJournalEntry() const {
         EXPECT_EQ(journal->stored.entries.size(), 1u);
         return journal->stored.entries.front();
     }
@@ -421,7 +421,7 @@ TEST_F(ApplierTest, WithSoftwareColourOffTheScreensShowNeutralWhileTheChosenValu
 TEST_F(ApplierTest, ThePreviousValueIsTheOneTheSaveReplacedEvenWhenAnotherProcessSavedMeanwhile) {
     // The interface saves a new value for Studio after the apply read the preferences but before
     // the apply's own save: a rollback must return to that value, not to the older one.
-    preferences->beforeNextMutation = [](QuillanePreferences& stored) {
+    preferences->beforeNextMutation = [](Preferences& stored) {
         stored.displayAdjustments[studioIdentity] = warm(0.25);
         stored.displayAdjustments["another-display"] = warm(0.6);
     };

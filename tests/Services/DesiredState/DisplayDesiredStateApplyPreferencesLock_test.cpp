@@ -59,7 +59,7 @@ protected:
 
         // A saved value, a rollback record and a journal entry of an earlier apply, and a world
         // that exists: everything a refused apply could wrongly touch.
-        ASSERT_TRUE(preferences->mutateLatest([](QuillanePreferences& p) { p.displayAdjustments["D2"].warmth = 0.2; }));
+        ASSERT_TRUE(preferences->mutateLatest([](Preferences& p) { p.displayAdjustments["D2"].warmth = 0.2; }));
         DisplayDesiredStateApplier earlier(preferences, rollbackStore, journal, controller(), clock);
         ASSERT_TRUE(earlier.apply(planFor(0.3)).blocked.empty());
         ASSERT_TRUE(rollbackStore->loadLastRollback());

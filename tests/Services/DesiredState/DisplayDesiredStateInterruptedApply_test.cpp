@@ -138,7 +138,7 @@ TEST(DisplayDesiredStateInterruptedApply, ARollbackThatWouldChangeNothingIsNotRe
                                   DisplayDesiredStateApplier::rollbackChangedNothingText) +
                                                       " Studio."});
     ASSERT_EQ(world.journal->stored.entries.size(), 1u);
-    EXPECT_EQ(world.journal->stored.entries.front().status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(world.journal->stored.entries.front().status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(world.journal->stored.entries.front().summary, "display.toml rollback changed nothing");
 }
 

@@ -271,11 +271,11 @@ TEST(DisplayDesiredStateParser, ReadsAWholeFile) {
     everything.greenGain = 2;
     everything.blueGain = 0.95;
     everything.warmth = -1;
-    everything.outputFilter = QuillaneOutputFilter::invert;
+    everything.outputFilter = OutputFilter::invert;
     DisplayDesiredSoftwareState gammaOnly;
     gammaOnly.gamma = 0.2;
     DisplayDesiredSoftwareState filterOnly;
-    filterOnly.outputFilter = QuillaneOutputFilter::none;
+    filterOnly.outputFilter = OutputFilter::none;
 
     DisplayDesiredStateConfig expected;
     expected.displays = {

@@ -127,8 +127,7 @@ TEST(DisplayDesiredStatePlannerTest, PlanningFailuresStopAtTheFirstBlockInFileOr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result =
-            DisplayDesiredStatePlanner::plan(parsed(c.file), desk, QuillanePreferences{}, Mode::plan, {});
+        const auto result = DisplayDesiredStatePlanner::plan(parsed(c.file), desk, Preferences{}, Mode::plan, {});
         ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlanningError>(result));
         EXPECT_EQ(std::get<DisplayDesiredStatePlanningError>(result).description(), c.error);
     }
@@ -137,8 +136,8 @@ TEST(DisplayDesiredStatePlannerTest, PlanningFailuresStopAtTheFirstBlockInFileOr
 TEST(DisplayDesiredStatePlannerTest, ChangesCompareTheFileWithTheSavedValuesInEitherMode) {
     ColorAdjustment savedStudio;
     savedStudio.gamma = 1.2;
-    savedStudio.outputFilter = QuillaneOutputFilter::invert;
-    QuillanePreferences preferences;
+    savedStudio.outputFilter = OutputFilter::invert;
+    Preferences preferences;
     preferences.displayAdjustments[identityOf(studio)] = savedStudio;
 
     struct Case {
@@ -188,7 +187,7 @@ TEST(DisplayDesiredStatePlannerTest, EveryChangeCarriesItsDisplayAndTheKeyItsVal
     const auto manualKey = DisplayAdjustmentKeying::manualKey(solo);
     ColorAdjustment savedSolo;
     savedSolo.warmth = 0.4;
-    QuillanePreferences preferences;
+    Preferences preferences;
     preferences.displayAdjustments[manualKey] = savedSolo;
     preferences.displayAdjustments[identityOf(solo)] = ColorAdjustment{.softwareBrightness = 0.5};
 
@@ -270,7 +269,7 @@ TEST(DisplayDesiredStatePlannerTest, AChangeToADisplayWithoutColourTablesIsBlock
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto result =
-            DisplayDesiredStatePlanner::plan(parsed(c.file), desk, QuillanePreferences{}, c.mode, withoutTables);
+            DisplayDesiredStatePlanner::plan(parsed(c.file), desk, Preferences{}, c.mode, withoutTables);
         ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(result));
         const auto& plan = std::get<DisplayDesiredStatePlan>(result);
         std::vector<Status> statuses;

@@ -13,7 +13,7 @@
 namespace ulvo {
 namespace {
 
-using JournalStatus = QuillaneRecoveryJournalStatus;
+using JournalStatus = RecoveryJournalStatus;
 using test::builtInDisplay;
 using test::EventLog;
 
@@ -67,7 +67,7 @@ struct RollbackWorld : test::desired_state::ApplierCollaborators {
         EXPECT_EQ(gamma->loaded().at(display).blue, expected.blue);
     }
 
-    const QuillaneRecoveryJournalEntry& onlyJournalEntry() const {
+    const RecoveryJournalEntry& onlyJournalEntry() const {
         EXPECT_EQ(journal->stored.entries.size(), 1u);
         return journal->stored.entries.front();
     }

@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Models/Diagnostics/DiagnosticReportCoder.h"
 #include "Models/DisplayIdentity.h"
 #include "Platform/I2CPlatform.h"
 #include "Platform/PlatformServices.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
+#include "Services/Diagnostics/DiagnosticReportBuilder.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Foundation/DateCoding.h"
 #include "Support/TempDir.h"
@@ -83,7 +83,7 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
     ASSERT_FALSE(loaded.recoveredFromCorruption);
     ASSERT_EQ(loaded.cache.entriesByDisplayIdentity.size(), 1u);
 
-    QuillaneDiagnosticReportInput input;
+    DiagnosticReportInput input;
     input.displays = displays;
     input.ddcCapabilityCache = loaded.cache;
     input.ddcSnapshots[monitor.id] = probe;
@@ -91,14 +91,14 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
     input.currentSessionDDCCapabilityEntriesByDisplayID[monitor.id] = entry;
     input.statusMessage = "모니터 밝기 60% 적용: " + monitor.name;
     input.homeDirectory = environment["HOME"];
-    input.environment = QuillaneDiagnosticEnvironment::current({{"CFBundleShortVersionString", "0.1.0"}}, "Linux");
+    input.environment = DiagnosticEnvironment::current({{"CFBundleShortVersionString", "0.1.0"}}, "Linux");
     input.generatedAt = reportTime;
 
-    const QuillaneDiagnosticReportCoder coder;
+    const DiagnosticReportCoder coder;
     for (const auto mode : quillaneDiagnosticPrivacyModeAllCases) {
         SCOPED_TRACE(rawValue(mode));
         input.privacyMode = mode;
-        const auto report = QuillaneDiagnosticReportBuilder::report(input);
+        const auto report = DiagnosticReportBuilder::report(input);
         const auto written = coder.encode(report);
         ASSERT_TRUE(written.succeeded()) << written.error->message;
 
@@ -106,7 +106,7 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
         // reads back as the report.
         const auto parsed = nlohmann::json::parse(written.text);
         EXPECT_EQ(JSONWriter(JSONLayout::pretty).write(parsed).text, written.text);
-        EXPECT_EQ(parsed.get<QuillaneDiagnosticReport>(), report);
+        EXPECT_EQ(parsed.get<DiagnosticReport>(), report);
 
         ASSERT_EQ(parsed["displays"].size(), 3u);
         const auto& monitorRecord = parsed["displays"][1];
@@ -128,7 +128,7 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
         }
         const auto unsupportedReason =
             monitorRecord["ddc"]["snapshot"]["unsupported"][0]["failureReason"].get<std::string>();
-        if (mode == QuillaneDiagnosticPrivacyMode::privacyPreserving) {
+        if (mode == DiagnosticPrivacyMode::privacyPreserving) {
             for (const auto& display : displays) {
                 EXPECT_EQ(written.text.find(display.name), std::string::npos) << display.name;
             }

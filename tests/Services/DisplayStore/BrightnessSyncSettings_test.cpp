@@ -27,7 +27,7 @@ protected:
     DisplaySnapshot panel = builtInDisplay(calibrationPanelID);
     DisplaySnapshot studio = externalDisplay(calibrationStudioID, "Studio", 77, {1512, 0, 2560, 1440});
 
-    BrightnessSyncSettingsTest() { preferencesStore->stored.language = QuillaneLanguage::korean; }
+    BrightnessSyncSettingsTest() { preferencesStore->stored.language = Language::korean; }
     void start(std::vector<DisplaySnapshot> displays) {
         displayManager->displays = std::move(displays);
         store = makeStore();
@@ -154,7 +154,7 @@ TEST_F(BrightnessSyncSettingsTest, AValueThatIsNotANumberIsRefusedAndNothingIsSt
 }
 
 TEST_F(BrightnessSyncSettingsTest, RefusalsAndReportsAreInEnglishInEnglish) {
-    preferencesStore->stored.language = QuillaneLanguage::english;
+    preferencesStore->stored.language = Language::english;
     start({studio});
     EXPECT_FALSE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.1, 99));
     EXPECT_EQ(status(), "The display was not found, so no brightness calibration can be saved.");

@@ -37,7 +37,7 @@ DisplaySnapshot brightnessTestDisplay(DisplayID id, std::optional<double> hardwa
 
 class BrightnessStoreTest : public DisplayStoreFixture {
 protected:
-    void SetUp() override { preferencesStore->stored.language = QuillaneLanguage::korean; }
+    void SetUp() override { preferencesStore->stored.language = Language::korean; }
 
     // A store that has listed the three displays the platform shows, its start-up refresh done.
     // Every status it posts from then on is kept in `statuses`.
@@ -160,7 +160,8 @@ TEST_F(BrightnessStoreTest, FailuresAreRecordedOnlyForTheNewestRequestAndCleared
     brightnessController->levels[brightnessBuiltInPanel] = 0.5;
     const auto store = makeStoreWithDisplays();
 
-    brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(-536870201));
+    brightnessController->failures.insert_or_assign(brightnessBuiltInPanel,
+                                                    DisplayControlError::backlightService(-536870201));
     store->displayBrightness().setHardwareBrightness(0.02, brightnessBuiltInPanel);
     queue->runUntilIdle();
     const auto& failures = store->state().hardwareBrightnessWriteFailures;
@@ -234,7 +235,7 @@ TEST_F(BrightnessStoreTest, ARecoveryWriteShowsTheNewLevelAtOnce) {
 }
 
 TEST_F(BrightnessStoreTest, AFailedRecoveryWriteNamesTheDisplay) {
-    brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(5));
+    brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::backlightService(5));
     const auto store = makeStoreWithDisplays();
     store->displayBrightness().requestRecoveryHardwareBrightness(brightnessBuiltInPanel);
     queue->runUntilIdle();

@@ -7,8 +7,8 @@
 
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
-#include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
+#include "Services/ColorProfiles/ColorProfileRegistry.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
@@ -40,7 +40,7 @@ class ColorProfilesTest : public DisplayStoreFixture {
 protected:
     std::shared_ptr<DisplayStore> store;
 
-    void start(QuillaneLanguage language = QuillaneLanguage::korean) {
+    void start(Language language = Language::korean) {
         displayManager->displays = {ddcTestMonitor(profiledMonitorID)};
         colorProfileManager->profiles = {registeredProfile("factory", "Factory", true, true),
                                          registeredProfile("warm", "Warm")};
@@ -215,7 +215,7 @@ TEST_F(ColorProfilesTest, FactoryRestoreRunsUnderTheWriteLockWithoutExpectations
     // Asked from another thread: the lock is not re-entrant.
     colorProfileManager->duringChange = [&lockHeld] {
         std::thread([&lockHeld] {
-            std::unique_lock lock(ColorSyncColorProfileManager::writeLock(), std::try_to_lock);
+            std::unique_lock lock(ColorProfileRegistry::writeLock(), std::try_to_lock);
             lockHeld = !lock.owns_lock();
         }).join();
     };
@@ -282,7 +282,7 @@ TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesA
     editableState(*store).colorAdjustments = {{"key", warm}};
     const auto generationBefore = gammaController->currentOperationGeneration();
 
-    store->colorProfiles().restoreColorSyncSettings();
+    store->colorProfiles().restoreCalibratedColour();
 
     EXPECT_EQ(gammaController->restores(), 1);
     EXPECT_GT(gammaController->currentOperationGeneration(), generationBefore)
@@ -313,7 +313,7 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     EXPECT_FALSE(preferencesStore->stored.displayAdjustments.contains(key));
     ASSERT_EQ(gammaController->writes().size(), writesBefore + 1);
     EXPECT_EQ(gammaController->writes().back(), std::make_pair(profiledMonitorID, ColorAdjustment()));
-    EXPECT_EQ(effectRecovery.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::of(evening));
+    EXPECT_EQ(effectRecovery.undoByDisplayIdentity.at(key), PreviousAdjustment::of(evening));
     EXPECT_EQ(appliedOutputs.appliedSignatures,
               (std::map<std::string, std::string>{
                   {"other|display-5", "another monitor"},
@@ -323,7 +323,7 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     const auto& journal = store->state().recoveryJournal.value().entries;
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal[0].actionTitle, "저장 색상값 삭제");
-    EXPECT_EQ(journal[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal[0].status, RecoveryJournalStatus::applied);
 
     // Nothing saved: still neutral output, the text and a prompt.
     store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
@@ -357,7 +357,7 @@ TEST_F(ColorProfilesTest, AFailedNeutralWriteStillDeletesTheValueButOffersNoProm
 
 // Composed texts carry a profile name or a reason after a fixed head; both parts read in English.
 TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
-    start(QuillaneLanguage::english);
+    start(Language::english);
     auto manager = colorProfileManager;
     const std::vector<std::pair<std::function<void()>, std::string>> steps = {
         {[&] { store->colorProfiles().setColorProfile("warm", profiledMonitorID); }, "Color profile applied: Warm"},
@@ -400,13 +400,13 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
          "correct colors for this screen's characteristics. Ulvo's screen color adjustment works without one."},
         {[&] { store->colorProfiles().setColorProfile("warm", profiledMonitorID); },
          "Refresh the color profile information first"},
-        {[&] { store->colorProfiles().restoreColorSyncSettings(); },
+        {[&] { store->colorProfiles().restoreCalibratedColour(); },
          "Screen output color calibration restored to the system defaults — saved values kept"},
     };
     for (const auto& [step, expected] : steps) {
         step();
         EXPECT_EQ(status(), expected);
-        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(status())) << status();
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(status())) << status();
     }
 }
 

@@ -7,7 +7,7 @@
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayFixtures.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
+#include "Services/Diagnostics/DiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -32,7 +32,7 @@ protected:
     DisplaySnapshot monitor = externalDisplay(colorMonitorID, "Studio", 77, {1512, 0, 2560, 1440});
 
     ColorWritePathTest() {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = true;
     }
 
@@ -61,8 +61,7 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     start();
     const auto key = identity(monitor);
     // A suspended display is shown again by a change.
-    DisplayStoreTestAccess::effectRecovery(*store).setMode(QuillaneEffectRecoveryMode::suspended,
-                                                           DisplayIdentity::of(monitor));
+    DisplayStoreTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::suspended, DisplayIdentity::of(monitor));
     const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
@@ -73,11 +72,10 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, eveningAdjustment()}}));
     // The first change starts from nothing saved: undoing it removes the saved value.
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
-              QuillanePreviousAdjustment::none());
+    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key), PreviousAdjustment::none());
     EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
     EXPECT_EQ(store->state().recoverySnapshots.value().at(key),
-              (QuillaneEffectRecoverySnapshot{key, QuillaneEffectRecoveryMode::active, true}));
+              (EffectRecoverySnapshot{key, EffectRecoveryMode::active, true}));
     EXPECT_EQ(
         DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(key, colorMonitorID)),
         stableApplySignature(eveningAdjustment()));
@@ -85,12 +83,12 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
 
     const auto& prompt = store->state().recentChangeRecoveryPrompt.value();
     ASSERT_TRUE(prompt.has_value());
-    EXPECT_EQ(prompt->targets, (std::vector<QuillaneRecentChangeRecoveryTarget>{{colorMonitorID, key, "Studio"}}));
+    EXPECT_EQ(prompt->targets, (std::vector<RecentChangeRecoveryTarget>{{colorMonitorID, key, "Studio"}}));
     EXPECT_EQ(prompt->message, "Studio의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.");
     const auto& journal = store->state().recoveryJournal.value().entries;
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].actionTitle, "색상 조정");
-    EXPECT_EQ(journal[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal[0].status, RecoveryJournalStatus::applied);
     EXPECT_EQ(journal[0].summary, prompt->message);
     EXPECT_EQ(journalStore->stored.entries, journal);
 
@@ -99,7 +97,7 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     const auto firstPrompt = prompt->id;
     store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment&) {});
     EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
-              QuillanePreviousAdjustment::of(eveningAdjustment()));
+              PreviousAdjustment::of(eveningAdjustment()));
     EXPECT_NE(store->state().recentChangeRecoveryPrompt.value()->id, firstPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), 2u);
 }
@@ -208,7 +206,7 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(identity(monitor)),
-              QuillanePreviousAdjustment::none());
+              PreviousAdjustment::none());
     EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
               "what the screen shows");
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
@@ -257,7 +255,7 @@ TEST_F(ColorWritePathTest, ColourValuesWhoseSaveWasRefusedAreTheRecordsAndTheRep
     const auto key = identity(monitor);
     const auto redactsKey = [&] {
         const auto input = store->diagnosticReports().makeDiagnosticReportInput(
-            {}, clock.now(), QuillaneDiagnosticPrivacyMode::privacyPreserving);
+            {}, clock.now(), DiagnosticPrivacyMode::privacyPreserving);
         const auto& tokens = input.additionalRedactionTokens;
         return std::find(tokens.begin(), tokens.end(), key) != tokens.end();
     };
@@ -286,7 +284,7 @@ TEST_F(ColorWritePathTest, ACommitKeepsWhatAnotherProcessSavedMeanwhile) {
     ColorAdjustment panelValue;
     panelValue.contrast = 0.7;
     const auto panelKey = identity(builtInDisplay(1));
-    preferencesStore->beforeNextMutation = [&](QuillanePreferences& stored) {
+    preferencesStore->beforeNextMutation = [&](Preferences& stored) {
         stored.displayAdjustments[panelKey] = panelValue;
     };
 
@@ -323,9 +321,9 @@ TEST_F(ColorWritePathTest, LookAlikeMonitorsKeepSeparateValues) {
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, eveningAdjustment()}}));
     // Undo and effect state follow the storage keys; the screen signature the display instance.
     EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(*leftKey),
-              QuillanePreviousAdjustment::none());
+              PreviousAdjustment::none());
     EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(rightKey),
-              QuillanePreviousAdjustment::none());
+              PreviousAdjustment::none());
     EXPECT_EQ(
         DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(left), 2)),
         stableApplySignature(eveningAdjustment()));
@@ -378,7 +376,7 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
 }
 
 TEST_F(ColorWritePathTest, StatusTextsFollowTheInterfaceLanguage) {
-    preferencesStore->stored.language = QuillaneLanguage::english;
+    preferencesStore->stored.language = Language::english;
     start();
     store->softwareColor().updateColorAdjustment(9, setting(eveningAdjustment()));
     EXPECT_EQ(status(), "Display 9 was not found.");

@@ -15,7 +15,7 @@ protected:
 
     void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(namedMonitorID)}) {
         displayManager->displays = std::move(displays);
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         store = makeStore();
         queue->runUntilIdle();
     }

@@ -52,7 +52,7 @@ const std::string recordsLockFailure = "설정 저장 잠금을 얻지 못해 �
 
 class CustomRecordsTest : public DisplayStoreFixture {
 protected:
-    const QuillanePreferences& stored() const { return preferencesStore->stored; }
+    const Preferences& stored() const { return preferencesStore->stored; }
     std::string status() const { return store->state().statusMessage.value(); }
 
     std::shared_ptr<DisplayStore> store;
@@ -350,7 +350,7 @@ TEST_F(CustomRecordsTest, AChangeThatCouldNotBeSavedIsNotReportedAsSaved) {
 
 TEST_F(CustomRecordsTest, EnglishStatusTextsAreTranslated) {
     store = startSceneStore({recordsDesk()});
-    editableState(*store).language = QuillaneLanguage::english;
+    editableState(*store).language = Language::english;
 
     store->deskArrangement().saveDisplayGroup(" ");
     EXPECT_EQ(status(), "Enter a group name");

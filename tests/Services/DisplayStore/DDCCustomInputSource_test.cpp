@@ -16,7 +16,7 @@ protected:
 
     void start(std::vector<DisplaySnapshot> displays) {
         displayManager->displays = displays;
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.customDDCInputSourcesByDisplayIdentity = {
             {DisplayIdentity::of(ddcTestMonitor(inputMonitorID)).rawValue, {dock}}};
         store = makeStore();

@@ -7,7 +7,7 @@
 #include "Foundation/Clock.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
 #include "Models/DisplayIdentity.h"
-#include "Models/Support/QuillaneMonitorCapability.h"
+#include "Models/Support/MonitorCapability.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -87,7 +87,7 @@ class DDCEvidenceTest : public DisplayStoreFixture {};
 TEST_F(DDCEvidenceTest, AnUnknownDisplayShowsTheFixedUncheckedBadge) {
     const auto store = makeStore();
     queue->runUntilIdle();
-    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
+    DisplayStoreDDCTestAccess::setLanguage(*store, Language::english);
     const auto badge = store->monitorControls().resolveDDCCapabilityBadge(evidenceMonitorID, false);
     EXPECT_EQ(badge.kind, DDCCapabilityBadgeKind::unchecked);
     EXPECT_EQ(badge.title, "아직 확인하지 않음") << "returned as written, whatever the language";
@@ -162,7 +162,7 @@ TEST_F(DDCEvidenceTest, ACheckTheMonitorDidNotAnswerLeavesNoConfirmedBadgeAboveU
     const auto store = makeStore();
     queue->runUntilIdle();
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(evidenceMonitorID)});
-    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+    DisplayStoreDDCTestAccess::setLanguage(*store, Language::korean);
     // The check happens now: the badge measures the age of a check on the system clock.
     clock.advance(std::chrono::duration<double>(SystemClock().now() - clock.now()).count());
 
@@ -181,8 +181,8 @@ TEST_F(DDCEvidenceTest, ACheckTheMonitorDidNotAnswerLeavesNoConfirmedBadgeAboveU
     EXPECT_EQ(badge.kind, DDCCapabilityBadgeKind::recheckNeeded);
     EXPECT_EQ(badge.title, "다시 확인 필요");
     EXPECT_EQ(badge.detail.value_or("").rfind("모니터가 응답하지 않았습니다. 마지막 확인: ", 0), 0u) << *badge.detail;
-    for (const auto& row : QuillaneMonitorCapabilityReport::capabilities(
-             store->monitorControls().monitorControlEvidence(evidenceMonitorID), QuillaneLanguage::korean)) {
+    for (const auto& row : MonitorCapabilityReport::capabilities(
+             store->monitorControls().monitorControlEvidence(evidenceMonitorID), Language::korean)) {
         EXPECT_EQ(row.statusPhrase, "확인 필요") << row.title;
     }
 }

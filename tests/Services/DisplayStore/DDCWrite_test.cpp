@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/DDC/DDCReliabilitySummary.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Services/DDC/Controller/DDCControllerError.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
@@ -30,7 +30,7 @@ protected:
     void startProbed() {
         store = makeStore();
         queue->runUntilIdle();
-        DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+        DisplayStoreDDCTestAccess::setLanguage(*store, Language::korean);
         DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(writtenMonitorID)});
         store->monitorControls().probeDDC(writtenMonitorID);
         queue->runUntilIdle();
@@ -91,7 +91,7 @@ TEST_F(DDCWriteTest, ASliderWriteIsRaisedToTheFloorAndPublishedWhenItComesBack) 
 TEST_F(DDCWriteTest, ASliderNeedsAProbedMaximum) {
     store = makeStore();
     queue->runUntilIdle();
-    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+    DisplayStoreDDCTestAccess::setLanguage(*store, Language::korean);
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(writtenMonitorID)});
     EXPECT_FALSE(store->monitorControls().setDDCControl(DDCVCPCode::contrast, 0.5, writtenMonitorID));
     EXPECT_EQ(status(), "먼저 모니터 기능 확인을 실행하세요");
@@ -220,7 +220,7 @@ TEST_F(DDCWriteTest, AWriteThatTimedOutIsReadBackAndSaysItDidNotComplete) {
         EXPECT_EQ(status(), c.korean);
         EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::failed);
         EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->message, c.korean);
-        EXPECT_EQ(QuillaneEnglishRuntimeLocalization::translate(c.korean), c.english);
+        EXPECT_EQ(EnglishRuntimeLocalization::translate(c.korean), c.english);
         EXPECT_TRUE(store->diagnosticReports().diagnosticStatusMessageRequiresDDCValueRedaction());
         EXPECT_FALSE(store->monitorControls().isDDCBusy(writtenMonitorID));
         store.reset();
@@ -280,7 +280,7 @@ TEST_F(DDCWriteTest, AWriteIsRefusedWhileAVCPDumpRunsOrSettles) {
     startProbed();
     ddcController->hang(DDCVCPCode::brightness);
     DisplayStoreDDCTestAccess::selectDisplay(*store, writtenMonitorID);
-    ASSERT_TRUE(store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    ASSERT_TRUE(store->monitorControls().startSelectedDDCVCPDump(VCPDumpPrivacyMode::privacyRedacted));
     EXPECT_FALSE(write(DDCVCPCode::contrast, 50));
     EXPECT_EQ(status(), writeBusyText);
 
@@ -352,7 +352,7 @@ TEST_F(ConnectionAwareDDCWriteTest, WritesArePinnedToTheProbedConnectionAndRefus
 TEST_F(ConnectionAwareDDCWriteTest, TheConnectionRefusalIsAFixedPairInEnglish) {
     startProbed();
     awareController->reconnect();
-    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
+    DisplayStoreDDCTestAccess::setLanguage(*store, Language::english);
     EXPECT_FALSE(write(DDCVCPCode::brightness, 40));
     EXPECT_EQ(status(), "The monitor connection changed. Check its controls again before applying a setting.");
 }

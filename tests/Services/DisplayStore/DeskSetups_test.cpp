@@ -105,7 +105,7 @@ protected:
     // A Korean store on `displays` after its start-up refresh, switching modes through `modeSwitcher`.
     void start(std::vector<DisplaySnapshot> displays) {
         displayManager->displays = std::move(displays);
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         auto deskDependencies = dependencies();
         deskDependencies.displayManager = modeSwitcher;
         store = DisplayStore::make(std::move(deskDependencies));
@@ -135,7 +135,7 @@ protected:
     }
     std::size_t refreshesStarted() const { return refreshCollector->pending.size(); }
     const std::string& status() const { return store->state().statusMessage.value(); }
-    const QuillanePreferences& stored() const { return preferencesStore->stored; }
+    const Preferences& stored() const { return preferencesStore->stored; }
 };
 
 std::vector<std::string> deskChangeIDs(const std::vector<DisplaySetupPresetModeChange>& changes) {
@@ -206,8 +206,8 @@ TEST_F(DeskSetupsTest, LookAlikesAreSavedUnderTheNamesThatTellThemApart) {
     const auto presets = store->state().customSetupPresets.value();
     ASSERT_EQ(presets.size(), 1u);
     std::vector<std::string> shown;
-    for (const auto& row : makeSetupPresetReview(presets.front(), store->state().displays.value(),
-                                                 QuillaneLanguage::korean, SetupPresetReviewHost::modesPage)
+    for (const auto& row : makeSetupPresetReview(presets.front(), store->state().displays.value(), Language::korean,
+                                                 SetupPresetReviewHost::modesPage)
                                .rows) {
         if (row.targetLabel && (shown.empty() || shown.back() != *row.targetLabel)) shown.push_back(*row.targetLabel);
     }
@@ -235,7 +235,7 @@ TEST_F(DeskSetupsTest, RefusedSavesKeepNothingAndSayWhy) {
         EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
         EXPECT_EQ(status(), c.korean);
 
-        store->storedSettings().setLanguage(QuillaneLanguage::english);
+        store->storedSettings().setLanguage(Language::english);
         store->deskArrangement().saveSetupPreset(c.typed);
         EXPECT_EQ(status(), c.english);
         EXPECT_TRUE(stored().customSetupPresets.empty());
@@ -455,7 +455,7 @@ TEST_P(DeskSetupRollbackTest, AFailedSwitchUndoesTheEarlierOnesAndSaysWhatIsLeft
     EXPECT_EQ(store->state().recoveryJournal.value(), journalBefore);
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
 
-    store->storedSettings().setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(Language::english);
     modeSwitcher->failures.clear();
     changeDesk({deskLeft(deskLow), deskCentre(deskMid), deskRight(deskLow)});
     modeSwitcher->failures = c.failures;
@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Desk Profile 적용 실패 · 이전 화면 모드로 복원됨",
                                        "Desk Profile failed · previous display modes restored"},
                       DeskRollbackCase{"SecondFailsAndTheFirstIsRestored",
-                                       {{{3, deskHigh.id}, DisplayControlError::coreGraphics(1004)}},
+                                       {{{3, deskHigh.id}, DisplayControlError::displayService(1004)}},
                                        {{2, deskHigh.id}, {3, deskHigh.id}, {2, deskLow.id}},
                                        {},
                                        {"L"},
@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Desk Profile failed · previous display modes restored"},
                       DeskRollbackCase{"SecondFailsAndTheFirstCannotBeRestored",
                                        {{{3, deskHigh.id}, DisplayControlError::modeNotFound()},
-                                        {{2, deskLow.id}, DisplayControlError::coreGraphics(1004)}},
+                                        {{2, deskLow.id}, DisplayControlError::displayService(1004)}},
                                        {{2, deskHigh.id}, {3, deskHigh.id}, {2, deskLow.id}},
                                        {"L"},
                                        {},
@@ -503,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeskRollbackCase{
                           "ThirdFailsAndOnlyTheFirstIsRestored",
                           {{{4, deskHigh.id}, DisplayControlError::modeNotFound()},
-                           {{3, deskMid.id}, DisplayControlError::coreGraphics(1004)}},
+                           {{3, deskMid.id}, DisplayControlError::displayService(1004)}},
                           {{2, deskHigh.id}, {3, deskHigh.id}, {4, deskHigh.id}, {3, deskMid.id}, {2, deskLow.id}},
                           {"C"},
                           {"L"},

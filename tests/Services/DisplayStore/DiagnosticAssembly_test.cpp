@@ -10,14 +10,14 @@
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
-#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Models/DDCCompatibility/DDCCompatibilityMatrix.h"
+#include "Models/Diagnostics/DiagnosticEnvironment.h"
+#include "Models/Diagnostics/DiagnosticReport.h"
+#include "Models/Diagnostics/DiagnosticReportCoder.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
+#include "Services/Diagnostics/DiagnosticHomeDirectory.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DeskArrangement.h"
@@ -28,8 +28,8 @@
 namespace ulvo::test {
 namespace {
 
-constexpr auto assembledPrivacyPreserving = QuillaneDiagnosticPrivacyMode::privacyPreserving;
-constexpr auto assembledHardwareDetails = QuillaneDiagnosticPrivacyMode::hardwareDetails;
+constexpr auto assembledPrivacyPreserving = DiagnosticPrivacyMode::privacyPreserving;
+constexpr auto assembledHardwareDetails = DiagnosticPrivacyMode::hardwareDetails;
 
 // The document as the user would read it: JSON escapes undone ("\/" back to "/"), so a planted
 // path or name is found however the writer spelled it.
@@ -136,7 +136,7 @@ protected:
     }
 
     void plantJournalAndStatus() {
-        store->recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::applied, "색 보정 적용",
+        store->recentChanges().appendRecoveryJournalEntry(RecoveryJournalStatus::applied, "색 보정 적용",
                                                           std::string(journalOnlyName) + " · " + alias, monitorName,
                                                           store->recentChanges().recoveryJournalTargets({monitor}));
         DisplayColorProfile earlier;
@@ -173,13 +173,13 @@ protected:
                 home + "/"};
     }
 
-    QuillaneDiagnosticReport report(QuillaneDiagnosticPrivacyMode mode) const {
+    DiagnosticReport report(DiagnosticPrivacyMode mode) const {
         return store->diagnosticReports().makeDiagnosticReport({}, clock.now(), mode);
     }
-    QuillaneDDCCompatibilityMatrix matrix(QuillaneDiagnosticPrivacyMode mode) const {
+    DDCCompatibilityMatrix matrix(DiagnosticPrivacyMode mode) const {
         return store->diagnosticReports().makeDDCCompatibilityMatrix(mode, clock.now());
     }
-    static const QuillaneDDCCompatibilityRow& row(const QuillaneDDCCompatibilityMatrix& matrix, std::size_t index) {
+    static const DDCCompatibilityRow& row(const DDCCompatibilityMatrix& matrix, std::size_t index) {
         return matrix.rows.at(index);
     }
 };
@@ -191,7 +191,7 @@ TEST_F(DiagnosticAssemblyTest, PrivacyPreservingDocumentsCarryNoPlantedIdentifie
     ASSERT_TRUE(store->state().brightnessSyncGroupID.value().has_value());
 
     const auto madeReport = report(assembledPrivacyPreserving);
-    const auto reportText = readableDiagnosticDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport));
+    const auto reportText = readableDiagnosticDocument(DiagnosticReportCoder{}.encode(madeReport));
     const auto madeMatrix = matrix(assembledPrivacyPreserving);
     const auto matrixText = readableDiagnosticDocument(madeMatrix.jsonData());
     for (const auto& planted : plantedIdentifiers()) {
@@ -244,7 +244,7 @@ TEST_F(DiagnosticAssemblyTest, HardwareDetailsKeepDisplayFactsButNotNamesInFreeT
         EXPECT_EQ(message.find(named), std::string::npos) << named << " in " << message;
     }
     EXPECT_EQ(message.find(home + "/"), std::string::npos) << message;
-    const auto reportText = readableDiagnosticDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport));
+    const auto reportText = readableDiagnosticDocument(DiagnosticReportCoder{}.encode(madeReport));
     EXPECT_EQ(reportText.find(monitorSerial), std::string::npos);
     EXPECT_EQ(reportText.find(home + "/"), std::string::npos);
     EXPECT_EQ(reportText.find(journalOnlyName), std::string::npos);
@@ -269,15 +269,15 @@ TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     ASSERT_EQ(made.rows.size(), 3U);
     const auto& answered = row(made, 0);
     EXPECT_EQ(answered.rowID, "display-1");
-    EXPECT_EQ(answered.deliveryClass, QuillaneDDCDeliveryClass::fullResponse);
+    EXPECT_EQ(answered.deliveryClass, DDCDeliveryClass::fullResponse);
     EXPECT_EQ(answered.respondingCodes, (std::vector<std::string>{"0x10", "0x12"}));
     EXPECT_FALSE(answered.sharedIdentityEvidence);
     EXPECT_EQ(answered.evidenceMatchesCurrentConnection, std::optional<bool>(true));
     EXPECT_EQ(answered.evidenceIsStale, std::optional<bool>(false));
     EXPECT_TRUE(answered.lastCheckedDayUTC.has_value());
-    EXPECT_EQ(row(made, 1).deliveryClass, QuillaneDDCDeliveryClass::builtinDisplay);
+    EXPECT_EQ(row(made, 1).deliveryClass, DDCDeliveryClass::builtinDisplay);
     const auto& silent = row(made, 2);
-    EXPECT_EQ(silent.deliveryClass, QuillaneDDCDeliveryClass::busWithoutResponse);
+    EXPECT_EQ(silent.deliveryClass, DDCDeliveryClass::busWithoutResponse);
     EXPECT_TRUE(silent.sharedIdentityEvidence);
     EXPECT_TRUE(silent.respondingCodes.empty());
     EXPECT_EQ(silent.nonRespondingCodes, (std::vector<std::string>{"0x10"}));
@@ -291,14 +291,14 @@ TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
         diagnosticProbeKeyOf(otherConnection);
     made = matrix(assembledPrivacyPreserving);
-    EXPECT_EQ(row(made, 2).deliveryClass, QuillaneDDCDeliveryClass::notProbedYet);
+    EXPECT_EQ(row(made, 2).deliveryClass, DDCDeliveryClass::notProbedYet);
     EXPECT_TRUE(row(made, 2).nonRespondingCodes.empty());
     EXPECT_FALSE(row(made, 2).evidenceMatchesCurrentConnection.has_value());
 
     // Saved evidence eight days old asks for a new check.
     clock.advance(7 * 24 * 3600.0);
     made = matrix(assembledPrivacyPreserving);
-    EXPECT_EQ(row(made, 0).deliveryClass, QuillaneDDCDeliveryClass::recheckNeeded);
+    EXPECT_EQ(row(made, 0).deliveryClass, DDCDeliveryClass::recheckNeeded);
     EXPECT_EQ(row(made, 0).evidenceIsStale, std::optional<bool>(true));
 }
 
@@ -324,7 +324,7 @@ TEST_F(DiagnosticAssemblyTest, LookAlikeMonitorsIgnoreTheSharedSavedEvidence) {
     const auto made = matrix(assembledPrivacyPreserving);
     ASSERT_EQ(made.rows.size(), 2U);
     EXPECT_TRUE(row(made, 0).sharedIdentityEvidence);
-    EXPECT_EQ(row(made, 0).deliveryClass, QuillaneDDCDeliveryClass::notProbedYet);
+    EXPECT_EQ(row(made, 0).deliveryClass, DDCDeliveryClass::notProbedYet);
     EXPECT_TRUE(row(made, 0).respondingCodes.empty());
     EXPECT_TRUE(row(made, 1).sharedIdentityEvidence);
     EXPECT_EQ(row(made, 1).respondingCodes, (std::vector<std::string>{"0x62"}));
@@ -343,14 +343,14 @@ TEST_F(DiagnosticAssemblyTest, ReportOrdersByNumberAndDropsEvidenceOfOtherConnec
     snapshots[monitor.id] = earlier;
     state().ddcSnapshots = snapshots;
 
-    QuillaneColorPathLabObservation current;
+    ColorPathLabObservation current;
     current.displayInstanceKey = displayInstanceKey(DisplayIdentity::of(lookAlike).rawValue, lookAlike.id);
     current.readBackStatus = GammaTransferTableEvidence::ReadBackStatus::matched;
-    current.visualStatus = QuillaneColorPathLabObservation::VisualStatus::visible;
-    QuillaneColorPathLabObservation beforeRenumbering;
+    current.visualStatus = ColorPathLabObservation::VisualStatus::visible;
+    ColorPathLabObservation beforeRenumbering;
     beforeRenumbering.displayInstanceKey = displayInstanceKey(DisplayIdentity::of(monitor).rawValue, 7);
     state().colorPathLabObservations =
-        std::map<DisplayID, QuillaneColorPathLabObservation>{{lookAlike.id, current}, {monitor.id, beforeRenumbering}};
+        std::map<DisplayID, ColorPathLabObservation>{{lookAlike.id, current}, {monitor.id, beforeRenumbering}};
 
     const auto made = report(assembledHardwareDetails);
     ASSERT_EQ(made.displays.size(), 3U);
@@ -470,7 +470,7 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        preferencesStore->stored = QuillanePreferences::defaults();
+        preferencesStore->stored = Preferences::defaults();
         preferencesStore->stored.customPresets = {preset};
         preferencesStore->stored.customScenes = {scene};
         preferencesStore->stored.customSetupPresets = {setup};
@@ -492,7 +492,7 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
 // The notices and generic labels follow the interface language.
 TEST_F(DiagnosticAssemblyTest, MatrixNoticesAndLabelsFollowTheLanguage) {
     struct Case {
-        QuillaneLanguage language;
+        Language language;
         std::string builtInLabel;
         std::string externalLabel;
         std::string evidenceNotice;
@@ -500,7 +500,7 @@ TEST_F(DiagnosticAssemblyTest, MatrixNoticesAndLabelsFollowTheLanguage) {
         std::string limitationNotice;
     };
     const std::vector<Case> cases = {
-        {QuillaneLanguage::english, "Built-in display", "External display 1",
+        {Language::english, "Built-in display", "External display 1",
          "Built from checks you already ran in this app. Generating this table does not probe monitors or write "
          "any DDC/CI value.",
          "A screen without its own serial number, or one that currently looks identical to another screen, shares "
@@ -508,7 +508,7 @@ TEST_F(DiagnosticAssemblyTest, MatrixNoticesAndLabelsFollowTheLanguage) {
          "Results describe what this computer observed, not the monitor model in general. The system does not expose "
          "the "
          "port, cable, dock, or adapter type, so this table never claims one."},
-        {QuillaneLanguage::korean, "내장 디스플레이", "외장 디스플레이 1",
+        {Language::korean, "내장 디스플레이", "외장 디스플레이 1",
          "이미 사용자가 실행한 확인 결과만 모았습니다. 이 표를 만드는 동작은 모니터를 새로 확인하거나 DDC/CI "
          "값을 쓰지 않습니다.",
          "고유번호가 없거나 지금 다른 화면과 똑같이 보이는 화면은 같은 모델과 저장 결과를 공유하므로, 그 줄에는 "
@@ -535,7 +535,7 @@ TEST_F(DiagnosticAssemblyTest, NoVisibleDisplayStillGivesBothDocuments) {
     start({});
     const auto madeReport = report(assembledPrivacyPreserving);
     EXPECT_TRUE(madeReport.displays.empty());
-    EXPECT_FALSE(readableDiagnosticDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport)).empty());
+    EXPECT_FALSE(readableDiagnosticDocument(DiagnosticReportCoder{}.encode(madeReport)).empty());
     const auto madeMatrix = matrix(assembledHardwareDetails);
     EXPECT_TRUE(madeMatrix.rows.empty());
     EXPECT_EQ(madeMatrix.summary.displayCount, 0);
@@ -557,10 +557,10 @@ TEST_F(DiagnosticAssemblyTest, AReportThatCannotBeEncodedGivesNoBytesAtAll) {
     monitor.currentMode = broken;
     start({monitor});
 
-    const auto detailed = QuillaneDiagnosticReportCoder{}.encode(report(assembledHardwareDetails));
+    const auto detailed = DiagnosticReportCoder{}.encode(report(assembledHardwareDetails));
     EXPECT_FALSE(detailed.succeeded());
     EXPECT_TRUE(detailed.text.empty());
-    EXPECT_TRUE(QuillaneDiagnosticReportCoder{}.encode(report(assembledPrivacyPreserving)).succeeded());
+    EXPECT_TRUE(DiagnosticReportCoder{}.encode(report(assembledPrivacyPreserving)).succeeded());
 }
 
 } // namespace

@@ -93,7 +93,7 @@ public:
         desktop->setSnapshot(confirmTestDesktop());
         platform = std::make_shared<platform::SnapshotDisplayPlatform>(desktop);
         manager = std::make_shared<DisplayManager>(platform);
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         showDesktop();
         auto deps = dependencies();
         deps.displayManager = std::make_shared<ConfirmTestDisplayManager>(displayManager, manager);
@@ -133,7 +133,7 @@ public:
         for (const auto& desired : desktop->applied()) result.push_back(desired.lifetime);
         return result;
     }
-    const std::optional<QuillaneRecentChangeRecoveryPrompt>& prompt() const {
+    const std::optional<RecentChangeRecoveryPrompt>& prompt() const {
         return store->state().recentChangeRecoveryPrompt.value();
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
@@ -163,7 +163,7 @@ TEST_F(DisplayConfigurationConfirmTest,
     queue->advance(8.1);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
     ASSERT_TRUE(prompt().has_value());
-    EXPECT_EQ(prompt()->presentation, QuillaneRecentChangeRecoveryPromptPresentation::condensed);
+    EXPECT_EQ(prompt()->presentation, RecentChangeRecoveryPromptPresentation::condensed);
 
     // Undo puts the earlier mode back, for the session too.
     EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
@@ -195,8 +195,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsLeavesTheModeForTheSe
         {"replaced by another change's prompt: stays for the session",
          [](auto& test) {
              test.store->recentChanges().publishRecentChangeRecoveryPrompt(
-                 test.store->state().displays.value(), "색상 조정", QuillaneRecoveryJournalStatus::applied,
-                 std::nullopt);
+                 test.store->state().displays.value(), "색상 조정", RecoveryJournalStatus::applied, std::nullopt);
          },
          {L::session},
          1280},

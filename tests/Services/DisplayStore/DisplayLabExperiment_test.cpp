@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
-#include "Services/ColorProfiles/QuillaneColorProfileExperimentError.h"
+#include "Services/ColorProfiles/ColorProfileExperimentError.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
-#include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
+#include "Services/GeneratedProfiles/GeneratedAdvancedColorProfileManager.h"
+#include "Services/ProfileExperiment/ColorProfileExperimentExecutor.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
 namespace {
 
-using ExperimentLabStatus = QuillaneColorPathLabStatus;
-using ExperimentTarget = QuillaneColorProfileExperimentTarget;
+using ExperimentLabStatus = ColorPathLabStatus;
+using ExperimentTarget = ColorProfileExperimentTarget;
 
 constexpr DisplayID experimentMonitorID = 3;
 const std::string experimentRunningText =
@@ -50,12 +50,11 @@ protected:
         colorProfileManager->profiles = {experimentFactoryProfile(), experimentP3Profile()};
         colorProfileManager->makeCurrent(std::nullopt);
         displayManager->displays = displays;
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         auto experimentDependencies = dependencies();
-        experimentDependencies.colorProfileExperimentExecutor =
-            std::make_shared<QuillaneColorProfileExperimentExecutor>(
-                colorProfileManager, std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>(
-                                         generatedFolder.path(), unowned<Clock>(clock)));
+        experimentDependencies.colorProfileExperimentExecutor = std::make_shared<ColorProfileExperimentExecutor>(
+            colorProfileManager,
+            std::make_shared<GeneratedAdvancedColorProfileManager>(generatedFolder.path(), unowned<Clock>(clock)));
         store = DisplayStore::make(std::move(experimentDependencies));
         queue->runUntilIdle();
         DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));
@@ -118,7 +117,7 @@ TEST_F(DisplayLabExperimentTest, TargetsOnlyADisplayIdentifiedWithCertaintyThatH
 TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePreviousProfileBack) {
     start();
     auto& observations = DisplayStoreTestAccess::state(*store).colorPathLabObservations;
-    observations = std::map<DisplayID, QuillaneColorPathLabObservation>{{experimentMonitorID, {}}};
+    observations = std::map<DisplayID, ColorPathLabObservation>{{experimentMonitorID, {}}};
 
     store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     EXPECT_TRUE(store->state().colorPathLabObservations.value().empty()) << "a profile request drops it";
@@ -182,11 +181,10 @@ TEST_F(DisplayLabExperimentTest, RestoreOutcomesDecideWhetherTheRecordStays) {
          true, ""},
         {"changeRefused",
          [](FakeColorProfileManager& manager) {
-             manager.changeError =
-                 ColorProfileChangeError{QuillaneColorProfileExperimentError::targetConnectionChanged};
+             manager.changeError = ColorProfileChangeError{ColorProfileExperimentError::targetConnectionChanged};
          },
-         ExperimentLabStatus::Kind::failure,
-         errorDescription(QuillaneColorProfileExperimentError::targetConnectionChanged), true, ""},
+         ExperimentLabStatus::Kind::failure, errorDescription(ColorProfileExperimentError::targetConnectionChanged),
+         true, ""},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -221,11 +219,10 @@ TEST_F(DisplayLabExperimentTest, AnUnconfirmedStartIsRecordedSoThatARestoreCanFo
 
 TEST_F(DisplayLabExperimentTest, AFailedStartRecordsNothing) {
     start();
-    colorProfileManager->changeError =
-        ColorProfileChangeError{QuillaneColorProfileExperimentError::targetConnectionChanged};
+    colorProfileManager->changeError = ColorProfileChangeError{ColorProfileExperimentError::targetConnectionChanged};
     store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
-    const auto text = errorDescription(QuillaneColorProfileExperimentError::targetConnectionChanged);
+    const auto text = errorDescription(ColorProfileExperimentError::targetConnectionChanged);
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, text));
     EXPECT_EQ(status(), text);
     EXPECT_FALSE(session().has_value());

@@ -39,7 +39,7 @@ protected:
     std::shared_ptr<DisplayStore> store;
 
     void start(const DisplaySnapshot& reported, const DisplaySnapshot& fresh) {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         displayManager->displays = {fresh};
         store = makeStore();
         queue->runUntilIdle();
@@ -95,11 +95,11 @@ TEST_F(DisplayLabModesTest, ASwitchThatDoesNotBecomeCurrentIsReportedAsNotConfir
 TEST_F(DisplayLabModesTest, ARefusedSwitchReportsThePlatformErrorAndReadsNothingMore) {
     const auto display = monitorWithModes({nativeMode, hiDPIMode, largestMode}, nativeMode);
     start(display, display);
-    displayManager->setModeError = DisplayControlError::coreGraphics(1004);
+    displayManager->setModeError = DisplayControlError::displayService(1004);
     const auto readsBefore = displayManager->requests().size();
 
     store->displayLab().applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
-    EXPECT_EQ(status(), DisplayControlError::coreGraphics(1004).description());
+    EXPECT_EQ(status(), DisplayControlError::displayService(1004).description());
     EXPECT_EQ(displayManager->requests().size(), readsBefore + 1) << "only the gate's snapshot";
     EXPECT_EQ(store->state().displays.value().at(0), display);
 }

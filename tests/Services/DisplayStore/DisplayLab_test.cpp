@@ -16,8 +16,8 @@ namespace ulvo::test {
 namespace {
 
 using LabReadBack = GammaTransferTableEvidence::ReadBackStatus;
-using LabVisual = QuillaneColorPathLabObservation::VisualStatus;
-using TransferLabStatus = QuillaneColorPathLabStatus;
+using LabVisual = ColorPathLabObservation::VisualStatus;
+using TransferLabStatus = ColorPathLabStatus;
 
 constexpr DisplayID labMonitorID = 5;
 const std::string checkingText = "전송 테이블을 확인하는 중입니다…";
@@ -42,7 +42,7 @@ protected:
 
     void start(const std::optional<ColorAdjustment>& saved = warmAdjustment(), bool correctionEnabled = true) {
         displayManager->displays = {ddcTestMonitor(labMonitorID)};
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         auto labDependencies = dependencies();
         labDependencies.gammaController = labGamma;
         labDependencies.gammaIOExecutor = std::make_shared<GammaIOExecutor>(labGamma, labLane);
@@ -92,7 +92,7 @@ TEST_F(DisplayLabTest, CheckWritesOffTheMainThreadThenRecordsTheObservationAndTh
     finishLabWrites();
     EXPECT_FALSE(busy());
     EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID),
-              (QuillaneColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::awaitingConfirmation}));
+              (ColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::awaitingConfirmation}));
     const std::string matched =
         "전송 테이블 확인 완료 · 창 시스템 저장값 일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
     EXPECT_EQ(labLine(), (TransferLabStatus{TransferLabStatus::Scope::transferTable,
@@ -190,7 +190,7 @@ TEST_F(DisplayLabTest, GuardsRefuseBeforeAnyWrite) {
 // message is in the interface language.
 TEST_F(DisplayLabTest, TheStatusMessageIsInTheInterfaceLanguageAndTheLabLineInItsSourceText) {
     start(warmAdjustment(), false);
-    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
+    DisplayStoreDDCTestAccess::setLanguage(*store, Language::english);
     store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     EXPECT_EQ(status(), "Turn on applying the adjusted color, then check the transfer tables");
     EXPECT_EQ(labLine()->message, "조정한 색감 적용을 켠 뒤 전송 테이블을 확인하세요");
@@ -245,7 +245,7 @@ TEST_F(DisplayLabTest, AResultForADisplayWhoseConnectionChangedIsNotRecorded) {
     EXPECT_FALSE(busy());
 }
 
-// A write the gate refuses (a ColorSync restore moved its generation) and one the display refuses
+// A write the gate refuses (a restore of the calibrated colour moved its generation) and one the display refuses
 // both end as failures with their own texts, and leave no observation.
 TEST_F(DisplayLabTest, RefusedWritesAreFailureLines) {
     struct WriteFailureCase {
@@ -256,7 +256,7 @@ TEST_F(DisplayLabTest, RefusedWritesAreFailureLines) {
     const std::vector<WriteFailureCase> cases = {
         {"gateGenerationMoved", [this] { labGamma->invalidatePendingOperations(); }, "The operation was cancelled."},
         {"displayRefused", [this] { gammaPlatform->setError = 1001; },
-         DisplayControlError::coreGraphics(1001).description()},
+         DisplayControlError::displayService(1001).description()},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -288,7 +288,7 @@ TEST_F(DisplayLabTest, TheVisualAnswerIsAddedToTheObservationAndTheLastAnswerCou
 
     store->displayLab().recordPrivateDisplayLabVisualResult(labMonitorID, true);
     EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID),
-              (QuillaneColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::visible}));
+              (ColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::visible}));
     const std::string visible = "현재 화면 연결에서 저장한 Ulvo 색감이 보이는 것으로 기록했습니다";
     EXPECT_EQ(labLine(),
               (TransferLabStatus{TransferLabStatus::Scope::transferTable, TransferLabStatus::Kind::success, visible}));

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "Models/DisplayFixtures.h"
-#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/ColorAdjustmentSafety.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -14,7 +14,7 @@ protected:
 };
 
 TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecordAndTheFirstRefreshSelects) {
-    preferencesStore->stored.language = QuillaneLanguage::korean;
+    preferencesStore->stored.language = Language::korean;
     const auto store = makeStore();
 
     EXPECT_EQ(store->state().statusMessage.value(), "준비됨");
@@ -53,8 +53,8 @@ protected:
 TEST_P(DisplayStoreResetReportTest, ReportsAtMostOneResetAndThePreferencesMessageWins) {
     const auto& testCase = GetParam();
     PreferencesLoadResult preferences;
-    preferences.preferences = QuillanePreferences::defaults();
-    preferences.preferences.language = QuillaneLanguage::korean;
+    preferences.preferences = Preferences::defaults();
+    preferences.preferences.language = Language::korean;
     preferences.recoveredFromCorruption = testCase.preferencesRecovered;
     preferences.message = testCase.preferencesMessage;
     preferencesStore->loadAnswer = preferences;
@@ -63,7 +63,7 @@ TEST_P(DisplayStoreResetReportTest, ReportsAtMostOneResetAndThePreferencesMessag
             DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, std::nullopt};
     }
     if (testCase.journalReset) {
-        journalStore->loadAnswer = QuillaneRecoveryJournalLoadResult{{}, true, std::nullopt};
+        journalStore->loadAnswer = RecoveryJournalLoadResult{{}, true, std::nullopt};
     }
 
     const auto store = makeStore();
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DisplayStoreConstructionTest, RecoveredPreferencesAreSavedBackSanitisedWhenTheLoadAsksForIt) {
     PreferencesLoadResult preferences;
-    preferences.preferences = QuillanePreferences::defaults();
+    preferences.preferences = Preferences::defaults();
     preferences.recoveredFromCorruption = true;
     preferences.shouldPersistRecoveredPreferences = true;
     preferencesStore->loadAnswer = preferences;
@@ -104,7 +104,7 @@ TEST_F(DisplayStoreConstructionTest, RecoveredPreferencesAreSavedBackSanitisedWh
     // The re-save, then the selection's save.
     EXPECT_EQ(preferencesStore->mutationCount, 2);
     const auto saved = preferencesStore->stored.displayAdjustments.at("identity-a");
-    EXPECT_EQ(saved, QuillaneColorAdjustmentSafety::sanitized(outOfRange));
+    EXPECT_EQ(saved, ColorAdjustmentSafety::sanitized(outOfRange));
     EXPECT_NE(saved, outOfRange);
     // What the store publishes is what was saved.
     EXPECT_EQ(store->state().colorAdjustments.value().at("identity-a"), saved);
@@ -112,8 +112,8 @@ TEST_F(DisplayStoreConstructionTest, RecoveredPreferencesAreSavedBackSanitisedWh
 
 TEST_F(DisplayStoreConstructionTest, AFailedReSaveAtStartIsSilent) {
     PreferencesLoadResult preferences;
-    preferences.preferences = QuillanePreferences::defaults();
-    preferences.preferences.language = QuillaneLanguage::korean;
+    preferences.preferences = Preferences::defaults();
+    preferences.preferences.language = Language::korean;
     preferences.shouldPersistRecoveredPreferences = true;
     preferencesStore->loadAnswer = preferences;
     // The re-save is refused; the selection's save afterwards goes through.
@@ -127,10 +127,9 @@ TEST_F(DisplayStoreConstructionTest, AFailedReSaveAtStartIsSilent) {
 }
 
 TEST_F(DisplayStoreConstructionTest, TheLaunchAtLoginStatusIsReadOnce) {
-    launchAtLoginController->status =
-        QuillaneLaunchAtLoginStatus::of(QuillaneLaunchAtLoginStatus::Case::requiresApproval);
+    launchAtLoginController->status = LaunchAtLoginStatus::of(LaunchAtLoginStatus::Case::requiresApproval);
     const auto store = makeStore();
-    EXPECT_EQ(store->state().launchAtLoginStatus.value().kind, QuillaneLaunchAtLoginStatus::Case::requiresApproval);
+    EXPECT_EQ(store->state().launchAtLoginStatus.value().kind, LaunchAtLoginStatus::Case::requiresApproval);
     EXPECT_EQ(launchAtLoginController->statusReadCount, 1);
 }
 

@@ -20,7 +20,7 @@ struct DisplayStoreDDCTestAccess {
     static void setBrightnessSyncEnabled(DisplayStore& store, bool enabled) {
         store.state_.brightnessSyncEnabled = enabled;
     }
-    static void setLanguage(DisplayStore& store, QuillaneLanguage language) { store.state_.language = language; }
+    static void setLanguage(DisplayStore& store, Language language) { store.state_.language = language; }
 };
 
 } // namespace ulvo

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
-#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
+#include "Services/Diagnostics/DiagnosticHomeDirectory.h"
+#include "Models/Diagnostics/DiagnosticEnvironment.h"
+#include "Models/Diagnostics/DiagnosticReport.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
@@ -15,7 +15,7 @@ class DisplayStoreDiagnosticsTest : public DisplayStoreFixture {};
 // a report's free text, in either privacy mode.
 TEST_F(DisplayStoreDiagnosticsTest, TheReportHidesSavedNamesRememberedTokensAndTheHomeFolder) {
     auto& stored = preferencesStore->stored;
-    stored.language = QuillaneLanguage::korean;
+    stored.language = Language::korean;
     DisplayGroup group;
     group.id = "group-1";
     group.name = "Kim Office Wall";
@@ -29,8 +29,7 @@ TEST_F(DisplayStoreDiagnosticsTest, TheReportHidesSavedNamesRememberedTokensAndT
     store->assignStatusMessage("Kim Office Wall, Jiwoo's Monitor and Customer Proof Profile at " + home +
                                "/profiles/x.icc");
 
-    for (const auto mode :
-         {QuillaneDiagnosticPrivacyMode::privacyPreserving, QuillaneDiagnosticPrivacyMode::hardwareDetails}) {
+    for (const auto mode : {DiagnosticPrivacyMode::privacyPreserving, DiagnosticPrivacyMode::hardwareDetails}) {
         const auto report = store->diagnosticReports().makeDiagnosticReport({}, Date{}, mode);
         const auto& message = report.appState.statusMessage;
         EXPECT_EQ(message.find("Kim Office Wall"), std::string::npos) << message;

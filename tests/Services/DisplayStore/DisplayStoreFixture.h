@@ -41,7 +41,7 @@
 // ---- Colour profiles ----
 #include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 // ---- Display lab ----
-#include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/Diagnostics/PrivateDisplayLabReporter.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 // ---- Diagnostics ----
@@ -59,9 +59,7 @@ struct DisplayStoreTestAccess {
     // What probes and writes of this run recorded about each monitor and its connection.
     static MonitorControlRecords& ddcEvidence(DisplayStore& store) { return store.monitorControls().evidence_; }
     // The effect modes and undo values, and the signature of what was last written to each display.
-    static QuillaneEffectRecoveryState& effectRecovery(DisplayStore& store) {
-        return store.colorEffectState().recovery_;
-    }
+    static EffectRecoveryState& effectRecovery(DisplayStore& store) { return store.colorEffectState().recovery_; }
     static AutoApplyTracker& appliedOutputs(DisplayStore& store) { return store.colorEffectState().appliedOutputs_; }
     // The display lab's request bookkeeping and connection generation.
     static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
@@ -146,9 +144,8 @@ protected:
     // (`labLane->runAll()`), so a test decides what happens before the write.
     std::shared_ptr<FakeExecutor> labLane = std::make_shared<FakeExecutor>(FakeExecutor::Mode::holds);
     // Lab reports from the display snapshots alone: no platform UUIDs, no framework probes.
-    std::shared_ptr<QuillanePrivateDisplayLabReporter> labReporter =
-        std::make_shared<QuillanePrivateDisplayLabReporter>(
-            nullptr, [] { return std::vector<QuillanePrivateDisplayLabReporter::FrameworkProbe>{}; });
+    std::shared_ptr<PrivateDisplayLabReporter> labReporter = std::make_shared<PrivateDisplayLabReporter>(
+        nullptr, [] { return std::vector<PrivateDisplayLabReporter::FrameworkProbe>{}; });
 
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
@@ -244,7 +241,7 @@ protected:
     std::shared_ptr<DisplayStore> startSceneStore(std::vector<DisplaySnapshot> displays,
                                                   bool softwareColorCorrectionEnabled = true) {
         displayManager->displays = std::move(displays);
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = softwareColorCorrectionEnabled;
         auto store = makeStore();
         queue->runUntilIdle();
@@ -277,9 +274,7 @@ protected:
         store = startSceneStore(std::move(displays), correction);
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
-    const std::vector<QuillaneRecoveryJournalEntry>& journal() const {
-        return store->state().recoveryJournal.value().entries;
-    }
+    const std::vector<RecoveryJournalEntry>& journal() const { return store->state().recoveryJournal.value().entries; }
     // The display's value as the store holds it, and as the preferences store keeps it.
     std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
         const auto& all = store->state().colorAdjustments.value();
@@ -291,7 +286,7 @@ protected:
         const auto found = all.find(store->softwareColor().colorAdjustmentStorageKey(display));
         return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
     }
-    static std::vector<DisplayID> journalDisplayIDs(const QuillaneRecoveryJournalEntry& entry) {
+    static std::vector<DisplayID> journalDisplayIDs(const RecoveryJournalEntry& entry) {
         std::vector<DisplayID> ids;
         for (const auto& target : entry.targets) ids.push_back(target.displayID);
         return ids;

@@ -28,8 +28,8 @@ protected:
     DisplayStoreHotKeysTest() { everyHotKeyFamilyOn(preferencesStore->stored); }
 
     // Korean, every family on with the default bindings, the recovery key on Super+Shift+L.
-    static void everyHotKeyFamilyOn(QuillanePreferences& stored) {
-        stored.language = QuillaneLanguage::korean;
+    static void everyHotKeyFamilyOn(Preferences& stored) {
+        stored.language = Language::korean;
         stored.sceneHotKeysEnabled = true;
         stored.sceneHotKeyBindings = SceneHotKeyBinding::defaultBindings();
         stored.emergencyRecoveryHotKeyEnabled = true;
@@ -38,7 +38,7 @@ protected:
         stored.brightnessHotKeyBindings = BrightnessHotKeyBinding::defaultBindings();
     }
 
-    QuillanePreferences& stored() { return preferencesStore->stored; }
+    Preferences& stored() { return preferencesStore->stored; }
 
     static std::vector<std::string> defaultSceneIDs() {
         std::vector<std::string> ids;
@@ -72,20 +72,20 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
     };
     const struct {
         const char* name;
-        std::function<void(QuillanePreferences&)> change;
+        std::function<void(Preferences&)> change;
         std::map<std::string, std::int32_t> refused;
         std::vector<std::string> registeredList; // empty: unregisterAll()
         HotKeySummary scene, emergency, brightness;
     } cases[] = {
         {"ScenesThenEmergencyThenBrightness",
-         [](QuillanePreferences&) {},
+         [](Preferences&) {},
          {},
          scenesAnd({}, {"emergency-recovery", "brightness-down", "brightness-up"}),
          {sceneCount, sceneCount, {}, true},
          {1, 1, {}, true},
          {2, 2, {}, true}},
         {"AllFamiliesOffUnregistersEverything",
-         [](QuillanePreferences& p) {
+         [](Preferences& p) {
              p.sceneHotKeysEnabled = p.emergencyRecoveryHotKeyEnabled = p.brightnessHotKeysEnabled = false;
          },
          {},
@@ -94,7 +94,7 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
          {1, 0, {}, false},
          {2, 0, {}, false}},
         {"SceneFamilyOnButEverySceneIsGoneRegistersNothing",
-         [](QuillanePreferences& p) {
+         [](Preferences& p) {
              p.emergencyRecoveryHotKeyEnabled = p.brightnessHotKeysEnabled = false;
              for (auto& binding : p.sceneHotKeyBindings) {
                  binding.sceneID = "deleted-" + binding.sceneID;
@@ -106,14 +106,14 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
          {1, 0, {}, false},
          {2, 0, {}, false}},
         {"FailuresWithTheirCodesGoToTheirFamily",
-         [](QuillanePreferences&) {},
+         [](Preferences&) {},
          {{"scene-night", -9878}, {"brightness-up", -50}},
          scenesAnd({}, {"emergency-recovery", "brightness-down", "brightness-up"}),
          {sceneCount, sceneCount - 1, {{"scene-night", "Super+Ctrl+Alt+2", -9878}}, true},
          {1, 1, {}, true},
          {2, 1, {{"brightness-up", "Super+Ctrl+Alt+]", -50}}, true}},
         {"DisabledBindingsAreRequestedButNotRegistered",
-         [](QuillanePreferences& p) {
+         [](Preferences& p) {
              p.sceneHotKeyBindings[0].enabled = false;
              p.sceneHotKeyBindings[1].enabled = false;
          },
@@ -125,7 +125,7 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
         // A scene on the recovery keys is left out; a brightness binding there is passed on and
         // refused by the registrar, which the brightness summary shows.
         {"SceneOnTheRecoveryKeysIsDroppedAndBrightnessThereIsRefused",
-         [](QuillanePreferences& p) {
+         [](Preferences& p) {
              p.sceneHotKeyBindings[0].combination = {37, "ㅣ", {HotKeyModifier::shift, HotKeyModifier::command}};
              p.brightnessHotKeyBindings[1].combination = {37, "L", {HotKeyModifier::shift, HotKeyModifier::command}};
          },
@@ -142,7 +142,7 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
          {1, 1, {}, true},
          {2, 1, {{"brightness-up", "Super+Shift+L", FakeGlobalHotKeyRegistrar::takenKeysStatus}}, true}},
         {"WithTheRecoveryKeyOffASceneMayUseItsKeys",
-         [](QuillanePreferences& p) {
+         [](Preferences& p) {
              p.emergencyRecoveryHotKeyEnabled = false;
              p.sceneHotKeyBindings[0].combination = hotKeyRecoveryKeys;
          },
@@ -153,7 +153,7 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
          {2, 2, {}, true}},
     };
     for (const auto& c : cases) {
-        stored() = QuillanePreferences::defaults();
+        stored() = Preferences::defaults();
         everyHotKeyFamilyOn(stored());
         c.change(stored());
         globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
@@ -432,16 +432,14 @@ TEST_F(DisplayStoreHotKeysTest, AFailedNativeWriteIsToldWithItsError) {
 
 TEST_F(DisplayStoreHotKeysTest, ChangingTheScopeSavesItAndNamesItInTheInterfaceLanguage) {
     const struct {
-        QuillaneLanguage language;
+        Language language;
         BrightnessHotKeyScope scope;
         std::string status;
     } cases[] = {
-        {QuillaneLanguage::korean, BrightnessHotKeyScope::allVisibleDisplays, "밝기 단축키 대상: 모든 디스플레이"},
-        {QuillaneLanguage::korean, BrightnessHotKeyScope::cursorDisplay, "밝기 단축키 대상: 마우스가 있는 디스플레이"},
-        {QuillaneLanguage::english, BrightnessHotKeyScope::allVisibleDisplays,
-         "Brightness shortcut target: All displays"},
-        {QuillaneLanguage::english, BrightnessHotKeyScope::cursorDisplay,
-         "Brightness shortcut target: Display with cursor"},
+        {Language::korean, BrightnessHotKeyScope::allVisibleDisplays, "밝기 단축키 대상: 모든 디스플레이"},
+        {Language::korean, BrightnessHotKeyScope::cursorDisplay, "밝기 단축키 대상: 마우스가 있는 디스플레이"},
+        {Language::english, BrightnessHotKeyScope::allVisibleDisplays, "Brightness shortcut target: All displays"},
+        {Language::english, BrightnessHotKeyScope::cursorDisplay, "Brightness shortcut target: Display with cursor"},
     };
     for (const auto& c : cases) {
         stored().language = c.language;

@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/ApplicationDependencies.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Models/DDC/DDCCapabilityBadge.h"
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/GammaTransferTableEvidence.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/Support/QuillaneDisplaySupportSummary.h"
+#include "Models/Language.h"
+#include "Models/Support/DisplaySupportSummary.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -75,7 +75,7 @@ protected:
         auto platform = platform::PlatformServices::production();
         EXPECT_TRUE(platform.services) << platform.error.value_or("");
         if (replace) replace(*platform.services);
-        return QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
+        return ApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
     }
 
     static void changeWorld(const std::vector<std::string>& command) {
@@ -200,7 +200,7 @@ struct MonitorControlsOnEverySurface {
     bool controlsShown = false;
     DDCCapabilityBadgeKind badge = DDCCapabilityBadgeKind::unchecked;
     bool cardAnswersBrightness = false;
-    std::optional<QuillaneSupportStatus> supportRow;
+    std::optional<SupportStatus> supportRow;
     std::string supportLine;
 
     static MonitorControlsOnEverySurface of(DisplayStore& store) {
@@ -229,12 +229,12 @@ struct MonitorControlsOnEverySurface {
         EXPECT_EQ(cardAnswersBrightness, checkedThisRun);
         if (checkedThisRun) {
             EXPECT_EQ(badge, DDCCapabilityBadgeKind::confirmed) << rawValue(badge);
-            EXPECT_EQ(supportRow, QuillaneSupportStatus::available);
+            EXPECT_EQ(supportRow, SupportStatus::available);
             EXPECT_EQ(supportLine.rfind("직접 제어 가능 · ", 0), 0u) << supportLine;
         } else {
             EXPECT_TRUE(badge == DDCCapabilityBadgeKind::unchecked || badge == DDCCapabilityBadgeKind::recheckNeeded)
                 << rawValue(badge);
-            EXPECT_EQ(supportRow, QuillaneSupportStatus::needsCheck);
+            EXPECT_EQ(supportRow, SupportStatus::needsCheck);
             EXPECT_EQ(supportLine, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
         }
     }
@@ -243,7 +243,7 @@ struct MonitorControlsOnEverySurface {
 TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereThroughARestartAndAReplug) {
     {
         const auto store = makeStore();
-        store->storedSettings().setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(Language::korean);
         ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
 
         // Never checked: nothing is known, and nothing claims the monitor does not answer.
@@ -314,7 +314,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
     // A new run: the saved check speaks for the monitor at once, and the monitor is read again
     // so that its controls can write.
     const auto restarted = makeStore();
-    restarted->storedSettings().setLanguage(QuillaneLanguage::korean);
+    restarted->storedSettings().setLanguage(Language::korean);
     ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) && !display(*restarted, 2)->modes.empty(); }));
     EXPECT_NE(restarted->monitorControls().resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::unchecked);
     ASSERT_TRUE(queue->runUntil([&] {
@@ -343,7 +343,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereT
 
 TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecksEachFreeMonitorSayingSo) {
     const auto store = makeStore();
-    store->storedSettings().setLanguage(QuillaneLanguage::korean);
+    store->storedSettings().setLanguage(Language::korean);
     ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
     MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "before the search");
 
@@ -373,7 +373,7 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecks
 TEST_F(DisplayStoreOnSimulatedWorldTest, TheProductionCompositionInstallsEveryObserverOfTheStore) {
     auto platform = platform::PlatformServices::production();
     ASSERT_TRUE(platform.services) << platform.error.value_or("");
-    const auto dependencies = QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
+    const auto dependencies = ApplicationDependencies::productionStoreDependencies(queue, *platform.services);
     struct InstallerCase {
         const char* name;
         std::function<std::size_t()> installedObservers;

@@ -9,13 +9,13 @@ namespace {
 
 class DisplayStoreStateTest : public DisplayStoreFixture {
 protected:
-    void SetUp() override { preferencesStore->stored.language = QuillaneLanguage::korean; }
+    void SetUp() override { preferencesStore->stored.language = Language::korean; }
 };
 
 TEST_F(DisplayStoreStateTest, ASaveKeepsWhatAnotherProcessStoredInFieldsThisStoreDidNotChange) {
     const auto store = makeStore();
     // Another process turns on adaptive brightness between this store's load and its save.
-    preferencesStore->beforeNextMutation = [](QuillanePreferences& latest) { latest.adaptiveBrightnessEnabled = true; };
+    preferencesStore->beforeNextMutation = [](Preferences& latest) { latest.adaptiveBrightnessEnabled = true; };
 
     store->savePreferences();
 
@@ -42,7 +42,7 @@ TEST_F(DisplayStoreStateTest, AFailedSaveSaysSoAndTheNextSaveStillWritesNothingL
 
     preferencesStore->refuseMutations = false;
     store->savePreferences();
-    EXPECT_EQ(preferencesStore->stored.language, QuillaneLanguage::korean);
+    EXPECT_EQ(preferencesStore->stored.language, Language::korean);
 }
 
 TEST_F(DisplayStoreStateTest, AFailedSaveNamesTheCauseTheStoreGaveNotALock) {
@@ -55,7 +55,7 @@ TEST_F(DisplayStoreStateTest, AFailedSaveNamesTheCauseTheStoreGaveNotALock) {
     store->savePreferences();
     EXPECT_EQ(store->state().statusMessage.value(), "변경 내용을 저장하지 못했습니다: " + full);
 
-    preferencesStore->stored.language = QuillaneLanguage::english;
+    preferencesStore->stored.language = Language::english;
     const auto english = makeStore();
     english->savePreferences();
     EXPECT_EQ(english->state().statusMessage.value(), "The changes were not saved: " + full);

@@ -25,13 +25,13 @@ protected:
                std::optional<DisplayID> selected = dumpedMonitorID) {
         store = makeStore();
         queue->runUntilIdle();
-        DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+        DisplayStoreDDCTestAccess::setLanguage(*store, Language::korean);
         DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));
         DisplayStoreDDCTestAccess::selectDisplay(*store, selected);
     }
-    bool dump() { return store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::hardwareDetails); }
+    bool dump() { return store->monitorControls().startSelectedDDCVCPDump(VCPDumpPrivacyMode::hardwareDetails); }
     const std::string& status() const { return store->state().statusMessage.value(); }
-    const UlvoVCPDumpReport& report() const { return store->state().ddcVCPDumpReports.value().at(dumpedMonitorID); }
+    const VCPDumpReport& report() const { return store->state().ddcVCPDumpReports.value().at(dumpedMonitorID); }
     bool dumping() const { return store->state().ddcVCPDumpBusyDisplayIDs.value().contains(dumpedMonitorID); }
     bool settling() const { return store->state().ddcVCPDumpSettlingDisplayIDs.value().contains(dumpedMonitorID); }
 };
@@ -79,7 +79,7 @@ TEST_F(DumpVCPTest, AReadBeyondOneAndAHalfSecondsEndsTheDumpAndTheDisplayWaitsFo
     // The abandoned read holds the display however long it takes, then 0.5 s more.
     queue->advance(30);
     EXPECT_TRUE(settling());
-    EXPECT_FALSE(store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    EXPECT_FALSE(store->monitorControls().startSelectedDDCVCPDump(VCPDumpPrivacyMode::privacyRedacted));
     EXPECT_EQ(status(), dumpBusyText);
     ddcController->finishHangingRead(DDCVCPCode::backlightControl, DDCControlValue{DDCVCPCode::backlightControl, 1, 2});
     queue->runUntilIdle();

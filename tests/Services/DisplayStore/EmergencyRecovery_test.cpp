@@ -59,7 +59,7 @@ protected:
 
     EmergencyRecoveryTest() {
         auto& stored = preferencesStore->stored;
-        stored.language = QuillaneLanguage::korean;
+        stored.language = Language::korean;
         stored.softwareColorCorrectionEnabled = true;
         stored.displayAdjustments[key(left)] = rescueWarmAdjustment();
         stored.autoApplyEnabled = true;
@@ -87,9 +87,9 @@ protected:
 
     static std::string key(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
     const std::string& status() const { return store->state().statusMessage.value(); }
-    QuillaneRecoveryJournalEntry newestJournalEntry() const {
+    RecoveryJournalEntry newestJournalEntry() const {
         const auto& entries = store->state().recoveryJournal.value().entries;
-        return entries.empty() ? QuillaneRecoveryJournalEntry{} : entries.front();
+        return entries.empty() ? RecoveryJournalEntry{} : entries.front();
     }
     std::vector<std::pair<DisplayID, ColorAdjustment>> recoveryWrites() const {
         const auto all = gammaController->writes();
@@ -131,7 +131,7 @@ TEST_F(EmergencyRecoveryTest, RestoresNeutralColourAsksForHalfBrightnessAndSwitc
     ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_EQ(store->state().recentChangeRecoveryPrompt.value()->title, "여러 화면 변경을 되돌릴 수 있어요");
     const auto entry = newestJournalEntry();
-    EXPECT_EQ(entry.status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(entry.status, RecoveryJournalStatus::applied);
     EXPECT_EQ(entry.actionTitle, "비상 복구");
     EXPECT_EQ(entry.detail, rescueJournalDetail);
     EXPECT_EQ(entry.targets.size(), 3U);
@@ -170,7 +170,7 @@ TEST_F(EmergencyRecoveryTest, WithoutDisplaysNothingChangesAndTheJournalSaysWhy)
 
     EXPECT_EQ(status(), "활성 디스플레이를 찾지 못했습니다.");
     const auto entry = newestJournalEntry();
-    EXPECT_EQ(entry.status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(entry.status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(entry.actionTitle, "비상 복구");
     EXPECT_EQ(entry.summary, "활성 디스플레이를 찾지 못했습니다.");
     EXPECT_EQ(entry.detail, "복구할 활성 화면을 찾지 못했습니다.");
@@ -181,7 +181,7 @@ TEST_F(EmergencyRecoveryTest, WithoutDisplaysNothingChangesAndTheJournalSaysWhy)
     EXPECT_EQ(gammaController->currentOperationGeneration(), generationBefore);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
 
-    editableState(*store).language = QuillaneLanguage::english;
+    editableState(*store).language = Language::english;
     EXPECT_FALSE(store->emergencyRecovery().recoverDisplaysToSafeState());
     EXPECT_EQ(status(), "No active display was found.");
 }
@@ -189,7 +189,7 @@ TEST_F(EmergencyRecoveryTest, WithoutDisplaysNothingChangesAndTheJournalSaysWhy)
 // What the run could not do shows in the status line, the journal status, the prompt and the
 // result; whatever fails, the automatic effects end up off and saved.
 TEST_F(EmergencyRecoveryTest, PartialAndFailedRunsSayWhatWasNotDone) {
-    using Status = QuillaneRecoveryJournalStatus;
+    using Status = RecoveryJournalStatus;
     struct RescueFailureCase {
         const char* name;
         std::vector<DisplayID> displays;
@@ -293,7 +293,7 @@ TEST_F(EmergencyRecoveryTest, AComparisonThatCannotEndMakesTheRunPartial) {
 
     EXPECT_EQ(status(), "비상 복구 완료: 화면 색감 1개, 모니터 밝기 2개 요청 · 자동 효과 꺼짐 · 임시 비교 복구 "
                         "재시도 필요 · Left 화면 색감 복구 실패");
-    EXPECT_EQ(newestJournalEntry().status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(newestJournalEntry().status, RecoveryJournalStatus::partial);
     ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_EQ(store->state().recentChangeRecoveryPrompt.value()->targets.size(), 1U);
 }

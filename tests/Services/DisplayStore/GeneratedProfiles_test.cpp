@@ -8,13 +8,13 @@
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
-#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
 
 namespace ulvo::test {
 namespace {
 
 constexpr DisplayID advancedMonitorID = 3;
-using AdvancedValues = QuillaneAdvancedColorAdjustment;
+using AdvancedValues = AdvancedColorAdjustment;
 using GeneratedFileDisposition = GeneratedColorProfiles::GeneratedColorProfileFileDisposition;
 using GeneratedFileOwner = GeneratedColorProfiles::GeneratedColorProfileFileOwner;
 
@@ -40,7 +40,7 @@ protected:
     std::shared_ptr<DisplayStore> store;
 
     void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(advancedMonitorID)},
-               QuillaneLanguage language = QuillaneLanguage::korean) {
+               Language language = Language::korean) {
         displayManager->displays = std::move(displays);
         colorProfileManager->profiles = {factoryProfileOfRegistry()};
         preferencesStore->stored.language = language;
@@ -51,8 +51,8 @@ protected:
             store->colorProfiles().syncColorProfileState(display.id);
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
-    QuillaneGeneratedColorProfileFile fileFor(const DisplaySnapshot& display, AdvancedValues values = {1.2, 0, 0, 0}) {
-        return generatedProfileManager->addFile(QuillaneGeneratedColorProfileNaming::fileName(values, display));
+    GeneratedColorProfileFile fileFor(const DisplaySnapshot& display, AdvancedValues values = {1.2, 0, 0, 0}) {
+        return generatedProfileManager->addFile(GeneratedColorProfileNaming::fileName(values, display));
     }
 };
 
@@ -101,14 +101,14 @@ TEST_F(GeneratedProfilesTest, EditsAreClampedSavedAndANeutralResultIsRemoved) {
 }
 
 TEST_F(GeneratedProfilesTest, GeneratingWritesTheFileMakesItTheDefaultAndConfirmsIt) {
-    start({ddcTestMonitor(advancedMonitorID)}, QuillaneLanguage::english);
+    start({ddcTestMonitor(advancedMonitorID)}, Language::english);
     store->generatedColorProfiles().updateAdvancedColorAdjustment(advancedMonitorID,
                                                                   [](AdvancedValues& v) { v.saturation = 1.2; });
     store->generatedColorProfiles().applyGeneratedAdvancedColorProfile(advancedMonitorID);
 
     ASSERT_EQ(generatedProfileManager->made.size(), 1u);
     EXPECT_EQ(generatedProfileManager->made[0].adjustment, (AdvancedValues{1.2, 0, 0, 0}));
-    EXPECT_EQ(generatedProfileManager->made[0].language, QuillaneLanguage::english)
+    EXPECT_EQ(generatedProfileManager->made[0].language, Language::english)
         << "the profile's description follows the interface language";
     ASSERT_EQ(colorProfileManager->changes().size(), 1u);
     const auto generated = *colorProfileManager->changes()[0].profile;
@@ -165,7 +165,7 @@ TEST_F(GeneratedProfilesTest, OwnersAndDispositionsFollowTheIdentityInTheName) {
     start({ddcTestMonitor(advancedMonitorID), advancedLookAlike(4), advancedLookAlike(5)});
     struct Case {
         const char* name;
-        QuillaneGeneratedColorProfileFile file;
+        GeneratedColorProfileFile file;
         GeneratedFileOwner owner;
         GeneratedFileDisposition disposition;
     };
@@ -264,8 +264,8 @@ TEST_F(GeneratedProfilesTest, TheBulkCleanUpDeletesOnlyRemovableFilesAndCountsTh
     const auto lookAlike = fileFor(advancedLookAlike(5));
     const auto failing = fileFor(monitor, {1.4, 0, 0, 0});
     generatedProfileManager->failingRemovals.emplace(
-        failing.fileName, QuillaneGeneratedAdvancedColorProfileError::of(
-                              QuillaneGeneratedAdvancedColorProfileError::Case::profileFileRemovalFailed));
+        failing.fileName,
+        GeneratedAdvancedColorProfileError::of(GeneratedAdvancedColorProfileError::Case::profileFileRemovalFailed));
     store->generatedColorProfiles().deleteUnusedGeneratedColorProfileFiles();
     EXPECT_EQ(status(), "생성한 색상 프로파일 파일 정리됨: 삭제 0개 · 유지 2개 · 실패 1개");
 }

@@ -60,19 +60,19 @@ DisplayScene groupFallbackScene() {
 
 // Every field differs from neutral and from `groupTargetOwn()`.
 ColorAdjustment groupSource() {
-    return {1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, 0.4, QuillaneOutputFilter::invert};
+    return {1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, 0.4, OutputFilter::invert};
 }
 
 ColorAdjustment groupTargetOwn() {
-    return {0.9, 0.8, 0.7, 0.75, 0.85, 0.95, 1.1, 1.2, 1.3, -0.3, QuillaneOutputFilter::none};
+    return {0.9, 0.8, 0.7, 0.75, 0.85, 0.95, 1.1, 1.2, 1.3, -0.3, OutputFilter::none};
 }
 
 using GroupWrites = std::vector<std::pair<DisplayID, ColorAdjustment>>;
 
 class GroupScenesAndSyncTest : public SceneStoreTest {
 protected:
-    void expectJournaled(QuillaneRecoveryJournalStatus journalStatus, const std::string& title,
-                         const std::string& detail, const std::vector<DisplayID>& targets) const {
+    void expectJournaled(RecoveryJournalStatus journalStatus, const std::string& title, const std::string& detail,
+                         const std::vector<DisplayID>& targets) const {
         ASSERT_FALSE(journal().empty());
         const auto& entry = journal()[0];
         EXPECT_EQ(entry.status, journalStatus);
@@ -93,7 +93,7 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupLeavesItsLookAlikesAlone) {
     EXPECT_FALSE(saved(builtInDisplay()).has_value());
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이) · 구분 불확실 2개 건너뜀");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{groupDesk().id});
 }
@@ -103,7 +103,7 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupOfOnlyLookAlikesIsSkipped) {
     store->deskArrangement().applyScene(groupFallbackScene(), makeGroup({groupTwinA()}));
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_EQ(status(), "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다: 책상");
-    expectJournaled(QuillaneRecoveryJournalStatus::skipped, "그룹 작업 모드",
+    expectJournaled(RecoveryJournalStatus::skipped, "그룹 작업 모드",
                     "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
                     {groupTwinA().id, groupTwinB().id});
 }
@@ -114,7 +114,7 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupWithOneConnectedMember) {
     EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
 }
 
 // The windows reach the groups through the facets: a work-mode card's group menu through the
@@ -145,12 +145,12 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupIsBlockedWhenNothingFitsOrNothingIsC
     awayOnly.softwareAdjustmentsByDisplayIdentity[groupIdentity(groupAway())] = groupWarm();
     store->deskArrangement().applyScene(awayOnly, makeGroup({groupDesk(), groupSide()}));
     EXPECT_EQ(status(), "이 그룹에 적용할 작업 모드 색상값이 없습니다: 책상");
-    expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 작업 모드",
+    expectJournaled(RecoveryJournalStatus::blocked, "그룹 작업 모드",
                     "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.", {groupDesk().id, groupSide().id});
 
     store->deskArrangement().applyScene(groupFallbackScene(), makeGroup({groupAway()}));
     EXPECT_EQ(status(), "그룹에 연결된 디스플레이가 없습니다: 책상");
-    expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 작업 모드",
+    expectJournaled(RecoveryJournalStatus::blocked, "그룹 작업 모드",
                     "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_TRUE(store->state().colorAdjustments.value().empty());
@@ -191,7 +191,7 @@ TEST_F(GroupScenesAndSyncTest, EveryRefusedSyncIsReportedJournaledAndChangesNoth
     ColorAdjustmentSyncSelection nothing = warmth;
     nothing.controls.clear();
 
-    using Status = QuillaneRecoveryJournalStatus;
+    using Status = RecoveryJournalStatus;
     struct Case {
         DisplayID source;
         DisplayGroup group;
@@ -301,7 +301,7 @@ TEST_F(GroupScenesAndSyncTest, ASelectionCopiesOnlyItsOwnFields) {
         EXPECT_EQ(status(), "색감 동기화됨: 책상 · " + testCase.selection.nameKey + " (1개 화면)");
         ASSERT_FALSE(journal().empty());
         EXPECT_EQ(journal()[0].actionTitle, "그룹 색감 동기화");
-        EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+        EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
         EXPECT_EQ(journal()[0].detail, status());
         const auto snapshot = store->colorRecovery().recoverySnapshot(groupSide().id);
         EXPECT_TRUE(snapshot && snapshot->canUndo);
@@ -331,7 +331,7 @@ TEST_F(GroupScenesAndSyncTest, LookAlikeTargetsAreSkippedAndTheSyncIsPartial) {
     EXPECT_FALSE(saved(groupTwinA()).has_value());
     EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 구분 불확실 2개 건너뜀");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{groupSide().id});
 }
 
@@ -355,13 +355,13 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
     EXPECT_EQ(status(), "일부 색감 동기화 실패: Side");
     EXPECT_EQ(stored(groupSide()), groupSource());
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
 
     gammaController->refusing[builtInDisplay().id] = 1004;
     store->deskArrangement().syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(status(), "색감 동기화 실패: Side, " + store->displayLabel(builtInDisplay()));
-    expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 색감 동기화",
+    expectJournaled(RecoveryJournalStatus::blocked, "그룹 색감 동기화",
                     "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 "
                     "않았습니다.",
                     {groupSide().id, builtInDisplay().id});
@@ -380,7 +380,7 @@ TEST_F(GroupScenesAndSyncTest, ASyncThatCouldNotBeSavedIsNotReportedAsSaved) {
 
 TEST_F(GroupScenesAndSyncTest, GroupTextsReadInEnglishInTheEnglishInterface) {
     start({builtInDisplay(), groupDesk(), groupSide()});
-    editableState(*store).language = QuillaneLanguage::english;
+    editableState(*store).language = Language::english;
     auto group = makeGroup({groupDesk(), groupSide()});
     group.name = "Studio";
     store->deskArrangement().syncColorAdjustment(builtInDisplay().id, group,

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
-#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
-#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
+#include "Models/Diagnostics/DiagnosticReportCoder.h"
+#include "Models/Diagnostics/DiagnosticEnvironment.h"
+#include "Models/Diagnostics/DiagnosticReport.h"
 #include "Models/HardwareAccessMessage.h"
-#include "Models/Support/QuillaneHealthCheckWizardModel.h"
+#include "Models/Support/HealthCheckWizardModel.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Services/DDC/Controller/DDCController.h"
@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<FakeI2CPlatform> i2c = std::make_shared<FakeI2CPlatform>(nullptr);
     std::shared_ptr<DisplayStore> store;
 
-    void start(QuillaneLanguage language) {
+    void start(Language language) {
         auto deps = dependencies();
         // Wired as the application wires it: the controller asks the I2C platform.
         deps.ddcController = std::make_shared<DDCController>(
@@ -76,15 +76,15 @@ protected:
     const std::string& status() const { return store->state().statusMessage.value(); }
 
     // What the Support page's health check draws, with its support lines open.
-    std::optional<QuillaneHealthCheckWizardContent> healthCheck(QuillaneLanguage language) const {
+    std::optional<HealthCheckWizardContent> healthCheck(Language language) const {
         const auto summary = store->diagnosticReports().supportSummary(accessMonitorID);
         if (!summary) return std::nullopt;
-        QuillaneHealthCheckWizardModel model(*summary, nullptr);
+        HealthCheckWizardModel model(*summary, nullptr);
         model.setTechnicalDetailsExpanded(true);
         return model.content(language);
     }
 
-    std::vector<std::string> expandedHealthCheckLines(QuillaneLanguage language) const {
+    std::vector<std::string> expandedHealthCheckLines(Language language) const {
         const auto shown = healthCheck(language);
         if (!shown) return {};
         const auto& content = *shown;
@@ -133,9 +133,8 @@ const std::vector<AccessCase>& accessCases() {
 // in Korean and, through the localization, in English.
 TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywhereItIsShown) {
     for (const auto& accessCase : accessCases()) {
-        for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-            SCOPED_TRACE(std::string(accessCase.name) +
-                         (language == QuillaneLanguage::korean ? " (Korean)" : " (English)"));
+        for (const auto language : {Language::korean, Language::english}) {
+            SCOPED_TRACE(std::string(accessCase.name) + (language == Language::korean ? " (Korean)" : " (English)"));
             transport = std::make_shared<FakeDDCTransport>();
             i2c = std::make_shared<FakeI2CPlatform>(nullptr);
             i2c->accessProblemAnswer = accessCase.problem;
@@ -152,7 +151,7 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
             // The status line, which the store keeps in the interface language.
             const auto shownStatus = status();
             EXPECT_EQ(shownStatus, localizedString(language, words));
-            if (language == QuillaneLanguage::english) {
+            if (language == Language::english) {
                 EXPECT_TRUE(textHas(shownStatus, accessCase.englishCause)) << shownStatus;
                 EXPECT_TRUE(textHas(shownStatus, accessCase.englishRemedy)) << shownStatus;
             } else {
@@ -163,7 +162,7 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
             // language, in place of the code's own text.
             const auto lines = expandedHealthCheckLines(language);
             ASSERT_FALSE(lines.empty());
-            if (language == QuillaneLanguage::english) {
+            if (language == Language::english) {
                 EXPECT_TRUE(anyLineHas(lines, "Last check result: " + accessCase.englishCause)) << lines.front();
                 EXPECT_TRUE(anyLineHas(lines, accessCase.englishRemedy));
                 EXPECT_FALSE(anyLineHas(lines, "에 ")) << "no Korean left in the English lines";
@@ -182,14 +181,13 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
 
             // The report, in both privacy modes: the record and the written document, in the
             // reader's language like the status line.
-            for (const auto mode :
-                 {QuillaneDiagnosticPrivacyMode::privacyPreserving, QuillaneDiagnosticPrivacyMode::hardwareDetails}) {
+            for (const auto mode : {DiagnosticPrivacyMode::privacyPreserving, DiagnosticPrivacyMode::hardwareDetails}) {
                 const auto report = store->diagnosticReports().makeDiagnosticReport({}, Date{}, mode);
                 ASSERT_EQ(report.displays.size(), 1U);
                 ASSERT_TRUE(report.displays[0].ddc.snapshot.has_value());
                 EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, localizedString(language, words));
                 EXPECT_EQ(report.appState.statusMessage, shownStatus);
-                const auto written = QuillaneDiagnosticReportCoder{}.encode(report);
+                const auto written = DiagnosticReportCoder{}.encode(report);
                 ASSERT_TRUE(written.succeeded());
                 const auto document = nlohmann::json::parse(written.text);
                 EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"),
@@ -213,10 +211,10 @@ TEST_F(HardwareAccessWordsTest, AFailureThatIsNotAboutAccessKeepsTheConnectionSu
         i2c = std::make_shared<FakeI2CPlatform>(nullptr);
         transport->connect(accessMonitorID, 41);
         transport->setConnectionAvailability(41, {c.status, 1});
-        start(QuillaneLanguage::english);
+        start(Language::english);
         probeToTheEnd();
 
-        const auto content = healthCheck(QuillaneLanguage::english);
+        const auto content = healthCheck(Language::english);
         ASSERT_TRUE(content);
         EXPECT_FALSE(content->header.overallMessage.empty());
         EXPECT_FALSE(textHas(content->header.overallMessage, "/dev/i2c")) << content->header.overallMessage;
@@ -236,8 +234,7 @@ protected:
     // The store after the user set the panel to 30 % through `backlight`, whose service for the
     // panel is `panelService`.
     std::shared_ptr<DisplayStore> storeAfterAPanelWrite(const std::shared_ptr<platform::BacklightPlatform>& backlight,
-                                                        platform::IOServiceHandle panelService,
-                                                        QuillaneLanguage language) {
+                                                        platform::IOServiceHandle panelService, Language language) {
         const auto cache = std::make_shared<BacklightDisplayServiceCache>(
             [panelService](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
                 return displayID == accessPanelID ? std::optional(panelService) : std::nullopt;
@@ -272,11 +269,11 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
     const platform::AccessProblem refused{
         platform::AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
         platform::AccessRemedy::runInDesktopSession, std::string("Interactive authentication required.")};
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        SCOPED_TRACE(language == QuillaneLanguage::korean ? "Korean" : "English");
+    for (const auto language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(language == Language::korean ? "Korean" : "English");
         const auto backlight = std::make_shared<FakeBacklightPlatform>();
         backlight->services.emplace_back(accessPanelService, FakeBacklightPlatform::Service{});
-        backlight->service(accessPanelService).writeError = platform::IOReturnCode::notPermitted;
+        backlight->service(accessPanelService).writeError = platform::BacklightResultCode::notPermitted;
         backlight->service(accessPanelService).accessProblemAnswer = refused;
         const auto store = storeAfterAPanelWrite(backlight, accessPanelService, language);
 
@@ -285,7 +282,7 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
         const auto shown = store->state().statusMessage.value();
         EXPECT_EQ(shown, localizedString(language, words));
         EXPECT_FALSE(textHas(shown, "코드") || textHas(shown, "code")) << "no raw code: " << shown;
-        if (language == QuillaneLanguage::english) {
+        if (language == Language::english) {
             EXPECT_TRUE(textHas(shown, "No permission to write /sys/class/backlight/intel_backlight/brightness."))
                 << shown;
             EXPECT_TRUE(textHas(shown, "The login manager could not set it either "
@@ -298,8 +295,8 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
         }
         EXPECT_TRUE(backlight->writtenValues().empty());
 
-        const auto report = store->diagnosticReports().makeDiagnosticReport(
-            {}, Date{}, QuillaneDiagnosticPrivacyMode::privacyPreserving);
+        const auto report =
+            store->diagnosticReports().makeDiagnosticReport({}, Date{}, DiagnosticPrivacyMode::privacyPreserving);
         EXPECT_EQ(report.appState.statusMessage, shown);
     }
 }
@@ -314,7 +311,7 @@ protected:
     ulvo::test::TempDir busFolder;
     ulvo::platform::test::SysfsTree sysfs;
 
-    std::string statusAfterAWrite(const std::string& busAddress, QuillaneLanguage language) {
+    std::string statusAfterAWrite(const std::string& busAddress, Language language) {
         sysfs.write("class/backlight/intel_backlight/type", "raw\n");
         sysfs.write("class/backlight/intel_backlight/brightness", "600\n");
         sysfs.write("class/backlight/intel_backlight/max_brightness", "1200\n");
@@ -339,8 +336,8 @@ TEST_F(BacklightLoginManagerWordsTest, NoLoginManagerOnTheBusIsSaidWithHowToWrit
     ulvo::test::PrivateSystemBus bus(busFolder.path());
     ASSERT_FALSE(bus.failure()) << *bus.failure();
     const auto file = (sysfs / "class/backlight/intel_backlight/brightness").string();
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        const bool english = language == QuillaneLanguage::english;
+    for (const auto language : {Language::korean, Language::english}) {
+        const bool english = language == Language::english;
         SCOPED_TRACE(english ? "English" : "Korean");
         const auto shown = statusAfterAWrite(bus.address(), language);
         EXPECT_EQ(shown, localizedString(language, hardwareAccessMessage(
@@ -361,8 +358,7 @@ TEST_F(BacklightLoginManagerWordsTest, NoLoginManagerOnTheBusIsSaidWithHowToWrit
     }
 
     // No bus at all is no login manager either.
-    const auto noBus =
-        statusAfterAWrite("unix:path=" + (busFolder / "no-such-bus").string(), QuillaneLanguage::english);
+    const auto noBus = statusAfterAWrite("unix:path=" + (busFolder / "no-such-bus").string(), Language::english);
     EXPECT_TRUE(textHas(noBus, "No login manager answers on the system bus")) << noBus;
     EXPECT_FALSE(textHas(noBus, "No such file")) << noBus;
 }

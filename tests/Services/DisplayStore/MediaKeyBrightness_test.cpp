@@ -25,7 +25,7 @@ protected:
         builtIn.hardwareBrightness = 0.30;
         brightnessController->levels[1] = 0.30;
         displayManager->displays = {builtIn, externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440})};
-        preferencesStore->stored.language = QuillaneLanguage::english;
+        preferencesStore->stored.language = Language::english;
         preferencesStore->stored.mediaKeyBrightnessEnabled = true;
         preferencesStore->stored.mediaKeyVolumeEnabled = false;
         makeReadyStore();
@@ -287,7 +287,7 @@ protected:
         auto right = externalDisplay(3, "Studio", 78, {4072, 0, 2560, 1440});
         right.connector = "DP-2";
         displayManager->displays = {builtIn, left, right};
-        preferencesStore->stored.language = QuillaneLanguage::english;
+        preferencesStore->stored.language = Language::english;
         preferencesStore->stored.mediaKeyBrightnessEnabled = true;
         preferencesStore->stored.mediaKeyVolumeEnabled = false;
         makeReadyStore();

@@ -55,7 +55,7 @@ class MediaKeyInterceptionTest : public DisplayStoreFixture {
 protected:
     // A display, so that the start-up refresh has nothing to say in the status line.
     void SetUp() override { displayManager->displays = {builtInDisplay(1)}; }
-    void useLanguage(QuillaneLanguage language) { preferencesStore->stored.language = language; }
+    void useLanguage(Language language) { preferencesStore->stored.language = language; }
     void useSwitches(bool brightness, bool volume) {
         preferencesStore->stored.mediaKeyBrightnessEnabled = brightness;
         preferencesStore->stored.mediaKeyVolumeEnabled = volume;
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(MediaKeyInterceptionTest, ConstructionStartsInterceptionWithoutAStatusMessage) {
-    useLanguage(QuillaneLanguage::korean);
+    useLanguage(Language::korean);
     useSwitches(true, false);
     const auto store = makeStore();
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::starting);
@@ -83,7 +83,7 @@ TEST_F(MediaKeyInterceptionTest, BothSwitchesOffLeaveInterceptionDisabled) {
 }
 
 TEST_F(MediaKeyInterceptionTest, SwitchingOnWithoutAccessibilityShowsWhatToAllow) {
-    useLanguage(QuillaneLanguage::english);
+    useLanguage(Language::english);
     useSwitches(false, false);
     mediaKeyInterceptor->setStatusWhenEnabled(InterceptionStatus::accessibilityPermissionRequired);
     const auto store = makeStore();

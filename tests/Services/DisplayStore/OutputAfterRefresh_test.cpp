@@ -43,7 +43,7 @@ protected:
     const ColorAdjustment sideValue = outputAdjustment(1.1, -0.3);
 
     OutputAfterRefreshTest() {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = true;
         preferencesStore->stored.autoApplyEnabled = true;
         preferencesStore->stored.adaptiveBrightnessEnabled = false;
@@ -171,9 +171,9 @@ TEST_F(OutputAfterRefreshTest, SuspendedAndComparedDisplaysAreLeftAloneOnlyWhile
         saveBeforeStart(studio, studioValue);
         saveBeforeStart(side, sideValue);
         start({panel, studio, side});
-        DisplayStoreTestAccess::effectRecovery(*store).setMode(QuillaneEffectRecoveryMode::suspended,
+        DisplayStoreTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::suspended,
                                                                DisplayIdentity::of(studio));
-        DisplayStoreTestAccess::effectRecovery(*store).setMode(QuillaneEffectRecoveryMode::comparingStock,
+        DisplayStoreTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::comparingStock,
                                                                DisplayIdentity::of(side));
         const auto writesBefore = gammaController->writes().size();
 
@@ -256,7 +256,7 @@ TEST_F(OutputAfterRefreshTest, FailedWritesAreListedAndTheOtherDisplaysStillWrit
               "색상 자동 적용 실패: " + refusal(panel, -1) + "; " + refusal(studio, 1001) + "; " + refusal(side, -2));
 
     // In English the fixed pieces and the error are translated, the label is kept.
-    editableState(*store).language = QuillaneLanguage::english;
+    editableState(*store).language = Language::english;
     gammaController->refusing = {{outputStudioID, 1001}};
     store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
     EXPECT_EQ(status(), "Color apply failed on some displays: Studio: Could not change the screen settings. Try again "
@@ -281,16 +281,16 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
         const char* name;
         bool autoApply;
         bool correctionEnabled;
-        QuillaneEffectRecoveryMode studioMode;
+        EffectRecoveryMode studioMode;
         OutputGammaWrites written;
     };
     // An explicit refresh writes every saved value, the panel's neutral one too.
     const OutputGammaWrites everySavedValue = {{outputPanelID, ColorAdjustment()}, {outputStudioID, studioValue}};
     const OutputGammaWrites neutralOutput = {{outputPanelID, ColorAdjustment()}, {outputStudioID, ColorAdjustment()}};
     const std::vector<ReturnCase> cases = {
-        {"auto-apply off", false, true, QuillaneEffectRecoveryMode::suspended, {}},
-        {"auto-apply on", true, true, QuillaneEffectRecoveryMode::active, everySavedValue},
-        {"software colour off", false, false, QuillaneEffectRecoveryMode::active, neutralOutput},
+        {"auto-apply off", false, true, EffectRecoveryMode::suspended, {}},
+        {"auto-apply on", true, true, EffectRecoveryMode::active, everySavedValue},
+        {"software colour off", false, false, EffectRecoveryMode::active, neutralOutput},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -302,7 +302,7 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
         saveBeforeStart(studio, studioValue);
         start({panel, studio});
         // What start-up found stays as it was: only a display that comes back later counts.
-        ASSERT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
+        ASSERT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, EffectRecoveryMode::active);
 
         displayManager->displays = {panel};
         explicitRefresh();
@@ -312,19 +312,19 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
 
         EXPECT_EQ(writesSince(writesBefore), testCase.written);
         EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
-        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputPanelID)->mode, QuillaneEffectRecoveryMode::active);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputPanelID)->mode, EffectRecoveryMode::active);
         EXPECT_EQ(store->softwareColor().colorAdjustment(outputStudioID), studioValue) << "the saved value is kept";
 
         // A display that stayed connected keeps its state over later refreshes.
         explicitRefresh();
         EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
-        if (testCase.studioMode != QuillaneEffectRecoveryMode::suspended) continue;
+        if (testCase.studioMode != EffectRecoveryMode::suspended) continue;
 
         // Turning the effect back on writes the saved value and shows it as active again.
         const auto beforeResume = gammaController->writes().size();
-        store->colorRecovery().resumeQuillaneEffect(outputStudioID);
+        store->colorRecovery().resumeEffect(outputStudioID);
         EXPECT_EQ(writesSince(beforeResume), (OutputGammaWrites{{outputStudioID, studioValue}}));
-        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(outputStudioID)->mode, EffectRecoveryMode::active);
     }
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 class PreferenceMirrorsTest : public DisplayStoreFixture {
 protected:
-    const QuillanePreferences full = everyFieldOffItsDefault();
-    const QuillanePreferences defaults = QuillanePreferences::defaults();
+    const Preferences full = everyFieldOffItsDefault();
+    const Preferences defaults = Preferences::defaults();
 
     std::shared_ptr<DisplayStore> storeHoldingFullRecord() {
         preferencesStore->stored = full;
@@ -20,7 +20,7 @@ protected:
     }
 
     // Every published property shows `expected`'s value.
-    static void expectPublished(const DisplayStore& store, const QuillanePreferences& expected) {
+    static void expectPublished(const DisplayStore& store, const Preferences& expected) {
         forEachPublishedPreference([&]<typename Field>(Field field, auto property) {
             EXPECT_TRUE((store.state().*property).value() == expected.*Field::member) << field.key;
         });

@@ -26,7 +26,7 @@ protected:
     void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(probedMonitorID)}) {
         store = makeStore();
         queue->runUntilIdle();
-        DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+        DisplayStoreDDCTestAccess::setLanguage(*store, Language::korean);
         DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));
     }
     // Starts the Display page's probe and lets it reach the controller.
@@ -121,7 +121,7 @@ TEST_F(ProbeDDCTest, SettlingEndsAfterEightSecondsButTheLeaseLastsUntilTheProbeE
     EXPECT_EQ(status(), probeBusyText);
     store->assignStatusMessage("-");
     DisplayStoreDDCTestAccess::selectDisplay(*store, probedMonitorID);
-    EXPECT_FALSE(store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    EXPECT_FALSE(store->monitorControls().startSelectedDDCVCPDump(VCPDumpPrivacyMode::privacyRedacted));
     EXPECT_EQ(status(), probeBusyText);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
     EXPECT_EQ(ddcController->probeCalls().size(), 1U);

@@ -71,14 +71,14 @@ ProfileSchedule dailySchedule(std::string id, std::int64_t hour, std::int64_t mi
 class ProfileSchedulesTest : public SceneStoreTest {
 protected:
     using SceneStoreTest::stored;
-    QuillanePreferences& stored() { return preferencesStore->stored; }
+    Preferences& stored() { return preferencesStore->stored; }
 
     // A Korean store with software colour on, its schedules read in Seoul time, started at
     // `localStart` on `displays` and through its start-up refresh.
     void startAt(Date localStart, std::vector<DisplaySnapshot> displays) {
         clock.advance(std::chrono::duration<double>(localStart - clock.now()).count());
         displayManager->displays = std::move(displays);
-        stored().language = QuillaneLanguage::korean;
+        stored().language = Language::korean;
         stored().softwareColorCorrectionEnabled = true;
         auto seeded = dependencies();
         seeded.profileScheduleTimeZoneID = "Asia/Seoul";
@@ -443,7 +443,7 @@ TEST_F(ProfileSchedulesTest, DeletingRemovesTheScheduleAndItsLastRunAndAlwaysRep
 
 TEST_F(ProfileSchedulesTest, TextsFollowTheInterfaceLanguageButNamesStayAsTyped) {
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
-    store->storedSettings().setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(Language::english);
     store->profileScheduler().saveProfileSchedule("야간 모드", "night", ProfileSchedule::Wake{});
     EXPECT_EQ(status(), "Profile schedule saved: 야간 모드");
     store->profileScheduler().saveProfileSchedule(" ", "night", ProfileSchedule::Wake{});
@@ -467,7 +467,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
         DisplayScene scene;
         std::vector<DisplayID> written;
         std::string status;
-        QuillaneRecoveryJournalStatus journalStatus;
+        RecoveryJournalStatus journalStatus;
         std::string journalDetail; // empty: the scene's own journaling, not checked here
         std::vector<DisplayID> journalTargets;
     } cases[] = {
@@ -476,7 +476,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
          forAbsentDisplay,
          {},
          "연결된 디스플레이에 적용할 작업 모드 색상값이 없습니다",
-         QuillaneRecoveryJournalStatus::blocked,
+         RecoveryJournalStatus::blocked,
          "연결된 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
          {}},
         {"NoDisplayAtAll",
@@ -484,7 +484,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
          night,
          {},
          "연결된 디스플레이에 적용할 작업 모드 색상값이 없습니다",
-         QuillaneRecoveryJournalStatus::blocked,
+         RecoveryJournalStatus::blocked,
          "연결된 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
          {}},
         {"OnlyLookAlikes",
@@ -492,7 +492,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
          night,
          {},
          "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다",
-         QuillaneRecoveryJournalStatus::skipped,
+         RecoveryJournalStatus::skipped,
          "구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
          {2, 3}},
         {"LookAlikesBesideADistinctDisplay",
@@ -500,7 +500,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
          night,
          {4},
          "작업 모드 적용됨: 야간 (1개 디스플레이) · 구분 불확실 2개 건너뜀",
-         QuillaneRecoveryJournalStatus::partial,
+         RecoveryJournalStatus::partial,
          "",
          {4}},
         {"HardwareStepsAreOnlyMentioned",
@@ -508,7 +508,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
          scheduleOwnScene(true),
          {4},
          "작업 모드 적용됨: Studio (1개 디스플레이) · 모니터 자체 설정 변경은 자동 적용하지 않았습니다",
-         QuillaneRecoveryJournalStatus::applied,
+         RecoveryJournalStatus::applied,
          "",
          {4}},
     };

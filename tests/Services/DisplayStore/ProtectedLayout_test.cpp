@@ -46,7 +46,7 @@ protected:
         std::make_shared<FakeDisplayOriginConfigurator>();
     std::shared_ptr<DisplayStore> store;
 
-    void start(std::vector<DisplaySnapshot> displays, QuillaneLanguage language = QuillaneLanguage::korean,
+    void start(std::vector<DisplaySnapshot> displays, Language language = Language::korean,
                std::shared_ptr<DisplayOriginConfiguring> configurator = nullptr) {
         displayManager->displays = std::move(displays);
         preferencesStore->stored.language = language;
@@ -200,7 +200,7 @@ TEST_F(ProtectedLayoutTest, AFailedMoveRollsBackTheMovedDisplaysAndLeavesTheRest
     rearrangeAndRefresh({{2, {-2560, 200}}, {3, {1512, 300}}, {6, {0, 982}}});
     const auto drifts = store->deskArrangement().protectedDisplayLayoutDrift();
     ASSERT_EQ(drifts.size(), 3U);
-    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::coreGraphics(1001)}};
+    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1001)}};
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
@@ -222,8 +222,8 @@ TEST_F(ProtectedLayoutTest, APartlyFailedRollbackIsReportedAsSuch) {
     start({layoutPanel(), layoutLeft(), layoutRight()});
     store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-2560, 200}}, {3, {1512, 300}}});
-    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::coreGraphics(1004)},
-                                             {2, DisplayControlError::coreGraphics(1010)}};
+    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1004)},
+                                             {2, DisplayControlError::displayService(1010)}};
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
@@ -267,7 +267,7 @@ TEST_F(ProtectedLayoutTest, RestoreWithoutASavedLayoutHasNothingToDo) {
 }
 
 TEST_F(ProtectedLayoutTest, StatusTextsFollowTheInterfaceLanguage) {
-    start({layoutPanel(), layoutLeft()}, QuillaneLanguage::english);
+    start({layoutPanel(), layoutLeft()}, Language::english);
     store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "The current arrangement matches the protected display layout");
     store->deskArrangement().saveProtectedDisplayLayout();
@@ -277,7 +277,7 @@ TEST_F(ProtectedLayoutTest, StatusTextsFollowTheInterfaceLanguage) {
     EXPECT_EQ(status(), "Display layout restored: 1");
     rearrangeAndRefresh({{2, {0, -1440}}});
     // The one move made so far was index 0: this restore's first move fails.
-    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::coreGraphics(1001)}};
+    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1001)}};
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "Display layout restore failed · rolled back to the previous arrangement");
     ASSERT_EQ(result.failures.size(), 1U);
@@ -293,7 +293,7 @@ TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack
     platform->beginConfigurationResult = platform::DisplayErrorCode::success;
     platform->configureOriginResult = platform::DisplayErrorCode::success;
     platform->completeConfigurationResult = platform::DisplayErrorCode::success;
-    start({layoutPanel(), layoutLeft(), layoutRight()}, QuillaneLanguage::korean,
+    start({layoutPanel(), layoutLeft(), layoutRight()}, Language::korean,
           std::make_shared<DisplayOriginConfigurator>(platform));
     // A layout from a stored record whose second origin no display configuration can take.
     ProtectedDisplayLayout layout = ProtectedDisplayLayout::of(displayManager->displays, clock.now());
@@ -315,7 +315,7 @@ TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack
 
 TEST_F(ProtectedLayoutTest, WithoutAWayToMoveDisplaysEveryMoveIsUnsupported) {
     displayManager->displays = {layoutPanel(), layoutLeft()};
-    preferencesStore->stored.language = QuillaneLanguage::korean;
+    preferencesStore->stored.language = Language::korean;
     auto deps = dependencies();
     store = DisplayStore::make(std::move(deps));
     finishFullRefreshes();

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "Models/DisplayFixtures.h"
-#include "Models/Support/QuillaneDisplayStateObservation.h"
-#include "Models/Support/QuillaneDisplaySupportSummary.h"
+#include "Models/Support/DisplayStateObservation.h"
+#include "Models/Support/DisplaySupportSummary.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
@@ -14,8 +14,7 @@ namespace {
 
 class QueriesOfOneDisplayTest : public DisplayStoreFixture {
 protected:
-    std::shared_ptr<DisplayStore> start(std::vector<DisplaySnapshot> displays,
-                                        QuillaneLanguage language = QuillaneLanguage::korean) {
+    std::shared_ptr<DisplayStore> start(std::vector<DisplaySnapshot> displays, Language language = Language::korean) {
         preferencesStore->stored.language = language;
         displayManager->displays = std::move(displays);
         auto store = makeStore();
@@ -29,18 +28,18 @@ protected:
 
 TEST_F(QueriesOfOneDisplayTest, DisplayLabelsPreferTheAliasAndTranslateOnlyThePlatformsFallbackNames) {
     struct LabelCase {
-        QuillaneLanguage language;
+        Language language;
         std::string name;
         std::optional<std::string> alias;
         std::string label;
     };
     const LabelCase cases[] = {
-        {QuillaneLanguage::korean, "Built-in Display", std::nullopt, "내장 디스플레이"},
-        {QuillaneLanguage::english, "Built-in Display", std::nullopt, "Built-in Display"},
-        {QuillaneLanguage::korean, "Display 12", std::nullopt, "디스플레이 12"},
-        {QuillaneLanguage::korean, "Display 2b", std::nullopt, "Display 2b"},
-        {QuillaneLanguage::korean, "Studio", std::string("책상 모니터"), "책상 모니터"},
-        {QuillaneLanguage::korean, "Display 3", std::string("   "), "디스플레이 3"},
+        {Language::korean, "Built-in Display", std::nullopt, "내장 디스플레이"},
+        {Language::english, "Built-in Display", std::nullopt, "Built-in Display"},
+        {Language::korean, "Display 12", std::nullopt, "디스플레이 12"},
+        {Language::korean, "Display 2b", std::nullopt, "Display 2b"},
+        {Language::korean, "Studio", std::string("책상 모니터"), "책상 모니터"},
+        {Language::korean, "Display 3", std::string("   "), "디스플레이 3"},
     };
     for (const auto& labelCase : cases) {
         auto display = externalDisplay(3, labelCase.name, 91, {0, 0, 1920, 1080}, true);
@@ -162,7 +161,7 @@ TEST_F(QueriesOfOneDisplayTest, InputSourceLabelsUseTheMonitorsOwnNamesFirst) {
 TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges) {
     const auto store = start({builtInDisplay(1), externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440})});
     EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness,
-              QuillaneDisplayProfileFreshness::notRead);
+              DisplayProfileFreshness::notRead);
 
     DisplayColorProfileState failed;
     failed.displayID = 2;
@@ -175,14 +174,13 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     refreshCollector->pending.back().resolve(DisplayFullRefreshResult{
         displayManager->displays, {{1, DisplayColorProfileState::available(1, std::nullopt, {studio})}, {2, failed}}});
     queue->runUntilIdle();
-    EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness,
-              QuillaneDisplayProfileFreshness::read);
+    EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness, DisplayProfileFreshness::read);
     EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->currentProfileName, "Studio Calibrated");
     // The adopted profiles' identifying texts are kept for the diagnostic report's redaction.
     const auto& tokens = store->diagnosticReports().diagnosticPrivacyTokens();
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Studio Calibrated"), tokens.end());
     EXPECT_EQ(store->diagnosticReports().displayStateObservation(2)->profileFreshness,
-              QuillaneDisplayProfileFreshness::readFailed);
+              DisplayProfileFreshness::readFailed);
 
     // A profile notice reads every display's profiles again, so that the list and the freshness
     // follow the notice without a refresh by hand.
@@ -197,7 +195,7 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     for (const DisplayID displayID : {DisplayID(1), DisplayID(2)}) {
         SCOPED_TRACE(displayID);
         EXPECT_EQ(store->diagnosticReports().displayStateObservation(displayID)->profileFreshness,
-                  QuillaneDisplayProfileFreshness::read);
+                  DisplayProfileFreshness::read);
         EXPECT_EQ(store->diagnosticReports().displayStateObservation(displayID)->currentProfileName, "Dropped Profile");
         ASSERT_EQ(store->state().colorProfileStates.value().at(displayID).profiles.size(), 1u);
     }
@@ -208,7 +206,7 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     profileChangeHandler();
     queue->runUntilIdle();
     EXPECT_EQ(store->diagnosticReports().displayStateObservation(1)->profileFreshness,
-              QuillaneDisplayProfileFreshness::noProfileSet);
+              DisplayProfileFreshness::noProfileSet);
     EXPECT_FALSE(store->diagnosticReports().displayStateObservation(9).has_value());
 }
 
@@ -223,7 +221,7 @@ TEST_F(QueriesOfOneDisplayTest, SupportSummaryOfADisplayWithoutDDCHistory) {
     EXPECT_EQ(summary->subtitle, "외장 디스플레이");
     EXPECT_EQ(summary->title, "디스플레이 2");
     ASSERT_EQ(summary->capabilities.size(), 5u);
-    EXPECT_EQ(store->diagnosticReports().supportSummary(1)->overallStatus, QuillaneSupportStatus::available);
+    EXPECT_EQ(store->diagnosticReports().supportSummary(1)->overallStatus, SupportStatus::available);
     EXPECT_FALSE(store->diagnosticReports().supportSummary(9).has_value());
 }
 

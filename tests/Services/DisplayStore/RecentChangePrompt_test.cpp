@@ -14,17 +14,17 @@
 namespace ulvo::test {
 namespace {
 
-using RecentChangePresentation = QuillaneRecentChangeRecoveryPromptPresentation;
+using RecentChangePresentation = RecentChangeRecoveryPromptPresentation;
 
 // A journal store whose saves fail while `refusing` is set, as when the defaults suite cannot be
 // locked or written; otherwise it merges as the real one does.
-class RefusingRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
+class RefusingRecoveryJournalStore final : public RecoveryJournalStoring {
 public:
     bool refusing = true;
     int saveCount = 0;
-    QuillaneRecoveryJournal stored;
-    QuillaneRecoveryJournalLoadResult loadResult() override { return {stored, false, std::nullopt}; }
-    std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override {
+    RecoveryJournal stored;
+    RecoveryJournalLoadResult loadResult() override { return {stored, false, std::nullopt}; }
+    std::optional<RecoveryJournal> save(const RecoveryJournal& journal) override {
         ++saveCount;
         if (refusing) return std::nullopt;
         stored = journal.merging(stored);
@@ -39,7 +39,7 @@ protected:
     // The same monitor model and serial under another number: one identity, two displays.
     DisplaySnapshot twin = externalDisplay(3, "Studio", 77, {4072, 0, 2560, 1440});
 
-    RecentChangePromptTest() { preferencesStore->stored.language = QuillaneLanguage::korean; }
+    RecentChangePromptTest() { preferencesStore->stored.language = Language::korean; }
 
     void start(DisplayStoreDependencies deps) {
         displayManager->displays = {builtInDisplay(1), left, twin};
@@ -48,14 +48,12 @@ protected:
     }
     void start() { start(dependencies()); }
 
-    const std::optional<QuillaneRecentChangeRecoveryPrompt>& prompt() const {
+    const std::optional<RecentChangeRecoveryPrompt>& prompt() const {
         return store->state().recentChangeRecoveryPrompt.value();
     }
-    const std::vector<QuillaneRecoveryJournalEntry>& journal() const {
-        return store->state().recoveryJournal.value().entries;
-    }
+    const std::vector<RecoveryJournalEntry>& journal() const { return store->state().recoveryJournal.value().entries; }
     void publishFor(std::vector<DisplaySnapshot> displays, const std::string& kind = "색상 조정") {
-        store->recentChanges().publishRecentChangeRecoveryPrompt(displays, kind, QuillaneRecoveryJournalStatus::applied,
+        store->recentChanges().publishRecentChangeRecoveryPrompt(displays, kind, RecoveryJournalStatus::applied,
                                                                  std::nullopt);
     }
     std::string identity(const DisplaySnapshot& display) const { return DisplayIdentity::of(display).rawValue; }
@@ -72,7 +70,7 @@ TEST_F(RecentChangePromptTest, TheBuiltInPanelIsNamedAsTheWindowAroundTheTextNam
     EXPECT_EQ(prompt()->message, "내장 디스플레이의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal().front().summary, prompt()->message);
-    EXPECT_EQ(localizedString(QuillaneLanguage::english, prompt()->message),
+    EXPECT_EQ(localizedString(Language::english, prompt()->message),
               "Reverts Built-in Display’s color adjustment change to previous Ulvo color values.");
 }
 
@@ -86,7 +84,7 @@ TEST_F(RecentChangePromptTest, APromptNamesEachDisplayOnceAndJournalsTheChange) 
     EXPECT_EQ(prompt()->title, "방금 변경을 되돌릴 수 있어요");
     // Its look-alike is connected too: the message says which of the two.
     EXPECT_EQ(prompt()->message, "Studio (#2)의 프리셋 변경을 이전 Ulvo 색상값으로 되돌립니다.");
-    EXPECT_EQ(prompt()->targets, (std::vector<QuillaneRecentChangeRecoveryTarget>{{2, identity(left), "Studio"}}));
+    EXPECT_EQ(prompt()->targets, (std::vector<RecentChangeRecoveryTarget>{{2, identity(left), "Studio"}}));
     EXPECT_EQ(prompt()->presentation, RecentChangePresentation::expanded);
     EXPECT_EQ(prompt()->createdAt, publishedAt);
 
@@ -94,22 +92,22 @@ TEST_F(RecentChangePromptTest, APromptNamesEachDisplayOnceAndJournalsTheChange) 
     const auto& entry = journal()[0];
     EXPECT_NE(entry.id, prompt()->id);
     EXPECT_EQ(entry.createdAt, publishedAt);
-    EXPECT_EQ(entry.status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(entry.status, RecoveryJournalStatus::applied);
     EXPECT_EQ(entry.actionTitle, "프리셋");
     EXPECT_EQ(entry.summary, prompt()->message);
     EXPECT_EQ(entry.detail, "요청한 Ulvo 화면 색감 변경을 안전하게 마쳤습니다.");
     // The journal names the display as the interface does: apart from its look-alike.
-    EXPECT_EQ(entry.targets, (std::vector<QuillaneRecoveryJournalTarget>{{2, identity(left), "Studio (#2)"}}));
+    EXPECT_EQ(entry.targets, (std::vector<RecoveryJournalTarget>{{2, identity(left), "Studio (#2)"}}));
     EXPECT_EQ(journalStore->stored.entries, journal());
 
     // Several displays are counted; a given detail is used as it stands.
-    store->recentChanges().publishRecentChangeRecoveryPrompt(
-        {left, builtInDisplay(1), twin}, "비상 복구", QuillaneRecoveryJournalStatus::partial, std::string("둘만 복구"));
+    store->recentChanges().publishRecentChangeRecoveryPrompt({left, builtInDisplay(1), twin}, "비상 복구",
+                                                             RecoveryJournalStatus::partial, std::string("둘만 복구"));
     EXPECT_EQ(prompt()->title, "여러 화면 변경을 되돌릴 수 있어요");
     EXPECT_EQ(prompt()->message, "3개 디스플레이의 비상 복구 변경을 직전 Ulvo 색상값으로 되돌립니다.");
     EXPECT_EQ(prompt()->targets.size(), 3u);
     ASSERT_EQ(journal().size(), 2u);
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].detail, "둘만 복구");
 }
 
@@ -125,14 +123,13 @@ TEST_F(RecentChangePromptTest, NoDisplaysLeavesThePreviousPromptAndJournalsNothi
 TEST_F(RecentChangePromptTest, JournalTargetsAreOnePerDisplayNumberAndIdentity) {
     start();
     ASSERT_EQ(identity(left), identity(twin));
-    const std::vector<QuillaneRecoveryJournalTarget> expected = {{2, identity(left), "Studio (#2)"},
-                                                                 {3, identity(left), "Studio (#3)"}};
+    const std::vector<RecoveryJournalTarget> expected = {{2, identity(left), "Studio (#2)"},
+                                                         {3, identity(left), "Studio (#3)"}};
     EXPECT_EQ(store->recentChanges().recoveryJournalTargets(std::vector<DisplaySnapshot>{left, left, twin}), expected);
     // A prompt's targets keep the names the prompt gave them.
-    EXPECT_EQ(
-        store->recentChanges().recoveryJournalTargets(std::vector<QuillaneRecentChangeRecoveryTarget>{
-            {2, identity(left), "Studio"}, {2, identity(left), "Other name"}, {3, identity(left), "Studio"}}),
-        (std::vector<QuillaneRecoveryJournalTarget>{{2, identity(left), "Studio"}, {3, identity(left), "Studio"}}));
+    EXPECT_EQ(store->recentChanges().recoveryJournalTargets(std::vector<RecentChangeRecoveryTarget>{
+                  {2, identity(left), "Studio"}, {2, identity(left), "Other name"}, {3, identity(left), "Studio"}}),
+              (std::vector<RecoveryJournalTarget>{{2, identity(left), "Studio"}, {3, identity(left), "Studio"}}));
     // Journal targets carry the label the interface shows, the prompt the plain name.
     EXPECT_EQ(store->recentChanges()
                   .recoveryJournalTargets(std::vector<DisplaySnapshot>{builtInDisplay(1)})

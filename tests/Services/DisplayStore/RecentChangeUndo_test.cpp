@@ -32,7 +32,7 @@ protected:
     DisplaySnapshot right = externalDisplay(3, "Right", 88, {4072, 0, 2560, 1440});
 
     RecentChangeUndoTest() {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = true;
         preferencesStore->stored.displayAdjustments[key(left)] = promptUndoMorning();
     }
@@ -52,8 +52,8 @@ protected:
             adjustments[key(display)] = promptUndoEvening();
             editableState(*store).colorAdjustments = adjustments;
         }
-        store->recentChanges().publishRecentChangeRecoveryPrompt(displays, "프리셋",
-                                                                 QuillaneRecoveryJournalStatus::applied, std::nullopt);
+        store->recentChanges().publishRecentChangeRecoveryPrompt(displays, "프리셋", RecoveryJournalStatus::applied,
+                                                                 std::nullopt);
         return store->state().recentChangeRecoveryPrompt.value()->id;
     }
 
@@ -77,7 +77,7 @@ protected:
 // Every outcome of one click: which displays go back, what is saved, said and journalled, and
 // whether the prompt stays.
 TEST_F(RecentChangeUndoTest, UndoRestoresThePresentDisplaysAndJournalsTheOutcome) {
-    using Status = QuillaneRecoveryJournalStatus;
+    using Status = RecoveryJournalStatus;
     struct PromptUndoCase {
         const char* name;
         std::function<void()> beforeUndo;
@@ -149,8 +149,8 @@ TEST_F(RecentChangeUndoTest, UndoRestoresThePresentDisplaysAndJournalsTheOutcome
         EXPECT_EQ(journal[0].summary, testCase.expectedStatus);
         EXPECT_EQ(journal[0].detail, testCase.expectedDetail);
         // Absent displays too: the journal names every display the change touched.
-        EXPECT_EQ(journal[0].targets, (std::vector<QuillaneRecoveryJournalTarget>{{left.id, key(left), "Left"},
-                                                                                  {right.id, key(right), "Right"}}));
+        EXPECT_EQ(journal[0].targets,
+                  (std::vector<RecoveryJournalTarget>{{left.id, key(left), "Left"}, {right.id, key(right), "Right"}}));
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(RecentChangeUndoTest, ADisplayBackUnderANewNumberIsLeftAlone) {
     EXPECT_TRUE(canUndo(right));
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     const auto& entry = store->state().recoveryJournal.value().entries.at(0);
-    EXPECT_EQ(entry.status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(entry.status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(entry.detail, "되돌릴 직전 Ulvo 화면 색감 값을 찾지 못했습니다.");
 }
 
@@ -225,7 +225,7 @@ TEST_F(RecentChangeUndoTest, UndoOfOneDisplayRemovesThePrompt) {
 }
 
 TEST_F(RecentChangeUndoTest, ComposedOutcomesAreShownInEnglish) {
-    preferencesStore->stored.language = QuillaneLanguage::english;
+    preferencesStore->stored.language = Language::english;
     start();
     EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(changeTogether({left, right})));
     EXPECT_EQ(status(), "Reverted the recent change on 2 displays");

@@ -26,7 +26,7 @@ protected:
     DisplaySnapshot panel = builtInDisplay(1);
     DisplaySnapshot monitor = externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440});
 
-    ReconciliationAfterRefreshTest() { preferencesStore->stored.language = QuillaneLanguage::korean; }
+    ReconciliationAfterRefreshTest() { preferencesStore->stored.language = Language::korean; }
 
     std::shared_ptr<DisplayStore> start(std::vector<DisplaySnapshot> displays, bool connectionAware = false) {
         displayManager->displays = std::move(displays);
@@ -111,11 +111,11 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     auto& effectRecovery = DisplayStoreTestAccess::effectRecovery(*store);
     appliedOutputs.appliedSignatures[displayInstanceKey(identity, 2)] = "applied";
     // A hold-to-compare on the monitor, which was suspended before the comparison began.
-    effectRecovery.setMode(QuillaneEffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
+    effectRecovery.setMode(EffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
     const auto token = UUID::random();
     store->colorRecovery().comparisonTokens()[token] = identity;
-    store->colorRecovery().comparisonSessions()[identity] = TemporaryNeutralComparisonSession{
-        DisplayIdentity::of(monitor), 2, QuillaneEffectRecoveryMode::suspended, {token}};
+    store->colorRecovery().comparisonSessions()[identity] =
+        TemporaryNeutralComparisonSession{DisplayIdentity::of(monitor), 2, EffectRecoveryMode::suspended, {token}};
     const auto invalidationsBefore = epochController->invalidations;
 
     auto reconnected = monitor;
@@ -139,7 +139,7 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     // The comparison ended and the mode from before it came back.
     EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
-    EXPECT_EQ(store->colorRecovery().recoverySnapshot(5)->mode, QuillaneEffectRecoveryMode::suspended);
+    EXPECT_EQ(store->colorRecovery().recoverySnapshot(5)->mode, EffectRecoveryMode::suspended);
     EXPECT_EQ(store->state().statusMessage.value(), "비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
 }
 
@@ -257,8 +257,8 @@ TEST_F(ReconciliationAfterRefreshTest, AnOutdatedTokenStartsANewBacklightGenerat
     // old connection right now must still not be cached afterwards.
     const auto cache = std::make_shared<BacklightDisplayServiceCache>(
         [](DisplayID) -> std::optional<platform::IOServiceHandle> { return std::nullopt; },
-        [](platform::IOServiceHandle) { return platform::IOReturnCode::success; },
-        [](platform::IOServiceHandle) { return platform::IOReturnCode::success; });
+        [](platform::IOServiceHandle) { return platform::BacklightResultCode::success; },
+        [](platform::IOServiceHandle) { return platform::BacklightResultCode::success; });
     displayManager->displays = {panel, monitor};
     auto deps = dependencies();
     deps.ddcController = awareController;
@@ -351,8 +351,8 @@ TEST_F(ReconciliationAfterRefreshTest, ASystemEventEndsLabWorkAndWarnsAboutAProf
     DisplayStoreTestAccess::labTasks(lab)[2] = labTask;
     DisplayStoreTestAccess::labRequestIDs(lab)[2] = UUID::random();
     state.colorPathLabBusyDisplayIDs = std::set<DisplayID>{2};
-    state.colorPathLabStatuses = std::map<DisplayID, QuillaneColorPathLabStatus>{
-        {2, {QuillaneColorPathLabStatus::Scope::transferTable, QuillaneColorPathLabStatus::Kind::working, "측정 중"}}};
+    state.colorPathLabStatuses = std::map<DisplayID, ColorPathLabStatus>{
+        {2, {ColorPathLabStatus::Scope::transferTable, ColorPathLabStatus::Kind::working, "측정 중"}}};
     state.privateDisplayLabColorProfileSessions = std::map<DisplayID, PrivateDisplayLabColorProfileSession>{{1, {}}};
     const auto labGeneration = DisplayStoreTestAccess::labConnectionGeneration(lab);
 
@@ -365,9 +365,9 @@ TEST_F(ReconciliationAfterRefreshTest, ASystemEventEndsLabWorkAndWarnsAboutAProf
     EXPECT_EQ(DisplayStoreTestAccess::labConnectionGeneration(lab), labGeneration + 1);
     EXPECT_TRUE(store->state().privateDisplayLabColorProfileSessions.value().empty());
     EXPECT_EQ(store->state().colorPathLabStatuses.value(),
-              (std::map<DisplayID, QuillaneColorPathLabStatus>{
+              (std::map<DisplayID, ColorPathLabStatus>{
                   {1,
-                   {QuillaneColorPathLabStatus::Scope::colorProfile, QuillaneColorPathLabStatus::Kind::warning,
+                   {ColorPathLabStatus::Scope::colorProfile, ColorPathLabStatus::Kind::warning,
                     "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"}}}));
 }
 

@@ -23,7 +23,7 @@ protected:
     std::shared_ptr<FakeEpochDDCController> epochController = std::make_shared<FakeEpochDDCController>();
 
     RefreshPipelineTest() {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         displayManager->displays = {builtInDisplay(1), externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440})};
         // A full read reports brightness and a mode the cheap phases do not read.
         fullDisplays = displayManager->displays;

@@ -7,12 +7,12 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ConfigurationReplacement.h"
-#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
+#include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
+#include "Models/SettingsImport/SettingsImportDisplayMapping.h"
 
 namespace ulvo::test {
 namespace {
@@ -55,22 +55,22 @@ protected:
     DisplaySnapshot right = externalDisplay(replaceRightID, "Right", 88, {4072, 0, 2560, 1440});
 
     // What every start() stores first; a test changes it before starting.
-    QuillanePreferences seeded = QuillanePreferences::defaults();
+    Preferences seeded = Preferences::defaults();
 
     ResetAndImportTest() {
         auto& stored = seeded;
-        stored.language = QuillaneLanguage::korean;
+        stored.language = Language::korean;
         stored.softwareColorCorrectionEnabled = true;
         stored.displayAdjustments[key(left)] = replaceWarm(0.3);
-        stored.advancedColorAdjustmentsByDisplayIdentity[key(left)] = QuillaneAdvancedColorAdjustment{1.2, 0, 0, 0};
+        stored.advancedColorAdjustmentsByDisplayIdentity[key(left)] = AdvancedColorAdjustment{1.2, 0, 0, 0};
         stored.brightnessSyncCalibrationOffsetsByDisplayIdentity[key(right)] = 0.1;
         stored.displayAliasesByKey[key(right)] = "책상 오른쪽";
         stored.customDDCInputSourcesByDisplayIdentity[key(right)] = {{"dock", "Dock", 41}};
         stored.customPresets = {DisplayPreset{"p-1", "저녁", replaceWarm(0.5), DisplayPreset::Kind::custom}};
         stored.profileSchedules = {{"s-1", "아침", "work", ProfileSchedule::Daily{7, 30}, true}};
-        stored.textSize = QuillaneTextSize::veryLarge;
-        stored.appearance = QuillaneAppearance::dark;
-        stored.themeVariant = QuillaneThemeVariant::warm;
+        stored.textSize = TextSize::veryLarge;
+        stored.appearance = Appearance::dark;
+        stored.themeVariant = ThemeVariant::warm;
         stored.sceneHotKeysEnabled = true;
         stored.brightnessHotKeysEnabled = true;
         stored.urlPresetAutomationEnabled = true;
@@ -89,15 +89,15 @@ protected:
     static std::string key(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
-    QuillanePreferences publishedRecord() const { return store->currentPreferenceStateSnapshot(QuillanePreferences()); }
+    Preferences publishedRecord() const { return store->currentPreferenceStateSnapshot(Preferences()); }
 
     // Leaves Left suspended and Right with a new colour and its undo prompt, as a user would.
     void leaveEffectStateBehind() {
-        store->colorRecovery().suspendQuillaneEffect(replaceLeftID);
+        store->colorRecovery().suspendEffect(replaceLeftID);
         store->softwareColor().updateColorAdjustment(replaceRightID,
                                                      [](ColorAdjustment& adjustment) { adjustment.warmth = -0.4; });
         ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
-        ASSERT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
+        ASSERT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, EffectRecoveryMode::suspended);
         ASSERT_TRUE(store->colorRecovery().recoverySnapshot(replaceRightID)->canUndo);
     }
 
@@ -112,19 +112,18 @@ protected:
         EXPECT_EQ(store->state().recoverySnapshots.value().size(), 3U);
         for (const auto& [identity, snapshot] : store->state().recoverySnapshots.value()) {
             SCOPED_TRACE(identity);
-            EXPECT_EQ(snapshot.mode, QuillaneEffectRecoveryMode::active);
+            EXPECT_EQ(snapshot.mode, EffectRecoveryMode::active);
             EXPECT_FALSE(snapshot.canUndo);
         }
     }
 
-    QuillaneSettingsImportDisplayMapping mapping(const std::string& imported,
-                                                 const std::optional<std::string>& target) {
-        return QuillaneSettingsImportDisplayMapping{imported, target, std::nullopt, std::nullopt};
+    SettingsImportDisplayMapping mapping(const std::string& imported, const std::optional<std::string>& target) {
+        return SettingsImportDisplayMapping{imported, target, std::nullopt, std::nullopt};
     }
 };
 
 TEST_F(ResetAndImportTest, ResetReturnsEverySettingToItsDefaultButKeepsTheInterfaceLanguage) {
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         SCOPED_TRACE(rawValue(language));
         seeded.language = language;
         start();
@@ -136,21 +135,21 @@ TEST_F(ResetAndImportTest, ResetReturnsEverySettingToItsDefaultButKeepsTheInterf
 
         store->configurationReplacement().resetAllSettings();
 
-        auto expected = QuillanePreferences::defaults();
+        auto expected = Preferences::defaults();
         expected.language = language;
         EXPECT_EQ(publishedRecord(), expected);
         EXPECT_EQ(preferencesStore->stored, expected);
         EXPECT_EQ(store->state().language.value(), language);
-        EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::standard);
-        EXPECT_EQ(store->state().appearance.value(), QuillaneAppearance::system);
-        EXPECT_EQ(store->state().themeVariant.value(), QuillaneThemeVariant::precision);
+        EXPECT_EQ(store->state().textSize.value(), TextSize::standard);
+        EXPECT_EQ(store->state().appearance.value(), Appearance::system);
+        EXPECT_EQ(store->state().themeVariant.value(), ThemeVariant::precision);
         EXPECT_FALSE(store->state().selectedDisplayID.value().has_value());
         EXPECT_FALSE(preferencesStore->stored.lastSelectedDisplayIdentity.has_value());
-        EXPECT_EQ(status(), language == QuillaneLanguage::korean ? replaceResetText : "All Ulvo settings were reset");
+        EXPECT_EQ(status(), language == Language::korean ? replaceResetText : "All Ulvo settings were reset");
 
         // The hot keys are registered afresh: by default only the emergency-recovery key.
         EXPECT_EQ(globalHotKeyRegistrar->registeredBindingIDs(), std::set<std::string>{"emergency-recovery"});
-        // Every display shows its ColorSync calibration: tables removed once, none written.
+        // Every display shows its calibrated colour: tables removed once, none written.
         EXPECT_EQ(gammaController->restores(), restoresBefore + 1);
         EXPECT_EQ(gammaController->writes().size(), writesBefore);
         expectNoEffectStateLeft();
@@ -164,22 +163,20 @@ TEST_F(ResetAndImportTest, AComparisonThatCannotBeEndedStopsEverything) {
         const char* name;
         std::function<void(DisplayStore&)> replace;
     };
-    QuillanePreferences importedRecord;
-    importedRecord.textSize = QuillaneTextSize::large;
+    Preferences importedRecord;
+    importedRecord.textSize = TextSize::large;
     importedRecord.displayAdjustments[replaceImportedStudio] = replaceWarm(-0.2);
-    const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
+    const auto draft = SettingsImportDraft::fromPreferences(importedRecord);
     const std::vector<StoppedReplacementCase> cases = {
         {"reset", [](DisplayStore& target) { target.configurationReplacement().resetAllSettings(); }},
         {"full import",
          [&](DisplayStore& target) {
-             target.configurationReplacement().confirmSettingsImport(draft,
-                                                                     QuillaneSettingsImportMode::fullWithDisplayMapping,
+             target.configurationReplacement().confirmSettingsImport(draft, SettingsImportMode::fullWithDisplayMapping,
                                                                      {mapping(replaceImportedStudio, key(left))}, true);
          }},
         {"global-only import",
          [&](DisplayStore& target) {
-             target.configurationReplacement().confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly, {},
-                                                                     false);
+             target.configurationReplacement().confirmSettingsImport(draft, SettingsImportMode::globalOnly, {}, false);
          }},
     };
     for (const auto& testCase : cases) {
@@ -200,9 +197,8 @@ TEST_F(ResetAndImportTest, AComparisonThatCannotBeEndedStopsEverything) {
         EXPECT_EQ(preferencesStore->stored, storedBefore);
         EXPECT_EQ(preferencesStore->mutationCount, savesBefore);
         EXPECT_EQ(gammaController->restores(), restoresBefore);
-        EXPECT_EQ(status(), DisplayControlError::coreGraphics(replaceRefusalCode).description());
-        EXPECT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode,
-                  QuillaneEffectRecoveryMode::comparingStock);
+        EXPECT_EQ(status(), DisplayControlError::displayService(replaceRefusalCode).description());
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, EffectRecoveryMode::comparingStock);
     }
 }
 
@@ -215,7 +211,7 @@ TEST_F(ResetAndImportTest, ResetReportsTheGeneratedProfileCleanUpOnlyWhenItDidSo
         std::string status;
         std::vector<std::string> removed;
     };
-    const auto leftFile = QuillaneGeneratedColorProfileNaming::fileName({1.2, 0, 0, 0}, left);
+    const auto leftFile = GeneratedColorProfileNaming::fileName({1.2, 0, 0, 0}, left);
     const std::vector<ResetCleanupCase> cases = {
         {"no files", [] {}, replaceResetText, {}},
         {"only a file of an unknown display, kept",
@@ -233,8 +229,8 @@ TEST_F(ResetAndImportTest, ResetReportsTheGeneratedProfileCleanUpOnlyWhenItDidSo
          [&] {
              generatedProfileManager->addFile(leftFile);
              generatedProfileManager->failingRemovals.emplace(
-                 leftFile, QuillaneGeneratedAdvancedColorProfileError::of(
-                               QuillaneGeneratedAdvancedColorProfileError::Case::profileFileRemovalFailed));
+                 leftFile, GeneratedAdvancedColorProfileError::of(
+                               GeneratedAdvancedColorProfileError::Case::profileFileRemovalFailed));
          },
          "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 0개 · 유지 0개 · 실패 1개",
          {}},
@@ -260,13 +256,13 @@ TEST_F(ResetAndImportTest, AFailedSaveIsNotReportedAsDone) {
     preferencesStore->refuseMutations = true;
     store->configurationReplacement().resetAllSettings();
     // The reset stays in memory and is carried by the next save.
-    EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::standard);
+    EXPECT_EQ(store->state().textSize.value(), TextSize::standard);
     EXPECT_NE(status(), replaceResetText);
     EXPECT_EQ(status().rfind(std::string(replaceResetText) + " · ", 0), 0U) << status();
 
     preferencesStore->refuseMutations = false;
     EXPECT_TRUE(store->savePreferences());
-    EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::standard);
+    EXPECT_EQ(preferencesStore->stored.textSize, TextSize::standard);
 }
 
 // Two imported displays sent to one connected display, or to a display that look-alikes share,
@@ -274,41 +270,41 @@ TEST_F(ResetAndImportTest, AFailedSaveIsNotReportedAsDone) {
 TEST_F(ResetAndImportTest, AFullImportWithAnUnsafeMappingChangesNothing) {
     const auto twinA = externalDisplay(4, "Twin", 0, {0, -1080, 1920, 1080});
     const auto twinB = externalDisplay(5, "Twin", 0, {1920, -1080, 1920, 1080});
-    QuillanePreferences importedRecord;
-    importedRecord.textSize = QuillaneTextSize::large;
+    Preferences importedRecord;
+    importedRecord.textSize = TextSize::large;
     importedRecord.displayAdjustments[replaceImportedStudio] = replaceWarm(-0.2);
     importedRecord.displayAdjustments[replaceImportedSide] = replaceWarm(0.6);
-    const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
+    const auto draft = SettingsImportDraft::fromPreferences(importedRecord);
     struct UnsafeMappingCase {
         const char* name;
-        std::vector<QuillaneSettingsImportDisplayMapping> mappings;
+        std::vector<SettingsImportDisplayMapping> mappings;
         std::string status;
     };
     const std::vector<UnsafeMappingCase> cases = {
         {"two imported displays to Left",
          {mapping(replaceImportedStudio, key(left)), mapping(replaceImportedSide, key(left))},
-         "같은 디스플레이가 두 번 선택되었습니다: " + QuillaneSettingsImportDisplayAdjustment::displayLabel(key(left))},
+         "같은 디스플레이가 두 번 선택되었습니다: " + SettingsImportDisplayAdjustment::displayLabel(key(left))},
         {"a display look-alikes share",
          {mapping(replaceImportedStudio, key(twinA))},
          "구분이 불확실한 디스플레이에는 자동으로 연결할 수 없습니다: " +
-             QuillaneSettingsImportDisplayAdjustment::displayLabel(key(twinA))},
+             SettingsImportDisplayAdjustment::displayLabel(key(twinA))},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         start({builtIn, left, right, twinA, twinB});
-        store->colorRecovery().suspendQuillaneEffect(replaceLeftID);
+        store->colorRecovery().suspendEffect(replaceLeftID);
         const auto recordBefore = publishedRecord();
         const auto storedBefore = preferencesStore->stored;
         const auto savesBefore = preferencesStore->mutationCount;
 
         EXPECT_FALSE(store->configurationReplacement().confirmSettingsImport(
-            draft, QuillaneSettingsImportMode::fullWithDisplayMapping, testCase.mappings, true));
+            draft, SettingsImportMode::fullWithDisplayMapping, testCase.mappings, true));
 
         EXPECT_EQ(status(), testCase.status);
         EXPECT_EQ(publishedRecord(), recordBefore);
         EXPECT_EQ(preferencesStore->stored, storedBefore);
         EXPECT_EQ(preferencesStore->mutationCount, savesBefore);
-        EXPECT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, QuillaneEffectRecoveryMode::suspended);
+        EXPECT_EQ(store->colorRecovery().recoverySnapshot(replaceLeftID)->mode, EffectRecoveryMode::suspended);
     }
 }
 
@@ -321,19 +317,19 @@ TEST_F(ResetAndImportTest, AGlobalOnlyImportKeepsEveryPerDisplayValueAndTheSelec
     ASSERT_EQ(selectedBefore, key(right));
     const auto writesBefore = gammaController->writes().size();
 
-    QuillanePreferences importedRecord;
-    importedRecord.language = QuillaneLanguage::korean;
-    importedRecord.textSize = QuillaneTextSize::large;
+    Preferences importedRecord;
+    importedRecord.language = Language::korean;
+    importedRecord.textSize = TextSize::large;
     importedRecord.customPresets = {DisplayPreset{"p-9", "가져온", replaceWarm(0.1), DisplayPreset::Kind::custom}};
     importedRecord.displayAdjustments[key(left)] = replaceWarm(-0.9);
     importedRecord.brightnessSyncCalibrationOffsetsByDisplayIdentity[key(left)] = -0.2;
     importedRecord.customDDCInputSourcesByDisplayIdentity[key(left)] = {{"tv", "TV", 40}};
     importedRecord.displayAliasesByKey[key(left)] = "가져온 별칭";
     importedRecord.lastSelectedDisplayIdentity = key(left);
-    const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
+    const auto draft = SettingsImportDraft::fromPreferences(importedRecord);
 
     // The mappings are ignored in this mode.
-    EXPECT_TRUE(store->configurationReplacement().confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly,
+    EXPECT_TRUE(store->configurationReplacement().confirmSettingsImport(draft, SettingsImportMode::globalOnly,
                                                                         {mapping(key(left), key(left))}, true));
 
     EXPECT_EQ(status(), replaceGlobalImportText);
@@ -347,7 +343,7 @@ TEST_F(ResetAndImportTest, AGlobalOnlyImportKeepsEveryPerDisplayValueAndTheSelec
     EXPECT_EQ(preferencesStore->stored.lastSelectedDisplayIdentity, selectedBefore);
     EXPECT_EQ(preferencesStore->stored.displayAdjustments, before.displayAdjustments);
     // The common settings are the file's.
-    EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::large);
+    EXPECT_EQ(store->state().textSize.value(), TextSize::large);
     EXPECT_EQ(preferencesStore->stored.customPresets, importedRecord.customPresets);
     // Nothing reaches the screens.
     EXPECT_EQ(gammaController->writes().size(), writesBefore);
@@ -358,16 +354,15 @@ TEST_F(ResetAndImportTest, AGlobalOnlyImportKeepsEveryPerDisplayValueAndTheSelec
 // Links and shortcuts may apply colour only when this machine allowed it, whatever the file says.
 TEST_F(ResetAndImportTest, AnImportLeavesThisMachinesURLAutomationSwitchAsItWas) {
     for (const bool local : {false, true}) {
-        for (const auto mode :
-             {QuillaneSettingsImportMode::globalOnly, QuillaneSettingsImportMode::fullWithDisplayMapping}) {
+        for (const auto mode : {SettingsImportMode::globalOnly, SettingsImportMode::fullWithDisplayMapping}) {
             SCOPED_TRACE(std::string(local ? "on here, off in the file " : "off here, on in the file ") +
                          rawValue(mode));
             seeded.urlPresetAutomationEnabled = local;
             start();
-            QuillanePreferences importedRecord;
+            Preferences importedRecord;
             importedRecord.urlPresetAutomationEnabled = !local;
             store->configurationReplacement().confirmSettingsImport(
-                QuillaneSettingsImportDraft::fromPreferences(importedRecord), mode, {}, false);
+                SettingsImportDraft::fromPreferences(importedRecord), mode, {}, false);
             EXPECT_EQ(store->state().urlPresetAutomationEnabled.value(), local);
             EXPECT_EQ(preferencesStore->stored.urlPresetAutomationEnabled, local);
         }
@@ -386,16 +381,16 @@ TEST_F(ResetAndImportTest, AFullImportMovesValuesToTheMappedDisplaysAndCountsThe
         leaveEffectStateBehind();
         const auto writesBefore = gammaController->writes().size();
 
-        QuillanePreferences importedRecord;
-        importedRecord.language = QuillaneLanguage::korean;
+        Preferences importedRecord;
+        importedRecord.language = Language::korean;
         importedRecord.displayAdjustments[replaceImportedStudio] = replaceWarm(-0.2);
         importedRecord.brightnessSyncCalibrationOffsetsByDisplayIdentity[replaceImportedSide] = 0.25;
         importedRecord.displayAliasesByKey[replaceImportedStudio] = "스튜디오";
         importedRecord.lastSelectedDisplayIdentity = replaceImportedSide;
-        const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
+        const auto draft = SettingsImportDraft::fromPreferences(importedRecord);
 
         store->configurationReplacement().confirmSettingsImport(
-            draft, QuillaneSettingsImportMode::fullWithDisplayMapping,
+            draft, SettingsImportMode::fullWithDisplayMapping,
             {mapping(replaceImportedStudio, key(left)), mapping(replaceImportedSide, key(right))}, switchSelection);
 
         EXPECT_EQ(status(), "설정 가져오기 완료 — 2개 디스플레이 저장값을 연결했습니다. 자동 적용은 다음 명시적 "
@@ -423,13 +418,12 @@ TEST_F(ResetAndImportTest, AFullImportMovesValuesToTheMappedDisplaysAndCountsThe
 
 TEST_F(ResetAndImportTest, AnImportTakesTheFilesLanguageAndReportsInIt) {
     start();
-    QuillanePreferences importedRecord;
-    importedRecord.language = QuillaneLanguage::english;
-    store->configurationReplacement().confirmSettingsImport(
-        QuillaneSettingsImportDraft::fromPreferences(importedRecord), QuillaneSettingsImportMode::globalOnly, {},
-        false);
-    EXPECT_EQ(store->state().language.value(), QuillaneLanguage::english);
-    EXPECT_EQ(preferencesStore->stored.language, QuillaneLanguage::english);
+    Preferences importedRecord;
+    importedRecord.language = Language::english;
+    store->configurationReplacement().confirmSettingsImport(SettingsImportDraft::fromPreferences(importedRecord),
+                                                            SettingsImportMode::globalOnly, {}, false);
+    EXPECT_EQ(store->state().language.value(), Language::english);
+    EXPECT_EQ(preferencesStore->stored.language, Language::english);
     EXPECT_EQ(status(), "Common settings import complete — the current display saved values were kept");
 }
 

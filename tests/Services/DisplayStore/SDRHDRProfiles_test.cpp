@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -31,7 +31,7 @@ protected:
     std::shared_ptr<DisplayStore> store;
 
     void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(rangeMonitorID)},
-               QuillaneLanguage language = QuillaneLanguage::korean) {
+               Language language = Language::korean) {
         displayManager->displays = std::move(displays);
         colorProfileManager->profiles = {rangeProfile("sdr", "Standard", true), rangeProfile("hdr", "Bright"),
                                          rangeProfile("other", "Other")};
@@ -282,7 +282,7 @@ TEST_F(SDRHDRProfilesTest, DisplaysWithoutAReadingAStateOrTheProfileAreSkippedSi
 }
 
 TEST_F(SDRHDRProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
-    start({ddcTestMonitor(rangeMonitorID)}, QuillaneLanguage::english);
+    start({ddcTestMonitor(rangeMonitorID)}, Language::english);
     const auto id = rangeMonitorID;
     auto manager = colorProfileManager;
     const std::vector<std::pair<std::function<void()>, std::string>> steps = {
@@ -337,7 +337,7 @@ TEST_F(SDRHDRProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
     for (const auto& [step, expected] : steps) {
         step();
         EXPECT_EQ(status(), expected);
-        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(status())) << status();
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(status())) << status();
     }
 }
 

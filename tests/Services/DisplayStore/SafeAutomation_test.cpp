@@ -68,7 +68,7 @@ protected:
     // A Korean store with automation on (unless told otherwise), after its start-up refresh.
     void startAutomation(std::vector<DisplaySnapshot> displays, bool correction = true, bool automationOn = true) {
         displayManager->displays = std::move(displays);
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = correction;
         preferencesStore->stored.urlPresetAutomationEnabled = automationOn;
         auto withWallClock = dependencies();
@@ -101,7 +101,7 @@ TEST_F(SafeAutomationTest, URLAppliesASafePresetToEveryVisibleDisplay) {
     EXPECT_EQ(status(), "자동화 프리셋 적용됨: 야간 (2개 디스플레이)");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].actionTitle, "자동화 프리셋");
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
     EXPECT_EQ(journal()[0].summary, "자동화 프리셋 적용됨: 야간 (2개 디스플레이)");
     EXPECT_EQ(journal()[0].detail, "자동화 URL로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
@@ -153,9 +153,9 @@ TEST_F(SafeAutomationTest, WithAutomationOffNothingIsAppliedAndTheRefusalIsNotRe
     EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(status(), refusal);
 
-    const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
-        "night", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut));
-    EXPECT_EQ(result, (QuillaneSafeAutomationResult{false, false, refusal}));
+    const auto result = store->safeAutomation().performSafeAutomation(
+        SafeAutomationCommand::preset("night", AutomationTarget::allVisible(), SafeAutomationSource::shortcut));
+    EXPECT_EQ(result, (SafeAutomationResult{false, false, refusal}));
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_FALSE(saved(automationDesk()).has_value());
     EXPECT_EQ(journal(), journalBefore);
@@ -209,9 +209,9 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
         EXPECT_EQ(status(), testCase.status) << testCase.url;
     }
     // A shortcut's query is named as it was received.
-    EXPECT_EQ(store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
-                  " Dusk\n", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut)),
-              (QuillaneSafeAutomationResult{false, false, "자동화 프리셋을 찾지 못했습니다:  Dusk\n"}));
+    EXPECT_EQ(store->safeAutomation().performSafeAutomation(SafeAutomationCommand::preset(
+                  " Dusk\n", AutomationTarget::allVisible(), SafeAutomationSource::shortcut)),
+              (SafeAutomationResult{false, false, "자동화 프리셋을 찾지 못했습니다:  Dusk\n"}));
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_EQ(journal(), journalBefore);
     EXPECT_TRUE(store->state().colorAdjustments.value().empty());
@@ -281,7 +281,7 @@ TEST_F(SafeAutomationTest, ASceneWithMonitorStepsAppliesOnlyItsColourAndSaysSo) 
                         "않았습니다");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].actionTitle, "자동화 작업 모드");
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
     expectOnlySoftwareColorWritten();
 }
 
@@ -310,7 +310,7 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     // The display whose write failed keeps what it had.
     EXPECT_FALSE(saved(automationSide()).has_value());
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].detail, "가능한 화면에는 프리셋을 적용했고 일부 화면은 실패했습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
     // It changed a display, so a repeat delivery does not write Desk twice.
@@ -319,14 +319,14 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
 
     // Nothing written: blocked, and not recorded.
     gammaController->refusing[automationDesk().id] = 1002;
-    const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::scene(
-        "night", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut));
+    const auto result = store->safeAutomation().performSafeAutomation(
+        SafeAutomationCommand::scene("night", AutomationTarget::allVisible(), SafeAutomationSource::shortcut));
     EXPECT_EQ(result,
-              (QuillaneSafeAutomationResult{
+              (SafeAutomationResult{
                   false, false,
                   "자동화 작업 모드 적용 실패: Desk: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
                   "(코드 1002); Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"}));
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(journal()[0].detail, "단축어 작업 모드를 적용할 수 없어 변경하지 않았습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
 }
@@ -339,7 +339,7 @@ TEST_F(SafeAutomationTest, WithSoftwareColourOffThePresetIsSavedAndTheScreenStay
     EXPECT_EQ(stored(automationDesk()), night.adjustment);
     EXPECT_EQ(status(), "자동화 프리셋 저장됨: 야간 (1개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
     EXPECT_EQ(journal()[0].detail, "자동화 URL로 요청한 프리셋은 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 "
                                    "원래 색으로 유지했습니다.");
 }
@@ -348,10 +348,10 @@ TEST_F(SafeAutomationTest, EnglishStatusWhileTheJournalKeepsKorean) {
     preferencesStore->stored.customPresets = {
         DisplayPreset{"custom-1", "Evening", automationWarm(), DisplayPreset::Kind::custom}};
     startAutomation({automationDesk()});
-    store->storedSettings().setLanguage(QuillaneLanguage::english);
-    const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
-        "evening", QuillaneAutomationTarget::display("4"), QuillaneSafeAutomationSource::shortcut));
-    EXPECT_EQ(result, (QuillaneSafeAutomationResult{true, true, "Automation preset applied: Evening (1 display)"}));
+    store->storedSettings().setLanguage(Language::english);
+    const auto result = store->safeAutomation().performSafeAutomation(
+        SafeAutomationCommand::preset("evening", AutomationTarget::display("4"), SafeAutomationSource::shortcut));
+    EXPECT_EQ(result, (SafeAutomationResult{true, true, "Automation preset applied: Evening (1 display)"}));
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].summary, "자동화 프리셋 적용됨: Evening (1개 디스플레이)");
     EXPECT_EQ(journal()[0].detail, "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.");

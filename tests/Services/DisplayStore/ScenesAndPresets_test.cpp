@@ -88,7 +88,7 @@ TEST_F(ScenesAndPresetsTest, PresetIsStoredSavedWrittenOfferedForUndoAndJournale
     EXPECT_EQ(promptDisplayIDs(), std::vector<DisplayID>{presetDesk().id});
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].actionTitle, "프리셋");
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{presetDesk().id});
     EXPECT_FALSE(saved(builtInDisplay()).has_value());
 }
@@ -109,7 +109,7 @@ TEST_F(ScenesAndPresetsTest, PresetWithCorrectionOffIsSavedButTheScreenStaysNeut
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{presetDesk().id, ColorAdjustment()}}));
     EXPECT_EQ(status(), "프리셋 저장됨: Evening · 조정한 색감 적용 꺼짐: 저장만 함");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
 }
 
 TEST_F(ScenesAndPresetsTest, PresetFailures) {
@@ -126,7 +126,7 @@ TEST_F(ScenesAndPresetsTest, PresetFailures) {
     // offered and nothing is journaled.
     gammaController->refusing[presetDesk().id] = 1001;
     store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
-    EXPECT_EQ(status(), DisplayControlError::coreGraphics(1001).description());
+    EXPECT_EQ(status(), DisplayControlError::displayService(1001).description());
     EXPECT_EQ(stored(presetDesk()), presetWarm());
     EXPECT_TRUE(canUndo(presetDesk().id));
     EXPECT_EQ(journal(), journalBefore);
@@ -152,7 +152,7 @@ TEST_F(ScenesAndPresetsTest, SceneOnAChosenDisplayPrefersItsOwnEntryOverTheFallb
     EXPECT_EQ(status(), "작업 모드 적용됨: Editing (1개 디스플레이)");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::applied);
     EXPECT_EQ(journal()[0].detail, status());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ScenesAndPresetsTest, SceneWithNothingForTheChosenDisplayIsBlockedAndChan
     EXPECT_FALSE(canUndo(builtInDisplay().id));
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
     EXPECT_EQ(journal()[0].summary, status());
     EXPECT_EQ(journal()[0].detail, "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.");
@@ -215,7 +215,7 @@ TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNo
     EXPECT_TRUE(canUndo(presetDesk().id));
     EXPECT_EQ(promptDisplayIDs(), (std::vector<DisplayID>{builtInDisplay().id, presetSide().id}));
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].detail, "일부 작업 모드 색상 적용 실패: Desk");
 
     // When every write fails the values stay stored; nothing is offered to undo.
@@ -242,7 +242,7 @@ TEST_F(ScenesAndPresetsTest, AutomaticTargetsLeaveLookAlikesAloneAndThePartialRe
     EXPECT_EQ(sceneWrites(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{builtInDisplay().id, presetWarm()}}));
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이) · 구분 불확실 2개 건너뜀");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
 
     // A saved scene that knows neither twin nor the built-in display reaches nothing and counts nothing.
     EXPECT_EQ(store->presetsAndScenes().automaticSceneTargets(deskAndSideScene(),
@@ -254,7 +254,7 @@ TEST_F(ScenesAndPresetsTest, AutomaticTargetsLeaveLookAlikesAloneAndThePartialRe
 
 TEST_F(ScenesAndPresetsTest, ResultsReadInEnglishInTheEnglishInterface) {
     start({presetDesk()}, false);
-    editableState(*store).language = QuillaneLanguage::english;
+    editableState(*store).language = Language::english;
     store->presetsAndScenes().applyScene(fallbackScene(), presetDesk().id);
     EXPECT_EQ(status(), "Work mode saved: Reading (1 display) · Applying adjusted color off: saved only");
     store->presetsAndScenes().applyScene(DisplayScene{}, presetDesk().id);

@@ -23,7 +23,7 @@ protected:
     DisplaySnapshot studio = externalDisplay(settingsStudioID, "Studio", 77, {1512, 0, 2560, 1440});
 
     SettingsSettersTest() {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = true;
     }
     void start(std::vector<DisplaySnapshot> displays = {}) {
@@ -45,7 +45,7 @@ struct SettingsSwitchCase {
     const char* name;
     std::function<void(DisplayStore&, bool)> set;
     std::function<bool(const DisplayStoreState&)> published;
-    std::function<bool(const QuillanePreferences&)> stored;
+    std::function<bool(const Preferences&)> stored;
     std::string onText;
     std::string offText;
 };
@@ -54,39 +54,37 @@ TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged)
     start();
     const std::vector<SettingsSwitchCase> cases = {
         {"autoApply",
-         [](DisplayStore& s, bool on) {
-             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(on);
-         },
+         [](DisplayStore& s, bool on) { s.storedSettings().setPreferenceSwitch<&Preferences::autoApplyEnabled>(on); },
          [](const DisplayStoreState& s) { return s.autoApplyEnabled.value(); },
-         [](const QuillanePreferences& p) { return p.autoApplyEnabled; }, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐"},
+         [](const Preferences& p) { return p.autoApplyEnabled; }, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐"},
         {"urlPreset",
          [](DisplayStore& s, bool on) {
-             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(on);
+             s.storedSettings().setPreferenceSwitch<&Preferences::urlPresetAutomationEnabled>(on);
          },
          [](const DisplayStoreState& s) { return s.urlPresetAutomationEnabled.value(); },
-         [](const QuillanePreferences& p) { return p.urlPresetAutomationEnabled; },
+         [](const Preferences& p) { return p.urlPresetAutomationEnabled; },
          "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다", "URL 프리셋 자동화 꺼짐"},
         {"brightnessSync",
          [](DisplayStore& s, bool on) {
-             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(on);
+             s.storedSettings().setPreferenceSwitch<&Preferences::brightnessSyncEnabled>(on);
          },
          [](const DisplayStoreState& s) { return s.brightnessSyncEnabled.value(); },
-         [](const QuillanePreferences& p) { return p.brightnessSyncEnabled; }, "모니터 밝기 동기화 켜짐",
+         [](const Preferences& p) { return p.brightnessSyncEnabled; }, "모니터 밝기 동기화 켜짐",
          "모니터 밝기 동기화 꺼짐"},
         {"adaptive",
          [](DisplayStore& s, bool on) {
-             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(on);
+             s.storedSettings().setPreferenceSwitch<&Preferences::adaptiveBrightnessEnabled>(on);
          },
          [](const DisplayStoreState& s) { return s.adaptiveBrightnessEnabled.value(); },
-         [](const QuillanePreferences& p) { return p.adaptiveBrightnessEnabled; }, "내장 화면 기준 자동 밝기 켜짐",
+         [](const Preferences& p) { return p.adaptiveBrightnessEnabled; }, "내장 화면 기준 자동 밝기 켜짐",
          "내장 화면 기준 자동 밝기 꺼짐"},
         {"dimmingFallback",
          [](DisplayStore& s, bool on) {
-             s.storedSettings().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(on);
+             s.storedSettings().setPreferenceSwitch<&Preferences::softwareDimmingFallbackEnabled>(on);
          },
          [](const DisplayStoreState& s) { return s.softwareDimmingFallbackEnabled.value(); },
-         [](const QuillanePreferences& p) { return p.softwareDimmingFallbackEnabled; },
-         "DDC 실패 시 소프트웨어 디밍 켜짐", "DDC 실패 시 소프트웨어 디밍 꺼짐"},
+         [](const Preferences& p) { return p.softwareDimmingFallbackEnabled; }, "DDC 실패 시 소프트웨어 디밍 켜짐",
+         "DDC 실패 시 소프트웨어 디밍 꺼짐"},
     };
     for (const auto& c : cases) {
         for (const bool value : {true, false, false}) {
@@ -100,15 +98,15 @@ TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged)
         }
     }
     // In English the fixed texts are translated.
-    store->storedSettings().setLanguage(QuillaneLanguage::english);
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
+    store->storedSettings().setLanguage(Language::english);
+    store->storedSettings().setPreferenceSwitch<&Preferences::brightnessSyncEnabled>(true);
     EXPECT_EQ(status(), "Monitor brightness sync on");
 }
 
 // A row added to the switch table is set, published and saved like the others, with its own texts.
 TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTexts) {
     start();
-    for (const QuillanePreferenceSwitch& row : quillanePreferenceSwitches) {
+    for (const PreferenceSwitch& row : quillanePreferenceSwitches) {
         for (const bool value : {true, false}) {
             store->storedSettings().setPreferenceSwitchValue(row.member, value);
             bool published = !value;
@@ -125,7 +123,7 @@ TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTe
     // A switch with a setter of its own is not set this way: nothing changes, nothing is saved.
     const int mutationsBefore = preferencesStore->mutationCount;
     store->assignStatusMessage("before");
-    store->storedSettings().setPreferenceSwitchValue(&QuillanePreferences::sceneHotKeysEnabled, true);
+    store->storedSettings().setPreferenceSwitchValue(&Preferences::sceneHotKeysEnabled, true);
     EXPECT_FALSE(store->state().sceneHotKeysEnabled.value());
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
     EXPECT_EQ(status(), "before");
@@ -134,22 +132,21 @@ TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTe
 TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
     start();
     preferencesStore->refuseMutations = true;
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&Preferences::autoApplyEnabled>(false);
     EXPECT_FALSE(store->state().autoApplyEnabled.value());
     EXPECT_TRUE(preferencesStore->stored.autoApplyEnabled);
     EXPECT_TRUE(status().starts_with("자동 색상 적용 꺼짐 · ")) << status();
 
-    store->storedSettings().setTextSize(QuillaneTextSize::large);
-    EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::large);
-    EXPECT_TRUE(status().starts_with(
-        "글자 크기: " + std::string(labelText(QuillaneTextSize::large, QuillaneLanguage::korean)) + " · "))
+    store->storedSettings().setTextSize(TextSize::large);
+    EXPECT_EQ(store->state().textSize.value(), TextSize::large);
+    EXPECT_TRUE(status().starts_with("글자 크기: " + std::string(labelText(TextSize::large, Language::korean)) + " · "))
         << status();
 
     // The next save carries the change.
     preferencesStore->refuseMutations = false;
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
+    store->storedSettings().setPreferenceSwitch<&Preferences::brightnessSyncEnabled>(true);
     EXPECT_FALSE(preferencesStore->stored.autoApplyEnabled);
-    EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::large);
+    EXPECT_EQ(preferencesStore->stored.textSize, TextSize::large);
 }
 
 // ---- Choices ----
@@ -157,44 +154,41 @@ TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
 TEST_F(SettingsSettersTest, ChoiceMessagesAreInTheLanguageOfTheMoment) {
     start();
     struct ChoiceCase {
-        QuillaneLanguage language;
+        Language language;
         std::function<void(DisplayStore&)> choose;
         std::string expected;
     };
-    const auto korean = QuillaneLanguage::korean;
-    const auto english = QuillaneLanguage::english;
+    const auto korean = Language::korean;
+    const auto english = Language::english;
     const std::vector<ChoiceCase> cases = {
-        {korean, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::precision); },
+        {korean, [](DisplayStore& s) { s.storedSettings().setThemeVariant(ThemeVariant::precision); },
          "테마 계열: 무채색"},
-        {english, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::precision); },
+        {english, [](DisplayStore& s) { s.storedSettings().setThemeVariant(ThemeVariant::precision); },
          "Theme: Monochrome"},
-        {korean, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::warm); },
-         "테마 계열: 기본"},
-        {english, [](DisplayStore& s) { s.storedSettings().setThemeVariant(QuillaneThemeVariant::warm); },
-         "Theme: Default"},
-        {english, [](DisplayStore& s) { s.storedSettings().setTextSize(QuillaneTextSize::extraLarge); },
-         "Text size: " + std::string(labelText(QuillaneTextSize::extraLarge, english))},
-        {korean, [](DisplayStore& s) { s.storedSettings().setTextSize(QuillaneTextSize::veryLarge); },
-         "글자 크기: " + std::string(labelText(QuillaneTextSize::veryLarge, korean))},
-        {english, [](DisplayStore& s) { s.storedSettings().setAppearance(QuillaneAppearance::dark); },
-         "Appearance: " + std::string(labelText(QuillaneAppearance::dark, english))},
-        {korean, [](DisplayStore& s) { s.storedSettings().setAppearance(QuillaneAppearance::light); },
-         "화면 모드: " + std::string(labelText(QuillaneAppearance::light, korean))},
+        {korean, [](DisplayStore& s) { s.storedSettings().setThemeVariant(ThemeVariant::warm); }, "테마 계열: 기본"},
+        {english, [](DisplayStore& s) { s.storedSettings().setThemeVariant(ThemeVariant::warm); }, "Theme: Default"},
+        {english, [](DisplayStore& s) { s.storedSettings().setTextSize(TextSize::extraLarge); },
+         "Text size: " + std::string(labelText(TextSize::extraLarge, english))},
+        {korean, [](DisplayStore& s) { s.storedSettings().setTextSize(TextSize::veryLarge); },
+         "글자 크기: " + std::string(labelText(TextSize::veryLarge, korean))},
+        {english, [](DisplayStore& s) { s.storedSettings().setAppearance(Appearance::dark); },
+         "Appearance: " + std::string(labelText(Appearance::dark, english))},
+        {korean, [](DisplayStore& s) { s.storedSettings().setAppearance(Appearance::light); },
+         "화면 모드: " + std::string(labelText(Appearance::light, korean))},
         // The language line is in the new language.
-        {korean, [](DisplayStore& s) { s.storedSettings().setLanguage(QuillaneLanguage::english); },
-         "Language: English"},
-        {english, [](DisplayStore& s) { s.storedSettings().setLanguage(QuillaneLanguage::korean); }, "언어: 한국어"},
+        {korean, [](DisplayStore& s) { s.storedSettings().setLanguage(Language::english); }, "Language: English"},
+        {english, [](DisplayStore& s) { s.storedSettings().setLanguage(Language::korean); }, "언어: 한국어"},
     };
     for (const auto& c : cases) {
         editableState(*store).language = c.language;
         c.choose(*store);
         EXPECT_EQ(status(), c.expected);
     }
-    EXPECT_NE(labelText(QuillaneTextSize::extraLarge, english), labelText(QuillaneTextSize::extraLarge, korean));
-    EXPECT_EQ(preferencesStore->stored.language, QuillaneLanguage::korean);
-    EXPECT_EQ(preferencesStore->stored.appearance, QuillaneAppearance::light);
-    EXPECT_EQ(preferencesStore->stored.themeVariant, QuillaneThemeVariant::warm);
-    EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::veryLarge);
+    EXPECT_NE(labelText(TextSize::extraLarge, english), labelText(TextSize::extraLarge, korean));
+    EXPECT_EQ(preferencesStore->stored.language, Language::korean);
+    EXPECT_EQ(preferencesStore->stored.appearance, Appearance::light);
+    EXPECT_EQ(preferencesStore->stored.themeVariant, ThemeVariant::warm);
+    EXPECT_EQ(preferencesStore->stored.textSize, TextSize::veryLarge);
 }
 
 // ---- Software colour ----
@@ -288,7 +282,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOnShowsTheSavedValuesAgain) {
 TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameValue) {
     brightnessController->levels = {{settingsPanelID, 0.4}, {settingsStudioID, 0.7}};
     start({panel, studio});
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
+    store->storedSettings().setPreferenceSwitch<&Preferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     const auto firstWrites = brightnessController->writes().size();
     ASSERT_GE(firstWrites, 1u);
@@ -296,9 +290,9 @@ TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameV
     EXPECT_EQ(status(), "내장 화면 기준 자동 밝기 켜짐");
 
     // Off and on again at once: same reading, inside the interval, still applied.
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&Preferences::adaptiveBrightnessEnabled>(false);
     EXPECT_FALSE(adaptivePolicy().lastAppliedValue.has_value());
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
+    store->storedSettings().setPreferenceSwitch<&Preferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     EXPECT_GT(brightnessController->writes().size(), firstWrites);
     EXPECT_EQ(brightnessController->writes().back().displayID, settingsStudioID);
@@ -314,7 +308,7 @@ TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysA
     DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()) = {settingsStudioID, 42};
     const auto writesBefore = gammaController->writes().size();
 
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&Preferences::softwareDimmingFallbackEnabled>(false);
     EXPECT_TRUE(DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()).empty());
     const auto all = gammaController->writes();
     ASSERT_EQ(all.size(), writesBefore + 1) << "nothing is written for the display that is gone";
@@ -325,18 +319,18 @@ TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysA
 
 // ---- Launch at login ----
 
-using LaunchCase = QuillaneLaunchAtLoginStatus::Case;
+using LaunchCase = LaunchAtLoginStatus::Case;
 constexpr const char* launchPendingText = "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
 
 class LaunchAtLoginSettingsTest : public SettingsSettersTest {
 protected:
     // The system accepts the request but still reports the old state.
     void requestPending(bool enabled, LaunchCase systemStill) {
-        launchAtLoginController->changeAnswer = QuillaneLaunchAtLoginChangeResult{
-            QuillaneLaunchAtLoginStatus::of(enabled ? LaunchCase::pendingEnabled : LaunchCase::pendingDisabled),
+        launchAtLoginController->changeAnswer = LaunchAtLoginChangeResult{
+            LaunchAtLoginStatus::of(enabled ? LaunchCase::pendingEnabled : LaunchCase::pendingDisabled),
             launchPendingText};
         store->storedSettings().setLaunchAtLoginEnabled(enabled);
-        launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(systemStill);
+        launchAtLoginController->status = LaunchAtLoginStatus::of(systemStill);
     }
     LaunchCase published() const { return store->state().launchAtLoginStatus.value().kind; }
     int reads() const { return launchAtLoginController->statusReadCount; }
@@ -356,7 +350,7 @@ TEST_F(LaunchAtLoginSettingsTest, APendingEnableIsReadAgainAfterHalfASecondAndTw
     EXPECT_EQ(published(), LaunchCase::pendingEnabled) << "not registered yet reads as still pending";
 
     store->assignStatusMessage("unrelated");
-    launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(LaunchCase::enabled);
+    launchAtLoginController->status = LaunchAtLoginStatus::of(LaunchCase::enabled);
     queue->advance(1.99);
     EXPECT_EQ(reads(), readsBefore + 1);
     queue->advance(0.01);
@@ -425,12 +419,12 @@ TEST_F(LaunchAtLoginSettingsTest, AReadingIsPublishedAgainstTheChangeBeingFollow
             launchAtLoginController->changeAnswer.reset();
             store->storedSettings().setLaunchAtLoginEnabled(false);
         }
-        launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(c.reading);
+        launchAtLoginController->status = LaunchAtLoginStatus::of(c.reading);
         store->storedSettings().refreshLaunchAtLoginStatus();
         EXPECT_EQ(published(), c.expected) << static_cast<int>(c.reading);
         // A settled reading ends the follow-up: the next read publishes the system's answer.
         const bool stillPending = c.expected == LaunchCase::pendingEnabled || c.expected == LaunchCase::pendingDisabled;
-        launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(LaunchCase::disabled);
+        launchAtLoginController->status = LaunchAtLoginStatus::of(LaunchCase::disabled);
         store->storedSettings().refreshLaunchAtLoginStatus();
         EXPECT_EQ(published(), stillPending && c.following == true ? LaunchCase::pendingEnabled : LaunchCase::disabled)
             << static_cast<int>(c.reading);
@@ -441,9 +435,9 @@ TEST_F(LaunchAtLoginSettingsTest, AFailureIsPublishedWithItsMessageAndNotFollowe
     start();
     const int readsBefore = reads();
     launchAtLoginController->changeAnswer =
-        QuillaneLaunchAtLoginChangeResult{QuillaneLaunchAtLoginStatus::failed(true, false), "실패했습니다"};
+        LaunchAtLoginChangeResult{LaunchAtLoginStatus::failed(true, false), "실패했습니다"};
     store->storedSettings().setLaunchAtLoginEnabled(true);
-    EXPECT_EQ(store->state().launchAtLoginStatus.value(), QuillaneLaunchAtLoginStatus::failed(true, false));
+    EXPECT_EQ(store->state().launchAtLoginStatus.value(), LaunchAtLoginStatus::failed(true, false));
     EXPECT_EQ(status(), "실패했습니다");
     queue->advance(5);
     EXPECT_EQ(reads(), readsBefore);

@@ -34,7 +34,7 @@ DisplaySnapshot syncTestDisplay(DisplayID id, std::optional<double> hardwareBrig
 class BrightnessSyncStoreTest : public DisplayStoreFixture {
 protected:
     void SetUp() override {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.brightnessSyncEnabled = true;
         brightnessController->levels = {{syncSource, 0.5}, {syncPanel, 0.5}};
     }
@@ -236,7 +236,7 @@ TEST_F(BrightnessSyncStoreTest, TheScopeDecidesOrRefusesTheSync) {
 }
 
 TEST_F(BrightnessSyncStoreTest, ANativeTargetsFailureNamesIt) {
-    brightnessController->failures.insert_or_assign(syncPanel, DisplayControlError::ioKit(7));
+    brightnessController->failures.insert_or_assign(syncPanel, DisplayControlError::backlightService(7));
     const auto store = makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncPanel, 0.5)});
     store->displayBrightness().applySynchronizedBrightness(syncSource, 0.5, {syncTestDisplay(syncPanel, 0.5)});
     // The summary comes first, before any write has finished.

@@ -45,17 +45,17 @@ ColorAdjustment undoEveningAdjustment() {
 }
 
 using UndoWrites = std::vector<std::pair<DisplayID, ColorAdjustment>>;
-using UndoEffectMode = QuillaneEffectRecoveryMode;
+using UndoEffectMode = EffectRecoveryMode;
 
 class UndoCompareSuspendTest : public DisplayStoreFixture {
 protected:
     std::shared_ptr<DisplayStore> store;
     DisplaySnapshot monitor = externalDisplay(undoMonitorID, "Studio", 77, {1512, 0, 2560, 1440});
     // Held by the hold-to-compare that a case starts from.
-    std::optional<QuillaneTemporaryNeutralComparisonToken> heldToken;
+    std::optional<TemporaryNeutralComparisonToken> heldToken;
 
     UndoCompareSuspendTest() {
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = Language::korean;
         preferencesStore->stored.softwareColorCorrectionEnabled = true;
         preferencesStore->stored.displayAdjustments[key()] = undoMorningAdjustment();
     }
@@ -84,7 +84,7 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
     }
     void setCorrection(bool enabled) { editableState(*store).softwareColorCorrectionEnabled = enabled; }
-    static std::string refusalText() { return DisplayControlError::coreGraphics(undoRefusalCode).description(); }
+    static std::string refusalText() { return DisplayControlError::displayService(undoRefusalCode).description(); }
 };
 
 // Every mode a display can be in, every event, the write succeeding or failing and software
@@ -178,7 +178,7 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         start();
         switch (testCase.from) {
         case From::active: break;
-        case From::suspended: store->colorRecovery().suspendQuillaneEffect(undoMonitorID); break;
+        case From::suspended: store->colorRecovery().suspendEffect(undoMonitorID); break;
         case From::stock: store->colorRecovery().enterStockComparison(undoMonitorID); break;
         case From::hold: heldToken = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID); break;
         }
@@ -191,10 +191,10 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
             DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key());
         ASSERT_TRUE(undoWasPossible);
 
-        std::optional<QuillaneTemporaryNeutralComparisonToken> token;
+        std::optional<TemporaryNeutralComparisonToken> token;
         switch (testCase.event) {
-        case Event::suspend: store->colorRecovery().suspendQuillaneEffect(undoMonitorID); break;
-        case Event::resume: store->colorRecovery().resumeQuillaneEffect(undoMonitorID); break;
+        case Event::suspend: store->colorRecovery().suspendEffect(undoMonitorID); break;
+        case Event::resume: store->colorRecovery().resumeEffect(undoMonitorID); break;
         case Event::enterStock: store->colorRecovery().enterStockComparison(undoMonitorID); break;
         case Event::exitStock: store->colorRecovery().exitStockComparison(undoMonitorID); break;
         case Event::beginHold: token = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID); break;
@@ -226,8 +226,8 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
 TEST_F(UndoCompareSuspendTest, OperationsOnAnUnknownDisplayChangeNothing) {
     start();
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"suspend", [&] { store->colorRecovery().suspendQuillaneEffect(9); }},
-        {"resume", [&] { store->colorRecovery().resumeQuillaneEffect(9); }},
+        {"suspend", [&] { store->colorRecovery().suspendEffect(9); }},
+        {"resume", [&] { store->colorRecovery().resumeEffect(9); }},
         {"enter", [&] { store->colorRecovery().enterStockComparison(9); }},
         {"exit", [&] { store->colorRecovery().exitStockComparison(9); }},
         {"begin", [&] { EXPECT_FALSE(store->colorRecovery().beginTemporaryNeutralComparison(9).has_value()); }},
@@ -329,7 +329,7 @@ TEST_F(UndoCompareSuspendTest, TheLastReleaseOfAVanishedDisplayEndsTheComparison
 TEST_F(UndoCompareSuspendTest, ReleasingAfterASuspensionKeepsTheDisplaySuspended) {
     start();
     const auto token = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
-    store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
+    store->colorRecovery().suspendEffect(undoMonitorID);
     const auto writesBefore = gammaController->writes().size();
 
     store->colorRecovery().endTemporaryNeutralComparison(token);
@@ -366,7 +366,7 @@ TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
 // comparison is over, its release writes nothing, and the next press shows neutral again.
 TEST_F(UndoCompareSuspendTest, ShowingTheSavedColourWhileHeldEndsTheHold) {
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"resume", [&] { store->colorRecovery().resumeQuillaneEffect(undoMonitorID); }},
+        {"resume", [&] { store->colorRecovery().resumeEffect(undoMonitorID); }},
         {"exit stock comparison", [&] { store->colorRecovery().exitStockComparison(undoMonitorID); }},
         {"undo", [&] { store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID); }},
     };
@@ -394,8 +394,8 @@ TEST_F(UndoCompareSuspendTest, ResumeSaysWhetherASavedEffectExists) {
     displayManager->displays = {builtInDisplay(1), monitor};
     store = makeStore();
     finishFullRefreshes();
-    store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
-    store->colorRecovery().resumeQuillaneEffect(undoMonitorID);
+    store->colorRecovery().suspendEffect(undoMonitorID);
+    store->colorRecovery().resumeEffect(undoMonitorID);
     EXPECT_EQ(status(), "저장된 효과가 없어 기본 색상으로 돌아왔습니다");
     EXPECT_EQ(mode(), UndoEffectMode::active);
 }
@@ -422,11 +422,11 @@ TEST_F(UndoCompareSuspendTest, UndoingTheFirstChangeRemovesTheSavedValueSavesAnd
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     const auto& journal = store->state().recoveryJournal.value().entries;
     ASSERT_EQ(journal.size(), journalBefore + 1);
-    EXPECT_EQ(journal[0].status, QuillaneRecoveryJournalStatus::undone);
+    EXPECT_EQ(journal[0].status, RecoveryJournalStatus::undone);
     EXPECT_EQ(journal[0].actionTitle, "되돌리기");
     EXPECT_EQ(journal[0].summary, undoDeletedText);
     EXPECT_EQ(journal[0].detail, "이 화면의 직전 Ulvo 화면 색감 변경을 되돌렸습니다.");
-    EXPECT_EQ(journal[0].targets, (std::vector<QuillaneRecoveryJournalTarget>{{undoMonitorID, key(), "Studio"}}));
+    EXPECT_EQ(journal[0].targets, (std::vector<RecoveryJournalTarget>{{undoMonitorID, key(), "Studio"}}));
 
     store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
     EXPECT_EQ(status(), undoNothingText);
@@ -448,7 +448,7 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitRecordsItsOwnUndoValue) {
     };
     for (const auto& c : cases) {
         start();
-        store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
+        store->colorRecovery().suspendEffect(undoMonitorID);
         ASSERT_EQ(mode(), UndoEffectMode::suspended) << c.why;
         const auto writesBefore = gammaController->writes().size();
 
@@ -464,8 +464,8 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitRecordsItsOwnUndoValue) {
 
 TEST_F(UndoCompareSuspendTest, StatusTextsAreShownInEnglish) {
     start();
-    editableState(*store).language = QuillaneLanguage::english;
-    store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
+    editableState(*store).language = Language::english;
+    store->colorRecovery().suspendEffect(undoMonitorID);
     EXPECT_EQ(status(), "Ulvo's effect on this display is off for now — the saved values are kept");
     store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
     EXPECT_EQ(status(), "Undid the last Ulvo color change");

@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override {
         displayManager->displays = {builtInDisplay(1), externalDisplay(2, "Speakers", 42, {1512, 0, 2560, 1440})};
-        preferencesStore->stored.language = QuillaneLanguage::english;
+        preferencesStore->stored.language = Language::english;
         preferencesStore->stored.mediaKeyBrightnessEnabled = false;
         preferencesStore->stored.mediaKeyVolumeEnabled = true;
     }

@@ -189,7 +189,7 @@ TEST_F(DisplayManagerTest, SetModeReportsAMissingModeAndThePlatformsCode) {
     EXPECT_TRUE(platform->modeSwitches.empty());
 
     platform->setModeResult = platform::DisplayErrorCode::illegalArgument;
-    EXPECT_EQ(manager.setMode(target, 3), DisplayControlError::coreGraphics(1001));
+    EXPECT_EQ(manager.setMode(target, 3), DisplayControlError::displayService(1001));
 }
 
 TEST(DisplayManagerOriginTest, OriginsAreRoundedHalfAwayFromZeroAndMustFitInt32) {

@@ -11,7 +11,7 @@
 #include "Models/ColorAdjustment.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
-#include "Models/Localization/QuillaneLocalization.h"
+#include "Models/Localization/Localization.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
@@ -51,7 +51,7 @@ protected:
     }
 
     static std::string english(const std::string& korean) {
-        return QuillaneLocalization::shared().localizedString(korean, QuillaneLanguage::english);
+        return Localization::shared().localizedString(korean, Language::english);
     }
 
     ulvo::test::TempDir dir;

@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GammaControllerTest, RefusedWriteIsACoreGraphicsError) {
     platform->setError = platform::DisplayErrorCode::illegalArgument;
 
-    EXPECT_EQ(controller.apply(warm(), 2), DisplayControlError::coreGraphics(1001));
+    EXPECT_EQ(controller.apply(warm(), 2), DisplayControlError::displayService(1001));
     EXPECT_EQ(controller.applyWithReadBack(warm(), 2, controller.currentOperationGeneration()),
-              GammaVerifiedWriteResult(DisplayControlError::coreGraphics(1001)));
+              GammaVerifiedWriteResult(DisplayControlError::displayService(1001)));
     // Nothing is read back after a refused write.
     EXPECT_EQ(platform->readCalls(), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(GammaControllerTest, RestoreAdvancesTheGenerationAndRestoresEveryDisplay)
     const std::uint64_t captured = controller.currentOperationGeneration();
     ASSERT_EQ(controller.apply(warm(), 2), std::nullopt);
 
-    controller.restoreColorSyncSettings();
+    controller.restoreCalibratedColour();
 
     EXPECT_EQ(controller.currentOperationGeneration(), captured + 1);
     EXPECT_EQ(platform->restoreCalls(), 1);

@@ -54,7 +54,7 @@ TEST(GammaIOExecutorTest, WriteThatThrowsIsAnsweredOnceAsRefusedAndTheLaneGoesOn
     const auto next = executor.applyWithReadBack(ColorAdjustment{}, 1, 0).wait();
 
     EXPECT_EQ(failed.wait(),
-              GammaVerifiedWriteResult(DisplayControlError::coreGraphics(platform::DisplayErrorCode::failure)));
+              GammaVerifiedWriteResult(DisplayControlError::displayService(platform::DisplayErrorCode::failure)));
     EXPECT_EQ(next, GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::matched}));
     EXPECT_EQ(answers, 1);
 }

@@ -79,12 +79,12 @@ TEST_F(GammaSimulatedWorldTest, LossyReadBackIsJudgedAgainstTheTolerance) {
 
 TEST_F(GammaSimulatedWorldTest, RefusedWriteAndRestore) {
     script({.setError = platform::DisplayErrorCode::rangeCheck});
-    EXPECT_EQ(controller.apply(evening(), monitor), DisplayControlError::coreGraphics(1007));
+    EXPECT_EQ(controller.apply(evening(), monitor), DisplayControlError::displayService(1007));
 
     script({});
     ASSERT_EQ(controller.apply(evening(), monitor), std::nullopt);
     const std::uint64_t captured = controller.currentOperationGeneration();
-    controller.restoreColorSyncSettings();
+    controller.restoreCalibratedColour();
 
     EXPECT_EQ(controller.applyWithReadBack(evening(), monitor, captured),
               GammaVerifiedWriteResult(GammaCancellationError{}));

@@ -8,19 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 namespace ulvo {
 namespace {
 
 using Bytes = ICCProfileBytes;
-using Error = QuillaneGeneratedAdvancedColorProfileError;
+using Error = GeneratedAdvancedColorProfileError;
 
 const std::string verificationPrefix = "생성한 색상 프로파일 검증에 실패했습니다. ";
 
 Bytes validProfile() {
     ManualClock clock;
-    return QuillaneICCProfileBuilder::makeDisplayProfileData("", QuillaneColorMatrix3x3::identity(), clock).value();
+    return ICCProfileBuilder::makeDisplayProfileData("", ColorMatrix3x3::identity(), clock).value();
 }
 
 void putUInt32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
@@ -41,8 +41,8 @@ constexpr std::size_t entry(std::size_t tag) {
 
 // The English interface shows the reason in English, not in Korean inside an English sentence.
 void expectVerificationReasonInEnglish(const Error& error) {
-    const auto english = QuillaneEnglishRuntimeLocalization::translate(error.errorDescription());
-    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(english)) << english;
+    const auto english = EnglishRuntimeLocalization::translate(error.errorDescription());
+    EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(english)) << english;
 }
 
 TEST(ICCProfileVerificationTest, ReturnsTheCheckedBytesThemselves) {
@@ -127,7 +127,7 @@ TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerificat
     // Three equal colorants: every colour is one grey, and nothing can be converted into the
     // profile, although converting out of it works.
     Bytes bytes = validProfile();
-    const auto grey = QuillaneICCProfileBuilder::xyzTag({0.3214, 0.3333, 0.2750});
+    const auto grey = ICCProfileBuilder::xyzTag({0.3214, 0.3333, 0.2750});
     for (std::size_t tag : {2, 3, 4}) {
         const auto offset = readUInt32ForProfileTest(bytes, entry(tag) + 4);
         ASSERT_EQ(readUInt32ForProfileTest(bytes, entry(tag) + 8), grey.size());
@@ -144,7 +144,7 @@ TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerificat
 TEST(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays) {
     struct NoColourCase {
         const char* name;
-        QuillaneAdvancedColorAdjustment adjustment;
+        AdvancedColorAdjustment adjustment;
     } const cases[] = {
         {"saturation 0", {.saturation = 0}},
         {"grayscale 100 %", {.grayscaleAmount = 1}},
@@ -155,30 +155,30 @@ TEST(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays
     ManualClock clock;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto matrix = QuillaneColorMatrix3x3::advancedColor(c.adjustment);
-        const auto bytes = QuillaneICCProfileBuilder::makeDisplayProfileData("grey", matrix, clock);
+        const auto matrix = ColorMatrix3x3::advancedColor(c.adjustment);
+        const auto bytes = ICCProfileBuilder::makeDisplayProfileData("grey", matrix, clock);
         ASSERT_TRUE(bytes);
         const auto verified = verifiedICCProfileData(*bytes);
         EXPECT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
         // As little colour as a usable profile allows is kept: the colorants are just past the
         // determinant colour engines need.
-        const auto& m = QuillaneICCProfileBuilder::invertibleColorants(matrix).rows;
+        const auto& m = ICCProfileBuilder::invertibleColorants(matrix).rows;
         const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                                    m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                                    m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-        EXPECT_GE(std::abs(determinant), QuillaneICCProfileBuilder::minimumColorantDeterminant);
-        EXPECT_LT(std::abs(determinant), 2 * QuillaneICCProfileBuilder::minimumColorantDeterminant);
+        EXPECT_GE(std::abs(determinant), ICCProfileBuilder::minimumColorantDeterminant);
+        EXPECT_LT(std::abs(determinant), 2 * ICCProfileBuilder::minimumColorantDeterminant);
     }
 }
 
 TEST(ICCProfileVerificationTest, InvertibleMatricesKeepTheirColorants) {
-    const auto& srgb = QuillaneICCProfileBuilder::srgbD50RGBToXYZ();
-    EXPECT_EQ(QuillaneICCProfileBuilder::invertibleColorants(QuillaneColorMatrix3x3::identity()), srgb);
-    const auto halfGrey = QuillaneColorMatrix3x3::advancedColor({.grayscaleAmount = 0.5});
-    EXPECT_EQ(QuillaneICCProfileBuilder::invertibleColorants(halfGrey), srgb.multiplied(halfGrey));
+    const auto& srgb = ICCProfileBuilder::srgbD50RGBToXYZ();
+    EXPECT_EQ(ICCProfileBuilder::invertibleColorants(ColorMatrix3x3::identity()), srgb);
+    const auto halfGrey = ColorMatrix3x3::advancedColor({.grayscaleAmount = 0.5});
+    EXPECT_EQ(ICCProfileBuilder::invertibleColorants(halfGrey), srgb.multiplied(halfGrey));
 }
 
-TEST(QuillaneGeneratedAdvancedColorProfileErrorTest, TextsAndEquality) {
+TEST(GeneratedAdvancedColorProfileErrorTest, TextsAndEquality) {
     const std::pair<Error, std::string> texts[] = {
         {Error::profileVerificationFailed("이유"), "생성한 색상 프로파일 검증에 실패했습니다. 이유"},
         {Error::profileVerificationFailed(""), "생성한 색상 프로파일 검증에 실패했습니다. "},

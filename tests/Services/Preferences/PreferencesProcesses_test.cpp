@@ -14,9 +14,9 @@ namespace {
 
 // Runs `work` in `count` child processes, each after loading the preferences, all of them
 // saving at the same time from the same stored record.
-void runTogetherAfterLoading(int count, const std::filesystem::path& folder,
-                             const std::function<bool(int index, UserDefaultsPreferencesStore& store,
-                                                      const QuillanePreferences& loaded)>& work) {
+void runTogetherAfterLoading(
+    int count, const std::filesystem::path& folder,
+    const std::function<bool(int index, UserDefaultsPreferencesStore& store, const Preferences& loaded)>& work) {
     test::runForkedTogether(count, [&](int index) -> test::ForkedWork {
         auto store = std::make_shared<UserDefaultsPreferencesStore>(test::productionStoreIn(folder));
         const auto preferences = store->loadResult().preferences;
@@ -26,21 +26,21 @@ void runTogetherAfterLoading(int count, const std::filesystem::path& folder,
 
 // The interface's way of saving: its own changes since it last loaded, merged into whatever is
 // stored now.
-std::optional<QuillanePreferences> saveChanges(UserDefaultsPreferencesStore& store, const QuillanePreferences& base,
-                                               const QuillanePreferences& changed) {
+std::optional<Preferences> saveChanges(UserDefaultsPreferencesStore& store, const Preferences& base,
+                                       const Preferences& changed) {
     return store.mutateLatest(
-        [&](QuillanePreferences& latest) { latest = QuillanePreferences::mergingChanges(base, changed, latest); });
+        [&](Preferences& latest) { latest = Preferences::mergingChanges(base, changed, latest); });
 }
 
 TEST(PreferencesProcesses, TwoProcessesChangingDifferentFieldsAtOnceKeepBoth) {
     test::TempDir folder;
-    runTogetherAfterLoading(2, folder.path(), [](int index, auto& store, const QuillanePreferences& loaded) {
+    runTogetherAfterLoading(2, folder.path(), [](int index, auto& store, const Preferences& loaded) {
         auto changed = loaded;
         if (index == 0) {
-            changed.textSize = QuillaneTextSize::extraLarge;
+            changed.textSize = TextSize::extraLarge;
             changed.displayAdjustments["D1"].softwareBrightness = 0.5;
         } else {
-            changed.appearance = QuillaneAppearance::dark;
+            changed.appearance = Appearance::dark;
             changed.displayAdjustments["D2"].warmth = 0.5;
         }
         return saveChanges(store, loaded, changed).has_value();
@@ -48,8 +48,8 @@ TEST(PreferencesProcesses, TwoProcessesChangingDifferentFieldsAtOnceKeepBoth) {
 
     const auto stored = test::productionStoreIn(folder.path()).loadResult();
     EXPECT_FALSE(stored.recoveredFromCorruption);
-    EXPECT_EQ(stored.preferences.textSize, QuillaneTextSize::extraLarge);
-    EXPECT_EQ(stored.preferences.appearance, QuillaneAppearance::dark);
+    EXPECT_EQ(stored.preferences.textSize, TextSize::extraLarge);
+    EXPECT_EQ(stored.preferences.appearance, Appearance::dark);
     ASSERT_EQ(stored.preferences.displayAdjustments.size(), 2u);
     EXPECT_EQ(stored.preferences.displayAdjustments.at("D1").softwareBrightness, 0.5);
     EXPECT_EQ(stored.preferences.displayAdjustments.at("D2").warmth, 0.5);
@@ -61,10 +61,10 @@ TEST(PreferencesProcesses, RepeatedReadModifyWritesFromSeveralProcessesLoseNothi
     constexpr int processes = 4;
     constexpr int writesEach = 6;
     test::TempDir folder;
-    runTogetherAfterLoading(processes, folder.path(), [](int index, auto& store, const QuillanePreferences&) {
+    runTogetherAfterLoading(processes, folder.path(), [](int index, auto& store, const Preferences&) {
         for (int round = 0; round < writesEach; ++round) {
             const auto key = "P" + std::to_string(index) + "-" + std::to_string(round);
-            if (!store.mutateLatest([&](QuillanePreferences& latest) { latest.displayAliasesByKey[key] = key; })) {
+            if (!store.mutateLatest([&](Preferences& latest) { latest.displayAliasesByKey[key] = key; })) {
                 return false;
             }
         }

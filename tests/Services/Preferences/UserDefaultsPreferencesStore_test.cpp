@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/Preferences/PreferencesFixtures.h"
-#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/ColorAdjustmentSafety.h"
 #include "Platform/Shared/FileLock.h"
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
@@ -39,16 +39,16 @@ using Store = UserDefaultsPreferencesStore;
 const std::string currentKey(Store::productionStorageKey);
 const std::string legacyKey(Store::legacyStorageKey);
 
-std::string storedBytes(const QuillanePreferences& preferences) {
+std::string storedBytes(const Preferences& preferences) {
     return nlohmann::json(preferences).dump();
 }
 
-UserDefaultsValue storedData(const QuillanePreferences& preferences) {
+UserDefaultsValue storedData(const Preferences& preferences) {
     return UserDefaultsValue::data(storedBytes(preferences));
 }
 
-QuillanePreferences withAlias(const std::string& alias) {
-    auto preferences = QuillanePreferences::defaults();
+Preferences withAlias(const std::string& alias) {
+    auto preferences = Preferences::defaults();
     preferences.displayAliasesByKey["D1"] = alias;
     return preferences;
 }
@@ -80,11 +80,11 @@ protected:
     test::TempDir folder;
 };
 
-const PreferencesLoadResult firstStart{QuillanePreferences::defaults(), false, std::nullopt, false};
-const PreferencesLoadResult unreadable{QuillanePreferences::defaults(), true,
+const PreferencesLoadResult firstStart{Preferences::defaults(), false, std::nullopt, false};
+const PreferencesLoadResult unreadable{Preferences::defaults(), true,
                                        std::string("저장된 설정을 읽지 못해 기본값으로 복구했습니다."), false};
 
-PreferencesLoadResult migrated(const QuillanePreferences& preferences) {
+PreferencesLoadResult migrated(const Preferences& preferences) {
     return {preferences, false, std::nullopt, true};
 }
 
@@ -135,8 +135,8 @@ TEST_F(PreferencesStoreTest, ADamagedRecordIsKeptBesideItselfBeforeASaveReplaces
             EXPECT_EQ(loaded, unreadable);
             EXPECT_NE(notice, "<none>");
         }
-        ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
-        ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.textSize = QuillaneTextSize::large; }));
+        ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
+        ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.textSize = TextSize::large; }));
 
         EXPECT_EQ(read(defaults, currentKey + ".damaged-20261212T115500Z"), damaged);
         // Only the unreadable record was copied; the saved one replaced it.
@@ -159,7 +159,7 @@ TEST_F(PreferencesStoreTest, ARecordThatCannotBeKeptIsNotReplaced) {
     configuration.clock = now;
     Store preferences(configuration);
 
-    EXPECT_EQ(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
+    EXPECT_EQ(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
     EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data("{not json"));
     EXPECT_EQ(read(standard(), base), UserDefaultsValue(std::int64_t{0}));
 }
@@ -205,7 +205,7 @@ TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
     EXPECT_EQ(platform::readWholeFile(copy), "{ damaged");
 
     // Saving works again, and the copy stays as it was.
-    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
     EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
     EXPECT_EQ(platform::readWholeFile(copy), "{ damaged");
 }
@@ -230,13 +230,13 @@ TEST_F(PreferencesStoreTest, ANamedPipeInPlaceOfEitherSuiteIsKeptAsideAtOnce) {
         EXPECT_TRUE(
             test::isNamedPipe(suiteFile.string() + ".damaged-" + notice.substr(notice.find(".damaged-") + 9, 16)))
             << notice;
-        ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+        ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
         EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
     }
 }
 
 TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSaved) {
-    auto stored = QuillanePreferences::defaults();
+    auto stored = Preferences::defaults();
     stored.displayAdjustments["D1"] = withGamma(4);
     put(standard(), currentKey, storedData(stored));
 
@@ -248,8 +248,8 @@ TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSave
               (PreferencesLoadResult{expected, true,
                                      std::string("안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다."), true}));
 
-    ASSERT_TRUE(preferences.mutateLatest(
-        [&](QuillanePreferences& p) { p = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(p); }));
+    ASSERT_TRUE(
+        preferences.mutateLatest([&](Preferences& p) { p = ColorAdjustmentSafety::sanitizingLocalPreferences(p); }));
     EXPECT_EQ(preferences.loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
 }
 
@@ -272,8 +272,8 @@ TEST_F(PreferencesStoreTest, ARecordDecodedOnceIsStillReadAfreshWhateverReplaced
     EXPECT_EQ(preferences.loadResult().preferences, withAlias("first"));
 
     // A save in between: the next save starts from it, not from what this store read before.
-    ASSERT_TRUE(other.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D1"] = "second"; }));
-    const auto saved = preferences.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D2"] = "mine"; });
+    ASSERT_TRUE(other.mutateLatest([](Preferences& p) { p.displayAliasesByKey["D1"] = "second"; }));
+    const auto saved = preferences.mutateLatest([](Preferences& p) { p.displayAliasesByKey["D2"] = "mine"; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->displayAliasesByKey, (std::map<std::string, std::string>{{"D1", "second"}, {"D2", "mine"}}));
     EXPECT_EQ(other.loadResult().preferences.displayAliasesByKey, saved->displayAliasesByKey);
@@ -288,7 +288,7 @@ TEST_F(PreferencesStoreTest, ARecordDecodedOnceIsStillReadAfreshWhateverReplaced
     EXPECT_EQ(preferences.loadResult().preferences, withAlias("first"));
     put(standard(), currentKey, UserDefaultsValue::data("{not json"));
     EXPECT_EQ(splitNotice(preferences.loadResult()).first, unreadable);
-    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
     EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
     EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
 }
@@ -352,7 +352,7 @@ TEST_F(PreferencesStoreTest, ALoadOfSomeListsGivesThemAndStillChecksTheOthers) {
     record.customPresets.push_back(DisplayPreset{"preset-2", "Too bright", withGamma(9), SavedRecordKind::custom});
     auto damagedScene = nlohmann::json::parse(storedBytes(record));
     damagedScene.at("customScenes").at(0)["name"] = 5;
-    const auto withOnly = [](QuillanePreferences preferences, const std::string& shown) {
+    const auto withOnly = [](Preferences preferences, const std::string& shown) {
         if (shown != "customPresets") preferences.customPresets.clear();
         if (shown != "customScenes") preferences.customScenes.clear();
         preferences.customDisplayGroups.clear();
@@ -397,13 +397,13 @@ TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord)
 
     put(standard(), currentKey, storedData(withAlias("first")));
     EXPECT_EQ(preferences.loadResultOnce().preferences, withAlias("first"));
-    auto saved = preferences.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D2"] = "mine"; });
+    auto saved = preferences.mutateLatest([](Preferences& p) { p.displayAliasesByKey["D2"] = "mine"; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->displayAliasesByKey, (std::map<std::string, std::string>{{"D1", "first"}, {"D2", "mine"}}));
 
     EXPECT_EQ(preferences.loadResultOnce().preferences, *saved);
-    ASSERT_TRUE(other.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D1"] = "second"; }));
-    saved = preferences.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D3"] = "mine too"; });
+    ASSERT_TRUE(other.mutateLatest([](Preferences& p) { p.displayAliasesByKey["D1"] = "second"; }));
+    saved = preferences.mutateLatest([](Preferences& p) { p.displayAliasesByKey["D3"] = "mine too"; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->displayAliasesByKey,
               (std::map<std::string, std::string>{{"D1", "second"}, {"D2", "mine"}, {"D3", "mine too"}}));
@@ -411,13 +411,13 @@ TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord)
 
     put(standard(), currentKey, UserDefaultsValue::data("{not json"));
     EXPECT_EQ(splitNotice(preferences.loadResultOnce()).first, unreadable);
-    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
     EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
     EXPECT_FALSE(preferences.loadResultOnce().preferences.autoApplyEnabled);
 }
 
 TEST_F(PreferencesStoreTest, AnOutOfRangeLegacyRecordIsClampedAndReported) {
-    auto stored = QuillanePreferences::defaults();
+    auto stored = Preferences::defaults();
     stored.customPresets = {DisplayPreset{"p", "P", withGamma(0), SavedRecordKind::custom}};
     put(legacySuite(), legacyKey, storedData(stored));
     const auto loaded = store().loadResult();
@@ -431,16 +431,16 @@ TEST_F(PreferencesStoreTest, TheFirstSaveMigratesTheLegacyRecordAndLeavesTheLega
     const auto legacy = test::everyFieldSet();
     put(legacySuite(), legacyKey, storedData(legacy));
 
-    const auto saved = store().mutateLatest([](QuillanePreferences& p) { p.textSize = QuillaneTextSize::large; });
+    const auto saved = store().mutateLatest([](Preferences& p) { p.textSize = TextSize::large; });
     auto expected = legacy;
-    expected.textSize = QuillaneTextSize::large;
+    expected.textSize = TextSize::large;
     ASSERT_EQ(saved, expected);
     EXPECT_EQ(store().loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
     EXPECT_EQ(read(legacySuite(), legacyKey), storedData(legacy));
 }
 
 TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
-    ASSERT_TRUE(store().mutateLatest([](QuillanePreferences& p) { p = test::everyFieldSet(); }));
+    ASSERT_TRUE(store().mutateLatest([](Preferences& p) { p = test::everyFieldSet(); }));
     const auto stored = read(standard(), currentKey);
     ASSERT_TRUE(stored);
     const auto* data = stored->getIf<platform::UserDefaultsData>();
@@ -450,10 +450,9 @@ TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
 }
 
 TEST_F(PreferencesStoreTest, ARecordThatCannotBeEncodedIsNotSaved) {
-    ASSERT_TRUE(store().mutateLatest([](QuillanePreferences& p) { p.textSize = QuillaneTextSize::large; }));
+    ASSERT_TRUE(store().mutateLatest([](Preferences& p) { p.textSize = TextSize::large; }));
     const auto before = read(standard(), currentKey);
-    EXPECT_EQ(store().mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D1"] = "\xff\xfe"; }),
-              std::nullopt);
+    EXPECT_EQ(store().mutateLatest([](Preferences& p) { p.displayAliasesByKey["D1"] = "\xff\xfe"; }), std::nullopt);
     EXPECT_EQ(read(standard(), currentKey), before);
 }
 
@@ -475,7 +474,7 @@ TEST_F(PreferencesStoreTest, SynchronisationDecidesTheOutcome) {
         configuration.synchronizeDefaults = [&] { return c.answers.at(calls++); };
         Store preferences(configuration);
 
-        const auto result = preferences.mutateLatest([](QuillanePreferences& p) { p.mediaKeyVolumeEnabled = true; });
+        const auto result = preferences.mutateLatest([](Preferences& p) { p.mediaKeyVolumeEnabled = true; });
         EXPECT_EQ(result.has_value(), c.saved) << c.name;
         EXPECT_EQ(calls, c.answers.size()) << c.name;
         EXPECT_EQ(preferences.loadResult().preferences.mediaKeyVolumeEnabled, c.written) << c.name;
@@ -526,7 +525,7 @@ TEST(BoundedLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) 
 
 TEST_F(PreferencesStoreTest, TheLockFileIsAPrivateFileBesideTheSuite) {
     auto preferences = store();
-    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences&) {}));
+    ASSERT_TRUE(preferences.mutateLatest([](Preferences&) {}));
     const auto path = folder / "defaults" / "ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock";
     EXPECT_EQ(preferences.lockFilePath(), path);
     struct stat status {};
@@ -543,12 +542,12 @@ TEST_F(PreferencesStoreTest, SomethingOtherThanAFileAtTheLockPathStopsTheSave) {
 
     std::filesystem::create_symlink(target, lockPath);
     bool mutated = false;
-    EXPECT_EQ(store().mutateLatest([&](QuillanePreferences&) { mutated = true; }), std::nullopt);
+    EXPECT_EQ(store().mutateLatest([&](Preferences&) { mutated = true; }), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(target));
 
     std::filesystem::remove(lockPath);
     std::filesystem::create_directory(lockPath);
-    EXPECT_EQ(store().mutateLatest([&](QuillanePreferences&) { mutated = true; }), std::nullopt);
+    EXPECT_EQ(store().mutateLatest([&](Preferences&) { mutated = true; }), std::nullopt);
 
     EXPECT_FALSE(mutated);
     EXPECT_EQ(read(standard(), currentKey), before);
@@ -609,7 +608,7 @@ TEST_F(PreferencesStoreTest, LockFilesInTheOldTemporaryPlacesDoNoHarm) {
     std::string problem;
     const auto reservation = preferences.reserveWrite(&problem);
     ASSERT_TRUE(reservation.has_value()) << problem;
-    EXPECT_TRUE(reservation->mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    EXPECT_TRUE(reservation->mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
     EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
     EXPECT_TRUE(sleeper->sleeps().empty());
     for (const int descriptor : holders) {
@@ -656,7 +655,7 @@ TEST_F(PreferencesStoreTest, AReservationThatCannotBeHadSaysWhatIsWrongAndWhere)
         EXPECT_FALSE(store().reserveWrite(&problem).has_value());
         EXPECT_NE(problem.find(testCase.expected), std::string::npos) << problem;
         EXPECT_EQ(problem.find("lock file") != std::string::npos, testCase.mentionsTheLock) << problem;
-        EXPECT_EQ(store().mutateLatest([](QuillanePreferences&) {}), std::nullopt);
+        EXPECT_EQ(store().mutateLatest([](Preferences&) {}), std::nullopt);
     }
 }
 
@@ -687,7 +686,7 @@ TEST_F(PreferencesStoreTest, ASuiteStillOutOfReachIsToldApartFromOneSetAside) {
         }
         const auto [loaded, notice] = splitNotice(test::productionStoreIn(caseFolder.path()).loadResult());
         EXPECT_EQ(loaded.storedSettingsUnreadable, testCase.outOfReach);
-        EXPECT_EQ(loaded.preferences, QuillanePreferences::defaults());
+        EXPECT_EQ(loaded.preferences, Preferences::defaults());
         EXPECT_TRUE(loaded.recoveredFromCorruption);
         EXPECT_NE(notice.find(suiteFile.string()), std::string::npos) << notice;
     }
@@ -720,9 +719,9 @@ protected:
 TEST_F(PreferencesLockWaitTest, GivesUpWhenTheHolderKeepsTheLockPastTheWait) {
     auto preferences = storeOnVirtualTime();
     const int holder = holdLock(preferences.lockFilePath());
-    std::optional<QuillanePreferences> result = QuillanePreferences::defaults();
+    std::optional<Preferences> result = Preferences::defaults();
     bool mutated = false;
-    std::thread writer([&] { result = preferences.mutateLatest([&](QuillanePreferences&) { mutated = true; }); });
+    std::thread writer([&] { result = preferences.mutateLatest([&](Preferences&) { mutated = true; }); });
 
     ASSERT_TRUE(sleeper->waitForBlockedCount(1));
     clock->advance(4);
@@ -740,9 +739,9 @@ TEST_F(PreferencesLockWaitTest, GivesUpWhenTheHolderKeepsTheLockPastTheWait) {
 TEST_F(PreferencesLockWaitTest, SavesOnceTheHolderLetsGoWithinTheWait) {
     auto preferences = storeOnVirtualTime();
     const int holder = holdLock(preferences.lockFilePath());
-    std::optional<QuillanePreferences> result;
+    std::optional<Preferences> result;
     std::thread writer(
-        [&] { result = preferences.mutateLatest([](QuillanePreferences& p) { p.brightnessSyncEnabled = true; }); });
+        [&] { result = preferences.mutateLatest([](Preferences& p) { p.brightnessSyncEnabled = true; }); });
 
     ASSERT_TRUE(sleeper->waitForBlockedCount(1));
     clock->advance(2);
@@ -758,9 +757,9 @@ TEST_F(PreferencesLockWaitTest, SavesOnceTheHolderLetsGoWithinTheWait) {
 
 TEST_F(PreferencesStoreTest, ReturnsExactlyTheRecordWrittenWithoutSanitisingAgain) {
     auto preferences = store();
-    const auto saved = preferences.mutateLatest([](QuillanePreferences& p) {
+    const auto saved = preferences.mutateLatest([](Preferences& p) {
         p.displayAdjustments["D1"] = withGamma(7);
-        p.advancedColorAdjustmentsByDisplayIdentity[" D2 "] = QuillaneAdvancedColorAdjustment{1.5, 0, 0, 0};
+        p.advancedColorAdjustmentsByDisplayIdentity[" D2 "] = AdvancedColorAdjustment{1.5, 0, 0, 0};
     });
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->displayAdjustments.at("D1"), withGamma(7));
@@ -771,7 +770,7 @@ TEST_F(PreferencesStoreTest, ReturnsExactlyTheRecordWrittenWithoutSanitisingAgai
 }
 
 // Every field set, and 200 each of the records a heavy user keeps.
-QuillanePreferences largeRecord() {
+Preferences largeRecord() {
     auto preferences = test::everyFieldSet();
     const auto preset = preferences.customPresets.front();
     const auto scene = preferences.customScenes.front();
@@ -806,7 +805,7 @@ TEST_F(PreferencesStoreTest, StoredBytesReadAsTheObjectTheyParseTo) {
         const char* name;
         std::string bytes;
         // Nothing: the record cannot be read.
-        std::optional<QuillanePreferences> expected;
+        std::optional<Preferences> expected;
     } cases[] = {
         {"a large record", largeBytes, large},
         {"a key spelled twice, the first value unreadable", withFirst(aliasBytes, R"("autoApplyEnabled":1)"),

@@ -28,7 +28,7 @@ struct ClockJumpJournals {
     }
 
     // An entry numbered `number`, dated by the clock, which then moves a minute on.
-    QuillaneRecoveryJournalEntry next(std::uint16_t number) {
+    RecoveryJournalEntry next(std::uint16_t number) {
         auto entry = test::journalEntry(number, now);
         now += std::chrono::minutes(1);
         return entry;

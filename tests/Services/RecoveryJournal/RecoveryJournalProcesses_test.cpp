@@ -32,9 +32,9 @@ UserDefaultsRecoveryJournalStore storeIn(const std::filesystem::path& folder) {
 
 // Runs `work` in `count` child processes, each after loading the journal, all of them saving at
 // the same time from the same stored journal.
-void runTogetherAfterLoading(int count, const std::filesystem::path& folder,
-                             const std::function<bool(int index, UserDefaultsRecoveryJournalStore& store,
-                                                      QuillaneRecoveryJournal journal)>& work) {
+void runTogetherAfterLoading(
+    int count, const std::filesystem::path& folder,
+    const std::function<bool(int index, UserDefaultsRecoveryJournalStore& store, RecoveryJournal journal)>& work) {
     test::runForkedTogether(count, [&](int index) -> test::ForkedWork {
         auto store = std::make_shared<UserDefaultsRecoveryJournalStore>(storeIn(folder));
         auto journal = store->loadResult().journal;
@@ -42,7 +42,7 @@ void runTogetherAfterLoading(int count, const std::filesystem::path& folder,
     });
 }
 
-std::vector<UUID> sortedIDs(const QuillaneRecoveryJournal& journal) {
+std::vector<UUID> sortedIDs(const RecoveryJournal& journal) {
     auto ids = test::entryIDs(journal);
     std::sort(ids.begin(), ids.end(), [](const UUID& a, const UUID& b) { return a.bytes < b.bytes; });
     return ids;
@@ -52,7 +52,7 @@ TEST(RecoveryJournalProcesses, TwoProcessesAppendingAtOnceKeepBothEntries) {
     test::TempDir folder;
     ASSERT_TRUE(storeIn(folder.path()).save(test::journalOfEntries(3, start, 100)).has_value());
 
-    runTogetherAfterLoading(2, folder.path(), [](int index, auto& store, QuillaneRecoveryJournal journal) {
+    runTogetherAfterLoading(2, folder.path(), [](int index, auto& store, RecoveryJournal journal) {
         const auto number = static_cast<std::uint16_t>(index + 1);
         return store.save(journal.appending(journalEntry(number, start + std::chrono::minutes(number)))).has_value();
     });
@@ -75,7 +75,7 @@ TEST(RecoveryJournalProcesses, ProcessesAppendingRepeatedlyLoseNothing) {
     constexpr int appendsEach = 5;
     test::TempDir folder;
 
-    runTogetherAfterLoading(processes, folder.path(), [](int index, auto& store, QuillaneRecoveryJournal journal) {
+    runTogetherAfterLoading(processes, folder.path(), [](int index, auto& store, RecoveryJournal journal) {
         for (int round = 0; round < appendsEach; ++round) {
             const auto number = static_cast<std::uint16_t>(index * 10 + round);
             journal = journal.appending(journalEntry(number, start + std::chrono::seconds(round * processes + index)));

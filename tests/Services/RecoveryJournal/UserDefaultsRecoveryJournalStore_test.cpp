@@ -17,14 +17,14 @@
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/UserDefaultsDamagedValue.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
+#include "Services/RecoveryJournal/RecoveryJournalCoding.h"
 #include "Support/Fakes/FakeUserDefaults.h"
 #include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
 
-static void PrintTo(const QuillaneRecoveryJournalLoadResult& result, std::ostream* os) {
+static void PrintTo(const RecoveryJournalLoadResult& result, std::ostream* os) {
     *os << "{journal " << nlohmann::json(result.journal).dump() << ", wasReset " << result.wasReset << ", message "
         << result.message.value_or("(none)") << "}";
 }
@@ -44,7 +44,7 @@ using test::utcDate;
 
 const std::string primaryKey(Store::primaryStorageKey);
 const std::string legacyKey(Store::legacyStorageKey);
-const QuillaneRecoveryJournalLoadResult resetResult{{}, true, std::string(Store::resetMessage)};
+const RecoveryJournalLoadResult resetResult{{}, true, std::string(Store::resetMessage)};
 const Date noon = utcDate(2026, 12, 12, 12, 0);
 
 // Written by hand, as an earlier version might have: white space, keys in another order, a key
@@ -61,10 +61,10 @@ std::string legacyDocument(const std::string& actionTitle, const std::string& su
 const std::string plainLegacy = legacyDocument("Quillane 설정 가져오기", "색감을 적용했습니다.");
 const std::string renamedLegacy = legacyDocument("Quillane 효과", "요청한 Quillane 화면 색감을 적용했습니다.");
 
-QuillaneRecoveryJournal decoded(const std::string& bytes) {
+RecoveryJournal decoded(const std::string& bytes) {
     auto journal = decodeRecoveryJournal(bytes);
     EXPECT_TRUE(journal.has_value()) << bytes;
-    return journal.value_or(QuillaneRecoveryJournal{});
+    return journal.value_or(RecoveryJournal{});
 }
 
 class RecoveryJournalStoreTest : public ::testing::Test {
@@ -112,7 +112,7 @@ TEST_F(RecoveryJournalStoreTest, ProductionConfiguration) {
 }
 
 TEST_F(RecoveryJournalStoreTest, FirstStartIsSilentAndWritesNothing) {
-    EXPECT_EQ(store().loadResult(), QuillaneRecoveryJournalLoadResult{});
+    EXPECT_EQ(store().loadResult(), RecoveryJournalLoadResult{});
     EXPECT_FALSE(std::filesystem::exists(folder / "com.pelloran.ulvo.json"));
     EXPECT_FALSE(std::filesystem::exists(folder / "com.pelloran.quillane.json"));
 }
@@ -173,7 +173,7 @@ TEST_F(RecoveryJournalStoreTest, LegacyJournalIsCopiedByteForByteWhenItsTextsAre
     put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
 
     const auto result = store().loadResult();
-    EXPECT_EQ(result, (QuillaneRecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
+    EXPECT_EQ(result, (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
     EXPECT_EQ(storedData(*standard, primaryKey), plainLegacy);
     EXPECT_EQ(storedData(*standard, legacyKey), "not a journal");
     EXPECT_EQ(storedData(*legacySuite, legacyKey), plainLegacy);
@@ -224,8 +224,7 @@ TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStoredAndIsKep
         put(*caseStandard, legacyKey, UserDefaultsData{plainLegacy});
         Store caseStore(caseStandard, primaryKey, {legacyKey}, nullptr, clock);
 
-        EXPECT_EQ(caseStore.loadResult(),
-                  (QuillaneRecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
+        EXPECT_EQ(caseStore.loadResult(), (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
         EXPECT_EQ(storedData(*caseStandard, primaryKey), plainLegacy);
         EXPECT_EQ(stored(*caseStandard, copyKey), testCase.value);
         // Read again, the copy decides and nothing more is kept.
@@ -247,7 +246,7 @@ TEST_F(RecoveryJournalStoreTest, AValueOfAnotherKindThatCannotBeKeptIsNotReplace
         put(*standard, copyKey + "-" + std::to_string(number), 0);
     Store withClock(standard, primaryKey, {legacyKey}, legacySuite, clock);
 
-    EXPECT_EQ(withClock.loadResult(), (QuillaneRecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
+    EXPECT_EQ(withClock.loadResult(), (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
     EXPECT_EQ(stored(*standard, primaryKey), UserDefaultsValue("a string, not data"));
     EXPECT_FALSE(withClock.save(journalOfEntries(1, noon)).has_value());
     EXPECT_EQ(stored(*standard, primaryKey), UserDefaultsValue("a string, not data"));
@@ -271,7 +270,7 @@ TEST_F(RecoveryJournalStoreTest, SaveStoresCompactJSONThatLoadsBack) {
     EXPECT_EQ(bytes->rfind(R"({"entries":[{")", 0), 0u);
     EXPECT_EQ(bytes->find('\n'), std::string::npos);
     EXPECT_NE(bytes->find(R"(a\/b)"), std::string::npos);
-    EXPECT_EQ(store().loadResult(), (QuillaneRecoveryJournalLoadResult{journal, false, std::nullopt}));
+    EXPECT_EQ(store().loadResult(), (RecoveryJournalLoadResult{journal, false, std::nullopt}));
 }
 
 // The interface process keeps its own copy from start-up; a command-line process appends in the
@@ -343,8 +342,8 @@ TEST_F(RecoveryJournalStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
     const auto suiteFile = folder / "com.pelloran.ulvo.json";
     ASSERT_TRUE(test::makeNamedPipe(suiteFile));
 
-    const auto loaded = test::resultWithoutHanging<QuillaneRecoveryJournalLoadResult>(
-        [this] { return store().loadResult(); }, {suiteFile});
+    const auto loaded =
+        test::resultWithoutHanging<RecoveryJournalLoadResult>([this] { return store().loadResult(); }, {suiteFile});
     ASSERT_TRUE(loaded.has_value()) << "loading waited for a writer";
     EXPECT_EQ(*loaded, resetResult);
     std::vector<std::filesystem::path> kept;
@@ -363,7 +362,7 @@ TEST_F(RecoveryJournalStoreTest, MigrationNeverReplacesAJournalSavedMeanwhile) {
     interleaving->beforeNextUpdate = [&] { ASSERT_TRUE(store().save(other).has_value()); };
 
     Store migrating(interleaving, primaryKey, {legacyKey}, legacySuite);
-    EXPECT_EQ(migrating.loadResult(), (QuillaneRecoveryJournalLoadResult{other, false, std::nullopt}));
+    EXPECT_EQ(migrating.loadResult(), (RecoveryJournalLoadResult{other, false, std::nullopt}));
     EXPECT_EQ(decoded(*storedData(*standard, primaryKey)), other);
 }
 

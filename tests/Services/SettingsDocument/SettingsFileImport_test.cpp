@@ -33,8 +33,8 @@ void importTestWrite(const std::filesystem::path& path, const std::string& bytes
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-QuillaneSettingsFileLoader::FileAccess importTestRealAccess() {
-    return {QuillaneSettingsFileLoader::fileSize, QuillaneSettingsFileLoader::readBounded};
+SettingsFileLoader::FileAccess importTestRealAccess() {
+    return {SettingsFileLoader::fileSize, SettingsFileLoader::readBounded};
 }
 
 const std::string importTestReadStatus = "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요";
@@ -62,7 +62,7 @@ TEST(SettingsFileImport, MapsEveryFileToADraftOrOneStatusLine) {
         SCOPED_TRACE(testCase.name);
         const auto path = folder / "chosen.json";
         importTestWrite(path, testCase.bytes);
-        const auto outcome = SettingsFileImport::importFile(path, importTestRealAccess(), QuillaneLanguage::korean);
+        const auto outcome = SettingsFileImport::importFile(path, importTestRealAccess(), Language::korean);
         EXPECT_EQ(outcome.draft.has_value(), testCase.draft);
         EXPECT_EQ(outcome.statusMessage, testCase.status);
     }
@@ -71,29 +71,29 @@ TEST(SettingsFileImport, MapsEveryFileToADraftOrOneStatusLine) {
 TEST(SettingsFileImport, AFileThatCannotBeReadSaysWhyInTheInterfaceLanguage) {
     test::TempDir folder;
     const auto missing = folder / "missing.json";
-    const auto korean = SettingsFileImport::importFile(missing, importTestRealAccess(), QuillaneLanguage::korean);
+    const auto korean = SettingsFileImport::importFile(missing, importTestRealAccess(), Language::korean);
     EXPECT_FALSE(korean.draft);
     EXPECT_EQ(korean.statusMessage, "설정 파일을 읽지 못했습니다: No such file or directory");
-    const auto english = SettingsFileImport::importFile(missing, importTestRealAccess(), QuillaneLanguage::english);
+    const auto english = SettingsFileImport::importFile(missing, importTestRealAccess(), Language::english);
     EXPECT_EQ(english.statusMessage, "Could not read the settings file: No such file or directory");
 
     importTestWrite(folder / "big.json", importTestDocumentOfSize(importTestLimit + 1));
     const auto tooLarge =
-        SettingsFileImport::importFile(folder / "big.json", importTestRealAccess(), QuillaneLanguage::english);
+        SettingsFileImport::importFile(folder / "big.json", importTestRealAccess(), Language::english);
     EXPECT_EQ(tooLarge.statusMessage, "The settings file is too large. Import only Ulvo settings files up to 1 MB.");
 }
 
 // Files whose size says nothing about what a read returns are still read with a bound: an
 // endless device stops one byte past the limit and a pipe without a writer reads as empty.
 TEST(SettingsFileImport, ReadsAnyKindOfFileBoundedWithoutWaiting) {
-    const auto zero = SettingsFileImport::importFile("/dev/zero", importTestRealAccess(), QuillaneLanguage::korean);
+    const auto zero = SettingsFileImport::importFile("/dev/zero", importTestRealAccess(), Language::korean);
     EXPECT_FALSE(zero.draft);
     EXPECT_EQ(zero.statusMessage, importTestTooLarge);
 
     test::TempDir folder;
     const auto pipe = folder / "settings.pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const auto piped = SettingsFileImport::importFile(pipe, importTestRealAccess(), QuillaneLanguage::korean);
+    const auto piped = SettingsFileImport::importFile(pipe, importTestRealAccess(), Language::korean);
     EXPECT_FALSE(piped.draft);
     EXPECT_EQ(piped.statusMessage, "설정 파일을 읽을 수 없습니다.");
 }
@@ -114,14 +114,13 @@ TEST(SettingsFileImport, ChecksTheReportedSizeBeforeReadingAndReadsOneByteMoreTh
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         std::optional<std::size_t> requestedBound;
-        const QuillaneSettingsFileLoader::FileAccess access{
-            [&](const std::filesystem::path&) { return testCase.reportedSize; },
-            [&](const std::filesystem::path&,
-                std::size_t maximumBytes) -> std::variant<std::string, QuillaneSettingsFileReadError> {
-                requestedBound = maximumBytes;
-                return importTestDocument();
-            }};
-        const auto outcome = SettingsFileImport::importFile("chosen.json", access, QuillaneLanguage::korean);
+        const SettingsFileLoader::FileAccess access{[&](const std::filesystem::path&) { return testCase.reportedSize; },
+                                                    [&](const std::filesystem::path&, std::size_t maximumBytes)
+                                                        -> std::variant<std::string, SettingsFileReadError> {
+                                                        requestedBound = maximumBytes;
+                                                        return importTestDocument();
+                                                    }};
+        const auto outcome = SettingsFileImport::importFile("chosen.json", access, Language::korean);
         EXPECT_EQ(requestedBound.has_value(), testCase.reads);
         if (requestedBound) {
             EXPECT_EQ(*requestedBound, importTestLimit + 1);

@@ -80,13 +80,13 @@ public:
     std::int32_t retain(platform::IOServiceHandle handle) override {
         std::lock_guard guard(mutex_);
         const auto* service = find(handle);
-        if (!service || !service->present) return platform::IOReturnCode::noDevice;
+        if (!service || !service->present) return platform::BacklightResultCode::noDevice;
         ++references_[handle];
         return 0;
     }
     std::int32_t release(platform::IOServiceHandle handle) override {
         std::lock_guard guard(mutex_);
-        if (references_[handle] <= 0) return platform::IOReturnCode::badArgument;
+        if (references_[handle] <= 0) return platform::BacklightResultCode::badArgument;
         --references_[handle];
         return 0;
     }
@@ -94,7 +94,8 @@ public:
                                                      std::string_view) override {
         std::lock_guard guard(mutex_);
         const auto* service = find(handle);
-        if (!service || !service->present || references_[handle] <= 0) return {platform::IOReturnCode::noDevice, 0};
+        if (!service || !service->present || references_[handle] <= 0)
+            return {platform::BacklightResultCode::noDevice, 0};
         if (service->readError != 0) return {service->readError, 0};
         return {0, service->brightness};
     }
@@ -102,7 +103,7 @@ public:
                                    float value) override {
         std::lock_guard guard(mutex_);
         auto* service = find(handle);
-        if (!service || !service->present || references_[handle] <= 0) return platform::IOReturnCode::noDevice;
+        if (!service || !service->present || references_[handle] <= 0) return platform::BacklightResultCode::noDevice;
         if (service->writeError != 0) return service->writeError;
         written_.push_back(value);
         service->brightness = value;

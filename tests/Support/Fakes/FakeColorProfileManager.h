@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Services/ColorProfiles/ColorProfileManaging.h"
-#include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
+#include "Services/ColorProfiles/ColorProfileRegistry.h"
 
 namespace ulvo::test {
 
@@ -57,14 +57,14 @@ public:
 
     std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile& profile,
                                                              const DisplaySnapshot&) const override {
-        std::lock_guard write(ColorSyncColorProfileManager::writeLock());
+        std::lock_guard write(ColorProfileRegistry::writeLock());
         return change({"set", profile, std::nullopt, std::nullopt}, profile);
     }
 
     std::optional<ColorProfileChangeError> setDefaultProfile(
         const DisplayColorProfile& profile, const DisplaySnapshot&, const std::string& expectedDisplayUUID,
         const DisplayColorProfile& previousCurrentProfile) const override {
-        std::lock_guard write(ColorSyncColorProfileManager::writeLock());
+        std::lock_guard write(ColorProfileRegistry::writeLock());
         return change({"set", profile, expectedDisplayUUID, previousCurrentProfile}, profile);
     }
 
@@ -75,7 +75,7 @@ public:
     }
 
     std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot& display) const override {
-        std::lock_guard write(ColorSyncColorProfileManager::writeLock());
+        std::lock_guard write(ColorProfileRegistry::writeLock());
         return restoreFactoryProfileUnlocked(display, std::nullopt, std::nullopt);
     }
 

@@ -27,42 +27,42 @@ public:
     struct Call {
         std::string operation; // "availability", "read" or "write"
         std::uint32_t displayID = 0;
-        std::uint64_t registryID = 0; // 0 for the availability of an unresolved display
+        std::uint64_t hardwareIdentity = 0; // 0 for the availability of an unresolved display
         std::optional<DDCVCPCode> code;
         std::thread::id thread;
     };
 
     // --- scripting (before the calls it concerns) ---
 
-    // Display `displayID` is reached through the I2C service `registryID` at the current epoch.
-    void connect(std::uint32_t displayID, std::uint64_t registryID) {
+    // Display `displayID` is reached through the I2C service `hardwareIdentity` at the current epoch.
+    void connect(std::uint32_t displayID, std::uint64_t hardwareIdentity) {
         std::lock_guard guard(mutex_);
-        registryByDisplay_[displayID] = registryID;
+        registryByDisplay_[displayID] = hardwareIdentity;
     }
     // A connection that is resolved with the given epoch whatever the current one is.
-    void connectAtEpoch(std::uint32_t displayID, std::uint64_t registryID, std::uint64_t epoch) {
+    void connectAtEpoch(std::uint32_t displayID, std::uint64_t hardwareIdentity, std::uint64_t epoch) {
         std::lock_guard guard(mutex_);
-        registryByDisplay_[displayID] = registryID;
+        registryByDisplay_[displayID] = hardwareIdentity;
         pinnedEpochByDisplay_[displayID] = epoch;
     }
     void setUnresolvedAvailability(std::uint32_t displayID, DDCTransportAvailability availability) {
         std::lock_guard guard(mutex_);
         unresolvedAvailability_[displayID] = availability;
     }
-    void setConnectionAvailability(std::uint64_t registryID, DDCTransportAvailability availability) {
+    void setConnectionAvailability(std::uint64_t hardwareIdentity, DDCTransportAvailability availability) {
         std::lock_guard guard(mutex_);
-        connectionAvailability_[registryID] = availability;
+        connectionAvailability_[hardwareIdentity] = availability;
     }
-    // The answer to a read of `code` on `registryID`; unscripted codes answer -8.
-    void setRead(std::uint64_t registryID, DDCVCPCode code, DDCTransportReadResult result) {
+    // The answer to a read of `code` on `hardwareIdentity`; unscripted codes answer -8.
+    void setRead(std::uint64_t hardwareIdentity, DDCVCPCode code, DDCTransportReadResult result) {
         std::lock_guard guard(mutex_);
-        reads_[{registryID, code}] = result;
+        reads_[{hardwareIdentity, code}] = result;
     }
     // The status of a write of `code`; unscripted writes succeed and the monitor then reads back
     // the value written, out of 100.
-    void setWriteStatus(std::uint64_t registryID, DDCVCPCode code, std::int32_t status) {
+    void setWriteStatus(std::uint64_t hardwareIdentity, DDCVCPCode code, std::int32_t status) {
         std::lock_guard guard(mutex_);
-        writeStatus_[{registryID, code}] = status;
+        writeStatus_[{hardwareIdentity, code}] = status;
     }
     // A read of `code` that takes `seconds` on `sleeper` (virtual time) before it answers.
     void setReadDelay(DDCVCPCode code, Sleeper& sleeper, double seconds) {
@@ -110,9 +110,9 @@ public:
     }
     int connectionContextCalls() const { return contextCalls_.load(); }
     // The most calls ever in flight at once on one connection.
-    int maximumInFlight(std::uint64_t registryID) const {
+    int maximumInFlight(std::uint64_t hardwareIdentity) const {
         std::lock_guard guard(mutex_);
-        const auto found = maximumInFlight_.find(registryID);
+        const auto found = maximumInFlight_.find(hardwareIdentity);
         return found == maximumInFlight_.end() ? 0 : found->second;
     }
 
@@ -138,18 +138,18 @@ public:
     }
 
     DDCTransportAvailability availability(const DDCConnectionContext& connection) override {
-        const Visit visit(*this, {"availability", connection.displayID, connection.token.framebufferRegistryID,
+        const Visit visit(*this, {"availability", connection.displayID, connection.token.connectorIdentity,
                                   std::nullopt, std::this_thread::get_id()});
         std::lock_guard guard(mutex_);
         if (connection.token.hotplugEpoch != epoch_.load()) {
             return {-10, 0};
         }
-        const auto found = connectionAvailability_.find(connection.token.framebufferRegistryID);
+        const auto found = connectionAvailability_.find(connection.token.connectorIdentity);
         return found != connectionAvailability_.end() ? found->second : DDCTransportAvailability{0, 1};
     }
 
     DDCTransportReadResult read(const DDCConnectionContext& connection, DDCVCPCode code) override {
-        const Visit visit(*this, {"read", connection.displayID, connection.token.framebufferRegistryID, code,
+        const Visit visit(*this, {"read", connection.displayID, connection.token.connectorIdentity, code,
                                   std::this_thread::get_id()});
         std::pair<Sleeper*, double> delay{nullptr, 0};
         {
@@ -165,18 +165,18 @@ public:
         if (connection.token.hotplugEpoch != epoch_.load()) {
             return {-10, 0, 0};
         }
-        const auto found = reads_.find({connection.token.framebufferRegistryID, code});
+        const auto found = reads_.find({connection.token.connectorIdentity, code});
         return found != reads_.end() ? found->second : DDCTransportReadResult{-8, 0, 0};
     }
 
     std::int32_t write(const DDCConnectionContext& connection, DDCVCPCode code, std::uint16_t value) override {
-        const Visit visit(*this, {"write", connection.displayID, connection.token.framebufferRegistryID, code,
+        const Visit visit(*this, {"write", connection.displayID, connection.token.connectorIdentity, code,
                                   std::this_thread::get_id()});
         std::lock_guard guard(mutex_);
         if (connection.token.hotplugEpoch != epoch_.load()) {
             return -10;
         }
-        const auto key = std::make_pair(connection.token.framebufferRegistryID, code);
+        const auto key = std::make_pair(connection.token.connectorIdentity, code);
         if (const auto found = writeStatus_.find(key); found != writeStatus_.end() && found->second != 0) {
             return found->second;
         }
@@ -191,7 +191,8 @@ private:
     // One transport call: recorded, held at the gate while it is closed, counted in flight.
     class Visit {
     public:
-        Visit(FakeDDCTransport& transport, Call call) : transport_(transport), registryID_(call.registryID) {
+        Visit(FakeDDCTransport& transport, Call call)
+            : transport_(transport), hardwareIdentity_(call.hardwareIdentity) {
             std::unique_lock lock(transport_.mutex_);
             transport_.calls_.push_back(call);
             const auto ticket = transport_.nextTicket_++;
@@ -211,22 +212,22 @@ private:
             const auto position = std::distance(transport_.heldTickets_.begin(), transport_.heldTickets_.find(ticket));
             transport_.held_.erase(transport_.held_.begin() + position);
             transport_.heldTickets_.erase(ticket);
-            auto& inFlight = transport_.inFlight_[registryID_];
+            auto& inFlight = transport_.inFlight_[hardwareIdentity_];
             ++inFlight;
-            auto& maximum = transport_.maximumInFlight_[registryID_];
+            auto& maximum = transport_.maximumInFlight_[hardwareIdentity_];
             maximum = std::max(maximum, inFlight);
             transport_.changed_.notify_all();
         }
         ~Visit() {
             std::lock_guard guard(transport_.mutex_);
-            --transport_.inFlight_[registryID_];
+            --transport_.inFlight_[hardwareIdentity_];
         }
         Visit(const Visit&) = delete;
         Visit& operator=(const Visit&) = delete;
 
     private:
         FakeDDCTransport& transport_;
-        std::uint64_t registryID_;
+        std::uint64_t hardwareIdentity_;
     };
 
     mutable std::mutex mutex_;

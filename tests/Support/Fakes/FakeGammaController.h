@@ -39,7 +39,7 @@ public:
     }
     std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment, DisplayID to) const override {
         if (const auto code = refusing.find(to); code != refusing.end())
-            return DisplayControlError::coreGraphics(code->second);
+            return DisplayControlError::displayService(code->second);
         std::lock_guard lock(mutex_);
         writes_.emplace_back(to, adjustment);
         return std::nullopt;
@@ -67,7 +67,7 @@ public:
     // The generation advances as the real gate's does: on every invalidation and restore.
     std::uint64_t currentOperationGeneration() const override { return generation_; }
     void invalidatePendingOperations() const override { ++generation_; }
-    void restoreColorSyncSettings() const override {
+    void restoreCalibratedColour() const override {
         if (restoreForbidden) ADD_FAILURE() << "unexpected ColorSync restore";
         ++generation_;
         ++restores_;

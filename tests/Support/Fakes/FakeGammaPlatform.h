@@ -73,7 +73,7 @@ public:
 
     std::string unavailableReason(platform::DisplayID) override { return reason; }
 
-    void restoreColorSyncSettings() override {
+    void restoreCalibratedColour() override {
         std::lock_guard lock(mutex_);
         ++restoreCalls_;
         loaded_.clear();

@@ -8,21 +8,21 @@ namespace ulvo::test {
 // switches the status to enabled or disabled.
 class FakeLaunchAtLoginController final : public LaunchAtLoginControlling {
 public:
-    QuillaneLaunchAtLoginStatus status = QuillaneLaunchAtLoginStatus::of(QuillaneLaunchAtLoginStatus::Case::disabled);
-    std::optional<QuillaneLaunchAtLoginChangeResult> changeAnswer;
+    LaunchAtLoginStatus status = LaunchAtLoginStatus::of(LaunchAtLoginStatus::Case::disabled);
+    std::optional<LaunchAtLoginChangeResult> changeAnswer;
     int statusReadCount = 0;
 
-    QuillaneLaunchAtLoginStatus currentStatus() override {
+    LaunchAtLoginStatus currentStatus() override {
         ++statusReadCount;
         return status;
     }
-    QuillaneLaunchAtLoginChangeResult setEnabled(bool enabled) override {
+    LaunchAtLoginChangeResult setEnabled(bool enabled) override {
         if (changeAnswer) {
             status = changeAnswer->status;
             return *changeAnswer;
         }
-        status = QuillaneLaunchAtLoginStatus::of(enabled ? QuillaneLaunchAtLoginStatus::Case::enabled
-                                                         : QuillaneLaunchAtLoginStatus::Case::disabled);
+        status =
+            LaunchAtLoginStatus::of(enabled ? LaunchAtLoginStatus::Case::enabled : LaunchAtLoginStatus::Case::disabled);
         return {status, ""};
     }
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Support/Fakes/EventLog.h"
 
@@ -17,14 +17,14 @@ class FakePreferencesStore final : public PreferencesStoring {
 public:
     explicit FakePreferencesStore(EventLog log = nullptr) : log_(std::move(log)) {}
 
-    QuillanePreferences stored = QuillanePreferences::defaults();
+    Preferences stored = Preferences::defaults();
     // mutateLatest saves nothing and returns nothing: a lock that cannot be had.
     bool refuseMutations = false;
     // The next this many mutateLatest calls are refused; later ones save.
     int refusedMutationsRemaining = 0;
     // Runs once on the stored record just before the next mutateLatest reloads it: another
     // process saving between this caller's load and its save.
-    std::function<void(QuillanePreferences&)> beforeNextMutation;
+    std::function<void(Preferences&)> beforeNextMutation;
     // What every load says about stored state it could not read.
     std::optional<std::string> damageNotice;
     // What loads answer instead of the stored record: an unreadable record recovered to defaults.
@@ -45,7 +45,7 @@ public:
         return result;
     }
 
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override {
+    std::optional<Preferences> mutateLatest(const PreferencesMutation& mutation) override {
         ++mutationCount;
         logEvent(log_, "preferences.mutate");
         if (beforeNextMutation) std::exchange(beforeNextMutation, nullptr)(stored);

@@ -2,23 +2,23 @@
 
 #include <optional>
 
-#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+#include "Models/RecoveryJournal/RecoveryJournal.h"
+#include "Services/RecoveryJournal/RecoveryJournalStoring.h"
 
 namespace ulvo::test {
 
 // The recovery journal in memory: a save adds its new entries on top of what is stored, as the
 // real store does.
-class FakeRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
+class FakeRecoveryJournalStore final : public RecoveryJournalStoring {
 public:
-    QuillaneRecoveryJournal stored;
+    RecoveryJournal stored;
     // What loads answer instead of the stored journal: a journal that had to be reset.
-    std::optional<QuillaneRecoveryJournalLoadResult> loadAnswer;
+    std::optional<RecoveryJournalLoadResult> loadAnswer;
 
-    QuillaneRecoveryJournalLoadResult loadResult() override {
-        return loadAnswer ? *loadAnswer : QuillaneRecoveryJournalLoadResult{stored, false, std::nullopt};
+    RecoveryJournalLoadResult loadResult() override {
+        return loadAnswer ? *loadAnswer : RecoveryJournalLoadResult{stored, false, std::nullopt};
     }
-    std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override {
+    std::optional<RecoveryJournal> save(const RecoveryJournal& journal) override {
         stored = journal.addingNewEntriesTo(stored);
         return stored;
     }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "Services/Updates/QuillaneUpdaterAdapter.h"
+#include "Services/Updates/UpdaterAdapter.h"
 
 namespace ulvo::test {
 
 // An updater whose abilities the test sets; every operation is logged by name.
-class FakeUpdaterAdapter final : public QuillaneUpdaterAdapter {
+class FakeUpdaterAdapter final : public UpdaterAdapter {
 public:
     bool canCheck = true;
     bool busy = false;

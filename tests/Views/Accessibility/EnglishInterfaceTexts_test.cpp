@@ -21,20 +21,20 @@
 #include <vector>
 
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalLine.h"
+#include "Models/RecoveryJournal/RecoveryJournalLine.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/MainWindowView.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Settings/Import/SettingsImportPreviewSheet.h"
@@ -176,7 +176,7 @@ protected:
     void SetUp() override {
         ComponentViewFixture::SetUp();
         ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     }
     void settleViews() {
         for (int round = 0; round < 4; ++round) {
@@ -215,7 +215,7 @@ protected:
         store().presetsAndScenes().saveCustomPreset(englishScanUserPresetName, displays[1].id);
         settleViews();
         // The newest last: the list shows the latest entries.
-        store().storedSettings().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
+        store().storedSettings().setPreferenceSwitch<&Preferences::urlPresetAutomationEnabled>(true);
         ASSERT_FALSE(state().customPresets.value().empty());
         EXPECT_TRUE(store().safeAutomation().handleAutomationURL(
             "ulvo://apply-safe-preset?preset=" + state().customPresets.value().back().id +
@@ -239,7 +239,7 @@ protected:
         std::vector<QPointer<QWidget>> widgets;
         for (auto* widget : root.findChildren<QWidget*>()) widgets.emplace_back(widget);
         for (const auto& widget : widgets) {
-            auto* group = widget ? dynamic_cast<QuillaneDisclosureGroup*>(widget.data()) : nullptr;
+            auto* group = widget ? dynamic_cast<DisclosureGroup*>(widget.data()) : nullptr;
             if (group && group->isVisibleTo(&root) && !group->isExpanded()) {
                 group->setExpanded(true);
                 opened = true;
@@ -262,7 +262,7 @@ protected:
 // applied automation preset on screen. The names the user gave are the only Korean allowed.
 TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames) {
     makeAJournalEntryOfEachKind();
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     // The messages said in Korean before the switch have gone from the status bars.
     queue().advance(5);
     settleViews();
@@ -295,7 +295,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     settleViews();
     ASSERT_FALSE(state().customSetupPresets.value().empty());
     for (const auto host : {SetupPresetReviewHost::modesPage, SetupPresetReviewHost::noDisplayModesPage}) {
-        QuillaneSetupPresetPreviewSheet setupSheet(
+        SetupPresetPreviewSheet setupSheet(
             *context, state().customSetupPresets.value().back(), host, [] {}, [](const DisplaySetupPreset&) {},
             &window);
         setupSheet.show();
@@ -312,7 +312,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
 
     for (const auto kind : {SettingsReportKind::diagnosticReport, SettingsReportKind::compatibilityMatrix}) {
         SettingsReportPreviewSheet sheet(
-            *context, kind, QuillaneDiagnosticPrivacyMode::privacyPreserving, "{}",
+            *context, kind, DiagnosticPrivacyMode::privacyPreserving, "{}",
             SettingsReportPreviewSheet::Actions{[] { return std::optional<std::string>(); },
                                                 [] { return std::optional<std::string>(); }, [] {}});
         sheet.show();
@@ -321,15 +321,14 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     }
 
     // The import preview of a settings file with values for every display, one of them unknown here.
-    QuillanePreferences imported;
+    Preferences imported;
     for (const auto& display : state().displays.value()) {
         imported.displayAdjustments[DisplayIdentity::of(display).rawValue].warmth = 0.2;
     }
     imported.displayAdjustments["vendor-9-model-9-serial-9"].warmth = 0.1;
     imported.lastSelectedDisplayIdentity = DisplayIdentity::of(state().displays.value()[1]).rawValue;
     SettingsImportPreviewSheet importSheet(
-        *context, QuillaneSettingsImportDraft::fromPreferences(imported), [] {},
-        [](const SettingsImportConfirmArguments&) {});
+        *context, SettingsImportDraft::fromPreferences(imported), [] {}, [](const SettingsImportConfirmArguments&) {});
     importSheet.resize(820, 900);
     importSheet.show();
     settleViews();
@@ -340,8 +339,8 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     // Every journal entry as its row would show it, older ones the list has no room for included.
     int journalRows = 0;
     for (const auto& entry : state().recoveryJournal.value().entries) {
-        const auto line = QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::english,
-                                                            static_cast<int>(state().displays.value().size()));
+        const auto line =
+            RecoveryJournalLine::make(entry, Language::english, static_cast<int>(state().displays.value().size()));
         const std::string where = "journal row " + std::to_string(++journalRows);
         scan.scanText(where, "text", line.summary);
         scan.scanText(where, "tool tip", line.detail);
@@ -350,11 +349,11 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     }
 
     // Every alert that asks before a change, named after a user's preset where it names one.
-    QuillaneDestructiveConfirmationCoordinator coordinator(queue());
-    QuillaneDestructiveConfirmationPresenter alert(*context, coordinator, &window);
+    DestructiveConfirmationCoordinator coordinator(queue());
+    DestructiveConfirmationPresenter alert(*context, coordinator, &window);
     for (const auto kind : quillaneDestructiveActionKindAllCases) {
-        coordinator.request(kind, std::string(englishScanUserPresetName),
-                            QuillaneDestructiveConfirmationStyle::destructive, [] {});
+        coordinator.request(kind, std::string(englishScanUserPresetName), DestructiveConfirmationStyle::destructive,
+                            [] {});
         settleViews();
         ASSERT_TRUE(alert.isVisible());
         scan.scan(alert, "alert " + std::to_string(static_cast<int>(kind)));
@@ -376,7 +375,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
 // seconds, then names what answered as one list, every item in the same case ("monitor brightness,
 // audio mute"), never "Audio mute" among lower-case items.
 TEST_F(EnglishInterfaceTextsTest, TheMonitorCheckIsSaidInEnglishAndListsWhatAnsweredAlike) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     queue().advance(5);
     settleViews();
     MainWindowView window;

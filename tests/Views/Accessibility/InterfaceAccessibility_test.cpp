@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -32,7 +32,7 @@
 #include "Views/Settings/SettingsSupportCard.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/MainWindow/MainWindowView.h"
-#include "Views/Components/QuillaneSliderAccessibility.h"
+#include "Views/Components/SliderAccessibility.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Settings/SettingsSheetSlot.h"
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         ComponentViewFixture::SetUp();
         ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     }
     void settleViews() {
         for (int round = 0; round < 4; ++round) {
@@ -74,10 +74,10 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryWindowHasAName) {
     settings.show();
     MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         store().storedSettings().setLanguage(language);
         for (const auto route : mainWindowTaskRouteAllCases) {
-            SCOPED_TRACE(rawValue(route) + (language == QuillaneLanguage::korean ? " ko" : " en"));
+            SCOPED_TRACE(rawValue(route) + (language == Language::korean ? " ko" : " en"));
             window.navigateTo(targets(route).front());
             settleViews();
             EXPECT_GT(ulvo::test::interactiveElementCount(window), 5);
@@ -111,9 +111,9 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
             bool any = false;
             // Opening one may rebuild the others. (The group has no meta-object of its own, so it is
             // told apart from other widgets by its type.)
-            std::vector<QPointer<QuillaneDisclosureGroup>> groups;
+            std::vector<QPointer<DisclosureGroup>> groups;
             for (auto* widget : root.findChildren<QWidget*>()) {
-                if (auto* group = dynamic_cast<QuillaneDisclosureGroup*>(widget)) groups.emplace_back(group);
+                if (auto* group = dynamic_cast<DisclosureGroup*>(widget)) groups.emplace_back(group);
             }
             for (const auto& group : groups) {
                 if (group && group->isVisible() && !group->isExpanded() && group->titleButton()) {
@@ -127,11 +127,11 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
         }
         return opened;
     };
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         store().storedSettings().setLanguage(language);
         int opened = 0;
         for (const auto route : mainWindowTaskRouteAllCases) {
-            SCOPED_TRACE(rawValue(route) + (language == QuillaneLanguage::korean ? " ko" : " en"));
+            SCOPED_TRACE(rawValue(route) + (language == Language::korean ? " ko" : " en"));
             window.navigateTo(targets(route).front());
             settleViews();
             opened += openEverySection(window);
@@ -139,7 +139,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
         }
         opened += openEverySection(settings);
         EXPECT_EQ(joinedPaths(ulvo::test::unnamedInteractiveElements(settings)), "");
-        if (language == QuillaneLanguage::korean) {
+        if (language == Language::korean) {
             EXPECT_GE(opened, 3) << "sections were opened";
         }
     }
@@ -467,7 +467,7 @@ TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSele
         QWidget* widget = window.findChild<QWidget*>(QString::fromLatin1(tab.objectName));
         return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     };
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         store().storedSettings().setLanguage(language);
         for (const auto& shown : routeTabs) {
             window.navigateTo(targets(shown.route).front());
@@ -477,8 +477,7 @@ TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSele
                 QAccessibleInterface* element = routeTabElement(tab);
                 ASSERT_NE(element, nullptr);
                 EXPECT_EQ(element->role(), QAccessible::PageTab);
-                EXPECT_EQ(element->text(QAccessible::Name),
-                          language == QuillaneLanguage::english ? tab.english : tab.korean);
+                EXPECT_EQ(element->text(QAccessible::Name), language == Language::english ? tab.english : tab.korean);
                 const QAccessible::State state = element->state();
                 EXPECT_EQ(bool(state.selected), tab.route == shown.route);
                 EXPECT_TRUE(state.selectable);

@@ -15,7 +15,7 @@
 
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -140,9 +140,9 @@ protected:
     // Opening one may build the page again, so each is looked for afresh.
     void openEverySection(QWidget& root) {
         for (int opened = 0; opened < 40; ++opened) {
-            QuillaneDisclosureGroup* closed = nullptr;
+            DisclosureGroup* closed = nullptr;
             for (auto* widget : root.findChildren<QWidget*>()) {
-                auto* group = dynamic_cast<QuillaneDisclosureGroup*>(widget);
+                auto* group = dynamic_cast<DisclosureGroup*>(widget);
                 if (group && group->isVisible() && !group->isExpanded()) closed = group;
             }
             if (!closed) break;
@@ -158,12 +158,12 @@ protected:
 // English. So does the getting-started guide a first run opens.
 TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
     struct Look {
-        QuillaneAppearance appearance;
-        QuillaneLanguage language;
+        Appearance appearance;
+        Language language;
         const char* name;
     };
-    for (const Look look : {Look{QuillaneAppearance::light, QuillaneLanguage::korean, "light ko"},
-                            Look{QuillaneAppearance::dark, QuillaneLanguage::english, "dark en"}}) {
+    for (const Look look : {Look{Appearance::light, Language::korean, "light ko"},
+                            Look{Appearance::dark, Language::english, "dark en"}}) {
         store().storedSettings().setAppearance(look.appearance);
         store().storedSettings().setLanguage(look.language);
         settle();
@@ -204,10 +204,10 @@ TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
 
 // The settings window and the tray panel, walked the same way.
 TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl) {
-    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
         store().storedSettings().setAppearance(appearance);
         settle();
-        SCOPED_TRACE(appearance == QuillaneAppearance::light ? "light" : "dark");
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
         {
             SettingsView settings(*context, [] {});
             settings.resize(780, 640);

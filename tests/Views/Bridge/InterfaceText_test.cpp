@@ -8,16 +8,16 @@ namespace {
 TEST(InterfaceText, ShowsKoreanAsItStandsAndEnglishFromTheTables) {
     struct Case {
         const char* korean;
-        QuillaneLanguage language;
+        Language language;
         QString expected;
     };
     const Case cases[] = {
-        {"설정", QuillaneLanguage::korean, QStringLiteral("설정")},
-        {"설정", QuillaneLanguage::english, QStringLiteral("Settings")},
-        {"Ulvo 종료", QuillaneLanguage::english, QStringLiteral("Quit Ulvo")},
+        {"설정", Language::korean, QStringLiteral("설정")},
+        {"설정", Language::english, QStringLiteral("Settings")},
+        {"Ulvo 종료", Language::english, QStringLiteral("Quit Ulvo")},
         // A text no table knows is shown as it stands rather than blank.
-        {"표에 없는 문장 0x1f", QuillaneLanguage::english, QStringLiteral("표에 없는 문장 0x1f")},
-        {"", QuillaneLanguage::english, QString()},
+        {"표에 없는 문장 0x1f", Language::english, QStringLiteral("표에 없는 문장 0x1f")},
+        {"", Language::english, QString()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(interfaceText(c.korean, c.language), c.expected) << c.korean;

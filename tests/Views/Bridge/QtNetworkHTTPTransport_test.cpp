@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Services/Updates/QuillaneUpdateDownloadRecording.h"
+#include "Services/Updates/UpdateDownloadRecording.h"
 
 namespace ulvo::test {
 namespace {
@@ -115,7 +115,7 @@ TEST_F(QtNetworkHTTPTransportTest, TheDownloadCountPostsOnceWithoutABodyAndOnlyT
         QtNetworkHTTPTransport transport;
         std::optional<HTTPTransportResult> result;
         int completions = 0;
-        transport.send(QuillaneUpdateDownloadCountRecorder::downloadCountRequest(server.address()),
+        transport.send(UpdateDownloadCountRecorder::downloadCountRequest(server.address()),
                        [&](const HTTPTransportResult& finished) {
                            result = finished;
                            ++completions;
@@ -149,9 +149,8 @@ TEST_F(QtNetworkHTTPTransportTest, AServerThatIsNotThereIsAFailureWithoutAStatus
     closed.close();
     QtNetworkHTTPTransport transport;
     std::optional<HTTPTransportResult> result;
-    transport.send(
-        QuillaneUpdateDownloadCountRecorder::downloadCountRequest("http://127.0.0.1:" + std::to_string(port)),
-        [&](const HTTPTransportResult& finished) { result = finished; });
+    transport.send(UpdateDownloadCountRecorder::downloadCountRequest("http://127.0.0.1:" + std::to_string(port)),
+                   [&](const HTTPTransportResult& finished) { result = finished; });
     runUntil([&] { return result.has_value(); });
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->succeeded);
@@ -161,7 +160,7 @@ TEST_F(QtNetworkHTTPTransportTest, AServerThatIsNotThereIsAFailureWithoutAStatus
 
 TEST_F(QtNetworkHTTPTransportTest, TheCountRequestCarriesItsTimeOutAndIgnoresTheCache) {
     const auto request = QtNetworkHTTPTransport::networkRequest(
-        QuillaneUpdateDownloadCountRecorder::downloadCountRequest("https://counts.example.org"));
+        UpdateDownloadCountRecorder::downloadCountRequest("https://counts.example.org"));
     EXPECT_EQ(request.url().toString().toStdString(), "https://counts.example.org/api/download-counts/ulvo/update");
     EXPECT_EQ(request.transferTimeout(), 8000);
     EXPECT_EQ(request.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt(),

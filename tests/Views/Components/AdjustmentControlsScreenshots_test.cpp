@@ -7,8 +7,8 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneMenuSliderRow.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/SimulatedViewStore.h"
 #include "Views/Support/ViewScreenshots.h"
@@ -17,9 +17,9 @@ namespace ulvo::test {
 namespace {
 
 struct AdjustmentScreenshotCase {
-    QuillaneLanguage language;
-    QuillaneAppearance appearance;
-    QuillaneTextSize textSize;
+    Language language;
+    Appearance appearance;
+    TextSize textSize;
 };
 
 std::string adjustmentScreenshotName(const AdjustmentScreenshotCase& shot) {
@@ -34,19 +34,19 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
     QApplication application{argc, argv};
     SimulatedViewStore world;
     ASSERT_TRUE(world.isReady());
-    QuillaneViewContext context(world.queue(), world.store(), world.fileWriter());
+    ViewContext context(world.queue(), world.store(), world.fileWriter());
     double brightness = 0.8;
     double redGain = 1.0;
     double warmth = 0.25;
     const auto binding = [](double& value) {
-        return QuillaneSliderValueBinding{[&value] { return value; }, [&value](double x) { value = x; }};
+        return SliderValueBinding{[&value] { return value; }, [&value](double x) { value = x; }};
     };
 
     const AdjustmentScreenshotCase shots[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard},
+        {Language::korean, Appearance::light, TextSize::standard},
+        {Language::korean, Appearance::dark, TextSize::veryLarge},
+        {Language::english, Appearance::light, TextSize::veryLarge},
+        {Language::english, Appearance::dark, TextSize::standard},
     };
     for (const auto& shot : shots) {
         world.store().storedSettings().setLanguage(shot.language);
@@ -67,8 +67,8 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         percent.valueText = "80%";
         percent.value = binding(brightness);
         percent.range = {0.1, 1.5};
-        percent.valueFormatter = QuillaneAdjustmentNudge::percentText;
-        percent.numericInputStyle = QuillaneNumericAdjustmentStyle::normalizedPercent;
+        percent.valueFormatter = AdjustmentNudge::percentText;
+        percent.numericInputStyle = NumericAdjustmentStyle::normalizedPercent;
         column->addWidget(new NativeSliderRow(context, percent, &window));
 
         NativeSliderRowInputs tinted;
@@ -76,7 +76,7 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         tinted.valueText = "1.00";
         tinted.value = binding(redGain);
         tinted.range = {0.5, 1.5};
-        tinted.tint = QuillaneRGB{220, 70, 70};
+        tinted.tint = RGB{220, 70, 70};
         column->addWidget(new NativeSliderRow(context, tinted, &window));
 
         NativeSliderRowInputs points;
@@ -84,7 +84,7 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         points.valueText = "+25%p";
         points.value = binding(warmth);
         points.range = {-1, 1};
-        points.numericInputStyle = QuillaneNumericAdjustmentStyle::signedPercentPoints;
+        points.numericInputStyle = NumericAdjustmentStyle::signedPercentPoints;
         column->addWidget(new NativeSliderRow(context, points, &window));
 
         NativeDDCSliderRowInputs monitor;
@@ -96,23 +96,23 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         monitor.control.onCommit = [](double) { return true; };
         column->addWidget(new NativeSliderRow(context, monitor, &window));
 
-        QuillaneMenuSliderRowInputs menu;
+        MenuSliderRowInputs menu;
         menu.title = "밝기";
         menu.valueText = "80%";
         menu.value = binding(brightness);
         menu.range = {0.1, 1.5};
-        menu.valueFormatter = QuillaneAdjustmentNudge::percentText;
+        menu.valueFormatter = AdjustmentNudge::percentText;
         menu.icon = "sun.max";
         menu.showsHardwareWriteTag = true;
-        column->addWidget(new QuillaneMenuSliderRow(context, menu, &window));
+        column->addWidget(new MenuSliderRow(context, menu, &window));
 
-        QuillaneMenuDDCSliderRowInputs menuMonitor;
+        MenuDDCSliderRowInputs menuMonitor;
         menuMonitor.title = "밝기";
         menuMonitor.valueText = "42%";
         menuMonitor.control = monitor.control;
-        column->addWidget(new QuillaneMenuSliderRow(context, menuMonitor, &window));
+        column->addWidget(new MenuSliderRow(context, menuMonitor, &window));
 
-        const int width = shot.textSize == QuillaneTextSize::standard ? 620 : 820;
+        const int width = shot.textSize == TextSize::standard ? 620 : 820;
         window.show();
         QApplication::processEvents();
         // Word-wrapped titles need the height their width gives them.

@@ -13,19 +13,19 @@
 #include <optional>
 #include <vector>
 
-#include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Models/Components/NumericEditCoordinator.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneAdjustmentNudgeButton.h"
-#include "Views/Components/QuillaneMenuSliderRow.h"
-#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/QuillaneNumericEditEnvironment.h"
-#include "Views/Components/QuillaneShrinkingReadout.h"
-#include "Views/Components/QuillaneSliderAccessibility.h"
-#include "Views/Components/QuillaneStepSlider.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/AdjustmentNudgeButton.h"
+#include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/NumericAdjustmentInputField.h"
+#include "Views/Components/NumericEditEnvironment.h"
+#include "Views/Components/ShrinkingReadout.h"
+#include "Views/Components/SliderAccessibility.h"
+#include "Views/Components/StepSlider.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/SimulatedViewStore.h"
 #include "Views/Support/ViewScreenshots.h"
@@ -39,7 +39,7 @@ struct OwnedSliderValue {
     std::vector<double> commits;
     std::vector<double> previews;
 
-    QuillaneSliderValueBinding binding() {
+    SliderValueBinding binding() {
         return {[this] { return value; }, [this](double x) { commits.push_back(x); }};
     }
 };
@@ -51,28 +51,28 @@ protected:
     char* argv[2] = {name, nullptr};
     QApplication application{argc, argv};
     SimulatedViewStore world;
-    std::optional<QuillaneViewContext> context;
+    std::optional<ViewContext> context;
 
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
         context.emplace(world.queue(), world.store(), world.fileWriter());
     }
 
-    QuillaneMenuSliderRowInputs menuInputs(OwnedSliderValue& owned) {
-        QuillaneMenuSliderRowInputs inputs;
+    MenuSliderRowInputs menuInputs(OwnedSliderValue& owned) {
+        MenuSliderRowInputs inputs;
         inputs.title = "밝기";
         inputs.valueText = "40%";
         inputs.value = owned.binding();
         inputs.range = {0, 1};
         inputs.step = 0.01;
-        inputs.valueFormatter = QuillaneAdjustmentNudge::percentText;
+        inputs.valueFormatter = AdjustmentNudge::percentText;
         inputs.icon = "sun.max";
         inputs.onPreview = [&owned](double x) { owned.previews.push_back(x); };
         return inputs;
     }
 
     // Where the slider's handle is drawn now.
-    static QPoint handleCentre(QuillaneStepSlider& slider) {
+    static QPoint handleCentre(StepSlider& slider) {
         QStyleOptionSlider option;
         option.initFrom(&slider);
         option.orientation = slider.orientation();
@@ -104,7 +104,7 @@ protected:
     }
 
     // Presses the handle, moves right in steps of `stepPixels` and lets go.
-    static void dragHandle(QuillaneStepSlider& slider, int moves, int stepPixels) {
+    static void dragHandle(StepSlider& slider, int moves, int stepPixels) {
         QPoint position = handleCentre(slider);
         sendMouse(slider, QEvent::MouseButtonPress, position);
         for (int move = 0; move < moves; ++move) {
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(AdjustmentSliderRowsTest, APanelRowDragPreviewsEveryValueAndCommitsOnceAtTheEnd) {
     OwnedSliderValue owned;
-    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    MenuSliderRow row(*context, menuInputs(owned));
     row.resize(320, 70);
     row.show();
     QApplication::processEvents();
@@ -128,13 +128,13 @@ TEST_F(AdjustmentSliderRowsTest, APanelRowDragPreviewsEveryValueAndCommitsOnceAt
     EXPECT_GT(owned.commits[0], 0.45);
     EXPECT_GE(owned.previews.size(), 6u);
     EXPECT_DOUBLE_EQ(owned.previews.back(), owned.commits[0]) << "the commit carries the value let go at";
-    EXPECT_EQ(row.readout().text(), QString::fromStdString(QuillaneAdjustmentNudge::percentText(owned.commits[0])))
+    EXPECT_EQ(row.readout().text(), QString::fromStdString(AdjustmentNudge::percentText(owned.commits[0])))
         << "the pending value is shown until the owner confirms it";
 }
 
 TEST_F(AdjustmentSliderRowsTest, KeysOutsideADragCommitOnlyTheLastValueOneTurnLater) {
     OwnedSliderValue owned;
-    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    MenuSliderRow row(*context, menuInputs(owned));
     row.resize(320, 70);
     row.show();
     row.slider().setFocus();
@@ -149,7 +149,7 @@ TEST_F(AdjustmentSliderRowsTest, KeysOutsideADragCommitOnlyTheLastValueOneTurnLa
 
 TEST_F(AdjustmentSliderRowsTest, ClosingThePanelDuringADragShowsTheCommittedValueAndCommitsNothing) {
     OwnedSliderValue owned;
-    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    MenuSliderRow row(*context, menuInputs(owned));
     row.resize(320, 70);
     row.show();
     QApplication::processEvents();
@@ -175,7 +175,7 @@ QString sliderRowSpokenValue(QWidget& slider) {
 // the raw position of the platform slider.
 TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
     OwnedSliderValue owned;
-    QuillaneMenuSliderRow menuRow(*context, menuInputs(owned));
+    MenuSliderRow menuRow(*context, menuInputs(owned));
     menuRow.resize(320, 70);
     menuRow.show();
     QApplication::processEvents();
@@ -193,7 +193,7 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
 
     std::vector<double> writes;
     const auto monitorControl = [&writes] {
-        QuillaneHardwareSliderInputs control;
+        HardwareSliderInputs control;
         control.value = 0.505;
         control.range = {0, 1};
         control.maximumRawValue = 100;
@@ -203,7 +203,7 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
         };
         return control;
     };
-    QuillaneMenuSliderRow menuMonitor(*context, {"모니터 밝기", "51%", monitorControl()});
+    MenuSliderRow menuMonitor(*context, {"모니터 밝기", "51%", monitorControl()});
     EXPECT_EQ(sliderRowSpokenValue(menuMonitor.slider()), "51%");
     NativeDDCSliderRowInputs formMonitorInputs;
     formMonitorInputs.title = "밝기";
@@ -222,7 +222,7 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
     tinted.value = channel.binding();
     tinted.range = {0, 2};
     tinted.nudgeStep = 0.05;
-    tinted.tint = QuillaneRGB{230, 60, 60};
+    tinted.tint = RGB{230, 60, 60};
     NativeSliderRow tintRow(*context, tinted);
     EXPECT_EQ(sliderRowSpokenValue(tintRow.sliderControl()), "1.00") << "the custom-drawn slider too";
 }
@@ -233,11 +233,11 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
 TEST_F(AdjustmentSliderRowsTest, ASliderSpeaksTheNumbersItsRowShowsNotItsPositions) {
     OwnedSliderValue owned;
     owned.value = 1.0;
-    QuillaneMenuSliderRowInputs inputs = menuInputs(owned);
+    MenuSliderRowInputs inputs = menuInputs(owned);
     inputs.valueText = "100%";
     inputs.range = {0.3, 1};
     inputs.step = 0.025;
-    QuillaneMenuSliderRow row(*context, inputs);
+    MenuSliderRow row(*context, inputs);
     row.resize(320, 70);
     row.show();
     QApplication::processEvents();
@@ -263,7 +263,7 @@ TEST_F(AdjustmentSliderRowsTest, ASliderSpeaksTheNumbersItsRowShowsNotItsPositio
 }
 
 // A shown value's number is read whatever the row puts around it; texts without one give none.
-TEST(QuillaneSpokenNumberTest, ReadsTheNumberAShownValueBeginsWith) {
+TEST(SpokenNumberTest, ReadsTheNumberAShownValueBeginsWith) {
     const struct {
         const char* text;
         std::optional<double> number;
@@ -285,7 +285,7 @@ TEST(QuillaneSpokenNumberTest, ReadsTheNumberAShownValueBeginsWith) {
 // whenever there is room.
 TEST_F(AdjustmentSliderRowsTest, ThePanelRowReadoutShrinksToNinetyPercentAtMostToFit) {
     OwnedSliderValue owned;
-    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    MenuSliderRow row(*context, menuInputs(owned));
     row.resize(320, 70);
     row.show();
     QApplication::processEvents();
@@ -332,7 +332,7 @@ TEST_F(AdjustmentSliderRowsTest, ATintedSliderCommitsADragOnceAndAnArrowKeyAtOnc
     inputs.value = owned.binding();
     inputs.range = {0, 2};
     inputs.nudgeStep = 0.05;
-    inputs.tint = QuillaneRGB{230, 60, 60};
+    inputs.tint = RGB{230, 60, 60};
     NativeSliderRow row(*context, inputs);
     row.resize(600, 60);
     row.show();
@@ -391,9 +391,9 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldShowsTheBareNumberAndCommitsOnRe
 TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppearanceSwitchesOnScreen) {
     // The spread of grey levels where the digits are, with the field drawn on the window's
     // background as it is on screen: stale light text on a light box leaves almost no spread.
-    const auto greyRange = [this](QuillaneNumericAdjustmentInputField& field) {
+    const auto greyRange = [this](NumericAdjustmentInputField& field) {
         QImage image(field.size(), QImage::Format_ARGB32);
-        image.fill(context->color(QuillaneThemeToken::background));
+        image.fill(context->color(ThemeToken::background));
         static_cast<QWidget&>(field).render(&image);
         const QRect digits = field.textBox().geometry();
         int darkest = 255;
@@ -407,7 +407,7 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppe
         }
         return lightest - darkest;
     };
-    world.store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    world.store().storedSettings().setAppearance(Appearance::dark);
     world.queue().runUntilIdle();
     NativeDDCSliderRowInputs inputs;
     inputs.title = "밝기";
@@ -423,7 +423,7 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppe
     auto& box = row.numericInputField().textBox();
     const QColor darkText = box.palette().color(QPalette::Text);
 
-    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
         world.store().storedSettings().setAppearance(appearance);
         world.queue().runUntilIdle();
         QApplication::processEvents();
@@ -431,13 +431,13 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppe
             << "the field follows the appearance while it stays on screen";
         EXPECT_GT(greyRange(row.numericInputField()), 120) << "the digits stand out from the box";
     }
-    world.store().storedSettings().setAppearance(QuillaneAppearance::light);
+    world.store().storedSettings().setAppearance(Appearance::light);
     world.queue().runUntilIdle();
     EXPECT_NE(box.palette().color(QPalette::Text), darkText);
 }
 
 TEST_F(AdjustmentSliderRowsTest, MonitorNudgesCommitAtOnceAndStopAtTheBounds) {
-    world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
+    world.store().storedSettings().setLanguage(Language::korean);
     std::vector<double> writes;
     NativeDDCSliderRowInputs inputs;
     inputs.title = "밝기";
@@ -468,20 +468,20 @@ TEST_F(AdjustmentSliderRowsTest, MonitorNudgesCommitAtOnceAndStopAtTheBounds) {
 }
 
 TEST_F(AdjustmentSliderRowsTest, AClickOnEmptySpaceEndsTypingWithoutCommittingAndTheFormsApplyCommits) {
-    QuillaneNumericEditCoordinator coordinator;
+    NumericEditCoordinator coordinator;
     QWidget form;
-    setQuillaneNumericEditCoordinator(form, &coordinator);
+    setNumericEditCoordinator(form, &coordinator);
     quillaneResignsTextInputOnOutsideClick(form);
     auto* layout = new QVBoxLayout(&form);
     auto* caption = new QLabel("빈 자리", &form);
     std::vector<double> commits;
-    QuillaneNumericAdjustmentInputConfiguration configuration;
+    NumericAdjustmentInputConfiguration configuration;
     configuration.title = "밝기";
     configuration.value = 0.5;
     configuration.range = {0, 1};
-    configuration.style = QuillaneNumericAdjustmentStyle::normalizedPercent;
+    configuration.style = NumericAdjustmentStyle::normalizedPercent;
     configuration.onCommit = [&](double x) { commits.push_back(x); };
-    auto* field = new QuillaneNumericAdjustmentInputField(*context, configuration, &form);
+    auto* field = new NumericAdjustmentInputField(*context, configuration, &form);
     layout->addWidget(caption);
     layout->addWidget(field);
     layout->addStretch(1);
@@ -514,13 +514,13 @@ TEST_F(AdjustmentSliderRowsTest, AClickOnEmptySpaceEndsTypingWithoutCommittingAn
 
 TEST_F(AdjustmentSliderRowsTest, EscapeRestoresTheTextAndDropsFocus) {
     std::vector<double> commits;
-    QuillaneNumericAdjustmentInputConfiguration configuration;
+    NumericAdjustmentInputConfiguration configuration;
     configuration.title = "색온도";
     configuration.value = 6500;
     configuration.range = {2700, 9300};
-    configuration.style = QuillaneNumericAdjustmentStyle::kelvin;
+    configuration.style = NumericAdjustmentStyle::kelvin;
     configuration.onCommit = [&](double x) { commits.push_back(x); };
-    QuillaneNumericAdjustmentInputField field(*context, configuration);
+    NumericAdjustmentInputField field(*context, configuration);
     field.show();
     QApplication::setActiveWindow(&field);
     field.textBox().setFocus();

@@ -11,7 +11,7 @@
 
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/StoredSettings.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Support/DeferredDeletes.h"
 #include "Views/Support/SimulatedViewStore.h"
 
@@ -31,13 +31,13 @@ protected:
     char* argv[2] = {name, nullptr};
     QApplication application{argc, argv};
     SimulatedViewStore world;
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
 
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
-        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store(), world.fileWriter());
-        context->setSystemColorScheme(QuillaneColorScheme::light);
-        world.store().storedSettings().setLanguage(QuillaneLanguage::korean);
+        context = std::make_unique<ViewContext>(world.queue(), world.store(), world.fileWriter());
+        context->setSystemColorScheme(ColorScheme::light);
+        world.store().storedSettings().setLanguage(Language::korean);
         world.queue().runUntilIdle();
     }
     void TearDown() override {

@@ -19,21 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Models/Components/NumericEditCoordinator.h"
 #include "Models/ColorAdjustment.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/DisplayDetailFormLayout.h"
 #include "Models/MainWindow/MainWindowViewState.h"
-#include "Models/Preferences/QuillaneAppearance.h"
+#include "Models/Preferences/Appearance.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/NumericAdjustmentInputField.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
-#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Components/StatusPill.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -50,14 +50,14 @@ namespace {
 class DisplayDetailFormTest : public ulvo::test::ComponentViewFixture {
 protected:
     MainWindowViewState windowState;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     std::vector<MainWindowTarget> navigations;
     int selectionChanges = 0;
     std::unique_ptr<DisplayDetailForm> form;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
     }
     void TearDown() override {
         form.reset();
@@ -216,7 +216,7 @@ TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesTheModesHeaderOnScree
     EXPECT_FALSE(windowState.form.highlightedTarget);
     const auto plain = strokePixels();
     ASSERT_FALSE(plain.empty());
-    const QColor accent = context->color(QuillaneThemeToken::accent, 0.85);
+    const QColor accent = context->color(ThemeToken::accent, 0.85);
     const auto accentOver = [&](const QColor& seen, const QColor& under) {
         const double alpha = accent.alphaF();
         const auto blend = [&](double over, double below) { return 255 * (over * alpha + below * (1 - alpha)); };
@@ -279,7 +279,7 @@ TEST_F(DisplayDetailFormTest, TheFineTuningRequestedFromThePanelEndsNearTheTopWi
     EXPECT_FALSE(outline->isVisible()) << "the outline lasts 1.6 s";
     const auto plain = edgePixels();
     ASSERT_EQ(outlined.size(), plain.size());
-    const QColor accent = context->color(QuillaneThemeToken::accent, 0.85);
+    const QColor accent = context->color(ThemeToken::accent, 0.85);
     int drawn = 0;
     for (std::size_t index = 0; index < plain.size(); ++index) {
         // The accent at its opacity over what the page shows there without the outline.
@@ -304,7 +304,7 @@ TEST_F(DisplayDetailFormTest, OpeningTheFineTuningByHandScrollsToWhatItOpens) {
     settle();
     auto* page = dynamic_cast<AdjustPageView*>(form->currentPage());
     ASSERT_NE(page, nullptr);
-    QuillaneDisclosureGroup& disclosure = page->fineTuningDisclosure();
+    DisclosureGroup& disclosure = page->fineTuningDisclosure();
     ASSERT_FALSE(disclosure.isExpanded());
     QWidget* viewport = form->scrollArea().viewport();
     QAbstractButton* title = disclosure.titleButton();
@@ -367,7 +367,7 @@ TEST_F(DisplayDetailFormTest, EveryPageOpensAtItsTopWhateverThePreviousPageWasSc
 TEST_F(DisplayDetailFormTest, EveryPageScrollsToItsLastLineAndNoFurther) {
     buildForm(MainWindowTarget::supportLiveHealth);
     form->resize(840, 520);
-    for (const auto size : {QuillaneTextSize::standard, quillaneTextSizeAllCases.back()}) {
+    for (const auto size : {TextSize::standard, quillaneTextSizeAllCases.back()}) {
         store().storedSettings().setTextSize(size);
         settle();
         for (const auto target : {MainWindowTarget::supportLiveHealth, MainWindowTarget::displayResolution,
@@ -525,7 +525,7 @@ TEST_F(DisplayDetailFormTest, TheRecentChangePromptHasABarUnderTheAdjustPageThat
     // The pointer is elsewhere, so the card condenses when the store says so.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form.get(), &leave);
-    store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(Appearance::dark);
     queue().advance(9);
     settle();
     ASSERT_TRUE(overlay.isShowingCondensedCard());
@@ -624,7 +624,7 @@ TEST_F(DisplayDetailFormTest, AScopeTooLongToSitBesideTheTitleMovesBelowItWhole)
         host.resize(width, 200);
         host.show();
         settle();
-        QuillaneStatusPill* pill = header->scopePill();
+        StatusPill* pill = header->scopePill();
         ASSERT_NE(pill, nullptr);
         EXPECT_GE(pill->width(), std::min(pill->sizeHint().width(), header->width())) << "never squeezed";
         const bool beside = pill->geometry().top() < header->titleLabel().geometry().bottom();
@@ -638,14 +638,14 @@ protected:
         queue().runUntilIdle();
         QApplication::processEvents();
     }
-    QuillaneNumericAdjustmentInputField* addField(DisplayReferenceCard& card, std::vector<double>& commits) {
-        QuillaneNumericAdjustmentInputConfiguration configuration;
+    NumericAdjustmentInputField* addField(DisplayReferenceCard& card, std::vector<double>& commits) {
+        NumericAdjustmentInputConfiguration configuration;
         configuration.title = "밝기";
         configuration.value = 0.5;
         configuration.range = {0, 1};
-        configuration.style = QuillaneNumericAdjustmentStyle::normalizedPercent;
+        configuration.style = NumericAdjustmentStyle::normalizedPercent;
         configuration.onCommit = [&commits](double value) { commits.push_back(value); };
-        auto* field = new QuillaneNumericAdjustmentInputField(*context, configuration, &card);
+        auto* field = new NumericAdjustmentInputField(*context, configuration, &card);
         card.contentLayout()->addWidget(field);
         return field;
     }
@@ -707,7 +707,7 @@ TEST_F(DisplayReferenceCardTest, ApplyCommitsTheTypedNumbersOfItsOwnCardOnly) {
     EXPECT_FALSE(first->applyButton().isEnabled()) << "nothing typed yet";
 
     for (const auto& [field, text] :
-         std::vector<std::pair<QuillaneNumericAdjustmentInputField*, QString>>{{other, "10"}, {b, "30"}, {a, "80"}}) {
+         std::vector<std::pair<NumericAdjustmentInputField*, QString>>{{other, "10"}, {b, "30"}, {a, "80"}}) {
         field->textBox().setFocus();
         QApplication::processEvents();
         type(field->textBox(), text);
@@ -737,7 +737,7 @@ TEST_F(DisplayReferenceCardTest, HelpTogglesItsPopoverAndTheApplyButtonGrowsWith
     settle();
     EXPECT_EQ(card.helpPopover(), nullptr);
 
-    store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
+    store().storedSettings().setTextSize(TextSize::veryLarge);
     settle();
     EXPECT_GE(card.applyButton().minimumWidth(), 61);
     EXPECT_GE(card.applyButton().minimumHeight(), 32);
@@ -746,7 +746,7 @@ TEST_F(DisplayReferenceCardTest, HelpTogglesItsPopoverAndTheApplyButtonGrowsWith
 TEST_F(DisplayReferenceCardTest, TheInstructionIsPickedPerLanguage) {
     DisplayReferenceCard card(*context, "카드", std::nullopt, true);
     EXPECT_EQ(card.footerInstruction().text(), "숫자를 수정 한 뒤 '적용'을 누르거나 엔터를 치시면 반영됩니다");
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     EXPECT_EQ(card.footerInstruction().text(), "Edit a number, then press Apply or Return.");
     EXPECT_EQ(card.applyButton().text(), "Apply");
@@ -769,7 +769,7 @@ TEST_F(DisplayReferenceCardTest, ACardClosedWhileANumberIsBeingTypedTakesItsFiel
     ASSERT_TRUE(card->numericEditCoordinator().hasPendingEdits.value());
 
     // The field reports its end to the coordinator as it goes; the coordinator must still be there.
-    QPointer<QuillaneNumericAdjustmentInputField> watched(field);
+    QPointer<NumericAdjustmentInputField> watched(field);
     delete card;
     settle();
     EXPECT_TRUE(watched.isNull());

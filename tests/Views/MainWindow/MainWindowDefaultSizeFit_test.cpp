@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowView.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Views/Support/ViewScreenshots.h"
@@ -39,20 +39,20 @@ namespace {
 class MainWindowDefaultSizeFitTest : public ulvo::test::ComponentViewFixture {
 protected:
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
-        QuillaneTextSize textSize;
+        Language language;
+        Appearance appearance;
+        TextSize textSize;
         const char* name;
     };
     static constexpr Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "en-light-veryLarge"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "ko-dark-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::korean, Appearance::light, TextSize::standard, "ko-light-standard"},
+        {Language::english, Appearance::light, TextSize::standard, "en-light-standard"},
+        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark-standard"},
+        {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
+        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
+        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
+        {Language::korean, Appearance::dark, TextSize::veryLarge, "ko-dark-veryLarge"},
+        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
     };
 
     MainWindowView window;
@@ -64,7 +64,7 @@ protected:
         store().monitorControls().probeDDC(2);
         ASSERT_TRUE(queue().runUntil(
             [this] { return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2); }));
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
         ulvo::test::showMainWindowForReturningUser(window, *context);
         settleWindow();
     }
@@ -85,10 +85,10 @@ protected:
     // at a time: opening a section may rebuild the page around it.
     void expandEverySection() {
         for (int round = 0; round < 40; ++round) {
-            QuillaneDisclosureGroup* closed = nullptr;
+            DisclosureGroup* closed = nullptr;
             // The group declares no meta-object of its own: told apart by its C++ type.
             for (auto* widget : window.detailForm()->currentPage()->findChildren<QWidget*>()) {
-                auto* group = dynamic_cast<QuillaneDisclosureGroup*>(widget);
+                auto* group = dynamic_cast<DisclosureGroup*>(widget);
                 if (group && !group->isExpanded() && group->isVisibleTo(&window)) {
                     closed = group;
                     break;
@@ -114,7 +114,7 @@ protected:
             for (int x = area.left(); x <= area.right(); ++x) sum += QColor(grab.pixel(x, y)).lightnessF();
         }
         const double mean = sum / (static_cast<double>(area.width()) * area.height());
-        if (look.appearance == QuillaneAppearance::dark) {
+        if (look.appearance == Appearance::dark) {
             EXPECT_LT(mean, 0.35) << name << ": a light page in the dark appearance";
         } else {
             EXPECT_GT(mean, 0.65) << name << ": a dark page in the light appearance";
@@ -207,7 +207,7 @@ TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
         settleWindow();
         window.detailForm()->presentSetupPresetPreview(setup);
         settleWindow();
-        auto* review = shownDialog<QuillaneSetupPresetPreviewSheet>();
+        auto* review = shownDialog<SetupPresetPreviewSheet>();
         ASSERT_NE(review, nullptr);
         expectFits(*review, std::string("default-size-sheet-setup-review-") + look.name);
         review->cancelButton().click();

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
@@ -27,7 +27,7 @@ using MainWindowFrameScreenshotsTest = ulvo::test::ComponentViewFixture;
 // the top bar's tabs, picker and utilities, and a page of section headers and reference cards.
 TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     MainWindowView window;
     test::showMainWindowForReturningUser(window, *context);
     window.navigateTo(MainWindowTarget::supportLiveHealth);
@@ -55,18 +55,18 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     layout->insertWidget(3, flat);
 
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
-        QuillaneTextSize textSize;
+        Language language;
+        Appearance appearance;
+        TextSize textSize;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::korean, Appearance::light, TextSize::standard, "ko-light-standard"},
+        {Language::english, Appearance::light, TextSize::standard, "en-light-standard"},
+        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark-standard"},
+        {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
+        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
+        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
@@ -93,10 +93,9 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     }
 
     // The whole window on each page, as a reviewer sees it (the pages check their own texts).
-    store().storedSettings().setTextSize(QuillaneTextSize::standard);
-    for (const auto& [language, appearance, name] :
-         {std::tuple{QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
-          std::tuple{QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"}}) {
+    store().storedSettings().setTextSize(TextSize::standard);
+    for (const auto& [language, appearance, name] : {std::tuple{Language::korean, Appearance::light, "ko-light"},
+                                                     std::tuple{Language::english, Appearance::dark, "en-dark"}}) {
         store().storedSettings().setLanguage(language);
         store().storedSettings().setAppearance(appearance);
         for (const auto route : mainWindowTaskRouteAllCases) {

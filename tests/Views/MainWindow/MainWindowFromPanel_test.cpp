@@ -9,11 +9,11 @@
 #include <numbers>
 #include <nlohmann/json.hpp>
 
-#include "App/Interface/QuillaneApplicationShell.h"
-#include "App/Interface/QuillaneWindowForegrounding.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "App/Interface/ApplicationShell.h"
+#include "App/Interface/WindowForegrounding.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "Views/Components/QuillaneRingGaugeView.h"
+#include "Views/Components/RingGaugeView.h"
 #include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -28,7 +28,7 @@
 namespace ulvo::test {
 namespace {
 
-class FromPanelNoForegrounding final : public QuillaneWindowForegrounding {
+class FromPanelNoForegrounding final : public WindowForegrounding {
 public:
     void presentUserRequestedWindow() override {}
 };
@@ -42,7 +42,7 @@ double fromPanelWorldRedTop(const std::filesystem::path& world) {
     return tables.at("red").back().get<double>();
 }
 
-void fromPanelPressOnGauge(QuillaneRingGaugeView& gauge, QEvent::Type type, double degrees) {
+void fromPanelPressOnGauge(RingGaugeView& gauge, QEvent::Type type, double degrees) {
     const auto stack = gauge.stackRect();
     const auto layout = gauge.currentLayout();
     const double radians = degrees * std::numbers::pi / 180;
@@ -60,8 +60,8 @@ using MainWindowFromPanelTest = MenuPanelOnSimulatedWorld;
 // simulated display's gamma tables hold.
 TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTheGaugeChangesTheGamma) {
     panel.reset();
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<FromPanelNoForegrounding>(), false};
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
+    ApplicationShell shell{store->state(), *queue, std::make_shared<FromPanelNoForegrounding>(), false};
     shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
@@ -82,7 +82,7 @@ TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTh
     EXPECT_EQ(taskRoute(window.viewState().selectedTarget), MainWindowTaskRoute::modes);
     EXPECT_EQ(window.viewState().form.focusedSubsectionHeader, MainWindowTarget::modesWorkModes);
     EXPECT_EQ(window.viewState().form.highlightedTarget, MainWindowTarget::modesWorkModes);
-    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget());
+    EXPECT_FALSE(MainWindowNavigationRequests::pendingTarget());
     ASSERT_NE(window.detailForm(), nullptr);
     EXPECT_NE(dynamic_cast<ModesPageView*>(window.detailForm()->currentPage()), nullptr);
 

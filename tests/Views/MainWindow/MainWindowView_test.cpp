@@ -29,7 +29,7 @@
 #include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/MainWindowNavigation.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/ColorAdjustment.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -46,17 +46,17 @@
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesPageView.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SoftwareColor.h"
@@ -77,12 +77,12 @@ protected:
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
         ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
     }
     void TearDown() override {
         window.reset();
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
         ComponentViewFixture::TearDown();
     }
     void openWindow() {
@@ -133,7 +133,7 @@ protected:
     }
     // Opens the review sheet of the saved desk setup `setupID` as the user does: the Modes page,
     // the saved setups opened, the row's review button.
-    QuillaneSetupPresetPreviewSheet* reviewDeskSetup(const std::string& setupID) {
+    SetupPresetPreviewSheet* reviewDeskSetup(const std::string& setupID) {
         pressShortcut(2);
         auto* modes = dynamic_cast<ModesPageView*>(window->detailForm()->currentPage());
         if (!modes) return nullptr;
@@ -150,7 +150,7 @@ protected:
         if (!review) return nullptr;
         review->click();
         settle();
-        return dynamic_cast<QuillaneSetupPresetPreviewSheet*>(shownSheet());
+        return dynamic_cast<SetupPresetPreviewSheet*>(shownSheet());
     }
     // Types `text` into `field` key by key, as the keyboard does.
     static void typeInto(QLineEdit& field, const QString& text) {
@@ -308,8 +308,8 @@ TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavi
 // picker, the appearance menu, the settings button) shows that it has the focus, drawn in the
 // window's pixels, in light and in dark, and shows nothing once the focus has moved on.
 TEST_F(MainWindowViewTest, EveryStopOfTheTopBarShowsTheFocusThatTabGaveIt) {
-    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
-        SCOPED_TRACE(appearance == QuillaneAppearance::light ? "light" : "dark");
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
         store().storedSettings().setAppearance(appearance);
         openWindow();
         QApplication::setActiveWindow(window.get());
@@ -410,17 +410,17 @@ TEST_F(MainWindowViewTest, WithoutDisplaysOnlyModesAndSupportWorkAndDisplaysComi
 TEST_F(MainWindowViewTest, APanelRequestOutlinesItsSectionAndAPendingTargetIsTakenOnFirstAppearance) {
     // Set before the window exists: honoured on first appearance, without outline and without guide.
     onboardingCompleted = false;
-    QuillaneMainWindowNavigation::setPendingTarget(MainWindowTarget::supportRecovery);
+    MainWindowNavigationRequests::setPendingTarget(MainWindowTarget::supportRecovery);
     openWindow();
     EXPECT_EQ(window->viewState().selectedTarget, MainWindowTarget::supportRecovery);
     EXPECT_EQ(window->currentContent(), MainWindowContent::displayPages);
     EXPECT_FALSE(window->viewState().requestedHighlightTarget);
-    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget());
+    EXPECT_FALSE(MainWindowNavigationRequests::pendingTarget());
 
     // The panel's way: the slot, then the notice.
-    QuillaneMainWindowNavigation::setPendingTarget(MainWindowTarget::modesWorkModes);
-    QuillaneMainWindowNavigation::postTargetRequested(MainWindowTarget::modesWorkModes);
-    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget()) << "an open window empties the slot";
+    MainWindowNavigationRequests::setPendingTarget(MainWindowTarget::modesWorkModes);
+    MainWindowNavigationRequests::postTargetRequested(MainWindowTarget::modesWorkModes);
+    EXPECT_FALSE(MainWindowNavigationRequests::pendingTarget()) << "an open window empties the slot";
     EXPECT_EQ(window->viewState().requestedHighlightTarget, MainWindowTarget::modesWorkModes);
     settle();
     EXPECT_EQ(window->detailForm()->currentRoute(), MainWindowTaskRoute::modes);
@@ -440,14 +440,14 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(window->windowTitle().toStdString(), "Ulvo") << "a task bar names the application, not the display";
 
     int appearanceChanges = 0;
-    auto subscription = state().appearance.subscribe([&](const QuillaneAppearance&) { ++appearanceChanges; });
+    auto subscription = state().appearance.subscribe([&](const Appearance&) { ++appearanceChanges; });
     appearanceChanges = 0;
     QMenu& appearance = bar().appearanceMenu();
     ASSERT_GE(appearance.actions().size(), 3);
     appearance.actions()[2]->trigger();
     settle();
     EXPECT_EQ(appearanceChanges, 1);
-    EXPECT_EQ(state().appearance.value(), QuillaneAppearance::dark);
+    EXPECT_EQ(state().appearance.value(), Appearance::dark);
     EXPECT_EQ(bar().appearanceButton().text(), "다크");
 }
 
@@ -734,7 +734,7 @@ TEST_F(MainWindowViewTest, ApplyingADeskSetupAgainShowsItsOutcomeAgain) {
 // opened by a click, a choice made, the pointer still over it. Compared by pixels with the
 // button as it was drawn before.
 TEST_F(MainWindowViewTest, TheAppearanceButtonStaysDarkAfterItWasUsedInDarkMode) {
-    store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(Appearance::dark);
     openWindow();
     QToolButton& button = bar().appearanceButton();
     const auto meanLightness = [](const QImage& image) {
@@ -763,7 +763,7 @@ TEST_F(MainWindowViewTest, TheAppearanceButtonStaysDarkAfterItWasUsedInDarkMode)
     sendMouse(button, QEvent::MouseButtonPress, centre);
     sendMouse(button, QEvent::MouseButtonRelease, centre);
     settle();
-    ASSERT_EQ(state().appearance.value(), QuillaneAppearance::dark);
+    ASSERT_EQ(state().appearance.value(), Appearance::dark);
     ASSERT_TRUE(button.underMouse());
 
     const double after = meanLightness(shownButton());
@@ -1025,11 +1025,11 @@ TEST_F(MainWindowViewTest, MenusAndToolTipsAreDrawnInTheWindowsAppearance) {
         return sum / std::max(1, area.width() * area.height());
     };
     struct AppearanceLookCase {
-        QuillaneAppearance appearance;
+        Appearance appearance;
         bool dark;
     };
     for (const auto& look :
-         {AppearanceLookCase{QuillaneAppearance::dark, true}, AppearanceLookCase{QuillaneAppearance::light, false}}) {
+         {AppearanceLookCase{Appearance::dark, true}, AppearanceLookCase{Appearance::light, false}}) {
         SCOPED_TRACE(look.dark ? "dark" : "light");
         store().storedSettings().setAppearance(look.appearance);
         if (!window) openWindow();
@@ -1085,16 +1085,16 @@ protected:
         ulvo::test::useOwnSimulatedWorld(environment, folder.path());
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
-        auto dependencies = QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
+        auto dependencies = ApplicationDependencies::productionStoreDependencies(queue, *platform.services);
         // The queue outlives the store: the store only borrows its clock.
         const std::shared_ptr<Clock> virtualClock(&queue->clock(), [](Clock*) {});
         dependencies.clock = virtualClock;
         dependencies.flightRecorderClock = virtualClock;
         store = DisplayStore::make(std::move(dependencies));
         ASSERT_TRUE(queue->runUntil([this] { return store->state().displays.value().size() == 3; }));
-        store->storedSettings().setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(Language::korean);
         queue->runUntilIdle();
-        context = std::make_unique<QuillaneViewContext>(*queue, *store, platform.services->fileWriter);
+        context = std::make_unique<ViewContext>(*queue, *store, platform.services->fileWriter);
         window = std::make_unique<MainWindowView>();
         MainWindowPlatformActions actions;
         actions.readOnboardingCompleted = [] { return true; };
@@ -1120,7 +1120,7 @@ protected:
     ulvo::test::TempDir folder;
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
     std::shared_ptr<DisplayStore> store;
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
     std::unique_ptr<MainWindowView> window;
 
 private:

@@ -18,7 +18,7 @@
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/StoredSettings.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/StoredSettingsDamageNoticeView.h"
 #include "Views/Support/LabelFit.h"
@@ -50,7 +50,7 @@ protected:
     char* argv[2] = {name, nullptr};
     QApplication application{argc, argv};
     std::unique_ptr<ulvo::test::SimulatedViewStore> world;
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
     std::unique_ptr<MainWindowView> window;
 
     void TearDown() override {
@@ -58,15 +58,15 @@ protected:
         if (world) world->queue().runUntilIdle();
         context.reset();
         world.reset();
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     }
     void openWindow(const ulvo::test::SimulatedViewStore::DefaultsPreparation& prepare) {
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
         world = std::make_unique<ulvo::test::SimulatedViewStore>(prepare);
         ASSERT_TRUE(world->isReady());
-        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store(), world->fileWriter());
-        context->setSystemColorScheme(QuillaneColorScheme::light);
-        world->store().storedSettings().setLanguage(QuillaneLanguage::korean);
+        context = std::make_unique<ViewContext>(world->queue(), world->store(), world->fileWriter());
+        context->setSystemColorScheme(ColorScheme::light);
+        world->store().storedSettings().setLanguage(Language::korean);
         window = std::make_unique<MainWindowView>();
         MainWindowPlatformActions actions;
         actions.readOnboardingCompleted = [] { return true; };
@@ -141,7 +141,7 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
                   world->store().state().storedSettingsDamageNotice.value());
 
         // In English the title follows; the notice names the same copy.
-        world->store().storedSettings().setLanguage(QuillaneLanguage::english);
+        world->store().storedSettings().setLanguage(Language::english);
         settle();
         EXPECT_TRUE(showsTextContaining("The saved settings could not be read and were kept aside"));
         EXPECT_TRUE(showsTextContaining("Ulvo started again from the default settings."));
@@ -170,18 +170,18 @@ TEST_F(StoredSettingsDamageNoticeTest, TheNoticeFitsItsTextsInEveryLook) {
     });
     window->resize(840, 620);
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
-        QuillaneTextSize textSize;
+        Language language;
+        Appearance appearance;
+        TextSize textSize;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "ko-dark-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "en-light-veryLarge"},
+        {Language::korean, Appearance::light, TextSize::standard, "ko-light"},
+        {Language::english, Appearance::light, TextSize::standard, "en-light"},
+        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark"},
+        {Language::english, Appearance::dark, TextSize::standard, "en-dark"},
+        {Language::korean, Appearance::dark, TextSize::veryLarge, "ko-dark-veryLarge"},
+        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);

@@ -14,16 +14,16 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/HardwareAccessMessage.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
-#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
+#include "Models/Support/DisplaySupportSummaryBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/StoredSettings.h"
-#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
+#include "Services/Updates/AppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
-#include "Views/MainWindow/Support/QuillaneHealthCheckWizardView.h"
+#include "Views/MainWindow/Support/HealthCheckWizardView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
@@ -50,12 +50,12 @@ protected:
 // The pill is there only while an update is offered, and a press asks for one user check.
 TEST_F(SupportSurfacesTest, UpdatePillAppearsWithAnOfferAndAsksForOneCheckPerPress) {
     auto adapter = std::make_shared<ulvo::test::FakeUpdaterAdapter>();
-    QuillaneAppUpdateCoordinator::Configuration configuration;
+    AppUpdateCoordinator::Configuration configuration;
     configuration.adapter = adapter;
     configuration.enabled = true;
-    configuration.currentVersion = QuillaneAppVersion{"1.2", "40"};
-    configuration.initialState = QuillaneAppUpdateState::updateAvailable({"1.2", "40"}, {"1.3", "45"});
-    QuillaneAppUpdateCoordinator coordinator(configuration);
+    configuration.currentVersion = AppVersion{"1.2", "40"};
+    configuration.initialState = AppUpdateState::updateAvailable({"1.2", "40"}, {"1.3", "45"});
+    AppUpdateCoordinator coordinator(configuration);
     UpdateStatusPill pill(*context, coordinator);
     pill.show();
     settle();
@@ -65,12 +65,12 @@ TEST_F(SupportSurfacesTest, UpdatePillAppearsWithAnOfferAndAsksForOneCheckPerPre
     pill.click();
     EXPECT_EQ(adapter->calls, std::vector<std::string>{"checkForUpdates"});
 
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     EXPECT_EQ(pill.accessibleName().toStdString(), "Update available, current 1.2 (40), latest 1.3 (45)");
 
     // A coordinator that can never check never offers anything: no pill.
-    QuillaneAppUpdateCoordinator disabled(QuillaneAppUpdateCoordinator::Configuration{});
+    AppUpdateCoordinator disabled(AppUpdateCoordinator::Configuration{});
     QWidget bar;
     auto* absent = new UpdateStatusPill(*context, disabled, &bar);
     bar.show();
@@ -101,7 +101,7 @@ TEST_F(SupportSurfacesTest, GuideClosesOnEitherButtonEscapeOrReturnAndStacksWhen
     EXPECT_EQ(guide.buttonArrangement(), GettingStartedGuideButtonArrangement::stacked);
     EXPECT_LT(guide.finishButton().geometry().top(), guide.skipButton().geometry().top()) << "Finish above Skip";
 
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     EXPECT_EQ(guide.titleLabel().text().toStdString(), "Getting Started with Ulvo");
 }
@@ -177,7 +177,7 @@ TEST_F(SupportSurfacesTest, SupportStateRebuildsWithoutScrollingOrLosingTheFocus
     bool dark = false;
     const auto rebuild = [&] {
         dark = !dark;
-        context->setSystemColorScheme(dark ? QuillaneColorScheme::dark : QuillaneColorScheme::light);
+        context->setSystemColorScheme(dark ? ColorScheme::dark : ColorScheme::light);
     };
 
     // At the top, on the rescan button: Qt would hand the focus of the hidden old button on to the
@@ -228,19 +228,19 @@ namespace {
 // The health check hands every enabled button's action to its host once per press and nothing
 // for a disabled one; the support lines are built only while open.
 TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
-    QuillaneDisplaySupportSummary summary;
+    DisplaySupportSummary summary;
     summary.title = "Studio";
     summary.subtitle = "외장 디스플레이";
-    summary.overallStatus = QuillaneSupportStatus::needsCheck;
-    QuillaneSupportCapabilityRow row;
+    summary.overallStatus = SupportStatus::needsCheck;
+    SupportCapabilityRow row;
     row.id = "monitor-direct-control";
     row.title = "모니터 직접 제어";
-    row.status = QuillaneSupportStatus::needsCheck;
-    QuillaneSupportAction probe;
-    probe.kind = QuillaneSupportActionKind::probeDDC;
+    row.status = SupportStatus::needsCheck;
+    SupportAction probe;
+    probe.kind = SupportActionKind::probeDDC;
     probe.title = "모니터 자체 설정 확인";
-    QuillaneSupportAction blocked;
-    blocked.kind = QuillaneSupportActionKind::openHardwareSection;
+    SupportAction blocked;
+    blocked.kind = SupportActionKind::openHardwareSection;
     blocked.title = "모니터 제어 열기";
     blocked.isEnabled = false;
     blocked.disabledReason = "이미 확인 중입니다.";
@@ -248,9 +248,9 @@ TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
     summary.capabilities = {row};
     summary.technicalDetails = {"displayID=7"};
 
-    std::vector<QuillaneSupportActionKind> handed;
-    QuillaneHealthCheckWizardView wizard(*context, summary,
-                                         [&](const QuillaneSupportAction& action) { handed.push_back(action.kind); });
+    std::vector<SupportActionKind> handed;
+    HealthCheckWizardView wizard(*context, summary,
+                                 [&](const SupportAction& action) { handed.push_back(action.kind); });
     wizard.resize(420, 600);
     wizard.show();
     settle();
@@ -260,7 +260,7 @@ TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
     EXPECT_EQ(wizard.actionButtons()[1]->toolTip().toStdString(), "이미 확인 중입니다.");
     wizard.actionButtons()[0]->click();
     wizard.actionButtons()[1]->click();
-    EXPECT_EQ(handed, std::vector<QuillaneSupportActionKind>{QuillaneSupportActionKind::probeDDC});
+    EXPECT_EQ(handed, std::vector<SupportActionKind>{SupportActionKind::probeDDC});
 
     const auto selectableLines = [&] {
         int count = 0;
@@ -284,7 +284,7 @@ TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
 // to do; a check that failed for another reason keeps the connection words and speaks of no
 // permission, group or udev rule.
 TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     const platform::AccessProblem problem{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
                                           platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
@@ -297,7 +297,7 @@ TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
          {Case{"no permission on the bus", hardwareAccessMessage(problem), true},
           Case{"the monitor did not answer", "모니터 설정 연결은 있지만 응답한 항목이 없습니다.", false}}) {
         SCOPED_TRACE(c.name);
-        QuillaneDisplaySupportSummaryInput input;
+        DisplaySupportSummaryInput input;
         input.display = ulvo::test::externalDisplay(7, "Studio", 4711, {0, 0, 2560, 1440});
         input.ddcBadge.kind = DDCCapabilityBadgeKind::unsupported;
         DDCSnapshot snapshot;
@@ -305,9 +305,9 @@ TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
         snapshot.lastError = c.lastError;
         if (c.isAccess) snapshot.hardwareAccessProblem = problem;
         input.ddcSnapshot = snapshot;
-        input.language = QuillaneLanguage::english;
+        input.language = Language::english;
 
-        QuillaneHealthCheckWizardView wizard(*context, QuillaneDisplaySupportSummaryBuilder::summary(input), nullptr);
+        HealthCheckWizardView wizard(*context, DisplaySupportSummaryBuilder::summary(input), nullptr);
         wizard.resize(520, 900);
         wizard.show();
         settle();
@@ -317,7 +317,7 @@ TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
             if (label->isVisibleTo(&wizard)) shown << label->text();
         }
         const QString all = shown.join(QStringLiteral("\n"));
-        const auto words = QString::fromStdString(localizedString(QuillaneLanguage::english, c.lastError));
+        const auto words = QString::fromStdString(localizedString(Language::english, c.lastError));
         if (c.isAccess) {
             EXPECT_TRUE(shown.contains(words)) << all.toStdString();
             EXPECT_TRUE(all.contains("No permission to open /dev/i2c-5.")) << all.toStdString();

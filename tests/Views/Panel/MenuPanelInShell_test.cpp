@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "App/Interface/QuillaneApplicationShell.h"
-#include "App/Interface/QuillaneSceneRoot.h"
-#include "App/Interface/QuillaneWindowForegrounding.h"
+#include "App/Interface/ApplicationShell.h"
+#include "App/Interface/SceneRoot.h"
+#include "App/Interface/WindowForegrounding.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -23,16 +23,16 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsAutomationCard.h"
 #include "Views/Settings/SettingsDisplayCard.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/SafeAutomation.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Models/Layout/DisplayLayoutDrift.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/RecentChanges.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -45,7 +45,7 @@
 namespace ulvo::test {
 namespace {
 
-class CountingPanelForegrounder final : public QuillaneWindowForegrounding {
+class CountingPanelForegrounder final : public WindowForegrounding {
 public:
     int presented = 0;
     void presentUserRequestedWindow() override { ++presented; }
@@ -58,7 +58,7 @@ using MenuPanelInShellTest = MenuPanelOnSimulatedWorld;
 TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensTheOtherWindows) {
     panel.reset();
     auto foregrounder = std::make_shared<CountingPanelForegrounder>();
-    QuillaneApplicationShell shell{store->state(), *queue, foregrounder, false};
+    ApplicationShell shell{store->state(), *queue, foregrounder, false};
     shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
@@ -87,7 +87,7 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
 // (the title), and the controls then take its place; the main window never shows a frame.
 TEST_F(MenuPanelInShellTest, APanelOpenedBeforeItsControlsShowsItsFrameUntilTheyCome) {
     panel.reset();
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), true};
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), true};
     shell.installMenuPanel(*store, fileWriter);
     shell.start();
     ASSERT_EQ(shell.menuPanel(), nullptr);
@@ -108,7 +108,7 @@ TEST_F(MenuPanelInShellTest, APanelOpenedBeforeItsControlsShowsItsFrameUntilThey
 // window comes forward at its automation card and says why.
 TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettingsWithTheReason) {
     panel.reset();
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
     shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
@@ -135,7 +135,7 @@ TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettings
 // The settings window's action brings back the guide whose flag the shell's main window keeps in
 // the application's defaults.
 TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBack) {
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
     shell.installMenuPanel(*store, fileWriter);
     // The settings window is built when it is first opened.
     shell.openSettingsWindow();
@@ -155,7 +155,7 @@ TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBac
 // (its cards in place of the plain frame, its title, its size) and then kept.
 TEST_F(MenuPanelInShellTest, TheSettingsWindowIsBuiltWholeWhenFirstOpenedAndThenKept) {
     panel.reset();
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
     shell.installMenuPanel(*store, fileWriter);
     shell.start();
     settle();
@@ -187,7 +187,7 @@ TEST_F(MenuPanelInShellTest, TheSettingsWindowSavesThroughTheWriterTheShellWasGi
     panel.reset();
     const auto writer = std::make_shared<FakeAtomicFileWriter>();
     writer->failure = "Read-only file system";
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
     shell.installMenuPanel(*store, writer);
     shell.start();
     settle();
@@ -213,11 +213,11 @@ TEST_F(MenuPanelInShellTest, TheSettingsWindowSavesThroughTheWriterTheShellWasGi
 }
 
 // The recovery prompt views of `window` that show a card now.
-std::vector<QuillaneRecentChangeRecoveryPromptView*> promptCardsShownIn(QWidget& window) {
-    std::vector<QuillaneRecentChangeRecoveryPromptView*> shown;
+std::vector<RecentChangeRecoveryPromptView*> promptCardsShownIn(QWidget& window) {
+    std::vector<RecentChangeRecoveryPromptView*> shown;
     // The view has no meta-object of its own: a QWidget search would find every widget.
     for (auto* widget : window.findChildren<QWidget*>()) {
-        auto* view = dynamic_cast<QuillaneRecentChangeRecoveryPromptView*>(widget);
+        auto* view = dynamic_cast<RecentChangeRecoveryPromptView*>(widget);
         if (view && view->isVisible() && (view->isShowingExpandedCard() || view->isShowingCondensedCard()))
             shown.push_back(view);
     }
@@ -232,11 +232,11 @@ TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserM
     struct Case {
         const char* name;
         // Makes the change as the user would and answers the window it was made in.
-        std::function<QWidget&(QuillaneApplicationShell&)> act;
+        std::function<QWidget&(ApplicationShell&)> act;
     };
     const Case cases[] = {
         {"a resolution switched on the main window's Display page",
-         [this](QuillaneApplicationShell& shell) -> QWidget& {
+         [this](ApplicationShell& shell) -> QWidget& {
              MainWindowView& window = shell.mainWindow();
              window.topBar()->displayMenu().actions()[0]->trigger();
              settle();
@@ -258,7 +258,7 @@ TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserM
              return window;
          }},
         {"the protected layout restored from the settings window",
-         [this](QuillaneApplicationShell& shell) -> QWidget& {
+         [this](ApplicationShell& shell) -> QWidget& {
              store->deskArrangement().saveProtectedDisplayLayout();
              const auto moved = platform::sim::runSimulatedWorldCommand({"move", "3", "-1920", "-200"});
              EXPECT_EQ(moved.exitStatus, 0) << moved.standardError;
@@ -278,7 +278,7 @@ TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserM
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
-        QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+        ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
         shell.installMenuPanel(*store, fileWriter);
         shell.start();
         settle();
@@ -292,7 +292,7 @@ TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserM
 
         const auto shown = promptCardsShownIn(acted);
         ASSERT_EQ(shown.size(), 1U) << "the window the user acted in shows the offer to undo";
-        QuillaneRecentChangeRecoveryPromptView& view = *shown.front();
+        RecentChangeRecoveryPromptView& view = *shown.front();
         EXPECT_TRUE(view.isShowingExpandedCard()) << "new, with its countdown";
         // Nothing of the window lies over the card: what is drawn at its buttons is the card's.
         for (QWidget* button : {static_cast<QWidget*>(&view.undoButton()), static_cast<QWidget*>(&view.keepButton())}) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/ApplicationDependencies.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Platform/PlatformServices.h"
@@ -18,7 +18,7 @@
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Support/EnvironmentOverrides.h"
 #include "Support/TempDir.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Support/DeferredDeletes.h"
 
@@ -36,16 +36,16 @@ protected:
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
         if (adjustServices) adjustServices(*platform.services);
         fileWriter = platform.services->fileWriter;
-        store = QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
+        store = ApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
         // The full read fills in the modes and the built-in panel's brightness.
         ASSERT_TRUE(queue->runUntil([this] {
             const auto& displays = store->state().displays.value();
             return displays.size() == 3 && !displays[1].modes.empty() && displays[0].hardwareBrightness;
         }));
         // The tests read the Korean source texts unless they switch the language themselves.
-        store->storedSettings().setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(Language::korean);
         queue->runUntilIdle();
-        context = std::make_unique<QuillaneViewContext>(*queue, *store, fileWriter);
+        context = std::make_unique<ViewContext>(*queue, *store, fileWriter);
         MenuPanelPlatformActions actions;
         actions.dismissPanel = [this] { platformSteps.push_back("dismiss"); };
         actions.openMainWindow = [this] { platformSteps.push_back("open main"); };
@@ -87,7 +87,7 @@ protected:
     ulvo::test::TempDir folder;
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
     std::shared_ptr<DisplayStore> store;
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
     std::vector<std::string> platformSteps;
     std::unique_ptr<MenuPanelView> panel;
 

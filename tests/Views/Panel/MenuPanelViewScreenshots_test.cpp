@@ -21,20 +21,20 @@ using MenuPanelScreenshotsTest = MenuPanelOnSimulatedWorld;
 // the text size, and no text is cut off, idle or with the emergency confirmation open.
 TEST_F(MenuPanelScreenshotsTest, EveryLookFitsItsTexts) {
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
-        QuillaneTextSize textSize;
+        Language language;
+        Appearance appearance;
+        TextSize textSize;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "en-light-veryLarge"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "ko-dark-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::korean, Appearance::light, TextSize::standard, "ko-light-standard"},
+        {Language::english, Appearance::light, TextSize::standard, "en-light-standard"},
+        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark-standard"},
+        {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
+        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
+        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
+        {Language::korean, Appearance::dark, TextSize::veryLarge, "ko-dark-veryLarge"},
+        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
     };
     panel->show();
     for (const auto& look : looks) {

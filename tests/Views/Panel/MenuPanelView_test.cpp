@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "Models/ColorAdjustment.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Platform/DisplayProblemTexts.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
@@ -37,8 +37,8 @@
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelPresetRow.h"
 #include "Views/Panel/MenuPanelQuickTuneCard.h"
-#include "Views/Components/QuillaneMenuSliderRow.h"
-#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 #include "Views/Panel/MenuPanelWorkModeRow.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
@@ -321,7 +321,7 @@ TEST_F(MenuPanelViewTest, TheWheelOverASliderScrollsThePanelUntilTheSliderHasThe
 
     struct Row {
         const char* name;
-        QuillaneMenuSliderRow& row;
+        MenuSliderRow& row;
         double (*field)(const ColorAdjustment&);
     };
     auto& card = panel->quickTuneCard();
@@ -422,7 +422,7 @@ TEST_F(MenuPanelViewTest, TheRecentChangeCardNeverCoversOrMovesAControl) {
         queue->advance(0.1);
         settle();
         ASSERT_EQ(store->state().recentChangeRecoveryPrompt.value()->presentation,
-                  QuillaneRecentChangeRecoveryPromptPresentation::condensed);
+                  RecentChangeRecoveryPromptPresentation::condensed);
         EXPECT_TRUE(prompt.isShowingCondensedCard());
         EXPECT_LT(prompt.height(), QRect(card).height());
         panel->hide();
@@ -442,7 +442,7 @@ TEST_F(MenuPanelViewTest, ThePresetAndWorkModeMenusAreMadeWhenTheyAreAboutToShow
                   button == &panel->presetRow().menuButton() ? "프리셋 관리…" : "작업 모드 관리…");
     }
     // A render after that changes the menu the next time it opens, not the one already made.
-    store->storedSettings().setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(Language::english);
     settle();
     QMenu* presetMenu = panel->presetRow().menuButton().menu();
     EXPECT_EQ(presetMenu->actions().last()->text(), "프리셋 관리…");
@@ -486,7 +486,7 @@ TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     EXPECT_EQ(workModes.lastRequestedWorkModeID(), std::optional<std::string>("work"));
     EXPECT_EQ(workModes.subtitleText(), "마지막 요청: 업무");
 
-    store->storedSettings().setLanguage(QuillaneLanguage::english);
+    store->storedSettings().setLanguage(Language::english);
     settle();
     EXPECT_EQ(workModes.subtitleText(), "Last requested: Work");
 }
@@ -507,15 +507,14 @@ TEST_F(MenuPanelViewTest, TheEmergencyRowShowsItsKeysInThisDesktopsNotation) {
     const auto anyHas = [](const std::vector<QString>& texts, const QString& part) {
         return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(part); });
     };
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         store->storedSettings().setLanguage(language);
         settle();
         const auto texts = rowTexts();
         // The chip on screen, the row's accessible value and the start button's help.
         EXPECT_TRUE(std::count(texts.begin(), texts.end(), QString("Super+Shift+L")) >= 1)
             << static_cast<int>(language);
-        EXPECT_TRUE(
-            anyHas(texts, language == QuillaneLanguage::english ? "Shortcut Super+Shift+L." : "단축키 Super+Shift+L."));
+        EXPECT_TRUE(anyHas(texts, language == Language::english ? "Shortcut Super+Shift+L." : "단축키 Super+Shift+L."));
         for (const char* sign : {"\u2318", "\u2325", "\u2303", "\u21E7"}) {
             EXPECT_FALSE(anyHas(texts, QString::fromUtf8(sign))) << sign;
         }
@@ -555,7 +554,7 @@ TEST_F(MenuPanelViewTest, AfterEmergencyRecoveryTheBuiltInBrightnessRowShowsTheL
     const auto set = platform::sim::runSimulatedWorldCommand({"brightness", "0.8"});
     ASSERT_EQ(set.exitStatus, 0) << set.standardError;
     store->refresh(RefreshIntent::explicitUserRefresh);
-    QuillaneMenuSliderRow& row = panel->quickTuneCard().nativeMonitorRow();
+    MenuSliderRow& row = panel->quickTuneCard().nativeMonitorRow();
     ASSERT_TRUE(queue->runUntil([&] {
         QApplication::processEvents();
         return row.isVisibleTo(panel.get()) && row.displayedValueText() == "80%";
@@ -639,7 +638,7 @@ TEST_F(MenuPanelViewTest, LeavingThePanelInAnyWayAbandonsTheConfirmation) {
 }
 
 TEST_F(MenuPanelViewTest, FooterAndLinksCloseThePanelThenOpenAndActivateInOrder) {
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     struct Case {
         std::function<void()> press;
         std::vector<std::string> steps;
@@ -658,11 +657,11 @@ TEST_F(MenuPanelViewTest, FooterAndLinksCloseThePanelThenOpenAndActivateInOrder)
     };
     for (const auto& c : cases) {
         platformSteps.clear();
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
         c.press();
         settle();
         EXPECT_EQ(platformSteps, c.steps);
-        EXPECT_EQ(QuillaneMainWindowNavigation::consumePendingTarget(), c.pendingTarget);
+        EXPECT_EQ(MainWindowNavigationRequests::consumePendingTarget(), c.pendingTarget);
     }
 }
 
@@ -818,7 +817,7 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
 // again: it shows its stock tables, and the panel says that the saved colour is off on it (and
 // offers to turn it back on) instead of presenting Night as what is on the screen.
 TEST_F(MenuPanelViewTest, AMonitorPluggedInAgainWithoutAutoApplyIsShownWithoutItsSavedColour) {
-    store->storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store->storedSettings().setPreferenceSwitch<&Preferences::autoApplyEnabled>(false);
     const auto world = folder / "world.json";
     auto& card = panel->quickTuneCard();
     const auto selectStudio = [&] {
@@ -896,15 +895,15 @@ protected:
 
 TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUnavailableAndTakeNoValues) {
     struct LanguageCase {
-        QuillaneLanguage language;
+        Language language;
         std::string expected;
     };
     const LanguageCase cases[] = {
-        {QuillaneLanguage::korean,
+        {Language::korean,
          "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 컴포지터가 HEADLESS-1의 색상 표 제어를 주지 않습니다(감마 "
          "표가 없는 출력이거나, 야간 조명 도구 같은 다른 프로그램이 쥐고 있습니다. Ulvo 색감을 쓰려면 그 프로그램을 "
          "끝내세요)"},
-        {QuillaneLanguage::english,
+        {Language::english,
          "Software colour unavailable for this display: the compositor gives no colour-table control of HEADLESS-1 "
          "(an output without gamma tables, or another program, such as a night-light tool, holds it; quit that "
          "program to use Ulvo's colour)"},
@@ -916,7 +915,7 @@ TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUna
         settle();
         EXPECT_TRUE(card.softwareColorUnavailableText().isVisibleTo(panel.get()));
         EXPECT_EQ(card.softwareColorUnavailableText().text().toStdString(), languageCase.expected);
-        for (QuillaneMenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
+        for (MenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
             EXPECT_TRUE(row->isVisibleTo(panel.get())) << "the values stay in view";
             EXPECT_FALSE(row->slider().isEnabled());
         }
@@ -925,7 +924,7 @@ TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUna
     // A key on a slider that cannot take it changes nothing, saved or shown.
     const ColorAdjustment before = store->softwareColor().colorAdjustment(1);
     const auto writesBefore = gamma->writes().size();
-    for (QuillaneMenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
+    for (MenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
         QTest::keyClick(&row->slider(), Qt::Key_Left);
         QTest::keyClick(&row->slider(), Qt::Key_Right);
         QTest::keyClick(&row->slider(), Qt::Key_Right);

@@ -13,19 +13,19 @@
 #include <QTimeEdit>
 #include <string>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
 #include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Models/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/DestructiveActionCopy.h"
 #include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
-#include "Views/Components/QuillaneStatusPill.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/SoftwareColorCorrectionToggle.h"
+#include "Views/Components/StatusPill.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingControlBlock.h"
 #include "Views/Settings/SettingCopy.h"
 #include "Views/Settings/SettingsActionCard.h"
@@ -55,7 +55,7 @@ std::shared_ptr<platform::UserDefaults> settingsStandardDefaults() {
 }
 
 // What the preferences file holds now, as the next start would read it.
-QuillanePreferences settingsSavedPreferences() {
+Preferences settingsSavedPreferences() {
     auto store = UserDefaultsPreferencesStore::production(settingsStandardDefaults());
     return store.loadResult().preferences;
 }
@@ -65,7 +65,7 @@ TEST_F(SettingsCardsTest, SwitchesShowTheStoreAndTheFallbackCannotBeTurnedBackOn
     settle();
     auto& fallback = view->displayCard().dimmingFallbackRow();
     store().storedSettings().setSoftwareColorCorrectionEnabled(true);
-    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(true);
+    store().storedSettings().setPreferenceSwitch<&Preferences::softwareDimmingFallbackEnabled>(true);
     settle();
     EXPECT_TRUE(fallback.isEnabled());
     EXPECT_EQ(fallback.statusPill().text().toStdString(), "실패 시 임시 대체");
@@ -124,7 +124,7 @@ TEST_F(SettingsCardsTest, TheProtectedLayoutIsSavedAtOnceButReplacedRestoredAndD
     card.deleteLayoutButton().click();
     settle();
     ASSERT_TRUE(confirmation.pending().value().has_value());
-    EXPECT_EQ(confirmation.pending().value()->style, QuillaneDestructiveConfirmationStyle::destructive);
+    EXPECT_EQ(confirmation.pending().value()->style, DestructiveConfirmationStyle::destructive);
     confirmation.confirmPending();
     settle();
     EXPECT_FALSE(state().protectedDisplayLayout.value().has_value());
@@ -161,8 +161,8 @@ TEST_F(SettingsCardsTest, TheLayoutButtonsKeepTheirLabelsClearOfTheirBorders) {
     card.saveLayoutButton().click();
     settle();
     ASSERT_TRUE(state().protectedDisplayLayout.value().has_value());
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        for (const auto size : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
             store().storedSettings().setLanguage(language);
             store().storedSettings().setTextSize(size);
             settle();
@@ -183,12 +183,12 @@ TEST_F(SettingsCardsTest, TheLayoutButtonsKeepTheirLabelsClearOfTheirBorders) {
 TEST_F(SettingsCardsTest, GroupsInsideCardsAreHeadedInTheCaptionStyle) {
     view->show();
     settle();
-    const QFont caption = context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
-    const QFont headline = context->font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold);
+    const QFont caption = context->font(FontStyle::caption, FontWeight::semibold);
+    const QFont headline = context->font(FontStyle::headline, FontWeight::semibold);
     ASSERT_LT(caption.pointSizeF(), headline.pointSizeF());
     const struct {
         const char* name;
-        QuillaneDisclosureGroup& group;
+        DisclosureGroup& group;
     } cases[] = {
         {"automation recipes", view->automationCard().recipeGroup()},
         {"profile schedules", view->automationCard().scheduleGroup()},
@@ -304,10 +304,9 @@ TEST_F(SettingsCardsTest, TheTimeFieldShowsTheClockTheScheduleListShows) {
     auto& editor = view->automationCard().scheduleEditor();
     editor.timePicker().setTime(QTime(22, 0));
     const struct {
-        QuillaneLanguage language;
+        Language language;
         QString time;
-    } cases[] = {{QuillaneLanguage::english, QStringLiteral("10:00 PM")},
-                 {QuillaneLanguage::korean, QStringLiteral("오후 10:00")}};
+    } cases[] = {{Language::english, QStringLiteral("10:00 PM")}, {Language::korean, QStringLiteral("오후 10:00")}};
     for (const auto& clock : cases) {
         store().storedSettings().setLanguage(clock.language);
         settle();
@@ -393,7 +392,7 @@ TEST_F(SettingsCardsTest, HotKeyFamiliesAreSwitchedThroughTheStoreAndShowTheirRe
 }
 
 TEST_F(SettingsCardsTest, TheGettingStartedGuideComesBackWithoutTouchingAnythingElse) {
-    // What the application gives the view (QuillaneApplicationShell).
+    // What the application gives the view (ApplicationShell).
     view->setOnboardingReset(resetMainWindowOnboardingInStandardDefaults);
     view->show();
     settle();
@@ -413,8 +412,8 @@ TEST_F(SettingsCardsTest, TheGettingStartedGuideComesBackWithoutTouchingAnything
 }
 
 TEST_F(SettingsCardsTest, ResetAsksOnceRunsOnceAndKeepsTheLanguageShownAndSavedInAgreement) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
-    store().storedSettings().setTextSize(QuillaneTextSize::large);
+    store().storedSettings().setLanguage(Language::english);
+    store().storedSettings().setTextSize(TextSize::large);
     view->show();
     settle();
     auto& confirmation = view->destructiveConfirmation();
@@ -430,17 +429,17 @@ TEST_F(SettingsCardsTest, ResetAsksOnceRunsOnceAndKeepsTheLanguageShownAndSavedI
 
     confirmation.cancelPending();
     settle();
-    EXPECT_EQ(state().textSize.value(), QuillaneTextSize::large) << "cancelling resets nothing";
+    EXPECT_EQ(state().textSize.value(), TextSize::large) << "cancelling resets nothing";
 
     button.click();
     settle();
     confirmation.confirmPending();
     settle();
-    EXPECT_EQ(state().textSize.value(), QuillaneTextSize::standard);
+    EXPECT_EQ(state().textSize.value(), TextSize::standard);
     EXPECT_EQ(state().statusMessage.value().rfind("All Ulvo settings were reset", 0), 0u)
         << state().statusMessage.value();
-    EXPECT_EQ(state().language.value(), QuillaneLanguage::english);
-    EXPECT_EQ(settingsSavedPreferences().language, QuillaneLanguage::english)
+    EXPECT_EQ(state().language.value(), Language::english);
+    EXPECT_EQ(settingsSavedPreferences().language, Language::english)
         << "the language saved is the language shown, so the next start looks the same";
 }
 
@@ -460,12 +459,12 @@ protected:
                                      return std::make_shared<platform::WaylandUnavailableMediaKeyPlatform>();
                                  };
                              }};
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
 
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
-        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store(), world.fileWriter());
-        context->setSystemColorScheme(QuillaneColorScheme::light);
+        context = std::make_unique<ViewContext>(world.queue(), world.store(), world.fileWriter());
+        context->setSystemColorScheme(ColorScheme::light);
     }
     void TearDown() override {
         world.queue().runUntilIdle();
@@ -496,7 +495,7 @@ int inkLineCount(QWidget& widget) {
 TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsThemAndTheCardSaysWhatToBindInstead) {
     struct WithheldKeysCase {
         const char* what;
-        QuillaneLanguage language;
+        Language language;
         GlobalKeysHolder holder;
         std::string switchedOnStatus;
         std::string volumeKeysOffStatus;
@@ -507,7 +506,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
     };
     const WithheldKeysCase cases[] = {
         {"Wayland, in Korean",
-         QuillaneLanguage::korean,
+         Language::korean,
          GlobalKeysHolder::waylandCompositor,
          "이 데스크톱(Wayland)에서는 쓸 수 없음",
          "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
@@ -516,7 +515,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
           "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"},
          {}},
         {"Wayland, in English",
-         QuillaneLanguage::english,
+         Language::english,
          GlobalKeysHolder::waylandCompositor,
          "Not available on this desktop (Wayland)",
          "Ulvo is off. The desktop handles volume keys.",
@@ -525,14 +524,14 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
           "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"},
          {}},
         {"GNOME, in Korean",
-         QuillaneLanguage::korean,
+         Language::korean,
          GlobalKeysHolder::gnomeShell,
          "GNOME에서는 쓸 수 없음",
          "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
          {"GNOME에서는", "설정 → 키보드 → 사용자 지정 단축키"},
          {"Ulvo 열기: ulvo 'ulvo://open'"}},
         {"GNOME, in English",
-         QuillaneLanguage::english,
+         Language::english,
          GlobalKeysHolder::gnomeShell,
          "Not available on GNOME",
          "Ulvo is off. The desktop handles volume keys.",
@@ -540,7 +539,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
          {"Open Ulvo: ulvo 'ulvo://open'"}},
         // Keys that could not be taken on a desktop that allows it (an X server gone away) are
         // failures of their own, with no advice about Wayland.
-        {"X11 without its server", QuillaneLanguage::korean, GlobalKeysHolder::none, "", "", {}, {}},
+        {"X11 without its server", Language::korean, GlobalKeysHolder::none, "", "", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -615,7 +614,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
 // another computer's function keys, in either language.
 TEST_F(ShortcutsCardWithWithheldKeysTest, TheMediaKeysAreNamedByWhatTheyAreNotByAnotherKeyboardsFunctionKeys) {
     world.store().globalHotKeys().setBrightnessHotKeysEnabled(true);
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         SCOPED_TRACE(rawValue(language));
         world.store().storedSettings().setLanguage(language);
         SettingsShortcutsCard card(*context);

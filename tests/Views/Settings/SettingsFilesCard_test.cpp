@@ -24,11 +24,11 @@
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
-#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Settings/Import/SettingsImportFooter.h"
 #include "Views/Settings/Import/SettingsImportMappingSection.h"
 #include "Views/Settings/Import/SettingsImportPreviewSheet.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsFileFakes.h"
@@ -73,7 +73,7 @@ protected:
     }
 
     // The record the store saved, read back from the defaults folder as the next start would.
-    QuillanePreferences savedPreferences() {
+    Preferences savedPreferences() {
         auto opened = platform::JSONFileUserDefaults::open(
             std::string(platform::JSONFileUserDefaults::standardSuiteName), world.folder() / "defaults");
         EXPECT_TRUE(opened.defaults);
@@ -111,7 +111,7 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
     EXPECT_EQ(document.at("documentVersion"), 1);
 
     // The user changes their mind about two things.
-    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store().storedSettings().setPreferenceSwitch<&Preferences::autoApplyEnabled>(false);
     store().softwareColor().updateColorAdjustment(externalID,
                                                   [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
     settle();
@@ -166,9 +166,9 @@ TEST_F(SettingsFilesCardTest, EveryExportShowsItsResultInTheBarTheSecondOneToo) 
 }
 
 TEST_F(SettingsFilesCardTest, TheDesktopsFileDialogsAreDarkInDarkMode) {
-    store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(Appearance::dark);
     settle();
-    const QColor background = context->color(QuillaneThemeToken::background);
+    const QColor background = context->color(ThemeToken::background);
     ASSERT_LT(background.lightness(), 60);
     auto desktopPanels = makeDesktopSettingsFilePanels(*view);
     // What the open dialog shows: its window colour, and how light it is drawn on average.
@@ -258,10 +258,10 @@ TEST_F(SettingsFilesCardTest, ARefusedFileOpensNoPreviewAndCancellingThePreviewS
 // The store refuses a mapping that targets one display twice: nothing is stored, and the preview
 // stays open with the store's reason so that the user can fix the mapping.
 TEST_F(SettingsFilesCardTest, AnImportTheStoreRefusesKeepsThePreviewOpenWithItsReason) {
-    QuillanePreferences imported;
+    Preferences imported;
     imported.displayAdjustments[externalIdentity].warmth = 0.4;
     imported.displayAdjustments["vendor-9-model-9-serial-9"].warmth = 0.5;
-    const auto draft = QuillaneSettingsImportDraft::fromPreferences(imported);
+    const auto draft = SettingsImportDraft::fromPreferences(imported);
     view->setSettingsImportDraft(draft);
     settle();
     auto* sheet = previewSheet();

@@ -19,11 +19,11 @@
 #include "Views/Support/SimulatedViewStore.h"
 #include "Support/StandInShortcutPortal.h"
 #include "Support/TempDir.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsShortcutsCard.h"
 #include "Views/Settings/SettingsToggleRow.h"
-#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Components/StatusPill.h"
 #include "Views/Settings/SettingsStatusPill.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<ulvo::test::StandInShortcutPortal> portalService;
     std::shared_ptr<platform::PortalGlobalShortcuts> shortcuts;
     std::unique_ptr<ulvo::test::SimulatedViewStore> world;
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
 
     void start(ulvo::test::StandInShortcutPortal::Options options, RunningDesktop desktop = RunningDesktop::kde) {
         ASSERT_FALSE(bus.failure()) << *bus.failure();
@@ -72,8 +72,8 @@ protected:
                 services.globalShortcutGrants = shortcuts;
             });
         ASSERT_TRUE(world->isReady());
-        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store(), world->fileWriter());
-        context->setSystemColorScheme(QuillaneColorScheme::light);
+        context = std::make_unique<ViewContext>(world->queue(), world->store(), world->fileWriter());
+        context->setSystemColorScheme(ColorScheme::light);
         // As on a Wayland session: the desktop keeps the keys unless its portal binds them.
         context->setGlobalKeysHolder(GlobalKeysHolder::waylandCompositor);
         context->setRunningDesktop(desktop);
@@ -110,7 +110,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     options.triggers = {{"key-CTRL-ALT-LOGO-bracketleft", "Meta+F5"}};
     start(options);
     auto& store = world->store();
-    store.storedSettings().setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setLanguage(Language::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     store.globalHotKeys().setBrightnessHotKeysEnabled(true);
     store.mediaKeys().setMediaKeyBrightnessEnabled(true);
@@ -158,7 +158,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     EXPECT_EQ(ids, (std::vector<std::string>{"key-SHIFT-LOGO-l", "media-brightness-down", "media-brightness-up"}));
     EXPECT_FALSE(portalService->activate("key-CTRL-ALT-LOGO-bracketright"));
 
-    store.storedSettings().setLanguage(QuillaneLanguage::korean);
+    store.storedSettings().setLanguage(Language::korean);
     ASSERT_TRUE(settleUntil([&] {
         return card.desktopShortcutCommands().text().contains(QStringLiteral("비상 복구 단축키: Meta+Shift+L"));
     })) << card.desktopShortcutCommands().text().toStdString();
@@ -186,7 +186,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsThe
         options.offered = false;
         start(options, c.desktop);
         auto& store = world->store();
-        store.storedSettings().setLanguage(QuillaneLanguage::english);
+        store.storedSettings().setLanguage(Language::english);
         store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
         {
             SettingsShortcutsCard card(*context);
@@ -216,7 +216,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCa
     options.declinedIDs = {"key-SHIFT-LOGO-l", "media-brightness-up", "media-brightness-down"};
     start(options);
     auto& store = world->store();
-    store.storedSettings().setLanguage(QuillaneLanguage::english);
+    store.storedSettings().setLanguage(Language::english);
     store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     store.mediaKeys().setMediaKeyBrightnessEnabled(true);
     SettingsShortcutsCard card(*context);

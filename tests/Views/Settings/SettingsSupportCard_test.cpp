@@ -15,9 +15,9 @@
 
 #include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsFileFakes.h"
@@ -64,14 +64,14 @@ TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSaves
     EXPECT_FALSE(card->details().isExpanded());
     // The group of details is headed in the caption style, below the card's own title.
     EXPECT_EQ(card->details().titleButton()->font().pointSizeF(),
-              context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold).pointSizeF());
+              context->font(FontStyle::caption, FontWeight::semibold).pointSizeF());
     EXPECT_FALSE(card->action(1).isVisibleTo(view.get())) << "detailed reports wait behind the group";
     card->action(0).button().click();
     settle();
 
     ASSERT_TRUE(view->diagnosticPreview().has_value());
     const auto preview = *view->diagnosticPreview();
-    EXPECT_EQ(preview.privacyMode, QuillaneDiagnosticPrivacyMode::privacyPreserving);
+    EXPECT_EQ(preview.privacyMode, DiagnosticPrivacyMode::privacyPreserving);
     EXPECT_EQ(state().statusMessage.value(), "기본 리포트 미리보기 완료");
     auto* sheet = sheetIn(view->diagnosticPreviewSheet());
     ASSERT_NE(sheet, nullptr);
@@ -164,7 +164,7 @@ void reportLanguageWalk(const nlohmann::json& json, const std::string& path, std
 TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStays) {
     store().monitorControls().probeDDC(state().displays.value()[1].id);
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
-    const auto reportIn = [&](QuillaneLanguage language) {
+    const auto reportIn = [&](Language language) {
         store().storedSettings().setLanguage(language);
         settle();
         card->action(0).button().click();
@@ -178,11 +178,11 @@ TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStay
     };
     std::vector<std::string> koreanTexts;
     std::vector<std::string> koreanShape;
-    reportLanguageWalk(reportIn(QuillaneLanguage::korean), "", koreanTexts, koreanShape);
+    reportLanguageWalk(reportIn(Language::korean), "", koreanTexts, koreanShape);
     EXPECT_FALSE(koreanTexts.empty()) << "a Korean report says things in Korean";
     std::vector<std::string> englishTexts;
     std::vector<std::string> englishShape;
-    const auto english = reportIn(QuillaneLanguage::english);
+    const auto english = reportIn(Language::english);
     reportLanguageWalk(english, "", englishTexts, englishShape);
     std::string found;
     for (const auto& text : englishTexts) found += text + "\n";
@@ -216,13 +216,13 @@ TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLa
     card->details().titleButton()->click();
     settle();
     ASSERT_TRUE(card->action(3).isVisibleTo(view.get()));
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     card->action(3).button().click();
     settle();
 
     ASSERT_TRUE(view->compatibilityMatrixPreview().has_value());
-    EXPECT_EQ(view->compatibilityMatrixPreview()->privacyMode, QuillaneDiagnosticPrivacyMode::hardwareDetails);
+    EXPECT_EQ(view->compatibilityMatrixPreview()->privacyMode, DiagnosticPrivacyMode::hardwareDetails);
     EXPECT_EQ(state().statusMessage.value(), "Detailed monitor compatibility table preview ready");
     auto* sheet = sheetIn(view->compatibilityMatrixPreviewSheet());
     ASSERT_NE(sheet, nullptr);
@@ -249,11 +249,11 @@ TEST_F(SettingsSupportCardTest, TheMatrixIsShownAsATableInTheInterfaceLanguage) 
     ASSERT_EQ(document["rows"].size(), state().displays.value().size());
 
     const struct {
-        QuillaneLanguage language;
+        Language language;
         QString firstColumn;
         QString fourthColumn;
-    } languages[] = {{QuillaneLanguage::korean, QStringLiteral("디스플레이"), QStringLiteral("응답 없는 코드")},
-                     {QuillaneLanguage::english, QStringLiteral("Display"), QStringLiteral("Silent codes")}};
+    } languages[] = {{Language::korean, QStringLiteral("디스플레이"), QStringLiteral("응답 없는 코드")},
+                     {Language::english, QStringLiteral("Display"), QStringLiteral("Silent codes")}};
     for (const auto& language : languages) {
         store().storedSettings().setLanguage(language.language);
         settle();

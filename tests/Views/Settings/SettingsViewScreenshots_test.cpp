@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <string>
 
-#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Components/SegmentedPicker.h"
 #include "Views/Settings/SettingsAppearanceCard.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Views/Support/LabelFit.h"
@@ -23,18 +23,18 @@ using SettingsViewScreenshotsTest = SettingsViewFixture;
 // for that size: no text of any card is cut off, and the whole scrolled column is saved.
 TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
     struct SettingsLook {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
-        QuillaneTextSize textSize;
+        Language language;
+        Appearance appearance;
+        TextSize textSize;
         const char* name;
     };
     const SettingsLook looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::korean, Appearance::light, TextSize::standard, "ko-light-standard"},
+        {Language::english, Appearance::light, TextSize::standard, "en-light-standard"},
+        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark-standard"},
+        {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
+        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
+        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
     };
     view->show();
     for (const auto& look : looks) {
@@ -64,10 +64,10 @@ TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
 TEST_F(SettingsViewScreenshotsTest, TheProtectedLayoutsButtonsFitTheWindowAtEveryTextSize) {
     store().deskArrangement().saveProtectedDisplayLayout();
     view->show();
-    for (const auto language : {QuillaneLanguage::english, QuillaneLanguage::korean}) {
-        for (const auto size : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
-            const std::string name = std::string(language == QuillaneLanguage::english ? "en" : "ko") + "-" +
-                                     (size == QuillaneTextSize::standard ? "standard" : "veryLarge");
+    for (const auto language : {Language::english, Language::korean}) {
+        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+            const std::string name = std::string(language == Language::english ? "en" : "ko") + "-" +
+                                     (size == TextSize::standard ? "standard" : "veryLarge");
             SCOPED_TRACE(name);
             store().storedSettings().setLanguage(language);
             store().storedSettings().setTextSize(size);

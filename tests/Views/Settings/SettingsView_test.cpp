@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Models/Settings/SettingsCardLayout.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSystemSymbol.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/SystemSymbol.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsStatusBar.h"
@@ -25,7 +25,7 @@ namespace {
 using SettingsViewTest = SettingsViewFixture;
 
 TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) {
-    using Card = QuillaneFrequentSettingsCard;
+    using Card = FrequentSettingsCard;
     const auto cardsOf = [this](std::initializer_list<Card> cards) {
         std::vector<QWidget*> widgets;
         for (const auto card : cards) widgets.push_back(view->frequentCard(card));
@@ -39,7 +39,7 @@ TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) 
     EXPECT_EQ(view->filesAndSupportGrid().columnCount(), 2);
     EXPECT_EQ(view->minimumWidth(), 780);
 
-    store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
+    store().storedSettings().setTextSize(TextSize::veryLarge);
     settle();
     EXPECT_EQ(view->frequentColumnsShown(),
               (std::vector<std::vector<QWidget*>>{
@@ -47,7 +47,7 @@ TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) 
     EXPECT_EQ(view->filesAndSupportGrid().columnCount(), 1);
     EXPECT_EQ(view->minimumWidth(), 960);
 
-    store().storedSettings().setTextSize(QuillaneTextSize::large);
+    store().storedSettings().setTextSize(TextSize::large);
     settle();
     EXPECT_EQ(view->frequentColumnsShown().size(), 2u);
     EXPECT_EQ(view->minimumWidth(), 820);
@@ -58,7 +58,7 @@ TEST_F(SettingsViewTest, TheStatusBarShowsANewStoreMessageForFourSecondsInTheInt
     settle();
     EXPECT_FALSE(view->statusBar().isVisible()) << "the message current at opening is not shown";
 
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     ASSERT_TRUE(view->visibleStatusMessage().has_value()) << "the language change reports a result";
     EXPECT_TRUE(view->statusBar().isVisible());
@@ -81,11 +81,11 @@ TEST_F(SettingsViewTest, ASheetShowsWhileItsItemHoldsAValueAndClosingItClearsThe
     view->show();
     settle();
     int built = 0;
-    view->setDiagnosticPreviewSheetBuilder([&built](const QuillaneDiagnosticReportPreview& preview) {
+    view->setDiagnosticPreviewSheetBuilder([&built](const DiagnosticReportPreview& preview) {
         ++built;
         return new QLabel(QString::fromStdString(preview.text()));
     });
-    QuillaneDiagnosticReportPreview preview;
+    DiagnosticReportPreview preview;
     preview.data = "{}";
     view->setDiagnosticPreview(preview);
     settle();
@@ -119,7 +119,7 @@ TEST_F(SettingsViewTest, TheToolbarOpensTheMainWindowAndFollowsTheLanguage) {
     EXPECT_EQ(view->openMainWindowButton().text().toStdString(), "Ulvo 열기");
     view->openMainWindowButton().click();
     EXPECT_EQ(openMainWindowRequests, 1);
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     EXPECT_NE(view->openMainWindowButton().text().toStdString(), "Ulvo 열기");
     EXPECT_NE(view->windowTitleText().toStdString(), "Ulvo 설정");
@@ -130,7 +130,7 @@ TEST_F(SettingsViewTest, TheToolbarOpensTheMainWindowAndFollowsTheLanguage) {
 TEST_F(SettingsViewTest, TheOpenMainWindowButtonShowsTheWindowSymbolBeforeItsLabel) {
     view->show();
     settle();
-    QuillaneChipButton& button = view->openMainWindowButton();
+    ChipButton& button = view->openMainWindowButton();
     const QImage drawn = button.grab().toImage();
     const int line = QFontMetrics(button.font()).height();
     const int labelAdvance = QFontMetrics(button.font()).horizontalAdvance(button.text());
@@ -142,7 +142,7 @@ TEST_F(SettingsViewTest, TheOpenMainWindowButtonShowsTheWindowSymbolBeforeItsLab
     alone.fill(Qt::transparent);
     {
         QPainter painter(&alone);
-        paintQuillaneSystemSymbol(painter, "macwindow", QRectF(0, 0, line, line), Qt::black);
+        paintSystemSymbol(painter, "macwindow", QRectF(0, 0, line, line), Qt::black);
     }
     // The capsule's fill, above the middle of the label's line.
     const QRgb fill = drawn.pixel(button.width() / 2, (button.height() - line) / 2 - 2);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/ApplicationDependencies.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Platform/PlatformServices.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -44,7 +44,7 @@ public:
         if (platform.services) {
             if (adjustServices) adjustServices(*platform.services);
             fileWriter_ = platform.services->fileWriter;
-            store_ = QuillaneApplicationDependencies::production(queue_, std::move(*platform.services)).makeStore();
+            store_ = ApplicationDependencies::production(queue_, std::move(*platform.services)).makeStore();
             queue_->runUntilIdle();
         }
     }

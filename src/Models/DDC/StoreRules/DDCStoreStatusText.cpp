@@ -9,7 +9,7 @@ const std::string& busyRefusal() {
     return text;
 }
 
-std::string refusal(DDCTrafficRefusal refusal, QuillaneLanguage language) {
+std::string refusal(DDCTrafficRefusal refusal, Language language) {
     switch (refusal) {
     case DDCTrafficRefusal::previousTrafficCleaningUp: return busyRefusal();
     case DDCTrafficRefusal::emergencyRecoveryInFlight: return "비상 복구를 적용 중입니다. 완료된 뒤 다시 시도하세요.";
@@ -31,7 +31,7 @@ const std::string& probeStarted() {
     return text;
 }
 
-std::string connectionNotFound(QuillaneLanguage language) {
+std::string connectionNotFound(Language language) {
     return std::string(choosing(language, "이 컴퓨터가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요.",
                                 "This computer could not find this monitor connection. Try reconnecting it."));
 }
@@ -67,7 +67,7 @@ std::string writeNotCompletedValueUnknown(DDCVCPCode code) {
            "). 모니터의 현재 값을 읽지 못했습니다. 모니터 기능 확인을 다시 실행하세요.";
 }
 
-std::string softwareDimmingReplacedWrite(QuillaneLanguage language) {
+std::string softwareDimmingReplacedWrite(Language language) {
     return std::string(choosing(language, "DDC 밝기 실패 · 소프트웨어 디밍으로 대체됨",
                                 "DDC brightness failed · software dimming applied"));
 }

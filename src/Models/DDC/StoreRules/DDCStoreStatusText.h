@@ -4,7 +4,7 @@
 
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DDC/DDCVCPCode.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -30,7 +30,7 @@ const std::string& busyRefusal();
 
 // The text of a refusal in `language`: the Korean text for the first, second and fourth
 // refusals (the store localizes it), the fixed pair of `connectionChanged`.
-std::string refusal(DDCTrafficRefusal refusal, QuillaneLanguage language);
+std::string refusal(DDCTrafficRefusal refusal, Language language);
 
 // Whether the refusal's text is a fixed pair, already in the interface language.
 bool isFixedPair(DDCTrafficRefusal refusal);
@@ -39,7 +39,7 @@ bool isFixedPair(DDCTrafficRefusal refusal);
 const std::string& probeStarted();
 
 // Fixed pair: the monitor's connection could not be resolved before a probe.
-std::string connectionNotFound(QuillaneLanguage language);
+std::string connectionNotFound(Language language);
 
 // Korean: "모니터 설정 가능: " and the snapshot's supported summary when a code answered;
 // otherwise the snapshot's error, or "모니터 설정 응답 없음".
@@ -65,7 +65,7 @@ std::string writeNotCompleted(DDCVCPCode code, const std::string& valueText);
 std::string writeNotCompletedValueUnknown(DDCVCPCode code);
 
 // Fixed pair: a failed brightness write replaced by software dimming.
-std::string softwareDimmingReplacedWrite(QuillaneLanguage language);
+std::string softwareDimmingReplacedWrite(Language language);
 
 // Korean: "저장된 사용자 지정 입력 소스만 적용할 수 있습니다."
 const std::string& customInputSourceNotSaved();

@@ -40,7 +40,7 @@ bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment) {
     return adjustment.redGamma != 1 || adjustment.greenGamma != 1 || adjustment.blueGamma != 1;
 }
 
-void applyLevelsQuickOption(ColorAdjustment& adjustment, const QuillaneLevelsAdjustment::QuickOption& option) {
+void applyLevelsQuickOption(ColorAdjustment& adjustment, const LevelsAdjustment::QuickOption& option) {
     // The chips promise a tone, so the user's brightness stays; it is only brought into the
     // gauge's range, as every colour write does.
     adjustment.softwareBrightness =
@@ -62,38 +62,38 @@ std::string decimalValueText(double value) {
     return text;
 }
 
-int levelsQuickChipColumns(QuillaneTextSize textSize) {
+int levelsQuickChipColumns(TextSize textSize) {
     switch (textSize) {
-    case QuillaneTextSize::standard:
-    case QuillaneTextSize::large: return 3;
-    case QuillaneTextSize::extraLarge: return 2;
-    case QuillaneTextSize::veryLarge: return 1;
+    case TextSize::standard:
+    case TextSize::large: return 3;
+    case TextSize::extraLarge: return 2;
+    case TextSize::veryLarge: return 1;
     }
     return 3;
 }
 
-bool fineTuningCardsInOneColumn(QuillaneTextSize textSize) {
-    return textSize == QuillaneTextSize::veryLarge;
+bool fineTuningCardsInOneColumn(TextSize textSize) {
+    return textSize == TextSize::veryLarge;
 }
 
 bool isWideAdjustPage(double contentWidth) {
     return contentWidth >= wideAdjustPageWidth;
 }
 
-HoldToCompareAvailability holdToCompareAvailability(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+HoldToCompareAvailability holdToCompareAvailability(const std::optional<EffectRecoverySnapshot>& snapshot,
                                                     bool softwareColorCorrectionEnabled) {
     if (!snapshot) return {};
-    return {true, snapshot->mode == QuillaneEffectRecoveryMode::active && softwareColorCorrectionEnabled};
+    return {true, snapshot->mode == EffectRecoveryMode::active && softwareColorCorrectionEnabled};
 }
 
-std::string brightnessGaugeSubtitle(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+std::string brightnessGaugeSubtitle(const std::optional<EffectRecoverySnapshot>& snapshot,
                                     bool softwareColorCorrectionEnabled) {
     if (!softwareColorCorrectionEnabled) return "저장값 · 색감 적용 꺼짐";
     if (snapshot) {
         switch (snapshot->mode) {
-        case QuillaneEffectRecoveryMode::active: break;
-        case QuillaneEffectRecoveryMode::suspended: return "저장값 · 잠시 꺼짐";
-        case QuillaneEffectRecoveryMode::comparingStock: return "저장값 · 기본 색상 비교 중";
+        case EffectRecoveryMode::active: break;
+        case EffectRecoveryMode::suspended: return "저장값 · 잠시 꺼짐";
+        case EffectRecoveryMode::comparingStock: return "저장값 · 기본 색상 비교 중";
         }
     }
     return "Ulvo가 화면 위에 적용";

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "Models/ColorAdjustment.h"
-#include "Models/Preferences/QuillaneTextSize.h"
-#include "Models/QuillaneEffectRecoveryState.h"
-#include "Models/Support/QuillaneLevelsAdjustment.h"
+#include "Models/Preferences/TextSize.h"
+#include "Models/EffectRecoveryState.h"
+#include "Models/Support/LevelsAdjustment.h"
 
 namespace ulvo {
 
@@ -46,7 +46,7 @@ bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment);
 // user's (only kept within 0.1...1.5): "기본 톤 — 톤만 초기화" promises the tone alone, and a
 // brightness the user chose is not part of the tone. The gains, channel gammas, warmth and
 // filter stay too.
-void applyLevelsQuickOption(ColorAdjustment& adjustment, const QuillaneLevelsAdjustment::QuickOption& option);
+void applyLevelsQuickOption(ColorAdjustment& adjustment, const LevelsAdjustment::QuickOption& option);
 
 // The gauge's text of a software brightness: ×100 rounded half away from zero, then "%"
 // (0.125 reads "13%"). A value that is not finite reads "—".
@@ -55,9 +55,9 @@ std::string brightnessPercentText(double value);
 std::string decimalValueText(double value);
 
 // Columns of the quick tone chips: 3 for standard and large, 2 for extraLarge, 1 for veryLarge.
-int levelsQuickChipColumns(QuillaneTextSize textSize);
+int levelsQuickChipColumns(TextSize textSize);
 // The four fine-tuning cards stand in one column only at veryLarge; otherwise in two.
-bool fineTuningCardsInOneColumn(QuillaneTextSize textSize);
+bool fineTuningCardsInOneColumn(TextSize textSize);
 
 // The page is wide from a content width of 690 points; a wide page keeps the essentials column
 // at most 720 points wide, at the leading edge.
@@ -73,7 +73,7 @@ struct HoldToCompareAvailability {
 
     bool operator==(const HoldToCompareAvailability&) const = default;
 };
-HoldToCompareAvailability holdToCompareAvailability(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+HoldToCompareAvailability holdToCompareAvailability(const std::optional<EffectRecoverySnapshot>& snapshot,
                                                     bool softwareColorCorrectionEnabled);
 
 // What the brightness gauge puts on screen while it is dragged, saving nothing: with software
@@ -85,7 +85,7 @@ ColorAdjustment brightnessPreview(const ColorAdjustment& saved, bool softwareCol
 // what the display shows: "Ulvo가 화면 위에 적용" only while it is. With software colour off, the
 // display's effect suspended (as after it came back with auto-apply off) or compared with the
 // default colours, the display shows the unadjusted picture and the line says so.
-std::string brightnessGaugeSubtitle(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+std::string brightnessGaugeSubtitle(const std::optional<EffectRecoverySnapshot>& snapshot,
                                     bool softwareColorCorrectionEnabled);
 // The line under the value on a display that takes no colour tables, where the saved value never
 // reaches the screen.

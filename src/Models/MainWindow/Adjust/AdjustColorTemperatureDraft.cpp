@@ -1,17 +1,17 @@
 #include "Models/MainWindow/Adjust/AdjustColorTemperatureDraft.h"
 
-#include "Models/QuillaneColorTemperature.h"
+#include "Models/ColorTemperature.h"
 
 namespace ulvo {
 
 double AdjustColorTemperatureDraft::kelvin(DisplayID displayID, double savedWarmth) const {
     if (draftDisplayID_ == displayID && draftKelvin_) return *draftKelvin_;
-    return QuillaneColorTemperature::kelvin(savedWarmth);
+    return ColorTemperature::kelvin(savedWarmth);
 }
 
 std::string AdjustColorTemperatureDraft::displayText(DisplayID displayID, double savedWarmth) const {
-    if (draftDisplayID_ == displayID && draftKelvin_) return QuillaneColorTemperature::kelvinText(*draftKelvin_);
-    return QuillaneColorTemperature::displayText(savedWarmth);
+    if (draftDisplayID_ == displayID && draftKelvin_) return ColorTemperature::kelvinText(*draftKelvin_);
+    return ColorTemperature::displayText(savedWarmth);
 }
 
 std::optional<double> AdjustColorTemperatureDraft::set(double kelvinValue, DisplayID displayID) {

@@ -4,7 +4,7 @@
 
 namespace ulvo::AdjustScheduleMenu {
 
-QuillaneSceneNameLookup sceneNameLookup(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language) {
+SceneNameLookup sceneNameLookup(const std::vector<DisplayScene>& customScenes, Language language) {
     return [customScenes, language](const std::string& sceneID) -> std::optional<std::string> {
         for (const auto* scenes : {&DisplayScene::builtIns(), &customScenes}) {
             for (const auto& scene : *scenes) {
@@ -34,8 +34,7 @@ const std::vector<Item>& items() {
     return halfHours;
 }
 
-std::string accessibilityLabel(const std::string& localizedLabel,
-                               const QuillaneAdjustScheduleEndpoints::Endpoint& endpoint) {
+std::string accessibilityLabel(const std::string& localizedLabel, const AdjustScheduleEndpoints::Endpoint& endpoint) {
     return localizedLabel + " " + endpoint.sceneName;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneAdjustSummaryRows.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Components/AdjustSummaryRows.h"
+#include "Models/Language.h"
 #include "Models/Scenes/DisplayScene.h"
 
 namespace ulvo {
@@ -25,7 +25,7 @@ struct Item {
 // The work-mode name of a schedule: the first of the built-in scenes, then `customScenes`, whose id
 // matches, by its display name in `language`; none when no scene has the id (the schedule's own
 // name is shown then). The lookup keeps its own copy of the scenes.
-QuillaneSceneNameLookup sceneNameLookup(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language);
+SceneNameLookup sceneNameLookup(const std::vector<DisplayScene>& customScenes, Language language);
 
 // "HH:MM" with two digits each (a stored 07:45 reads "07:45"; out-of-range values are shown as
 // stored).
@@ -33,8 +33,7 @@ std::string timeText(std::int64_t hour, std::int64_t minute);
 // 00:00, 00:30, ... 23:30, in that order.
 const std::vector<Item>& items();
 // The menu's spoken name: the (already localized) label, a space and the endpoint's work mode.
-std::string accessibilityLabel(const std::string& localizedLabel,
-                               const QuillaneAdjustScheduleEndpoints::Endpoint& endpoint);
+std::string accessibilityLabel(const std::string& localizedLabel, const AdjustScheduleEndpoints::Endpoint& endpoint);
 
 } // namespace AdjustScheduleMenu
 } // namespace ulvo

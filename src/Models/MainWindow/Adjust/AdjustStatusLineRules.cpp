@@ -9,10 +9,10 @@ bool respondsToMonitorControls(const std::optional<double>& hardwareBrightness,
     return snapshot != ddcSnapshots.end() && snapshot->second.values.contains(DDCVCPCode::brightness);
 }
 
-std::optional<Date> lastAppliedAt(const QuillaneRecoveryJournal& journal, DisplayID displayID,
+std::optional<Date> lastAppliedAt(const RecoveryJournal& journal, DisplayID displayID,
                                   const std::string& displayIdentityRawValue) {
     for (const auto& entry : journal.entries) {
-        if (entry.status != QuillaneRecoveryJournalStatus::applied) continue;
+        if (entry.status != RecoveryJournalStatus::applied) continue;
         for (const auto& target : entry.targets) {
             const bool matches = target.displayIdentityRawValue.empty()
                                      ? target.displayID == displayID
@@ -23,7 +23,7 @@ std::optional<Date> lastAppliedAt(const QuillaneRecoveryJournal& journal, Displa
     return std::nullopt;
 }
 
-std::string text(const QuillaneAdjustStatusLine& line) {
+std::string text(const AdjustStatusLine& line) {
     return line.detail ? line.title + " · " + *line.detail : line.title;
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "Foundation/Date.h"
-#include "Models/Components/QuillaneAdjustSummaryRows.h"
+#include "Models/Components/AdjustSummaryRows.h"
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplayID.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
+#include "Models/RecoveryJournal/RecoveryJournal.h"
 
 namespace ulvo {
 
@@ -26,11 +26,11 @@ bool respondsToMonitorControls(const std::optional<double>& hardwareBrightness,
 // display that came back under another number keeps its time and another display that took its
 // number does not inherit it; a target without an identity matches by number. Partial, skipped,
 // blocked and undone entries never count.
-std::optional<Date> lastAppliedAt(const QuillaneRecoveryJournal& journal, DisplayID displayID,
+std::optional<Date> lastAppliedAt(const RecoveryJournal& journal, DisplayID displayID,
                                   const std::string& displayIdentityRawValue);
 
 // The line's one text: the title, or the title, " · " and the detail.
-std::string text(const QuillaneAdjustStatusLine& line);
+std::string text(const AdjustStatusLine& line);
 
 } // namespace AdjustStatusLineRules
 } // namespace ulvo

@@ -29,7 +29,7 @@ std::string_view rgbCurveChannelTitle(RGBCurveChannel channel) {
     return "RGB";
 }
 
-QuillaneRGBA rgbCurveChannelTint(RGBCurveChannel channel) {
+RGBA rgbCurveChannelTint(RGBCurveChannel channel) {
     switch (channel) {
     case RGBCurveChannel::rgb: return {0.93, 0.58, 0.34, 1};
     case RGBCurveChannel::red: return {0.80, 0.42, 0.42, 1};
@@ -39,7 +39,7 @@ QuillaneRGBA rgbCurveChannelTint(RGBCurveChannel channel) {
     return {0.93, 0.58, 0.34, 1};
 }
 
-QuillaneRGB rgbCurveChannelTint255(RGBCurveChannel channel) {
+RGB rgbCurveChannelTint255(RGBCurveChannel channel) {
     const auto tint = rgbCurveChannelTint(channel);
     return {tint.red * 255, tint.green * 255, tint.blue * 255};
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Models/ColorAdjustment.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/Theme/ThemeTokens.h"
 
 namespace ulvo {
 
@@ -23,9 +23,9 @@ std::optional<RGBCurveChannel> rgbCurveChannelFromRawValue(std::string_view raw)
 std::string_view rgbCurveChannelTitle(RGBCurveChannel channel);
 // The colour that marks the channel (sRGB, opaque); the red, green and blue slider rows of the
 // ratio and curve cards are tinted with the same colours.
-QuillaneRGBA rgbCurveChannelTint(RGBCurveChannel channel);
+RGBA rgbCurveChannelTint(RGBCurveChannel channel);
 // The same colour on the 0 to 255 scale, as slider rows take their tint.
-QuillaneRGB rgbCurveChannelTint255(RGBCurveChannel channel);
+RGB rgbCurveChannelTint255(RGBCurveChannel channel);
 
 // The three channel gammas the curve editor reads: the display's redGamma, greenGamma, blueGamma.
 struct RGBCurveGammas {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Models/QuillaneRGBCurveCoordinate.h"
+#include "Models/RGBCurveCoordinate.h"
 
 namespace ulvo {
 
@@ -42,7 +42,7 @@ long long RGBCurveEditorModel::xPercent() const {
 }
 
 long long RGBCurveEditorModel::yPercent(const RGBCurveGammas& gammas) const {
-    return rgbCurvePercent(QuillaneRGBCurveCoordinate::out(controlInput_, displayedGamma(gammas)));
+    return rgbCurvePercent(RGBCurveCoordinate::out(controlInput_, displayedGamma(gammas)));
 }
 
 bool RGBCurveEditorModel::isSelectedChannelNeutral(const RGBCurveGammas& gammas) const {
@@ -59,7 +59,7 @@ bool RGBCurveEditorModel::isSelectedChannelNeutral(const RGBCurveGammas& gammas)
 
 bool RGBCurveEditorModel::isSelectedChannelAndReadoutNeutral(const RGBCurveGammas& gammas) const {
     return isSelectedChannelNeutral(gammas) && std::fabs(controlInput_ - 0.5) <= rgbCurveNeutralTolerance &&
-           std::fabs(QuillaneRGBCurveCoordinate::out(controlInput_, displayedGamma(gammas)) - 0.5) <=
+           std::fabs(RGBCurveCoordinate::out(controlInput_, displayedGamma(gammas)) - 0.5) <=
                rgbCurveNeutralTolerance &&
            !previewGamma_;
 }
@@ -67,7 +67,7 @@ bool RGBCurveEditorModel::isSelectedChannelAndReadoutNeutral(const RGBCurveGamma
 void RGBCurveEditorModel::preview(double input, double output) {
     controlInput_ = std::isnan(input) ? 0.5 : std::clamp(input, pointInputMinimum, pointInputMaximum);
     previewChannel_ = selectedChannel_;
-    previewGamma_ = QuillaneRGBCurveCoordinate::gamma(output, controlInput_);
+    previewGamma_ = RGBCurveCoordinate::gamma(output, controlInput_);
 }
 
 RGBCurveWrite RGBCurveEditorModel::commit(double input, double output) {
@@ -80,7 +80,7 @@ RGBCurveWrite RGBCurveEditorModel::commit(double input, double output) {
 
 RGBCurveWrite RGBCurveEditorModel::nudge(double deltaInput, double deltaOutput, const RGBCurveGammas& gammas) {
     const double x = controlInput_;
-    const double y = QuillaneRGBCurveCoordinate::out(x, displayedGamma(gammas));
+    const double y = RGBCurveCoordinate::out(x, displayedGamma(gammas));
     return commit(std::clamp(x + deltaInput, pointInputMinimum, pointInputMaximum),
                   std::clamp(y + deltaOutput, pointInputMinimum, pointInputMaximum));
 }
@@ -99,18 +99,18 @@ std::string RGBCurveEditorModel::accessibilityValue(const RGBCurveGammas& gammas
 
 namespace RGBCurveEditorTexts {
 
-std::string gammaPillLabel(QuillaneLanguage language, const std::string& localizedTitle) {
-    return language == QuillaneLanguage::english ? localizedTitle + " curve" : localizedTitle + " 곡선";
+std::string gammaPillLabel(Language language, const std::string& localizedTitle) {
+    return language == Language::english ? localizedTitle + " curve" : localizedTitle + " 곡선";
 }
 
-std::string resetHelp(QuillaneLanguage language, const std::string& localizedTitle) {
-    return language == QuillaneLanguage::english
+std::string resetHelp(Language language, const std::string& localizedTitle) {
+    return language == Language::english
                ? "Reset the " + localizedTitle + " curve and X/Y point to the neutral 50/50 diagonal."
                : localizedTitle + " 곡선과 X/Y 좌표를 50/50 직선으로 초기화합니다.";
 }
 
-std::string graphAccessibilityLabel(QuillaneLanguage language, const std::string& localizedTitle) {
-    return language == QuillaneLanguage::english ? localizedTitle + " curve graph" : localizedTitle + " 곡선 그래프";
+std::string graphAccessibilityLabel(Language language, const std::string& localizedTitle) {
+    return language == Language::english ? localizedTitle + " curve graph" : localizedTitle + " 곡선 그래프";
 }
 
 std::string gammaText(double gamma) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Models/MainWindow/Adjust/RGBCurveChannel.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -63,11 +63,11 @@ private:
 // wordings: English for english, Korean otherwise.
 namespace RGBCurveEditorTexts {
 // The gamma pill's label: "Red curve" / "빨강 곡선".
-std::string gammaPillLabel(QuillaneLanguage language, const std::string& localizedTitle);
+std::string gammaPillLabel(Language language, const std::string& localizedTitle);
 // The reset button's help.
-std::string resetHelp(QuillaneLanguage language, const std::string& localizedTitle);
+std::string resetHelp(Language language, const std::string& localizedTitle);
 // The graph's accessible name: "Red curve graph" / "빨강 곡선 그래프".
-std::string graphAccessibilityLabel(QuillaneLanguage language, const std::string& localizedTitle);
+std::string graphAccessibilityLabel(Language language, const std::string& localizedTitle);
 // Two decimals: "1.00".
 std::string gammaText(double gamma);
 } // namespace RGBCurveEditorTexts

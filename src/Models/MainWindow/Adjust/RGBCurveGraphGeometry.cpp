@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Models/MainWindow/Adjust/RGBCurveEditorModel.h"
-#include "Models/QuillaneRGBCurveCoordinate.h"
+#include "Models/RGBCurveCoordinate.h"
 
 namespace ulvo {
 
@@ -42,13 +42,13 @@ std::vector<Point> curve(double width, double height, double gamma) {
     points.reserve(49);
     for (int index = 0; index <= 48; ++index) {
         const double input = index / 48.0;
-        points.push_back({width * input, height * (1 - QuillaneRGBCurveCoordinate::out(input, gamma))});
+        points.push_back({width * input, height * (1 - RGBCurveCoordinate::out(input, gamma))});
     }
     return points;
 }
 
 Point currentPoint(double width, double height, double controlInput, double gamma) {
-    return {width * controlInput, height * (1 - QuillaneRGBCurveCoordinate::out(controlInput, gamma))};
+    return {width * controlInput, height * (1 - RGBCurveCoordinate::out(controlInput, gamma))};
 }
 
 CurvePoint pointForLocation(Point location, double width, double height) {
@@ -59,15 +59,15 @@ CurvePoint pointForLocation(Point location, double width, double height) {
 }
 
 CurvePoint nudgedPoint(double controlInput, double gamma, double deltaInput, double deltaOutput) {
-    const double output = QuillaneRGBCurveCoordinate::out(controlInput, gamma);
+    const double output = RGBCurveCoordinate::out(controlInput, gamma);
     return {std::clamp(controlInput + deltaInput, pointMinimum, pointMaximum),
             std::clamp(output + deltaOutput, pointMinimum, pointMaximum)};
 }
 
 std::string accessibilityValue(double controlInput, double gamma, const std::string& curveWord) {
     return "X " + std::to_string(std::llround(controlInput * 100)) + ", Y " +
-           std::to_string(std::llround(QuillaneRGBCurveCoordinate::out(controlInput, gamma) * 100)) + ", " + curveWord +
-           " " + RGBCurveEditorTexts::gammaText(gamma);
+           std::to_string(std::llround(RGBCurveCoordinate::out(controlInput, gamma) * 100)) + ", " + curveWord + " " +
+           RGBCurveEditorTexts::gammaText(gamma);
 }
 
 } // namespace RGBCurveGraphGeometry

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Models/Components/QuillaneAdjustmentNudge.h"
+#include "Models/Components/AdjustmentNudge.h"
 
 namespace ulvo {
 
@@ -24,37 +24,37 @@ std::string advancedColorRoundedText(double value, int decimals, const char* suf
 } // namespace
 
 const std::array<AdvancedColorEngineSliderRow, 4>& advancedColorEngineSliderRows() {
-    using Adjustment = QuillaneAdvancedColorAdjustment;
+    using Adjustment = AdvancedColorAdjustment;
     static const std::array<AdvancedColorEngineSliderRow, 4> rows{{
         {AdvancedColorEngineField::saturation,
          "채도",
          "색의 선명도",
          {Adjustment::minimumSaturation, Adjustment::maximumSaturation},
          0.05,
-         QuillaneNumericAdjustmentStyle::decimal},
+         NumericAdjustmentStyle::decimal},
         {AdvancedColorEngineField::vibranceAmount,
          "색감 강화",
          "정적 색상 프로파일 행렬 채널 믹싱",
          {Adjustment::minimumVibranceAmount, Adjustment::maximumVibranceAmount},
          0.01,
-         QuillaneNumericAdjustmentStyle::normalizedPercent},
+         NumericAdjustmentStyle::normalizedPercent},
         {AdvancedColorEngineField::hueRotationDegrees,
          "색조 회전",
          "전체 색상 축 회전",
          {Adjustment::minimumHueRotationDegrees, Adjustment::maximumHueRotationDegrees},
          1,
-         QuillaneNumericAdjustmentStyle::degrees},
+         NumericAdjustmentStyle::degrees},
         {AdvancedColorEngineField::grayscaleAmount,
          "흑백",
          "색을 줄이고 명암 중심으로 보기",
          {Adjustment::minimumGrayscaleAmount, Adjustment::maximumGrayscaleAmount},
          0.01,
-         QuillaneNumericAdjustmentStyle::normalizedPercent},
+         NumericAdjustmentStyle::normalizedPercent},
     }};
     return rows;
 }
 
-double advancedColorEngineValue(const QuillaneAdvancedColorAdjustment& adjustment, AdvancedColorEngineField field) {
+double advancedColorEngineValue(const AdvancedColorAdjustment& adjustment, AdvancedColorEngineField field) {
     switch (field) {
     case AdvancedColorEngineField::saturation: return adjustment.saturation;
     case AdvancedColorEngineField::vibranceAmount: return adjustment.vibranceAmount;
@@ -64,8 +64,7 @@ double advancedColorEngineValue(const QuillaneAdvancedColorAdjustment& adjustmen
     return 0;
 }
 
-void setAdvancedColorEngineValue(QuillaneAdvancedColorAdjustment& adjustment, AdvancedColorEngineField field,
-                                 double value) {
+void setAdvancedColorEngineValue(AdvancedColorAdjustment& adjustment, AdvancedColorEngineField field, double value) {
     switch (field) {
     case AdvancedColorEngineField::saturation: adjustment.saturation = value; return;
     case AdvancedColorEngineField::vibranceAmount: adjustment.vibranceAmount = value; return;
@@ -87,14 +86,14 @@ std::string advancedColorEngineValueText(AdvancedColorEngineField field, double 
 std::string advancedColorEngineLiveText(AdvancedColorEngineField field, double value) {
     switch (field) {
     case AdvancedColorEngineField::vibranceAmount:
-    case AdvancedColorEngineField::grayscaleAmount: return QuillaneAdjustmentNudge::percentText(value);
+    case AdvancedColorEngineField::grayscaleAmount: return AdjustmentNudge::percentText(value);
     case AdvancedColorEngineField::saturation:
     case AdvancedColorEngineField::hueRotationDegrees: break;
     }
     return advancedColorEngineValueText(field, value);
 }
 
-AdvancedColorEngineButtons AdvancedColorEngineButtons::make(const QuillaneAdvancedColorAdjustment& adjustment) {
+AdvancedColorEngineButtons AdvancedColorEngineButtons::make(const AdvancedColorAdjustment& adjustment) {
     const bool adjusted = !adjustment.isNeutral();
     return {adjusted, true, adjusted};
 }

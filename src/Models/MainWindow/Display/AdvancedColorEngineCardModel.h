@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
-#include "Models/Components/QuillaneNumericAdjustmentStyle.h"
-#include "Models/Components/QuillaneValueRange.h"
+#include "Models/AdvancedColor/AdvancedColorAdjustment.h"
+#include "Models/Components/NumericAdjustmentStyle.h"
+#include "Models/Components/ValueRange.h"
 
 namespace ulvo {
 
@@ -23,18 +23,17 @@ struct AdvancedColorEngineSliderRow {
     AdvancedColorEngineField field = AdvancedColorEngineField::saturation;
     const char* title = "";
     const char* subtitle = "";
-    QuillaneValueRange range;
+    ValueRange range;
     double nudgeStep = 0.01;
-    QuillaneNumericAdjustmentStyle numericInputStyle = QuillaneNumericAdjustmentStyle::decimal;
+    NumericAdjustmentStyle numericInputStyle = NumericAdjustmentStyle::decimal;
 };
 
 // The four rows, saturation first.
 const std::array<AdvancedColorEngineSliderRow, 4>& advancedColorEngineSliderRows();
 
-double advancedColorEngineValue(const QuillaneAdvancedColorAdjustment& adjustment, AdvancedColorEngineField field);
+double advancedColorEngineValue(const AdvancedColorAdjustment& adjustment, AdvancedColorEngineField field);
 // Writes `value` unchanged into `field`; the store clamps when it saves.
-void setAdvancedColorEngineValue(QuillaneAdvancedColorAdjustment& adjustment, AdvancedColorEngineField field,
-                                 double value);
+void setAdvancedColorEngineValue(AdvancedColorAdjustment& adjustment, AdvancedColorEngineField field, double value);
 
 // The value as a row shows it at rest: "1.25", "30%", "-20°", halves rounded away from zero.
 std::string advancedColorEngineValueText(AdvancedColorEngineField field, double value);
@@ -47,7 +46,7 @@ struct AdvancedColorEngineButtons {
     bool restoreEnabled = true;
     bool resetEnabled = false;
 
-    static AdvancedColorEngineButtons make(const QuillaneAdvancedColorAdjustment& adjustment);
+    static AdvancedColorEngineButtons make(const AdvancedColorAdjustment& adjustment);
 
     bool operator==(const AdvancedColorEngineButtons&) const = default;
 };

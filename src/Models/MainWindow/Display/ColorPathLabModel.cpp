@@ -4,7 +4,7 @@ namespace ulvo {
 
 namespace {
 
-ColorPathLabObservationRows colorPathLabRowsFor(const QuillaneColorPathLabObservation& observation) {
+ColorPathLabObservationRows colorPathLabRowsFor(const ColorPathLabObservation& observation) {
     ColorPathLabObservationRows rows;
     switch (observation.readBackStatus) {
     case GammaTransferTableEvidence::ReadBackStatus::matched:
@@ -23,15 +23,15 @@ ColorPathLabObservationRows colorPathLabRowsFor(const QuillaneColorPathLabObserv
         break;
     }
     switch (observation.visualStatus) {
-    case QuillaneColorPathLabObservation::VisualStatus::awaitingConfirmation:
+    case ColorPathLabObservation::VisualStatus::awaitingConfirmation:
         rows.visualValue = "저장한 색감 확인 필요";
         rows.visualExplanation = "새로 변하는 순간이 아니라, 현재 저장한 Ulvo 색감이 이 화면에 보이는지를 확인하세요.";
         break;
-    case QuillaneColorPathLabObservation::VisualStatus::visible:
+    case ColorPathLabObservation::VisualStatus::visible:
         rows.visualValue = "저장한 색감이 보임";
         rows.visualExplanation = "현재 연결에서는 Ulvo의 전송 테이블 방식이 화면에 보입니다.";
         break;
-    case QuillaneColorPathLabObservation::VisualStatus::ignored:
+    case ColorPathLabObservation::VisualStatus::ignored:
         rows.visualValue = "저장한 색감이 보이지 않음";
         rows.visualExplanation =
             "현재 연결에서는 창 시스템이 값을 받아도 최종 화면이 전송 테이블을 무시할 수 있습니다.";
@@ -54,7 +54,7 @@ ColorPathLabModel ColorPathLabModel::make(const ColorPathLabInputs& inputs) {
         model.transferTableHelp = "현재 저장된 색상값을 다시 보내고 창 시스템에서 읽은 값과 비교합니다.";
     }
     model.showsTransferTableHelpNote = blockedByValues;
-    if (inputs.status && inputs.status->scope == QuillaneColorPathLabStatus::Scope::transferTable) {
+    if (inputs.status && inputs.status->scope == ColorPathLabStatus::Scope::transferTable) {
         model.transferTableStatus = inputs.status;
     }
     if (inputs.observation) model.observationRows = colorPathLabRowsFor(*inputs.observation);
@@ -63,7 +63,7 @@ ColorPathLabModel ColorPathLabModel::make(const ColorPathLabInputs& inputs) {
     model.colorProfileButtonTitle =
         inputs.hasActiveColorProfileExperiment ? "실험 전 프로파일 복원" : "저채도 프로파일 시험…";
     model.colorProfileButtonEnabled = !inputs.labBusy && inputs.hasColorProfileTarget;
-    if (inputs.status && inputs.status->scope == QuillaneColorPathLabStatus::Scope::colorProfile) {
+    if (inputs.status && inputs.status->scope == ColorPathLabStatus::Scope::colorProfile) {
         model.colorProfileStatus = inputs.status;
     }
     model.showsNoColorProfileTargetNote = !inputs.hasColorProfileTarget;
@@ -81,13 +81,13 @@ ColorPathLabModel ColorPathLabModel::make(const ColorPathLabInputs& inputs) {
     return model;
 }
 
-const char* colorPathLabStatusSymbol(QuillaneColorPathLabStatus::Kind kind) {
+const char* colorPathLabStatusSymbol(ColorPathLabStatus::Kind kind) {
     switch (kind) {
-    case QuillaneColorPathLabStatus::Kind::working: return "hourglass";
-    case QuillaneColorPathLabStatus::Kind::information: return "info.circle";
-    case QuillaneColorPathLabStatus::Kind::success: return "checkmark";
-    case QuillaneColorPathLabStatus::Kind::warning: return "exclamationmark.triangle";
-    case QuillaneColorPathLabStatus::Kind::failure: break;
+    case ColorPathLabStatus::Kind::working: return "hourglass";
+    case ColorPathLabStatus::Kind::information: return "info.circle";
+    case ColorPathLabStatus::Kind::success: return "checkmark";
+    case ColorPathLabStatus::Kind::warning: return "exclamationmark.triangle";
+    case ColorPathLabStatus::Kind::failure: break;
     }
     return "xmark.octagon";
 }

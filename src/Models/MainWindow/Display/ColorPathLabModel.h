@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
-#include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
+#include "Models/Diagnostics/ColorPathLabObservation.h"
+#include "Models/Diagnostics/ColorPathLabStatus.h"
 
 namespace ulvo {
 
@@ -15,9 +15,9 @@ struct ColorPathLabInputs {
     bool colorAdjustmentIsNeutral = true;
     // A lab request is in flight for the display.
     bool labBusy = false;
-    std::optional<QuillaneColorPathLabStatus> status;
-    std::optional<QuillaneColorPathLabObservation> observation;
-    // The store can name the display for the ColorSync experiment.
+    std::optional<ColorPathLabStatus> status;
+    std::optional<ColorPathLabObservation> observation;
+    // The store can name the display for the colour-profile experiment.
     bool hasColorProfileTarget = false;
     bool hasActiveColorProfileExperiment = false;
     bool isBuiltin = false;
@@ -55,13 +55,13 @@ struct ColorPathLabModel {
     std::string transferTableHelp;
     // The help as a visible note: only when correction is off or the values are neutral.
     bool showsTransferTableHelpNote = false;
-    std::optional<QuillaneColorPathLabStatus> transferTableStatus;
+    std::optional<ColorPathLabStatus> transferTableStatus;
     std::optional<ColorPathLabObservationRows> observationRows;
-    // Block 2: ColorSync profile.
+    // Block 2: registry profile.
     bool colorProfileButtonRestores = false;
     std::string colorProfileButtonTitle;
     bool colorProfileButtonEnabled = false;
-    std::optional<QuillaneColorPathLabStatus> colorProfileStatus;
+    std::optional<ColorPathLabStatus> colorProfileStatus;
     bool showsNoColorProfileTargetNote = false;
     // Block 3: the monitor's own control.
     bool monitorCheckEnabled = false;
@@ -73,6 +73,6 @@ struct ColorPathLabModel {
 };
 
 // The symbol name of a status line's kind ("hourglass", "info.circle", ...).
-const char* colorPathLabStatusSymbol(QuillaneColorPathLabStatus::Kind kind);
+const char* colorPathLabStatusSymbol(ColorPathLabStatus::Kind kind);
 
 } // namespace ulvo

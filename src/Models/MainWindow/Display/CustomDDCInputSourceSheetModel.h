@@ -6,7 +6,7 @@
 
 #include "Models/DDC/CustomDDCInputSource.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -17,7 +17,7 @@ struct CustomDDCInputSourceSheetStoreState {
     std::optional<std::string> unavailableReason;
     std::optional<DisplayIdentityConfidence> identityConfidence;
     bool canDelete = false;
-    QuillaneLanguage language = QuillaneLanguage::korean;
+    Language language = Language::korean;
 };
 
 // The notice under the sheet's title.

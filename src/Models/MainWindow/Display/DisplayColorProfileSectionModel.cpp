@@ -45,7 +45,7 @@ bool profileApplyDisabled(const DisplayColorProfileState& state, const std::opti
 }
 
 std::string profileConfirmationTarget(const std::string& profileID, const DisplayColorProfileState& state,
-                                      const std::string& displayLabel, QuillaneLanguage language) {
+                                      const std::string& displayLabel, Language language) {
     const auto named = std::find_if(state.profiles.begin(), state.profiles.end(),
                                     [&](const DisplayColorProfile& profile) { return profile.id == profileID; });
     const std::string profileName =
@@ -53,7 +53,7 @@ std::string profileConfirmationTarget(const std::string& profileID, const Displa
     return profileName + " · " + displayLabel;
 }
 
-std::string profileSummary(const DisplayColorProfile& profile, QuillaneLanguage language) {
+std::string profileSummary(const DisplayColorProfile& profile, Language language) {
     std::vector<std::string> parts;
     parts.push_back(localizedString(language, profile.isFactory ? "시스템 기본 프로파일" : "사용자 지정 프로파일"));
     for (const auto& badge : profile.statusBadges()) parts.push_back(localizedString(language, badge));
@@ -61,13 +61,13 @@ std::string profileSummary(const DisplayColorProfile& profile, QuillaneLanguage 
     return joinedWithMiddleDot(parts);
 }
 
-std::string profileFileHelp(const DisplayColorProfile& profile, QuillaneLanguage language) {
+std::string profileFileHelp(const DisplayColorProfile& profile, Language language) {
     if (!profile.url) return localizedString(language, "프로파일 파일 위치를 시스템이 제공하지 않았습니다.");
-    const char* prefix = language == QuillaneLanguage::english ? "Profile file: " : "프로파일 파일: ";
+    const char* prefix = language == Language::english ? "Profile file: " : "프로파일 파일: ";
     return prefix + profile.url->filename().string();
 }
 
-std::string profileStatusBadgeLine(const DisplayColorProfile& profile, QuillaneLanguage language) {
+std::string profileStatusBadgeLine(const DisplayColorProfile& profile, Language language) {
     std::vector<std::string> badges;
     for (const auto& badge : profile.statusBadges()) badges.push_back(localizedString(language, badge));
     return joinedWithMiddleDot(badges);

@@ -6,7 +6,7 @@
 #include "Models/ColorOutput/DisplayProfileDynamicRangeIntent.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -33,18 +33,18 @@ bool profileApplyDisabled(const DisplayColorProfileState& state, const std::opti
 // The name the apply confirmation quotes: the named profile's display name (or "선택한 프로파일"
 // in the interface language when no profile has that id), " · ", the display's label.
 std::string profileConfirmationTarget(const std::string& profileID, const DisplayColorProfileState& state,
-                                      const std::string& displayLabel, QuillaneLanguage language);
+                                      const std::string& displayLabel, Language language);
 
 // "시스템 기본 프로파일" or "사용자 지정 프로파일", the status badges, each in the interface
 // language, then the file name as it is; joined with " · ".
-std::string profileSummary(const DisplayColorProfile& profile, QuillaneLanguage language);
+std::string profileSummary(const DisplayColorProfile& profile, Language language);
 
 // The tooltip of a profile row: "Profile file: " / "프로파일 파일: " and the file name, or the
 // translated note that the system gave no file location.
-std::string profileFileHelp(const DisplayColorProfile& profile, QuillaneLanguage language);
+std::string profileFileHelp(const DisplayColorProfile& profile, Language language);
 
 // The profile's badges in the interface language joined with " · "; "" without badges.
-std::string profileStatusBadgeLine(const DisplayColorProfile& profile, QuillaneLanguage language);
+std::string profileStatusBadgeLine(const DisplayColorProfile& profile, Language language);
 
 // Whether "기본 프로파일로 복원…" is disabled: only while the current profile is the factory one.
 bool restoreDefaultColorProfileDisabled(const DisplayColorProfileState& state);

@@ -64,7 +64,7 @@ std::string selectedChipLabel(const std::optional<std::string>& pendingResolutio
 }
 
 std::string overflowMenuLabel(const std::optional<std::string>& pendingResolutionLabel,
-                              const std::vector<std::string>& overflowOptionLabels, QuillaneLanguage language) {
+                              const std::vector<std::string>& overflowOptionLabels, Language language) {
     if (pendingResolutionLabel && std::find(overflowOptionLabels.begin(), overflowOptionLabels.end(),
                                             *pendingResolutionLabel) != overflowOptionLabels.end()) {
         return *pendingResolutionLabel;
@@ -73,14 +73,14 @@ std::string overflowMenuLabel(const std::optional<std::string>& pendingResolutio
 }
 
 std::string resolutionPreviewTarget(const std::optional<DisplayModeSnapshot>& currentMode,
-                                    const DisplayModeSnapshot& pendingMode, QuillaneLanguage language) {
+                                    const DisplayModeSnapshot& pendingMode, Language language) {
     const std::string from =
         currentMode ? localizedString(language, currentMode->label()) : localizedString(language, "정보 없음");
     return from + " → " + localizedString(language, pendingMode.label());
 }
 
 std::string modeMenuTarget(const std::optional<DisplayModeSnapshot>& currentMode, const DisplayModeSnapshot& mode,
-                           QuillaneLanguage language) {
+                           Language language) {
     return (currentMode ? currentMode->label() : localizedString(language, "현재 모드")) + " → " + mode.label();
 }
 

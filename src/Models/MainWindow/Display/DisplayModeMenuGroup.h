@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Models/DisplayModeSnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -57,18 +57,18 @@ std::string selectedChipLabel(const std::optional<std::string>& pendingResolutio
 // The overflow menu's label: the pick when it is one of the overflow labels, else "다른 해상도…"
 // in the interface language.
 std::string overflowMenuLabel(const std::optional<std::string>& pendingResolutionLabel,
-                              const std::vector<std::string>& overflowOptionLabels, QuillaneLanguage language);
+                              const std::vector<std::string>& overflowOptionLabels, Language language);
 
 // The confirmation target of a chip preview: the current mode's label (or "정보 없음" in the
 // interface language), " → ", the pending mode's label.
 std::string resolutionPreviewTarget(const std::optional<DisplayModeSnapshot>& currentMode,
-                                    const DisplayModeSnapshot& pendingMode, QuillaneLanguage language);
+                                    const DisplayModeSnapshot& pendingMode, Language language);
 
 // The confirmation target of a mode menu entry: the current mode's label (or "현재 모드" in the
 // interface language, so that an English dialog names no Korean words), " → ", the chosen mode's
 // label.
 std::string modeMenuTarget(const std::optional<DisplayModeSnapshot>& currentMode, const DisplayModeSnapshot& mode,
-                           QuillaneLanguage language);
+                           Language language);
 
 } // namespace DisplayModeMenu
 } // namespace ulvo

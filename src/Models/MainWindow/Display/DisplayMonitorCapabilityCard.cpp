@@ -18,7 +18,7 @@ DisplayMonitorCapabilityCardPresentation present(const DisplayMonitorCapabilityC
         std::string(probeButtonTitle(inputs.isDDCBusy, inputs.isProbeActivityBusy, inputs.badgeKind));
     // A probe-activity lease counts as DDC-busy in the store; either way the button waits.
     presentation.isProbeButtonEnabled = !inputs.isDDCBusy && !inputs.isProbeActivityBusy;
-    presentation.rows = QuillaneMonitorCapabilityReport::capabilities(inputs.snapshot, inputs.language);
+    presentation.rows = MonitorCapabilityReport::capabilities(inputs.snapshot, inputs.language);
     return presentation;
 }
 

@@ -7,8 +7,8 @@
 
 #include "Models/DDC/DDCCapabilityBadge.h"
 #include "Models/DDC/DDCSnapshot.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/Support/QuillaneMonitorCapability.h"
+#include "Models/Language.h"
+#include "Models/Support/MonitorCapability.h"
 
 namespace ulvo {
 
@@ -22,7 +22,7 @@ struct DisplayMonitorCapabilityCardInputs {
     bool isProbeActivityBusy = false;
     DDCCapabilityBadgeKind badgeKind = DDCCapabilityBadgeKind::unchecked;
     std::optional<DDCSnapshot> snapshot;
-    QuillaneLanguage language = QuillaneLanguage::korean;
+    Language language = Language::korean;
 };
 
 // The card's content: whether it is shown at all, its probe button and the four capability rows.
@@ -33,7 +33,7 @@ struct DisplayMonitorCapabilityCardPresentation {
     std::string probeButtonTitle;
     bool isProbeButtonEnabled = false;
     // Brightness, contrast, input source, speaker volume, texts in the interface language.
-    std::vector<QuillaneMonitorCapability> rows;
+    std::vector<MonitorCapability> rows;
 
     bool operator==(const DisplayMonitorCapabilityCardPresentation&) const = default;
 };

@@ -36,7 +36,7 @@ double monitorControlFraction(const DDCControlValue& value) {
 DisplayInputSourceBlock inputSourceBlock(std::uint16_t current, const DisplayMonitorControlsInputs& inputs) {
     const auto language = inputs.language;
     DisplayInputSourceBlock block;
-    block.menuTitle = std::string(language == QuillaneLanguage::english ? "Current: " : "현재: ") +
+    block.menuTitle = std::string(language == Language::english ? "Current: " : "현재: ") +
                       inputSourceTitle(current, inputs.customSources, language);
     block.isMenuEnabled = !inputs.isDDCBusy;
     for (const auto source : ddcInputSourceAllCases) {
@@ -63,13 +63,13 @@ bool respondsToMonitorControls(const std::optional<double>& hardwareBrightness,
 }
 
 std::string inputSourceTitle(std::uint16_t rawValue, const std::vector<CustomDDCInputSource>& customSources,
-                             QuillaneLanguage language) {
+                             Language language) {
     const auto custom =
         std::find_if(customSources.begin(), customSources.end(),
                      [rawValue](const CustomDDCInputSource& source) { return source.rawValue == rawValue; });
     if (custom != customSources.end()) return customInputSwitchTarget(*custom);
     if (const auto builtIn = ddcInputSourceFromRawValue(rawValue)) return localizedString(language, label(*builtIn));
-    return std::string(language == QuillaneLanguage::english ? "Value " : "값 ") + std::to_string(rawValue);
+    return std::string(language == Language::english ? "Value " : "값 ") + std::to_string(rawValue);
 }
 
 std::string customInputSwitchTarget(const CustomDDCInputSource& source) {

@@ -9,7 +9,7 @@
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayIdentityDescriptor.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -28,7 +28,7 @@ struct DisplayMonitorControlsInputs {
     // Why custom input sources cannot be stored or applied (a Korean source text from the store).
     std::optional<std::string> customInputUnavailableReason;
     std::optional<DisplayIdentityConfidence> identityConfidence;
-    QuillaneLanguage language = QuillaneLanguage::korean;
+    Language language = Language::korean;
 };
 
 // The platform brightness row ("밝기").
@@ -135,7 +135,7 @@ bool respondsToMonitorControls(const std::optional<double>& hardwareBrightness,
 // The label of an input value: a saved custom source's name (as stored), " · " and its value
 // label; else the built-in name; else "값 N" / "Value N".
 std::string inputSourceTitle(std::uint16_t rawValue, const std::vector<CustomDDCInputSource>& customSources,
-                             QuillaneLanguage language);
+                             Language language);
 
 // The name a custom-input switch confirmation shows: the name, " · " and the value label.
 std::string customInputSwitchTarget(const CustomDDCInputSource& source);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
-#include "Models/Support/QuillaneDisplayStateObservation.h"
+#include "Models/Language.h"
+#include "Models/Support/DisplayStateObservation.h"
 
 namespace ulvo {
 
@@ -18,7 +18,7 @@ struct DisplayStateObservationRowsModel {
 
     // None (the rows are absent) without an observation.
     static std::optional<DisplayStateObservationRowsModel> make(
-        const std::optional<QuillaneDisplayStateObservation>& observation, QuillaneLanguage language);
+        const std::optional<DisplayStateObservation>& observation, Language language);
 
     bool operator==(const DisplayStateObservationRowsModel&) const = default;
 };

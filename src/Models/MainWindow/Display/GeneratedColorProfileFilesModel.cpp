@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-std::string generatedColorProfileFileOwnerText(const GeneratedColorProfileFileOwnerSummary& owner,
-                                               QuillaneLanguage language) {
+std::string generatedColorProfileFileOwnerText(const GeneratedColorProfileFileOwnerSummary& owner, Language language) {
     switch (owner.kind) {
     case GeneratedColorProfileFileOwnerSummary::Kind::connected: return owner.displayLabel;
     case GeneratedColorProfileFileOwnerSummary::Kind::ambiguous:
@@ -28,12 +27,12 @@ bool generatedColorProfileFileDeleteEnabled(GeneratedColorProfileFileUse use) {
     return use != GeneratedColorProfileFileUse::inUse;
 }
 
-std::string generatedColorProfileFilesSummary(const std::vector<QuillaneGeneratedColorProfileFile>& files) {
+std::string generatedColorProfileFilesSummary(const std::vector<GeneratedColorProfileFile>& files) {
     std::int64_t total = 0;
     for (const auto& file : files) {
         if (file.byteCount > 0) total += file.byteCount;
     }
-    return std::to_string(files.size()) + " · " + QuillaneGeneratedColorProfileFile::sizeLabel(total);
+    return std::to_string(files.size()) + " · " + GeneratedColorProfileFile::sizeLabel(total);
 }
 
 } // namespace ulvo

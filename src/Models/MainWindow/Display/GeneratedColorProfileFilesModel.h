@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Models/QuillaneLanguage.h"
-#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/Language.h"
+#include "Models/GeneratedProfiles/GeneratedColorProfileFile.h"
 
 namespace ulvo {
 
@@ -34,8 +34,7 @@ struct GeneratedColorProfileFileOwnerSummary {
 
 // The owner line of a file row: the connected display's label as it is, otherwise a translated
 // "어느 화면인지 확인 불가" or "지금 연결되지 않은 화면".
-std::string generatedColorProfileFileOwnerText(const GeneratedColorProfileFileOwnerSummary& owner,
-                                               QuillaneLanguage language);
+std::string generatedColorProfileFileOwnerText(const GeneratedColorProfileFileOwnerSummary& owner, Language language);
 
 // The state word of a row (Korean source text): "현재 사용 중", "사용 여부 확인 불가", or none
 // for a file known not to be in use.
@@ -48,6 +47,6 @@ bool generatedColorProfileFileDeleteEnabled(GeneratedColorProfileFileUse use);
 
 // "3 · 5 KB": the number of files and the size of their summed byte counts (a negative count
 // adds nothing).
-std::string generatedColorProfileFilesSummary(const std::vector<QuillaneGeneratedColorProfileFile>& files);
+std::string generatedColorProfileFilesSummary(const std::vector<GeneratedColorProfileFile>& files);
 
 } // namespace ulvo

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Models/DDC/Dump/UlvoVCPDumpCode.h"
+#include "Models/DDC/Dump/VCPDumpCode.h"
 
 namespace ulvo {
 
@@ -17,15 +17,15 @@ VCPDumpCardModel VCPDumpCardModel::make(const VCPDumpCardInputs& inputs) {
     return model;
 }
 
-std::string vcpDumpSummary(const UlvoVCPDumpReport& report, QuillaneLanguage language) {
-    const bool english = language == QuillaneLanguage::english;
+std::string vcpDumpSummary(const VCPDumpReport& report, Language language) {
+    const bool english = language == Language::english;
     const std::string counts =
-        std::to_string(report.entries.size()) + "/" + std::to_string(UlvoVCPDumpCode::curatedDumpOrder().size());
+        std::to_string(report.entries.size()) + "/" + std::to_string(VCPDumpCode::curatedDumpOrder().size());
     std::vector<std::string> parts;
     parts.push_back(english ? "Items read " + counts : "읽은 항목 " + counts);
     if (report.timedOut) parts.push_back(english ? "Timed out" : "시간 초과");
     if (report.cancelled) parts.push_back(english ? "Cancelled" : "취소됨");
-    parts.push_back(UlvoVCPDumpReport::capabilitiesNotCollected);
+    parts.push_back(VCPDumpReport::capabilitiesNotCollected);
     std::string summary;
     for (const auto& part : parts) {
         if (!summary.empty()) summary += " · ";

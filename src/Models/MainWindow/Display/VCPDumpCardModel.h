@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Models/DisplayID.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/Language.h"
+#include "Models/DDC/Dump/VCPDumpReport.h"
 
 namespace ulvo {
 
@@ -39,7 +39,7 @@ struct VCPDumpCardModel {
 
 // The one-line summary of a report in the interface language: how many of the 28 codes answered,
 // whether it timed out or was cancelled, and that the capabilities were not collected.
-std::string vcpDumpSummary(const UlvoVCPDumpReport& report, QuillaneLanguage language);
+std::string vcpDumpSummary(const VCPDumpReport& report, Language language);
 
 // The store dumps its selected display. The card dumps the page's display, so it selects that
 // display first when the store's selection is another one (or none).

@@ -9,16 +9,16 @@ namespace ulvo {
 
 namespace {
 
-std::string vcpDumpEncodingFailure(const JSONWriteResult& encoded, QuillaneLanguage language) {
+std::string vcpDumpEncodingFailure(const JSONWriteResult& encoded, Language language) {
     std::string reason = encoded.error ? encoded.error->message : std::string();
     if (encoded.error && !encoded.error->path.empty()) reason += " (" + encoded.error->path + ")";
-    return language == QuillaneLanguage::english ? "Could not encode the VCP dump as JSON: " + reason
-                                                 : "VCP 덤프를 JSON으로 만들지 못했습니다: " + reason;
+    return language == Language::english ? "Could not encode the VCP dump as JSON: " + reason
+                                         : "VCP 덤프를 JSON으로 만들지 못했습니다: " + reason;
 }
 
 } // namespace
 
-std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, QuillaneLanguage language) {
+std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, Language language) {
     if (!encoded.succeeded()) return vcpDumpEncodingFailure(encoded, language);
     if (!pasteboard.replaceText(encoded.text)) {
         return localizedString(language, "VCP 덤프를 클립보드에 복사하지 못했습니다");
@@ -27,7 +27,7 @@ std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& paste
 }
 
 void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel,
-                   std::shared_ptr<platform::AtomicFileWriter> writer, QuillaneLanguage language,
+                   std::shared_ptr<platform::AtomicFileWriter> writer, Language language,
                    std::function<void(const std::string&)> report) {
     if (!encoded.succeeded()) {
         report(vcpDumpEncodingFailure(encoded, language));
@@ -37,13 +37,12 @@ void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel,
                                             report = std::move(report)](std::optional<std::filesystem::path> chosen) {
         if (!chosen) return;
         if (const auto error = writer->writeAtomically(*chosen, text)) {
-            report(language == QuillaneLanguage::english ? "Could not save the VCP dump file: " + *error
-                                                         : "VCP 덤프 파일을 저장하지 못했습니다: " + *error);
+            report(language == Language::english ? "Could not save the VCP dump file: " + *error
+                                                 : "VCP 덤프 파일을 저장하지 못했습니다: " + *error);
             return;
         }
         const std::string name = chosen->filename().string();
-        report(language == QuillaneLanguage::english ? "Saved the VCP dump: " + name
-                                                     : "VCP 덤프를 저장했습니다: " + name);
+        report(language == Language::english ? "Saved the VCP dump: " + name : "VCP 덤프를 저장했습니다: " + name);
     });
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Foundation/JSONWriter.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -35,7 +35,7 @@ public:
 
 // Copies an encoded dump to the clipboard. Returns the status line to show, in `language`: the
 // encoding's failure, the clipboard's failure, or that it was copied.
-std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, QuillaneLanguage language);
+std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, Language language);
 
 // Offers the save dialog for an encoded dump and, once a file is chosen, writes the encoding made
 // before the dialog opened to it through `writer` (the old file stays whole when the write fails),
@@ -43,7 +43,7 @@ std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& paste
 // the encoding's failure (then no dialog opens), the write's failure, or that it was saved;
 // nothing when the user cancels.
 void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel,
-                   std::shared_ptr<platform::AtomicFileWriter> writer, QuillaneLanguage language,
+                   std::shared_ptr<platform::AtomicFileWriter> writer, Language language,
                    std::function<void(const std::string&)> report);
 
 } // namespace ulvo

@@ -9,7 +9,7 @@ bool isPresetApplied(const DisplayPreset& preset, const std::optional<ColorAdjus
 }
 
 std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
-                                            const std::optional<ColorAdjustment>& saved, QuillaneLanguage language) {
+                                            const std::optional<ColorAdjustment>& saved, Language language) {
     std::vector<ColorPresetRow> rows;
     for (const auto& preset : MenuPanelModeRows::presetList(customPresets)) {
         ColorPresetRow row;

@@ -6,7 +6,7 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -37,6 +37,6 @@ struct ColorPresetRow {
 
 // The built-in presets first, then `customPresets` in stored order.
 std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
-                                            const std::optional<ColorAdjustment>& saved, QuillaneLanguage language);
+                                            const std::optional<ColorAdjustment>& saved, Language language);
 
 } // namespace ulvo

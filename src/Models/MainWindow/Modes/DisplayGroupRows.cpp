@@ -6,13 +6,13 @@
 namespace ulvo {
 
 std::string displayGroupSubtitle(const DisplayGroup& group, const std::vector<DisplaySnapshot>& displays,
-                                 const std::optional<std::string>& brightnessSyncGroupID, QuillaneLanguage language) {
+                                 const std::optional<std::string>& brightnessSyncGroupID, Language language) {
     const std::string saved = std::to_string(group.displayIdentityRawValues.size());
     const std::string connected = std::to_string(group.visibleMembers(displays).size());
     const bool isScope = brightnessSyncGroupID == group.id;
     const auto warning = DisplayIdentityDescriptorBuilder::groupWarning(group.displayIdentityRawValues, displays);
     std::string text;
-    if (language == QuillaneLanguage::english) {
+    if (language == Language::english) {
         text = saved + " saved · " + connected + " connected";
         if (isScope) text += " · brightness sync scope";
         if (warning) text += " · " + localizedString(language, *warning);
@@ -33,7 +33,7 @@ bool canSaveDisplayGroup(std::string_view name, std::size_t connectedDisplayCoun
 }
 
 std::vector<BrightnessSyncScopeOption> brightnessSyncScopeOptions(const std::vector<DisplayGroup>& groups,
-                                                                  QuillaneLanguage language) {
+                                                                  Language language) {
     std::vector<BrightnessSyncScopeOption> options{{localizedString(language, "모든 디스플레이"), ""}};
     for (const auto& group : groups) options.push_back({group.name, group.id});
     return options;

@@ -6,7 +6,7 @@
 
 #include "Models/DisplaySnapshot.h"
 #include "Models/Groups/DisplayGroup.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -16,7 +16,7 @@ namespace ulvo {
 // scope, then " · " and the look-alike warning when connected look-alike displays share a member
 // identity.
 std::string displayGroupSubtitle(const DisplayGroup& group, const std::vector<DisplaySnapshot>& displays,
-                                 const std::optional<std::string>& brightnessSyncGroupID, QuillaneLanguage language);
+                                 const std::optional<std::string>& brightnessSyncGroupID, Language language);
 
 // With exactly one connected display the group management folds into a disclosure under a short
 // explanation; with none or several it is shown as it is.
@@ -36,7 +36,7 @@ struct BrightnessSyncScopeOption {
 };
 
 std::vector<BrightnessSyncScopeOption> brightnessSyncScopeOptions(const std::vector<DisplayGroup>& groups,
-                                                                  QuillaneLanguage language);
+                                                                  Language language);
 // The tag the picker shows selected: the scope group's id, or the empty tag for all displays.
 std::string brightnessSyncScopeSelection(const std::optional<std::string>& brightnessSyncGroupID);
 // What choosing `tag` asks of the store: no group for the empty tag, else that group's id.

@@ -2,7 +2,7 @@
 
 namespace ulvo {
 
-std::optional<ModesSectionHeaderTexts> modesSectionHeaderTexts(MainWindowTarget target, QuillaneLanguage language) {
+std::optional<ModesSectionHeaderTexts> modesSectionHeaderTexts(MainWindowTarget target, Language language) {
     const auto pick = [language](std::string_view korean, std::string_view english) {
         return std::string(choosing(language, korean, english));
     };
@@ -38,7 +38,7 @@ std::optional<ModesSectionHeaderTexts> modesSectionHeaderTexts(MainWindowTarget 
     }
 }
 
-std::optional<std::string> modesScopeNote(MainWindowTarget target, QuillaneLanguage language) {
+std::optional<std::string> modesScopeNote(MainWindowTarget target, Language language) {
     const auto texts = modesSectionHeaderTexts(target, language);
     if (!texts) return std::nullopt;
     return texts->scopeNote;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Support/MainWindowTarget.h"
 
 namespace ulvo {
@@ -23,10 +23,10 @@ struct ModesSectionHeaderTexts {
 
 // The header of the Modes section of `target`: presets, work modes or display groups; nothing for
 // any other target.
-std::optional<ModesSectionHeaderTexts> modesSectionHeaderTexts(MainWindowTarget target, QuillaneLanguage language);
+std::optional<ModesSectionHeaderTexts> modesSectionHeaderTexts(MainWindowTarget target, Language language);
 
 // The scope note of a Modes target as the page shown without a display writes it (the same note
 // as the header's); nothing for a target outside the Modes page.
-std::optional<std::string> modesScopeNote(MainWindowTarget target, QuillaneLanguage language);
+std::optional<std::string> modesScopeNote(MainWindowTarget target, Language language);
 
 } // namespace ulvo

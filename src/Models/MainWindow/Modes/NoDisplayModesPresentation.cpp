@@ -8,7 +8,7 @@ namespace ulvo {
 namespace {
 
 NoDisplayDefinitionSection noDisplaySectionFor(NoDisplayDefinitionKind kind, std::string title,
-                                               std::optional<MainWindowTarget> target, QuillaneLanguage language) {
+                                               std::optional<MainWindowTarget> target, Language language) {
     NoDisplayDefinitionSection section;
     section.kind = kind;
     section.title = std::move(title);

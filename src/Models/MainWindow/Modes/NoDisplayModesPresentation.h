@@ -8,7 +8,7 @@
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/Groups/DisplayGroup.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Support/MainWindowTarget.h"
 
@@ -65,7 +65,7 @@ struct NoDisplayModesInput {
     std::vector<DisplayScene> customScenes;
     std::vector<DisplayGroup> customDisplayGroups;
     std::vector<DisplaySetupPreset> customSetupPresets;
-    QuillaneLanguage language = QuillaneLanguage::korean;
+    Language language = Language::korean;
 };
 
 // The four sections in page order.

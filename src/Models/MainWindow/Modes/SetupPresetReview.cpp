@@ -1,51 +1,51 @@
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 
-#include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
+#include "Models/ChangePlans/DeskSetupChangePlan.h"
 #include "Models/MainWindow/Modes/SetupPresetRows.h"
 
 namespace ulvo {
 
-SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanControlPath path, QuillaneLanguage language) {
+SetupPresetReviewBadge setupPresetReviewBadge(ChangePlanControlPath path, Language language) {
     const auto neutral = [language](std::string_view korean) {
         return SetupPresetReviewBadge{localizedString(language, korean), SetupPresetReviewBadgeStyle::neutral};
     };
     switch (path) {
-    case QuillaneChangePlanControlPath::settings: return neutral("저장 설정");
-    case QuillaneChangePlanControlPath::software: return neutral("화면 색감");
-    case QuillaneChangePlanControlPath::nativeBrightness: return neutral("시스템 백라이트");
-    case QuillaneChangePlanControlPath::ddc: return neutral("모니터 자체 설정");
-    case QuillaneChangePlanControlPath::colorProfile: return neutral("색상 기준");
-    case QuillaneChangePlanControlPath::displayMode: return neutral("해상도/주사율");
+    case ChangePlanControlPath::settings: return neutral("저장 설정");
+    case ChangePlanControlPath::software: return neutral("화면 색감");
+    case ChangePlanControlPath::nativeBrightness: return neutral("시스템 백라이트");
+    case ChangePlanControlPath::ddc: return neutral("모니터 자체 설정");
+    case ChangePlanControlPath::colorProfile: return neutral("색상 기준");
+    case ChangePlanControlPath::displayMode: return neutral("해상도/주사율");
     }
     return neutral("저장 설정");
 }
 
-SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanRisk risk, QuillaneLanguage language) {
+SetupPresetReviewBadge setupPresetReviewBadge(ChangePlanRisk risk, Language language) {
     switch (risk) {
-    case QuillaneChangePlanRisk::safe: return {localizedString(language, "안전"), SetupPresetReviewBadgeStyle::safe};
-    case QuillaneChangePlanRisk::reversible:
+    case ChangePlanRisk::safe: return {localizedString(language, "안전"), SetupPresetReviewBadgeStyle::safe};
+    case ChangePlanRisk::reversible:
         return {localizedString(language, "되돌릴 수 있음"), SetupPresetReviewBadgeStyle::caution};
-    case QuillaneChangePlanRisk::hardwarePersistent:
+    case ChangePlanRisk::hardwarePersistent:
         return {localizedString(language, "모니터에 남는 변경"), SetupPresetReviewBadgeStyle::caution};
-    case QuillaneChangePlanRisk::screenLossRisk:
+    case ChangePlanRisk::screenLossRisk:
         return {localizedString(language, "화면을 잃을 수 있음"), SetupPresetReviewBadgeStyle::caution};
     }
     return {localizedString(language, "안전"), SetupPresetReviewBadgeStyle::safe};
 }
 
-SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanSideEffectPolicy policy, QuillaneLanguage language) {
+SetupPresetReviewBadge setupPresetReviewBadge(ChangePlanSideEffectPolicy policy, Language language) {
     switch (policy) {
-    case QuillaneChangePlanSideEffectPolicy::previewOnly:
+    case ChangePlanSideEffectPolicy::previewOnly:
         return {localizedString(language, "미리보기만"), SetupPresetReviewBadgeStyle::neutral};
-    case QuillaneChangePlanSideEffectPolicy::requiresConfirmation:
+    case ChangePlanSideEffectPolicy::requiresConfirmation:
         return {localizedString(language, "확인 후 적용"), SetupPresetReviewBadgeStyle::confirmation};
-    case QuillaneChangePlanSideEffectPolicy::executesImmediately:
+    case ChangePlanSideEffectPolicy::executesImmediately:
         return {localizedString(language, "즉시 적용"), SetupPresetReviewBadgeStyle::neutral};
     }
     return {localizedString(language, "미리보기만"), SetupPresetReviewBadgeStyle::neutral};
 }
 
-SetupPresetReviewRow setupPresetReviewRow(const QuillaneChangePlanEntry& entry, QuillaneLanguage language) {
+SetupPresetReviewRow setupPresetReviewRow(const DisplayChangePlanEntry& entry, Language language) {
     const auto text = [language](std::string_view korean) { return localizedString(language, korean); };
     SetupPresetReviewRow row;
     row.id = entry.id;
@@ -57,19 +57,18 @@ SetupPresetReviewRow setupPresetReviewRow(const QuillaneChangePlanEntry& entry, 
     row.controlPathBadge = setupPresetReviewBadge(entry.controlPath, language);
     row.riskBadge = setupPresetReviewBadge(entry.risk, language);
     row.policyBadge = setupPresetReviewBadge(entry.sideEffectPolicy, language);
-    row.isConfirmationTinted = entry.sideEffectPolicy == QuillaneChangePlanSideEffectPolicy::requiresConfirmation;
+    row.isConfirmationTinted = entry.sideEffectPolicy == ChangePlanSideEffectPolicy::requiresConfirmation;
     row.sideEffectNote = text(entry.sideEffectNote);
     return row;
 }
 
 SetupPresetReview makeSetupPresetReview(const DisplaySetupPreset& preset,
-                                        const std::vector<DisplaySnapshot>& visibleDisplays, QuillaneLanguage language,
+                                        const std::vector<DisplaySnapshot>& visibleDisplays, Language language,
                                         SetupPresetReviewHost host) {
     const auto text = [language](std::string_view korean) { return localizedString(language, korean); };
-    const bool english = language == QuillaneLanguage::english;
-    const auto plan = QuillaneChangePlanBuilder::setupPresetPlan(preset, visibleDisplays, language);
-    const std::size_t changes =
-        QuillaneChangePlanBuilder::setupPresetExecutableModeChanges(preset, visibleDisplays).size();
+    const bool english = language == Language::english;
+    const auto plan = ChangePlanBuilder::setupPresetPlan(preset, visibleDisplays, language);
+    const std::size_t changes = ChangePlanBuilder::setupPresetExecutableModeChanges(preset, visibleDisplays).size();
 
     SetupPresetReview review;
     review.title = (english ? "Review changes — " : "바뀔 내용 미리보기 — ") + preset.name;

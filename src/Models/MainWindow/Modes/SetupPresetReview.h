@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "Models/ChangePlans/QuillaneChangePlanControlPath.h"
-#include "Models/ChangePlans/QuillaneChangePlanEntry.h"
-#include "Models/ChangePlans/QuillaneChangePlanRisk.h"
-#include "Models/ChangePlans/QuillaneChangePlanSideEffectPolicy.h"
+#include "Models/ChangePlans/ChangePlanControlPath.h"
+#include "Models/ChangePlans/DisplayChangePlanEntry.h"
+#include "Models/ChangePlans/ChangePlanRisk.h"
+#include "Models/ChangePlans/ChangePlanSideEffectPolicy.h"
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -30,9 +30,9 @@ struct SetupPresetReviewBadge {
     bool operator==(const SetupPresetReviewBadge&) const = default;
 };
 
-SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanControlPath path, QuillaneLanguage language);
-SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanRisk risk, QuillaneLanguage language);
-SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanSideEffectPolicy policy, QuillaneLanguage language);
+SetupPresetReviewBadge setupPresetReviewBadge(ChangePlanControlPath path, Language language);
+SetupPresetReviewBadge setupPresetReviewBadge(ChangePlanRisk risk, Language language);
+SetupPresetReviewBadge setupPresetReviewBadge(ChangePlanSideEffectPolicy policy, Language language);
 
 // Who shows the sheet. The Modes page of a display applies the desk setup on confirm; the page
 // shown while no display is selected only closes the sheet and never offers "적용".
@@ -92,10 +92,10 @@ struct SetupPresetReview {
 };
 
 // One plan line as the sheet shows it.
-SetupPresetReviewRow setupPresetReviewRow(const QuillaneChangePlanEntry& entry, QuillaneLanguage language);
+SetupPresetReviewRow setupPresetReviewRow(const DisplayChangePlanEntry& entry, Language language);
 
 SetupPresetReview makeSetupPresetReview(const DisplaySetupPreset& preset,
-                                        const std::vector<DisplaySnapshot>& visibleDisplays, QuillaneLanguage language,
+                                        const std::vector<DisplaySnapshot>& visibleDisplays, Language language,
                                         SetupPresetReviewHost host);
 
 } // namespace ulvo

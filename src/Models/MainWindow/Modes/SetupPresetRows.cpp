@@ -1,19 +1,19 @@
 #include "Models/MainWindow/Modes/SetupPresetRows.h"
 
-#include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
+#include "Models/ChangePlans/DeskSetupChangePlan.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 
 namespace ulvo {
 
-std::string setupPresetDisplayCountText(std::size_t count, QuillaneLanguage language) {
-    if (language == QuillaneLanguage::english) {
+std::string setupPresetDisplayCountText(std::size_t count, Language language) {
+    if (language == Language::english) {
         return std::to_string(count) + (count == 1 ? " display" : " displays");
     }
     return std::to_string(count) + "개 디스플레이";
 }
 
 std::string setupPresetSubtitle(const DisplaySetupPreset& preset, const std::vector<DisplaySnapshot>& visibleDisplays,
-                                QuillaneLanguage language) {
+                                Language language) {
     const std::size_t targets = preset.targets.size();
     std::size_t withMode = 0;
     std::size_t hardwareSteps = 0;
@@ -21,9 +21,8 @@ std::string setupPresetSubtitle(const DisplaySetupPreset& preset, const std::vec
         if (target.mode) ++withMode;
         hardwareSteps += target.hardwareActions.size();
     }
-    const std::size_t changes =
-        QuillaneChangePlanBuilder::setupPresetExecutableModeChanges(preset, visibleDisplays).size();
-    if (language == QuillaneLanguage::english) {
+    const std::size_t changes = ChangePlanBuilder::setupPresetExecutableModeChanges(preset, visibleDisplays).size();
+    if (language == Language::english) {
         std::string text = setupPresetDisplayCountText(targets, language) +
                            " · resolution/refresh rate: " + std::to_string(withMode) +
                            " · layout: " + std::to_string(targets);

@@ -5,18 +5,18 @@
 
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 
 // "1 display" / "2 displays" in English, "N개 디스플레이" otherwise.
-std::string setupPresetDisplayCountText(std::size_t count, QuillaneLanguage language);
+std::string setupPresetDisplayCountText(std::size_t count, Language language);
 
 // The summary line of a saved desk setup, in the interface language: its displays, the targets
 // with a saved mode, the layout entries, the recorded device steps (only when there are any) and
 // how many resolution or refresh-rate changes applying it would make against `visibleDisplays`.
 std::string setupPresetSubtitle(const DisplaySetupPreset& preset, const std::vector<DisplaySnapshot>& visibleDisplays,
-                                QuillaneLanguage language);
+                                Language language);
 
 // Whether "현재 화면 설정 저장" may be pressed: a name that is not empty once trimmed and at least
 // one visible display to save.

@@ -1,7 +1,7 @@
 #include "Models/MainWindow/Modes/WorkModeCards.h"
 
 #include "Models/Panel/MenuPanelModeRows.h"
-#include "Models/Support/QuillaneModeScope.h"
+#include "Models/Support/ModeScope.h"
 
 namespace ulvo {
 
@@ -23,7 +23,7 @@ bool workModeMatchesSavedDisplays(
 } // namespace
 
 std::vector<WorkModeCard> workModeCards(
-    const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
+    const std::vector<DisplayScene>& customScenes, Language language,
     const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity) {
     std::vector<WorkModeCard> cards;
     bool foundActive = false;
@@ -32,7 +32,7 @@ std::vector<WorkModeCard> workModeCards(
         card.scene = scene;
         card.name = scene.displayName(language);
         card.hasHardwareSteps = !scene.hardwareActions.empty();
-        const auto reach = QuillaneModeScope::workModeReach(card.hasHardwareSteps, language);
+        const auto reach = ModeScope::workModeReach(card.hasHardwareSteps, language);
         card.reachLabel = reach.label;
         card.marker = reach.marker;
         card.isCustom = scene.kind == SavedRecordKind::custom;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Models/Groups/DisplayGroup.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Scenes/DisplayScene.h"
-#include "Models/Support/QuillaneStatusMarker.h"
+#include "Models/Support/StatusMarker.h"
 
 namespace ulvo {
 
@@ -20,7 +20,7 @@ struct WorkModeCard {
     // "모니터 설정 포함" / "Includes monitor settings" or "화면 색만" / "Screen colors only".
     std::string reachLabel;
     // The triangle after the name of a work mode that carries saved monitor settings.
-    std::optional<QuillaneStatusMarker> marker;
+    std::optional<StatusMarker> marker;
     // A work mode with saved monitor steps gets the stronger border.
     bool hasHardwareSteps = false;
     bool isCustom = false;
@@ -41,7 +41,7 @@ struct WorkModeCard {
 // were never applied, so a work mode giving it neutral values is not applied either); a work mode
 // that gives none of them a value is never active.
 std::vector<WorkModeCard> workModeCards(
-    const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
+    const std::vector<DisplayScene>& customScenes, Language language,
     const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity = {});
 
 // One entry of a work-mode card's menu. Titles are Korean source texts, localised where they are

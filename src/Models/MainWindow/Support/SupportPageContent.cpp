@@ -5,34 +5,33 @@
 #include <variant>
 
 #include "Models/Navigation/MainWindowNavigation.h"
-#include "Models/Support/QuillaneMonitorCapability.h"
+#include "Models/Support/MonitorCapability.h"
 
 namespace ulvo {
 
-SupportStatusPill SupportStatusPill::of(QuillaneSupportStatus status, QuillaneLanguage language) {
+SupportStatusPill SupportStatusPill::of(SupportStatus status, Language language) {
     const auto [korean, symbol] = [status]() -> std::pair<const char*, const char*> {
         switch (status) {
-        case QuillaneSupportStatus::available: return {"사용 가능", "checkmark.circle.fill"};
-        case QuillaneSupportStatus::needsCheck: return {"확인 필요", "questionmark.circle"};
-        case QuillaneSupportStatus::checking: return {"확인 중", "arrow.triangle.2.circlepath"};
-        case QuillaneSupportStatus::limited: return {"일부 가능", "exclamationmark.triangle.fill"};
-        case QuillaneSupportStatus::unavailable: return {"사용 불가", "minus.circle"};
-        case QuillaneSupportStatus::explicitAdvanced: return {"고급 기능", "slider.horizontal.3"};
-        case QuillaneSupportStatus::informational: return {"정보", "info.circle"};
+        case SupportStatus::available: return {"사용 가능", "checkmark.circle.fill"};
+        case SupportStatus::needsCheck: return {"확인 필요", "questionmark.circle"};
+        case SupportStatus::checking: return {"확인 중", "arrow.triangle.2.circlepath"};
+        case SupportStatus::limited: return {"일부 가능", "exclamationmark.triangle.fill"};
+        case SupportStatus::unavailable: return {"사용 불가", "minus.circle"};
+        case SupportStatus::explicitAdvanced: return {"고급 기능", "slider.horizontal.3"};
+        case SupportStatus::informational: return {"정보", "info.circle"};
         }
         return {"정보", "info.circle"};
     }();
     SupportStatusPill pill;
     pill.text = localizedString(language, korean);
     pill.symbolName = symbol;
-    pill.tintToken =
-        status == QuillaneSupportStatus::available ? QuillaneThemeToken::success : QuillaneThemeToken::warning;
+    pill.tintToken = status == SupportStatus::available ? ThemeToken::success : ThemeToken::warning;
     return pill;
 }
 
 std::vector<SupportConnectedDisplayRow> supportConnectedDisplayRows(
     const std::vector<DisplaySnapshot>& displays, const std::map<DisplayID, DDCSnapshot>& ddcSnapshots,
-    const std::function<std::string(const DisplaySnapshot&)>& label, QuillaneLanguage language) {
+    const std::function<std::string(const DisplaySnapshot&)>& label, Language language) {
     std::vector<SupportConnectedDisplayRow> rows;
     if (displays.size() < 2) return rows;
     for (const auto& display : displays) {
@@ -42,16 +41,16 @@ std::vector<SupportConnectedDisplayRow> supportConnectedDisplayRows(
         SupportConnectedDisplayRow row;
         row.displayID = display.id;
         row.name = label ? label(display) : display.name;
-        row.marker = QuillaneMonitorCapabilityReport::summaryMarker(snapshot, display.isBuiltin);
-        row.summaryLine = QuillaneMonitorCapabilityReport::summaryLine(snapshot, display.isBuiltin, language);
+        row.marker = MonitorCapabilityReport::summaryMarker(snapshot, display.isBuiltin);
+        row.summaryLine = MonitorCapabilityReport::summaryLine(snapshot, display.isBuiltin, language);
         row.hasDividerAbove = !rows.empty();
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-SupportDiagnosticsContent SupportDiagnosticsContent::make(const std::optional<QuillaneDisplaySupportSummary>& summary,
-                                                          QuillaneLanguage language) {
+SupportDiagnosticsContent SupportDiagnosticsContent::make(const std::optional<DisplaySupportSummary>& summary,
+                                                          Language language) {
     SupportDiagnosticsContent content;
     if (!summary) {
         content.unavailableTitle = localizedString(language, "지원 정보를 만들 수 없음");
@@ -68,7 +67,7 @@ SupportDiagnosticsContent SupportDiagnosticsContent::make(const std::optional<Qu
     return content;
 }
 
-std::string supportMonitorSilenceNote(QuillaneLanguage language, const std::optional<DDCSnapshot>& snapshot) {
+std::string supportMonitorSilenceNote(Language language, const std::optional<DDCSnapshot>& snapshot) {
     if (snapshot && snapshot->hardwareAccessProblem) {
         return std::string(choosing(
             language,
@@ -108,33 +107,33 @@ SupportSectionHeaderText supportRecoveryHeader() {
             "저장된 색상값을 지우거나 소프트웨어 색상 보정을 안전한 기본값으로 되돌립니다."};
 }
 
-SupportActionOutcome runSupportAction(const QuillaneSupportAction& action, bool displayIsBuiltin,
+SupportActionOutcome runSupportAction(const SupportAction& action, bool displayIsBuiltin,
                                       const SupportActionEffects& effects) {
     if (!action.isEnabled) return SupportActionOutcome::ignoredDisabled;
     switch (action.kind) {
-    case QuillaneSupportActionKind::probeDDC:
+    case SupportActionKind::probeDDC:
         if (displayIsBuiltin) return SupportActionOutcome::ignoredBuiltIn;
         if (effects.isDDCBusy && effects.isDDCBusy()) return SupportActionOutcome::ignoredBusy;
         if (effects.probeDDC) effects.probeDDC();
         return SupportActionOutcome::probed;
-    case QuillaneSupportActionKind::openHardwareSection:
+    case SupportActionKind::openHardwareSection:
         if (effects.navigateTo) effects.navigateTo(MainWindowTarget::displayMonitorControls);
         return SupportActionOutcome::navigated;
-    case QuillaneSupportActionKind::openSettingsDiagnostics:
+    case SupportActionKind::openSettingsDiagnostics:
         if (effects.openSettings) effects.openSettings();
         return SupportActionOutcome::openedSettings;
-    case QuillaneSupportActionKind::readOnlyChecklist:
+    case SupportActionKind::readOnlyChecklist:
         if (effects.navigateTo) effects.navigateTo(MainWindowTarget::adjustColorFineTuning);
         return SupportActionOutcome::navigated;
     }
     return SupportActionOutcome::ignoredDisabled;
 }
 
-void runSupportSymptom(const QuillaneSupportSymptom& symptom, const SupportSymptomEffects& effects) {
+void runSupportSymptom(const SupportSymptom& symptom, const SupportSymptomEffects& effects) {
     std::visit(
         [&effects](const auto& destination) {
             using Destination = std::decay_t<decltype(destination)>;
-            if constexpr (std::is_same_v<Destination, QuillaneSupportSymptomNavigate>) {
+            if constexpr (std::is_same_v<Destination, SupportSymptomNavigate>) {
                 if (effects.requestTarget) effects.requestTarget(destination.target);
             } else {
                 if (effects.showGettingStarted) effects.showGettingStarted();

@@ -9,14 +9,14 @@
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/QuillaneLanguage.h"
+#include "Models/Language.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Models/Support/QuillaneDisplaySupportSummary.h"
-#include "Models/Support/QuillaneStatusMarker.h"
-#include "Models/Support/QuillaneSupportAction.h"
-#include "Models/Support/QuillaneSupportStatus.h"
-#include "Models/Support/QuillaneSupportSymptom.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/Support/DisplaySupportSummary.h"
+#include "Models/Support/StatusMarker.h"
+#include "Models/Support/SupportAction.h"
+#include "Models/Support/SupportStatus.h"
+#include "Models/Support/SupportSymptom.h"
+#include "Models/Theme/ThemeTokens.h"
 
 namespace ulvo {
 
@@ -27,9 +27,9 @@ struct SupportStatusPill {
     std::string symbolName;
     // Success for `available`, warning for every other status (the precision theme draws both in
     // its primary text colour).
-    QuillaneThemeToken tintToken = QuillaneThemeToken::warning;
+    ThemeToken tintToken = ThemeToken::warning;
 
-    static SupportStatusPill of(QuillaneSupportStatus status, QuillaneLanguage language);
+    static SupportStatusPill of(SupportStatus status, Language language);
 
     bool operator==(const SupportStatusPill&) const = default;
 };
@@ -39,7 +39,7 @@ struct SupportStatusPill {
 struct SupportConnectedDisplayRow {
     DisplayID displayID = 0;
     std::string name;
-    QuillaneStatusMarker marker = QuillaneStatusMarker::unsupported;
+    StatusMarker marker = StatusMarker::unsupported;
     std::string summaryLine;
     // Every row but the first has a divider above it.
     bool hasDividerAbove = false;
@@ -51,7 +51,7 @@ struct SupportConnectedDisplayRow {
 // fewer than two displays. `label` gives a display's label in the interface language.
 std::vector<SupportConnectedDisplayRow> supportConnectedDisplayRows(
     const std::vector<DisplaySnapshot>& displays, const std::map<DisplayID, DDCSnapshot>& ddcSnapshots,
-    const std::function<std::string(const DisplaySnapshot&)>& label, QuillaneLanguage language);
+    const std::function<std::string(const DisplaySnapshot&)>& label, Language language);
 
 // The health card of the selected display: the status row, the overall message and the health
 // check (inside "지원 상태 자세히"), or, when the store has no summary for the display (it is
@@ -65,14 +65,13 @@ struct SupportDiagnosticsContent {
     std::string detailsTitle;
     // The summary as the health check on this page shows it (no "open settings" actions: the
     // user is already in the window that holds them).
-    QuillaneDisplaySupportSummary wizardSummary;
+    DisplaySupportSummary wizardSummary;
     // Without one.
     std::string unavailableTitle;
     std::string unavailableSymbolName;
     std::string unavailableDescription;
 
-    static SupportDiagnosticsContent make(const std::optional<QuillaneDisplaySupportSummary>& summary,
-                                          QuillaneLanguage language);
+    static SupportDiagnosticsContent make(const std::optional<DisplaySupportSummary>& summary, Language language);
 
     bool operator==(const SupportDiagnosticsContent&) const = default;
 };
@@ -80,8 +79,7 @@ struct SupportDiagnosticsContent {
 // The note under the health card: a monitor that does not answer is not an error; or, when the
 // display's check (`snapshot`) never reached the monitor because of this computer's access, that
 // it was not the monitor's silence. Chosen by language directly.
-std::string supportMonitorSilenceNote(QuillaneLanguage language,
-                                      const std::optional<DDCSnapshot>& snapshot = std::nullopt);
+std::string supportMonitorSilenceNote(Language language, const std::optional<DDCSnapshot>& snapshot = std::nullopt);
 
 // The Korean source texts of the support page's section headers (the header localizes them) and
 // the element id of the two untargeted ones.
@@ -122,7 +120,7 @@ enum class SupportActionOutcome {
 // of a built-in display, or while DDC work holds the display, does nothing (the store would only
 // refuse it); a jump goes to the monitor controls or to the colour fine-tuning through the
 // window's navigation.
-SupportActionOutcome runSupportAction(const QuillaneSupportAction& action, bool displayIsBuiltin,
+SupportActionOutcome runSupportAction(const SupportAction& action, bool displayIsBuiltin,
                                       const SupportActionEffects& effects);
 
 // How a symptom row asks for its destination, given by the window.
@@ -133,6 +131,6 @@ struct SupportSymptomEffects {
     std::function<void()> showGettingStarted;
 };
 
-void runSupportSymptom(const QuillaneSupportSymptom& symptom, const SupportSymptomEffects& effects);
+void runSupportSymptom(const SupportSymptom& symptom, const SupportSymptomEffects& effects);
 
 } // namespace ulvo

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneChromeStyle.h"
-#include "Models/QuillaneEffectRecoveryState.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/Components/ChromeStyle.h"
+#include "Models/EffectRecoveryState.h"
+#include "Models/Language.h"
+#include "Models/Theme/ThemeTokens.h"
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
+class DestructiveConfirmationCoordinator;
 
 // What a recovery card's button asks of the store for the page's display.
 enum class SupportRecoveryAction {
@@ -35,7 +35,7 @@ struct SupportRecoveryActionCard {
     // The button's tooltip: the card's own help, else its detail.
     std::string help;
     std::string symbolName;
-    QuillaneChipProminence prominence = QuillaneChipProminence::neutral;
+    ChipProminence prominence = ChipProminence::neutral;
     bool isDisabled = false;
     // Drawn and announced as a destructive button.
     bool isDestructive = false;
@@ -52,7 +52,7 @@ struct SupportRecoveryStateBlock {
     std::string detail;
     // The state label's colour: the mode's own in the warm theme, which the precision theme draws
     // in its primary text colour for every mode.
-    QuillaneThemeToken colorToken = QuillaneThemeToken::textPrimary;
+    ThemeToken colorToken = ThemeToken::textPrimary;
     std::string fallbackText;
 
     bool operator==(const SupportRecoveryStateBlock&) const = default;
@@ -64,7 +64,7 @@ struct SupportRecoveryIrreversibleNote {
     std::string symbolName;
     std::string text;
     // The warning red of the theme.
-    QuillaneThemeToken colorToken = QuillaneThemeToken::destructive;
+    ThemeToken colorToken = ThemeToken::destructive;
     double dividerOpacity = 0.55;
 
     bool operator==(const SupportRecoveryIrreversibleNote&) const = default;
@@ -82,27 +82,25 @@ struct SupportRecoverySection {
     SupportRecoveryIrreversibleNote irreversibleNote;
     SupportRecoveryActionCard deleteCard;
 
-    static SupportRecoverySection make(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
-                                       bool softwareColorCorrectionEnabled, QuillaneLanguage language);
+    static SupportRecoverySection make(const std::optional<EffectRecoverySnapshot>& snapshot,
+                                       bool softwareColorCorrectionEnabled, Language language);
 
     bool operator==(const SupportRecoverySection&) const = default;
 };
 
 // The token the state label of `mode` is drawn in: success while active, warning while suspended,
 // accent while comparing.
-QuillaneThemeToken supportRecoveryModeColorToken(QuillaneEffectRecoveryMode mode);
+ThemeToken supportRecoveryModeColorToken(EffectRecoveryMode mode);
 
 // Why the comparison card is (or would be) unavailable, or what it does: the first that holds of
 // "correction off", "already suspended", the plain explanation. In the interface language.
-std::string supportStockComparisonHelp(bool softwareColorCorrectionEnabled, bool isSuspended,
-                                       QuillaneLanguage language);
+std::string supportStockComparisonHelp(bool softwareColorCorrectionEnabled, bool isSuspended, Language language);
 
 // Files the confirmation of a reset action with the window's coordinator: the restore of the
 // output colour correction (all displays) or the deletion of the saved values of the display
 // named `displayLabel`. `perform` runs only when the user confirms. Nothing is filed while another
 // confirmation is pending; returns whether this one was. Any other action files nothing.
-bool requestSupportRecoveryConfirmation(QuillaneDestructiveConfirmationCoordinator& coordinator,
-                                        SupportRecoveryAction action, const std::string& displayLabel,
-                                        std::function<void()> perform);
+bool requestSupportRecoveryConfirmation(DestructiveConfirmationCoordinator& coordinator, SupportRecoveryAction action,
+                                        const std::string& displayLabel, std::function<void()> perform);
 
 } // namespace ulvo

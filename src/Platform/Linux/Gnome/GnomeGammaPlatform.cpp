@@ -15,7 +15,7 @@ GammaReadResult GnomeGammaPlatform::getTransferTables(DisplayID, std::uint32_t) 
     return {DisplayErrorCode::notImplemented, {}, 0};
 }
 
-void GnomeGammaPlatform::restoreColorSyncSettings() {}
+void GnomeGammaPlatform::restoreCalibratedColour() {}
 
 std::string GnomeGammaPlatform::unavailableReason(DisplayID) {
     return std::string(unavailableText);

@@ -20,7 +20,7 @@ public:
                                    std::span<const float> blue) override;
     GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
     // Nothing was loaded, so nothing is given back.
-    void restoreColorSyncSettings() override;
+    void restoreCalibratedColour() override;
     std::string unavailableReason(DisplayID display) override;
 };
 

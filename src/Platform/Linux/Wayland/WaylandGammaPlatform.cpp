@@ -115,7 +115,7 @@ GammaReadResult WaylandGammaPlatform::getTransferTables(DisplayID display, std::
     return result;
 }
 
-void WaylandGammaPlatform::restoreColorSyncSettings() {
+void WaylandGammaPlatform::restoreCalibratedColour() {
     std::lock_guard lock(mutex_);
     if (connection_) connection_->releaseGammaControls();
 }

@@ -24,7 +24,7 @@ namespace ulvo::platform {
 // The compositor gives an output its own tables back when the control object goes away, as the
 // platform the program was designed for does when an application ends: this object keeps a
 // control for every output it loaded tables into for as long as it lives (so the process that
-// owns it, the interface, owns them), and its end, or restoreColorSyncSettings(), destroys them.
+// owns it, the interface, owns them), and its end, or restoreCalibratedColour(), destroys them.
 // A later load makes a new control. Outputs it never loaded are not held, so that other programs
 // (a night-light tool) can still use them.
 //
@@ -52,13 +52,13 @@ public:
     // what an output shows while no client holds its control.
     GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
     // Destroys every control; the compositor gives those outputs their own tables back.
-    void restoreColorSyncSettings() override;
+    void restoreCalibratedColour() override;
 
     // Why software colour is unavailable for `display`, in a sentence for the user; empty when it
     // is available (or the display is not active). Asks the compositor.
     std::string unavailableReason(DisplayID display) override;
 
-    // Destroys every control, as restoreColorSyncSettings() does, and refuses every later load
+    // Destroys every control, as restoreCalibratedColour() does, and refuses every later load
     // (cannotComplete), so that nothing tints an output after the owner's end; the names of the
     // outputs the compositor gave their tables back.
     std::vector<std::string> finish();

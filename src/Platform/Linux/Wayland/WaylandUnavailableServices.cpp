@@ -37,7 +37,7 @@ GammaReadResult WithheldColorTablesGammaPlatform::getTransferTables(DisplayID, s
     return {DisplayErrorCode::notImplemented, {}, 0};
 }
 
-void WithheldColorTablesGammaPlatform::restoreColorSyncSettings() {}
+void WithheldColorTablesGammaPlatform::restoreCalibratedColour() {}
 
 std::string WithheldColorTablesGammaPlatform::unavailableReason(DisplayID) {
     return reason_;

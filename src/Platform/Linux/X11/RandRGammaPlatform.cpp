@@ -119,7 +119,7 @@ bool reportIdentityRampLoads(ColorTableKeeper& keeper, RandRConnection::Session&
 }
 } // namespace
 
-void RandRGammaPlatform::restoreColorSyncSettings() {
+void RandRGammaPlatform::restoreCalibratedColour() {
     connection_->use([&](RandRConnection::Session& session) {
         session.clearErrors();
         const auto resources = readRandRScreenResources(session);

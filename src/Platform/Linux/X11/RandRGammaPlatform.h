@@ -28,7 +28,7 @@ public:
     std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
                                    std::span<const float> blue) override;
     GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
-    void restoreColorSyncSettings() override;
+    void restoreCalibratedColour() override;
 
     // Largest table a write may load.
     static constexpr std::size_t maximumTableSize = maximumGammaTableSize;

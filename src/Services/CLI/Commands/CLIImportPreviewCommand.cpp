@@ -9,45 +9,45 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Models/ChangePlans/QuillaneChangePlanBuilder.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
-#include "Models/SettingsImport/QuillaneSettingsImportSummary.h"
+#include "Models/ChangePlans/ChangePlanBuilder.h"
+#include "Models/SettingsImport/SettingsImportDisplayMapping.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
+#include "Models/SettingsImport/SettingsImportSummary.h"
 #include "Models/UnicodeText.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLITextReports.h"
 #include "Services/Preferences/PreferencesStoring.h"
-#include "Services/SettingsDocument/QuillaneSettingsFileLoader.h"
+#include "Services/SettingsDocument/SettingsFileLoader.h"
 
 namespace ulvo {
 namespace {
 
-using ExitCode = QuillaneCLI::ExitCode;
+using ExitCode = CLI::ExitCode;
 
 } // namespace
 
 namespace CLIImportPreviewCommand {
 
-QuillaneLocalHotKeyImportState localHotKeyState(const QuillanePreferences& current) {
-    QuillaneLocalHotKeyImportState state;
+LocalHotKeyImportState localHotKeyState(const Preferences& current) {
+    LocalHotKeyImportState state;
     state.sceneHotKeysEnabled = current.sceneHotKeysEnabled;
     state.emergencyRecoveryHotKeyEnabled = current.emergencyRecoveryHotKeyEnabled;
     state.emergencyRecoveryHotKeyLabel = current.emergencyRecoveryHotKeyCombination.displayLabel();
     state.emergencyRecoveryHotKeyCombination = current.emergencyRecoveryHotKeyCombination;
     state.brightnessHotKeysEnabled = current.brightnessHotKeysEnabled;
     state.brightnessHotKeyScopeLabel =
-        QuillaneSettingsImportSummary::brightnessHotKeyScopeLabelOf(current.brightnessHotKeyScope);
+        SettingsImportSummary::brightnessHotKeyScopeLabelOf(current.brightnessHotKeyScope);
     return state;
 }
 
-QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::vector<DisplaySnapshot>& visibleDisplays,
-                              const QuillanePreferences& current) {
-    namespace Builder = QuillaneChangePlanBuilder;
-    constexpr auto mode = QuillaneSettingsImportMode::fullWithDisplayMapping;
-    const auto draft = QuillaneSettingsImportDraft::fromPreferences(imported);
-    const auto mappings = QuillaneSettingsImportDisplayMapping::defaultMappings(draft, visibleDisplays);
+DisplayChangePlan importPlan(const Preferences& imported, const std::vector<DisplaySnapshot>& visibleDisplays,
+                             const Preferences& current) {
+    namespace Builder = ChangePlanBuilder;
+    constexpr auto mode = SettingsImportMode::fullWithDisplayMapping;
+    const auto draft = SettingsImportDraft::fromPreferences(imported);
+    const auto mappings = SettingsImportDisplayMapping::defaultMappings(draft, visibleDisplays);
 
-    QuillaneChangePlan plan;
+    DisplayChangePlan plan;
     plan.id = "settings-import";
     plan.title = "가져오기 전 미리보기";
     plan.summary = Builder::settingsImportSummary(draft, mode, mappings);
@@ -58,16 +58,16 @@ QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::ve
     return plan;
 }
 
-std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json,
+std::int32_t emitImportPlanPreview(const CLI& cli, const std::string& filePath, bool json,
                                    std::chrono::milliseconds readTimeout) {
     // The reader checks the reported size, reads at most one byte more than the limit, and
     // validates the document exactly as the settings window's import does.
-    const QuillaneSettingsFileLoader::FileAccess access{
-        QuillaneSettingsFileLoader::fileSize, [readTimeout](const std::filesystem::path& path, std::size_t maximumBytes) {
-            return QuillaneSettingsFileLoader::readBoundedWithin(path, maximumBytes, readTimeout);
+    const SettingsFileLoader::FileAccess access{
+        SettingsFileLoader::fileSize, [readTimeout](const std::filesystem::path& path, std::size_t maximumBytes) {
+            return SettingsFileLoader::readBoundedWithin(path, maximumBytes, readTimeout);
         }};
-    auto loaded = QuillaneSettingsFileLoader::load(filePath, access);
-    if (const auto* readError = std::get_if<QuillaneSettingsFileReadError>(&loaded)) {
+    auto loaded = SettingsFileLoader::load(filePath, access);
+    if (const auto* readError = std::get_if<SettingsFileReadError>(&loaded)) {
         // Only a file that is not there is "not found"; a folder is the wrong argument, and a file
         // that may not be read or gave no data in time is there but failed.
         auto code = ExitCode::failure;
@@ -85,19 +85,19 @@ std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& fi
         }
         return cli.fail(code, "설정 파일을 읽지 못했습니다: " + filePath + " — " + reason, json);
     }
-    if (const auto* documentError = std::get_if<QuillaneSettingsDocumentError>(&loaded)) {
-        if (std::holds_alternative<QuillaneSettingsDocumentError::FileTooLarge>(documentError->value)) {
+    if (const auto* documentError = std::get_if<SettingsDocumentError>(&loaded)) {
+        if (std::holds_alternative<SettingsDocumentError::FileTooLarge>(documentError->value)) {
             return cli.fail(ExitCode::usageError, documentError->errorDescription(), json);
         }
         return cli.fail(ExitCode::usageError,
                         "설정 파일 형식이 올바르지 않습니다: " + documentError->errorDescription(), json);
     }
-    const auto& imported = std::get<QuillanePreferences>(loaded);
+    const auto& imported = std::get<Preferences>(loaded);
 
     const auto& environment = cli.environment();
     const auto displays = environment.displayProvider->activeCLIDisplays(*environment.brightnessController, true);
     // Only read: a repair the store makes while loading is not saved from here.
-    const QuillanePreferences current = cli.loadPreferences();
+    const Preferences current = cli.loadPreferences();
     const auto plan = CLIResponse::ChangePlan::from(importPlan(imported, displays, current));
 
     if (json) return cli.emitJSON({.command = "preview import-plan", .result = CLIResponse::ChangePlanResult{plan}});
@@ -107,7 +107,7 @@ std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& fi
 
 } // namespace CLIImportPreviewCommand
 
-std::int32_t QuillaneCLI::handlePreview(const std::vector<std::string>& arguments) const {
+std::int32_t CLI::handlePreview(const std::vector<std::string>& arguments) const {
     const auto parsed = parseOptions(arguments);
     const bool json = parsed.options.json;
     if (parsed.positionals.empty()) {

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "Models/ChangePlans/QuillaneChangePlan.h"
-#include "Models/Preferences/QuillanePreferences.h"
-#include "Models/SettingsImport/QuillaneLocalHotKeyImportState.h"
+#include "Models/ChangePlans/DisplayChangePlan.h"
+#include "Models/Preferences/Preferences.h"
+#include "Models/SettingsImport/LocalHotKeyImportState.h"
 #include "Platform/Shared/BoundedFileRead.h"
-#include "Services/CLI/QuillaneCLI.h"
+#include "Services/CLI/CLI.h"
 
 namespace ulvo {
 
-// "preview import-plan --file <settings-json>" (QuillaneCLI::handlePreview): shows what
+// "preview import-plan --file <settings-json>" (CLI::handlePreview): shows what
 // importing an exported settings document would change on this machine without importing it.
 // The document is read and validated by the settings window's own reader, its displays mapped
 // to the connected ones by the default mapping, and the same plan the settings window shows is
@@ -24,18 +24,18 @@ namespace CLIImportPreviewCommand {
 // 0 on success; 1 for a file over the size limit or one that is not a valid settings document;
 // 2 for a file that is not there; 3 for one that may not be read, that gave no data within
 // `readTimeout` (a named pipe nothing writes to) or when the JSON cannot be written.
-std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json,
+std::int32_t emitImportPlanPreview(const CLI& cli, const std::string& filePath, bool json,
                                    std::chrono::milliseconds readTimeout = platform::defaultFileReadTimeout);
 
 // This machine's hot-key settings as the plan shows them beside the imported ones; the scope
 // label is always the Korean text.
-QuillaneLocalHotKeyImportState localHotKeyState(const QuillanePreferences& current);
+LocalHotKeyImportState localHotKeyState(const Preferences& current);
 
 // The plan "settings-import" for a decoded document against the connected displays and this
 // machine's preferences: the common settings, the mapping summary, one line per imported
 // display, the selection (never switched to the mapped display).
-QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::vector<DisplaySnapshot>& visibleDisplays,
-                              const QuillanePreferences& current);
+DisplayChangePlan importPlan(const Preferences& imported, const std::vector<DisplaySnapshot>& visibleDisplays,
+                             const Preferences& current);
 
 } // namespace CLIImportPreviewCommand
 } // namespace ulvo

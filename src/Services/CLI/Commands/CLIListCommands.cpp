@@ -11,7 +11,7 @@
 #include "Models/DisplayNameDistinction.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HardwareAccessMessage.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLITextReports.h"
 #include "Services/Preferences/PreferencesStoring.h"
@@ -19,20 +19,20 @@
 namespace ulvo {
 namespace {
 
-using ExitCode = QuillaneCLI::ExitCode;
+using ExitCode = CLI::ExitCode;
 
 // The stored preferences for a command that shows them, or the status it ends with.
 struct StoredPreferencesRead {
-    std::optional<QuillanePreferences> preferences;
+    std::optional<Preferences> preferences;
     std::int32_t status = 0;
 };
 
-// As QuillaneCLI::loadPreferences, except where the stored settings could not be read at all:
+// As CLI::loadPreferences, except where the stored settings could not be read at all:
 // the defaults the store gives then are not what is stored, so instead of showing them the
 // command says so on standard output (text mode; `reportTitle` heads the line as it heads the
 // report), reports the failure, naming the file and what to do, and ends with status 3.
 // `listsShown` (unless null) names the only lists of saved records the command shows.
-StoredPreferencesRead storedPreferences(const QuillaneCLI& cli, bool json, std::string_view reportTitle,
+StoredPreferencesRead storedPreferences(const CLI& cli, bool json, std::string_view reportTitle,
                                         const std::vector<std::string>* listsShown = nullptr) {
     // Only the record is used; a repair made while loading is not saved from here, and nothing
     // else of the stored settings is read after it.
@@ -50,7 +50,7 @@ StoredPreferencesRead storedPreferences(const QuillaneCLI& cli, bool json, std::
     return {std::nullopt, cli.fail(ExitCode::failure, message, json)};
 }
 
-std::vector<DisplaySnapshot> activeDisplays(const QuillaneCLI& cli, bool includeHardwareBrightness) {
+std::vector<DisplaySnapshot> activeDisplays(const CLI& cli, bool includeHardwareBrightness) {
     const auto& environment = cli.environment();
     return environment.displayProvider->activeCLIDisplays(*environment.brightnessController, includeHardwareBrightness);
 }
@@ -63,8 +63,8 @@ struct TargetChoice {
     std::int32_t status = 0;
 };
 
-TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArguments& parsed,
-                          const std::string& command, const std::string& targetsHint) {
+TargetChoice chooseTarget(const CLI& cli, const CLI::ParsedArguments& parsed, const std::string& command,
+                          const std::string& targetsHint) {
     const bool json = parsed.options.json;
     if (parsed.positionals.empty()) {
         return {std::nullopt,
@@ -89,7 +89,7 @@ TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArgum
     return {parsed.positionals.front(), 0};
 }
 
-std::int32_t emitText(const QuillaneCLI& cli, const std::string& text) {
+std::int32_t emitText(const CLI& cli, const std::string& text) {
     cli.writeOutput(text);
     return rawValue(ExitCode::success);
 }
@@ -101,7 +101,7 @@ namespace CLIListCommands {
 // The list shows one kind of record of the whole stored settings: the other lists are only checked
 // while the record is read, and the record goes once the answer's items are built from it, so
 // that a large saved suite's memory is reused for the answer rather than held beside it.
-std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
+std::int32_t emitPresetList(const CLI& cli, bool json) {
     const std::vector<std::string> listsShown{"customPresets"};
     auto stored = storedPreferences(cli, json, "Presets", &listsShown);
     if (!stored.preferences) return stored.status;
@@ -117,7 +117,7 @@ std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
     return emitText(cli, CLITextReports::presetList(items));
 }
 
-std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
+std::int32_t emitSceneList(const CLI& cli, bool json) {
     const std::vector<std::string> listsShown{"customScenes"};
     auto stored = storedPreferences(cli, json, "Scenes", &listsShown);
     if (!stored.preferences) return stored.status;
@@ -133,14 +133,14 @@ std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
     return emitText(cli, CLITextReports::sceneList(items));
 }
 
-std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json) {
+std::int32_t emitDisplayList(const CLI& cli, bool json) {
     std::vector<CLIResponse::Display> items;
     const auto displays = activeDisplays(cli, true);
     for (const auto& snapshot : displays) {
         auto item = CLIResponse::Display::from(snapshot);
         // Two displays of one name are listed apart; the selector stays the stored identity.
         item.name = DisplayNameDistinction::distinctName(snapshot, displays);
-        item.title = snapshot.title(QuillaneLanguage::english, item.name);
+        item.title = snapshot.title(Language::english, item.name);
         items.push_back(std::move(item));
     }
     if (json)
@@ -148,7 +148,7 @@ std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json) {
     return emitText(cli, CLITextReports::displayList(items));
 }
 
-std::int32_t emitSettingsSummary(const QuillaneCLI& cli, bool json) {
+std::int32_t emitSettingsSummary(const CLI& cli, bool json) {
     const auto stored = storedPreferences(cli, json, "Settings");
     if (!stored.preferences) return stored.status;
     const auto settings = CLIResponse::Settings::from(*stored.preferences);
@@ -156,10 +156,10 @@ std::int32_t emitSettingsSummary(const QuillaneCLI& cli, bool json) {
     return emitText(cli, CLITextReports::settingsSummary(settings));
 }
 
-std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
+std::int32_t emitDiagnosticsSummary(const CLI& cli, bool json) {
     const auto stored = storedPreferences(cli, json, "Diagnostics (CLI read-only)");
     if (!stored.preferences) return stored.status;
-    const QuillanePreferences& preferences = *stored.preferences;
+    const Preferences& preferences = *stored.preferences;
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     std::size_t position = 0;
     bool hasMonitor = false;
@@ -180,7 +180,7 @@ std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
     const auto& monitorAccessProblem = cli.environment().monitorAccessProblem;
     if (hasMonitor && monitorAccessProblem) {
         if (const auto problem = monitorAccessProblem()) {
-            diagnostics.monitorAccess = QuillaneEnglishRuntimeLocalization::translate(hardwareAccessMessage(*problem));
+            diagnostics.monitorAccess = EnglishRuntimeLocalization::translate(hardwareAccessMessage(*problem));
         } else {
             diagnostics.monitorAccessWorks = true;
         }
@@ -193,7 +193,7 @@ std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
 
 } // namespace CLIListCommands
 
-std::int32_t QuillaneCLI::handleList(const std::vector<std::string>& arguments) const {
+std::int32_t CLI::handleList(const std::vector<std::string>& arguments) const {
     const auto parsed = parseOptions(arguments);
     const auto choice = chooseTarget(*this, parsed, "list", "presets, scenes, displays");
     if (!choice.target) return choice.status;
@@ -205,7 +205,7 @@ std::int32_t QuillaneCLI::handleList(const std::vector<std::string>& arguments) 
     return fail(ExitCode::usageError, "알 수 없는 list 대상입니다: " + target, json);
 }
 
-std::int32_t QuillaneCLI::handleRead(const std::vector<std::string>& arguments) const {
+std::int32_t CLI::handleRead(const std::vector<std::string>& arguments) const {
     const auto parsed = parseOptions(arguments);
     const auto choice = chooseTarget(*this, parsed, "read", "settings, displays, diagnostics");
     if (!choice.target) return choice.status;

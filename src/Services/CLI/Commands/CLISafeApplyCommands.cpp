@@ -20,7 +20,7 @@
 namespace ulvo {
 namespace {
 
-using ExitCode = QuillaneCLI::ExitCode;
+using ExitCode = CLI::ExitCode;
 
 constexpr std::string_view automationOffMessage =
     "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
@@ -29,7 +29,7 @@ constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못
 constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
 
 // What the two commands say when the running interface must do their work and cannot.
-QuillaneCLI::HandOffTexts safeApplyHandOffTexts(std::string_view word) {
+CLI::HandOffTexts safeApplyHandOffTexts(std::string_view word) {
     const std::string command(word);
     return {
         .noInterface = command + "에는 실행 중인 Ulvo가 필요합니다. 이 디스플레이 시스템에서는 화면 색감 표가 그것을 "
@@ -50,7 +50,7 @@ struct PresetCommand {
     static constexpr std::string_view missingPrefix = "프리셋을 찾지 못했습니다: ";
     static constexpr std::string_view ambiguousPrefix = "프리셋 이름이 중복됩니다. id를 사용하세요: ";
 
-    static std::vector<Item> searchList(const QuillanePreferences& preferences) {
+    static std::vector<Item> searchList(const Preferences& preferences) {
         std::vector<Item> list = DisplayPreset::builtIns();
         list.insert(list.end(), preferences.customPresets.begin(), preferences.customPresets.end());
         return list;
@@ -68,7 +68,7 @@ struct SceneCommand {
     static constexpr std::string_view missingPrefix = "작업 모드를 찾지 못했습니다: ";
     static constexpr std::string_view ambiguousPrefix = "작업 모드 이름이 중복됩니다. id를 사용하세요: ";
 
-    static std::vector<Item> searchList(const QuillanePreferences& preferences) {
+    static std::vector<Item> searchList(const Preferences& preferences) {
         std::vector<Item> list = DisplayScene::builtIns();
         list.insert(list.end(), preferences.customScenes.begin(), preferences.customScenes.end());
         return list;
@@ -79,11 +79,11 @@ struct SceneCommand {
 };
 
 template <typename Command>
-std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::string>& arguments) {
+std::int32_t handleSafeApply(const CLI& cli, const std::vector<std::string>& arguments) {
     using Item = typename Command::Item;
     using Resolution = AutomationLookupResult<Item>;
 
-    const auto parsed = QuillaneCLI::parseOptions(arguments);
+    const auto parsed = CLI::parseOptions(arguments);
     const bool json = parsed.options.json;
     if (!parsed.unknown.empty())
         return cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
@@ -99,10 +99,10 @@ std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::stri
     if (const auto* refusal = std::get_if<std::string>(&targetChoice.value)) {
         return cli.fail(ExitCode::usageError, *refusal, json);
     }
-    const auto& target = std::get<QuillaneAutomationTarget>(targetChoice.value);
+    const auto& target = std::get<AutomationTarget>(targetChoice.value);
 
     const auto& environment = cli.environment();
-    const QuillanePreferences preferences = cli.loadPreferences();
+    const Preferences preferences = cli.loadPreferences();
     if (!preferences.urlPresetAutomationEnabled) return cli.fail(ExitCode::usageError, automationOffMessage, json);
 
     const Resolution resolution = Command::resolve(query, Command::searchList(preferences));
@@ -121,7 +121,7 @@ std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::stri
     if (displays.empty()) return cli.fail(ExitCode::notFound, noActiveDisplayMessage, json);
 
     std::vector<DisplaySnapshot> targets;
-    if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+    if (const auto* display = std::get_if<AutomationTarget::Display>(&target.value)) {
         const DisplayResolution found = CLISafeApplyResolution::resolveDisplay(display->selector, displays);
         if (const auto* ambiguous = std::get_if<DisplayResolution::Ambiguous>(&found.value)) {
             return cli.fail(ExitCode::usageError,
@@ -138,7 +138,7 @@ std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::stri
     }
     // Everything was checked here; the running interface does the rest where it must.
     std::vector<std::string> handed{std::string(Command::word), query};
-    if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+    if (const auto* display = std::get_if<AutomationTarget::Display>(&target.value)) {
         handed.insert(handed.end(), {"--display", display->selector});
     } else {
         handed.emplace_back("--all-visible");
@@ -192,13 +192,12 @@ std::vector<std::string> failedNames(const std::vector<CLIResponse::FailedDispla
 
 // Saves, then prints the result (or reports the failed save) and returns the status.
 // `allAppliedLine` is the text line for a run in which no display failed.
-std::int32_t finish(const QuillaneCLI& cli, ApplyPass pass, const std::vector<DisplaySnapshot>& visibleDisplays,
-                    bool json, const std::string& command, CLIResponse::Result result, std::string_view kindWord,
+std::int32_t finish(const CLI& cli, ApplyPass pass, const std::vector<DisplaySnapshot>& visibleDisplays, bool json,
+                    const std::string& command, CLIResponse::Result result, std::string_view kindWord,
                     const std::string& allAppliedLine) {
     if (!pass.toSave.empty()) {
-        const auto saved = cli.environment().preferencesStore->mutateLatest([&](QuillanePreferences& latest) {
-            CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays);
-        });
+        const auto saved = cli.environment().preferencesStore->mutateLatest(
+            [&](Preferences& latest) { CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays); });
         if (!saved) return cli.fail(ExitCode::failure, notSavedMessage, json);
     }
 
@@ -227,7 +226,7 @@ std::string outcomePhrase(bool softwareColorCorrectionEnabled) {
 
 namespace CLISafeApplyCommands {
 
-void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAdjustment>& adjustments,
+void saveAdjustments(Preferences& preferences, const std::vector<SavedAdjustment>& adjustments,
                      const std::vector<DisplaySnapshot>& visibleDisplays) {
     // Every key is decided against the record as it was stored, so the order of the displays
     // does not change where any of them is saved.
@@ -238,9 +237,8 @@ void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAd
     }
 }
 
-std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
-                   const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
-                   bool json) {
+std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
+                   const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json) {
     const bool correction = preferences.softwareColorCorrectionEnabled;
     ApplyPass pass =
         applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
@@ -252,9 +250,8 @@ std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const st
     return finish(cli, std::move(pass), visibleDisplays, json, "apply-safe-preset", std::move(result), "preset", line);
 }
 
-std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
-                   const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
-                   bool json) {
+std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
+                   const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json) {
     const bool correction = preferences.softwareColorCorrectionEnabled;
     // The scene's own entry for the display, else its fallback, else nothing for this display.
     ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
@@ -270,11 +267,11 @@ std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std:
 
 } // namespace CLISafeApplyCommands
 
-std::int32_t QuillaneCLI::handleApplySafePreset(const std::vector<std::string>& arguments) const {
+std::int32_t CLI::handleApplySafePreset(const std::vector<std::string>& arguments) const {
     return handleSafeApply<PresetCommand>(*this, arguments);
 }
 
-std::int32_t QuillaneCLI::handleApplySafeScene(const std::vector<std::string>& arguments) const {
+std::int32_t CLI::handleApplySafeScene(const std::vector<std::string>& arguments) const {
     return handleSafeApply<SceneCommand>(*this, arguments);
 }
 

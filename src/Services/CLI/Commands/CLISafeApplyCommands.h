@@ -5,14 +5,14 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
-#include "Services/CLI/QuillaneCLI.h"
+#include "Services/CLI/CLI.h"
 
 namespace ulvo {
 
-// "apply-safe-preset" and "apply-safe-scene" (QuillaneCLI::handleApplySafePreset and
+// "apply-safe-preset" and "apply-safe-scene" (CLI::handleApplySafePreset and
 // handleApplySafeScene): load a saved preset's or scene's software colour into the gamma tables
 // of displays the user names explicitly, and save the values so that the application shows
 // the same colours. Nothing else: no monitor write, no built-in brightness, mode or input
@@ -32,7 +32,7 @@ struct SavedAdjustment {
 // `visibleDisplays` and the adjustments `preferences` holds before the change), the key the
 // application reads, so look-alike and serial-less displays do not share or miss their values.
 // Nothing else in the record is touched.
-void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAdjustment>& adjustments,
+void saveAdjustments(Preferences& preferences, const std::vector<SavedAdjustment>& adjustments,
                      const std::vector<DisplaySnapshot>& visibleDisplays);
 
 // Apply to `targets` (at least one; all of them active, `visibleDisplays` being every active
@@ -41,12 +41,10 @@ void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAd
 // through the store's mutateLatest; when that saves nothing the command ends with status 3 and
 // prints no result. Otherwise the result is printed and the status is 0 when every display took
 // the change, 3 when any did not (also with `json`).
-std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
-                   const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
-                   bool json);
-std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
-                   const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
-                   bool json);
+std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
+                   const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json);
+std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
+                   const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json);
 
 } // namespace CLISafeApplyCommands
 } // namespace ulvo

@@ -67,15 +67,15 @@ DisplayResolution resolveDisplay(const std::string& selector, const std::vector<
     return {DisplayResolution::Ambiguous{std::move(matches)}};
 }
 
-CLISafeApplyTargetChoice safeApplyTarget(const QuillaneCLIOptions& options, std::string_view command) {
+CLISafeApplyTargetChoice safeApplyTarget(const CLIOptions& options, std::string_view command) {
     if (options.displaySelector) {
         std::string selector = unicode::trimmingWhitespaceAndNewlines(*options.displaySelector);
         if (!selector.empty()) {
             if (options.allVisible) return {std::string("--display와 --all-visible은 함께 사용할 수 없습니다.")};
-            return {QuillaneAutomationTarget::display(std::move(selector))};
+            return {AutomationTarget::display(std::move(selector))};
         }
     }
-    if (options.allVisible) return {QuillaneAutomationTarget::allVisible()};
+    if (options.allVisible) return {AutomationTarget::allVisible()};
     return {std::string(command) + "에는 --display 또는 --all-visible 대상이 필요합니다."};
 }
 

@@ -9,8 +9,8 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
-#include "Models/Automation/QuillaneAutomationTarget.h"
-#include "Services/CLI/QuillaneCLIOptions.h"
+#include "Models/Automation/AutomationTarget.h"
+#include "Services/CLI/CLIOptions.h"
 
 namespace ulvo {
 
@@ -21,7 +21,7 @@ using DisplayResolution = AutomationLookupResult<DisplaySnapshot>;
 
 // The target of a safe apply, or the refusal to print (always a usage error).
 struct CLISafeApplyTargetChoice {
-    std::variant<QuillaneAutomationTarget, std::string> value;
+    std::variant<AutomationTarget, std::string> value;
     bool operator==(const CLISafeApplyTargetChoice&) const = default;
 };
 
@@ -44,7 +44,7 @@ DisplayResolution resolveDisplay(const std::string& selector, const std::vector<
 
 // `--display` (trimmed; only white space counts as none) or `--all-visible`, never both, never
 // neither. `command` is the command word the refusal names.
-CLISafeApplyTargetChoice safeApplyTarget(const QuillaneCLIOptions& options, std::string_view command);
+CLISafeApplyTargetChoice safeApplyTarget(const CLIOptions& options, std::string_view command);
 
 // "name (id), name (id)": how ambiguous presets and scenes are listed.
 std::string candidateList(const std::vector<DisplayPreset>& presets);

@@ -1,6 +1,6 @@
 #include "Services/CLI/Commands/CLITextReports.h"
 
-#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/Preferences/Preferences.h"
 
 namespace ulvo::CLITextReports {
 namespace {
@@ -12,8 +12,7 @@ const char* onOffText(bool value) {
 }
 
 // "- auto apply: on"
-std::string switchLine(const char* label, const QuillanePreferenceSwitchValues& switches,
-                       bool QuillanePreferences::*member) {
+std::string switchLine(const char* label, const PreferenceSwitchValues& switches, bool Preferences::*member) {
     return std::string("- ") + label + ": " + onOffText(switches.isOn(member));
 }
 
@@ -65,12 +64,11 @@ std::string settingsSummary(const CLIResponse::Settings& settings) {
         "- schema: " + std::to_string(settings.schemaVersion),
         "- text size: " + settings.textSize,
         "- appearance: " + settings.appearance,
-        switchLine("auto apply", settings.switches, &QuillanePreferences::autoApplyEnabled),
-        switchLine("software color correction", settings.switches,
-                   &QuillanePreferences::softwareColorCorrectionEnabled),
-        switchLine("brightness sync", settings.switches, &QuillanePreferences::brightnessSyncEnabled),
+        switchLine("auto apply", settings.switches, &Preferences::autoApplyEnabled),
+        switchLine("software color correction", settings.switches, &Preferences::softwareColorCorrectionEnabled),
+        switchLine("brightness sync", settings.switches, &Preferences::brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(settings.brightnessSyncCalibrationCount),
-        switchLine("scene hotkeys", settings.switches, &QuillanePreferences::sceneHotKeysEnabled),
+        switchLine("scene hotkeys", settings.switches, &Preferences::sceneHotKeysEnabled),
         "- saved display adjustments: " + std::to_string(settings.savedAdjustmentCount),
         "- custom presets/scenes/groups/setup: " + customCounts(settings.customPresetCount, settings.customSceneCount,
                                                                 settings.customDisplayGroupCount,
@@ -87,12 +85,11 @@ std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics) {
         "- custom presets/scenes/groups/setup: " +
             customCounts(diagnostics.customPresetCount, diagnostics.customSceneCount,
                          diagnostics.customDisplayGroupCount, diagnostics.customSetupPresetCount),
-        switchLine("auto apply", diagnostics.switches, &QuillanePreferences::autoApplyEnabled),
-        switchLine("software color correction", diagnostics.switches,
-                   &QuillanePreferences::softwareColorCorrectionEnabled),
-        switchLine("brightness sync", diagnostics.switches, &QuillanePreferences::brightnessSyncEnabled),
+        switchLine("auto apply", diagnostics.switches, &Preferences::autoApplyEnabled),
+        switchLine("software color correction", diagnostics.switches, &Preferences::softwareColorCorrectionEnabled),
+        switchLine("brightness sync", diagnostics.switches, &Preferences::brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(diagnostics.brightnessSyncCalibrationCount),
-        switchLine("scene hotkeys", diagnostics.switches, &QuillanePreferences::sceneHotKeysEnabled),
+        switchLine("scene hotkeys", diagnostics.switches, &Preferences::sceneHotKeysEnabled),
     };
     if (diagnostics.monitorAccess) {
         lines.push_back("- monitor access: " + *diagnostics.monitorAccess);

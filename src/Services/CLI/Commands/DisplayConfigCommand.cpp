@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/UnicodeText.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
@@ -22,7 +22,7 @@ namespace ulvo {
 namespace DisplayConfigCommand {
 namespace {
 
-using ExitCode = QuillaneCLIExitCode;
+using ExitCode = CLIExitCode;
 
 constexpr std::string_view actionRequiredText =
     "display-config action is required: plan, drift, apply, or rollback. Local-only; no telemetry.";
@@ -35,14 +35,14 @@ constexpr std::string_view missingCollaboratorText =
     "display-config is not available: the command line has no rollback store, preferences store, journal or "
     "gamma controller.";
 
-std::vector<DisplaySnapshot> visibleDisplays(const QuillaneCLI& cli) {
+std::vector<DisplaySnapshot> visibleDisplays(const CLI& cli) {
     const auto& environment = cli.environment();
     return environment.displayProvider->activeCLIDisplays(*environment.brightnessController,
                                                           /*includeHardwareBrightness=*/false);
 }
 
 // The displays that take no colour tables, as the gamma controller finds them now.
-std::map<DisplayID, std::string> softwareColorUnavailableReasons(const QuillaneCLI& cli,
+std::map<DisplayID, std::string> softwareColorUnavailableReasons(const CLI& cli,
                                                                  const std::vector<DisplaySnapshot>& displays) {
     std::map<DisplayID, std::string> reasons;
     const auto& gamma = cli.environment().gammaController;
@@ -55,7 +55,7 @@ std::map<DisplayID, std::string> softwareColorUnavailableReasons(const QuillaneC
     return reasons;
 }
 
-std::optional<DisplayDesiredStateApplier> makeApplier(const QuillaneCLI& cli) {
+std::optional<DisplayDesiredStateApplier> makeApplier(const CLI& cli) {
     const auto& environment = cli.environment();
     if (!environment.preferencesStore || !environment.displayDesiredStateRollbackStore ||
         !environment.recoveryJournalStore || !environment.gammaController) {
@@ -66,7 +66,7 @@ std::optional<DisplayDesiredStateApplier> makeApplier(const QuillaneCLI& cli) {
 }
 
 // What apply and rollback say when the running interface must do their work and cannot.
-QuillaneCLI::HandOffTexts displayConfigHandOffTexts(const std::string& action) {
+CLI::HandOffTexts displayConfigHandOffTexts(const std::string& action) {
     const std::string command = "display-config " + action;
     return {
         .noInterface = command +
@@ -92,9 +92,9 @@ CLIResponse response(const std::string& action, DisplayDesiredStateCommandResult
 // The command speaks English; a reason the display layer gave in the interface's Korean (a colour
 // table the system refused) is said in English too, in the text and in the JSON alike. The journal
 // keeps the reasons as they were recorded.
-std::int32_t finishChange(const QuillaneCLI& cli, const std::string& action, DisplayDesiredStateCommandResult result,
-                          bool json, const std::string& successText) {
-    for (auto& reason : result.blocked) reason = QuillaneEnglishRuntimeLocalization::translate(reason);
+std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesiredStateCommandResult result, bool json,
+                          const std::string& successText) {
+    for (auto& reason : result.blocked) reason = EnglishRuntimeLocalization::translate(reason);
     if (json) {
         const bool blocked = !result.blocked.empty();
         const auto status = cli.emitJSON(response(action, std::move(result)));
@@ -111,8 +111,8 @@ std::int32_t finishChange(const QuillaneCLI& cli, const std::string& action, Dis
     return rawValue(ExitCode::success);
 }
 
-std::int32_t handlePlanOrDrift(const QuillaneCLI& cli, const std::string& action,
-                               const std::optional<std::string>& filePath, bool json) {
+std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const std::optional<std::string>& filePath,
+                               bool json) {
     const auto mode = action == "drift" ? DisplayDesiredStatePlan::Mode::drift : DisplayDesiredStatePlan::Mode::plan;
     auto planned = makePlan(cli, filePath, mode);
     if (const auto* failure = std::get_if<Failure>(&planned)) {
@@ -171,8 +171,7 @@ std::variant<std::string, Failure> loadData(const std::string& path) {
     return std::get<std::string>(std::move(read));
 }
 
-std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
-                                                        const std::optional<std::string>& filePath,
+std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const std::optional<std::string>& filePath,
                                                         DisplayDesiredStatePlan::Mode mode) {
     const auto path = filePath ? unicode::trimmingWhitespaceAndNewlines(*filePath) : std::string();
     if (path.empty()) {
@@ -196,7 +195,7 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
     return std::get<DisplayDesiredStatePlan>(std::move(planned));
 }
 
-std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string>& filePath, bool json) {
+std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& filePath, bool json) {
     auto planned = makePlan(cli, filePath, DisplayDesiredStatePlan::Mode::plan);
     if (const auto* failure = std::get_if<Failure>(&planned)) {
         return cli.fail(ExitCode::usageError, failure->message, json);
@@ -223,7 +222,7 @@ std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string
     return finishChange(cli, "apply", std::move(result), json, successText);
 }
 
-std::int32_t handleRollback(const QuillaneCLI& cli, bool json) {
+std::int32_t handleRollback(const CLI& cli, bool json) {
     std::vector<std::string> handed{"display-config", "rollback"};
     if (json) {
         handed.emplace_back("--json");
@@ -247,8 +246,8 @@ std::int32_t handleRollback(const QuillaneCLI& cli, bool json) {
 
 } // namespace DisplayConfigCommand
 
-std::int32_t QuillaneCLI::handleDisplayConfig(const std::vector<std::string>& arguments) const {
-    using ExitCode = QuillaneCLIExitCode;
+std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments) const {
+    using ExitCode = CLIExitCode;
     // The option parser counts "--help" among the unknown options, which would refuse it before
     // the action is looked at; asked for first, it shows the usage like "help" and "-h".
     if (!arguments.empty() && arguments.front() == "--help") {

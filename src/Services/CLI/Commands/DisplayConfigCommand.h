@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "Models/DesiredState/DisplayDesiredStatePlan.h"
-#include "Services/CLI/QuillaneCLI.h"
+#include "Services/CLI/CLI.h"
 
 namespace ulvo {
 
-// "display-config" (QuillaneCLI::handleDisplayConfig): works with the desired-state file
+// "display-config" (CLI::handleDisplayConfig): works with the desired-state file
 // display.toml. plan shows what an apply would change, drift whether the saved software values
 // still match the file; both write nothing at all. apply writes the file's safe software values
 // through the desired-state applier, rollback restores what the last successful apply replaced.
@@ -33,8 +33,7 @@ extern const std::string_view usageText;
 // Reads the file, parses it and plans it in `mode` against the visible displays and the saved
 // preferences. The error is the text to show: the parser's or the planner's own, or the
 // system's reason for a file that cannot be read.
-std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
-                                                        const std::optional<std::string>& filePath,
+std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const std::optional<std::string>& filePath,
                                                         DisplayDesiredStatePlan::Mode mode);
 
 // The bytes of the file at `path` (relative to the working directory, no tilde expansion): at
@@ -42,8 +41,8 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
 // without being read whole.
 std::variant<std::string, Failure> loadData(const std::string& path);
 
-std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string>& filePath, bool json);
-std::int32_t handleRollback(const QuillaneCLI& cli, bool json);
+std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& filePath, bool json);
+std::int32_t handleRollback(const CLI& cli, bool json);
 
 } // namespace DisplayConfigCommand
 } // namespace ulvo

@@ -16,10 +16,10 @@ struct DDCVCPDumpRunner::Run {
     DisplayID displayID = 0;
     CancellationToken cancellation;
     MonotonicInstant start;
-    UlvoVCPDumpReport report;
-    std::optional<UlvoVCPDumpInFlightRead> inFlightReadTask;
+    VCPDumpReport report;
+    std::optional<VCPDumpInFlightRead> inFlightReadTask;
     std::size_t nextIndex = 0;
-    PendingResult<UlvoVCPDumpResult> answer;
+    PendingResult<VCPDumpResult> answer;
 };
 
 DDCVCPDumpRunner::DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock,
@@ -40,21 +40,20 @@ DDCVCPDumpRunner::DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, c
       }),
       budget_(budget) {}
 
-PendingResult<UlvoVCPDumpResult> DDCVCPDumpRunner::run(const DisplaySnapshot& display,
-                                                       UlvoVCPDumpPrivacyMode privacyMode, Date reportDate,
-                                                       const CancellationToken& cancellation) const {
+PendingResult<VCPDumpResult> DDCVCPDumpRunner::run(const DisplaySnapshot& display, VCPDumpPrivacyMode privacyMode,
+                                                   Date reportDate, const CancellationToken& cancellation) const {
     auto run = std::make_shared<Run>(Run{clock_, readCode_, budget_, display.id, cancellation, clock_.monotonicNow(),
-                                         UlvoVCPDumpReport{}, std::nullopt, 0, PendingResult<UlvoVCPDumpResult>()});
+                                         VCPDumpReport{}, std::nullopt, 0, PendingResult<VCPDumpResult>()});
     run->report.generatedAt = reportDate;
     run->report.privacyMode = privacyMode;
-    run->report.display = UlvoVCPDumpDisplay::make(display, privacyMode);
+    run->report.display = VCPDumpDisplay::make(display, privacyMode);
     const auto answer = run->answer;
     readNext(run);
     return answer;
 }
 
 void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run) {
-    const auto& order = UlvoVCPDumpCode::curatedDumpOrder();
+    const auto& order = VCPDumpCode::curatedDumpOrder();
     if (run->nextIndex >= order.size()) {
         finish(run);
         return;
@@ -81,11 +80,9 @@ void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run) {
                 return;
             }
             if (outcome.value) {
-                run->report.entries.push_back(
-                    UlvoVCPDumpEntry::supported(code, *outcome.value, run->report.privacyMode));
+                run->report.entries.push_back(VCPDumpEntry::supported(code, *outcome.value, run->report.privacyMode));
             } else {
-                run->report.entries.push_back(
-                    UlvoVCPDumpEntry::unsupported(code, outcome.unsupportedMessage.value_or("")));
+                run->report.entries.push_back(VCPDumpEntry::unsupported(code, outcome.unsupportedMessage.value_or("")));
             }
             ++run->nextIndex;
             readNext(run);
@@ -96,7 +93,7 @@ void DDCVCPDumpRunner::finish(const std::shared_ptr<Run>& run) {
     if (run->cancellation.isCancelled()) {
         run->report.cancelled = true;
     }
-    run->answer.resolve(UlvoVCPDumpResult{run->report, run->inFlightReadTask});
+    run->answer.resolve(VCPDumpResult{run->report, run->inFlightReadTask});
 }
 
 } // namespace ulvo

@@ -5,9 +5,9 @@
 
 #include "Models/DisplaySnapshot.h"
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/VCPDumpPrivacyMode.h"
 #include "Services/DDC/Dump/DDCVCPDumpService.h"
-#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/DDC/Dump/VCPDumpResult.h"
 #include "Foundation/BackgroundExecutor.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Clock.h"
@@ -45,8 +45,8 @@ public:
     // read that runs out of time, or a run out of budget, ends the dump as timed out; cancelling
     // ends it as cancelled. Either way the entries read so far are kept, and a read left on the
     // wire is handed back. Answered exactly once, on whichever thread ends the run.
-    PendingResult<UlvoVCPDumpResult> run(const DisplaySnapshot& display, UlvoVCPDumpPrivacyMode privacyMode,
-                                         Date reportDate, const CancellationToken& cancellation) const;
+    PendingResult<VCPDumpResult> run(const DisplaySnapshot& display, VCPDumpPrivacyMode privacyMode, Date reportDate,
+                                     const CancellationToken& cancellation) const;
 
     const DDCVCPDumpBudget& budget() const { return budget_; }
 

@@ -7,7 +7,7 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayID.h"
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/DDC/Dump/VCPDumpResult.h"
 #include "Foundation/BackgroundExecutor.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/MainQueue.h"
@@ -24,7 +24,7 @@ struct DDCVCPDumpReadOutcome {
     bool timedOut = false;
     bool cancelled = false;
     // After a time-out or a cancellation: the read, still running.
-    std::optional<UlvoVCPDumpInFlightRead> inFlightReadTask;
+    std::optional<VCPDumpInFlightRead> inFlightReadTask;
 };
 
 namespace DDCVCPDumpService {

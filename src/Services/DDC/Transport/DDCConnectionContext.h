@@ -19,7 +19,7 @@ struct DDCConnectionContext {
 
     // The context of `displayID` for `token`, keyed by the token's registry entry.
     static DDCConnectionContext make(std::uint32_t displayID, DDCConnectionToken token) {
-        return {displayID, token, DDCPhysicalConnection{token.framebufferRegistryID}};
+        return {displayID, token, DDCPhysicalConnection{token.connectorIdentity}};
     }
 };
 

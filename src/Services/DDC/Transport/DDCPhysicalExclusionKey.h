@@ -11,7 +11,7 @@ namespace ulvo {
 // the service that carries its I2C. Displays reached through the same entry
 // share one bus, so at most one transaction may be on it at a time.
 struct DDCPhysicalConnection {
-    std::uint64_t registryID = 0;
+    std::uint64_t hardwareIdentity = 0;
 
     bool operator==(const DDCPhysicalConnection&) const = default;
 };
@@ -25,6 +25,6 @@ using DDCPhysicalExclusionKey = std::variant<DDCPhysicalConnection>;
 template <>
 struct std::hash<ulvo::DDCPhysicalConnection> {
     std::size_t operator()(const ulvo::DDCPhysicalConnection& connection) const noexcept {
-        return std::hash<std::uint64_t>{}(connection.registryID);
+        return std::hash<std::uint64_t>{}(connection.hardwareIdentity);
     }
 };

@@ -11,7 +11,7 @@ void to_json(nlohmann::json& json, const DDCTransportHelperRequest& request) {
     json = nlohmann::json::object();
     json["operation"] = request.operation;
     json["displayID"] = request.displayID;
-    setIfPresent(json, "framebufferRegistryID", request.framebufferRegistryID);
+    setIfPresent(json, "framebufferRegistryID", request.connectorIdentity);
     setIfPresent(json, "code", request.code);
     setIfPresent(json, "value", request.value);
 }
@@ -24,7 +24,7 @@ void from_json(const nlohmann::json& json, DDCTransportHelperRequest& request) {
     DDCTransportHelperRequest decoded;
     decoded.operation = enumerationCase<DDCTransportHelperOperation>(*operation, "helper operation");
     decoded.displayID = requiredInteger<std::uint32_t>(object, "displayID");
-    decoded.framebufferRegistryID = optionalInteger<std::uint64_t>(object, "framebufferRegistryID");
+    decoded.connectorIdentity = optionalInteger<std::uint64_t>(object, "framebufferRegistryID");
     decoded.code = optionalInteger<std::uint8_t>(object, "code");
     decoded.value = optionalInteger<std::uint16_t>(object, "value");
     request = decoded;

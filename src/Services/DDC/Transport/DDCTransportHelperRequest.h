@@ -16,7 +16,7 @@ struct DDCTransportHelperRequest {
     std::uint32_t displayID = 0;
     // The registry entry of a resolved connection; the helper then talks to
     // that connection only, at its own current epoch.
-    std::optional<std::uint64_t> framebufferRegistryID;
+    std::optional<std::uint64_t> connectorIdentity;
     // The VCP code byte of a read or write; any byte decodes, the helper
     // refuses the ones it does not know.
     std::optional<std::uint8_t> code;

@@ -13,7 +13,7 @@ void to_json(nlohmann::json& json, const DDCTransportHelperResponse& response) {
     json["busCount"] = response.busCount;
     json["current"] = response.current;
     json["maximum"] = response.maximum;
-    setIfPresent(json, "framebufferRegistryID", response.framebufferRegistryID);
+    setIfPresent(json, "framebufferRegistryID", response.connectorIdentity);
 }
 
 void from_json(const nlohmann::json& json, DDCTransportHelperResponse& response) {
@@ -24,7 +24,7 @@ void from_json(const nlohmann::json& json, DDCTransportHelperResponse& response)
     decoded.busCount = requiredInteger<std::uint32_t>(object, "busCount");
     decoded.current = requiredInteger<std::uint16_t>(object, "current");
     decoded.maximum = requiredInteger<std::uint16_t>(object, "maximum");
-    decoded.framebufferRegistryID = optionalInteger<std::uint64_t>(object, "framebufferRegistryID");
+    decoded.connectorIdentity = optionalInteger<std::uint64_t>(object, "framebufferRegistryID");
     response = decoded;
 }
 

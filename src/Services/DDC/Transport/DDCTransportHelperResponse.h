@@ -15,7 +15,7 @@ struct DDCTransportHelperResponse {
     std::uint16_t current = 0;
     std::uint16_t maximum = 0;
     // Only in a successful resolve.
-    std::optional<std::uint64_t> framebufferRegistryID;
+    std::optional<std::uint64_t> connectorIdentity;
 
     bool operator==(const DDCTransportHelperResponse&) const = default;
 
@@ -24,7 +24,7 @@ struct DDCTransportHelperResponse {
 };
 
 // Decoding is strict: the four numbers are required, every number must be an
-// integer within its field's range, and "framebufferRegistryID" may be absent
+// integer within its field's range, and "connectorIdentity" may be absent
 // or null. Failures throw JSONDecodingError.
 void to_json(nlohmann::json& json, const DDCTransportHelperResponse& response);
 void from_json(const nlohmann::json& json, DDCTransportHelperResponse& response);

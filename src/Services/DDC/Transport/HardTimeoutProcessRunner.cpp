@@ -8,14 +8,14 @@ namespace ulvo {
 HardTimeoutProcessRunner::HardTimeoutProcessRunner(std::shared_ptr<platform::ProcessLauncher> launcher)
     : launcher_(std::move(launcher)) {}
 
-HardTimeoutProcessResult HardTimeoutProcessRunner::run(const std::filesystem::path& executableURL,
+HardTimeoutProcessResult HardTimeoutProcessRunner::run(const std::filesystem::path& executablePath,
                                                        const std::vector<std::string>& arguments,
                                                        const std::string& standardInput,
                                                        std::chrono::nanoseconds timeout) const {
     if (!launcher_) return HardTimeoutProcessLaunchFailed{"No process launcher is available."};
 
     platform::ProcessLaunchRequest request;
-    request.executable = executableURL;
+    request.executable = executablePath;
     request.arguments = arguments;
     request.standardInput = standardInput;
     request.timeout = std::max(timeout, std::chrono::nanoseconds::zero());

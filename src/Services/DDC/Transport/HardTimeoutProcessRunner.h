@@ -21,7 +21,7 @@ public:
     explicit HardTimeoutProcessRunner(std::shared_ptr<platform::ProcessLauncher> launcher);
 
     // A negative time-out counts as 0.
-    HardTimeoutProcessResult run(const std::filesystem::path& executableURL, const std::vector<std::string>& arguments,
+    HardTimeoutProcessResult run(const std::filesystem::path& executablePath, const std::vector<std::string>& arguments,
                                  const std::string& standardInput, std::chrono::nanoseconds timeout) const;
 
 private:

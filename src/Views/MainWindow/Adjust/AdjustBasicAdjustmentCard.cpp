@@ -7,9 +7,9 @@
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/ChannelTintSlider.h"
-#include "Views/Components/QuillaneRingGaugeView.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/RingGaugeView.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 #include "Views/MainWindow/Adjust/AdjustScheduleRow.h"
@@ -18,8 +18,8 @@ namespace ulvo {
 
 namespace {
 
-QuillaneRingGaugeView::Configuration brightnessGaugeConfiguration() {
-    QuillaneRingGaugeView::Configuration configuration;
+RingGaugeView::Configuration brightnessGaugeConfiguration() {
+    RingGaugeView::Configuration configuration;
     configuration.title = "밝기";
     configuration.subtitle = "Ulvo가 화면 위에 적용";
     configuration.lower = AdjustColorEdits::softwareBrightnessMinimum;
@@ -35,16 +35,15 @@ QuillaneRingGaugeView::Configuration brightnessGaugeConfiguration() {
 
 AdjustBasicAdjustmentCard::AdjustBasicAdjustmentCard(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    softwareColorUnavailable_ = new QuillaneWrappingLabel(this);
+    softwareColorUnavailable_ = new WrappingLabel(this);
     softwareColorUnavailable_->setWordWrap(true);
     softwareColorUnavailable_->hide();
     layout->addWidget(softwareColorUnavailable_);
-    gauge_ = new QuillaneRingGaugeView(context, brightnessGaugeConfiguration(), color_.adjustment().softwareBrightness,
-                                       this);
+    gauge_ = new RingGaugeView(context, brightnessGaugeConfiguration(), color_.adjustment().softwareBrightness, this);
     gauge_->setOnPreview([this](double value) { preview(value); });
     gauge_->setOnCommit([this](double value) {
         color_.update([value](ColorAdjustment& adjustment) { adjustment.softwareBrightness = value; });
@@ -76,7 +75,7 @@ void AdjustBasicAdjustmentCard::preview(double value) const {
 }
 
 void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     const auto unavailable = color_.softwareColorUnavailableLine();
     gauge_->setValue(color_.adjustment().softwareBrightness);
     // The line under the value says whether the display shows that value now; where it takes no
@@ -86,7 +85,7 @@ void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
                                           context.facets().recovery.recoverySnapshot(display.id),
                                           context.state().softwareColorCorrectionEnabled.value()));
     QPalette palette = divider_->palette();
-    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    palette.setColor(QPalette::Window, context.color(ThemeToken::border));
     divider_->setPalette(palette);
     schedule_->render();
     temperature_->render();
@@ -94,7 +93,7 @@ void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
     softwareColorUnavailable_->setVisible(unavailable.has_value());
     if (unavailable) {
         softwareColorUnavailable_->setText(QString::fromStdString(*unavailable));
-        softwareColorUnavailable_->setFont(context.font(QuillaneFontStyle::caption));
+        softwareColorUnavailable_->setFont(context.font(FontStyle::caption));
         QPalette textPalette = softwareColorUnavailable_->palette();
         textPalette.setColor(QPalette::WindowText, context.secondaryLabelColor());
         softwareColorUnavailable_->setPalette(textPalette);

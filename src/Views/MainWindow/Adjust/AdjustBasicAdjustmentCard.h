@@ -9,7 +9,7 @@ namespace ulvo {
 class AdjustColorTemperatureRow;
 class AdjustDisplayColor;
 class AdjustScheduleRow;
-class QuillaneRingGaugeView;
+class RingGaugeView;
 struct DisplaySnapshot;
 
 // The everyday adjustments of the shown display: software brightness on a ring gauge, the
@@ -27,7 +27,7 @@ public:
 
     // Why software colour does not reach the display; hidden on a display that takes colour tables.
     QLabel& softwareColorUnavailableText() const { return *softwareColorUnavailable_; }
-    QuillaneRingGaugeView& gauge() const { return *gauge_; }
+    RingGaugeView& gauge() const { return *gauge_; }
     AdjustScheduleRow& scheduleRow() const { return *schedule_; }
     AdjustColorTemperatureRow& colorTemperatureRow() const { return *temperature_; }
 
@@ -36,7 +36,7 @@ private:
 
     const AdjustDisplayColor& color_;
     QLabel* softwareColorUnavailable_;
-    QuillaneRingGaugeView* gauge_;
+    RingGaugeView* gauge_;
     QWidget* divider_;
     AdjustScheduleRow* schedule_;
     AdjustColorTemperatureRow* temperature_;

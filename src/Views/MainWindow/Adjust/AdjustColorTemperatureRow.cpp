@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Models/Components/QuillaneAdjustmentNudge.h"
-#include "Models/QuillaneColorTemperature.h"
+#include "Models/Components/AdjustmentNudge.h"
+#include "Models/ColorTemperature.h"
 #include "Views/Components/ChannelTintSlider.h"
-#include "Views/Components/QuillaneSliderAccessibility.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SliderAccessibility.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 
 namespace ulvo {
@@ -19,7 +19,7 @@ namespace {
 // Five hairline ticks between the two ends of the scale.
 class ColorTemperatureScaleTicks final : public QWidget {
 public:
-    explicit ColorTemperatureScaleTicks(const QuillaneViewContext& context, QWidget* parent)
+    explicit ColorTemperatureScaleTicks(const ViewContext& context, QWidget* parent)
         : QWidget(parent), context_(context) {
         setFixedSize(5 * 1 + 4 * 6, 5);
     }
@@ -27,12 +27,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor tick = context_.color(QuillaneThemeToken::border, 0.9);
+        const QColor tick = context_.color(ThemeToken::border, 0.9);
         for (int index = 0; index < 5; ++index) painter.fillRect(QRectF(index * 7.0, 0, 1, 5), tick);
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
 };
 
 void setColorTemperatureLabelColor(QLabel& label, const QColor& color) {
@@ -43,16 +43,15 @@ void setColorTemperatureLabelColor(QLabel& label, const QColor& color) {
 
 // The slider's grid: whole steps of 100 K within the scale.
 double snappedColorTemperature(double kelvin) {
-    const double clamped =
-        std::clamp(kelvin, QuillaneColorTemperature::minimumKelvin, QuillaneColorTemperature::maximumKelvin);
-    return std::round(clamped / QuillaneColorTemperature::kelvinStep) * QuillaneColorTemperature::kelvinStep;
+    const double clamped = std::clamp(kelvin, ColorTemperature::minimumKelvin, ColorTemperature::maximumKelvin);
+    return std::round(clamped / ColorTemperature::kelvinStep) * ColorTemperature::kelvinStep;
 }
 
 } // namespace
 
 AdjustColorTemperatureRow::AdjustColorTemperatureRow(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -67,15 +66,14 @@ AdjustColorTemperatureRow::AdjustColorTemperatureRow(const AdjustDisplayColor& c
     layout->addLayout(titleRow);
 
     slider_ = new ChannelTintSlider(context, this);
-    slider_->setRange({QuillaneColorTemperature::minimumKelvin, QuillaneColorTemperature::maximumKelvin});
+    slider_->setRange({ColorTemperature::minimumKelvin, ColorTemperature::maximumKelvin});
     slider_->onValueWrite = [this](double kelvin) { setKelvin(snappedColorTemperature(kelvin)); };
     slider_->onEditingChanged = [this](bool isEditing) { editingChanged(isEditing); };
-    slider_->onStep = [this](QuillaneAdjustmentNudgeDirection direction) {
-        const double step = direction == QuillaneAdjustmentNudgeDirection::increment
-                                ? QuillaneColorTemperature::kelvinStep
-                                : -QuillaneColorTemperature::kelvinStep;
+    slider_->onStep = [this](AdjustmentNudgeDirection direction) {
+        const double step = direction == AdjustmentNudgeDirection::increment ? ColorTemperature::kelvinStep
+                                                                             : -ColorTemperature::kelvinStep;
         const auto id = color_.displayID();
-        const double shown = id ? draft_.kelvin(*id, savedWarmth()) : QuillaneColorTemperature::neutralKelvin;
+        const double shown = id ? draft_.kelvin(*id, savedWarmth()) : ColorTemperature::neutralKelvin;
         setKelvin(snappedColorTemperature(shown + step));
     };
     layout->addWidget(slider_);
@@ -116,35 +114,32 @@ void AdjustColorTemperatureRow::editingChanged(bool isEditing) {
 }
 
 void AdjustColorTemperatureRow::write(double kelvin) const {
-    color_.update(
-        [kelvin](ColorAdjustment& adjustment) { adjustment.warmth = QuillaneColorTemperature::warmth(kelvin); });
+    color_.update([kelvin](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(kelvin); });
 }
 
 void AdjustColorTemperatureRow::render() {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     const double warmth = savedWarmth();
     const auto id = color_.displayID();
-    const double kelvin = id ? draft_.kelvin(*id, warmth) : QuillaneColorTemperature::kelvin(warmth);
+    const double kelvin = id ? draft_.kelvin(*id, warmth) : ColorTemperature::kelvin(warmth);
     const QString text =
-        QString::fromStdString(id ? draft_.displayText(*id, warmth) : QuillaneColorTemperature::displayText(warmth));
+        QString::fromStdString(id ? draft_.displayText(*id, warmth) : ColorTemperature::displayText(warmth));
 
     title_->setText(context.text("색온도"));
-    title_->setFont(context.font(QuillaneFontStyle::body, QuillaneFontWeight::semibold));
+    title_->setFont(context.font(FontStyle::body, FontWeight::semibold));
     setColorTemperatureLabelColor(*title_, context.primaryLabelColor());
     value_->setText(text);
-    value_->setFont(
-        context.font(QuillaneFontStyle::body, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
+    value_->setFont(context.font(FontStyle::body, FontWeight::semibold, FontDesign::monospaced));
     setColorTemperatureLabelColor(*value_, context.primaryLabelColor());
 
     slider_->setTint(context.tokens().textPrimary);
     if (!slider_->isDragging()) slider_->showValue(kelvin);
     slider_->setAccessibleName(context.text("색온도"));
-    setQuillaneSliderAccessibleValue(*slider_, text,
-                                     QuillaneSpokenValueScale{QuillaneColorTemperature::minimumKelvin,
-                                                              QuillaneColorTemperature::maximumKelvin,
-                                                              QuillaneColorTemperature::kelvinStep});
+    setSliderAccessibleValue(*slider_, text,
+                             SpokenValueScale{ColorTemperature::minimumKelvin, ColorTemperature::maximumKelvin,
+                                              ColorTemperature::kelvinStep});
 
-    const QFont scaleFont = context.font(QuillaneFontStyle::caption2);
+    const QFont scaleFont = context.font(FontStyle::caption2);
     lowerLabel_->setText(QStringLiteral("2700K"));
     upperLabel_->setText(QStringLiteral("9300K"));
     for (QLabel* label : {lowerLabel_, upperLabel_}) {

@@ -5,7 +5,7 @@
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 
 namespace ulvo {
 
@@ -25,8 +25,8 @@ std::optional<std::string> AdjustDisplayColor::softwareColorUnavailableLine() co
     return SoftwareColorUnavailableText::line(context_.language(), found->second);
 }
 
-QuillaneSliderValueBinding AdjustDisplayColor::binding(ColorAdjustmentNumber field) const {
-    QuillaneSliderValueBinding binding;
+SliderValueBinding AdjustDisplayColor::binding(ColorAdjustmentNumber field) const {
+    SliderValueBinding binding;
     binding.get = [this, field] { return adjustment().*field; };
     binding.set = [this, field](double value) {
         update([field, value](ColorAdjustment& adjustment) { adjustment.*field = value; });
@@ -43,7 +43,7 @@ NativeSliderRowInputs AdjustDisplayColor::sliderRowInputs(const AdjustSliderRowS
     inputs.range = {spec.lower, spec.upper};
     inputs.nudgeStep = AdjustColorEdits::sliderNudgeStep;
     inputs.valueFormatter = AdjustColorEdits::decimalValueText;
-    inputs.numericInputStyle = QuillaneNumericAdjustmentStyle::decimal;
+    inputs.numericInputStyle = NumericAdjustmentStyle::decimal;
     inputs.isDirectHardwareWrite = false;
     inputs.allowsOutOfRangeClamping = true;
     if (spec.tint) inputs.tint = rgbCurveChannelTint255(*spec.tint);

@@ -10,10 +10,10 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 struct AdjustSliderRowSpec;
 struct NativeSliderRowInputs;
-struct QuillaneSliderValueBinding;
+struct SliderValueBinding;
 
 // The Adjust page's way to the saved colour of the display it shows: reads go to the store's
 // `colorAdjustment(for:)`, and every write is one `updateColorAdjustment(for:mutate:)`, a complete
@@ -22,18 +22,18 @@ struct QuillaneSliderValueBinding;
 // thread only; `context` outlives it.
 class AdjustDisplayColor {
 public:
-    explicit AdjustDisplayColor(QuillaneViewContext& context) : context_(context) {}
+    explicit AdjustDisplayColor(ViewContext& context) : context_(context) {}
 
     void setDisplayID(std::optional<DisplayID> displayID) { displayID_ = displayID; }
     std::optional<DisplayID> displayID() const { return displayID_; }
-    QuillaneViewContext& context() const { return context_; }
+    ViewContext& context() const { return context_; }
 
     // The saved adjustment, or the neutral one (also without a display).
     ColorAdjustment adjustment() const;
     // One store update; nothing without a display.
     void update(const std::function<void(ColorAdjustment&)>& mutate) const;
     // The two-way binding of one numeric field.
-    QuillaneSliderValueBinding binding(ColorAdjustmentNumber field) const;
+    SliderValueBinding binding(ColorAdjustmentNumber field) const;
     // Why no software colour reaches the display, in the interface's language; nothing while it
     // takes colour tables (and without a display).
     std::optional<std::string> softwareColorUnavailableLine() const;
@@ -41,7 +41,7 @@ public:
     NativeSliderRowInputs sliderRowInputs(const AdjustSliderRowSpec& spec) const;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::optional<DisplayID> displayID_;
 };
 

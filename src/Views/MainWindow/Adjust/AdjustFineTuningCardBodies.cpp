@@ -6,13 +6,13 @@
 #include <QPainter>
 
 #include "Models/MainWindow/Adjust/AdjustSliderRows.h"
-#include "Models/MainWindow/Adjust/QuillaneLevelsQuickOptions.h"
+#include "Models/MainWindow/Adjust/LevelsQuickOptions.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 #include "Views/MainWindow/Adjust/AdjustLevelsQuickChip.h"
 #include "Views/MainWindow/Adjust/RGBCurveCoordinateEditor.h"
@@ -30,13 +30,12 @@ QVBoxLayout* fineTuningBodyLayout(QWidget* body) {
 
 // A wrapped description in the caption style and the secondary colour.
 QLabel* fineTuningNote(QWidget* parent) {
-    auto* note = new QuillaneWrappingLabel(parent);
-    applyQuillaneMultilineText(*note, Qt::AlignLeft);
+    auto* note = new WrappingLabel(parent);
+    applyMultilineText(*note, Qt::AlignLeft);
     return note;
 }
 
-void styleFineTuningNote(QuillaneViewContext& context, QLabel& note, const char* korean,
-                         QuillaneFontStyle style = QuillaneFontStyle::caption) {
+void styleFineTuningNote(ViewContext& context, QLabel& note, const char* korean, FontStyle style = FontStyle::caption) {
     note.setText(context.text(korean));
     note.setFont(context.font(style));
     QPalette palette = note.palette();
@@ -44,8 +43,8 @@ void styleFineTuningNote(QuillaneViewContext& context, QLabel& note, const char*
     note.setPalette(palette);
 }
 
-QuillaneChipButton* fineTuningResetChip(QuillaneViewContext& context, QWidget* parent) {
-    auto* chip = new QuillaneChipButton(context, QString(), QuillaneChipProminence::neutral, parent);
+ChipButton* fineTuningResetChip(ViewContext& context, QWidget* parent) {
+    auto* chip = new ChipButton(context, QString(), ChipProminence::neutral, parent);
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
@@ -54,7 +53,7 @@ QuillaneChipButton* fineTuningResetChip(QuillaneViewContext& context, QWidget* p
 // knob at a different place.
 class FineTuningSymbol final : public QWidget {
 public:
-    FineTuningSymbol(const QuillaneViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    FineTuningSymbol(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
         setFixedSize(13, 13);
     }
 
@@ -75,7 +74,7 @@ protected:
     }
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
 };
 
 } // namespace
@@ -84,12 +83,12 @@ private:
 
 AdjustLevelsToneCardBody::AdjustLevelsToneCardBody(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     auto* layout = fineTuningBodyLayout(this);
     chipGrid_ = new QGridLayout;
     chipGrid_->setHorizontalSpacing(8);
     chipGrid_->setVerticalSpacing(8);
-    for (const auto& option : QuillaneLevelsAdjustment::quickOptions()) {
+    for (const auto& option : LevelsAdjustment::quickOptions()) {
         auto* chip = new AdjustLevelsQuickChip(context, this);
         QObject::connect(chip, &QAbstractButton::clicked, this, [this, option] {
             color_.update([&option](ColorAdjustment& adjustment) {
@@ -107,7 +106,7 @@ AdjustLevelsToneCardBody::AdjustLevelsToneCardBody(const AdjustDisplayColor& col
 }
 
 void AdjustLevelsToneCardBody::render() {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     const int columns = AdjustColorEdits::levelsQuickChipColumns(context.textSize());
     if (columns != columns_) {
         columns_ = columns;
@@ -119,7 +118,7 @@ void AdjustLevelsToneCardBody::render() {
         }
         for (int column = 0; column < columns; ++column) chipGrid_->setColumnStretch(column, 1);
     }
-    const auto& options = QuillaneLevelsAdjustment::quickOptions();
+    const auto& options = LevelsAdjustment::quickOptions();
     for (std::size_t index = 0; index < chips_.size(); ++index) {
         chips_[index]->setTexts(context.text(options[index].label), context.text(options[index].detail));
     }
@@ -132,7 +131,7 @@ void AdjustLevelsToneCardBody::render() {
 
 AdjustOutputRGBRatioCardBody::AdjustOutputRGBRatioCardBody(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     auto* layout = fineTuningBodyLayout(this);
     note_ = fineTuningNote(this);
     layout->addWidget(note_);
@@ -148,7 +147,7 @@ AdjustOutputRGBRatioCardBody::AdjustOutputRGBRatioCardBody(const AdjustDisplayCo
 }
 
 void AdjustOutputRGBRatioCardBody::render() {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     styleFineTuningNote(context, *note_, "각 채널의 전체 출력 비율입니다. 커브와 별개로 작동합니다.");
     const auto specs = AdjustSliderRows::outputGains();
     for (std::size_t index = 0; index < rows_.size(); ++index)
@@ -161,14 +160,14 @@ void AdjustOutputRGBRatioCardBody::render() {
 
 AdjustOutputFilterCardBody::AdjustOutputFilterCardBody(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     auto* layout = fineTuningBodyLayout(this);
     note_ = fineTuningNote(this);
     layout->addWidget(note_);
-    picker_ = new QuillaneSegmentedPicker(
+    picker_ = new SegmentedPicker(
         context, context.text("출력 필터"), {context.text("끄기"), context.text("색 반전")}, 0,
         [this](int index) {
-            const auto filter = index == 1 ? QuillaneOutputFilter::invert : QuillaneOutputFilter::none;
+            const auto filter = index == 1 ? OutputFilter::invert : OutputFilter::none;
             color_.update([filter](ColorAdjustment& adjustment) { adjustment.outputFilter = filter; });
         },
         this);
@@ -178,21 +177,20 @@ AdjustOutputFilterCardBody::AdjustOutputFilterCardBody(const AdjustDisplayColor&
 }
 
 void AdjustOutputFilterCardBody::render() {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     styleFineTuningNote(context, *note_, "지금은 안전하게 적용할 수 있는 필터만 제공합니다.");
     picker_->setOptions({context.text("끄기"), context.text("색 반전")});
     picker_->setAccessibleName(context.text("출력 필터"));
-    const bool inverted = color_.adjustment().outputFilter == QuillaneOutputFilter::invert;
+    const bool inverted = color_.adjustment().outputFilter == OutputFilter::invert;
     picker_->setSelectedIndex(inverted ? 1 : 0);
-    styleFineTuningNote(context, *status_, inverted ? "밝고 어두운 값을 뒤집기" : "필터 없음",
-                        QuillaneFontStyle::caption2);
+    styleFineTuningNote(context, *status_, inverted ? "밝고 어두운 값을 뒤집기" : "필터 없음", FontStyle::caption2);
 }
 
 // ---- RGB curve ----
 
 AdjustRGBCurveCardBody::AdjustRGBCurveCardBody(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     auto* layout = fineTuningBodyLayout(this);
     note_ = fineTuningNote(this);
     layout->addWidget(note_);
@@ -226,11 +224,11 @@ AdjustRGBCurveCardBody::AdjustRGBCurveCardBody(const AdjustDisplayColor& color, 
 }
 
 void AdjustRGBCurveCardBody::render() {
-    QuillaneViewContext& context = color_.context();
+    ViewContext& context = color_.context();
     styleFineTuningNote(context, *note_, "커브를 조절해도 출력 RGB 비율은 변하지 않습니다.");
     editor_->render();
     numericTitle_->setText(context.text("숫자로 미세 조정"));
-    numericTitle_->setFont(context.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    numericTitle_->setFont(context.font(FontStyle::caption, FontWeight::semibold));
     QPalette palette = numericTitle_->palette();
     palette.setColor(QPalette::WindowText, context.primaryLabelColor());
     numericTitle_->setPalette(palette);

@@ -11,8 +11,8 @@ namespace ulvo {
 class AdjustDisplayColor;
 class AdjustLevelsQuickChip;
 class NativeSliderRow;
-class QuillaneChipButton;
-class QuillaneSegmentedPicker;
+class ChipButton;
+class SegmentedPicker;
 class RGBCurveCoordinateEditor;
 
 // The contents of the four colour fine-tuning cards. Each shows the saved colour of the display
@@ -29,7 +29,7 @@ public:
     const std::vector<AdjustLevelsQuickChip*>& quickChips() const { return chips_; }
     int quickChipColumns() const { return columns_; }
     NativeSliderRow& midtoneRow() const { return *midtone_; }
-    QuillaneChipButton& resetButton() const { return *reset_; }
+    ChipButton& resetButton() const { return *reset_; }
 
 private:
     const AdjustDisplayColor& color_;
@@ -37,7 +37,7 @@ private:
     std::vector<AdjustLevelsQuickChip*> chips_;
     int columns_ = 0;
     NativeSliderRow* midtone_;
-    QuillaneChipButton* reset_;
+    ChipButton* reset_;
 };
 
 // Output RGB ratio: a note, the three gain rows and "RGB 비율 초기화".
@@ -47,13 +47,13 @@ public:
     void render();
 
     NativeSliderRow& gainRow(int index) const { return *rows_.at(static_cast<std::size_t>(index)); }
-    QuillaneChipButton& resetButton() const { return *reset_; }
+    ChipButton& resetButton() const { return *reset_; }
 
 private:
     const AdjustDisplayColor& color_;
     QLabel* note_;
     std::vector<NativeSliderRow*> rows_;
-    QuillaneChipButton* reset_;
+    ChipButton* reset_;
 };
 
 // Output filter: a note, the "끄기" / "색 반전" picker (a choice is written at once) and its state.
@@ -62,13 +62,13 @@ public:
     AdjustOutputFilterCardBody(const AdjustDisplayColor& color, QWidget* parent = nullptr);
     void render();
 
-    QuillaneSegmentedPicker& picker() const { return *picker_; }
+    SegmentedPicker& picker() const { return *picker_; }
     QLabel& statusLabel() const { return *status_; }
 
 private:
     const AdjustDisplayColor& color_;
     QLabel* note_;
-    QuillaneSegmentedPicker* picker_;
+    SegmentedPicker* picker_;
     QLabel* status_;
 };
 
@@ -80,7 +80,7 @@ public:
 
     RGBCurveCoordinateEditor& editor() const { return *editor_; }
     NativeSliderRow& gammaRow(int index) const { return *rows_.at(static_cast<std::size_t>(index)); }
-    QuillaneChipButton& resetButton() const { return *reset_; }
+    ChipButton& resetButton() const { return *reset_; }
 
 private:
     const AdjustDisplayColor& color_;
@@ -88,7 +88,7 @@ private:
     RGBCurveCoordinateEditor* editor_;
     QLabel* numericTitle_;
     std::vector<NativeSliderRow*> rows_;
-    QuillaneChipButton* reset_;
+    ChipButton* reset_;
 };
 
 } // namespace ulvo

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 
 #include "Models/MainWindow/Adjust/AdjustColorEdits.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 #include "Views/MainWindow/Adjust/AdjustFineTuningCardBodies.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
@@ -12,8 +12,8 @@ namespace ulvo {
 
 namespace {
 
-DisplayReferenceCard* fineTuningCard(const QuillaneViewContext& context, const char* title, const char* help,
-                                     QWidget* body, QWidget* parent) {
+DisplayReferenceCard* fineTuningCard(const ViewContext& context, const char* title, const char* help, QWidget* body,
+                                     QWidget* parent) {
     auto* card = new DisplayReferenceCard(context, title, std::string(help), false, parent);
     body->setParent(card);
     card->contentLayout()->addWidget(body);
@@ -24,7 +24,7 @@ DisplayReferenceCard* fineTuningCard(const QuillaneViewContext& context, const c
 
 AdjustFineTuningCards::AdjustFineTuningCards(const AdjustDisplayColor& color, QWidget* parent)
     : QWidget(parent), color_(color) {
-    const QuillaneViewContext& context = color_.context();
+    const ViewContext& context = color_.context();
     levelsTone_ = new AdjustLevelsToneCardBody(color_, this);
     outputRGBRatio_ = new AdjustOutputRGBRatioCardBody(color_, this);
     outputFilter_ = new AdjustOutputFilterCardBody(color_, this);

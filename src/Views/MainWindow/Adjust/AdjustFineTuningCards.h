@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/Preferences/TextSize.h"
 
 class QBoxLayout;
 

@@ -4,20 +4,20 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
-AdjustLevelsQuickChip::AdjustLevelsQuickChip(const QuillaneViewContext& context, QWidget* parent)
+AdjustLevelsQuickChip::AdjustLevelsQuickChip(const ViewContext& context, QWidget* parent)
     : QAbstractButton(parent), context_(context) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(1);
-    label_ = new QuillaneWrappingLabel(this);
-    detail_ = new QuillaneWrappingLabel(this);
+    label_ = new WrappingLabel(this);
+    detail_ = new WrappingLabel(this);
     for (QLabel* text : {label_, detail_}) {
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -30,7 +30,7 @@ void AdjustLevelsQuickChip::setTexts(const QString& label, const QString& detail
     label_->setText(label);
     label_->setFont(context_.defaultFont());
     detail_->setText(detail);
-    detail_->setFont(context_.font(QuillaneFontStyle::caption2));
+    detail_->setFont(context_.font(FontStyle::caption2));
     // Inside a button a label draws in the button-text role unless told otherwise.
     const std::pair<QLabel*, QColor> inks[] = {{label_, context_.primaryLabelColor()},
                                                {detail_, context_.secondaryLabelColor()}};
@@ -64,11 +64,11 @@ void AdjustLevelsQuickChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = context_.isDark();
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::border, dark ? 0.9 : 1.0), 1));
-    painter.setBrush(context_.color(QuillaneThemeToken::panelFill, isDown() ? 0.6 : 1.0));
+    painter.setPen(QPen(context_.color(ThemeToken::border, dark ? 0.9 : 1.0), 1));
+    painter.setBrush(context_.color(ThemeToken::panelFill, isDown() ? 0.6 : 1.0));
     painter.drawRoundedRect(bounds, 9, 9);
     if (hasFocus()) {
-        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+        painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), 8, 8);
     }

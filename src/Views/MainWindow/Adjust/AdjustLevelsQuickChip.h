@@ -6,14 +6,14 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // One quick tone chip: the option's name over its short description, both wrapping, leading
 // aligned, on a soft rounded panel at least as high as the text size's button height. It has no
 // selected state. Main thread only; `context` outlives it.
 class AdjustLevelsQuickChip final : public QAbstractButton {
 public:
-    AdjustLevelsQuickChip(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    AdjustLevelsQuickChip(const ViewContext& context, QWidget* parent = nullptr);
 
     // Texts already in the interface language.
     void setTexts(const QString& label, const QString& detail);
@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     QLabel* label_;
     QLabel* detail_;
 };

@@ -8,8 +8,8 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 #include "Views/MainWindow/Adjust/AdjustFineTuningCards.h"
@@ -32,7 +32,7 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     : QWidget(parent), form_(form), color_(std::make_unique<AdjustDisplayColor>(form.context())) {
     setObjectName(QStringLiteral("adjustPage"));
     color_->setDisplayID(form_.displayID());
-    QuillaneViewContext& context = form_.context();
+    ViewContext& context = form_.context();
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -61,8 +61,8 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     contentLayout->addWidget(cards_);
 
     stack->addSpacing(14);
-    disclosure_ = new QuillaneDisclosureGroup(context, context.text("색상 미세 조정"), content,
-                                              form_.formState().showsColorFineTuning, this);
+    disclosure_ = new DisclosureGroup(context, context.text("색상 미세 조정"), content,
+                                      form_.formState().showsColorFineTuning, this);
     disclosure_->setObjectName(adjustAnchorName(MainWindowTarget::adjustColorFineTuning));
     disclosure_->setOnExpandedChanged([this](bool expanded) {
         form_.formState().showsColorFineTuning = expanded;
@@ -122,9 +122,9 @@ void AdjustPageView::resizeEvent(QResizeEvent* event) {
 }
 
 void AdjustPageView::render() {
-    QuillaneViewContext& context = form_.context();
+    ViewContext& context = form_.context();
     essentialsHeader_->setText(context.text("밝기"));
-    essentialsHeader_->setFont(context.font(QuillaneFontStyle::caption));
+    essentialsHeader_->setFont(context.font(FontStyle::caption));
     QPalette palette = essentialsHeader_->palette();
     palette.setColor(QPalette::WindowText, context.secondaryLabelColor());
     essentialsHeader_->setPalette(palette);

@@ -13,7 +13,7 @@ class AdjustFineTuningCards;
 class AdjustSecondaryControls;
 class AdjustStatusLineView;
 class DisplayDetailForm;
-class QuillaneDisclosureGroup;
+class DisclosureGroup;
 class StoreBinding;
 
 // The Adjust page of the form's display: the essentials (the quiet "밝기" header, brightness gauge,
@@ -32,7 +32,7 @@ public:
     QWidget& essentialsColumn() const { return *essentials_; }
     AdjustBasicAdjustmentCard& basicCard() const { return *basic_; }
     AdjustStatusLineView& statusLine() const { return *statusLine_; }
-    QuillaneDisclosureGroup& fineTuningDisclosure() const { return *disclosure_; }
+    DisclosureGroup& fineTuningDisclosure() const { return *disclosure_; }
     AdjustSecondaryControls& secondaryControls() const { return *secondary_; }
     AdjustFineTuningCards& fineTuningCards() const { return *cards_; }
     bool isWide() const;
@@ -50,7 +50,7 @@ private:
     QLabel* essentialsHeader_;
     AdjustBasicAdjustmentCard* basic_;
     AdjustStatusLineView* statusLine_;
-    QuillaneDisclosureGroup* disclosure_;
+    DisclosureGroup* disclosure_;
     AdjustSecondaryControls* secondary_;
     AdjustFineTuningCards* cards_;
     std::unique_ptr<StoreBinding> binding_;

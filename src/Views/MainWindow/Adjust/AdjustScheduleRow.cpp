@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "Models/Components/QuillaneAdjustSummaryRows.h"
+#include "Models/Components/AdjustSummaryRows.h"
 #include "Models/MainWindow/Adjust/AdjustScheduleMenu.h"
 #include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
@@ -24,8 +24,7 @@ void setScheduleRowLabelColor(QLabel& label, const QColor& color) {
 
 } // namespace
 
-AdjustScheduleRow::AdjustScheduleRow(QuillaneViewContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+AdjustScheduleRow::AdjustScheduleRow(ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -33,7 +32,7 @@ AdjustScheduleRow::AdjustScheduleRow(QuillaneViewContext& context, QWidget* pare
     title_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(title_, 0, Qt::AlignTop);
     layout->addSpacing(8);
-    summary_ = new QuillaneWrappingLabel(this);
+    summary_ = new WrappingLabel(this);
     summary_->setWordWrap(true);
     summary_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(summary_, 1);
@@ -70,40 +69,39 @@ QToolButton& AdjustScheduleRow::timeMenu(int index) const {
 
 void AdjustScheduleRow::render() {
     const auto& state = context_.state();
-    const QuillaneLanguage language = context_.language();
+    const Language language = context_.language();
     const auto lookup = AdjustScheduleMenu::sceneNameLookup(state.customScenes.value(), language);
     const auto& schedules = state.profileSchedules.value();
-    const auto summary = QuillaneAdjustScheduleSummary::make(schedules, lookup, language);
-    const auto endpoints = QuillaneAdjustScheduleEndpoints::make(schedules, lookup);
+    const auto summary = AdjustScheduleSummary::make(schedules, lookup, language);
+    const auto endpoints = AdjustScheduleEndpoints::make(schedules, lookup);
 
     title_->setText(QString::fromStdString(summary.title));
-    title_->setFont(context_.font(QuillaneFontStyle::body, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::body, FontWeight::semibold));
     setScheduleRowLabelColor(*title_, context_.primaryLabelColor());
 
     summary_->setVisible(!endpoints);
     menus_->setVisible(endpoints.has_value());
     if (!endpoints) {
         summary_->setText(QString::fromStdString(summary.detail));
-        summary_->setFont(context_.font(QuillaneFontStyle::caption));
-        setScheduleRowLabelColor(*summary_, summary.isEmpty ? context_.color(QuillaneThemeToken::textMuted)
+        summary_->setFont(context_.font(FontStyle::caption));
+        setScheduleRowLabelColor(*summary_, summary.isEmpty ? context_.color(ThemeToken::textMuted)
                                                             : context_.secondaryLabelColor());
         return;
     }
 
-    const QuillaneAdjustScheduleEndpoints::Endpoint* ends[2] = {&endpoints->start, &endpoints->end};
+    const AdjustScheduleEndpoints::Endpoint* ends[2] = {&endpoints->start, &endpoints->end};
     const char* labels[2] = {"첫 실행", "마지막 실행"};
     for (int index = 0; index < 2; ++index) {
         const auto& endpoint = *ends[index];
         const QString label = context_.text(labels[index]);
         menuLabels_[index]->setText(label);
-        menuLabels_[index]->setFont(context_.font(QuillaneFontStyle::caption));
+        menuLabels_[index]->setFont(context_.font(FontStyle::caption));
         setScheduleRowLabelColor(*menuLabels_[index], context_.secondaryLabelColor());
 
         QToolButton& button = *menuButtons_[index];
         const QString time = QString::fromStdString(AdjustScheduleMenu::timeText(endpoint.hour, endpoint.minute));
         button.setText(time);
-        button.setFont(
-            context_.font(QuillaneFontStyle::body, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
+        button.setFont(context_.font(FontStyle::body, FontWeight::semibold, FontDesign::monospaced));
         button.setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 0px 2px; }"
                                             "QToolButton::menu-indicator { image: none; width: 0px; }")
                                  .arg(context_.primaryLabelColor().name(QColor::HexArgb)));

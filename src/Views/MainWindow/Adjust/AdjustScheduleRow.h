@@ -7,7 +7,7 @@ class QToolButton;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // One line about the profile schedules that run work modes at set times. With at least two enabled
 // daily schedules it offers two time menus, for the earliest ("첫 실행") and the latest
@@ -16,7 +16,7 @@ class QuillaneViewContext;
 // language. Main thread only; `context` outlives the row.
 class AdjustScheduleRow final : public QWidget {
 public:
-    explicit AdjustScheduleRow(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit AdjustScheduleRow(ViewContext& context, QWidget* parent = nullptr);
     ~AdjustScheduleRow() override;
 
     void render();
@@ -28,7 +28,7 @@ public:
     QToolButton& timeMenu(int index) const;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     QLabel* title_;
     QLabel* summary_;
     QWidget* menus_;

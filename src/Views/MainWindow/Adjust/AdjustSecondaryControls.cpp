@@ -7,10 +7,10 @@
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneHoldToCompareButton.h"
-#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/HoldToCompareButton.h"
+#include "Views/Components/SoftwareColorCorrectionToggle.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 
 namespace ulvo {
@@ -20,9 +20,9 @@ AdjustSecondaryControls::AdjustSecondaryControls(const AdjustDisplayColor& color
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    toggle_ = new QuillaneSoftwareColorCorrectionToggle(color_.context(), true, this);
+    toggle_ = new SoftwareColorCorrectionToggle(color_.context(), true, this);
     layout->addWidget(toggle_);
-    softwareColorUnavailable_ = new QuillaneWrappingLabel(this);
+    softwareColorUnavailable_ = new WrappingLabel(this);
     softwareColorUnavailable_->setWordWrap(true);
     softwareColorUnavailable_->hide();
     layout->addWidget(softwareColorUnavailable_);
@@ -37,7 +37,7 @@ void AdjustSecondaryControls::render(const DisplaySnapshot& display) {
     const auto availability = AdjustColorEdits::holdToCompareAvailability(
         color_.context().facets().recovery.recoverySnapshot(display.id), state.softwareColorCorrectionEnabled.value());
     if (availability.isPresent && !hold_) {
-        hold_ = new QuillaneHoldToCompareButton(color_.context(), display.id, availability.isEnabled, true, this);
+        hold_ = new HoldToCompareButton(color_.context(), display.id, availability.isEnabled, true, this);
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, hold_);
     } else if (!availability.isPresent && hold_) {
         // Hiding ends a comparison in progress before the button goes.
@@ -54,9 +54,9 @@ void AdjustSecondaryControls::render(const DisplaySnapshot& display) {
     const auto unavailable = color_.softwareColorUnavailableLine();
     softwareColorUnavailable_->setVisible(unavailable.has_value());
     if (unavailable) {
-        QuillaneViewContext& context = color_.context();
+        ViewContext& context = color_.context();
         softwareColorUnavailable_->setText(QString::fromStdString(*unavailable));
-        softwareColorUnavailable_->setFont(context.font(QuillaneFontStyle::caption));
+        softwareColorUnavailable_->setFont(context.font(FontStyle::caption));
         QPalette palette = softwareColorUnavailable_->palette();
         palette.setColor(QPalette::WindowText, context.secondaryLabelColor());
         softwareColorUnavailable_->setPalette(palette);

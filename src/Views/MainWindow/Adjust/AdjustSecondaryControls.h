@@ -8,8 +8,8 @@ namespace ulvo {
 
 class AdjustDisplayColor;
 class NativeSliderRow;
-class QuillaneHoldToCompareButton;
-class QuillaneSoftwareColorCorrectionToggle;
+class HoldToCompareButton;
+class SoftwareColorCorrectionToggle;
 struct DisplaySnapshot;
 
 // The controls at the top of the colour fine-tuning section: the software-colour switch, the
@@ -24,17 +24,17 @@ public:
 
     void render(const DisplaySnapshot& display);
 
-    QuillaneSoftwareColorCorrectionToggle& correctionToggle() const { return *toggle_; }
+    SoftwareColorCorrectionToggle& correctionToggle() const { return *toggle_; }
     // None while the display has no recovery snapshot.
-    QuillaneHoldToCompareButton* holdToCompare() const { return hold_; }
+    HoldToCompareButton* holdToCompare() const { return hold_; }
     NativeSliderRow& contrastRow() const { return *contrast_; }
     // Why software colour does not reach the display; hidden on a display that takes colour tables.
     QLabel& softwareColorUnavailableText() const { return *softwareColorUnavailable_; }
 
 private:
     const AdjustDisplayColor& color_;
-    QuillaneSoftwareColorCorrectionToggle* toggle_;
-    QuillaneHoldToCompareButton* hold_ = nullptr;
+    SoftwareColorCorrectionToggle* toggle_;
+    HoldToCompareButton* hold_ = nullptr;
     QLabel* softwareColorUnavailable_;
     NativeSliderRow* contrast_;
 };

@@ -9,23 +9,21 @@
 #include "Models/MainWindow/Adjust/AdjustStatusLineRules.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
-AdjustStatusLineView::AdjustStatusLineView(QuillaneViewContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+AdjustStatusLineView::AdjustStatusLineView(ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(7);
-    marker_ = new QuillaneStatusMarkerView(context_, QuillaneStatusMarker::unsupported,
-                                           context_.color(QuillaneThemeToken::textMuted), 8, this);
+    marker_ = new StatusMarkerView(context_, StatusMarker::unsupported, context_.color(ThemeToken::textMuted), 8, this);
     layout->addWidget(marker_, 0, Qt::AlignVCenter);
-    text_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*text_, Qt::AlignLeft);
+    text_ = new WrappingLabel(this);
+    applyMultilineText(*text_, Qt::AlignLeft);
     layout->addWidget(text_, 1);
 }
 
@@ -39,11 +37,11 @@ void AdjustStatusLineView::render(const DisplaySnapshot& display) {
         display.hardwareBrightness, context_.facets().monitors.monitorControlEvidence(display.id));
     const auto lastApplied = AdjustStatusLineRules::lastAppliedAt(state.recoveryJournal.value(), display.id,
                                                                   DisplayIdentity::of(display).rawValue);
-    const auto line = QuillaneAdjustStatusLine::make(responds, lastApplied, context_.language());
+    const auto line = AdjustStatusLine::make(responds, lastApplied, context_.language());
     marker_->setMarker(line.marker);
-    marker_->setColor(context_.color(QuillaneThemeToken::textMuted));
+    marker_->setColor(context_.color(ThemeToken::textMuted));
     text_->setText(QString::fromStdString(AdjustStatusLineRules::text(line)));
-    text_->setFont(context_.font(QuillaneFontStyle::caption));
+    text_->setFont(context_.font(FontStyle::caption));
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
     text_->setPalette(palette);

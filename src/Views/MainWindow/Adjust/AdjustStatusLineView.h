@@ -6,8 +6,8 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneStatusMarkerView;
-class QuillaneViewContext;
+class StatusMarkerView;
+class ViewContext;
 struct DisplaySnapshot;
 
 // The Adjust page's one-line status of the shown display: whether its monitor answers direct
@@ -15,17 +15,17 @@ struct DisplaySnapshot;
 // it, behind a small status marker. Main thread only; `context` outlives the view.
 class AdjustStatusLineView final : public QWidget {
 public:
-    explicit AdjustStatusLineView(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit AdjustStatusLineView(ViewContext& context, QWidget* parent = nullptr);
     ~AdjustStatusLineView() override;
 
     void render(const DisplaySnapshot& display);
 
     QLabel& textLabel() const { return *text_; }
-    QuillaneStatusMarkerView& marker() const { return *marker_; }
+    StatusMarkerView& marker() const { return *marker_; }
 
 private:
-    QuillaneViewContext& context_;
-    QuillaneStatusMarkerView* marker_;
+    ViewContext& context_;
+    StatusMarkerView* marker_;
     QLabel* text_;
 };
 

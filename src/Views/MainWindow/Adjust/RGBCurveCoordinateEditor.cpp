@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
 
 namespace ulvo {
@@ -79,7 +79,7 @@ void setCurveEditorLabelColor(QLabel& label, const QColor& color) {
 
 } // namespace
 
-RGBCurveCoordinateEditor::RGBCurveCoordinateEditor(const QuillaneViewContext& context,
+RGBCurveCoordinateEditor::RGBCurveCoordinateEditor(const ViewContext& context,
                                                    std::function<RGBCurveGammas()> readGammas,
                                                    std::function<void(const RGBCurveWrite&)> write, QWidget* parent)
     : QWidget(parent), context_(context), readGammas_(std::move(readGammas)), write_(std::move(write)) {
@@ -93,8 +93,8 @@ RGBCurveCoordinateEditor::RGBCurveCoordinateEditor(const QuillaneViewContext& co
     header->setSpacing(3);
     title_ = new QLabel(this);
     header->addWidget(title_);
-    subtitle_ = new QuillaneWrappingLabel(this);
-    applyQuillaneMultilineText(*subtitle_, Qt::AlignLeft);
+    subtitle_ = new WrappingLabel(this);
+    applyMultilineText(*subtitle_, Qt::AlignLeft);
     header->addWidget(subtitle_);
     headerRow_->addLayout(header, 1);
 
@@ -105,7 +105,7 @@ RGBCurveCoordinateEditor::RGBCurveCoordinateEditor(const QuillaneViewContext& co
     pickerRow_->addWidget(channelLabel_, 0, Qt::AlignVCenter);
     QStringList channelTitles;
     for (const auto channel : rgbCurveChannelAllCases) channelTitles << context_.text(rgbCurveChannelTitle(channel));
-    picker_ = new QuillaneSegmentedPicker(
+    picker_ = new SegmentedPicker(
         context_, context_.text("RGB 곡선 채널"), channelTitles, 0,
         [this](int index) { selectChannel(rgbCurveChannelAllCases.at(static_cast<std::size_t>(index))); }, this);
     picker_->setMinimumWidth(230);
@@ -143,8 +143,7 @@ RGBCurveCoordinateEditor::RGBCurveCoordinateEditor(const QuillaneViewContext& co
     }
     for (std::size_t index = 0; index < curveNudgeSpecs.size(); ++index) {
         const auto& spec = curveNudgeSpecs[index];
-        auto* button =
-            new QuillaneChipButton(context_, QString::fromUtf8(spec.label), QuillaneChipProminence::neutral, this);
+        auto* button = new ChipButton(context_, QString::fromUtf8(spec.label), ChipProminence::neutral, this);
         button->setMinimumSize(42, 28);
         connect(button, &QAbstractButton::clicked, this,
                 [this, spec] { nudgeControlPoint(spec.deltaInput, spec.deltaOutput); });
@@ -168,13 +167,13 @@ void RGBCurveCoordinateEditor::render() {
     const double displayed = model_.displayedGamma(gammas);
 
     title_->setText(context_.text("RGB 커브"));
-    title_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    title_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setCurveEditorLabelColor(*title_, context_.primaryLabelColor());
     subtitle_->setText(context_.text("드래그해 중간톤을 조정합니다."));
-    subtitle_->setFont(context_.font(QuillaneFontStyle::caption2));
+    subtitle_->setFont(context_.font(FontStyle::caption2));
     setCurveEditorLabelColor(*subtitle_, context_.secondaryLabelColor());
     channelLabel_->setText(context_.text("채널"));
-    channelLabel_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold));
+    channelLabel_->setFont(context_.font(FontStyle::caption2, FontWeight::semibold));
     setCurveEditorLabelColor(*channelLabel_, context_.secondaryLabelColor());
 
     QStringList channelTitles;
@@ -185,8 +184,7 @@ void RGBCurveCoordinateEditor::render() {
 
     graph_->setCurve(displayed, channel, model_.controlInput());
 
-    const QFont pillFont =
-        context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced);
+    const QFont pillFont = context_.font(FontStyle::caption2, FontWeight::semibold, FontDesign::monospaced);
     const std::string gammaLabel = RGBCurveEditorTexts::gammaPillLabel(context_.language(), channelTitle.toStdString());
     gammaPill_->setText(QString::fromStdString(gammaLabel + " " + RGBCurveEditorTexts::gammaText(displayed)));
     static_cast<RGBCurveReadoutPill*>(gammaPill_)->setPillColor(curveEditorTint(channel));
@@ -198,13 +196,13 @@ void RGBCurveCoordinateEditor::render() {
     for (QLabel* pill : {gammaPill_, inputPill_, outputPill_}) pill->setFont(pillFont);
 
     reset_->setText(context_.text("곡선 초기화"));
-    reset_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    reset_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     reset_->setEnabled(!model_.isSelectedChannelAndReadoutNeutral(gammas));
     reset_->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; padding: 0px 2px; background: transparent; }"
                        "QPushButton:disabled { color: %2; }")
-            .arg(context_.color(QuillaneThemeToken::accentText).name(QColor::HexArgb),
-                 context_.color(QuillaneThemeToken::textMuted, 0.7).name(QColor::HexArgb)));
+            .arg(context_.color(ThemeToken::accentText).name(QColor::HexArgb),
+                 context_.color(ThemeToken::textMuted, 0.7).name(QColor::HexArgb)));
     reset_->setToolTip(
         QString::fromStdString(RGBCurveEditorTexts::resetHelp(context_.language(), channelTitle.toStdString())));
 
@@ -274,7 +272,7 @@ void RGBCurveCoordinateEditor::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = context_.isDark();
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(context_.color(QuillaneThemeToken::panelFill, dark ? 0.42 : 0.58));
+    painter.setBrush(context_.color(ThemeToken::panelFill, dark ? 0.42 : 0.58));
     painter.setPen(QPen(curveEditorTint(model_.selectedChannel(), 0.28), 1));
     painter.drawRoundedRect(bounds, 14, 14);
 }

@@ -14,9 +14,9 @@ class QPushButton;
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneSegmentedPicker;
-class QuillaneViewContext;
+class ChipButton;
+class SegmentedPicker;
+class ViewContext;
 class RGBCurveGraphView;
 class StoreBinding;
 
@@ -29,7 +29,7 @@ class StoreBinding;
 // only; `context` outlives the editor.
 class RGBCurveCoordinateEditor final : public QWidget {
 public:
-    RGBCurveCoordinateEditor(const QuillaneViewContext& context, std::function<RGBCurveGammas()> readGammas,
+    RGBCurveCoordinateEditor(const ViewContext& context, std::function<RGBCurveGammas()> readGammas,
                              std::function<void(const RGBCurveWrite&)> write, QWidget* parent = nullptr);
     ~RGBCurveCoordinateEditor() override;
 
@@ -38,13 +38,13 @@ public:
 
     const RGBCurveEditorModel& model() const { return model_; }
     RGBCurveGraphView& graph() const { return *graph_; }
-    QuillaneSegmentedPicker& channelPicker() const { return *picker_; }
+    SegmentedPicker& channelPicker() const { return *picker_; }
     QLabel& gammaPill() const { return *gammaPill_; }
     QLabel& inputPill() const { return *inputPill_; }
     QLabel& outputPill() const { return *outputPill_; }
     QPushButton& resetButton() const { return *reset_; }
     // "X −", "X +", "Y −", "Y +".
-    QuillaneChipButton& nudgeButton(int index) const { return *nudges_.at(static_cast<std::size_t>(index)); }
+    ChipButton& nudgeButton(int index) const { return *nudges_.at(static_cast<std::size_t>(index)); }
 
     // The user's operations, as the graph and the buttons call them.
     void previewCurvePoint(double input, double output);
@@ -60,7 +60,7 @@ protected:
 private:
     void arrangeForWidth();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::function<RGBCurveGammas()> readGammas_;
     std::function<void(const RGBCurveWrite&)> write_;
     RGBCurveEditorModel model_;
@@ -70,13 +70,13 @@ private:
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QLabel* channelLabel_ = nullptr;
-    QuillaneSegmentedPicker* picker_ = nullptr;
+    SegmentedPicker* picker_ = nullptr;
     RGBCurveGraphView* graph_ = nullptr;
     QLabel* gammaPill_ = nullptr;
     QLabel* inputPill_ = nullptr;
     QLabel* outputPill_ = nullptr;
     QPushButton* reset_ = nullptr;
-    std::array<QuillaneChipButton*, 4> nudges_{};
+    std::array<ChipButton*, 4> nudges_{};
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -9,8 +9,8 @@
 
 #include "Models/MainWindow/Adjust/RGBCurveEditorModel.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneThemeStyling.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ThemeStyling.h"
+#include "Views/Components/ViewContext.h"
 
 namespace ulvo {
 
@@ -51,7 +51,7 @@ QAccessibleInterface* rgbCurveGraphAccessibleFactory(const QString&, QObject* ob
 
 } // namespace
 
-RGBCurveGraphView::RGBCurveGraphView(const QuillaneViewContext& context, QWidget* parent)
+RGBCurveGraphView::RGBCurveGraphView(const ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context), histogramBars_(RGBCurveGraphGeometry::decorativeHistogram()) {
     QAccessible::installFactory(rgbCurveGraphAccessibleFactory);
     setFocusPolicy(Qt::StrongFocus);
@@ -119,7 +119,7 @@ void RGBCurveGraphView::paintEvent(QPaintEvent*) {
     QPainterPath panel;
     panel.addRoundedRect(bounds, curveGraphCornerRadius, curveGraphCornerRadius);
 
-    painter.fillPath(panel, context_.color(QuillaneThemeToken::panelFill, dark ? 0.72 : 0.88));
+    painter.fillPath(panel, context_.color(ThemeToken::panelFill, dark ? 0.72 : 0.88));
     painter.save();
     painter.setClipPath(panel);
 
@@ -127,14 +127,14 @@ void RGBCurveGraphView::paintEvent(QPaintEvent*) {
     for (const auto& bar : RGBCurveGraphGeometry::histogramBars(w, h, histogramBars_)) {
         histogram.addRoundedRect(QRectF(bar.x, bar.y, bar.width, bar.height), 3, 3);
     }
-    painter.fillPath(histogram, context_.color(QuillaneThemeToken::textSecondary, dark ? 0.24 : 0.18));
+    painter.fillPath(histogram, context_.color(ThemeToken::textSecondary, dark ? 0.24 : 0.18));
 
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::border, 0.55), 1));
+    painter.setPen(QPen(context_.color(ThemeToken::border, 0.55), 1));
     for (const auto& line : RGBCurveGraphGeometry::grid(w, h)) {
         painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
     }
 
-    QPen reference(context_.color(QuillaneThemeToken::textSecondary, 0.35), 1);
+    QPen reference(context_.color(ThemeToken::textSecondary, 0.35), 1);
     reference.setDashPattern({5, 4});
     painter.setPen(reference);
     painter.drawLine(QPointF(0, h), QPointF(w, 0));
@@ -151,7 +151,7 @@ void RGBCurveGraphView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(curveGraphTint(channel_, 0.2));
     painter.drawEllipse(centre, 17, 17);
-    painter.setBrush(context_.color(QuillaneThemeToken::panelFill));
+    painter.setBrush(context_.color(ThemeToken::panelFill));
     painter.drawEllipse(centre, 10, 10);
     painter.setPen(QPen(curveGraphTint(channel_), 4));
     painter.setBrush(Qt::NoBrush);
@@ -168,7 +168,7 @@ void RGBCurveGraphView::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(border);
     if (hasFocus()) {
-        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+        painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1.5));
         painter.drawPath(border);
     }
 }

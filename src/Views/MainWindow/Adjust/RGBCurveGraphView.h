@@ -11,7 +11,7 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class StoreBinding;
 
 // One channel's midtone curve, custom-painted: a rounded panel with a decorative histogram, a
@@ -25,7 +25,7 @@ class RGBCurveGraphView final : public QWidget {
 public:
     using PointHandler = std::function<void(double input, double output)>;
 
-    RGBCurveGraphView(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    RGBCurveGraphView(const ViewContext& context, QWidget* parent = nullptr);
     ~RGBCurveGraphView() override;
 
     // The curve to draw (the editor's displayed gamma), its channel and the point's input.
@@ -59,7 +59,7 @@ protected:
 private:
     void render();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     double gamma_ = 1;
     RGBCurveChannel channel_ = RGBCurveChannel::rgb;
     double controlInput_ = 0.5;

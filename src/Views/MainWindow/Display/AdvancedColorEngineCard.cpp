@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/AdvancedColorEngineCardModel.h"
 #include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
@@ -12,11 +12,11 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/NumericAdjustmentInputField.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
@@ -25,7 +25,7 @@ namespace ulvo {
 AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment environment, DisplayID displayID,
                                                  QWidget* parent)
     : QWidget(parent), environment_(environment), displayID_(displayID) {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new DisplayReferenceCard(
@@ -33,24 +33,22 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
         false, this);
     outer->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
-    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+    content->addWidget(texts_.add(new WrappingLabel(card),
                                   "조정값은 저장만 되며, 프로파일 생성·적용을 눌러야 화면에 반영됩니다. 이상하면 기본 "
                                   "프로파일로 복원하세요.",
-                                  QuillaneFontStyle::caption, true));
+                                  FontStyle::caption, true));
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         rows_[index] = new NativeSliderRow(context, rowInputs(index), card);
         content->addWidget(rows_[index]);
     }
-    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+    content->addWidget(texts_.add(new WrappingLabel(card),
                                   "색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 색상 프로파일 행렬로 "
                                   "파랑·초록 채널 색차를 더 강하게 섞습니다.",
-                                  QuillaneFontStyle::caption2, true));
+                                  FontStyle::caption2, true));
     auto* buttons = new DisplayColorFlowLayout(8);
-    generate_ =
-        new QuillaneChipButton(context, context.text("프로파일 생성·적용…"), QuillaneChipProminence::neutral, card);
-    restore_ =
-        new QuillaneChipButton(context, context.text("기본 프로파일로 복원"), QuillaneChipProminence::neutral, card);
-    reset_ = new QuillaneChipButton(context, context.text("조정값 초기화"), QuillaneChipProminence::neutral, card);
+    generate_ = new ChipButton(context, context.text("프로파일 생성·적용…"), ChipProminence::neutral, card);
+    restore_ = new ChipButton(context, context.text("기본 프로파일로 복원"), ChipProminence::neutral, card);
+    reset_ = new ChipButton(context, context.text("조정값 초기화"), ChipProminence::neutral, card);
     QObject::connect(generate_, &QAbstractButton::clicked, this, [this] { requestGenerate(); });
     QObject::connect(restore_, &QAbstractButton::clicked, this, [this] { requestRestore(); });
     QObject::connect(reset_, &QAbstractButton::clicked, this,
@@ -100,13 +98,13 @@ NativeSliderRowInputs AdvancedColorEngineCard::rowInputs(std::size_t index) cons
     inputs.subtitle = spec.subtitle;
     inputs.valueText =
         advancedColorEngineValueText(field, advancedColorEngineValue(store.advancedColorAdjustment(displayID), field));
-    inputs.value = QuillaneSliderValueBinding{
+    inputs.value = SliderValueBinding{
         [&store, displayID, field] {
             return advancedColorEngineValue(store.advancedColorAdjustment(displayID), field);
         },
         [&store, displayID, field](double value) {
             // Passed on unchanged: the store clamps, and drops the record once it is neutral.
-            store.updateAdvancedColorAdjustment(displayID, [field, value](QuillaneAdvancedColorAdjustment& record) {
+            store.updateAdvancedColorAdjustment(displayID, [field, value](AdvancedColorAdjustment& record) {
                 setAdvancedColorEngineValue(record, field, value);
             });
         }};
@@ -120,10 +118,10 @@ NativeSliderRowInputs AdvancedColorEngineCard::rowInputs(std::size_t index) cons
 }
 
 void AdvancedColorEngineCard::render() {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     DisplayStoreAdvancedColorOperations& store = context.facets().advancedColor;
     texts_.apply(context);
-    const QuillaneAdvancedColorAdjustment adjustment = store.advancedColorAdjustment(displayID_);
+    const AdvancedColorAdjustment adjustment = store.advancedColorAdjustment(displayID_);
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         rows_[index]->setInputs(rowInputs(index));
         // The rows read the language, text size and theme only when told to, and leave their
@@ -144,8 +142,8 @@ void AdvancedColorEngineCard::requestGenerate() {
     const DisplayStoreFacets& store = environment_.context.facets();
     const DisplayID displayID = displayID_;
     environment_.confirmations.request(
-        QuillaneDestructiveActionKind::generateAndApplyColorProfile, store.displays.displayLabel(displayID),
-        QuillaneDestructiveConfirmationStyle::standard,
+        DestructiveActionKind::generateAndApplyColorProfile, store.displays.displayLabel(displayID),
+        DestructiveConfirmationStyle::standard,
         [&store, displayID] { store.advancedColor.applyGeneratedAdvancedColorProfile(displayID); });
 }
 
@@ -153,8 +151,8 @@ void AdvancedColorEngineCard::requestRestore() {
     const DisplayStoreFacets& store = environment_.context.facets();
     const DisplayID displayID = displayID_;
     environment_.confirmations.request(
-        QuillaneDestructiveActionKind::restoreDefaultColorProfile, store.displays.displayLabel(displayID),
-        QuillaneDestructiveConfirmationStyle::destructive,
+        DestructiveActionKind::restoreDefaultColorProfile, store.displays.displayLabel(displayID),
+        DestructiveConfirmationStyle::destructive,
         [&store, displayID] { store.colorProfiles.restoreFactoryColorProfile(displayID); });
 }
 

@@ -12,7 +12,7 @@ namespace ulvo {
 class GeneratedColorProfileFilesSection;
 class NativeSliderRow;
 struct NativeSliderRowInputs;
-class QuillaneChipButton;
+class ChipButton;
 class StoreBinding;
 
 // The experimental colour engine card of one display: saturation, vibrance, hue rotation and
@@ -28,9 +28,9 @@ public:
     void render();
 
     NativeSliderRow& sliderRow(int index) const { return *rows_[static_cast<std::size_t>(index)]; }
-    QuillaneChipButton& generateButton() const { return *generate_; }
-    QuillaneChipButton& restoreButton() const { return *restore_; }
-    QuillaneChipButton& resetButton() const { return *reset_; }
+    ChipButton& generateButton() const { return *generate_; }
+    ChipButton& restoreButton() const { return *restore_; }
+    ChipButton& resetButton() const { return *reset_; }
     GeneratedColorProfileFilesSection& filesSection() const { return *files_; }
 
 protected:
@@ -44,9 +44,9 @@ private:
     DisplayColorSectionEnvironment environment_;
     DisplayID displayID_;
     std::array<NativeSliderRow*, 4> rows_{};
-    QuillaneChipButton* generate_ = nullptr;
-    QuillaneChipButton* restore_ = nullptr;
-    QuillaneChipButton* reset_ = nullptr;
+    ChipButton* generate_ = nullptr;
+    ChipButton* restore_ = nullptr;
+    ChipButton* reset_ = nullptr;
     GeneratedColorProfileFilesSection* files_ = nullptr;
     DisplayColorStaticTexts texts_;
     std::unique_ptr<StoreBinding> binding_;

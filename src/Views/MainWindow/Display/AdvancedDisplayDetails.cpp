@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/MainWindow/Display/DisplayLabCard.h"
 #include "Views/MainWindow/Display/VCPDumpCard.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/ColorPathLabModel.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
@@ -13,8 +13,8 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
@@ -36,7 +36,7 @@ ColorPathLabSection::ColorPathLabSection(DisplayColorSectionEnvironment environm
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(14);
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     const auto& state = context.state();
     binding_->watch(state.softwareColorCorrectionEnabled);
@@ -62,7 +62,7 @@ ColorPathLabSection::~ColorPathLabSection() = default;
 void ColorPathLabSection::render() {
     clearDisplayColorLayout(content_);
     transferTable_ = colorProfile_ = monitorCheck_ = nullptr;
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     const DisplayStoreFacets& store = context.facets();
     const auto& state = context.state();
     const auto& displays = state.displays.value();
@@ -87,34 +87,33 @@ void ColorPathLabSection::render() {
     const auto model = ColorPathLabModel::make(inputs);
 
     const auto heading = [&](QVBoxLayout* into, const char* korean) {
-        into->addWidget(makeDisplayColorText(this, context, context.text(korean), QuillaneFontStyle::caption, false,
-                                             QuillaneFontWeight::semibold));
+        into->addWidget(
+            makeDisplayColorText(this, context, context.text(korean), FontStyle::caption, false, FontWeight::semibold));
     };
     const auto note = [&](QVBoxLayout* into, const std::string& korean) {
-        into->addWidget(makeDisplayColorText(this, context, context.text(korean), QuillaneFontStyle::caption2, true));
+        into->addWidget(makeDisplayColorText(this, context, context.text(korean), FontStyle::caption2, true));
     };
-    const auto status = [&](QVBoxLayout* into, const std::optional<QuillaneColorPathLabStatus>& line) {
+    const auto status = [&](QVBoxLayout* into, const std::optional<ColorPathLabStatus>& line) {
         if (!line) return;
         into->addWidget(makeDisplayColorStatusLine(this, context, colorPathLabStatusSymbol(line->kind),
                                                    context.text(line->message)));
     };
 
-    content_->addWidget(makeDisplayColorText(this, context, context.text("색상 경로 호환성"),
-                                             QuillaneFontStyle::callout, false, QuillaneFontWeight::semibold));
+    content_->addWidget(makeDisplayColorText(this, context, context.text("색상 경로 호환성"), FontStyle::callout, false,
+                                             FontWeight::semibold));
     content_->addWidget(makeDisplayColorText(
         this, context,
         context.text(
             "같은 모니터도 직접 연결과 DisplayLink 같은 간접 연결에서 결과가 다를 수 있습니다. 선택한 화면에서 "
             "전송 테이블, 색상 프로파일, 모니터 자체 제어 경로를 각각 확인합니다."),
-        QuillaneFontStyle::caption, true));
+        FontStyle::caption, true));
 
     // Block 1: transfer table.
     QVBoxLayout* transfer = colorPathBlock(content_);
     heading(transfer, "1. Ulvo 전송 테이블");
     note(transfer, "현재 저장된 Ulvo 색상값을 이 화면에 다시 보내고 창 시스템에서 읽은 값과 비교합니다. 이미 같은 값이 "
                    "적용돼 있었다면 새 변화가 없을 수 있으므로, 현재 저장한 색감이 보이는지를 확인합니다.");
-    transferTable_ =
-        new QuillaneChipButton(context, context.text("현재 색상값 전송·확인"), QuillaneChipProminence::neutral, this);
+    transferTable_ = new ChipButton(context, context.text("현재 색상값 전송·확인"), ChipProminence::neutral, this);
     transferTable_->setEnabled(model.transferTableEnabled);
     transferTable_->setToolTip(context.text(model.transferTableHelp));
     QObject::connect(transferTable_, &QAbstractButton::clicked, this, [this] {
@@ -126,7 +125,7 @@ void ColorPathLabSection::render() {
     if (model.observationRows) {
         const auto& rows = *model.observationRows;
         const auto valueLabel = [&](const std::string& korean) {
-            auto* label = makeDisplayColorText(this, context, context.text(korean), QuillaneFontStyle::caption, true);
+            auto* label = makeDisplayColorText(this, context, context.text(korean), FontStyle::caption, true);
             label->setAlignment(Qt::AlignRight);
             return label;
         };
@@ -136,10 +135,9 @@ void ColorPathLabSection::render() {
         transfer->addWidget(
             makeDisplayColorLabelledRow(this, context, context.text("실제 화면"), valueLabel(rows.visualValue)));
         note(transfer, rows.visualExplanation);
-        auto* visible =
-            new QuillaneChipButton(context, context.text("저장한 색감이 보임"), QuillaneChipProminence::neutral, this);
-        auto* ignored = new QuillaneChipButton(context, context.text("저장한 색감이 보이지 않음"),
-                                               QuillaneChipProminence::neutral, this);
+        auto* visible = new ChipButton(context, context.text("저장한 색감이 보임"), ChipProminence::neutral, this);
+        auto* ignored =
+            new ChipButton(context, context.text("저장한 색감이 보이지 않음"), ChipProminence::neutral, this);
         QObject::connect(visible, &QAbstractButton::clicked, this, [this] {
             environment_.context.facets().lab.recordPrivateDisplayLabVisualResult(displayID_, true);
         });
@@ -153,14 +151,14 @@ void ColorPathLabSection::render() {
         transfer->addLayout(answers);
     }
 
-    // Block 2: ColorSync profile.
+    // Block 2: registry profile.
     QVBoxLayout* profile = colorPathBlock(content_);
     heading(profile, "2. 색상 프로파일");
     note(profile, "전송 테이블과 다른 시스템 색상 경로를 시험합니다. Ulvo 색감은 그대로 두고 저채도 변화만 따로 "
                   "확인하세요. 실험 뒤에는 실험 전 프로파일로 복원할 수 있습니다.");
-    colorProfile_ = new QuillaneChipButton(
-        context, context.text(model.colorProfileButtonTitle),
-        model.colorProfileButtonRestores ? QuillaneChipProminence::accent : QuillaneChipProminence::neutral, this);
+    colorProfile_ =
+        new ChipButton(context, context.text(model.colorProfileButtonTitle),
+                       model.colorProfileButtonRestores ? ChipProminence::accent : ChipProminence::neutral, this);
     colorProfile_->setEnabled(model.colorProfileButtonEnabled);
     QObject::connect(colorProfile_, &QAbstractButton::clicked, this, [this] { requestColorProfileExperiment(); });
     profile->addWidget(colorProfile_, 0, Qt::AlignLeft);
@@ -174,8 +172,7 @@ void ColorPathLabSection::render() {
     heading(monitor, "3. 모니터 자체 제어");
     note(monitor, "모니터가 DDC/CI에 응답하는지만 확인합니다. 지원 항목은 모니터 제어 영역에 나타나며, 색온도나 전체 "
                   "색상 보정을 대신한다고 보장하지 않습니다.");
-    monitorCheck_ =
-        new QuillaneChipButton(context, context.text("모니터 기능 확인"), QuillaneChipProminence::neutral, this);
+    monitorCheck_ = new ChipButton(context, context.text("모니터 기능 확인"), ChipProminence::neutral, this);
     monitorCheck_->setEnabled(model.monitorCheckEnabled);
     QObject::connect(monitorCheck_, &QAbstractButton::clicked, this,
                      [this] { environment_.context.facets().monitors.probeDDC(displayID_); });
@@ -205,10 +202,9 @@ void ColorPathLabSection::requestColorProfileExperiment() {
     const auto target = store.lab.privateDisplayLabColorProfileTarget(displayID_);
     if (!target) return;
     const bool restores = store.lab.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
-    environment_.confirmations.request(restores ? QuillaneDestructiveActionKind::restorePreExperimentColorProfile
-                                                : QuillaneDestructiveActionKind::startColorProfileExperiment,
-                                       store.displays.displayLabel(displayID_),
-                                       QuillaneDestructiveConfirmationStyle::standard,
+    environment_.confirmations.request(restores ? DestructiveActionKind::restorePreExperimentColorProfile
+                                                : DestructiveActionKind::startColorProfileExperiment,
+                                       store.displays.displayLabel(displayID_), DestructiveConfirmationStyle::standard,
                                        [&store, target = *target, restores] {
                                            if (restores) {
                                                store.lab.restorePrivateDisplayLabColorProfileExperiment(target);

@@ -10,11 +10,11 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneChipButton;
+class ChipButton;
 class StoreBinding;
 
 // The colour-path lab of the page's display: re-send and read back the transfer tables and record
-// whether the stored colours are visible; try a low-saturation ColorSync profile and restore the
+// whether the stored colours are visible; try a low-saturation registry profile and restore the
 // previous one (each after a confirmation); check whether the monitor answers DDC/CI. Shows the
 // store's lab state only; the store runs every experiment. Main thread only.
 class ColorPathLabSection final : public QWidget {
@@ -24,9 +24,9 @@ public:
 
     void render();
 
-    QuillaneChipButton* transferTableButton() const { return transferTable_; }
-    QuillaneChipButton* colorProfileButton() const { return colorProfile_; }
-    QuillaneChipButton* monitorCheckButton() const { return monitorCheck_; }
+    ChipButton* transferTableButton() const { return transferTable_; }
+    ChipButton* colorProfileButton() const { return colorProfile_; }
+    ChipButton* monitorCheckButton() const { return monitorCheck_; }
 
 private:
     void requestColorProfileExperiment();
@@ -34,9 +34,9 @@ private:
     DisplayColorSectionEnvironment environment_;
     DisplayID displayID_;
     QVBoxLayout* content_ = nullptr;
-    QuillaneChipButton* transferTable_ = nullptr;
-    QuillaneChipButton* colorProfile_ = nullptr;
-    QuillaneChipButton* monitorCheck_ = nullptr;
+    ChipButton* transferTable_ = nullptr;
+    ChipButton* colorProfile_ = nullptr;
+    ChipButton* monitorCheck_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 };
 

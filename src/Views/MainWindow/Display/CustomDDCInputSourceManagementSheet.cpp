@@ -15,8 +15,8 @@
 #include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneSystemSymbol.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SystemSymbol.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
@@ -50,7 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintQuillaneSystemSymbol(painter, "rectangle.badge.plus", QRectF(rect()), color_);
+        paintSystemSymbol(painter, "rectangle.badge.plus", QRectF(rect()), color_);
     }
 
 private:
@@ -59,9 +59,8 @@ private:
 
 } // namespace
 
-CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(QuillaneViewContext& context,
-                                                                         DisplayID displayID, std::string displayName,
-                                                                         QWidget* parent)
+CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(ViewContext& context, DisplayID displayID,
+                                                                         std::string displayName, QWidget* parent)
     : QDialog(parent), context_(context), displayID_(displayID), displayName_(std::move(displayName)),
       model_(std::make_unique<CustomDDCInputSourceSheetModel>()) {
     setModal(true);
@@ -188,11 +187,10 @@ void CustomDDCInputSourceManagementSheet::render() {
     setPalette(context_.windowPalette());
     setAutoFillBackground(true);
 
-    styleDisplayPageLabel(context_, *title_, context_.text("사용자 지정 입력 소스 관리"), QuillaneFontStyle::title3,
-                          primary, QuillaneFontWeight::semibold);
+    styleDisplayPageLabel(context_, *title_, context_.text("사용자 지정 입력 소스 관리"), FontStyle::title3, primary,
+                          FontWeight::semibold);
     // The display's name is shown as given.
-    styleDisplayPageLabel(context_, *subtitle_, QString::fromStdString(displayName_), QuillaneFontStyle::caption,
-                          secondary);
+    styleDisplayPageLabel(context_, *subtitle_, QString::fromStdString(displayName_), FontStyle::caption, secondary);
     done_->setText(context_.text("완료"));
 
     const auto notice = CustomDDCInputSourceSheetModel::notice(state);
@@ -202,12 +200,12 @@ void CustomDDCInputSourceManagementSheet::render() {
         styleDisplayPageLabel(context_, *notice_,
                               (warning ? QStringLiteral("⚠ ") : QStringLiteral("ⓘ ")) +
                                   QString::fromStdString(notice->text),
-                              QuillaneFontStyle::callout, warning ? primary : secondary);
+                              FontStyle::callout, warning ? primary : secondary);
     }
     styleDisplayPageLabel(context_, *hint_,
                           context_.text("값은 10진수 또는 16진수(0x)로 입력하며, VCP 0x60(입력 소스 선택) 명령에만 "
                                         "적용됩니다."),
-                          QuillaneFontStyle::caption, secondary);
+                          FontStyle::caption, secondary);
 
     const bool editingAllowed = CustomDDCInputSourceSheetModel::isEditingAllowed(state);
     name_->setPlaceholderText(context_.text("이름"));
@@ -225,7 +223,7 @@ void CustomDDCInputSourceManagementSheet::render() {
     refusal_->setVisible(model_->refusal().has_value());
     if (const auto& refusal = model_->refusal()) {
         styleDisplayPageLabel(context_, *refusal_, QStringLiteral("⚠ ") + QString::fromStdString(*refusal),
-                              QuillaneFontStyle::callout, context_.color(QuillaneThemeToken::destructive));
+                              FontStyle::callout, context_.color(ThemeToken::destructive));
         refusal_->setAccessibleName(QString::fromStdString(*refusal));
     }
 
@@ -233,14 +231,14 @@ void CustomDDCInputSourceManagementSheet::render() {
     empty_->setVisible(state.sources.empty());
     static_cast<CustomSourceEmptySymbol*>(emptySymbol_)->setColor(secondary);
     styleDisplayPageLabel(context_, *emptyTitle_, context_.text("저장된 사용자 지정 입력 소스 없음"),
-                          QuillaneFontStyle::headline, primary, QuillaneFontWeight::semibold);
+                          FontStyle::headline, primary, FontWeight::semibold);
     styleDisplayPageLabel(context_, *emptyDetail_, context_.text("모니터 설명서에서 확인한 입력 소스 값만 추가하세요."),
-                          QuillaneFontStyle::callout, secondary);
+                          FontStyle::callout, secondary);
     styleDisplayPageLabel(
         context_, *footnote_,
         context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·단축어·앱 시작 시 자동 적용에는 "
                       "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
-        QuillaneFontStyle::caption, secondary);
+        FontStyle::caption, secondary);
     renderRows();
 }
 
@@ -260,8 +258,8 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
     rowButtons_.clear();
     rowLabels_.clear();
     const bool editingAllowed = CustomDDCInputSourceSheetModel::isEditingAllowed(state);
-    const QColor card = context_.color(QuillaneThemeToken::surface, 0.62);
-    const QColor border = context_.color(QuillaneThemeToken::border, 0.6);
+    const QColor card = context_.color(ThemeToken::surface, 0.62);
+    const QColor border = context_.color(ThemeToken::border, 0.6);
     int position = 0;
     for (const auto& source : state.sources) {
         auto* row = new QWidget(rows_);
@@ -277,13 +275,13 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
         texts->setSpacing(3);
         auto* name = makeDisplayPageLabel(row, false);
         // A name the user gave is shown as stored.
-        styleDisplayPageLabel(context_, *name, QString::fromStdString(source.name), QuillaneFontStyle::body,
-                              context_.primaryLabelColor(), QuillaneFontWeight::medium);
+        styleDisplayPageLabel(context_, *name, QString::fromStdString(source.name), FontStyle::body,
+                              context_.primaryLabelColor(), FontWeight::medium);
         const auto valueLabel = CustomDDCInputSource::rawValueLabel(source.rawValue);
         auto* value = makeDisplayPageLabel(row, false);
-        styleDisplayPageLabel(context_, *value, QString::fromStdString(valueLabel), QuillaneFontStyle::caption,
+        styleDisplayPageLabel(context_, *value, QString::fromStdString(valueLabel), FontStyle::caption,
                               context_.secondaryLabelColor());
-        value->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
+        value->setFont(context_.font(FontStyle::caption, std::nullopt, FontDesign::monospaced));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(name);
         texts->addWidget(value);
@@ -306,7 +304,7 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
         buttons.remove = new QPushButton(context_.text("삭제"), row);
         buttons.remove->setEnabled(state.canDelete);
         buttons.remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; }")
-                                          .arg(context_.color(QuillaneThemeToken::destructive).name(QColor::HexArgb)));
+                                          .arg(context_.color(ThemeToken::destructive).name(QColor::HexArgb)));
         connect(buttons.remove, &QPushButton::clicked, this, [this, &store, source] {
             (void)store.deleteCustomDDCInputSource(source, displayID_);
             // Whatever the outcome, a deleted source is no longer a target of the edit.

@@ -16,7 +16,7 @@ class QVBoxLayout;
 namespace ulvo {
 
 class CustomDDCInputSourceSheetModel;
-class QuillaneViewContext;
+class ViewContext;
 class StoreBinding;
 
 // The sheet in which the user keeps named input-source values for one monitor: lists the saved
@@ -28,7 +28,7 @@ class StoreBinding;
 // follows it (name, list, notices, where a save goes) and keeps what was typed. Main thread only.
 class CustomDDCInputSourceManagementSheet final : public QDialog {
 public:
-    CustomDDCInputSourceManagementSheet(QuillaneViewContext& context, DisplayID displayID, std::string displayName,
+    CustomDDCInputSourceManagementSheet(ViewContext& context, DisplayID displayID, std::string displayName,
                                         QWidget* parent = nullptr);
     ~CustomDDCInputSourceManagementSheet() override;
 
@@ -64,7 +64,7 @@ public:
 private:
     void renderRows();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     DisplayID displayID_;
     std::string displayName_;
     std::unique_ptr<CustomDDCInputSourceSheetModel> model_;

@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/DisplayColorProfileSectionModel.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayStateObservationRows.h"
 #include "Views/MainWindow/Display/SDRHDRAutoProfileEditor.h"
 #include "Views/Bridge/DisplayListProjections.h"
@@ -38,7 +38,7 @@ DisplayColorProfileSection::DisplayColorProfileSection(DisplayColorSectionEnviro
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(10);
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     const auto& state = context.state();
     binding_->watch(state.colorProfileStates);
@@ -61,13 +61,13 @@ void DisplayColorProfileSection::render() {
     clearDisplayColorLayout(content_);
     picker_ = nullptr;
     apply_ = clear_ = refresh_ = restore_ = nullptr;
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
 
     auto* intro = makeDisplayColorText(
         this, context,
         context.text("고급 설정입니다. 시스템이 이 디스플레이의 색을 해석할 때 쓰는 기준이며, 일반적인 밝기/색온도 "
                      "조정과는 별개입니다."),
-        QuillaneFontStyle::caption, true);
+        FontStyle::caption, true);
     intro->setToolTip(context.text("ICC 색상 프로파일은 앱의 화면 출력 보정이 아니라 시스템이 디스플레이 색을 "
                                    "해석하는 기준입니다. 잘못 보이면 기본 프로파일로 되돌릴 수 있습니다."));
     content_->addWidget(intro);
@@ -84,11 +84,11 @@ void DisplayColorProfileSection::render() {
 }
 
 void DisplayColorProfileSection::buildProfileBlock() {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     DisplayStoreColorProfileOperations& store = context.facets().colorProfiles;
     const DisplayColorProfileState state = *store.colorProfileState(displayID_);
     const auto draft = profileSectionDraft(environment_.pageState, displayID_);
-    const QuillaneLanguage language = context.language();
+    const Language language = context.language();
 
     if (const auto current = state.currentProfile()) {
         auto* value = new QWidget(this);
@@ -96,13 +96,13 @@ void DisplayColorProfileSection::buildProfileBlock() {
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(2);
         auto* name = makeDisplayColorText(value, context, QString::fromStdString(current->displayName()),
-                                          QuillaneFontStyle::callout, false);
+                                          FontStyle::callout, false);
         name->setAlignment(Qt::AlignRight);
         lines->addWidget(name);
         const std::string badges = profileStatusBadgeLine(*current, language);
         if (!badges.empty()) {
             auto* badgeLine =
-                makeDisplayColorText(value, context, QString::fromStdString(badges), QuillaneFontStyle::caption, true);
+                makeDisplayColorText(value, context, QString::fromStdString(badges), FontStyle::caption, true);
             badgeLine->setAlignment(Qt::AlignRight);
             lines->addWidget(badgeLine);
         }
@@ -116,11 +116,11 @@ void DisplayColorProfileSection::buildProfileBlock() {
         lines->setSpacing(2);
         auto* intent = makeDisplayColorText(
             value, context, context.text(profileDynamicRangePreviewText(workflow->currentProfileIntent)),
-            QuillaneFontStyle::callout, false);
+            FontStyle::callout, false);
         intent->setAlignment(Qt::AlignRight);
         lines->addWidget(intent);
         auto* basis = makeDisplayColorText(value, context, context.text("프로파일 이름 기준 · 자동 전환 없음"),
-                                           QuillaneFontStyle::caption, true);
+                                           FontStyle::caption, true);
         basis->setAlignment(Qt::AlignRight);
         lines->addWidget(basis);
         auto* row = makeDisplayColorLabelledRow(this, context, context.text("SDR/HDR 미리보기"), value);
@@ -149,13 +149,12 @@ void DisplayColorProfileSection::buildProfileBlock() {
     content_->addWidget(makeDisplayColorLabelledRow(this, context, context.text("프로파일 선택"), picker_));
 
     auto* applyRow = new DisplayColorFlowLayout(8);
-    apply_ =
-        new QuillaneChipButton(context, context.text("선택한 프로파일 적용…"), QuillaneChipProminence::neutral, this);
+    apply_ = new ChipButton(context, context.text("선택한 프로파일 적용…"), ChipProminence::neutral, this);
     apply_->setEnabled(!profileApplyDisabled(state, draft));
     apply_->setToolTip(
         context.text("선택한 ICC 색상 프로파일을 이 디스플레이의 시스템 기본 프로파일로 명시적으로 저장합니다."));
     QObject::connect(apply_, &QAbstractButton::clicked, this, [this] { requestApply(); });
-    clear_ = new QuillaneChipButton(context, context.text("선택 취소"), QuillaneChipProminence::neutral, this);
+    clear_ = new ChipButton(context, context.text("선택 취소"), ChipProminence::neutral, this);
     clear_->setEnabled(draft.has_value());
     QObject::connect(clear_, &QAbstractButton::clicked, this, [this] {
         environment_.pageState.draftProfileIDs.erase(displayID_);
@@ -173,24 +172,23 @@ void DisplayColorProfileSection::buildProfileBlock() {
         lines->setSpacing(2);
         auto* top = new QHBoxLayout;
         top->addWidget(makeDisplayColorText(row, context, QString::fromStdString(profile.displayName()),
-                                            QuillaneFontStyle::callout, false),
+                                            FontStyle::callout, false),
                        1);
         if (profile.isCurrent) {
-            auto* current = makeDisplayColorText(row, context, context.text("현재"), QuillaneFontStyle::caption, false,
-                                                 QuillaneFontWeight::semibold);
+            auto* current = makeDisplayColorText(row, context, context.text("현재"), FontStyle::caption, false,
+                                                 FontWeight::semibold);
             current->setWordWrap(false);
             top->addWidget(current, 0, Qt::AlignTop);
         }
         lines->addLayout(top);
         lines->addWidget(makeDisplayColorText(row, context, QString::fromStdString(profileSummary(profile, language)),
-                                              QuillaneFontStyle::caption, true));
+                                              FontStyle::caption, true));
         row->setToolTip(QString::fromStdString(profileFileHelp(profile, language)));
         content_->addWidget(row);
     }
 
     auto* actionRow = new DisplayColorFlowLayout(8);
-    refresh_ =
-        new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"), QuillaneChipProminence::neutral, this);
+    refresh_ = new ChipButton(context, context.text("프로파일 정보 새로고침"), ChipProminence::neutral, this);
     QObject::connect(refresh_, &QAbstractButton::clicked, this, [this] {
         const DisplayID displayID = displayID_;
         environment_.context.facets().colorProfiles.refreshColorProfile(displayID);
@@ -199,8 +197,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
         environment_.didChangePageState();
         binding_->markDirty();
     });
-    restore_ =
-        new QuillaneChipButton(context, context.text("기본 프로파일로 복원…"), QuillaneChipProminence::neutral, this);
+    restore_ = new ChipButton(context, context.text("기본 프로파일로 복원…"), ChipProminence::neutral, this);
     restore_->setEnabled(!restoreDefaultColorProfileDisabled(state));
     restore_->setToolTip(context.text(
         "이 디스플레이에 지정한 사용자 색상 프로파일을 지우고, 시스템이 제공하는 기본 프로파일로 되돌립니다."));
@@ -211,12 +208,11 @@ void DisplayColorProfileSection::buildProfileBlock() {
 }
 
 void DisplayColorProfileSection::buildEmptyState() {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     const auto state = context.facets().colorProfiles.colorProfileState(displayID_);
     content_->addWidget(makeDisplayColorEmptyState(this, context, context.text(colorProfileEmptyStateTitle(state)),
                                                    context.text(colorProfileEmptyStateDescription(state)), 24));
-    refresh_ =
-        new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"), QuillaneChipProminence::neutral, this);
+    refresh_ = new ChipButton(context, context.text("프로파일 정보 새로고침"), ChipProminence::neutral, this);
     // Unlike the profile block's button, this one leaves the drafts alone.
     QObject::connect(refresh_, &QAbstractButton::clicked, this,
                      [this] { environment_.context.facets().colorProfiles.refreshColorProfile(displayID_); });
@@ -235,8 +231,8 @@ void DisplayColorProfileSection::requestApply() {
     DisplayDetailFormState* pageState = &environment_.pageState;
     const auto didChange = environment_.pageStateDidChange;
     QPointer<DisplayColorProfileSection> self(this);
-    environment_.confirmations.request(QuillaneDestructiveActionKind::applyColorProfile, target,
-                                       QuillaneDestructiveConfirmationStyle::standard,
+    environment_.confirmations.request(DestructiveActionKind::applyColorProfile, target,
+                                       DestructiveConfirmationStyle::standard,
                                        [&store, pageState, didChange, displayID, id = *profileID, self] {
                                            store.colorProfiles.setColorProfile(id, displayID);
                                            pageState->draftProfileIDs.erase(displayID);
@@ -252,8 +248,8 @@ void DisplayColorProfileSection::requestRestore() {
     DisplayDetailFormState* pageState = &environment_.pageState;
     const auto didChange = environment_.pageStateDidChange;
     QPointer<DisplayColorProfileSection> self(this);
-    environment_.confirmations.request(QuillaneDestructiveActionKind::restoreDefaultColorProfile, label,
-                                       QuillaneDestructiveConfirmationStyle::destructive,
+    environment_.confirmations.request(DestructiveActionKind::restoreDefaultColorProfile, label,
+                                       DestructiveConfirmationStyle::destructive,
                                        [&store, pageState, didChange, displayID, self] {
                                            store.colorProfiles.restoreFactoryColorProfile(displayID);
                                            pageState->draftProfileIDs.erase(displayID);

@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneChipButton;
+class ChipButton;
 class StoreBinding;
 
 // The content of the Display page's "색상 프로파일" section: the profile the system interprets the
@@ -33,10 +33,10 @@ public:
 
     // The controls of the last render (null when the current state does not show them).
     QComboBox* profilePicker() const { return picker_; }
-    QuillaneChipButton* applyButton() const { return apply_; }
-    QuillaneChipButton* clearSelectionButton() const { return clear_; }
-    QuillaneChipButton* refreshButton() const { return refresh_; }
-    QuillaneChipButton* restoreButton() const { return restore_; }
+    ChipButton* applyButton() const { return apply_; }
+    ChipButton* clearSelectionButton() const { return clear_; }
+    ChipButton* refreshButton() const { return refresh_; }
+    ChipButton* restoreButton() const { return restore_; }
 
 private:
     void buildProfileBlock();
@@ -48,10 +48,10 @@ private:
     DisplayID displayID_;
     QVBoxLayout* content_ = nullptr;
     QComboBox* picker_ = nullptr;
-    QuillaneChipButton* apply_ = nullptr;
-    QuillaneChipButton* clear_ = nullptr;
-    QuillaneChipButton* refresh_ = nullptr;
-    QuillaneChipButton* restore_ = nullptr;
+    ChipButton* apply_ = nullptr;
+    ChipButton* clear_ = nullptr;
+    ChipButton* refresh_ = nullptr;
+    ChipButton* restore_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -7,16 +7,16 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Views/Components/QuillaneGlyphMark.h"
-#include "Views/Components/QuillaneThemeStyling.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/GlyphMark.h"
+#include "Views/Components/ThemeStyling.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
-QLabel* makeDisplayColorText(QWidget* parent, const QuillaneViewContext& context, const QString& text,
-                             QuillaneFontStyle style, bool secondary, std::optional<QuillaneFontWeight> weight) {
-    auto* label = new QuillaneWrappingLabel(parent);
+QLabel* makeDisplayColorText(QWidget* parent, const ViewContext& context, const QString& text, FontStyle style,
+                             bool secondary, std::optional<FontWeight> weight) {
+    auto* label = new WrappingLabel(parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -27,13 +27,13 @@ QLabel* makeDisplayColorText(QWidget* parent, const QuillaneViewContext& context
     return label;
 }
 
-QWidget* makeDisplayColorLabelledRow(QWidget* parent, const QuillaneViewContext& context, const QString& label,
+QWidget* makeDisplayColorLabelledRow(QWidget* parent, const ViewContext& context, const QString& label,
                                      QWidget* value) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* title = makeDisplayColorText(row, context, label, QuillaneFontStyle::callout, false);
+    auto* title = makeDisplayColorText(row, context, label, FontStyle::callout, false);
     title->setWordWrap(false);
     title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     layout->addWidget(title, 0, Qt::AlignTop);
@@ -42,34 +42,32 @@ QWidget* makeDisplayColorLabelledRow(QWidget* parent, const QuillaneViewContext&
     return row;
 }
 
-QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& context, const QString& title,
+QWidget* makeDisplayColorEmptyState(QWidget* parent, const ViewContext& context, const QString& title,
                                     const QString& description, double glyphSize) {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(6);
-    layout->addWidget(new QuillaneGlyphMark(QuillaneGlyph::colorProfile, glyphSize,
-                                            context.color(QuillaneThemeToken::textMuted), box),
-                      0, Qt::AlignHCenter);
-    auto* heading =
-        makeDisplayColorText(box, context, title, QuillaneFontStyle::headline, false, QuillaneFontWeight::semibold);
+    layout->addWidget(new GlyphMark(Glyph::colorProfile, glyphSize, context.color(ThemeToken::textMuted), box), 0,
+                      Qt::AlignHCenter);
+    auto* heading = makeDisplayColorText(box, context, title, FontStyle::headline, false, FontWeight::semibold);
     heading->setAlignment(Qt::AlignHCenter);
     layout->addWidget(heading);
-    auto* detail = makeDisplayColorText(box, context, description, QuillaneFontStyle::caption, true);
+    auto* detail = makeDisplayColorText(box, context, description, FontStyle::caption, true);
     detail->setAlignment(Qt::AlignHCenter);
     layout->addWidget(detail);
     return box;
 }
 
-QLabel* DisplayColorStaticTexts::add(QLabel* label, std::string korean, QuillaneFontStyle style, bool secondary,
-                                     std::optional<QuillaneFontWeight> weight) {
+QLabel* DisplayColorStaticTexts::add(QLabel* label, std::string korean, FontStyle style, bool secondary,
+                                     std::optional<FontWeight> weight) {
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     entries_.push_back({label, std::move(korean), style, secondary, weight});
     return label;
 }
 
-void DisplayColorStaticTexts::apply(const QuillaneViewContext& context) const {
+void DisplayColorStaticTexts::apply(const ViewContext& context) const {
     for (const auto& entry : entries_) {
         entry.label->setText(context.text(entry.korean));
         entry.label->setFont(context.font(entry.style, entry.weight));
@@ -80,7 +78,7 @@ void DisplayColorStaticTexts::apply(const QuillaneViewContext& context) const {
     }
 }
 
-QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& context) {
+QWidget* makeDisplayColorDivider(QWidget* parent, const ViewContext& context) {
     auto* divider = new QWidget(parent);
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
@@ -88,9 +86,9 @@ QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& con
     return divider;
 }
 
-void styleDisplayColorDivider(QWidget& divider, const QuillaneViewContext& context) {
+void styleDisplayColorDivider(QWidget& divider, const ViewContext& context) {
     QPalette palette = divider.palette();
-    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    palette.setColor(QPalette::Window, context.color(ThemeToken::border));
     divider.setPalette(palette);
 }
 
@@ -268,15 +266,15 @@ int DisplayColorFlowLayout::arrange(const QRect& rect, bool apply) const {
     return y + lineHeight - rect.y() + margins.bottom();
 }
 
-QWidget* makeDisplayColorStatusLine(QWidget* parent, const QuillaneViewContext& context, std::string_view symbol,
+QWidget* makeDisplayColorStatusLine(QWidget* parent, const ViewContext& context, std::string_view symbol,
                                     const QString& text) {
     auto* line = new QWidget(parent);
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    const double symbolSize = quillaneFontDesignSize(context.font(QuillaneFontStyle::caption2)) + 1;
+    const double symbolSize = quillaneFontDesignSize(context.font(FontStyle::caption2)) + 1;
     layout->addWidget(new DisplayColorSymbol(symbol, symbolSize, context.secondaryLabelColor(), line), 0, Qt::AlignTop);
-    auto* label = makeDisplayColorText(line, context, text, QuillaneFontStyle::caption2, true);
+    auto* label = makeDisplayColorText(line, context, text, FontStyle::caption2, true);
     layout->addWidget(label, 1);
     line->setAccessibleName(text);
     return line;

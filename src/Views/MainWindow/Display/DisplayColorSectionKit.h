@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Models/Theme/QuillaneTypography.h"
+#include "Models/Theme/Typography.h"
 
 class QLabel;
 class QLayout;
@@ -16,8 +16,8 @@ class QString;
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class ViewContext;
 struct DisplayDetailFormState;
 class DisplayColorStaticTexts;
 
@@ -25,8 +25,8 @@ class DisplayColorStaticTexts;
 // confirmation queue and the form's view state (all three outlive the sections), and whom to tell
 // when a section changed that state (the form, so that other views showing it redraw).
 struct DisplayColorSectionEnvironment {
-    QuillaneViewContext& context;
-    QuillaneDestructiveConfirmationCoordinator& confirmations;
+    ViewContext& context;
+    DestructiveConfirmationCoordinator& confirmations;
     DisplayDetailFormState& pageState;
     std::function<void()> pageStateDidChange = {};
 
@@ -36,22 +36,20 @@ struct DisplayColorSectionEnvironment {
 };
 
 // A plain-text label that wraps, in `style` (and `weight`), in the secondary or primary text colour.
-QLabel* makeDisplayColorText(QWidget* parent, const QuillaneViewContext& context, const QString& text,
-                             QuillaneFontStyle style, bool secondary,
-                             std::optional<QuillaneFontWeight> weight = std::nullopt);
+QLabel* makeDisplayColorText(QWidget* parent, const ViewContext& context, const QString& text, FontStyle style,
+                             bool secondary, std::optional<FontWeight> weight = std::nullopt);
 
 // A labelled row: the label at the leading edge, `value` at the trailing edge.
-QWidget* makeDisplayColorLabelledRow(QWidget* parent, const QuillaneViewContext& context, const QString& label,
-                                     QWidget* value);
+QWidget* makeDisplayColorLabelledRow(QWidget* parent, const ViewContext& context, const QString& label, QWidget* value);
 
 // A system-style empty state: the colour-profile glyph in the muted tint, a title and a description.
-QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& context, const QString& title,
+QWidget* makeDisplayColorEmptyState(QWidget* parent, const ViewContext& context, const QString& title,
                                     const QString& description, double glyphSize);
 
 // A one-point horizontal rule in the theme's hairline colour; it follows the theme while the
 // widget it sits in calls `styleDisplayColorDivider` on each render.
-QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& context);
-void styleDisplayColorDivider(QWidget& divider, const QuillaneViewContext& context);
+QWidget* makeDisplayColorDivider(QWidget* parent, const ViewContext& context);
+void styleDisplayColorDivider(QWidget& divider, const ViewContext& context);
 
 // Removes and deletes every item of `layout`, nested layouts and their widgets included.
 void clearDisplayColorLayout(QLayout* layout);
@@ -80,17 +78,17 @@ private:
 // language, text size and theme.
 class DisplayColorStaticTexts {
 public:
-    QLabel* add(QLabel* label, std::string korean, QuillaneFontStyle style, bool secondary,
-                std::optional<QuillaneFontWeight> weight = std::nullopt);
-    void apply(const QuillaneViewContext& context) const;
+    QLabel* add(QLabel* label, std::string korean, FontStyle style, bool secondary,
+                std::optional<FontWeight> weight = std::nullopt);
+    void apply(const ViewContext& context) const;
 
 private:
     struct Entry {
         QLabel* label;
         std::string korean;
-        QuillaneFontStyle style;
+        FontStyle style;
         bool secondary;
-        std::optional<QuillaneFontWeight> weight;
+        std::optional<FontWeight> weight;
     };
     std::vector<Entry> entries_;
 };
@@ -124,7 +122,7 @@ private:
 
 // A status line: a symbol and a wrapping caption-2 text in the secondary colour; for accessibility
 // the two read as one element.
-QWidget* makeDisplayColorStatusLine(QWidget* parent, const QuillaneViewContext& context, std::string_view symbol,
+QWidget* makeDisplayColorStatusLine(QWidget* parent, const ViewContext& context, std::string_view symbol,
                                     const QString& text);
 
 } // namespace ulvo

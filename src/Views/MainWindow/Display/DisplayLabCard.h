@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace ulvo {
 
 class ColorPathLabSection;
-class QuillaneChipButton;
+class ChipButton;
 class StoreBinding;
 
 // The display lab card of the page's display: the read-only lab report (UUID, scale, mode counts,
@@ -27,8 +27,8 @@ public:
     void render();
     bool hasReport() const { return hasReport_; }
 
-    QuillaneChipButton* recommendedModeButton() const { return recommended_; }
-    QuillaneChipButton* maximumModeButton() const { return maximum_; }
+    ChipButton* recommendedModeButton() const { return recommended_; }
+    ChipButton* maximumModeButton() const { return maximum_; }
 
 private:
     DisplayColorSectionEnvironment environment_;
@@ -36,8 +36,8 @@ private:
     QVBoxLayout* outer_ = nullptr;
     QWidget* card_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
-    QuillaneChipButton* recommended_ = nullptr;
-    QuillaneChipButton* maximum_ = nullptr;
+    ChipButton* recommended_ = nullptr;
+    ChipButton* maximum_ = nullptr;
     ColorPathLabSection* colorPath_ = nullptr;
     QVBoxLayout* frameworks_ = nullptr;
     bool hasReport_ = false;

@@ -11,9 +11,9 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
@@ -24,7 +24,7 @@ constexpr int capabilityRowCount = 4;
 constexpr int badgeRowSpacing = 8;
 } // namespace
 
-DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(QuillaneViewContext& context, DisplayID displayID,
+DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(ViewContext& context, DisplayID displayID,
                                                                    QWidget* parent)
     : QWidget(parent), context_(context), displayID_(displayID) {
     auto* layout = new QVBoxLayout(this);
@@ -39,7 +39,7 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(QuillaneViewC
     auto* buttons = new QHBoxLayout(buttonRow_);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    probe_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, buttonRow_);
+    probe_ = new ChipButton(context_, QString(), ChipProminence::neutral, buttonRow_);
     connect(probe_, &QAbstractButton::clicked, this, [this] { context_.facets().monitors.probeDDC(displayID_); });
     buttons->addWidget(probe_, 0, Qt::AlignVCenter);
     liveStatus_ = makeDisplayPageLink(buttonRow_);
@@ -56,8 +56,8 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(QuillaneViewC
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         CapabilityRow widgets;
-        widgets.marker = new QuillaneStatusMarkerView(context_, QuillaneStatusMarker::unchecked,
-                                                      displayPageMutedTint(context_), 9, this);
+        widgets.marker =
+            new StatusMarkerView(context_, StatusMarker::unchecked, displayPageMutedTint(context_), 9, this);
         row->addWidget(widgets.marker, 0, Qt::AlignTop);
         widgets.title = makeDisplayPageLabel(this, true);
         row->addWidget(widgets.title, 1);
@@ -124,10 +124,10 @@ void DisplayMonitorCapabilityCardView::render() {
         row.marker->setMarker(capability.marker);
         row.marker->setColor(muted);
         // The report's texts are already in the interface language.
-        styleDisplayPageLabel(context_, *row.title, QString::fromStdString(capability.title),
-                              QuillaneFontStyle::subheadline, context_.primaryLabelColor());
+        styleDisplayPageLabel(context_, *row.title, QString::fromStdString(capability.title), FontStyle::subheadline,
+                              context_.primaryLabelColor());
         styleDisplayPageLabel(context_, *row.status, QString::fromStdString(capability.statusPhrase),
-                              QuillaneFontStyle::caption, muted);
+                              FontStyle::caption, muted);
         row.title->setAccessibleName(QString::fromStdString(capability.title + ", " + capability.statusPhrase));
     }
     arrangeBadgeRow();

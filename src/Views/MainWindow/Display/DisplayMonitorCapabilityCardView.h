@@ -13,9 +13,9 @@ class QPushButton;
 namespace ulvo {
 
 class DDCCapabilityBadgeInlineView;
-class QuillaneChipButton;
-class QuillaneStatusMarkerView;
-class QuillaneViewContext;
+class ChipButton;
+class StatusMarkerView;
+class ViewContext;
 class StoreBinding;
 
 // The content of the Display page's first hardware card for an external monitor: its capability
@@ -24,13 +24,13 @@ class StoreBinding;
 // Follows the store's probe, busy and snapshot state by itself. Main thread only.
 class DisplayMonitorCapabilityCardView final : public QWidget {
 public:
-    DisplayMonitorCapabilityCardView(QuillaneViewContext& context, DisplayID displayID, QWidget* parent = nullptr);
+    DisplayMonitorCapabilityCardView(ViewContext& context, DisplayID displayID, QWidget* parent = nullptr);
     ~DisplayMonitorCapabilityCardView() override;
 
     void setDisplayID(DisplayID displayID);
     void render();
 
-    QuillaneChipButton& probeButton() const { return *probe_; }
+    ChipButton& probeButton() const { return *probe_; }
     QPushButton& liveStatusLink() const { return *liveStatus_; }
     DDCCapabilityBadgeInlineView& badge() const { return *badge_; }
     // The title and status phrase of each capability row, in order.
@@ -43,18 +43,18 @@ protected:
 
 private:
     struct CapabilityRow {
-        QuillaneStatusMarkerView* marker = nullptr;
+        StatusMarkerView* marker = nullptr;
         QLabel* title = nullptr;
         QLabel* status = nullptr;
     };
     void arrangeBadgeRow();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     DisplayID displayID_;
     QBoxLayout* badgeRow_ = nullptr;
     QWidget* buttonRow_ = nullptr;
     DDCCapabilityBadgeInlineView* badge_ = nullptr;
-    QuillaneChipButton* probe_ = nullptr;
+    ChipButton* probe_ = nullptr;
     QPushButton* liveStatus_ = nullptr;
     QWidget* divider_ = nullptr;
     std::vector<CapabilityRow> rows_;

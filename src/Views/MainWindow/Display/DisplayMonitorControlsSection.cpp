@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
-#include "Models/Components/QuillaneAdjustmentNudge.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/AdjustmentNudge.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/MainWindow/Display/DisplayMonitorControls.h"
@@ -24,9 +24,9 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneHardwareWriteTag.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/HardwareWriteTag.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 
 namespace ulvo {
@@ -88,8 +88,8 @@ void copyMonitorControlText(const std::string& text) {
 
 } // namespace
 
-DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext& context,
-                                                             QuillaneDestructiveConfirmationCoordinator& confirmations,
+DisplayMonitorControlsSection::DisplayMonitorControlsSection(ViewContext& context,
+                                                             DestructiveConfirmationCoordinator& confirmations,
                                                              DisplayID displayID,
                                                              std::function<void()> manageCustomInputSources,
                                                              QWidget* parent)
@@ -102,7 +102,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     intro_ = makeDisplayPageLabel(this, true);
     layout->addWidget(intro_);
     detailsText_ = makeDisplayPageLabel(nullptr, true);
-    details_ = new QuillaneDisclosureGroup(context_, QString(), detailsText_, false, this);
+    details_ = new DisclosureGroup(context_, QString(), detailsText_, false, this);
     layout->addWidget(details_);
 
     syncBox_ = new QWidget(this);
@@ -121,7 +121,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
 
     auto* legendRow = new QHBoxLayout;
     legendRow->setSpacing(7);
-    legendRow->addWidget(new QuillaneHardwareWriteTag(context_, true, this), 0, Qt::AlignTop);
+    legendRow->addWidget(new HardwareWriteTag(context_, true, this), 0, Qt::AlignTop);
     legend_ = makeDisplayPageLabel(this, true);
     legendRow->addWidget(legend_, 1);
     layout->addLayout(legendRow);
@@ -148,7 +148,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     // The controls get a line of their own: the menu's title grows with a custom source's name.
     auto* inputRow = new QHBoxLayout;
     inputRow->setSpacing(8);
-    inputRow->addWidget(new QuillaneHardwareWriteTag(context_, true, inputBlock_), 0, Qt::AlignVCenter);
+    inputRow->addWidget(new HardwareWriteTag(context_, true, inputBlock_), 0, Qt::AlignVCenter);
     // A push button draws its menu indicator beside the title, never over it.
     inputMenu_ = new QPushButton(inputBlock_);
     menu_ = new QMenu(inputMenu_);
@@ -209,7 +209,7 @@ void DisplayMonitorControlsSection::render() {
     const auto inputs = monitorControlsInputs(store, displayID_, display);
     const auto presentation = DisplayMonitorControls::present(inputs);
     const QColor secondary = context_.secondaryLabelColor();
-    const auto caption = QuillaneFontStyle::caption;
+    const auto caption = FontStyle::caption;
 
     styleDisplayPageLabel(context_, *intro_,
                           context_.text("하드웨어 밝기와 입력 전환은 지원되는 외장 모니터에서만 보입니다."), caption,
@@ -249,7 +249,7 @@ void DisplayMonitorControlsSection::render() {
             row.range = {DisplayMonitorControls::calibrationMinimum, DisplayMonitorControls::calibrationMaximum};
             row.nudgeStep = 0.01;
             row.valueFormatter = [](double offset) { return BrightnessSyncCalibration::offsetPercentText(offset); };
-            row.numericInputStyle = QuillaneNumericAdjustmentStyle::signedPercentPoints;
+            row.numericInputStyle = NumericAdjustmentStyle::signedPercentPoints;
             row.allowsOutOfRangeClamping = true;
             calibration_->setInputs(std::move(row));
             calibration_->setToolTip(context_.text("양수는 동기화 때 이 모니터를 더 밝게, 음수는 더 어둡게 맞춥니다. "
@@ -277,8 +277,8 @@ void DisplayMonitorControlsSection::render() {
         row.value.set = [&store, id](double value) { store.brightness.setHardwareBrightness(value, id); };
         row.range = {DisplayMonitorControls::builtInBrightnessMinimum, 1.0};
         row.nudgeStep = 0.01;
-        row.valueFormatter = [](double value) { return QuillaneAdjustmentNudge::percentText(value); };
-        row.numericInputStyle = QuillaneNumericAdjustmentStyle::normalizedPercent;
+        row.valueFormatter = [](double value) { return AdjustmentNudge::percentText(value); };
+        row.numericInputStyle = NumericAdjustmentStyle::normalizedPercent;
         row.isDirectHardwareWrite = true;
         if (const auto failure = state.hardwareBrightnessWriteFailures.value().find(id);
             failure != state.hardwareBrightnessWriteFailures.value().end()) {
@@ -322,14 +322,14 @@ void DisplayMonitorControlsSection::render() {
     inputBlock_->setVisible(presentation.inputSource.has_value());
     if (presentation.inputSource) {
         const auto& block = *presentation.inputSource;
-        styleDisplayPageLabel(context_, *inputTitle_, context_.text("입력 소스"), QuillaneFontStyle::body,
+        styleDisplayPageLabel(context_, *inputTitle_, context_.text("입력 소스"), FontStyle::body,
                               context_.primaryLabelColor());
         styleDisplayPageLabel(context_, *inputSubtitle_, context_.text("하드웨어 입력 전환"), caption, secondary);
         inputMenu_->setText(QString::fromStdString(block.menuTitle));
-        inputMenu_->setFont(context_.font(QuillaneFontStyle::callout));
+        inputMenu_->setFont(context_.font(FontStyle::callout));
         inputMenu_->setEnabled(block.isMenuEnabled);
         manage_->setText(context_.text("사용자 지정 입력 관리…"));
-        manage_->setFont(context_.font(QuillaneFontStyle::callout));
+        manage_->setFont(context_.font(FontStyle::callout));
         styleDisplayPageLabel(context_, *inputNote_, context_.text("입력 전환 후 화면이 잠시 사라질 수 있습니다."),
                               caption, secondary);
         inputWarning_->setVisible(block.warningLine.has_value());
@@ -364,8 +364,8 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
         connect(action, &QAction::triggered, this, [this, &store, id, source] {
             // A custom value may blank the screen on an input the user cannot see: confirm first.
             (void)confirmations_.request(
-                QuillaneDestructiveActionKind::switchInputSource,
-                DisplayMonitorControls::customInputSwitchTarget(source), QuillaneDestructiveConfirmationStyle::standard,
+                DestructiveActionKind::switchInputSource, DisplayMonitorControls::customInputSwitchTarget(source),
+                DestructiveConfirmationStyle::standard,
                 [&store, id, source] { (void)store.inputSources.setCustomDDCInputSource(source, id); });
         });
     }
@@ -381,7 +381,7 @@ void DisplayMonitorControlsSection::renderChips() {
     }
     const auto sources = context_.facets().inputSources.customDDCInputSources(displayID_);
     chips_->setVisible(!sources.empty());
-    const QColor fill = context_.color(QuillaneThemeToken::surface, 0.7);
+    const QColor fill = context_.color(ThemeToken::surface, 0.7);
     for (const auto& source : sources) {
         auto* chip = new QWidget(chips_);
         chip->setObjectName(QStringLiteral("customInputChip"));
@@ -393,14 +393,14 @@ void DisplayMonitorControlsSection::renderChips() {
         row->setSpacing(5);
         auto* name = makeDisplayPageLabel(chip, false);
         // A name the user gave is shown as stored.
-        styleDisplayPageLabel(context_, *name, QString::fromStdString(source.name), QuillaneFontStyle::caption,
+        styleDisplayPageLabel(context_, *name, QString::fromStdString(source.name), FontStyle::caption,
                               context_.primaryLabelColor());
         row->addWidget(name);
         const auto valueLabel = CustomDDCInputSource::rawValueLabel(source.rawValue);
         auto* value = makeDisplayPageLabel(chip, false);
-        styleDisplayPageLabel(context_, *value, QString::fromStdString(valueLabel), QuillaneFontStyle::caption,
+        styleDisplayPageLabel(context_, *value, QString::fromStdString(valueLabel), FontStyle::caption,
                               context_.secondaryLabelColor());
-        value->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
+        value->setFont(context_.font(FontStyle::caption, std::nullopt, FontDesign::monospaced));
         row->addWidget(value);
         // A word, not a symbol: no installed font draws the copy sign, which showed as an empty box.
         auto* copy = new QPushButton(context_.text("복사"), chip);
@@ -408,7 +408,7 @@ void DisplayMonitorControlsSection::renderChips() {
         copy->setCursor(Qt::PointingHandCursor);
         copy->setAccessibleName(context_.text("값 복사"));
         copy->setToolTip(context_.text("값 복사"));
-        copy->setFont(context_.font(QuillaneFontStyle::caption));
+        copy->setFont(context_.font(FontStyle::caption));
         connect(copy, &QPushButton::clicked, this, [valueLabel] { copyMonitorControlText(valueLabel); });
         row->addWidget(copy);
         chipsLayout_->addWidget(chip, 0, Qt::AlignLeft);

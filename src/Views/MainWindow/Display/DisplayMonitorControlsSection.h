@@ -15,9 +15,9 @@ class QVBoxLayout;
 namespace ulvo {
 
 class NativeSliderRow;
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneDisclosureGroup;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class DisclosureGroup;
+class ViewContext;
 class StoreBinding;
 struct DisplayInputSourceBlock;
 
@@ -28,9 +28,9 @@ struct DisplayInputSourceBlock;
 // the store's state. Main thread only; the coordinator outlives the section.
 class DisplayMonitorControlsSection final : public QWidget {
 public:
-    DisplayMonitorControlsSection(QuillaneViewContext& context,
-                                  QuillaneDestructiveConfirmationCoordinator& confirmations, DisplayID displayID,
-                                  std::function<void()> manageCustomInputSources, QWidget* parent = nullptr);
+    DisplayMonitorControlsSection(ViewContext& context, DestructiveConfirmationCoordinator& confirmations,
+                                  DisplayID displayID, std::function<void()> manageCustomInputSources,
+                                  QWidget* parent = nullptr);
     ~DisplayMonitorControlsSection() override;
 
     void setDisplayID(DisplayID displayID);
@@ -53,14 +53,14 @@ private:
     void renderInputMenu(const DisplayInputSourceBlock& block);
     void renderChips();
 
-    QuillaneViewContext& context_;
-    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    ViewContext& context_;
+    DestructiveConfirmationCoordinator& confirmations_;
     DisplayID displayID_;
     std::function<void()> manageCustomInputSources_;
 
     QLabel* intro_ = nullptr;
     QLabel* detailsText_ = nullptr;
-    QuillaneDisclosureGroup* details_ = nullptr;
+    DisclosureGroup* details_ = nullptr;
     QWidget* syncBox_ = nullptr;
     QLabel* syncLabel_ = nullptr;
     QLabel* calibrationReason_ = nullptr;

@@ -7,22 +7,22 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
 QLabel* makeDisplayPageLabel(QWidget* parent, bool wraps) {
     if (!wraps) return new QLabel(parent);
-    auto* label = new QuillaneWrappingLabel(parent);
+    auto* label = new WrappingLabel(parent);
     label->setWordWrap(true);
     return label;
 }
 
-void styleDisplayPageLabel(const QuillaneViewContext& context, QLabel& label, const QString& text,
-                           QuillaneFontStyle style, const QColor& color, std::optional<QuillaneFontWeight> weight) {
+void styleDisplayPageLabel(const ViewContext& context, QLabel& label, const QString& text, FontStyle style,
+                           const QColor& color, std::optional<FontWeight> weight) {
     label.setText(text);
     label.setFont(context.font(style, weight));
     // A full line's height: Korean glyphs alone measure a pixel shorter than the font's line.
@@ -40,12 +40,12 @@ QPushButton* makeDisplayPageLink(QWidget* parent) {
     return link;
 }
 
-void styleDisplayPageLink(const QuillaneViewContext& context, QPushButton& link, const QString& text) {
+void styleDisplayPageLink(const ViewContext& context, QPushButton& link, const QString& text) {
     link.setText(text);
-    link.setFont(context.font(QuillaneFontStyle::callout, QuillaneFontWeight::semibold));
+    link.setFont(context.font(FontStyle::callout, FontWeight::semibold));
     link.setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
                                       "background: transparent; }")
-                           .arg(context.color(QuillaneThemeToken::accentText).name(QColor::HexArgb)));
+                           .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb)));
 }
 
 QWidget* makeDisplayPageDivider(QWidget* parent) {
@@ -55,14 +55,14 @@ QWidget* makeDisplayPageDivider(QWidget* parent) {
     return line;
 }
 
-void styleDisplayPageDivider(const QuillaneViewContext& context, QWidget& divider) {
+void styleDisplayPageDivider(const ViewContext& context, QWidget& divider) {
     QPalette palette = divider.palette();
-    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    palette.setColor(QPalette::Window, context.color(ThemeToken::border));
     divider.setPalette(palette);
 }
 
-QColor displayPageMutedTint(const QuillaneViewContext& context) {
-    return context.color(QuillaneThemeToken::textMuted);
+QColor displayPageMutedTint(const ViewContext& context) {
+    return context.color(ThemeToken::textMuted);
 }
 
 const DisplaySnapshot* displayPageSnapshot(const DisplayStoreState& state, DisplayID displayID) {
@@ -73,8 +73,8 @@ const DisplaySnapshot* displayPageSnapshot(const DisplayStoreState& state, Displ
 }
 
 void requestDisplayPageNavigation(MainWindowTarget target) {
-    QuillaneMainWindowNavigation::setPendingTarget(target);
-    QuillaneMainWindowNavigation::postTargetRequested(target);
+    MainWindowNavigationRequests::setPendingTarget(target);
+    MainWindowNavigationRequests::postTargetRequested(target);
 }
 
 } // namespace ulvo

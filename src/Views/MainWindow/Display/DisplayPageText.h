@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Models/DisplayID.h"
-#include "Models/Theme/QuillaneTypography.h"
+#include "Models/Theme/Typography.h"
 
 class QColor;
 class QLabel;
@@ -13,7 +13,7 @@ class QWidget;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 struct DisplaySnapshot;
 struct DisplayStoreState;
 enum class MainWindowTarget;
@@ -22,17 +22,16 @@ enum class MainWindowTarget;
 
 // A label in the given style and colour; `wraps` lets it grow onto several lines.
 QLabel* makeDisplayPageLabel(QWidget* parent, bool wraps);
-void styleDisplayPageLabel(const QuillaneViewContext& context, QLabel& label, const QString& text,
-                           QuillaneFontStyle style, const QColor& color,
-                           std::optional<QuillaneFontWeight> weight = std::nullopt);
+void styleDisplayPageLabel(const ViewContext& context, QLabel& label, const QString& text, FontStyle style,
+                           const QColor& color, std::optional<FontWeight> weight = std::nullopt);
 // A borderless button drawn as an accent-coloured link.
 QPushButton* makeDisplayPageLink(QWidget* parent);
-void styleDisplayPageLink(const QuillaneViewContext& context, QPushButton& link, const QString& text);
+void styleDisplayPageLink(const ViewContext& context, QPushButton& link, const QString& text);
 // A thin line; its colour is the theme's border colour, set again on every render.
 QWidget* makeDisplayPageDivider(QWidget* parent);
-void styleDisplayPageDivider(const QuillaneViewContext& context, QWidget& divider);
+void styleDisplayPageDivider(const ViewContext& context, QWidget& divider);
 // The muted tint of markers, status phrases and empty-state icons.
-QColor displayPageMutedTint(const QuillaneViewContext& context);
+QColor displayPageMutedTint(const ViewContext& context);
 
 // The visible display with this number, or null once it has gone.
 const DisplaySnapshot* displayPageSnapshot(const DisplayStoreState& state, DisplayID displayID);

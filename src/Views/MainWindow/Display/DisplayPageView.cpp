@@ -10,8 +10,8 @@
 #include "Models/Support/MainWindowTarget.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/AdvancedColorEngineCard.h"
 #include "Views/MainWindow/Display/AdvancedDisplayDetails.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
@@ -43,7 +43,7 @@ DisplaySectionHeader* spanningDisplayHeader(DisplaySectionHeader* header) {
 
 DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("displayPage"));
-    QuillaneViewContext& context = form_.context();
+    ViewContext& context = form_.context();
     const DisplayID displayID = form_.displayID();
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -98,8 +98,8 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     // The advanced cards, in order: the colour engine card, then the VCP details and the display lab.
     advancedLayout_->addWidget(new AdvancedColorEngineCard(colorEnvironment, displayID));
     advancedLayout_->addWidget(new AdvancedDisplayDetails(colorEnvironment, displayID));
-    advanced_ = new QuillaneDisclosureGroup(context, QString(), advancedContent_,
-                                            form_.formState().showsAdvancedDisplayDetails);
+    advanced_ =
+        new DisclosureGroup(context, QString(), advancedContent_, form_.formState().showsAdvancedDisplayDetails);
     advanced_->setOnExpandedChanged([this](bool expanded) {
         // Kept in the form, so the choice survives switching to another display.
         form_.formState().showsAdvancedDisplayDetails = expanded;

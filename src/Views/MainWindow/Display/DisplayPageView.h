@@ -16,7 +16,7 @@ class DisplayMonitorCapabilityCardView;
 class DisplayMonitorControlsSection;
 class DisplayResolutionSection;
 class DisplayUnverifiedCapabilityGuidanceView;
-class QuillaneDisclosureGroup;
+class DisclosureGroup;
 class StoreBinding;
 
 // The Display page of the selected display, in two columns: the hardware column (what the monitor
@@ -35,7 +35,7 @@ public:
     DisplayMonitorControlsSection& monitorControls() const { return *monitorControls_; }
     DisplayUnverifiedCapabilityGuidanceView& guidance() const { return *guidance_; }
     DisplayResolutionSection& resolution() const { return *resolution_; }
-    QuillaneDisclosureGroup& advancedDetails() const { return *advanced_; }
+    DisclosureGroup& advancedDetails() const { return *advanced_; }
     // Where the advanced cards go, 14 apart, shown while the advanced disclosure is open.
     QVBoxLayout* advancedContentLayout() const { return advancedLayout_; }
     // The custom input source sheet while it is open.
@@ -50,7 +50,7 @@ private:
     DisplayMonitorControlsSection* monitorControls_ = nullptr;
     DisplayUnverifiedCapabilityGuidanceView* guidance_ = nullptr;
     DisplayResolutionSection* resolution_ = nullptr;
-    QuillaneDisclosureGroup* advanced_ = nullptr;
+    DisclosureGroup* advanced_ = nullptr;
     QWidget* advancedContent_ = nullptr;
     QVBoxLayout* advancedLayout_ = nullptr;
     QPointer<QWidget> sheet_;

@@ -13,14 +13,14 @@
 #include <functional>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/DisplayModeMenuGroup.h"
-#include "Models/MainWindow/Display/QuillaneResolutionCard.h"
+#include "Models/MainWindow/Display/ResolutionCard.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
@@ -46,7 +46,7 @@ struct ResolutionChipPlacement {
     int overflowColumn = 0;
 };
 
-ResolutionChipPlacement placeResolutionChips(const std::vector<QuillaneChipButton*>& chips, const QPushButton* overflow,
+ResolutionChipPlacement placeResolutionChips(const std::vector<ChipButton*>& chips, const QPushButton* overflow,
                                              bool hasOverflow, int width) {
     int cell = resolutionChipMinimumWidth;
     for (const auto* chip : chips) cell = std::max(cell, chip->sizeHint().width());
@@ -83,8 +83,8 @@ public:
 };
 } // namespace
 
-DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
-                                                   QuillaneDestructiveConfirmationCoordinator& confirmations,
+DisplayResolutionSection::DisplayResolutionSection(ViewContext& context,
+                                                   DestructiveConfirmationCoordinator& confirmations,
                                                    DisplayID displayID, QWidget* parent)
     : QWidget(parent), context_(context), confirmations_(confirmations), displayID_(displayID),
       watchedDisplayID_(displayID) {
@@ -144,7 +144,7 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     note_ = makeDisplayPageLabel(footer_, true);
     footer->addWidget(note_, 1);
     footer->addSpacing(8);
-    preview_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, footer_);
+    preview_ = new ChipButton(context_, QString(), ChipProminence::neutral, footer_);
     connect(preview_, &QAbstractButton::clicked, this, [this] { previewSelectedResolution(); });
     footer->addWidget(preview_, 0, Qt::AlignVCenter);
     layout->addWidget(footer_);
@@ -186,27 +186,26 @@ void DisplayResolutionSection::render() {
     const std::vector<DisplayModeSnapshot> modes = display ? display->modes : std::vector<DisplayModeSnapshot>{};
     clearPickOnDisplayChanges(currentMode);
     const auto language = context_.language();
-    const auto card = QuillaneResolutionCard::make(currentMode, modes, pendingResolutionLabel_, language);
+    const auto card = ResolutionCard::make(currentMode, modes, pendingResolutionLabel_, language);
     const QColor secondary = context_.secondaryLabelColor();
 
     styleDisplayPageLabel(
         context_, *intro_,
         context_.text("고급 설정입니다. 창 시스템이 보여주는 해상도와 주사율만 직접 선택할 수 있으며, 앱 "
                       "시작 시 자동으로 바꾸지 않습니다."),
-        QuillaneFontStyle::caption, secondary);
+        FontStyle::caption, secondary);
     styleDisplayPageLabel(context_, *currentValue_, QString::fromStdString(card.currentValue),
-                          QuillaneFontStyle::measurementLarge, context_.primaryLabelColor());
-    currentValue_->setFont(
-        context_.font(QuillaneFontStyle::measurementLarge, QuillaneFontWeight::bold, QuillaneFontDesign::monospaced));
-    styleDisplayPageLabel(context_, *refreshRate_, QString::fromStdString(card.refreshRate),
-                          QuillaneFontStyle::subheadline, secondary, QuillaneFontWeight::semibold);
+                          FontStyle::measurementLarge, context_.primaryLabelColor());
+    currentValue_->setFont(context_.font(FontStyle::measurementLarge, FontWeight::bold, FontDesign::monospaced));
+    styleDisplayPageLabel(context_, *refreshRate_, QString::fromStdString(card.refreshRate), FontStyle::subheadline,
+                          secondary, FontWeight::semibold);
     // The value above is in points; a scaled display's mode also has its pixel size, which is what
     // the desktop's own display settings and tools list.
     const bool scaled = currentMode && isScaledResolutionMode(*currentMode);
     scaledMode_->setVisible(scaled);
     if (scaled) {
         styleDisplayPageLabel(context_, *scaledMode_, QString::fromStdString(currentMode->label()),
-                              QuillaneFontStyle::subheadline, secondary, QuillaneFontWeight::medium);
+                              FontStyle::subheadline, secondary, FontWeight::medium);
     }
 
     const bool hasOptions = !card.optionLabels.empty();
@@ -224,10 +223,9 @@ void DisplayResolutionSection::render() {
         overflow_->setText(QString::fromStdString(DisplayModeMenu::overflowMenuLabel(
                                pendingResolutionLabel_, card.overflowOptionLabels, language)) +
                            QString());
-        overflow_->setFont(context_.font(QuillaneFontStyle::callout));
+        overflow_->setFont(context_.font(FontStyle::callout));
         layOutChips();
-        styleDisplayPageLabel(context_, *note_, QString::fromStdString(card.changeNote), QuillaneFontStyle::caption,
-                              secondary);
+        styleDisplayPageLabel(context_, *note_, QString::fromStdString(card.changeNote), FontStyle::caption, secondary);
         preview_->setText(QString::fromStdString(card.previewActionTitle));
         preview_->setEnabled(card.pendingMode.has_value());
     }
@@ -236,11 +234,11 @@ void DisplayResolutionSection::render() {
     modeNote_->setVisible(!modes.empty());
     if (!modes.empty()) {
         modeMenuButton_->setText(context_.text("주사율까지 직접 고르기…"));
-        modeMenuButton_->setFont(context_.font(QuillaneFontStyle::caption));
+        modeMenuButton_->setFont(context_.font(FontStyle::caption));
         styleDisplayPageLabel(
             context_, *modeNote_,
             context_.text("해상도/주사율은 자동 적용하지 않고 사용자가 명시적으로 선택할 때만 변경합니다."),
-            QuillaneFontStyle::caption, secondary);
+            FontStyle::caption, secondary);
         renderModeMenu(modes, currentMode);
     }
 }
@@ -253,7 +251,7 @@ void DisplayResolutionSection::renderChips(const std::vector<std::string>& label
         chips_.pop_back();
     }
     while (chips_.size() < labels.size()) {
-        auto* chip = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, chipArea_);
+        auto* chip = new ChipButton(context_, QString(), ChipProminence::neutral, chipArea_);
         chip->setMinimumWidth(resolutionChipMinimumWidth);
         connect(chip, &QAbstractButton::clicked, this, [this, chip] { tapChip(chip->text().toStdString()); });
         chips_.push_back(chip);
@@ -261,15 +259,14 @@ void DisplayResolutionSection::renderChips(const std::vector<std::string>& label
     for (std::size_t index = 0; index < labels.size(); ++index) {
         const bool isSelected = labels[index] == selected;
         chips_[index]->setText(QString::fromStdString(labels[index]));
-        chips_[index]->setProminence(isSelected ? QuillaneChipProminence::accent : QuillaneChipProminence::neutral);
-        QFont font = context_.font(QuillaneFontStyle::callout,
-                                   isSelected ? QuillaneFontWeight::bold : QuillaneFontWeight::regular);
+        chips_[index]->setProminence(isSelected ? ChipProminence::accent : ChipProminence::neutral);
+        QFont font = context_.font(FontStyle::callout, isSelected ? FontWeight::bold : FontWeight::regular);
         chips_[index]->setFont(font);
         // A chip names points; on a scaled display it also tells the mode it would switch to,
         // pixels included (the current resolution's chip, the current mode).
-        const auto mode = currentMode && QuillaneResolutionCard::resolutionLabel(*currentMode) == labels[index]
+        const auto mode = currentMode && ResolutionCard::resolutionLabel(*currentMode) == labels[index]
                               ? currentMode
-                              : QuillaneResolutionCard::resolvePendingMode(currentMode, modes, labels[index], {});
+                              : ResolutionCard::resolvePendingMode(currentMode, modes, labels[index], {});
         const QString detail =
             mode && isScaledResolutionMode(*mode) ? QString::fromStdString(mode->label()) : QString();
         chips_[index]->setToolTip(detail);
@@ -334,8 +331,8 @@ void DisplayResolutionSection::renderModeMenu(const std::vector<DisplayModeSnaps
 bool DisplayResolutionSection::tapChip(const std::string& label) {
     const auto* display = displayPageSnapshot(context_.state(), displayID_);
     if (!display) return false;
-    const auto card = QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_,
-                                                   context_.language());
+    const auto card =
+        ResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, context_.language());
     if (std::find(card.optionLabels.begin(), card.optionLabels.end(), label) == card.optionLabels.end()) return false;
     pendingResolutionLabel_ = DisplayModeMenu::pickAfterChipTap(pendingResolutionLabel_, card.currentValue, label);
     binding_->renderNow();
@@ -351,16 +348,15 @@ void DisplayResolutionSection::previewSelectedResolution() {
     const auto* display = displayPageSnapshot(context_.state(), displayID_);
     if (!display) return;
     const auto language = context_.language();
-    const auto card =
-        QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, language);
+    const auto card = ResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, language);
     if (!card.pendingMode) return;
     const auto target = DisplayModeMenu::resolutionPreviewTarget(display->currentMode, *card.pendingMode, language);
     DisplayStoreDisplayOperations& store = context_.facets().displays;
     const DisplayID id = displayID_;
     const DisplayModeSnapshot mode = *card.pendingMode;
     QPointer<DisplayResolutionSection> self(this);
-    (void)confirmations_.request(QuillaneDestructiveActionKind::changeDisplayMode, target,
-                                 QuillaneDestructiveConfirmationStyle::standard, [&store, id, mode, self] {
+    (void)confirmations_.request(DestructiveActionKind::changeDisplayMode, target,
+                                 DestructiveConfirmationStyle::standard, [&store, id, mode, self] {
                                      store.setMode(mode, id);
                                      // Cleared whether or not the switch succeeded: the store reports it.
                                      if (self) {
@@ -376,8 +372,8 @@ void DisplayResolutionSection::chooseMode(const DisplayModeSnapshot& mode) {
     const auto target = DisplayModeMenu::modeMenuTarget(currentMode, mode, context_.language());
     DisplayStoreDisplayOperations& store = context_.facets().displays;
     const DisplayID id = displayID_;
-    (void)confirmations_.request(QuillaneDestructiveActionKind::changeDisplayMode, target,
-                                 QuillaneDestructiveConfirmationStyle::standard,
+    (void)confirmations_.request(DestructiveActionKind::changeDisplayMode, target,
+                                 DestructiveConfirmationStyle::standard,
                                  [&store, id, mode] { store.setMode(mode, id); });
 }
 

@@ -16,9 +16,9 @@ class QPushButton;
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneViewContext;
+class ChipButton;
+class DestructiveConfirmationCoordinator;
+class ViewContext;
 class StoreBinding;
 
 // The content of the Display page's resolution card: the current resolution and rate, the
@@ -28,7 +28,7 @@ class StoreBinding;
 // changes, by this section or any other way. Main thread only; the coordinator outlives the section.
 class DisplayResolutionSection final : public QWidget {
 public:
-    DisplayResolutionSection(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmations,
+    DisplayResolutionSection(ViewContext& context, DestructiveConfirmationCoordinator& confirmations,
                              DisplayID displayID, QWidget* parent = nullptr);
     ~DisplayResolutionSection() override;
 
@@ -45,8 +45,8 @@ public:
     // Asks for confirmation of one exact mode (a mode menu entry).
     void chooseMode(const DisplayModeSnapshot& mode);
 
-    std::vector<QuillaneChipButton*> chips() const { return chips_; }
-    QuillaneChipButton& previewButton() const { return *preview_; }
+    std::vector<ChipButton*> chips() const { return chips_; }
+    ChipButton& previewButton() const { return *preview_; }
     QPushButton& overflowButton() const { return *overflow_; }
     QPushButton& modeMenuButton() const { return *modeMenuButton_; }
     QMenu& modeMenu() const { return *modeMenu_; }
@@ -69,8 +69,8 @@ private:
     void renderModeMenu(const std::vector<DisplayModeSnapshot>& modes,
                         const std::optional<DisplayModeSnapshot>& currentMode);
 
-    QuillaneViewContext& context_;
-    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    ViewContext& context_;
+    DestructiveConfirmationCoordinator& confirmations_;
     DisplayID displayID_;
     std::optional<std::string> pendingResolutionLabel_;
     // What the watch on the display and its current mode last saw.
@@ -83,12 +83,12 @@ private:
     QLabel* scaledMode_ = nullptr;
     QWidget* chipArea_ = nullptr;
     QGridLayout* chipGrid_ = nullptr;
-    std::vector<QuillaneChipButton*> chips_;
+    std::vector<ChipButton*> chips_;
     QPushButton* overflow_ = nullptr;
     QMenu* overflowMenu_ = nullptr;
     QWidget* footer_ = nullptr;
     QLabel* note_ = nullptr;
-    QuillaneChipButton* preview_ = nullptr;
+    ChipButton* preview_ = nullptr;
     QPushButton* modeMenuButton_ = nullptr;
     QMenu* modeMenu_ = nullptr;
     QLabel* modeNote_ = nullptr;

@@ -7,13 +7,12 @@
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayColorSectionKit.h"
 
 namespace ulvo {
 
-DisplayStateObservationRows::DisplayStateObservationRows(QuillaneViewContext& context, DisplayID displayID,
-                                                         QWidget* parent)
+DisplayStateObservationRows::DisplayStateObservationRows(ViewContext& context, DisplayID displayID, QWidget* parent)
     : QWidget(parent), context_(context), displayID_(displayID) {
     rows_ = new QVBoxLayout(this);
     rows_->setContentsMargins(0, 0, 0, 0);
@@ -38,8 +37,8 @@ void DisplayStateObservationRows::render() {
         context_.facets().diagnostics.displayStateObservation(displayID_), context_.language());
     if (!model) return;
 
-    auto* colorSpace = makeDisplayColorText(this, context_, QString::fromStdString(model->colorSpaceValue),
-                                            QuillaneFontStyle::callout, true);
+    auto* colorSpace =
+        makeDisplayColorText(this, context_, QString::fromStdString(model->colorSpaceValue), FontStyle::callout, true);
     colorSpace->setAlignment(Qt::AlignRight);
     auto* colorSpaceRow = makeDisplayColorLabelledRow(this, context_, context_.text("표시 중인 색공간"), colorSpace);
     colorSpaceRow->setToolTip(
@@ -52,12 +51,12 @@ void DisplayStateObservationRows::render() {
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     auto* label = makeDisplayColorText(freshness, context_, QString::fromStdString(model->freshnessLabel),
-                                       QuillaneFontStyle::callout, false);
+                                       FontStyle::callout, false);
     label->setAlignment(Qt::AlignRight);
     lines->addWidget(label);
     if (model->freshnessAdvice) {
         auto* advice = makeDisplayColorText(freshness, context_, QString::fromStdString(*model->freshnessAdvice),
-                                            QuillaneFontStyle::caption, true);
+                                            FontStyle::caption, true);
         advice->setAlignment(Qt::AlignRight);
         lines->addWidget(advice);
     }

@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class StoreBinding;
 
 // Two read-only rows about the page's display: the colour space the system reports and how fresh
@@ -17,14 +17,14 @@ class StoreBinding;
 // thread only; `context` outlives the view.
 class DisplayStateObservationRows final : public QWidget {
 public:
-    DisplayStateObservationRows(QuillaneViewContext& context, DisplayID displayID, QWidget* parent = nullptr);
+    DisplayStateObservationRows(ViewContext& context, DisplayID displayID, QWidget* parent = nullptr);
     ~DisplayStateObservationRows() override;
 
     void render();
     bool isEmpty() const;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     DisplayID displayID_;
     QVBoxLayout* rows_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;

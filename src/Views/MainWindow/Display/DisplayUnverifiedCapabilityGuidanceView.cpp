@@ -10,13 +10,13 @@
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Models/Support/QuillaneUnverifiedCapabilityGuidance.h"
+#include "Models/Support/UnverifiedCapabilityGuidance.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
@@ -27,7 +27,7 @@ constexpr int guidanceStepCount = 3;
 constexpr double guidanceCornerRadius = 16;
 } // namespace
 
-DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView(QuillaneViewContext& context,
+DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView(ViewContext& context,
                                                                                  DisplayID displayID, QWidget* parent)
     : QWidget(parent), context_(context), displayID_(displayID) {
     auto* layout = new QVBoxLayout(this);
@@ -36,8 +36,7 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    marker_ = new QuillaneStatusMarkerView(context_, QuillaneStatusMarker::unsupported, displayPageMutedTint(context_),
-                                           12, this);
+    marker_ = new StatusMarkerView(context_, StatusMarker::unsupported, displayPageMutedTint(context_), 12, this);
     heading->addWidget(marker_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -117,11 +116,11 @@ void DisplayUnverifiedCapabilityGuidanceView::render() {
     // A check that never reached the monitor for this computer's access says that instead of the
     // monitor's silence.
     const bool takesColorTables = !state.softwareColorUnavailableReasons.value().contains(displayID_);
-    const auto guidance = due ? QuillaneUnverifiedCapabilityGuidance::resolve(
-                                    MonitorControlEvidence::answersBrightness(hardwareBrightness, evidence),
-                                    context_.language(), evidence ? evidence->hardwareAccessProblem : std::nullopt,
-                                    isBuiltin, takesColorTables)
-                              : std::nullopt;
+    const auto guidance =
+        due ? UnverifiedCapabilityGuidance::resolve(
+                  MonitorControlEvidence::answersBrightness(hardwareBrightness, evidence), context_.language(),
+                  evidence ? evidence->hardwareAccessProblem : std::nullopt, isBuiltin, takesColorTables)
+            : std::nullopt;
     setVisible(guidance.has_value());
     if (!guidance) return;
 
@@ -129,29 +128,28 @@ void DisplayUnverifiedCapabilityGuidanceView::render() {
     marker_->setMarker(guidance->marker);
     marker_->setColor(muted);
     // The record's texts are already in the interface language.
-    styleDisplayPageLabel(context_, *title_, QString::fromStdString(guidance->title), QuillaneFontStyle::subheadline,
-                          context_.primaryLabelColor(), QuillaneFontWeight::semibold);
-    styleDisplayPageLabel(context_, *explanation_, QString::fromStdString(guidance->explanation),
-                          QuillaneFontStyle::caption, muted);
+    styleDisplayPageLabel(context_, *title_, QString::fromStdString(guidance->title), FontStyle::subheadline,
+                          context_.primaryLabelColor(), FontWeight::semibold);
+    styleDisplayPageLabel(context_, *explanation_, QString::fromStdString(guidance->explanation), FontStyle::caption,
+                          muted);
     for (std::size_t index = 0; index < steps_.size(); ++index) {
         const bool present = index < guidance->steps.size();
         steps_[index].first->setVisible(present);
         steps_[index].second->setVisible(present);
         if (!present) continue;
-        styleDisplayPageLabel(context_, *steps_[index].first, QString::number(index + 1), QuillaneFontStyle::caption2,
-                              muted, QuillaneFontWeight::semibold);
-        steps_[index].first->setFont(
-            context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
+        styleDisplayPageLabel(context_, *steps_[index].first, QString::number(index + 1), FontStyle::caption2, muted,
+                              FontWeight::semibold);
+        steps_[index].first->setFont(context_.font(FontStyle::caption2, FontWeight::semibold, FontDesign::monospaced));
         styleDisplayPageLabel(context_, *steps_[index].second, QString::fromStdString(guidance->steps[index]),
-                              QuillaneFontStyle::caption, context_.primaryLabelColor());
+                              FontStyle::caption, context_.primaryLabelColor());
     }
     // While the monitor is being checked the button says so and waits, as the card's own does.
     const bool checking = !isBuiltin && monitors.isDDCProbeActivityBusy(displayID_);
     recheck_->setText(checking ? context_.text("확인 중…") : QString::fromStdString(guidance->recheckTitle));
     recheck_->setEnabled(!checking && !(!isBuiltin && monitors.isDDCBusy(displayID_)));
     detail_->setText(QString::fromStdString(guidance->detailTitle));
-    recheck_->setFont(context_.font(QuillaneFontStyle::callout));
-    detail_->setFont(context_.font(QuillaneFontStyle::callout));
+    recheck_->setFont(context_.font(FontStyle::callout));
+    detail_->setFont(context_.font(FontStyle::callout));
     setAccessibleName(QString::fromStdString(guidance->title));
     update();
 }
@@ -170,8 +168,8 @@ void DisplayUnverifiedCapabilityGuidanceView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), guidanceCornerRadius, guidanceCornerRadius);
-    painter.fillPath(path, context_.color(QuillaneThemeToken::panelFill));
-    painter.setPen(QPen(context_.color(QuillaneThemeToken::border), 1));
+    painter.fillPath(path, context_.color(ThemeToken::panelFill));
+    painter.setPen(QPen(context_.color(ThemeToken::border), 1));
     painter.drawPath(path);
     QWidget::paintEvent(event);
 }

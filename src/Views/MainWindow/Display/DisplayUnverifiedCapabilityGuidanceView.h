@@ -11,8 +11,8 @@ class QPushButton;
 
 namespace ulvo {
 
-class QuillaneStatusMarkerView;
-class QuillaneViewContext;
+class StatusMarkerView;
+class ViewContext;
 class StoreBinding;
 
 // The card that ends the Display page's hardware column while the display offers no hardware
@@ -21,8 +21,7 @@ class StoreBinding;
 // live status. Hides itself as soon as the display responds. Main thread only.
 class DisplayUnverifiedCapabilityGuidanceView final : public QWidget {
 public:
-    DisplayUnverifiedCapabilityGuidanceView(QuillaneViewContext& context, DisplayID displayID,
-                                            QWidget* parent = nullptr);
+    DisplayUnverifiedCapabilityGuidanceView(ViewContext& context, DisplayID displayID, QWidget* parent = nullptr);
     ~DisplayUnverifiedCapabilityGuidanceView() override;
 
     void setDisplayID(DisplayID displayID);
@@ -38,9 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     DisplayID displayID_;
-    QuillaneStatusMarkerView* marker_ = nullptr;
+    StatusMarkerView* marker_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* explanation_ = nullptr;
     std::vector<std::pair<QLabel*, QLabel*>> steps_;

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/GeneratedColorProfileFilesModel.h"
 #include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
@@ -49,7 +49,7 @@ GeneratedColorProfileFilesSection::GeneratedColorProfileFilesSection(DisplayColo
     content_ = new QVBoxLayout(this);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(8);
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     const auto& state = context.state();
     binding_->watch(state.generatedColorProfileFiles);
@@ -66,26 +66,25 @@ void GeneratedColorProfileFilesSection::render() {
     clearDisplayColorLayout(content_);
     deleteButtons_.clear();
     deleteUnused_ = nullptr;
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     DisplayStoreAdvancedColorOperations& store = context.facets().advancedColor;
 
     content_->addWidget(makeDisplayColorDivider(this, context));
     content_->addWidget(
-        makeDisplayColorText(this, context, context.text("생성한 프로파일 파일"), QuillaneFontStyle::callout, false));
+        makeDisplayColorText(this, context, context.text("생성한 프로파일 파일"), FontStyle::callout, false));
     content_->addWidget(makeDisplayColorText(this, context,
                                              context.text("Ulvo가 만든 색상 프로파일 파일 목록입니다. 파일을 지워도 "
                                                           "저장된 색감 값과 현재 프로파일 선택은 바꾸지 않습니다."),
-                                             QuillaneFontStyle::caption, true));
+                                             FontStyle::caption, true));
 
     const auto files = context.state().generatedColorProfileFiles.value();
     if (files.empty()) {
-        content_->addWidget(makeDisplayColorText(this, context, context.text("생성한 프로파일 파일 없음"),
-                                                 QuillaneFontStyle::caption, true));
+        content_->addWidget(
+            makeDisplayColorText(this, context, context.text("생성한 프로파일 파일 없음"), FontStyle::caption, true));
         return;
     }
-    auto* summary =
-        makeDisplayColorText(this, context, QString::fromStdString(generatedColorProfileFilesSummary(files)),
-                             QuillaneFontStyle::callout, true);
+    auto* summary = makeDisplayColorText(
+        this, context, QString::fromStdString(generatedColorProfileFilesSummary(files)), FontStyle::callout, true);
     summary->setAlignment(Qt::AlignRight);
     content_->addWidget(makeDisplayColorLabelledRow(this, context, context.text("보관 중인 파일"), summary));
 
@@ -100,22 +99,21 @@ void GeneratedColorProfileFilesSection::render() {
         texts->setSpacing(2);
         texts->addWidget(makeDisplayColorText(
             row, context, QString::fromStdString(generatedColorProfileFileOwnerText(owner, context.language())),
-            QuillaneFontStyle::caption, false));
-        texts->addWidget(makeDisplayColorText(row, context, QString::fromStdString(file.detailLabel()),
-                                              QuillaneFontStyle::caption2, true));
+            FontStyle::caption, false));
+        texts->addWidget(
+            makeDisplayColorText(row, context, QString::fromStdString(file.detailLabel()), FontStyle::caption2, true));
         layout->addLayout(texts, 1);
         if (const auto word = generatedColorProfileFileStateWord(use)) {
-            auto* state = makeDisplayColorText(row, context, context.text(*word), QuillaneFontStyle::caption2, true);
+            auto* state = makeDisplayColorText(row, context, context.text(*word), FontStyle::caption2, true);
             state->setWordWrap(false);
             layout->addWidget(state, 0, Qt::AlignTop);
         }
-        auto* remove =
-            new QuillaneChipButton(context, context.text("파일 삭제…"), QuillaneChipProminence::neutral, row);
+        auto* remove = new ChipButton(context, context.text("파일 삭제…"), ChipProminence::neutral, row);
         remove->setEnabled(generatedColorProfileFileDeleteEnabled(use));
         QObject::connect(remove, &QAbstractButton::clicked, this, [this, file] {
             DisplayStoreAdvancedColorOperations& target = environment_.context.facets().advancedColor;
-            environment_.confirmations.request(QuillaneDestructiveActionKind::deleteGeneratedColorProfile, std::nullopt,
-                                               QuillaneDestructiveConfirmationStyle::destructive,
+            environment_.confirmations.request(DestructiveActionKind::deleteGeneratedColorProfile, std::nullopt,
+                                               DestructiveConfirmationStyle::destructive,
                                                [&target, file] { target.deleteGeneratedColorProfileFile(file); });
         });
         layout->addWidget(remove, 0, Qt::AlignTop);
@@ -123,12 +121,11 @@ void GeneratedColorProfileFilesSection::render() {
         content_->addWidget(row);
     }
 
-    deleteUnused_ = new QuillaneChipButton(context, context.text("사용하지 않는 파일 삭제…"),
-                                           QuillaneChipProminence::neutral, this);
+    deleteUnused_ = new ChipButton(context, context.text("사용하지 않는 파일 삭제…"), ChipProminence::neutral, this);
     QObject::connect(deleteUnused_, &QAbstractButton::clicked, this, [this] {
         DisplayStoreAdvancedColorOperations& target = environment_.context.facets().advancedColor;
-        environment_.confirmations.request(QuillaneDestructiveActionKind::deleteUnusedGeneratedColorProfiles,
-                                           std::nullopt, QuillaneDestructiveConfirmationStyle::destructive,
+        environment_.confirmations.request(DestructiveActionKind::deleteUnusedGeneratedColorProfiles, std::nullopt,
+                                           DestructiveConfirmationStyle::destructive,
                                            [&target] { target.deleteUnusedGeneratedColorProfileFiles(); });
     });
     content_->addWidget(deleteUnused_, 0, Qt::AlignLeft);

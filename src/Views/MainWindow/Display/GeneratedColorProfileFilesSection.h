@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneChipButton;
+class ChipButton;
 class StoreBinding;
 
 // Every generated profile file the store lists (for any display): whom it was made for, whether
@@ -25,14 +25,14 @@ public:
 
     // The delete buttons of the rows of the last render, in list order, and the clean-up button
     // (null while the list is empty).
-    const std::vector<QuillaneChipButton*>& deleteButtons() const { return deleteButtons_; }
-    QuillaneChipButton* deleteUnusedButton() const { return deleteUnused_; }
+    const std::vector<ChipButton*>& deleteButtons() const { return deleteButtons_; }
+    ChipButton* deleteUnusedButton() const { return deleteUnused_; }
 
 private:
     DisplayColorSectionEnvironment environment_;
     QVBoxLayout* content_ = nullptr;
-    std::vector<QuillaneChipButton*> deleteButtons_;
-    QuillaneChipButton* deleteUnused_ = nullptr;
+    std::vector<ChipButton*> deleteButtons_;
+    ChipButton* deleteUnused_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 };
 

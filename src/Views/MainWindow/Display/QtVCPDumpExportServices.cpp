@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <utility>
 
-#include "Views/Components/QuillaneFileDialogFolder.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Components/FileDialogFolder.h"
+#include "Views/Components/WindowEnvironment.h"
 
 namespace ulvo {
 
@@ -29,15 +29,15 @@ void QtVCPDumpSavePanel::present(const std::string& proposedName,
     dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->selectFile(QString::fromStdString(proposedName));
-    if (lookOwner_) applyQuillaneOwnerLook(*dialog, *lookOwner_);
-    startQuillaneFileDialogInUsersFolder(*dialog);
+    if (lookOwner_) applyOwnerLook(*dialog, *lookOwner_);
+    startFileDialogInUsersFolder(*dialog);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result != QDialog::Accepted || chosen.isEmpty()) {
             completion(std::nullopt);
             return;
         }
-        rememberQuillaneFileDialogFolder(*dialog);
+        rememberFileDialogFolder(*dialog);
         completion(std::filesystem::path(chosen.front().toStdString()));
     });
     dialog->open();

@@ -11,16 +11,16 @@
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
 namespace {
 
-QComboBox* sdrHDRPicker(QWidget* parent, const QuillaneViewContext& context,
+QComboBox* sdrHDRPicker(QWidget* parent, const ViewContext& context,
                         const std::vector<SDRHDRAutoProfileEditorModel::PickerItem>& items,
                         const std::string& selection) {
     auto* picker = new QComboBox(parent);
@@ -39,16 +39,15 @@ QComboBox* sdrHDRPicker(QWidget* parent, const QuillaneViewContext& context,
 SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment environment, DisplayID displayID,
                                                  QWidget* parent)
     : QWidget(parent), environment_(environment), displayID_(displayID) {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* title = texts_.add(new QuillaneWrappingLabel(this), "SDR/HDR 자동 프로파일", QuillaneFontStyle::headline,
-                             false, QuillaneFontWeight::semibold);
+    auto* title =
+        texts_.add(new WrappingLabel(this), "SDR/HDR 자동 프로파일", FontStyle::headline, false, FontWeight::semibold);
     title->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(title);
-    layout->addWidget(texts_.add(new QuillaneWrappingLabel(this), "프로파일 이름만 보고 판단합니다",
-                                 QuillaneFontStyle::caption, true));
+    layout->addWidget(texts_.add(new WrappingLabel(this), "프로파일 이름만 보고 판단합니다", FontStyle::caption, true));
 
     toggle_ = new QCheckBox(this);
     QObject::connect(toggle_, &QCheckBox::clicked, this, [this](bool checked) {
@@ -62,9 +61,9 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
     setup_ = new QVBoxLayout(setupContent);
     setup_->setContentsMargins(0, 8, 0, 0);
     setup_->setSpacing(10);
-    disclosure_ = new QuillaneDisclosureGroup(context, context.text("SDR/HDR 자동 전환 설정"), setupContent,
-                                              environment_.pageState.showsSDRHDRSetup, this);
-    disclosure_->setTitleStyle(QuillaneFontStyle::caption);
+    disclosure_ = new DisclosureGroup(context, context.text("SDR/HDR 자동 전환 설정"), setupContent,
+                                      environment_.pageState.showsSDRHDRSetup, this);
+    disclosure_->setTitleStyle(FontStyle::caption);
     disclosure_->setOnExpandedChanged([this](bool expanded) {
         environment_.pageState.showsSDRHDRSetup = expanded;
         environment_.didChangePageState();
@@ -81,13 +80,13 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
 SDRHDRAutoProfileEditor::~SDRHDRAutoProfileEditor() = default;
 
 void SDRHDRAutoProfileEditor::render() {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     DisplayStoreColorProfileOperations& store = context.facets().colorProfiles;
     const auto model = SDRHDRAutoProfileEditorModel::make(store.sdrHDRColorProfileAssignment(displayID_),
                                                           store.colorProfileState(displayID_));
 
     texts_.apply(context);
-    toggle_->setFont(context.font(QuillaneFontStyle::callout));
+    toggle_->setFont(context.font(FontStyle::callout));
     toggle_->setText(context.text("이 화면에서 자동 전환"));
     toggle_->setChecked(model.enabled);
     toggle_->setEnabled(model.toggleEnabled);
@@ -123,15 +122,15 @@ void SDRHDRAutoProfileEditor::render() {
         setup_->addWidget(makeDisplayColorEmptyState(
             setupContent, context, context.text("선택할 색상 프로파일 없음"),
             context.text("프로파일 정보를 새로고침한 뒤 SDR/HDR 자동 전환을 설정하세요."), 15));
-        auto* refresh = new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"),
-                                               QuillaneChipProminence::neutral, setupContent);
+        auto* refresh =
+            new ChipButton(context, context.text("프로파일 정보 새로고침"), ChipProminence::neutral, setupContent);
         QObject::connect(refresh, &QAbstractButton::clicked, this,
                          [this] { environment_.context.facets().colorProfiles.refreshColorProfile(displayID_); });
         setup_->addWidget(refresh, 0, Qt::AlignHCenter);
     }
     if (model.showsProblemLine) {
-        setup_->addWidget(makeDisplayColorText(setupContent, context, context.text(model.problemText),
-                                               QuillaneFontStyle::caption, true));
+        setup_->addWidget(
+            makeDisplayColorText(setupContent, context, context.text(model.problemText), FontStyle::caption, true));
     }
 }
 

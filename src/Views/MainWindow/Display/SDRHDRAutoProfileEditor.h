@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneDisclosureGroup;
+class DisclosureGroup;
 class StoreBinding;
 
 // The SDR/HDR automatic profile editor of one display: the switch, and in its setup disclosure one
@@ -27,7 +27,7 @@ public:
     void render();
 
     QCheckBox& autoSwitchToggle() const { return *toggle_; }
-    QuillaneDisclosureGroup& setupDisclosure() const { return *disclosure_; }
+    DisclosureGroup& setupDisclosure() const { return *disclosure_; }
     // The pickers of the last render; null while the display has no profiles.
     QComboBox* sdrPicker() const { return sdrPicker_; }
     QComboBox* hdrPicker() const { return hdrPicker_; }
@@ -36,7 +36,7 @@ private:
     DisplayColorSectionEnvironment environment_;
     DisplayID displayID_;
     QCheckBox* toggle_ = nullptr;
-    QuillaneDisclosureGroup* disclosure_ = nullptr;
+    DisclosureGroup* disclosure_ = nullptr;
     QVBoxLayout* setup_ = nullptr;
     QComboBox* sdrPicker_ = nullptr;
     QComboBox* hdrPicker_ = nullptr;

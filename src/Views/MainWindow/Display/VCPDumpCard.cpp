@@ -13,11 +13,11 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/MainWindow/Display/QtVCPDumpExportServices.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Bridge/DisplayListProjections.h"
@@ -26,12 +26,12 @@ namespace ulvo {
 
 namespace {
 
-QStringList vcpPrivacyLabels(const QuillaneViewContext& context) {
+QStringList vcpPrivacyLabels(const ViewContext& context) {
     return {context.text("기본: 값 숨김"), context.text("하드웨어 세부값 포함")};
 }
 
-int vcpPrivacyIndex(UlvoVCPDumpPrivacyMode mode) {
-    return mode == UlvoVCPDumpPrivacyMode::hardwareDetails ? 1 : 0;
+int vcpPrivacyIndex(VCPDumpPrivacyMode mode) {
+    return mode == VCPDumpPrivacyMode::hardwareDetails ? 1 : 0;
 }
 
 } // namespace
@@ -41,10 +41,10 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
       ownPasteboard_(std::make_unique<QtVCPDumpPasteboard>()),
       ownSavePanel_(std::make_unique<QtVCPDumpSavePanel>(this)), pasteboard_(ownPasteboard_.get()),
       savePanel_(ownSavePanel_.get()) {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QuillanePanelFrame(context, QuillanePanelKind::soft, 12, 16, this);
+    auto* card = new PanelFrame(context, PanelKind::soft, 12, 16, this);
     outer->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
     content->setSpacing(10);
@@ -55,14 +55,12 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     header->addWidget(icon_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    title_ = texts_.add(new QuillaneWrappingLabel(card), "VCP 덤프 내보내기", QuillaneFontStyle::body, false,
-                        QuillaneFontWeight::semibold);
-    description_ = texts_.add(new QuillaneWrappingLabel(card),
+    title_ = texts_.add(new WrappingLabel(card), "VCP 덤프 내보내기", FontStyle::body, false, FontWeight::semibold);
+    description_ = texts_.add(new WrappingLabel(card),
                               "선택한 외장 모니터에서 표준 VCP 항목을 읽어 문제 해결용 JSON을 만듭니다. 모니터 설정은 "
                               "바꾸지 않습니다.",
-                              QuillaneFontStyle::caption, true);
-    note_ = texts_.add(new QuillaneWrappingLabel(card), UlvoVCPDumpReport::capabilitiesNotCollected,
-                       QuillaneFontStyle::caption2, true);
+                              FontStyle::caption, true);
+    note_ = texts_.add(new WrappingLabel(card), VCPDumpReport::capabilitiesNotCollected, FontStyle::caption2, true);
     texts->addWidget(title_);
     texts->addWidget(description_);
     texts->addWidget(note_);
@@ -70,12 +68,12 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     header->addSpacing(8);
     content->addLayout(header);
 
-    privacy_ = new QuillaneSegmentedPicker(
+    privacy_ = new SegmentedPicker(
         context, context.text("개인정보"), vcpPrivacyLabels(context),
         vcpPrivacyIndex(environment_.pageState.vcpDumpPrivacyMode),
         [this](int index) {
             environment_.pageState.vcpDumpPrivacyMode =
-                index == 1 ? UlvoVCPDumpPrivacyMode::hardwareDetails : UlvoVCPDumpPrivacyMode::privacyRedacted;
+                index == 1 ? VCPDumpPrivacyMode::hardwareDetails : VCPDumpPrivacyMode::privacyRedacted;
             environment_.didChangePageState();
             privacy_->setSelectedIndex(index);
         },
@@ -83,19 +81,19 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     content->addWidget(privacy_);
 
     auto* buttons = new DisplayColorFlowLayout(8);
-    dump_ = new QuillaneChipButton(context, context.text("덤프 만들기"), QuillaneChipProminence::neutral, card);
-    cancel_ = new QuillaneChipButton(context, context.text("취소"), QuillaneChipProminence::neutral, card);
-    copy_ = new QuillaneChipButton(context, context.text("복사"), QuillaneChipProminence::neutral, card);
-    save_ = new QuillaneChipButton(context, context.text("파일로 저장"), QuillaneChipProminence::neutral, card);
+    dump_ = new ChipButton(context, context.text("덤프 만들기"), ChipProminence::neutral, card);
+    cancel_ = new ChipButton(context, context.text("취소"), ChipProminence::neutral, card);
+    copy_ = new ChipButton(context, context.text("복사"), ChipProminence::neutral, card);
+    save_ = new ChipButton(context, context.text("파일로 저장"), ChipProminence::neutral, card);
     QObject::connect(dump_, &QAbstractButton::clicked, this, [this] { startDump(); });
     QObject::connect(cancel_, &QAbstractButton::clicked, this,
                      [this] { environment_.context.facets().monitors.cancelDDCVCPDump(displayID_); });
     QObject::connect(copy_, &QAbstractButton::clicked, this, [this] { copyReport(); });
     QObject::connect(save_, &QAbstractButton::clicked, this, [this] { saveReport(); });
-    for (QuillaneChipButton* button : {dump_, cancel_, copy_, save_}) buttons->addWidget(button);
+    for (ChipButton* button : {dump_, cancel_, copy_, save_}) buttons->addWidget(button);
     content->addLayout(buttons);
 
-    summary_ = texts_.add(new QuillaneWrappingLabel(card), "", QuillaneFontStyle::caption, true);
+    summary_ = texts_.add(new WrappingLabel(card), "", FontStyle::caption, true);
     content->addWidget(summary_);
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
@@ -127,12 +125,12 @@ void VCPDumpCard::setExportServices(VCPDumpPasteboard& pasteboard, VCPDumpSavePa
 }
 
 void VCPDumpCard::render() {
-    QuillaneViewContext& context = environment_.context;
+    ViewContext& context = environment_.context;
     DisplayStoreMonitorOperations& store = context.facets().monitors;
     const auto& state = context.state();
     const auto& reports = state.ddcVCPDumpReports.value();
     const auto report = reports.find(displayID_);
-    shownReport_ = report != reports.end() ? std::optional<UlvoVCPDumpReport>(report->second) : std::nullopt;
+    shownReport_ = report != reports.end() ? std::optional<VCPDumpReport>(report->second) : std::nullopt;
     const auto& displays = state.displays.value();
     const auto display = std::find_if(displays.begin(), displays.end(),
                                       [this](const DisplaySnapshot& candidate) { return candidate.id == displayID_; });
@@ -144,9 +142,8 @@ void VCPDumpCard::render() {
     const auto model = VCPDumpCardModel::make(inputs);
 
     texts_.apply(context);
-    icon_->setColor(context.themeVariant() == QuillaneThemeVariant::warm
-                        ? context.color(QuillaneThemeToken::accentText)
-                        : context.color(QuillaneThemeToken::textPrimary));
+    icon_->setColor(context.themeVariant() == ThemeVariant::warm ? context.color(ThemeToken::accentText)
+                                                                 : context.color(ThemeToken::textPrimary));
     privacy_->setOptions(vcpPrivacyLabels(context));
     privacy_->setSelectedIndex(vcpPrivacyIndex(environment_.pageState.vcpDumpPrivacyMode));
     privacy_->setEnabled(model.privacyPickerEnabled);

@@ -6,15 +6,15 @@
 #include <optional>
 
 #include "Models/DisplayID.h"
-#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/VCPDumpReport.h"
 #include "Views/MainWindow/Display/DisplayColorSectionKit.h"
 
 class QLabel;
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneSegmentedPicker;
+class ChipButton;
+class SegmentedPicker;
 class StoreBinding;
 class VCPDumpPasteboard;
 class VCPDumpSavePanel;
@@ -34,11 +34,11 @@ public:
     void setExportServices(VCPDumpPasteboard& pasteboard, VCPDumpSavePanel& savePanel);
     void render();
 
-    QuillaneSegmentedPicker& privacyPicker() const { return *privacy_; }
-    QuillaneChipButton& dumpButton() const { return *dump_; }
-    QuillaneChipButton& cancelButton() const { return *cancel_; }
-    QuillaneChipButton& copyButton() const { return *copy_; }
-    QuillaneChipButton& saveButton() const { return *save_; }
+    SegmentedPicker& privacyPicker() const { return *privacy_; }
+    ChipButton& dumpButton() const { return *dump_; }
+    ChipButton& cancelButton() const { return *cancel_; }
+    ChipButton& copyButton() const { return *copy_; }
+    ChipButton& saveButton() const { return *save_; }
     QLabel& summaryLabel() const { return *summary_; }
 
 private:
@@ -54,17 +54,17 @@ private:
     VCPDumpPasteboard* pasteboard_ = nullptr;
     VCPDumpSavePanel* savePanel_ = nullptr;
     // The report as the card last showed it: copy and save take this one.
-    std::optional<UlvoVCPDumpReport> shownReport_;
+    std::optional<VCPDumpReport> shownReport_;
     DisplayColorSymbol* icon_ = nullptr;
     DisplayColorStaticTexts texts_;
     QLabel* title_ = nullptr;
     QLabel* description_ = nullptr;
     QLabel* note_ = nullptr;
-    QuillaneSegmentedPicker* privacy_ = nullptr;
-    QuillaneChipButton* dump_ = nullptr;
-    QuillaneChipButton* cancel_ = nullptr;
-    QuillaneChipButton* copy_ = nullptr;
-    QuillaneChipButton* save_ = nullptr;
+    SegmentedPicker* privacy_ = nullptr;
+    ChipButton* dump_ = nullptr;
+    ChipButton* cancel_ = nullptr;
+    ChipButton* copy_ = nullptr;
+    ChipButton* save_ = nullptr;
     QLabel* summary_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 };

@@ -14,12 +14,12 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
@@ -100,8 +100,8 @@ void ColorPresetsSectionView::rebuild() {
     renameField_ = nullptr;
     renameSave_ = nullptr;
 
-    const QColor ink = context.color(QuillaneThemeToken::textPrimary, 0.85);
-    const QColor hairline = context.color(QuillaneThemeToken::border, 0.6);
+    const QColor ink = context.color(ThemeToken::textPrimary, 0.85);
+    const QColor hairline = context.color(ThemeToken::border, 0.6);
     const auto rows = colorPresetRows(context.state().customPresets.value(),
                                       savedColorAdjustment(context.state(), displayID), context.language());
     for (const auto& row : rows) {
@@ -166,18 +166,17 @@ void ColorPresetsSectionView::addRenameForm(QWidget& row, QHBoxLayout& layout, c
 void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row) {
     auto& context = form_.context();
     auto* frame = &frameWidget;
-    const QColor muted = context.color(QuillaneThemeToken::textMuted);
+    const QColor muted = context.color(ThemeToken::textMuted);
     const DisplayPreset preset = row.preset;
     auto* apply = new ModesRowButton(ModesRowButton::Direction::horizontal, frame);
     apply->contentLayout()->setSpacing(12);
-    apply->setHoverColor(context.color(QuillaneThemeToken::accentSoft, 0.5));
+    apply->setHoverColor(context.color(ThemeToken::accentSoft, 0.5));
     auto* name = makeModesWrappedLabel(apply);
-    styleModesLabel(*name, QString::fromStdString(row.name), context, QuillaneFontStyle::subheadline,
-                    row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
-                    context.primaryLabelColor());
+    styleModesLabel(*name, QString::fromStdString(row.name), context, FontStyle::subheadline,
+                    row.isApplied ? FontWeight::semibold : FontWeight::regular, context.primaryLabelColor());
     auto* badge = makeModesLabel(apply);
-    styleModesLabel(*badge, QString::fromStdString(row.badge), context, QuillaneFontStyle::caption2,
-                    row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
+    styleModesLabel(*badge, QString::fromStdString(row.badge), context, FontStyle::caption2,
+                    row.isApplied ? FontWeight::semibold : FontWeight::regular,
                     row.isApplied ? context.primaryLabelColor() : muted);
     apply->contentLayout()->addWidget(name, 1);
     apply->contentLayout()->addSpacing(12);
@@ -206,8 +205,8 @@ void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& lay
         connect(menu->addAction(context.text("삭제…")), &QAction::triggered, frame, [this, preset] {
             DisplayDetailForm* form = &form_;
             form_.confirmations().request(
-                QuillaneDestructiveActionKind::deletePreset, preset.name,
-                QuillaneDestructiveConfirmationStyle::destructive, [form, preset] {
+                DestructiveActionKind::deletePreset, preset.name, DestructiveConfirmationStyle::destructive,
+                [form, preset] {
                     form->context().facets().presets.deleteCustomPreset(preset);
                     auto& formState = form->formState();
                     ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/DisplayGroupRows.h"
 #include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
@@ -19,10 +19,10 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneGlyphMark.h"
-#include "Views/Components/QuillaneReveal.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/GlyphMark.h"
+#include "Views/Components/Reveal.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
 #include "Views/Bridge/DisplayListProjections.h"
@@ -72,14 +72,13 @@ void DisplayGroupsSectionView::render() {
     auto* explanationRow = new QHBoxLayout(explanation);
     explanationRow->setContentsMargins(0, 0, 0, 0);
     explanationRow->setSpacing(8);
-    explanationRow->addWidget(new QuillaneGlyphMark(QuillaneGlyph::monitorGroup, 15,
-                                                    context.color(QuillaneThemeToken::textMuted), explanation),
+    explanationRow->addWidget(new GlyphMark(Glyph::monitorGroup, 15, context.color(ThemeToken::textMuted), explanation),
                               0, Qt::AlignTop);
     auto* text = makeModesWrappedLabel(explanation);
     styleModesLabel(*text,
                     context.text("디스플레이 한 대에서는 그룹이 필요하지 않습니다. 나중에 사용할 그룹은 계속 관리할 수 "
                                  "있습니다."),
-                    context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+                    context, FontStyle::caption, std::nullopt, context.secondaryLabelColor());
     explanationRow->addWidget(text, 1);
     root_->addWidget(explanation);
 
@@ -88,8 +87,8 @@ void DisplayGroupsSectionView::render() {
     contentLayout->setContentsMargins(0, 12, 0, 0);
     contentLayout->setSpacing(10);
     buildManagement(contentLayout, content);
-    disclosure_ = new QuillaneDisclosureGroup(context, context.text("디스플레이 그룹 관리"), content,
-                                              form_.formState().showsSingleDisplayGroupManagement, this);
+    disclosure_ = new DisclosureGroup(context, context.text("디스플레이 그룹 관리"), content,
+                                      form_.formState().showsSingleDisplayGroupManagement, this);
     disclosure_->setAnimationDuration(0);
     disclosure_->setOnExpandedChanged([this](bool expanded) {
         form_.formState().showsSingleDisplayGroupManagement = expanded;
@@ -109,7 +108,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     // The brightness-sync scope.
     auto* scopeRow = new QHBoxLayout;
     auto* scopeTitle = makeModesLabel(owner);
-    styleModesLabel(*scopeTitle, context.text("밝기 동기화 범위"), context, QuillaneFontStyle::body, std::nullopt,
+    styleModesLabel(*scopeTitle, context.text("밝기 동기화 범위"), context, FontStyle::body, std::nullopt,
                     context.primaryLabelColor());
     scopePicker_ = new QComboBox(owner);
     scopePicker_->setMaximumWidth(240);
@@ -132,7 +131,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
                              "현재 화면이 그룹 밖이면 동기화하지 않습니다.",
                              "이 줄의 그룹 버튼을 누를 때만 실행되며, 선택한 소프트웨어 색감 값만 복사합니다."}) {
         auto* caption = makeModesWrappedLabel(owner);
-        styleModesLabel(*caption, context.text(note), context, QuillaneFontStyle::caption, std::nullopt,
+        styleModesLabel(*caption, context.text(note), context, FontStyle::caption, std::nullopt,
                         context.secondaryLabelColor());
         into->addWidget(caption);
     }
@@ -144,16 +143,15 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         // The texts take the whole width and centre their own lines: a layout aligned as a whole
         // would give them their one-line height at a narrower width, cutting the second line.
         emptyLayout->setSpacing(6);
-        emptyLayout->addWidget(
-            new QuillaneGlyphMark(QuillaneGlyph::monitorGroup, 24, context.color(QuillaneThemeToken::textMuted), empty),
-            0, Qt::AlignHCenter);
+        emptyLayout->addWidget(new GlyphMark(Glyph::monitorGroup, 24, context.color(ThemeToken::textMuted), empty), 0,
+                               Qt::AlignHCenter);
         auto* title = makeModesWrappedLabel(empty);
-        styleModesLabel(*title, context.text("저장된 디스플레이 그룹 없음"), context, QuillaneFontStyle::headline,
-                        QuillaneFontWeight::semibold, context.primaryLabelColor());
+        styleModesLabel(*title, context.text("저장된 디스플레이 그룹 없음"), context, FontStyle::headline,
+                        FontWeight::semibold, context.primaryLabelColor());
         title->setAlignment(Qt::AlignHCenter);
         auto* description = makeModesWrappedLabel(empty);
         styleModesLabel(*description, context.text("현재 연결된 디스플레이를 먼저 그룹으로 묶으세요."), context,
-                        QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+                        FontStyle::caption, std::nullopt, context.secondaryLabelColor());
         description->setAlignment(Qt::AlignHCenter);
         emptyLayout->addWidget(title);
         emptyLayout->addWidget(description);
@@ -167,14 +165,14 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = makeModesWrappedLabel(row);
-        styleModesLabel(*name, QString::fromStdString(group.name), context, QuillaneFontStyle::body, std::nullopt,
+        styleModesLabel(*name, QString::fromStdString(group.name), context, FontStyle::body, std::nullopt,
                         context.primaryLabelColor());
         auto* subtitle = makeModesWrappedLabel(row);
         subtitle->setObjectName(QStringLiteral("group-subtitle"));
         styleModesLabel(*subtitle,
                         QString::fromStdString(
                             displayGroupSubtitle(group, displays, state.brightnessSyncGroupID.value(), language)),
-                        context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+                        context, FontStyle::caption, std::nullopt, context.secondaryLabelColor());
         texts->addWidget(name);
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
@@ -199,10 +197,9 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         auto* remove = new QPushButton(context.text("삭제…"), row);
         connect(remove, &QPushButton::clicked, row, [this, group] {
             DisplayDetailForm* form = &form_;
-            form_.confirmations().request(QuillaneDestructiveActionKind::deleteDisplayGroup, group.name,
-                                          QuillaneDestructiveConfirmationStyle::destructive, [form, group] {
-                                              form->context().facets().desk.deleteCustomDisplayGroup(group);
-                                          });
+            form_.confirmations().request(
+                DestructiveActionKind::deleteDisplayGroup, group.name, DestructiveConfirmationStyle::destructive,
+                [form, group] { form->context().facets().desk.deleteCustomDisplayGroup(group); });
         });
         rowLayout->addWidget(remove);
         into->addWidget(row);

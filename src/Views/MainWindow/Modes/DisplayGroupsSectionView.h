@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace ulvo {
 
 class DisplayDetailForm;
-class QuillaneDisclosureGroup;
+class DisclosureGroup;
 class StoreBinding;
 
 // The display groups: the brightness-sync scope, the saved groups each with its summary, a colour
@@ -30,7 +30,7 @@ public:
     QLineEdit* namingField() const { return namingField_; }
     QPushButton* namingSaveButton() const { return namingSave_; }
     // Present only with exactly one connected display.
-    QuillaneDisclosureGroup* singleDisplayDisclosure() const { return disclosure_; }
+    DisclosureGroup* singleDisplayDisclosure() const { return disclosure_; }
 
 private:
     void buildManagement(QVBoxLayout* into, QWidget* owner);
@@ -40,7 +40,7 @@ private:
     QComboBox* scopePicker_ = nullptr;
     QLineEdit* namingField_ = nullptr;
     QPushButton* namingSave_ = nullptr;
-    QuillaneDisclosureGroup* disclosure_ = nullptr;
+    DisclosureGroup* disclosure_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -12,11 +12,11 @@
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
@@ -24,7 +24,7 @@
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 
@@ -59,13 +59,13 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     // The preset column: header, the notice while adjusted colours are off, the presets.
     presetsHeaderSlot_ = modesHeaderSlot(columns_);
     columns_->firstColumn()->addWidget(presetsHeaderSlot_);
-    notice_ = new QuillanePanelFrame(context, QuillanePanelKind::soft, 10, 16, columns_);
+    notice_ = new PanelFrame(context, PanelKind::soft, 10, 16, columns_);
     notice_->setObjectName(QStringLiteral("color-effect-off-notice"));
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(new QuillaneStatusMarkerView(context, QuillaneStatusMarker::needsAttention,
-                                                    context.color(QuillaneThemeToken::warning), 10, notice_),
+        row->addWidget(new StatusMarkerView(context, StatusMarker::needsAttention, context.color(ThemeToken::warning),
+                                            10, notice_),
                        0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -75,12 +75,12 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
         texts->addWidget(noticeMessage_);
         row->addLayout(texts, 1);
         row->addSpacing(8);
-        auto* turnOn = new QuillaneChipButton(context, context.text("켜기"), QuillaneChipProminence::neutral, notice_);
+        auto* turnOn = new ChipButton(context, context.text("켜기"), ChipProminence::neutral, notice_);
         QObject::connect(turnOn, &QAbstractButton::clicked, notice_,
                          [this] { form_.context().facets().settings.setSoftwareColorCorrectionEnabled(true); });
         noticeButton_ = turnOn;
         row->addWidget(turnOn, 0, Qt::AlignVCenter);
-        static_cast<QuillanePanelFrame*>(notice_)->contentLayout()->addLayout(row);
+        static_cast<PanelFrame*>(notice_)->contentLayout()->addLayout(row);
     }
     columns_->firstColumn()->addWidget(notice_);
     auto* presetsCard = new DisplayReferenceCard(context, "", std::nullopt, true, columns_);
@@ -119,8 +119,8 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     setups_ = new SetupPresetsSectionView(form_, setupsCard);
     setupsCard->contentLayout()->addWidget(setups_);
     setupsLayout->addWidget(setupsCard);
-    setupsDisclosure_ = new QuillaneDisclosureGroup(context, context.text("저장된 디스플레이 설정"), setupsContent,
-                                                    form_.formState().showsSetupPresets, this);
+    setupsDisclosure_ = new DisclosureGroup(context, context.text("저장된 디스플레이 설정"), setupsContent,
+                                            form_.formState().showsSetupPresets, this);
     setupsDisclosure_->setObjectName(QStringLiteral("main-window-modes-saved-display-setups"));
     setupsDisclosure_->setAnimationDuration(0);
     auto* setupsHeading = new QWidget;
@@ -138,15 +138,15 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     stack_->addStretch(1);
 
     // The review sheet the desk setups open: confirming applies through the form.
-    QuillaneViewContext* sheetContext = &context;
+    ViewContext* sheetContext = &context;
     QPointer<DisplayDetailForm> sheetOwner(&form_);
     form_.setSetupPresetPreviewPresenter([sheetContext,
                                           sheetOwner](const DisplaySetupPreset& preset,
                                                       std::function<void(const DisplaySetupPreset&)> confirm,
                                                       std::function<void()> cancel) {
         if (!sheetOwner) return;
-        auto* sheet = new QuillaneSetupPresetPreviewSheet(*sheetContext, preset, SetupPresetReviewHost::modesPage,
-                                                          std::move(cancel), std::move(confirm), sheetOwner->window());
+        auto* sheet = new SetupPresetPreviewSheet(*sheetContext, preset, SetupPresetReviewHost::modesPage,
+                                                  std::move(cancel), std::move(confirm), sheetOwner->window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     });
@@ -194,23 +194,23 @@ void ModesPageView::render() {
     }
 
     notice_->setVisible(!context.state().softwareColorCorrectionEnabled.value());
-    styleModesLabel(*noticeTitle_, context.text("조정한 색감 적용이 꺼져 있습니다"), context,
-                    QuillaneFontStyle::caption, QuillaneFontWeight::semibold, context.primaryLabelColor());
+    styleModesLabel(*noticeTitle_, context.text("조정한 색감 적용이 꺼져 있습니다"), context, FontStyle::caption,
+                    FontWeight::semibold, context.primaryLabelColor());
     styleModesLabel(*noticeMessage_, context.text("프리셋을 눌러도 값만 저장되고 화면은 그대로입니다."), context,
-                    QuillaneFontStyle::caption2, QuillaneFontWeight::regular, context.secondaryLabelColor());
+                    FontStyle::caption2, FontWeight::regular, context.secondaryLabelColor());
     static_cast<QAbstractButton*>(noticeButton_)->setText(context.text("켜기"));
 
     auto* divider = columns_->findChild<QWidget*>(QStringLiteral("modes-divider"));
     if (divider) {
         divider->setAutoFillBackground(true);
         QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+        palette.setColor(QPalette::Window, context.color(ThemeToken::border));
         divider->setPalette(palette);
     }
     setupsDisclosure_->setTitle(context.text("저장된 디스플레이 설정"));
     const QString setupsDescription =
         context.text("색상 프리셋과 별개로 해상도와 주사율 설정을 저장하며, 적용 전에 변경 내용을 확인합니다.");
-    styleModesLabel(*setupsDescription_, setupsDescription, context, QuillaneFontStyle::caption, std::nullopt,
+    styleModesLabel(*setupsDescription_, setupsDescription, context, FontStyle::caption, std::nullopt,
                     context.secondaryLabelColor());
 }
 

@@ -12,7 +12,7 @@ class ColorPresetsSectionView;
 class DisplayDetailColumns;
 class DisplayDetailForm;
 class DisplayGroupsSectionView;
-class QuillaneDisclosureGroup;
+class DisclosureGroup;
 class SetupPresetsSectionView;
 class StoreBinding;
 class WorkModesSectionView;
@@ -32,7 +32,7 @@ public:
     WorkModesSectionView& workModesSection() const { return *workModes_; }
     DisplayGroupsSectionView& groupsSection() const { return *groups_; }
     SetupPresetsSectionView& setupPresetsSection() const { return *setups_; }
-    QuillaneDisclosureGroup& setupPresetsDisclosure() const { return *setupsDisclosure_; }
+    DisclosureGroup& setupPresetsDisclosure() const { return *setupsDisclosure_; }
     // The description under the saved setups' title, shown whether they are open or not.
     QLabel& setupPresetsDescription() const { return *setupsDescription_; }
     DisplayDetailColumns& columns() const { return *columns_; }
@@ -58,7 +58,7 @@ private:
     WorkModesSectionView* workModes_ = nullptr;
     DisplayGroupsSectionView* groups_ = nullptr;
     SetupPresetsSectionView* setups_ = nullptr;
-    QuillaneDisclosureGroup* setupsDisclosure_ = nullptr;
+    DisclosureGroup* setupsDisclosure_ = nullptr;
     int headersLanguage_ = -1;
     std::unique_ptr<StoreBinding> binding_;
 };

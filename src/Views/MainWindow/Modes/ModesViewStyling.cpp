@@ -4,20 +4,20 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
 QLabel* makeModesWrappedLabel(QWidget* parent) {
-    auto* label = new QuillaneWrappingLabel(parent);
+    auto* label = new WrappingLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-QToolButton* makeModesMoreButton(const QuillaneViewContext& context, const QString& accessibleName, QWidget* parent) {
+QToolButton* makeModesMoreButton(const ViewContext& context, const QString& accessibleName, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(QStringLiteral("…"));
     button->setAccessibleName(accessibleName);
@@ -36,8 +36,8 @@ QLabel* makeModesLabel(QWidget* parent) {
     return label;
 }
 
-void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewContext& context, QuillaneFontStyle style,
-                     std::optional<QuillaneFontWeight> weight, const QColor& color) {
+void styleModesLabel(QLabel& label, const QString& text, const ViewContext& context, FontStyle style,
+                     std::optional<FontWeight> weight, const QColor& color) {
     label.setText(text);
     label.setFont(context.font(style, weight));
     QPalette palette = label.palette();
@@ -50,12 +50,12 @@ void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewConte
     label.setPalette(palette);
 }
 
-QColor setupPresetReviewBadgeColor(const QuillaneViewContext& context, SetupPresetReviewBadgeStyle style) {
+QColor setupPresetReviewBadgeColor(const ViewContext& context, SetupPresetReviewBadgeStyle style) {
     switch (style) {
     case SetupPresetReviewBadgeStyle::neutral: return context.secondaryLabelColor();
-    case SetupPresetReviewBadgeStyle::safe: return context.color(QuillaneThemeToken::success);
-    case SetupPresetReviewBadgeStyle::caution: return context.color(QuillaneThemeToken::warning);
-    case SetupPresetReviewBadgeStyle::confirmation: return context.color(QuillaneThemeToken::accentText);
+    case SetupPresetReviewBadgeStyle::safe: return context.color(ThemeToken::success);
+    case SetupPresetReviewBadgeStyle::caution: return context.color(ThemeToken::warning);
+    case SetupPresetReviewBadgeStyle::confirmation: return context.color(ThemeToken::accentText);
     }
     return context.secondaryLabelColor();
 }

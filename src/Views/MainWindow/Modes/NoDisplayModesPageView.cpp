@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Foundation/MainQueue.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/NoDisplayModesPresentation.h"
@@ -18,24 +18,24 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneGlyphMark.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/GlyphMark.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 
 namespace ulvo {
 
 namespace {
 
-QuillaneDestructiveActionKind noDisplayDeleteKind(NoDisplayDefinitionKind kind) {
+DestructiveActionKind noDisplayDeleteKind(NoDisplayDefinitionKind kind) {
     switch (kind) {
-    case NoDisplayDefinitionKind::preset: return QuillaneDestructiveActionKind::deletePreset;
-    case NoDisplayDefinitionKind::workMode: return QuillaneDestructiveActionKind::deleteScene;
-    case NoDisplayDefinitionKind::displayGroup: return QuillaneDestructiveActionKind::deleteDisplayGroup;
-    case NoDisplayDefinitionKind::deskSetup: return QuillaneDestructiveActionKind::deleteSetupPreset;
+    case NoDisplayDefinitionKind::preset: return DestructiveActionKind::deletePreset;
+    case NoDisplayDefinitionKind::workMode: return DestructiveActionKind::deleteScene;
+    case NoDisplayDefinitionKind::displayGroup: return DestructiveActionKind::deleteDisplayGroup;
+    case NoDisplayDefinitionKind::deskSetup: return DestructiveActionKind::deleteSetupPreset;
     }
-    return QuillaneDestructiveActionKind::deletePreset;
+    return DestructiveActionKind::deletePreset;
 }
 
 // The store's rename of the row's item; the returned flag is not needed here.
@@ -63,9 +63,8 @@ void deleteNoDisplayItem(const DisplayStoreFacets& store, const NoDisplayDefinit
 
 } // namespace
 
-NoDisplayModesPageView::NoDisplayModesPageView(QuillaneViewContext& context, MainWindowViewState& windowState,
-                                               QuillaneDestructiveConfirmationCoordinator& confirmations,
-                                               QWidget* parent)
+NoDisplayModesPageView::NoDisplayModesPageView(ViewContext& context, MainWindowViewState& windowState,
+                                               DestructiveConfirmationCoordinator& confirmations, QWidget* parent)
     : QWidget(parent), context_(context), windowState_(windowState), confirmations_(confirmations),
       seenTarget_(windowState.selectedTarget), seenRequestID_(windowState.navigationRequestID) {
     setObjectName(QStringLiteral("noDisplayModesPage"));
@@ -83,12 +82,12 @@ NoDisplayModesPageView::NoDisplayModesPageView(QuillaneViewContext& context, Mai
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(30);
-    auto* explanation = new QuillanePanelFrame(context_, QuillanePanelKind::hero, 16, 16, content_);
+    auto* explanation = new PanelFrame(context_, PanelKind::hero, 16, 16, content_);
     explanation->setObjectName(QStringLiteral("no-display-explanation-modes"));
     explanation->contentLayout()->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    explanationGlyph_ = new QuillaneGlyphMark(QuillaneGlyph::sceneTiles, 18, std::nullopt, explanation);
+    explanationGlyph_ = new GlyphMark(Glyph::sceneTiles, 18, std::nullopt, explanation);
     titleRow->addWidget(explanationGlyph_, 0, Qt::AlignVCenter);
     explanationTitle_ = makeModesWrappedLabel(explanation);
     titleRow->addWidget(explanationTitle_, 1);
@@ -123,8 +122,8 @@ QWidget* NoDisplayModesPageView::section(const std::string& anchorID) const {
     return found == anchors_.end() ? nullptr : found->second;
 }
 
-QuillaneSetupPresetPreviewSheet* NoDisplayModesPageView::openSheet() const {
-    for (auto* sheet : window()->findChildren<QuillaneSetupPresetPreviewSheet*>()) {
+SetupPresetPreviewSheet* NoDisplayModesPageView::openSheet() const {
+    for (auto* sheet : window()->findChildren<SetupPresetPreviewSheet*>()) {
         if (sheet->isVisible()) return sheet;
     }
     return nullptr;
@@ -169,7 +168,7 @@ void NoDisplayModesPageView::presentPreview() {
         if (alive.expired()) return;
         windowState_.noDisplaySetupPresetPreview.reset();
     };
-    auto* sheet = new QuillaneSetupPresetPreviewSheet(
+    auto* sheet = new SetupPresetPreviewSheet(
         context_, *windowState_.noDisplaySetupPresetPreview, SetupPresetReviewHost::noDisplayModesPage, close,
         [close](const DisplaySetupPreset&) { close(); }, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -180,12 +179,12 @@ void NoDisplayModesPageView::render() {
     const FocusKeeper keepFocus(*this);
     const auto& state = context_.state();
     setAccessibleName(context_.text("모드, 디스플레이 없이 관리 가능"));
-    styleModesLabel(*explanationTitle_, context_.text("모드 관리"), context_, QuillaneFontStyle::title3,
-                    QuillaneFontWeight::semibold, context_.primaryLabelColor());
+    styleModesLabel(*explanationTitle_, context_.text("모드 관리"), context_, FontStyle::title3, FontWeight::semibold,
+                    context_.primaryLabelColor());
     styleModesLabel(*explanationText_,
                     context_.text("저장된 정의를 확인하거나 삭제할 수 있습니다. 적용과 디스플레이별 편집은 "
                                   "디스플레이를 연결한 뒤 사용할 수 있습니다."),
-                    context_, QuillaneFontStyle::body, std::nullopt, context_.secondaryLabelColor());
+                    context_, FontStyle::body, std::nullopt, context_.secondaryLabelColor());
 
     const int scrollPosition = scroll_->verticalScrollBar()->value();
     clearModesLayout(sections_);
@@ -193,7 +192,7 @@ void NoDisplayModesPageView::render() {
     NoDisplayModesInput input{state.customPresets.value(), state.customScenes.value(),
                               state.customDisplayGroups.value(), state.customSetupPresets.value(), context_.language()};
     for (const auto& definition : noDisplayModesSections(input)) {
-        auto* panel = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 14, 16, content_);
+        auto* panel = new PanelFrame(context_, PanelKind::soft, 14, 16, content_);
         panel->setObjectName(QString::fromStdString(definition.anchorID));
         panel->contentLayout()->setSpacing(8);
         anchors_[definition.anchorID] = panel;
@@ -201,13 +200,13 @@ void NoDisplayModesPageView::render() {
         auto* header = new QHBoxLayout;
         header->setSpacing(8);
         auto* title = makeModesLabel(panel);
-        styleModesLabel(*title, context_.text(definition.title), context_, QuillaneFontStyle::headline,
-                        QuillaneFontWeight::semibold, context_.primaryLabelColor());
+        styleModesLabel(*title, context_.text(definition.title), context_, FontStyle::headline, FontWeight::semibold,
+                        context_.primaryLabelColor());
         header->addWidget(title, 0, Qt::AlignBaseline);
         if (definition.scopeNote) {
             auto* scope = makeModesWrappedLabel(panel);
-            styleModesLabel(*scope, QString::fromStdString(*definition.scopeNote), context_, QuillaneFontStyle::caption,
-                            QuillaneFontWeight::semibold, context_.secondaryLabelColor());
+            styleModesLabel(*scope, QString::fromStdString(*definition.scopeNote), context_, FontStyle::caption,
+                            FontWeight::semibold, context_.secondaryLabelColor());
             header->addWidget(scope, 1, Qt::AlignBaseline);
         } else {
             header->addStretch(1);
@@ -217,7 +216,7 @@ void NoDisplayModesPageView::render() {
 
         if (definition.isEmpty()) {
             auto* empty = makeModesLabel(panel);
-            styleModesLabel(*empty, context_.text("저장된 항목 없음"), context_, QuillaneFontStyle::body, std::nullopt,
+            styleModesLabel(*empty, context_.text("저장된 항목 없음"), context_, FontStyle::body, std::nullopt,
                             context_.secondaryLabelColor());
             panel->contentLayout()->addWidget(empty);
         }
@@ -254,8 +253,8 @@ void NoDisplayModesPageView::render() {
                 layout->addWidget(save);
             } else {
                 auto* name = makeModesWrappedLabel(line);
-                styleModesLabel(*name, QString::fromStdString(row.name), context_, QuillaneFontStyle::body,
-                                std::nullopt, context_.primaryLabelColor());
+                styleModesLabel(*name, QString::fromStdString(row.name), context_, FontStyle::body, std::nullopt,
+                                context_.primaryLabelColor());
                 layout->addWidget(name, 1);
             }
             layout->addStretch(0);
@@ -264,14 +263,14 @@ void NoDisplayModesPageView::render() {
                 connect(remove, &QPushButton::clicked, line, [this, row] {
                     const DisplayStoreFacets* store = &context_.facets();
                     confirmations_.request(noDisplayDeleteKind(row.kind), row.storedName,
-                                           QuillaneDestructiveConfirmationStyle::destructive,
+                                           DestructiveConfirmationStyle::destructive,
                                            [store, row] { deleteNoDisplayItem(*store, row); });
                 });
                 layout->addWidget(remove);
             }
             if (row.showsDisabledApply) {
                 auto* reason = makeModesLabel(line);
-                styleModesLabel(*reason, context_.text("적용할 디스플레이 없음"), context_, QuillaneFontStyle::caption,
+                styleModesLabel(*reason, context_.text("적용할 디스플레이 없음"), context_, FontStyle::caption,
                                 std::nullopt, context_.secondaryLabelColor());
                 auto* apply = new QPushButton(context_.text("적용"), line);
                 apply->setObjectName(QStringLiteral("no-display-apply"));

@@ -14,9 +14,9 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneSetupPresetPreviewSheet;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class SetupPresetPreviewSheet;
+class ViewContext;
 class StoreBinding;
 struct MainWindowViewState;
 
@@ -33,8 +33,8 @@ struct MainWindowViewState;
 // outlives it.
 class NoDisplayModesPageView final : public QWidget {
 public:
-    NoDisplayModesPageView(QuillaneViewContext& context, MainWindowViewState& windowState,
-                           QuillaneDestructiveConfirmationCoordinator& confirmations, QWidget* parent = nullptr);
+    NoDisplayModesPageView(ViewContext& context, MainWindowViewState& windowState,
+                           DestructiveConfirmationCoordinator& confirmations, QWidget* parent = nullptr);
     ~NoDisplayModesPageView() override;
 
     void syncNavigation();
@@ -44,7 +44,7 @@ public:
     // "main-window-modes-saved-display-setups").
     QWidget* section(const std::string& anchorID) const;
     // The review sheet while one is open.
-    QuillaneSetupPresetPreviewSheet* openSheet() const;
+    SetupPresetPreviewSheet* openSheet() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,9 +54,9 @@ private:
     void scrollTo(MainWindowTarget target);
     void presentPreview();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     MainWindowViewState& windowState_;
-    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    DestructiveConfirmationCoordinator& confirmations_;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     QVBoxLayout* sections_ = nullptr;

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/SetupPresetRows.h"
@@ -18,8 +18,8 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneGlyphMark.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/GlyphMark.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
 #include "Views/Bridge/DisplayListProjections.h"
@@ -182,13 +182,13 @@ void SetupPresetsSectionView::render() {
 void SetupPresetsSectionView::addIntroduction() {
     auto& context = form_.context();
     auto* introTitle = makeModesWrappedLabel(this);
-    styleModesLabel(*introTitle, context.text("데스크 구성"), context, QuillaneFontStyle::headline,
-                    QuillaneFontWeight::semibold, context.primaryLabelColor());
+    styleModesLabel(*introTitle, context.text("데스크 구성"), context, FontStyle::headline, FontWeight::semibold,
+                    context.primaryLabelColor());
     auto* intro = makeModesWrappedLabel(this);
     styleModesLabel(*intro,
                     context.text("지금 연결된 화면들의 해상도·주사율을 저장해 둡니다. 적용 전에 바뀔 내용을 미리 보여 "
                                  "주며, 해상도·주사율만 바꾸고 배치·밝기·입력은 그대로 둡니다."),
-                    context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+                    context, FontStyle::caption, std::nullopt, context.secondaryLabelColor());
     list_->addWidget(introTitle);
     list_->addWidget(intro);
 }
@@ -200,16 +200,15 @@ void SetupPresetsSectionView::addEmptyState() {
     // The texts take the whole width and centre their own lines: a layout aligned as a whole
     // would give them their one-line height at a narrower width, cutting the second line.
     emptyLayout->setSpacing(6);
-    emptyLayout->addWidget(
-        new QuillaneGlyphMark(QuillaneGlyph::resolution, 24, context.color(QuillaneThemeToken::textMuted), empty), 0,
-        Qt::AlignHCenter);
+    emptyLayout->addWidget(new GlyphMark(Glyph::resolution, 24, context.color(ThemeToken::textMuted), empty), 0,
+                           Qt::AlignHCenter);
     auto* title = makeModesWrappedLabel(empty);
-    styleModesLabel(*title, context.text("저장된 데스크 구성 없음"), context, QuillaneFontStyle::headline,
-                    QuillaneFontWeight::semibold, context.primaryLabelColor());
+    styleModesLabel(*title, context.text("저장된 데스크 구성 없음"), context, FontStyle::headline, FontWeight::semibold,
+                    context.primaryLabelColor());
     title->setAlignment(Qt::AlignHCenter);
     auto* description = makeModesWrappedLabel(empty);
     styleModesLabel(*description, context.text("지금 화면 설정을 먼저 저장한 뒤 미리보기로 확인하세요."), context,
-                    QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+                    FontStyle::caption, std::nullopt, context.secondaryLabelColor());
     description->setAlignment(Qt::AlignHCenter);
     emptyLayout->addWidget(title);
     emptyLayout->addWidget(description);
@@ -235,7 +234,7 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
         field->setObjectName(QStringLiteral("setup-preset-rename-field"));
     } else {
         auto* name = makeModesWrappedLabel(row);
-        styleModesLabel(*name, QString::fromStdString(setup.name), context, QuillaneFontStyle::body, std::nullopt,
+        styleModesLabel(*name, QString::fromStdString(setup.name), context, FontStyle::body, std::nullopt,
                         context.primaryLabelColor());
         texts->addWidget(name);
     }
@@ -244,7 +243,7 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
     styleModesLabel(
         *subtitle,
         QString::fromStdString(setupPresetSubtitle(setup, context.state().displays.value(), context.language())),
-        context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+        context, FontStyle::caption, std::nullopt, context.secondaryLabelColor());
     texts->addWidget(subtitle);
     row->rowLayout()->addLayout(texts, 1);
 
@@ -347,8 +346,8 @@ QPushButton* SetupPresetsSectionView::makeRowButton(SetupPresetRowAction action,
     case SetupPresetRowAction::remove:
         connect(button, &QPushButton::clicked, button, [this, captured] {
             DisplayDetailForm* form = &form_;
-            form_.confirmations().request(QuillaneDestructiveActionKind::deleteSetupPreset, captured.name,
-                                          QuillaneDestructiveConfirmationStyle::destructive, [form, captured] {
+            form_.confirmations().request(DestructiveActionKind::deleteSetupPreset, captured.name,
+                                          DestructiveConfirmationStyle::destructive, [form, captured] {
                                               form->context().facets().desk.deleteCustomSetupPreset(captured);
                                               auto& current = form->formState();
                                               ModesRenameDrafts(current.editingSetupPresetID,

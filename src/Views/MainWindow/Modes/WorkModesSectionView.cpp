@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
@@ -20,8 +20,8 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
@@ -113,7 +113,7 @@ void WorkModesSectionView::rebuild() {
     styleModesLabel(*footnote_,
                     context.text("사용자 작업 모드는 현재 연결된 디스플레이들의 앱 색감 값만 저장합니다. 모니터 "
                                  "밝기·입력·해상도는 자동 저장·실행하지 않습니다."),
-                    context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+                    context, FontStyle::caption, std::nullopt, context.secondaryLabelColor());
 }
 
 // Each card keeps a copy of its work mode for its actions.
@@ -123,11 +123,11 @@ ModesRoundedPanel* WorkModesSectionView::makeCard(const WorkModeCard& card) {
     auto* panel = new ModesRoundedPanel(ModesRoundedPanel::Direction::vertical, QMargins(11, 9, 11, 9), 6, this);
     panel->setObjectName(QString::fromStdString("work-mode-card-" + scene.id));
     panel->contentLayout()->setSpacing(4);
-    const QColor fill = context.color(QuillaneThemeToken::panelFill, 0.5, 0.62);
+    const QColor fill = context.color(ThemeToken::panelFill, 0.5, 0.62);
     if (card.hasHardwareSteps || card.isActive) {
-        panel->setColors(fill, context.color(QuillaneThemeToken::textPrimary, 0.9, 0.85), 1.8);
+        panel->setColors(fill, context.color(ThemeToken::textPrimary, 0.9, 0.85), 1.8);
     } else {
-        panel->setColors(fill, context.color(QuillaneThemeToken::border, 0.6), 1);
+        panel->setColors(fill, context.color(ThemeToken::border, 0.6), 1);
     }
     panel->setAccessibleName(QString::fromStdString(card.accessibilityLabel));
     auto& state = form_.formState();
@@ -201,13 +201,12 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(5);
     auto* name = makeModesWrappedLabel(apply);
-    styleModesLabel(*name, QString::fromStdString(content.name), context, QuillaneFontStyle::caption,
-                    QuillaneFontWeight::semibold, context.primaryLabelColor());
+    styleModesLabel(*name, QString::fromStdString(content.name), context, FontStyle::caption, FontWeight::semibold,
+                    context.primaryLabelColor());
     apply->adopt(name);
     nameRow->addWidget(name, 1);
     if (content.marker) {
-        auto* marker = new QuillaneStatusMarkerView(context, *content.marker,
-                                                    context.color(QuillaneThemeToken::textMuted), 8, apply);
+        auto* marker = new StatusMarkerView(context, *content.marker, context.color(ThemeToken::textMuted), 8, apply);
         marker->setObjectName(QStringLiteral("work-mode-marker"));
         apply->adopt(marker);
         nameRow->addWidget(marker, 0, Qt::AlignVCenter);
@@ -215,15 +214,15 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     if (content.isActive) {
         auto* badge = makeModesLabel(apply);
         badge->setObjectName(QStringLiteral("work-mode-active-badge"));
-        styleModesLabel(*badge, QString::fromStdString(content.activeBadge), context, QuillaneFontStyle::caption2,
-                        QuillaneFontWeight::semibold, context.color(QuillaneThemeToken::accentText));
+        styleModesLabel(*badge, QString::fromStdString(content.activeBadge), context, FontStyle::caption2,
+                        FontWeight::semibold, context.color(ThemeToken::accentText));
         apply->adopt(badge);
         nameRow->addWidget(badge, 0, Qt::AlignVCenter);
     }
     apply->contentLayout()->addLayout(nameRow);
     auto* reach = makeModesWrappedLabel(apply);
-    styleModesLabel(*reach, QString::fromStdString(content.reachLabel), context, QuillaneFontStyle::caption2,
-                    QuillaneFontWeight::regular, context.color(QuillaneThemeToken::textMuted));
+    styleModesLabel(*reach, QString::fromStdString(content.reachLabel), context, FontStyle::caption2,
+                    FontWeight::regular, context.color(ThemeToken::textMuted));
     apply->adopt(reach);
     apply->contentLayout()->addWidget(reach);
     apply->setAccessibleName(QString::fromStdString(content.accessibilityLabel));
@@ -277,8 +276,8 @@ QMenu* WorkModesSectionView::makeCardMenu(const DisplayScene& scene, QWidget* me
                 // The work mode is captured by value: a list that changes before the
                 // answer still deletes this one, by id.
                 form_.confirmations().request(
-                    QuillaneDestructiveActionKind::deleteScene, scene.name,
-                    QuillaneDestructiveConfirmationStyle::destructive, [form, scene] {
+                    DestructiveActionKind::deleteScene, scene.name, DestructiveConfirmationStyle::destructive,
+                    [form, scene] {
                         form->context().facets().presets.deleteCustomScene(scene);
                         auto& formState = form->formState();
                         ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
@@ -297,12 +296,12 @@ QWidget* WorkModesSectionView::makeAddCard() {
     auto* panel = new ModesRoundedPanel(ModesRoundedPanel::Direction::vertical, QMargins(0, 0, 0, 0), 6, this);
     panel->setObjectName(QStringLiteral("new-work-mode-card"));
     if (!state.isNamingNewWorkMode) {
-        panel->setColors(Qt::transparent, context.color(QuillaneThemeToken::border, 0.7), 1);
+        panel->setColors(Qt::transparent, context.color(ThemeToken::border, 0.7), 1);
         panel->setDashes({4, 3});
         auto* plus = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
         auto* label = makeModesLabel(plus);
-        styleModesLabel(*label, QStringLiteral("+"), context, QuillaneFontStyle::subheadline,
-                        QuillaneFontWeight::semibold, context.primaryLabelColor());
+        styleModesLabel(*label, QStringLiteral("+"), context, FontStyle::subheadline, FontWeight::semibold,
+                        context.primaryLabelColor());
         label->setAlignment(Qt::AlignCenter);
         plus->contentLayout()->setContentsMargins(0, 14, 0, 14);
         plus->contentLayout()->addWidget(label);
@@ -316,7 +315,7 @@ QWidget* WorkModesSectionView::makeAddCard() {
         panel->contentLayout()->addWidget(plus);
         return panel;
     }
-    panel->setColors(context.color(QuillaneThemeToken::panelFill, 0.5, 0.62), Qt::transparent, 0);
+    panel->setColors(context.color(ThemeToken::panelFill, 0.5, 0.62), Qt::transparent, 0);
     panel->contentLayout()->setContentsMargins(11, 9, 11, 9);
     panel->contentLayout()->setSpacing(6);
     auto* field = new QLineEdit(panel);

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneShapePainting.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ShapePainting.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportSymbols.h"
 
 namespace ulvo {
@@ -21,8 +21,8 @@ constexpr int supportChipTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::Text
 
 } // namespace
 
-SupportChipButton::SupportChipButton(const QuillaneViewContext& context, const QString& text,
-                                     QuillaneChipProminence prominence, Options options, QWidget* parent)
+SupportChipButton::SupportChipButton(const ViewContext& context, const QString& text, ChipProminence prominence,
+                                     Options options, QWidget* parent)
     : QAbstractButton(parent), context_(context), prominence_(prominence), options_(std::move(options)) {
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -37,12 +37,12 @@ SupportChipButton::SupportChipButton(const QuillaneViewContext& context, const Q
 
 SupportChipButton::~SupportChipButton() = default;
 
-void SupportChipButton::setProminence(QuillaneChipProminence prominence) {
+void SupportChipButton::setProminence(ChipProminence prominence) {
     prominence_ = prominence;
     update();
 }
 
-QuillaneChipStyle SupportChipButton::currentStyle() const {
+ChipStyle SupportChipButton::currentStyle() const {
     return quillaneChipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
 }
 
@@ -108,15 +108,15 @@ void SupportChipButton::paintEvent(QPaintEvent*) {
     const QColor border = context_.color(style.border.token, style.border.opacity);
     const double singleLine = context_.buttonMinimumHeight();
     if (bounds.height() <= singleLine + 1) {
-        paintQuillaneCapsule(painter, bounds, fill, border);
+        paintCapsule(painter, bounds, fill, border);
     } else {
-        paintQuillaneRoundedShape(painter, bounds, std::min(bounds.height() / 2, 14.0), fill, border);
+        paintRoundedShape(painter, bounds, std::min(bounds.height() / 2, 14.0), fill, border);
     }
     QColor ink;
     switch (style.textSource) {
-    case QuillaneChipTextSource::primaryLabel: ink = context_.primaryLabelColor(); break;
-    case QuillaneChipTextSource::secondaryLabel: ink = context_.secondaryLabelColor(); break;
-    case QuillaneChipTextSource::token: ink = context_.color(style.textToken); break;
+    case ChipTextSource::primaryLabel: ink = context_.primaryLabelColor(); break;
+    case ChipTextSource::secondaryLabel: ink = context_.secondaryLabelColor(); break;
+    case ChipTextSource::token: ink = context_.color(style.textToken); break;
     }
     const QRectF textRect = textRectFor(QRectF(rect()));
     if (!options_.symbolName.empty()) {
@@ -124,8 +124,8 @@ void SupportChipButton::paintEvent(QPaintEvent*) {
         const QRectF square(quillaneChipHorizontalPadding, (height() - size) / 2, size, size);
         if (options_.symbolOnTile) {
             const auto tile = quillaneSymbolTileStyle(context_.colorScheme());
-            paintQuillaneRoundedShape(painter, square, 0.3 * size, context_.color(tile.fill.token, tile.fill.opacity),
-                                      context_.color(tile.border.token, tile.border.opacity));
+            paintRoundedShape(painter, square, 0.3 * size, context_.color(tile.fill.token, tile.fill.opacity),
+                              context_.color(tile.border.token, tile.border.opacity));
             const double symbol = 0.48 * size;
             paintSupportSymbol(
                 painter, options_.symbolName,
@@ -138,8 +138,8 @@ void SupportChipButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.drawText(textRect, options_.wraps ? supportChipTextFlags : int(Qt::AlignLeft | Qt::AlignVCenter), text());
     if (hasFocus()) {
-        paintQuillaneRoundedShape(painter, bounds.adjusted(1, 1, -1, -1), std::min(bounds.height() / 2 - 1, 13.0),
-                                  Qt::transparent, context_.color(QuillaneThemeToken::accent, 0.6));
+        paintRoundedShape(painter, bounds.adjusted(1, 1, -1, -1), std::min(bounds.height() / 2 - 1, 13.0),
+                          Qt::transparent, context_.color(ThemeToken::accent, 0.6));
     }
 }
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "Models/Components/QuillaneChromeStyle.h"
-#include "Models/Theme/QuillaneTypography.h"
+#include "Models/Components/ChromeStyle.h"
+#include "Models/Theme/Typography.h"
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class StoreBinding;
 
 // A chip button of the component library's style (capsule, coloured by prominence, pressed and
@@ -27,18 +27,18 @@ public:
         // Wrap the title rather than keep it on one line.
         bool wraps = false;
         // The window's default font when none is given.
-        std::optional<QuillaneFontStyle> fontStyle = QuillaneFontStyle::callout;
-        std::optional<QuillaneFontWeight> fontWeight = QuillaneFontWeight::semibold;
+        std::optional<FontStyle> fontStyle = FontStyle::callout;
+        std::optional<FontWeight> fontWeight = FontWeight::semibold;
     };
 
-    SupportChipButton(const QuillaneViewContext& context, const QString& text, QuillaneChipProminence prominence,
-                      Options options, QWidget* parent = nullptr);
+    SupportChipButton(const ViewContext& context, const QString& text, ChipProminence prominence, Options options,
+                      QWidget* parent = nullptr);
     ~SupportChipButton() override;
 
-    void setProminence(QuillaneChipProminence prominence);
-    QuillaneChipProminence prominence() const { return prominence_; }
+    void setProminence(ChipProminence prominence);
+    ChipProminence prominence() const { return prominence_; }
     const Options& options() const { return options_; }
-    QuillaneChipStyle currentStyle() const;
+    ChipStyle currentStyle() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,8 +54,8 @@ private:
     double leadingWidth() const;
     QRectF textRectFor(const QRectF& bounds) const;
 
-    const QuillaneViewContext& context_;
-    QuillaneChipProminence prominence_;
+    const ViewContext& context_;
+    ChipProminence prominence_;
     Options options_;
     std::unique_ptr<StoreBinding> binding_;
 };

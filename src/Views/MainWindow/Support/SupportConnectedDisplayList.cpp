@@ -11,14 +11,14 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneStatusMarkerView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportRowButton.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
 
-SupportConnectedDisplayList::SupportConnectedDisplayList(QuillaneViewContext& context, QWidget* parent)
+SupportConnectedDisplayList::SupportConnectedDisplayList(ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -62,24 +62,22 @@ void SupportConnectedDisplayList::render() {
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QColor muted = context_.color(QuillaneThemeToken::textMuted);
+    const QColor muted = context_.color(ThemeToken::textMuted);
     for (const auto& row : rows_) {
-        if (row.hasDividerAbove)
-            column->addWidget(makeSupportDivider(context_.color(QuillaneThemeToken::border, 0.5), body_));
+        if (row.hasDividerAbove) column->addWidget(makeSupportDivider(context_.color(ThemeToken::border, 0.5), body_));
         auto* button = new SupportRowButton(body_);
         button->row().setContentsMargins(0, 7, 0, 7);
         button->row().setSpacing(9);
-        auto* marker = new QuillaneStatusMarkerView(context_, row.marker, muted, 11, button);
+        auto* marker = new StatusMarkerView(context_, row.marker, muted, 11, button);
         button->addContent(marker, 0, Qt::AlignTop);
         auto* texts = new QWidget(button);
         auto* textColumn = new QVBoxLayout(texts);
         textColumn->setContentsMargins(0, 0, 0, 0);
         textColumn->setSpacing(3);
-        textColumn->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(row.name),
-                                                       QuillaneFontStyle::caption, QuillaneFontWeight::semibold,
-                                                       context_.primaryLabelColor(), texts));
+        textColumn->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(row.name), FontStyle::caption,
+                                                       FontWeight::semibold, context_.primaryLabelColor(), texts));
         textColumn->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(row.summaryLine),
-                                                       QuillaneFontStyle::caption2, std::nullopt, muted, texts));
+                                                       FontStyle::caption2, std::nullopt, muted, texts));
         button->addContent(texts, 1);
         button->setAccessibleName(QString::fromStdString(row.name + ", " + row.summaryLine));
         const DisplayID displayID = row.displayID;

@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 class StoreBinding;
 class SupportRowButton;
 
@@ -20,7 +20,7 @@ class SupportRowButton;
 // Hidden with fewer than two displays. Main thread only; `context` outlives it.
 class SupportConnectedDisplayList final : public QWidget {
 public:
-    explicit SupportConnectedDisplayList(QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit SupportConnectedDisplayList(ViewContext& context, QWidget* parent = nullptr);
     ~SupportConnectedDisplayList() override;
 
     const std::vector<SupportConnectedDisplayRow>& rows() const { return rows_; }
@@ -29,7 +29,7 @@ public:
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     std::vector<SupportConnectedDisplayRow> rows_;
     std::vector<SupportRowButton*> buttons_;
     QVBoxLayout* layout_;

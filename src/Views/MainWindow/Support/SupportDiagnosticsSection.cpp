@@ -8,16 +8,16 @@
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/MainWindow/Support/QuillaneHealthCheckWizardView.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/MainWindow/Support/HealthCheckWizardView.h"
 #include "Views/MainWindow/Support/SupportStatusPillView.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
 
-SupportDiagnosticsSection::SupportDiagnosticsSection(QuillaneViewContext& context, DisplayID displayID,
+SupportDiagnosticsSection::SupportDiagnosticsSection(ViewContext& context, DisplayID displayID,
                                                      SupportActionEffects effects, QWidget* parent)
     : QWidget(parent), context_(context), displayID_(displayID), effects_(std::move(effects)) {
     auto* layout = new QVBoxLayout(this);
@@ -35,15 +35,15 @@ SupportDiagnosticsSection::SupportDiagnosticsSection(QuillaneViewContext& contex
     pill_ = new SupportStatusPillView(context_, summaryPart_);
     statusRow->addWidget(pill_);
     summaryLayout->addLayout(statusRow);
-    message_ = makeSupportWrappingLabel(context_, QString(), QuillaneFontStyle::caption, std::nullopt,
+    message_ = makeSupportWrappingLabel(context_, QString(), FontStyle::caption, std::nullopt,
                                         context_.secondaryLabelColor(), summaryPart_);
     summaryLayout->addWidget(message_);
     auto* wizardHolder = new QWidget();
     auto* wizardLayout = new QVBoxLayout(wizardHolder);
     wizardLayout->setContentsMargins(0, 6, 0, 0);
-    wizard_ = new QuillaneHealthCheckWizardView(
-        context_, QuillaneDisplaySupportSummary{},
-        [this](const QuillaneSupportAction& action) {
+    wizard_ = new HealthCheckWizardView(
+        context_, DisplaySupportSummary{},
+        [this](const SupportAction& action) {
             const bool builtIn = [this] {
                 for (const auto& display : context_.state().displays.value()) {
                     if (display.id == displayID_) return display.isBuiltin;
@@ -54,7 +54,7 @@ SupportDiagnosticsSection::SupportDiagnosticsSection(QuillaneViewContext& contex
         },
         wizardHolder);
     wizardLayout->addWidget(wizard_);
-    detailsGroup_ = new QuillaneDisclosureGroup(context_, QString(), wizardHolder, false, summaryPart_);
+    detailsGroup_ = new DisclosureGroup(context_, QString(), wizardHolder, false, summaryPart_);
     detailsGroup_->setOnExpandedChanged([this](bool expanded) { detailsGroup_->setExpanded(expanded); });
     summaryLayout->addWidget(detailsGroup_);
     layout->addWidget(summaryPart_);
@@ -106,7 +106,7 @@ void SupportDiagnosticsSection::render() {
     pill_->setContent(QString::fromStdString(content_.pill.text), content_.pill.symbolName,
                       context_.color(content_.pill.tintToken));
     message_->setText(QString::fromStdString(content_.overallMessage));
-    message_->setFont(context_.font(QuillaneFontStyle::caption));
+    message_->setFont(context_.font(FontStyle::caption));
     setSupportTextColor(*message_, context_.secondaryLabelColor());
     detailsGroup_->setTitle(QString::fromStdString(content_.detailsTitle));
     wizard_->setSummary(content_.wizardSummary);

@@ -10,9 +10,9 @@ class QLabel;
 
 namespace ulvo {
 
-class QuillaneDisclosureGroup;
-class QuillaneHealthCheckWizardView;
-class QuillaneViewContext;
+class DisclosureGroup;
+class HealthCheckWizardView;
+class ViewContext;
 class StoreBinding;
 class SupportStatusPillView;
 class SupportUnavailableContentView;
@@ -24,14 +24,14 @@ class SupportUnavailableContentView;
 // across redraws. Main thread only; `context` outlives it.
 class SupportDiagnosticsSection final : public QWidget {
 public:
-    SupportDiagnosticsSection(QuillaneViewContext& context, DisplayID displayID, SupportActionEffects effects,
+    SupportDiagnosticsSection(ViewContext& context, DisplayID displayID, SupportActionEffects effects,
                               QWidget* parent = nullptr);
     ~SupportDiagnosticsSection() override;
 
     void setDisplayID(DisplayID displayID);
     const SupportDiagnosticsContent& content() const { return content_; }
-    QuillaneDisclosureGroup& detailsGroup() const { return *detailsGroup_; }
-    QuillaneHealthCheckWizardView& wizard() const { return *wizard_; }
+    DisclosureGroup& detailsGroup() const { return *detailsGroup_; }
+    HealthCheckWizardView& wizard() const { return *wizard_; }
     SupportStatusPillView& statusPill() const { return *pill_; }
     SupportUnavailableContentView& unavailableView() const { return *unavailable_; }
     // The outcome of the last health-check button pressed, if any.
@@ -40,7 +40,7 @@ public:
 private:
     void render();
 
-    QuillaneViewContext& context_;
+    ViewContext& context_;
     DisplayID displayID_;
     SupportActionEffects effects_;
     SupportDiagnosticsContent content_;
@@ -48,8 +48,8 @@ private:
     QLabel* statusLabel_;
     SupportStatusPillView* pill_;
     QLabel* message_;
-    QuillaneDisclosureGroup* detailsGroup_;
-    QuillaneHealthCheckWizardView* wizard_;
+    DisclosureGroup* detailsGroup_;
+    HealthCheckWizardView* wizard_;
     SupportUnavailableContentView* unavailable_ = nullptr;
     std::optional<SupportActionOutcome> lastOutcome_;
     std::unique_ptr<StoreBinding> binding_;

@@ -6,14 +6,14 @@
 
 #include "Models/MainWindow/Support/SupportPageContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
-#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/RecoveryJournalSummaryView.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
@@ -56,8 +56,7 @@ SupportPageView::SupportPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     settingsCard->contentLayout()->addWidget(settingsText_);
     SupportChipButton::Options settingsOptions;
     settingsOptions.symbolName = "gearshape";
-    settingsButton_ =
-        new SupportChipButton(context, QString(), QuillaneChipProminence::neutral, settingsOptions, settingsCard);
+    settingsButton_ = new SupportChipButton(context, QString(), ChipProminence::neutral, settingsOptions, settingsCard);
     connect(settingsButton_, &QAbstractButton::clicked, this, [this] { form_.openSettings(); });
     settingsCard->contentLayout()->addWidget(settingsButton_, 0, Qt::AlignLeft);
     stack->addWidget(settingsCard);
@@ -98,7 +97,7 @@ void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
     diagnosticsCard->contentLayout()->addWidget(diagnostics_);
     column.addWidget(diagnosticsCard);
 
-    note_ = makeSupportWrappingLabel(context, QString(), QuillaneFontStyle::caption, std::nullopt,
+    note_ = makeSupportWrappingLabel(context, QString(), FontStyle::caption, std::nullopt,
                                      context.secondaryLabelColor(), holder);
     note_->setMaximumWidth(460);
     column.addWidget(note_);
@@ -117,10 +116,10 @@ void SupportPageView::buildRecoveryColumn(QVBoxLayout& column) {
     auto& context = form_.context();
     QWidget* holder = &columns_->secondColumnWidget();
     column.addWidget(makeSupportPageHeader(form_, supportRecentChangesHeader(), holder));
-    prompt_ = new QuillaneRecentChangeRecoveryPromptView(context, false, {}, holder);
+    prompt_ = new RecentChangeRecoveryPromptView(context, false, {}, holder);
     column.addWidget(prompt_);
     auto* journalCard = new DisplayReferenceCard(context, "", std::nullopt, true, holder);
-    journal_ = new QuillaneRecoveryJournalSummaryView(context, false, 4, journalCard);
+    journal_ = new RecoveryJournalSummaryView(context, false, 4, journalCard);
     journalCard->contentLayout()->addWidget(journal_);
     column.addWidget(journalCard);
     recoveryHeader_ = makeSupportPageHeader(form_, supportRecoveryHeader(), holder);
@@ -137,7 +136,7 @@ void SupportPageView::rebuildSymptoms() {
         row->deleteLater();
     }
     symptomRows_.clear();
-    for (const auto& symptom : QuillaneSupportSymptom::symptoms(context.language())) {
+    for (const auto& symptom : SupportSymptom::symptoms(context.language())) {
         auto* row = new SupportRowButton(symptomLayout_->parentWidget());
         row->row().setSpacing(8);
         // The symptom texts are already in the interface language.
@@ -151,8 +150,8 @@ void SupportPageView::rebuildSymptoms() {
         connect(row, &QAbstractButton::clicked, this, [symptom] {
             SupportSymptomEffects effects;
             effects.requestTarget = [](MainWindowTarget target) {
-                QuillaneMainWindowNavigation::setPendingTarget(target);
-                QuillaneMainWindowNavigation::postTargetRequested(target);
+                MainWindowNavigationRequests::setPendingTarget(target);
+                MainWindowNavigationRequests::postTargetRequested(target);
             };
             effects.showGettingStarted = [] { SupportWindowRequests::postShowGettingStarted(); };
             runSupportSymptom(symptom, effects);
@@ -185,7 +184,7 @@ void SupportPageView::renderNote() {
         snapshot = found->second;
     }
     note_->setText(QString::fromStdString(supportMonitorSilenceNote(context.language(), snapshot)));
-    note_->setFont(context.font(QuillaneFontStyle::caption));
+    note_->setFont(context.font(FontStyle::caption));
     setSupportTextColor(*note_, context.secondaryLabelColor());
 }
 

@@ -13,8 +13,8 @@ class DisplayDetailColumns;
 class DisplayDetailForm;
 class DisplayReferenceCard;
 class DisplaySectionHeader;
-class QuillaneRecentChangeRecoveryPromptView;
-class QuillaneRecoveryJournalSummaryView;
+class RecentChangeRecoveryPromptView;
+class RecoveryJournalSummaryView;
 class StoreBinding;
 class SupportChipButton;
 class SupportConnectedDisplayList;
@@ -41,8 +41,8 @@ public:
     SupportDiagnosticsSection& diagnostics() const { return *diagnostics_; }
     QLabel& monitorSilenceNote() const { return *note_; }
     const std::vector<SupportRowButton*>& symptomRows() const { return symptomRows_; }
-    QuillaneRecentChangeRecoveryPromptView& recoveryPrompt() const { return *prompt_; }
-    QuillaneRecoveryJournalSummaryView& journal() const { return *journal_; }
+    RecentChangeRecoveryPromptView& recoveryPrompt() const { return *prompt_; }
+    RecoveryJournalSummaryView& journal() const { return *journal_; }
     SupportRecoverySectionView& recoverySection() const { return *recovery_; }
     SupportChipButton& settingsButton() const { return *settingsButton_; }
 
@@ -65,8 +65,8 @@ private:
     QLabel* note_ = nullptr;
     QVBoxLayout* symptomLayout_ = nullptr;
     std::vector<SupportRowButton*> symptomRows_;
-    QuillaneRecentChangeRecoveryPromptView* prompt_ = nullptr;
-    QuillaneRecoveryJournalSummaryView* journal_ = nullptr;
+    RecentChangeRecoveryPromptView* prompt_ = nullptr;
+    RecoveryJournalSummaryView* journal_ = nullptr;
     SupportRecoverySectionView* recovery_ = nullptr;
     QLabel* settingsText_ = nullptr;
     SupportChipButton* settingsButton_ = nullptr;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
@@ -12,16 +12,16 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportSymbolView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
 
-SupportRecoverySectionView::SupportRecoverySectionView(QuillaneViewContext& context,
-                                                       QuillaneDestructiveConfirmationCoordinator& confirmations,
+SupportRecoverySectionView::SupportRecoverySectionView(ViewContext& context,
+                                                       DestructiveConfirmationCoordinator& confirmations,
                                                        DisplayID displayID, QWidget* parent)
     : QWidget(parent), context_(context), confirmations_(confirmations), displayID_(displayID) {
     layout_ = new QVBoxLayout(this);
@@ -56,12 +56,12 @@ QWidget* SupportRecoverySectionView::makeFlatBlock(QWidget* parent, QVBoxLayout*
     contentLayout = new QVBoxLayout(block);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(10);
-    contentLayout->addWidget(makeSupportDivider(context_.color(QuillaneThemeToken::border), block));
+    contentLayout->addWidget(makeSupportDivider(context_.color(ThemeToken::border), block));
     return block;
 }
 
 QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionCard& card, QWidget* parent) {
-    auto* frame = makeSupportCard(context_, QuillanePanelKind::soft, 14, 16, parent);
+    auto* frame = makeSupportCard(context_, PanelKind::soft, 14, 16, parent);
     frame->contentLayout()->setSpacing(9);
     SupportChipButton::Options options;
     options.symbolName = card.symbolName;
@@ -79,7 +79,7 @@ QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionC
     connect(button, &QAbstractButton::clicked, this, [this, action] { perform(action); });
     frame->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
     frame->contentLayout()->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(card.detail),
-                                                               QuillaneFontStyle::caption, std::nullopt,
+                                                               FontStyle::caption, std::nullopt,
                                                                context_.secondaryLabelColor(), frame));
     buttons_.emplace_back(card.action, button);
     return frame;
@@ -105,7 +105,7 @@ void SupportRecoverySectionView::render() {
     QVBoxLayout* stateLayout = nullptr;
     column->addWidget(makeFlatBlock(body_, stateLayout));
     if (content_.state.hasSnapshot) {
-        auto* panel = makeSupportCard(context_, QuillanePanelKind::soft, 14, 16, body_);
+        auto* panel = makeSupportCard(context_, PanelKind::soft, 14, 16, body_);
         panel->contentLayout()->setSpacing(8);
         const QColor modeColor = context_.color(content_.state.colorToken);
         auto* titleRow = new QHBoxLayout();
@@ -115,13 +115,12 @@ void SupportRecoverySectionView::render() {
         symbol->setColor(modeColor);
         titleRow->addWidget(symbol, 0, Qt::AlignTop);
         titleRow->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(content_.state.title),
-                                                     QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
-                                                     modeColor, panel),
+                                                     FontStyle::subheadline, FontWeight::semibold, modeColor, panel),
                             1);
         panel->contentLayout()->addLayout(titleRow);
         panel->contentLayout()->addWidget(
-            makeSupportWrappingLabel(context_, QString::fromStdString(content_.state.detail),
-                                     QuillaneFontStyle::caption, std::nullopt, context_.secondaryLabelColor(), panel));
+            makeSupportWrappingLabel(context_, QString::fromStdString(content_.state.detail), FontStyle::caption,
+                                     std::nullopt, context_.secondaryLabelColor(), panel));
         stateLayout->addWidget(panel);
     } else {
         stateLayout->addWidget(makeSupportBodyLabel(context_, QString::fromStdString(content_.state.fallbackText),
@@ -149,14 +148,13 @@ void SupportRecoverySectionView::render() {
     auto* warning = new SupportSymbolView(context_, note.symbolName, 16, SupportSymbolView::Look::plain, noteBlock);
     warning->setColor(red);
     noteTitleRow->addWidget(warning, 0, Qt::AlignTop);
-    auto* noteTitle = makeSupportWrappingLabel(context_, QString::fromStdString(note.title), QuillaneFontStyle::body,
-                                               QuillaneFontWeight::semibold, red, noteBlock);
+    auto* noteTitle = makeSupportWrappingLabel(context_, QString::fromStdString(note.title), FontStyle::body,
+                                               FontWeight::semibold, red, noteBlock);
     noteTitle->setAccessibleDescription(QStringLiteral("heading"));
     noteTitleRow->addWidget(noteTitle, 1);
     noteLayout->addLayout(noteTitleRow);
-    noteLayout->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(note.text),
-                                                   QuillaneFontStyle::caption, std::nullopt,
-                                                   context_.secondaryLabelColor(), noteBlock));
+    noteLayout->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(note.text), FontStyle::caption,
+                                                   std::nullopt, context_.secondaryLabelColor(), noteBlock));
     resetLayout->addWidget(noteBlock);
     resetLayout->addWidget(makeActionCard(content_.deleteCard, body_));
 
@@ -167,14 +165,14 @@ void SupportRecoverySectionView::perform(SupportRecoveryAction action) {
     const DisplayStoreFacets& store = context_.facets();
     const DisplayID displayID = displayID_;
     switch (action) {
-    case SupportRecoveryAction::resumeEffect: store.recovery.resumeQuillaneEffect(displayID); break;
-    case SupportRecoveryAction::suspendEffect: store.recovery.suspendQuillaneEffect(displayID); break;
+    case SupportRecoveryAction::resumeEffect: store.recovery.resumeEffect(displayID); break;
+    case SupportRecoveryAction::suspendEffect: store.recovery.suspendEffect(displayID); break;
     case SupportRecoveryAction::exitStockComparison: store.recovery.exitStockComparison(displayID); break;
     case SupportRecoveryAction::enterStockComparison: store.recovery.enterStockComparison(displayID); break;
     case SupportRecoveryAction::undoLastChange: store.recovery.undoLastSoftwareAdjustment(displayID); break;
     case SupportRecoveryAction::restoreOutputColorCorrection:
         requestSupportRecoveryConfirmation(confirmations_, action, std::string(),
-                                           [&store] { store.colorProfiles.restoreColorSyncSettings(); });
+                                           [&store] { store.colorProfiles.restoreCalibratedColour(); });
         break;
     case SupportRecoveryAction::deleteSavedColorValues:
         requestSupportRecoveryConfirmation(confirmations_, action, store.displays.displayLabel(displayID),

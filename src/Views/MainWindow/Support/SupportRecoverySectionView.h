@@ -11,8 +11,8 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneDestructiveConfirmationCoordinator;
-class QuillaneViewContext;
+class DestructiveConfirmationCoordinator;
+class ViewContext;
 class StoreBinding;
 class SupportChipButton;
 
@@ -23,7 +23,7 @@ class SupportChipButton;
 // language, and calls the store. Main thread only; `context` and `confirmations` outlive it.
 class SupportRecoverySectionView final : public QWidget {
 public:
-    SupportRecoverySectionView(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmations,
+    SupportRecoverySectionView(ViewContext& context, DestructiveConfirmationCoordinator& confirmations,
                                DisplayID displayID, QWidget* parent = nullptr);
     ~SupportRecoverySectionView() override;
 
@@ -42,8 +42,8 @@ private:
     QWidget* makeActionCard(const SupportRecoveryActionCard& card, QWidget* parent);
     QWidget* makeFlatBlock(QWidget* parent, QVBoxLayout*& contentLayout);
 
-    QuillaneViewContext& context_;
-    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    ViewContext& context_;
+    DestructiveConfirmationCoordinator& confirmations_;
     DisplayID displayID_;
     SupportRecoverySection content_;
     QVBoxLayout* layout_;

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Models/Components/QuillaneChromeStyle.h"
-#include "Views/Components/QuillaneShapePainting.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Models/Components/ChromeStyle.h"
+#include "Views/Components/ShapePainting.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportSymbols.h"
 
 namespace ulvo {
@@ -17,7 +17,7 @@ constexpr double supportPillSymbolSpacing = 5;
 
 } // namespace
 
-SupportStatusPillView::SupportStatusPillView(const QuillaneViewContext& context, QWidget* parent)
+SupportStatusPillView::SupportStatusPillView(const ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -26,7 +26,7 @@ void SupportStatusPillView::setContent(const QString& text, const std::string& s
     text_ = text;
     symbolName_ = symbolName;
     tint_ = tint;
-    setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -47,7 +47,7 @@ void SupportStatusPillView::paintEvent(QPaintEvent*) {
     fill.setAlphaF(quillaneStatusPillFillOpacity);
     QColor border = tint_;
     border.setAlphaF(quillaneStatusPillBorderOpacity);
-    paintQuillaneCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), fill, border);
+    paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), fill, border);
     const QRectF symbol(quillaneStatusPillHorizontalPadding, (height() - supportPillSymbolSize) / 2,
                         supportPillSymbolSize, supportPillSymbolSize);
     paintSupportSymbol(painter, symbolName_, symbol, tint_);

@@ -6,14 +6,14 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // A status pill with a leading symbol: the tint at the library's pill opacities behind the symbol
 // (in the tint) and the text (caption, semibold, primary colour). Main thread only; `context`
 // outlives it.
 class SupportStatusPillView final : public QWidget {
 public:
-    SupportStatusPillView(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    SupportStatusPillView(const ViewContext& context, QWidget* parent = nullptr);
 
     void setContent(const QString& text, const std::string& symbolName, QColor tint);
     const QString& text() const { return text_; }
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     QString text_;
     std::string symbolName_;
     QColor tint_;

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <utility>
 
-#include "Models/Components/QuillaneChromeStyle.h"
-#include "Views/Components/QuillaneShapePainting.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Models/Components/ChromeStyle.h"
+#include "Views/Components/ShapePainting.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportSymbols.h"
 
 namespace ulvo {
 
-SupportSymbolView::SupportSymbolView(const QuillaneViewContext& context, std::string name, double size, Look look,
+SupportSymbolView::SupportSymbolView(const ViewContext& context, std::string name, double size, Look look,
                                      QWidget* parent)
     : QWidget(parent), context_(context), name_(std::move(name)), size_(size), look_(look) {
     const int side = static_cast<int>(std::ceil(size_));
@@ -46,8 +46,8 @@ void SupportSymbolView::paintEvent(QPaintEvent*) {
         return;
     }
     const auto style = quillaneSymbolTileStyle(context_.colorScheme());
-    paintQuillaneRoundedShape(painter, square, 0.3 * size_, context_.color(style.fill.token, style.fill.opacity),
-                              context_.color(style.border.token, style.border.opacity));
+    paintRoundedShape(painter, square, 0.3 * size_, context_.color(style.fill.token, style.fill.opacity),
+                      context_.color(style.border.token, style.border.opacity));
     const double symbol = 0.48 * size_;
     paintSupportSymbol(painter, name_,
                        QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol),

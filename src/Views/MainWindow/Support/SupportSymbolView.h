@@ -6,7 +6,7 @@
 
 namespace ulvo {
 
-class QuillaneViewContext;
+class ViewContext;
 
 // One support symbol (see paintSupportSymbol), `size` × `size` points. Plain: drawn in the owner's
 // colour. Tile: on the component library's soft accent badge tile, the symbol 0.48 of the tile, in
@@ -16,7 +16,7 @@ class SupportSymbolView final : public QWidget {
 public:
     enum class Look { plain, tile };
 
-    SupportSymbolView(const QuillaneViewContext& context, std::string name, double size, Look look = Look::plain,
+    SupportSymbolView(const ViewContext& context, std::string name, double size, Look look = Look::plain,
                       QWidget* parent = nullptr);
 
     void setSymbol(std::string name);
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     std::string name_;
     double size_;
     Look look_;

@@ -3,15 +3,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportSymbolView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
 
-SupportUnavailableContentView::SupportUnavailableContentView(const QuillaneViewContext& context,
-                                                             const std::string& symbolName, const QString& title,
-                                                             const QString& description, QWidget* parent)
+SupportUnavailableContentView::SupportUnavailableContentView(const ViewContext& context, const std::string& symbolName,
+                                                             const QString& title, const QString& description,
+                                                             QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
@@ -19,9 +19,9 @@ SupportUnavailableContentView::SupportUnavailableContentView(const QuillaneViewC
     auto* symbol = new SupportSymbolView(context, symbolName, 36, SupportSymbolView::Look::plain, this);
     symbol->setColor(context.secondaryLabelColor());
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
-    title_ = makeSupportWrappingLabel(context, title, QuillaneFontStyle::title3, QuillaneFontWeight::semibold,
+    title_ = makeSupportWrappingLabel(context, title, FontStyle::title3, FontWeight::semibold,
                                       context.primaryLabelColor(), this);
-    description_ = makeSupportWrappingLabel(context, description, QuillaneFontStyle::callout, std::nullopt,
+    description_ = makeSupportWrappingLabel(context, description, FontStyle::callout, std::nullopt,
                                             context.secondaryLabelColor(), this);
     for (QLabel* label : {title_, description_}) {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

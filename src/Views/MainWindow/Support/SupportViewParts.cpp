@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Views/Components/QuillanePanelFrame.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/PanelFrame.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 void setSupportTextColor(QWidget& widget, const QColor& color) {
@@ -22,29 +22,28 @@ void setSupportTextColor(QWidget& widget, const QColor& color) {
     widget.setForegroundRole(QPalette::WindowText);
 }
 
-QLabel* makeSupportWrappingLabel(const QuillaneViewContext& context, const QString& text, QuillaneFontStyle style,
-                                 std::optional<QuillaneFontWeight> weight, const QColor& color, QWidget* parent) {
-    auto* label = new QuillaneWrappingLabel(parent);
+QLabel* makeSupportWrappingLabel(const ViewContext& context, const QString& text, FontStyle style,
+                                 std::optional<FontWeight> weight, const QColor& color, QWidget* parent) {
+    auto* label = new WrappingLabel(parent);
     label->setText(text);
     label->setFont(context.font(style, weight));
-    applyQuillaneMultilineText(*label, Qt::AlignLeading);
+    applyMultilineText(*label, Qt::AlignLeading);
     setSupportTextColor(*label, color);
     return label;
 }
 
-QLabel* makeSupportBodyLabel(const QuillaneViewContext& context, const QString& text, const QColor& color,
-                             QWidget* parent) {
-    auto* label = new QuillaneWrappingLabel(parent);
+QLabel* makeSupportBodyLabel(const ViewContext& context, const QString& text, const QColor& color, QWidget* parent) {
+    auto* label = new WrappingLabel(parent);
     label->setText(text);
     label->setFont(context.defaultFont());
-    applyQuillaneMultilineText(*label, Qt::AlignLeading);
+    applyMultilineText(*label, Qt::AlignLeading);
     setSupportTextColor(*label, color);
     return label;
 }
 
-QuillanePanelFrame* makeSupportCard(const QuillaneViewContext& context, QuillanePanelKind kind, double padding,
-                                    double cornerRadius, QWidget* parent) {
-    auto* card = new QuillanePanelFrame(context, kind, padding, cornerRadius, parent);
+PanelFrame* makeSupportCard(const ViewContext& context, PanelKind kind, double padding, double cornerRadius,
+                            QWidget* parent) {
+    auto* card = new PanelFrame(context, kind, padding, cornerRadius, parent);
     card->contentLayout()->setAlignment(Qt::Alignment());
     return card;
 }

@@ -4,33 +4,32 @@
 #include <QString>
 #include <optional>
 
-#include "Models/Theme/QuillaneTypography.h"
+#include "Models/Theme/Typography.h"
 
-#include "Models/Components/QuillaneChromeStyle.h"
+#include "Models/Components/ChromeStyle.h"
 
 class QLabel;
 class QWidget;
 
 namespace ulvo {
 
-class QuillanePanelFrame;
-class QuillaneViewContext;
+class PanelFrame;
+class ViewContext;
 
 // Small building blocks the support page, its sections and the no-display states share. Main
 // thread only.
 
 // A wrapped plain-text label (never cut, grows downwards) in `style` and `color`.
-QLabel* makeSupportWrappingLabel(const QuillaneViewContext& context, const QString& text, QuillaneFontStyle style,
-                                 std::optional<QuillaneFontWeight> weight, const QColor& color, QWidget* parent);
+QLabel* makeSupportWrappingLabel(const ViewContext& context, const QString& text, FontStyle style,
+                                 std::optional<FontWeight> weight, const QColor& color, QWidget* parent);
 // The same in the window's default font.
-QLabel* makeSupportBodyLabel(const QuillaneViewContext& context, const QString& text, const QColor& color,
-                             QWidget* parent);
+QLabel* makeSupportBodyLabel(const ViewContext& context, const QString& text, const QColor& color, QWidget* parent);
 // A one-point hairline across the width, in `color`.
 QWidget* makeSupportDivider(const QColor& color, QWidget* parent);
 // A card of the component library whose content fills the card's width (the library's frame keeps
 // its content at its natural width, at the left).
-QuillanePanelFrame* makeSupportCard(const QuillaneViewContext& context, QuillanePanelKind kind, double padding,
-                                    double cornerRadius, QWidget* parent);
+PanelFrame* makeSupportCard(const ViewContext& context, PanelKind kind, double padding, double cornerRadius,
+                            QWidget* parent);
 // Sets the text colour of a label (or any widget drawing with its window-text role).
 void setSupportTextColor(QWidget& widget, const QColor& color);
 

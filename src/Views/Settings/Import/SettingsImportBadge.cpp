@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPalette>
 
-#include "Views/Components/QuillaneSystemSymbol.h"
+#include "Views/Components/SystemSymbol.h"
 
 namespace ulvo {
 namespace {
@@ -31,7 +31,7 @@ void SettingsImportBadge::setBadge(const QString& text, std::string symbol, QCol
     palette.setColor(QPalette::WindowText, ink);
     setPalette(palette);
     // The symbol is as tall as the text and stands in the left margin.
-    const int symbolWidth = isKnownQuillaneSystemSymbol(symbol_) ? fontMetrics().height() + badgeSymbolGap : 0;
+    const int symbolWidth = isKnownSystemSymbol(symbol_) ? fontMetrics().height() + badgeSymbolGap : 0;
     setContentsMargins(badgeHorizontalPadding + symbolWidth, badgeVerticalPadding, badgeHorizontalPadding,
                        badgeVerticalPadding);
     updateGeometry();
@@ -46,10 +46,10 @@ void SettingsImportBadge::paintEvent(QPaintEvent* event) {
         QPainterPath capsule;
         capsule.addRoundedRect(shape, shape.height() / 2, shape.height() / 2);
         painter.fillPath(capsule, fill_);
-        if (isKnownQuillaneSystemSymbol(symbol_)) {
+        if (isKnownSystemSymbol(symbol_)) {
             const double side = fontMetrics().height();
-            paintQuillaneSystemSymbol(painter, symbol_,
-                                      QRectF(badgeHorizontalPadding, (shape.height() - side) / 2, side, side), ink_);
+            paintSystemSymbol(painter, symbol_, QRectF(badgeHorizontalPadding, (shape.height() - side) / 2, side, side),
+                              ink_);
         }
     }
     QLabel::paintEvent(event);

@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "Models/ChangePlans/QuillaneChangePlan.h"
+#include "Models/ChangePlans/DisplayChangePlan.h"
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/Settings/SettingsImportPreviewTexts.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneSystemSymbol.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/SystemSymbol.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportBadge.h"
 #include "Views/Settings/Import/SettingsImportFitLayout.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-SettingsImportChangePlanSection::SettingsImportChangePlanSection(const QuillaneViewContext& context, QWidget* parent)
+SettingsImportChangePlanSection::SettingsImportChangePlanSection(const ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -68,14 +68,14 @@ SettingsImportChangePlanSection::SettingsImportChangePlanSection(const QuillaneV
     linesLayout_ = new QVBoxLayout(linesBox);
     linesLayout_->setContentsMargins(0, 8, 0, 0);
     linesLayout_->setSpacing(8);
-    details_ = new QuillaneDisclosureGroup(context_, QString(), linesBox, false, panel_);
-    details_->setTitleStyle(QuillaneFontStyle::caption);
+    details_ = new DisclosureGroup(context_, QString(), linesBox, false, panel_);
+    details_->setTitleStyle(FontStyle::caption);
     column->addWidget(details_);
 }
 
 SettingsImportChangePlanSection::~SettingsImportChangePlanSection() = default;
 
-SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const QuillaneChangePlanEntry& entry) {
+SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const DisplayChangePlanEntry& entry) {
     namespace Texts = SettingsImportPreviewTexts;
     const auto language = context_.language();
     const bool dark = context_.isDark();
@@ -90,11 +90,11 @@ SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const Quill
     auto* headerLayout = new SettingsImportFitLayout(8, 6, SettingsImportFitLayout::RowAlignment::top, header);
     auto* title = makeSettingsImportLabel(header);
     title->setText(context_.text(entry.title));
-    styleSettingsImportLabel(*title, context_, QuillaneFontStyle::body, QuillaneFontWeight::medium, false);
+    styleSettingsImportLabel(*title, context_, FontStyle::body, FontWeight::medium, false);
     headerLayout->addFitWidget(title, SettingsImportFitLayout::Role::fills);
     const auto addBadge = [&](const Texts::ChangePlanBadge& badge, QColor ink, QColor fill) {
         auto* view = new SettingsImportBadge(header);
-        view->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::medium));
+        view->setFont(context_.font(FontStyle::caption2, FontWeight::medium));
         view->setBadge(context_.text(badge.text), std::string(badge.symbol), ink, fill);
         headerLayout->addFitWidget(view, SettingsImportFitLayout::Role::natural);
     };
@@ -108,7 +108,7 @@ SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const Quill
     if (entry.targetLabel) {
         auto* target = makeSettingsImportLabel(line);
         target->setText(QString::fromStdString(Texts::changePlanTargetLine(*entry.targetLabel, language)));
-        styleSettingsImportLabel(*target, context_, QuillaneFontStyle::caption, std::nullopt, true);
+        styleSettingsImportLabel(*target, context_, FontStyle::caption, std::nullopt, true);
         column->addWidget(target);
     }
 
@@ -122,10 +122,10 @@ SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const Quill
         boxColumn->setSpacing(3);
         auto* boxTitle = makeSettingsImportLabel(box);
         boxTitle->setText(context_.text(titleKorean));
-        styleSettingsImportLabel(*boxTitle, context_, QuillaneFontStyle::caption2, QuillaneFontWeight::semibold, true);
+        styleSettingsImportLabel(*boxTitle, context_, FontStyle::caption2, FontWeight::semibold, true);
         auto* boxValue = makeSettingsImportLabel(box);
         boxValue->setText(context_.text(value));
-        styleSettingsImportLabel(*boxValue, context_, QuillaneFontStyle::caption, std::nullopt, false);
+        styleSettingsImportLabel(*boxValue, context_, FontStyle::caption, std::nullopt, false);
         boxColumn->addWidget(boxTitle);
         boxColumn->addWidget(boxValue);
         valuesLayout->addFitWidget(box, SettingsImportFitLayout::Role::shares, [boxTitle, boxValue] {
@@ -136,10 +136,10 @@ SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const Quill
     };
     if (entry.beforeValue) addValue("전", *entry.beforeValue);
     if (entry.afterValue) {
-        valuesLayout->addFitWidget(
-            new ChangePlanArrow(context_.secondaryLabelColor(),
-                                static_cast<int>(context_.font(QuillaneFontStyle::caption).pointSizeF()), values),
-            SettingsImportFitLayout::Role::natural);
+        valuesLayout->addFitWidget(new ChangePlanArrow(context_.secondaryLabelColor(),
+                                                       static_cast<int>(context_.font(FontStyle::caption).pointSizeF()),
+                                                       values),
+                                   SettingsImportFitLayout::Role::natural);
         addValue("후", *entry.afterValue);
     }
     column->addWidget(values);
@@ -147,7 +147,7 @@ SettingsImportTintedPanel* SettingsImportChangePlanSection::makeLine(const Quill
     for (const std::string* note : {&entry.sideEffectNote, &entry.recoveryNote}) {
         auto* label = makeSettingsImportLabel(line);
         label->setText(context_.text(*note));
-        styleSettingsImportLabel(*label, context_, QuillaneFontStyle::caption2, std::nullopt, true);
+        styleSettingsImportLabel(*label, context_, FontStyle::caption2, std::nullopt, true);
         column->addWidget(label);
     }
     return line;
@@ -162,11 +162,11 @@ void SettingsImportChangePlanSection::render(const SettingsImportPreviewModel& m
     panel_->setColors(settingsImportTint(context_, SettingsImportTint::surface, 0.92),
                       settingsImportTint(context_, SettingsImportTint::border, 0.66));
     title_->setText(context_.text("가져오기 결과"));
-    styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::headline, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*title_, context_, FontStyle::headline, FontWeight::semibold, false);
     count_->setText(QString::fromStdString(Texts::changePlanHeaderCount(plan.entries.size(), language)));
-    styleSettingsImportLabel(*count_, context_, QuillaneFontStyle::caption, std::nullopt, true);
+    styleSettingsImportLabel(*count_, context_, FontStyle::caption, std::nullopt, true);
     summary_->setText(context_.text(plan.summary));
-    styleSettingsImportLabel(*summary_, context_, QuillaneFontStyle::callout, std::nullopt, true);
+    styleSettingsImportLabel(*summary_, context_, FontStyle::callout, std::nullopt, true);
     details_->setTitle(QString::fromStdString(Texts::changePlanDetailsDisclosureTitle(plan.entries.size(), language)));
 
     for (auto* line : lines_) {

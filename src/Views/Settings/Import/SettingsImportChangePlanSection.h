@@ -7,12 +7,12 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneDisclosureGroup;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class DisclosureGroup;
+class ViewContext;
+class WrappingLabel;
 class SettingsImportPreviewModel;
 class SettingsImportTintedPanel;
-struct QuillaneChangePlanEntry;
+struct DisplayChangePlanEntry;
 
 // What confirming will change, line by line: a header with the number of lines, the plan's
 // summary and a collapsed list of every line with its target, before and after values, notes and
@@ -21,26 +21,26 @@ struct QuillaneChangePlanEntry;
 // outlives it.
 class SettingsImportChangePlanSection final : public QWidget {
 public:
-    explicit SettingsImportChangePlanSection(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit SettingsImportChangePlanSection(const ViewContext& context, QWidget* parent = nullptr);
     ~SettingsImportChangePlanSection() override;
 
     void render(const SettingsImportPreviewModel& model);
 
-    QuillaneWrappingLabel& countLabel() const { return *count_; }
-    QuillaneWrappingLabel& summaryLabel() const { return *summary_; }
-    QuillaneDisclosureGroup& details() const { return *details_; }
+    WrappingLabel& countLabel() const { return *count_; }
+    WrappingLabel& summaryLabel() const { return *summary_; }
+    DisclosureGroup& details() const { return *details_; }
     // The lines shown now, in the plan's order.
     const std::vector<SettingsImportTintedPanel*>& lines() const { return lines_; }
 
 private:
-    SettingsImportTintedPanel* makeLine(const QuillaneChangePlanEntry& entry);
+    SettingsImportTintedPanel* makeLine(const DisplayChangePlanEntry& entry);
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     SettingsImportTintedPanel* panel_;
-    QuillaneWrappingLabel* title_;
-    QuillaneWrappingLabel* count_;
-    QuillaneWrappingLabel* summary_;
-    QuillaneDisclosureGroup* details_;
+    WrappingLabel* title_;
+    WrappingLabel* count_;
+    WrappingLabel* summary_;
+    DisclosureGroup* details_;
     QVBoxLayout* linesLayout_;
     std::vector<SettingsImportTintedPanel*> lines_;
 };

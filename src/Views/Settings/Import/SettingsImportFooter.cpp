@@ -2,15 +2,15 @@
 
 #include <QHBoxLayout>
 
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportFitLayout.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
 
 namespace ulvo {
 
-SettingsImportFooter::SettingsImportFooter(const QuillaneViewContext& context, std::function<void()> onCancel,
+SettingsImportFooter::SettingsImportFooter(const ViewContext& context, std::function<void()> onCancel,
                                            std::function<void()> onImport, QWidget* parent)
     : QWidget(parent), context_(context) {
     layout_ = new SettingsImportFitLayout(12, 8, SettingsImportFitLayout::RowAlignment::center, this);
@@ -19,8 +19,8 @@ SettingsImportFooter::SettingsImportFooter(const QuillaneViewContext& context, s
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(12);
-    cancel_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, buttons);
-    import_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::accent, buttons);
+    cancel_ = new ChipButton(context_, QString(), ChipProminence::neutral, buttons);
+    import_ = new ChipButton(context_, QString(), ChipProminence::accent, buttons);
     buttonRow->addWidget(cancel_);
     buttonRow->addWidget(import_);
     layout_->addFitWidget(reminder_, SettingsImportFitLayout::Role::fills);
@@ -38,7 +38,7 @@ bool SettingsImportFooter::isOneRow() const {
 
 void SettingsImportFooter::render(bool canConfirm) {
     reminder_->setText(context_.text("가져오기 전까지 화면에는 아무것도 적용되지 않습니다."));
-    styleSettingsImportLabel(*reminder_, context_, QuillaneFontStyle::caption, QuillaneFontWeight::semibold, true);
+    styleSettingsImportLabel(*reminder_, context_, FontStyle::caption, FontWeight::semibold, true);
     cancel_->setText(context_.text("취소"));
     import_->setText(context_.text("가져오기"));
     import_->setEnabled(canConfirm);

@@ -5,9 +5,9 @@
 
 namespace ulvo {
 
-class QuillaneChipButton;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ChipButton;
+class ViewContext;
+class WrappingLabel;
 class SettingsImportFitLayout;
 
 // The way out of the import preview: a reminder that nothing is applied yet, "취소" and
@@ -16,23 +16,23 @@ class SettingsImportFitLayout;
 // hands on. Main thread only; `context` outlives it.
 class SettingsImportFooter final : public QWidget {
 public:
-    SettingsImportFooter(const QuillaneViewContext& context, std::function<void()> onCancel,
-                         std::function<void()> onImport, QWidget* parent = nullptr);
+    SettingsImportFooter(const ViewContext& context, std::function<void()> onCancel, std::function<void()> onImport,
+                         QWidget* parent = nullptr);
     ~SettingsImportFooter() override;
 
     void render(bool canConfirm);
 
-    QuillaneChipButton& cancelButton() const { return *cancel_; }
-    QuillaneChipButton& importButton() const { return *import_; }
-    QuillaneWrappingLabel& reminder() const { return *reminder_; }
+    ChipButton& cancelButton() const { return *cancel_; }
+    ChipButton& importButton() const { return *import_; }
+    WrappingLabel& reminder() const { return *reminder_; }
     // Whether the reminder and the buttons stand in one row now.
     bool isOneRow() const;
 
 private:
-    const QuillaneViewContext& context_;
-    QuillaneWrappingLabel* reminder_;
-    QuillaneChipButton* cancel_;
-    QuillaneChipButton* import_;
+    const ViewContext& context_;
+    WrappingLabel* reminder_;
+    ChipButton* cancel_;
+    ChipButton* import_;
     SettingsImportFitLayout* layout_;
 };
 

@@ -10,10 +10,10 @@
 
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/Settings/SettingsImportPreviewTexts.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDisplayAdjustment.h"
-#include "Views/Components/QuillaneSystemSymbol.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Models/SettingsImport/SettingsImportDisplayAdjustment.h"
+#include "Views/Components/SystemSymbol.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportFitLayout.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
 
@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintQuillaneSystemSymbol(painter, symbol_, QRectF(rect()), color_);
+        paintSystemSymbol(painter, symbol_, QRectF(rect()), color_);
     }
 
 private:
@@ -47,8 +47,7 @@ private:
 
 } // namespace
 
-SettingsImportMappingSection::SettingsImportMappingSection(const QuillaneViewContext& context, Actions actions,
-                                                           QWidget* parent)
+SettingsImportMappingSection::SettingsImportMappingSection(const ViewContext& context, Actions actions, QWidget* parent)
     : QWidget(parent), context_(context), actions_(std::move(actions)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +89,7 @@ SettingsImportMappingSection::SettingsImportMappingSection(const QuillaneViewCon
 
 SettingsImportMappingSection::~SettingsImportMappingSection() = default;
 
-QWidget* SettingsImportMappingSection::makeNotice(const char* symbol, QuillaneWrappingLabel*& text) {
+QWidget* SettingsImportMappingSection::makeNotice(const char* symbol, WrappingLabel*& text) {
     auto* notice = new QWidget(this);
     auto* layout = new QHBoxLayout(notice);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -153,25 +152,25 @@ void SettingsImportMappingSection::render(const SettingsImportPreviewModel& mode
     if (!rowsBuilt_) buildRows(model);
 
     title_->setText(context_.text("화면별 저장값 연결"));
-    styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::headline, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*title_, context_, FontStyle::headline, FontWeight::semibold, false);
     count_->setText(QString::fromStdString(Texts::mappedCountText(model.mappedDisplayCount(), language)));
-    styleSettingsImportLabel(*count_, context_, QuillaneFontStyle::caption, std::nullopt, true);
+    styleSettingsImportLabel(*count_, context_, FontStyle::caption, std::nullopt, true);
     note_->setText(context_.text("기존 화면별 저장값은 아래 매핑 결과로 교체됩니다."));
-    styleSettingsImportLabel(*note_, context_, QuillaneFontStyle::caption, std::nullopt, true);
+    styleSettingsImportLabel(*note_, context_, FontStyle::caption, std::nullopt, true);
 
     const bool hasRows = !model.draft().importedDisplayStates.empty();
     empty_->setVisible(!hasRows);
     rowsBox_->setVisible(hasRows);
     empty_->setText(context_.text("이 파일에는 화면별 색상값, 밝기 맞춤 보정, 사용자 지정 입력 소스가 없습니다."));
-    styleSettingsImportLabel(*empty_, context_, QuillaneFontStyle::callout, std::nullopt, true);
+    styleSettingsImportLabel(*empty_, context_, FontStyle::callout, std::nullopt, true);
 
     const auto targets = model.visibleImportTargets(language);
     for (const auto& state : model.draft().importedDisplayStates) {
         auto& row = rows_.at(state.identityRawValue);
-        row.name->setText(context_.text(QuillaneSettingsImportDisplayAdjustment::displayLabel(state.identityRawValue)));
-        styleSettingsImportLabel(*row.name, context_, QuillaneFontStyle::body, QuillaneFontWeight::medium, false);
+        row.name->setText(context_.text(SettingsImportDisplayAdjustment::displayLabel(state.identityRawValue)));
+        styleSettingsImportLabel(*row.name, context_, FontStyle::body, FontWeight::medium, false);
         row.kinds->setText(QString::fromStdString(Texts::displayStateText(state, language)));
-        styleSettingsImportLabel(*row.kinds, context_, QuillaneFontStyle::caption, std::nullopt, true);
+        styleSettingsImportLabel(*row.kinds, context_, FontStyle::caption, std::nullopt, true);
 
         const QSignalBlocker quiet(row.picker);
         row.picker->clear();
@@ -185,7 +184,7 @@ void SettingsImportMappingSection::render(const SettingsImportPreviewModel& mode
         }
         // A choice that is no longer offered stays chosen; the picker then shows no entry.
         row.picker->setCurrentIndex(row.picker->findData(QString::fromStdString(model.target(state.identityRawValue))));
-        row.picker->setFont(context_.font(QuillaneFontStyle::body));
+        row.picker->setFont(context_.font(FontStyle::body));
         // Ideally 280 points, wider (up to 320) when a display's label needs it.
         row.picker->setFixedWidth(
             std::clamp(row.picker->sizeHint().width(), importPickerIdealWidth, importPickerMaximumWidth));
@@ -198,11 +197,10 @@ void SettingsImportMappingSection::render(const SettingsImportPreviewModel& mode
     }
 
     const QColor warning = settingsImportTint(context_, SettingsImportTint::warning);
-    const auto showNotice = [&](QWidget* notice, QuillaneWrappingLabel* text, bool shown, const QString& words,
-                                bool warns) {
+    const auto showNotice = [&](QWidget* notice, WrappingLabel* text, bool shown, const QString& words, bool warns) {
         notice->setVisible(shown);
         text->setText(words);
-        styleSettingsImportLabel(*text, context_, QuillaneFontStyle::caption, std::nullopt, !warns);
+        styleSettingsImportLabel(*text, context_, FontStyle::caption, std::nullopt, !warns);
         if (warns) {
             QPalette palette = text->palette();
             palette.setColor(QPalette::WindowText, warning);
@@ -221,12 +219,12 @@ void SettingsImportMappingSection::render(const SettingsImportPreviewModel& mode
     {
         const QSignalBlocker quiet(selectionSwitch_);
         selectionSwitch_->setText(context_.text("가져온 선택 디스플레이로 앱 선택 이동"));
-        selectionSwitch_->setFont(context_.font(QuillaneFontStyle::body));
+        selectionSwitch_->setFont(context_.font(FontStyle::body));
         selectionSwitch_->setEnabled(model.canSwitchSelection());
         selectionSwitch_->setChecked(model.switchSelectionToMappedDisplay());
     }
     selectionHint_->setText(context_.text("기본값은 현재 선택 디스플레이 유지입니다."));
-    styleSettingsImportLabel(*selectionHint_, context_, QuillaneFontStyle::caption, std::nullopt, true);
+    styleSettingsImportLabel(*selectionHint_, context_, FontStyle::caption, std::nullopt, true);
 }
 
 } // namespace ulvo

@@ -11,8 +11,8 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 class SettingsImportPreviewModel;
 class SettingsImportTintedPanel;
 
@@ -28,7 +28,7 @@ public:
         std::function<void(const std::string& importedIdentity, const std::string& choice)> chooseTarget;
         std::function<void(bool)> switchSelection;
     };
-    SettingsImportMappingSection(const QuillaneViewContext& context, Actions actions, QWidget* parent = nullptr);
+    SettingsImportMappingSection(const ViewContext& context, Actions actions, QWidget* parent = nullptr);
     ~SettingsImportMappingSection() override;
 
     void render(const SettingsImportPreviewModel& model);
@@ -36,43 +36,43 @@ public:
     // The picker of an imported display's row; none for an identity the file does not carry.
     QComboBox* targetPicker(const std::string& importedIdentity) const;
     SettingsImportTintedPanel* row(const std::string& importedIdentity) const;
-    QuillaneWrappingLabel& countLabel() const { return *count_; }
+    WrappingLabel& countLabel() const { return *count_; }
     QWidget& duplicateWarning() const { return *duplicateWarning_; }
     QWidget& lookAlikeNotice() const { return *lookAlikeNotice_; }
     QWidget& invalidWarning() const { return *invalidWarning_; }
-    QuillaneWrappingLabel& emptyText() const { return *empty_; }
+    WrappingLabel& emptyText() const { return *empty_; }
     QCheckBox& selectionSwitch() const { return *selectionSwitch_; }
 
 private:
     struct Row {
         SettingsImportTintedPanel* panel;
-        QuillaneWrappingLabel* name;
-        QuillaneWrappingLabel* kinds;
+        WrappingLabel* name;
+        WrappingLabel* kinds;
         QComboBox* picker;
     };
-    QWidget* makeNotice(const char* symbol, QuillaneWrappingLabel*& text);
+    QWidget* makeNotice(const char* symbol, WrappingLabel*& text);
     void buildRows(const SettingsImportPreviewModel& model);
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     Actions actions_;
-    QuillaneWrappingLabel* title_;
-    QuillaneWrappingLabel* count_;
-    QuillaneWrappingLabel* note_;
-    QuillaneWrappingLabel* empty_;
+    WrappingLabel* title_;
+    WrappingLabel* count_;
+    WrappingLabel* note_;
+    WrappingLabel* empty_;
     QWidget* rowsBox_;
     QVBoxLayout* rowsLayout_;
     std::map<std::string, Row> rows_;
     bool rowsBuilt_ = false;
     QWidget* duplicateWarning_;
-    QuillaneWrappingLabel* duplicateText_;
+    WrappingLabel* duplicateText_;
     QWidget* lookAlikeNotice_;
-    QuillaneWrappingLabel* lookAlikeText_;
+    WrappingLabel* lookAlikeText_;
     QWidget* invalidWarning_;
-    QuillaneWrappingLabel* invalidText_;
+    WrappingLabel* invalidText_;
     // The drawn symbol of each notice.
     std::map<QWidget*, QWidget*> noticeSymbols_;
     QCheckBox* selectionSwitch_;
-    QuillaneWrappingLabel* selectionHint_;
+    WrappingLabel* selectionHint_;
 };
 
 } // namespace ulvo

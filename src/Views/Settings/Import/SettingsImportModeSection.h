@@ -3,13 +3,13 @@
 #include <QWidget>
 #include <functional>
 
-#include "Models/SettingsImport/QuillaneSettingsImportMode.h"
+#include "Models/SettingsImport/SettingsImportMode.h"
 
 namespace ulvo {
 
-class QuillaneSegmentedPicker;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class SegmentedPicker;
+class ViewContext;
+class WrappingLabel;
 
 // How to import: everything with the per-display values linked to connected displays, or the
 // common settings only; a segmented picker and a description of the chosen mode. The choice
@@ -17,20 +17,20 @@ class QuillaneWrappingLabel;
 // only; `context` outlives it.
 class SettingsImportModeSection final : public QWidget {
 public:
-    SettingsImportModeSection(const QuillaneViewContext& context,
-                              std::function<void(QuillaneSettingsImportMode)> onChoose, QWidget* parent = nullptr);
+    SettingsImportModeSection(const ViewContext& context, std::function<void(SettingsImportMode)> onChoose,
+                              QWidget* parent = nullptr);
     ~SettingsImportModeSection() override;
 
-    void render(QuillaneSettingsImportMode mode);
+    void render(SettingsImportMode mode);
 
-    QuillaneSegmentedPicker& picker() const { return *picker_; }
-    QuillaneWrappingLabel& description() const { return *description_; }
+    SegmentedPicker& picker() const { return *picker_; }
+    WrappingLabel& description() const { return *description_; }
 
 private:
-    const QuillaneViewContext& context_;
-    QuillaneWrappingLabel* title_;
-    QuillaneSegmentedPicker* picker_;
-    QuillaneWrappingLabel* description_;
+    const ViewContext& context_;
+    WrappingLabel* title_;
+    SegmentedPicker* picker_;
+    WrappingLabel* description_;
 };
 
 } // namespace ulvo

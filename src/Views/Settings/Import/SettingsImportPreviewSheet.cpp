@@ -9,10 +9,10 @@
 #include "Models/Settings/SettingsReportPreview.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWindowEnvironment.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WindowEnvironment.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportChangePlanSection.h"
 #include "Views/Settings/Import/SettingsImportFooter.h"
 #include "Views/Settings/Import/SettingsImportMappingSection.h"
@@ -35,7 +35,7 @@ public:
     }
 };
 
-QuillaneLocalHotKeyImportState importSheetLocalHotKeyState(const QuillaneViewContext& context) {
+LocalHotKeyImportState importSheetLocalHotKeyState(const ViewContext& context) {
     const auto& state = context.state();
     return SettingsImportPreviewTexts::localHotKeyState(
         state.sceneHotKeysEnabled.value(), state.emergencyRecoveryHotKeyEnabled.value(),
@@ -45,8 +45,7 @@ QuillaneLocalHotKeyImportState importSheetLocalHotKeyState(const QuillaneViewCon
 
 } // namespace
 
-SettingsImportPreviewSheet::SettingsImportPreviewSheet(const QuillaneViewContext& context,
-                                                       QuillaneSettingsImportDraft draft,
+SettingsImportPreviewSheet::SettingsImportPreviewSheet(const ViewContext& context, SettingsImportDraft draft,
                                                        std::function<void()> onCancel, ConfirmHandler onConfirm,
                                                        QWidget* parent)
     : QWidget(parent), context_(context),
@@ -84,7 +83,7 @@ SettingsImportPreviewSheet::SettingsImportPreviewSheet(const QuillaneViewContext
     contentColumn->setSpacing(16);
     modeSection_ = new SettingsImportModeSection(
         context_,
-        [this](QuillaneSettingsImportMode mode) {
+        [this](SettingsImportMode mode) {
             model_.setMode(mode);
             refusalText_.clear();
             binding_->markDirty();
@@ -176,14 +175,14 @@ void SettingsImportPreviewSheet::confirm() {
 void SettingsImportPreviewSheet::render() {
     readStore();
     // The sheet paints the window's background itself, so it reads the same wherever it is shown.
-    applyQuillaneScreenBackground(*this, context_);
+    applyScreenBackground(*this, context_);
     setMinimumSize(static_cast<int>(SettingsReportPreview::minimumSheetWidth(context_.textSize())),
                    importSheetMinimumHeight);
     title_->setText(context_.text("설정 가져오기 미리보기"));
     setWindowTitle(title_->text()); // the title of the sheet that shows it
-    styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::title3, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*title_, context_, FontStyle::title3, FontWeight::semibold, false);
     subtitle_->setText(context_.text("가져올 내용과 화면 연결을 확인하세요."));
-    styleSettingsImportLabel(*subtitle_, context_, QuillaneFontStyle::callout, std::nullopt, true);
+    styleSettingsImportLabel(*subtitle_, context_, FontStyle::callout, std::nullopt, true);
     for (auto* divider : dividers_) {
         QPalette palette = divider->palette();
         palette.setColor(QPalette::Window, settingsImportTint(context_, SettingsImportTint::border));
@@ -192,13 +191,13 @@ void SettingsImportPreviewSheet::render() {
     modeSection_->render(model_.mode());
     summarySection_->render(model_);
     // Absent, not merely disabled, while only the common settings are imported; its choices stay.
-    mappingSection_->setVisible(model_.mode() == QuillaneSettingsImportMode::fullWithDisplayMapping);
+    mappingSection_->setVisible(model_.mode() == SettingsImportMode::fullWithDisplayMapping);
     mappingSection_->render(model_);
     changePlanSection_->render(model_);
     footer_->render(model_.canConfirm());
     refusal_->setVisible(!refusalText_.empty());
     refusal_->setText(QString::fromStdString(refusalText_));
-    styleSettingsImportLabel(*refusal_, context_, QuillaneFontStyle::callout, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*refusal_, context_, FontStyle::callout, FontWeight::semibold, false);
     QPalette palette = refusal_->palette();
     palette.setColor(QPalette::WindowText, settingsImportTint(context_, SettingsImportTint::warning));
     refusal_->setPalette(palette);

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "Models/Settings/SettingsImportPreviewModel.h"
-#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+#include "Models/SettingsImport/SettingsImportDraft.h"
 
 class QScrollArea;
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 class SettingsImportChangePlanSection;
 class SettingsImportFooter;
 class SettingsImportMappingSection;
@@ -33,8 +33,8 @@ class SettingsImportPreviewSheet final : public QWidget {
 public:
     using ConfirmHandler = std::function<void(const SettingsImportConfirmArguments&)>;
 
-    SettingsImportPreviewSheet(const QuillaneViewContext& context, QuillaneSettingsImportDraft draft,
-                               std::function<void()> onCancel, ConfirmHandler onConfirm, QWidget* parent = nullptr);
+    SettingsImportPreviewSheet(const ViewContext& context, SettingsImportDraft draft, std::function<void()> onCancel,
+                               ConfirmHandler onConfirm, QWidget* parent = nullptr);
     ~SettingsImportPreviewSheet() override;
 
     // The handler of later confirmations.
@@ -42,7 +42,7 @@ public:
     // Shows, above the buttons, why the owner could not import the choices (the store's reason);
     // the next change of a choice hides it.
     void showRefusal(const std::string& text);
-    QuillaneWrappingLabel& refusalLabel() const { return *refusal_; }
+    WrappingLabel& refusalLabel() const { return *refusal_; }
 
     const SettingsImportPreviewModel& model() const { return model_; }
     SettingsImportModeSection& modeSection() const { return *modeSection_; }
@@ -62,14 +62,14 @@ private:
     void readStore();
     void confirm();
 
-    const QuillaneViewContext& context_;
+    const ViewContext& context_;
     SettingsImportPreviewModel model_;
     std::function<void()> onCancel_;
     ConfirmHandler onConfirm_;
-    QuillaneWrappingLabel* title_;
-    QuillaneWrappingLabel* subtitle_;
+    WrappingLabel* title_;
+    WrappingLabel* subtitle_;
     QWidget* dividers_[2];
-    QuillaneWrappingLabel* refusal_;
+    WrappingLabel* refusal_;
     std::string refusalText_;
     QScrollArea* scroll_;
     SettingsImportModeSection* modeSection_;

@@ -5,49 +5,48 @@
 #include <QPainterPath>
 #include <QPalette>
 
-#include "Models/Theme/QuillaneThemeTokens.h"
-#include "Views/Components/QuillaneTextLayout.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Models/Theme/ThemeTokens.h"
+#include "Views/Components/TextLayout.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 
 namespace ulvo {
 
-QColor settingsImportTint(const QuillaneViewContext& context, SettingsImportTint tint, double opacity) {
+QColor settingsImportTint(const ViewContext& context, SettingsImportTint tint, double opacity) {
     switch (tint) {
-    case SettingsImportTint::surface: return context.color(QuillaneThemeToken::panelFill, opacity);
-    case SettingsImportTint::border: return context.color(QuillaneThemeToken::border, opacity);
-    case SettingsImportTint::rowSurface: return context.color(QuillaneThemeToken::surface, opacity);
-    case SettingsImportTint::badgeFill: return context.color(QuillaneThemeToken::accentSoft, opacity);
+    case SettingsImportTint::surface: return context.color(ThemeToken::panelFill, opacity);
+    case SettingsImportTint::border: return context.color(ThemeToken::border, opacity);
+    case SettingsImportTint::rowSurface: return context.color(ThemeToken::surface, opacity);
+    case SettingsImportTint::badgeFill: return context.color(ThemeToken::accentSoft, opacity);
     case SettingsImportTint::warning:
-        return context.themeVariant() == QuillaneThemeVariant::precision
-                   ? context.color(QuillaneThemeToken::textPrimary, opacity)
-                   : context.color(QuillaneThemeToken::warning, opacity);
+        return context.themeVariant() == ThemeVariant::precision ? context.color(ThemeToken::textPrimary, opacity)
+                                                                 : context.color(ThemeToken::warning, opacity);
     }
-    return context.color(QuillaneThemeToken::panelFill, opacity);
+    return context.color(ThemeToken::panelFill, opacity);
 }
 
-QColor settingsImportRiskTint(const QuillaneViewContext& context, QuillaneChangePlanRisk risk, double opacity) {
-    if (risk == QuillaneChangePlanRisk::screenLossRisk) return context.color(QuillaneThemeToken::destructive, opacity);
-    if (context.themeVariant() == QuillaneThemeVariant::precision) {
-        return context.color(QuillaneThemeToken::textPrimary, opacity);
+QColor settingsImportRiskTint(const ViewContext& context, ChangePlanRisk risk, double opacity) {
+    if (risk == ChangePlanRisk::screenLossRisk) return context.color(ThemeToken::destructive, opacity);
+    if (context.themeVariant() == ThemeVariant::precision) {
+        return context.color(ThemeToken::textPrimary, opacity);
     }
     switch (risk) {
-    case QuillaneChangePlanRisk::safe: return context.color(QuillaneThemeToken::success, opacity);
-    case QuillaneChangePlanRisk::reversible: return context.color(QuillaneThemeToken::accentText, opacity);
-    case QuillaneChangePlanRisk::hardwarePersistent: return context.color(QuillaneThemeToken::warning, opacity);
-    case QuillaneChangePlanRisk::screenLossRisk: break;
+    case ChangePlanRisk::safe: return context.color(ThemeToken::success, opacity);
+    case ChangePlanRisk::reversible: return context.color(ThemeToken::accentText, opacity);
+    case ChangePlanRisk::hardwarePersistent: return context.color(ThemeToken::warning, opacity);
+    case ChangePlanRisk::screenLossRisk: break;
     }
-    return context.color(QuillaneThemeToken::destructive, opacity);
+    return context.color(ThemeToken::destructive, opacity);
 }
 
-QuillaneWrappingLabel* makeSettingsImportLabel(QWidget* parent) {
-    auto* label = new QuillaneWrappingLabel(parent);
-    applyQuillaneMultilineText(*label, Qt::AlignLeading);
+WrappingLabel* makeSettingsImportLabel(QWidget* parent) {
+    auto* label = new WrappingLabel(parent);
+    applyMultilineText(*label, Qt::AlignLeading);
     return label;
 }
 
-void styleSettingsImportLabel(QLabel& label, const QuillaneViewContext& context, QuillaneFontStyle style,
-                              std::optional<QuillaneFontWeight> weight, bool secondary) {
+void styleSettingsImportLabel(QLabel& label, const ViewContext& context, FontStyle style,
+                              std::optional<FontWeight> weight, bool secondary) {
     label.setFont(context.font(style, weight));
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, secondary ? context.secondaryLabelColor() : context.primaryLabelColor());
@@ -76,12 +75,12 @@ void SettingsImportTintedPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-QWidget* makeSettingsImportDivider(const QuillaneViewContext& context, QWidget* parent) {
+QWidget* makeSettingsImportDivider(const ViewContext& context, QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    palette.setColor(QPalette::Window, context.color(ThemeToken::border));
     line->setPalette(palette);
     return line;
 }

@@ -4,15 +4,15 @@
 #include <QWidget>
 #include <optional>
 
-#include "Models/ChangePlans/QuillaneChangePlanRisk.h"
-#include "Models/Theme/QuillaneTypography.h"
+#include "Models/ChangePlans/ChangePlanRisk.h"
+#include "Models/Theme/Typography.h"
 
 class QLabel;
 
 namespace ulvo {
 
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class ViewContext;
+class WrappingLabel;
 
 // The colours the import preview draws its panels with, each a theme token of the current theme
 // and scheme.
@@ -27,16 +27,16 @@ enum class SettingsImportTint {
     // Duplicate and unsafe choices.
     warning,
 };
-QColor settingsImportTint(const QuillaneViewContext& context, SettingsImportTint tint, double opacity = 1.0);
+QColor settingsImportTint(const ViewContext& context, SettingsImportTint tint, double opacity = 1.0);
 // A risk badge's colour: with the monochrome theme only the risk of losing a screen is coloured.
-QColor settingsImportRiskTint(const QuillaneViewContext& context, QuillaneChangePlanRisk risk, double opacity = 1.0);
+QColor settingsImportRiskTint(const ViewContext& context, ChangePlanRisk risk, double opacity = 1.0);
 
 // A plain-text label that wraps onto as many lines as it needs, leading-aligned.
-QuillaneWrappingLabel* makeSettingsImportLabel(QWidget* parent);
+WrappingLabel* makeSettingsImportLabel(QWidget* parent);
 // Sets a label's font (a style of the text size, with an optional weight) and its colour
 // (secondary or primary text).
-void styleSettingsImportLabel(QLabel& label, const QuillaneViewContext& context, QuillaneFontStyle style,
-                              std::optional<QuillaneFontWeight> weight, bool secondary);
+void styleSettingsImportLabel(QLabel& label, const ViewContext& context, FontStyle style,
+                              std::optional<FontWeight> weight, bool secondary);
 
 // A rounded rectangle in a fill colour with an optional 1-point border drawn inside it, behind
 // the widget's content. Main thread only.
@@ -56,6 +56,6 @@ private:
 };
 
 // A thin horizontal line in the theme's border colour.
-QWidget* makeSettingsImportDivider(const QuillaneViewContext& context, QWidget* parent);
+QWidget* makeSettingsImportDivider(const ViewContext& context, QWidget* parent);
 
 } // namespace ulvo

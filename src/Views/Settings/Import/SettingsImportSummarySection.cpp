@@ -6,10 +6,10 @@
 
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/Settings/SettingsImportPreviewTexts.h"
-#include "Models/SettingsImport/QuillaneSettingsImportSummary.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Models/SettingsImport/SettingsImportSummary.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportFitLayout.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
 
@@ -34,7 +34,7 @@ constexpr int summaryDetailTitleWidth = 128;
 
 } // namespace
 
-SettingsImportSummarySection::SettingsImportSummarySection(const QuillaneViewContext& context, QWidget* parent)
+SettingsImportSummarySection::SettingsImportSummarySection(const ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +89,7 @@ SettingsImportSummarySection::SettingsImportSummarySection(const QuillaneViewCon
         detailColumn->addWidget(statement);
         keptStatements_.push_back(statement);
     }
-    details_ = new QuillaneDisclosureGroup(context_, QString(), detailContent, false, this);
+    details_ = new DisclosureGroup(context_, QString(), detailContent, false, this);
     column->addWidget(details_);
 }
 
@@ -100,10 +100,10 @@ void SettingsImportSummarySection::render(const SettingsImportPreviewModel& mode
     const auto language = context_.language();
     const auto& draft = model.draft();
     // Read afresh at every render: nothing of the file is cached.
-    const auto summary = QuillaneSettingsImportSummary::of(draft.preferences);
+    const auto summary = SettingsImportSummary::of(draft.preferences);
 
     title_->setText(context_.text("가져올 내용"));
-    styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::headline, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*title_, context_, FontStyle::headline, FontWeight::semibold, false);
 
     const std::array<std::int64_t, 3> counts{summary.customPresetCount, summary.customSceneCount,
                                              static_cast<std::int64_t>(draft.importedDisplayStates.size())};
@@ -112,10 +112,9 @@ void SettingsImportSummarySection::render(const SettingsImportPreviewModel& mode
             settingsImportTint(context_, SettingsImportTint::surface, context_.isDark() ? 0.44 : 0.54),
             settingsImportTint(context_, SettingsImportTint::border, 0.62));
         counterTitles_[index]->setText(context_.text(summaryCounterTitles[index]));
-        styleSettingsImportLabel(*counterTitles_[index], context_, QuillaneFontStyle::caption, std::nullopt, true);
+        styleSettingsImportLabel(*counterTitles_[index], context_, FontStyle::caption, std::nullopt, true);
         counterValues_[index]->setText(context_.text(Texts::countLabel(counts[index], language)));
-        styleSettingsImportLabel(*counterValues_[index], context_, QuillaneFontStyle::headline,
-                                 QuillaneFontWeight::semibold, false);
+        styleSettingsImportLabel(*counterValues_[index], context_, FontStyle::headline, FontWeight::semibold, false);
     }
 
     details_->setTitle(context_.text("파일과 유지 항목 자세히"));
@@ -125,16 +124,15 @@ void SettingsImportSummarySection::render(const SettingsImportPreviewModel& mode
         Texts::appSettingsDetail(summary, draft.preferences.appearance, language)};
     for (std::size_t index = 0; index < detailTitles_.size(); ++index) {
         detailTitles_[index]->setText(context_.text(summaryDetailTitles[index]));
-        styleSettingsImportLabel(*detailTitles_[index], context_, QuillaneFontStyle::caption,
-                                 QuillaneFontWeight::semibold, false);
+        styleSettingsImportLabel(*detailTitles_[index], context_, FontStyle::caption, FontWeight::semibold, false);
         detailValues_[index]->setText(QString::fromStdString(values[index]));
-        styleSettingsImportLabel(*detailValues_[index], context_, QuillaneFontStyle::caption, std::nullopt, true);
+        styleSettingsImportLabel(*detailValues_[index], context_, FontStyle::caption, std::nullopt, true);
     }
     keptTitle_->setText(context_.text("이 컴퓨터에 유지되는 설정"));
-    styleSettingsImportLabel(*keptTitle_, context_, QuillaneFontStyle::caption, QuillaneFontWeight::semibold, false);
+    styleSettingsImportLabel(*keptTitle_, context_, FontStyle::caption, FontWeight::semibold, false);
     for (std::size_t index = 0; index < keptStatements_.size(); ++index) {
         keptStatements_[index]->setText(QStringLiteral("• ") + context_.text(summaryKeptStatements[index]));
-        styleSettingsImportLabel(*keptStatements_[index], context_, QuillaneFontStyle::caption, std::nullopt, true);
+        styleSettingsImportLabel(*keptStatements_[index], context_, FontStyle::caption, std::nullopt, true);
     }
 }
 

@@ -5,9 +5,9 @@
 
 namespace ulvo {
 
-class QuillaneDisclosureGroup;
-class QuillaneViewContext;
-class QuillaneWrappingLabel;
+class DisclosureGroup;
+class ViewContext;
+class WrappingLabel;
 class SettingsImportPreviewModel;
 class SettingsImportTintedPanel;
 
@@ -17,28 +17,28 @@ class SettingsImportTintedPanel;
 // Main thread only; `context` outlives it.
 class SettingsImportSummarySection final : public QWidget {
 public:
-    explicit SettingsImportSummarySection(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    explicit SettingsImportSummarySection(const ViewContext& context, QWidget* parent = nullptr);
     ~SettingsImportSummarySection() override;
 
     void render(const SettingsImportPreviewModel& model);
 
-    QuillaneDisclosureGroup& details() const { return *details_; }
+    DisclosureGroup& details() const { return *details_; }
     // The value labels of the three counters, in order.
-    const std::vector<QuillaneWrappingLabel*>& counterValues() const { return counterValues_; }
+    const std::vector<WrappingLabel*>& counterValues() const { return counterValues_; }
     // The five detail values, in order.
-    const std::vector<QuillaneWrappingLabel*>& detailValues() const { return detailValues_; }
+    const std::vector<WrappingLabel*>& detailValues() const { return detailValues_; }
 
 private:
-    const QuillaneViewContext& context_;
-    QuillaneWrappingLabel* title_;
+    const ViewContext& context_;
+    WrappingLabel* title_;
     std::vector<SettingsImportTintedPanel*> tiles_;
-    std::vector<QuillaneWrappingLabel*> counterTitles_;
-    std::vector<QuillaneWrappingLabel*> counterValues_;
-    QuillaneDisclosureGroup* details_;
-    std::vector<QuillaneWrappingLabel*> detailTitles_;
-    std::vector<QuillaneWrappingLabel*> detailValues_;
-    QuillaneWrappingLabel* keptTitle_;
-    std::vector<QuillaneWrappingLabel*> keptStatements_;
+    std::vector<WrappingLabel*> counterTitles_;
+    std::vector<WrappingLabel*> counterValues_;
+    DisclosureGroup* details_;
+    std::vector<WrappingLabel*> detailTitles_;
+    std::vector<WrappingLabel*> detailValues_;
+    WrappingLabel* keptTitle_;
+    std::vector<WrappingLabel*> keptStatements_;
 };
 
 } // namespace ulvo

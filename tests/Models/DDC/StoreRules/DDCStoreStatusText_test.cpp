@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusalTextCase {
     const char* name;
     DDCTrafficRefusal refusal;
-    QuillaneLanguage language;
+    Language language;
     std::string text;
     bool fixedPair;
 };
@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DDCRefusalText,
     ::testing::Values(
         RefusalTextCase{"BusyInEnglishStaysKoreanSource", DDCTrafficRefusal::previousTrafficCleaningUp,
-                        QuillaneLanguage::english, "이전 모니터 통신을 정리 중입니다. 잠시 후 다시 시도하세요.", false},
-        RefusalTextCase{"Recovery", DDCTrafficRefusal::emergencyRecoveryInFlight, QuillaneLanguage::korean,
+                        Language::english, "이전 모니터 통신을 정리 중입니다. 잠시 후 다시 시도하세요.", false},
+        RefusalTextCase{"Recovery", DDCTrafficRefusal::emergencyRecoveryInFlight, Language::korean,
                         "비상 복구를 적용 중입니다. 완료된 뒤 다시 시도하세요.", false},
-        RefusalTextCase{"ProbeRequired", DDCTrafficRefusal::probeRequired, QuillaneLanguage::korean,
+        RefusalTextCase{"ProbeRequired", DDCTrafficRefusal::probeRequired, Language::korean,
                         "먼저 모니터 기능 확인을 실행하세요", false},
-        RefusalTextCase{"ConnectionChangedKorean", DDCTrafficRefusal::connectionChanged, QuillaneLanguage::korean,
+        RefusalTextCase{"ConnectionChangedKorean", DDCTrafficRefusal::connectionChanged, Language::korean,
                         "모니터 연결이 바뀌었습니다. 기능을 다시 확인한 뒤 설정을 적용하세요.", true},
-        RefusalTextCase{"ConnectionChangedEnglish", DDCTrafficRefusal::connectionChanged, QuillaneLanguage::english,
+        RefusalTextCase{"ConnectionChangedEnglish", DDCTrafficRefusal::connectionChanged, Language::english,
                         "The monitor connection changed. Check its controls again before applying a setting.", true}),
     [](const ::testing::TestParamInfo<RefusalTextCase>& info) { return std::string(info.param.name); });
 
@@ -111,17 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                                label(DDCVCPCode::brightness) + " 적용 대기…"},
         DDCStatusFixedTextCase{"WriteApplied", DDCStoreStatusText::writeApplied(DDCVCPCode::audioVolume, "35%"),
                                label(DDCVCPCode::audioVolume) + " 적용됨: 35%"},
-        DDCStatusFixedTextCase{"DimmingKorean",
-                               DDCStoreStatusText::softwareDimmingReplacedWrite(QuillaneLanguage::korean),
+        DDCStatusFixedTextCase{"DimmingKorean", DDCStoreStatusText::softwareDimmingReplacedWrite(Language::korean),
                                "DDC 밝기 실패 · 소프트웨어 디밍으로 대체됨"},
-        DDCStatusFixedTextCase{"DimmingEnglish",
-                               DDCStoreStatusText::softwareDimmingReplacedWrite(QuillaneLanguage::english),
+        DDCStatusFixedTextCase{"DimmingEnglish", DDCStoreStatusText::softwareDimmingReplacedWrite(Language::english),
                                "DDC brightness failed · software dimming applied"},
-        DDCStatusFixedTextCase{"ConnectionNotFoundKorean",
-                               DDCStoreStatusText::connectionNotFound(QuillaneLanguage::korean),
+        DDCStatusFixedTextCase{"ConnectionNotFoundKorean", DDCStoreStatusText::connectionNotFound(Language::korean),
                                "이 컴퓨터가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요."},
-        DDCStatusFixedTextCase{"ConnectionNotFoundEnglish",
-                               DDCStoreStatusText::connectionNotFound(QuillaneLanguage::english),
+        DDCStatusFixedTextCase{"ConnectionNotFoundEnglish", DDCStoreStatusText::connectionNotFound(Language::english),
                                "This computer could not find this monitor connection. Try reconnecting it."},
         DDCStatusFixedTextCase{"ModeChanged", DDCStoreStatusText::displayModeChanged("1920×1080"),
                                "디스플레이 모드 변경됨: 1920×1080"},

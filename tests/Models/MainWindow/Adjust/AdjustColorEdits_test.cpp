@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/MainWindow/Adjust/AdjustColorEdits.h"
-#include "Models/MainWindow/Adjust/QuillaneLevelsQuickOptions.h"
+#include "Models/MainWindow/Adjust/LevelsQuickOptions.h"
 
 namespace ulvo {
 namespace {
@@ -28,7 +28,7 @@ ColorAdjustment everyFieldChangedAdjustment() {
     adjustment.greenGain = 0.9;
     adjustment.blueGain = 0.6;
     adjustment.warmth = 0.3;
-    adjustment.outputFilter = QuillaneOutputFilter::invert;
+    adjustment.outputFilter = OutputFilter::invert;
     return adjustment;
 }
 
@@ -83,7 +83,7 @@ TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
         {"warmth and filter are no tone, gain or curve",
          [](ColorAdjustment& a) {
              a.warmth = 1;
-             a.outputFilter = QuillaneOutputFilter::invert;
+             a.outputFilter = OutputFilter::invert;
          },
          false, false, false},
     };
@@ -97,13 +97,11 @@ TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
 }
 
 TEST(AdjustColorEdits, QuickOptionsSetToneOnlyAndKeepTheUsersBrightness) {
-    const auto& options = QuillaneLevelsAdjustment::quickOptions();
+    const auto& options = LevelsAdjustment::quickOptions();
     ASSERT_EQ(options.size(), 3u);
-    EXPECT_EQ(options[0],
-              (QuillaneLevelsAdjustment::QuickOption{"soft-tone", "부드럽게", "그림자 완화", 1.0, 0.9, 1.05}));
-    EXPECT_EQ(options[1],
-              (QuillaneLevelsAdjustment::QuickOption{"crisp-tone", "또렷하게", "깊이감 강조", 1.05, 1.15, 0.95}));
-    EXPECT_EQ(options[2], (QuillaneLevelsAdjustment::QuickOption{"neutral-tone", "기본 톤", "톤만 초기화", 1, 1, 1}));
+    EXPECT_EQ(options[0], (LevelsAdjustment::QuickOption{"soft-tone", "부드럽게", "그림자 완화", 1.0, 0.9, 1.05}));
+    EXPECT_EQ(options[1], (LevelsAdjustment::QuickOption{"crisp-tone", "또렷하게", "깊이감 강조", 1.05, 1.15, 0.95}));
+    EXPECT_EQ(options[2], (LevelsAdjustment::QuickOption{"neutral-tone", "기본 톤", "톤만 초기화", 1, 1, 1}));
 
     // Every chip on a display whose brightness the user set to 70 %: only contrast and gamma move.
     struct Case {
@@ -155,15 +153,15 @@ TEST(AdjustColorEdits, PercentAndDecimalTexts) {
 
 TEST(AdjustColorEdits, ColumnsFollowTextSizeAndTheWideRuleStartsAt690) {
     struct Case {
-        QuillaneTextSize size;
+        TextSize size;
         int chipColumns;
         bool oneCardColumn;
     };
     const std::vector<Case> cases{
-        {QuillaneTextSize::standard, 3, false},
-        {QuillaneTextSize::large, 3, false},
-        {QuillaneTextSize::extraLarge, 2, false},
-        {QuillaneTextSize::veryLarge, 1, true},
+        {TextSize::standard, 3, false},
+        {TextSize::large, 3, false},
+        {TextSize::extraLarge, 2, false},
+        {TextSize::veryLarge, 1, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Edits::levelsQuickChipColumns(c.size), c.chipColumns);
@@ -175,7 +173,7 @@ TEST(AdjustColorEdits, ColumnsFollowTextSizeAndTheWideRuleStartsAt690) {
 }
 
 TEST(AdjustColorEdits, HoldToCompareIsShownWithASnapshotAndEnabledOnlyWhenActiveWithCorrectionOn) {
-    using Mode = QuillaneEffectRecoveryMode;
+    using Mode = EffectRecoveryMode;
     struct Case {
         std::optional<Mode> mode;
         bool correction;
@@ -187,8 +185,8 @@ TEST(AdjustColorEdits, HoldToCompareIsShownWithASnapshotAndEnabledOnlyWhenActive
         {Mode::comparingStock, true, {true, false}},
     };
     for (const auto& c : cases) {
-        std::optional<QuillaneEffectRecoverySnapshot> snapshot;
-        if (c.mode) snapshot = QuillaneEffectRecoverySnapshot{"id", *c.mode, false};
+        std::optional<EffectRecoverySnapshot> snapshot;
+        if (c.mode) snapshot = EffectRecoverySnapshot{"id", *c.mode, false};
         EXPECT_EQ(Edits::holdToCompareAvailability(snapshot, c.correction), c.expected);
     }
 }

@@ -34,7 +34,7 @@ TEST(AdjustScheduleMenu, EndpointsUseSceneNamesFromBuiltInsThenCustomScenes) {
     DisplayScene custom;
     custom.id = "custom-reading";
     custom.name = "Reading";
-    const auto lookup = AdjustScheduleMenu::sceneNameLookup({custom}, QuillaneLanguage::korean);
+    const auto lookup = AdjustScheduleMenu::sceneNameLookup({custom}, Language::korean);
     const auto& builtIn = DisplayScene::builtIns().front();
     struct Case {
         const char* why;
@@ -46,7 +46,7 @@ TEST(AdjustScheduleMenu, EndpointsUseSceneNamesFromBuiltInsThenCustomScenes) {
         {"stored 22:00 then 07:30: the earlier one starts",
          {scheduleMenuDaily("late", 22, 0, "custom-reading"), scheduleMenuDaily("early", 7, 30, builtIn.id)},
          std::pair<std::string, std::string>{"early", "late"},
-         builtIn.displayName(QuillaneLanguage::korean)},
+         builtIn.displayName(Language::korean)},
         {"a deleted scene shows the schedule's own name",
          {scheduleMenuDaily("a", 6, 0, "gone"), scheduleMenuDaily("b", 9, 0, "custom-reading")},
          std::pair<std::string, std::string>{"a", "b"},
@@ -61,7 +61,7 @@ TEST(AdjustScheduleMenu, EndpointsUseSceneNamesFromBuiltInsThenCustomScenes) {
          ""},
     };
     for (const auto& c : cases) {
-        const auto endpoints = QuillaneAdjustScheduleEndpoints::make(c.schedules, lookup);
+        const auto endpoints = AdjustScheduleEndpoints::make(c.schedules, lookup);
         ASSERT_EQ(endpoints.has_value(), c.expectedIDs.has_value()) << c.why;
         if (!endpoints) continue;
         EXPECT_EQ(endpoints->start.scheduleID, c.expectedIDs->first) << c.why;

@@ -12,7 +12,7 @@ namespace ulvo {
 namespace {
 
 namespace Rules = AdjustStatusLineRules;
-using JournalStatus = QuillaneRecoveryJournalStatus;
+using JournalStatus = RecoveryJournalStatus;
 
 DDCSnapshot statusLineProbe(DisplayID id, bool answeredBrightness) {
     DDCSnapshot snapshot;
@@ -41,9 +41,8 @@ TEST(AdjustStatusLineRules, MonitorControlsRespondThroughTheBacklightOrADDCBrigh
     }
 }
 
-QuillaneRecoveryJournalEntry statusLineEntry(Date at, JournalStatus status,
-                                             std::vector<QuillaneRecoveryJournalTarget> targets) {
-    QuillaneRecoveryJournalEntry entry;
+RecoveryJournalEntry statusLineEntry(Date at, JournalStatus status, std::vector<RecoveryJournalTarget> targets) {
+    RecoveryJournalEntry entry;
     entry.createdAt = at;
     entry.status = status;
     entry.targets = std::move(targets);
@@ -56,7 +55,7 @@ TEST(AdjustStatusLineRules, LastAppliedIsTheNewestAppliedEntryOfTheSameDisplay) 
     const Date eleven = referenceDate + std::chrono::seconds(300);
     struct Case {
         const char* why;
-        std::vector<QuillaneRecoveryJournalEntry> entries; // newest first
+        std::vector<RecoveryJournalEntry> entries; // newest first
         std::optional<Date> expected;
     };
     const std::vector<Case> cases{
@@ -86,18 +85,17 @@ TEST(AdjustStatusLineRules, LastAppliedIsTheNewestAppliedEntryOfTheSameDisplay) 
          eleven},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rules::lastAppliedAt(QuillaneRecoveryJournal{c.entries}, 5, "studio"), c.expected) << c.why;
+        EXPECT_EQ(Rules::lastAppliedAt(RecoveryJournal{c.entries}, 5, "studio"), c.expected) << c.why;
     }
 }
 
 TEST(AdjustStatusLineRules, TheLineJoinsTitleAndDetail) {
     const Date at = parseISO8601("2026-12-12T21:40:00Z").value();
-    const auto english = QuillaneAdjustStatusLine::make(false, at, QuillaneLanguage::english, "UTC");
+    const auto english = AdjustStatusLine::make(false, at, Language::english, "UTC");
     EXPECT_EQ(Rules::text(english), "Monitor controls not confirmed · last applied 21:40");
-    const auto korean = QuillaneAdjustStatusLine::make(true, at, QuillaneLanguage::korean, "UTC");
+    const auto korean = AdjustStatusLine::make(true, at, Language::korean, "UTC");
     EXPECT_EQ(Rules::text(korean), "모니터 직접 제어 가능 · 마지막 적용 21:40");
-    EXPECT_EQ(Rules::text(QuillaneAdjustStatusLine::make(true, std::nullopt, QuillaneLanguage::korean)),
-              "모니터 직접 제어 가능");
+    EXPECT_EQ(Rules::text(AdjustStatusLine::make(true, std::nullopt, Language::korean)), "모니터 직접 제어 가능");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(RGBCurveChannel, RawValuesTitlesAndTints) {
         RGBCurveChannel channel;
         const char* raw;
         const char* title;
-        QuillaneRGBA tint;
+        RGBA tint;
     };
     const std::vector<Case> cases{
         {RGBCurveChannel::rgb, "rgb", "RGB", {0.93, 0.58, 0.34, 1}},
@@ -167,13 +167,13 @@ TEST(RGBCurveEditorModel, ResetReturnsTheSelectedChannelAndThePointToTheMiddle) 
 }
 
 TEST(RGBCurveEditorModel, ComposedTextsHaveAWordingPerLanguage) {
-    EXPECT_EQ(RGBCurveEditorTexts::gammaPillLabel(QuillaneLanguage::english, "Red"), "Red curve");
-    EXPECT_EQ(RGBCurveEditorTexts::gammaPillLabel(QuillaneLanguage::korean, "RGB"), "RGB 곡선");
-    EXPECT_EQ(RGBCurveEditorTexts::graphAccessibilityLabel(QuillaneLanguage::korean, "빨강"), "빨강 곡선 그래프");
-    EXPECT_EQ(RGBCurveEditorTexts::graphAccessibilityLabel(QuillaneLanguage::english, "Red"), "Red curve graph");
-    EXPECT_EQ(RGBCurveEditorTexts::resetHelp(QuillaneLanguage::english, "Green"),
+    EXPECT_EQ(RGBCurveEditorTexts::gammaPillLabel(Language::english, "Red"), "Red curve");
+    EXPECT_EQ(RGBCurveEditorTexts::gammaPillLabel(Language::korean, "RGB"), "RGB 곡선");
+    EXPECT_EQ(RGBCurveEditorTexts::graphAccessibilityLabel(Language::korean, "빨강"), "빨강 곡선 그래프");
+    EXPECT_EQ(RGBCurveEditorTexts::graphAccessibilityLabel(Language::english, "Red"), "Red curve graph");
+    EXPECT_EQ(RGBCurveEditorTexts::resetHelp(Language::english, "Green"),
               "Reset the Green curve and X/Y point to the neutral 50/50 diagonal.");
-    EXPECT_EQ(RGBCurveEditorTexts::resetHelp(QuillaneLanguage::korean, "초록"),
+    EXPECT_EQ(RGBCurveEditorTexts::resetHelp(Language::korean, "초록"),
               "초록 곡선과 X/Y 좌표를 50/50 직선으로 초기화합니다.");
 }
 

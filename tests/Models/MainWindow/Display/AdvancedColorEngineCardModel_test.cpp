@@ -16,17 +16,16 @@ TEST(AdvancedColorEngineCardModel, SliderTableMatchesTheFieldsRangesAndSteps) {
         double lower;
         double upper;
         double step;
-        QuillaneNumericAdjustmentStyle style;
+        NumericAdjustmentStyle style;
     };
     const std::vector<Expected> expected{
-        {AdvancedColorEngineField::saturation, "채도", "색의 선명도", 0, 2, 0.05,
-         QuillaneNumericAdjustmentStyle::decimal},
+        {AdvancedColorEngineField::saturation, "채도", "색의 선명도", 0, 2, 0.05, NumericAdjustmentStyle::decimal},
         {AdvancedColorEngineField::vibranceAmount, "색감 강화", "정적 색상 프로파일 행렬 채널 믹싱", 0, 1, 0.01,
-         QuillaneNumericAdjustmentStyle::normalizedPercent},
+         NumericAdjustmentStyle::normalizedPercent},
         {AdvancedColorEngineField::hueRotationDegrees, "색조 회전", "전체 색상 축 회전", -180, 180, 1,
-         QuillaneNumericAdjustmentStyle::degrees},
+         NumericAdjustmentStyle::degrees},
         {AdvancedColorEngineField::grayscaleAmount, "흑백", "색을 줄이고 명암 중심으로 보기", 0, 1, 0.01,
-         QuillaneNumericAdjustmentStyle::normalizedPercent},
+         NumericAdjustmentStyle::normalizedPercent},
     };
     const auto& rows = advancedColorEngineSliderRows();
     ASSERT_EQ(rows.size(), expected.size());
@@ -35,7 +34,7 @@ TEST(AdvancedColorEngineCardModel, SliderTableMatchesTheFieldsRangesAndSteps) {
         EXPECT_EQ(rows[index].field, expected[index].field);
         EXPECT_EQ(std::string(rows[index].title), expected[index].title);
         EXPECT_EQ(std::string(rows[index].subtitle), expected[index].subtitle);
-        EXPECT_EQ(rows[index].range, (QuillaneValueRange{expected[index].lower, expected[index].upper}));
+        EXPECT_EQ(rows[index].range, (ValueRange{expected[index].lower, expected[index].upper}));
         EXPECT_DOUBLE_EQ(rows[index].nudgeStep, expected[index].step);
         EXPECT_EQ(rows[index].numericInputStyle, expected[index].style);
     }
@@ -65,25 +64,25 @@ TEST(AdvancedColorEngineCardModel, ValueTextsRoundHalvesAwayFromZero) {
 }
 
 TEST(AdvancedColorEngineCardModel, EachFieldIsWrittenAndReadThroughItsOwnMember) {
-    QuillaneAdvancedColorAdjustment adjustment;
+    AdvancedColorAdjustment adjustment;
     const std::vector<std::pair<AdvancedColorEngineField, double>> writes{
         {AdvancedColorEngineField::saturation, 1.5},
         {AdvancedColorEngineField::vibranceAmount, 0.25},
         {AdvancedColorEngineField::hueRotationDegrees, -45},
         {AdvancedColorEngineField::grayscaleAmount, 0.75}};
     for (const auto& [field, value] : writes) setAdvancedColorEngineValue(adjustment, field, value);
-    EXPECT_EQ(adjustment, (QuillaneAdvancedColorAdjustment{1.5, 0.25, -45, 0.75}));
+    EXPECT_EQ(adjustment, (AdvancedColorAdjustment{1.5, 0.25, -45, 0.75}));
     for (const auto& [field, value] : writes) EXPECT_DOUBLE_EQ(advancedColorEngineValue(adjustment, field), value);
 }
 
 TEST(AdvancedColorEngineCardModel, GenerateAndResetNeedValuesAwayFromNeutral) {
     struct Case {
         const char* why;
-        QuillaneAdvancedColorAdjustment adjustment;
+        AdvancedColorAdjustment adjustment;
         bool adjusted;
     };
     const std::vector<Case> cases{
-        {"no saved values", QuillaneAdvancedColorAdjustment::neutral(), false},
+        {"no saved values", AdvancedColorAdjustment::neutral(), false},
         {"saturation within 1e-6 of 1", {1 + 5e-7, 0, 0, 0}, false},
         {"saturation away from 1", {1.05, 0, 0, 0}, true},
         {"a hue rotation alone", {1, 0, 0, 3}, true},

@@ -50,15 +50,15 @@ TEST(ColorPathLabModel, TransferTableButtonAndHelp) {
 }
 
 TEST(ColorPathLabModel, EachBlockShowsOnlyTheStatusOfItsScope) {
-    using Scope = QuillaneColorPathLabStatus::Scope;
-    using Kind = QuillaneColorPathLabStatus::Kind;
+    using Scope = ColorPathLabStatus::Scope;
+    using Kind = ColorPathLabStatus::Kind;
     auto inputs = colorPathReadyInputs();
-    inputs.status = QuillaneColorPathLabStatus{Scope::colorProfile, Kind::warning, "실험 중"};
+    inputs.status = ColorPathLabStatus{Scope::colorProfile, Kind::warning, "실험 중"};
     auto model = ColorPathLabModel::make(inputs);
     EXPECT_EQ(model.transferTableStatus, std::nullopt);
     EXPECT_EQ(model.colorProfileStatus, inputs.status);
 
-    inputs.status = QuillaneColorPathLabStatus{Scope::transferTable, Kind::working, "확인 중"};
+    inputs.status = ColorPathLabStatus{Scope::transferTable, Kind::working, "확인 중"};
     model = ColorPathLabModel::make(inputs);
     EXPECT_EQ(model.transferTableStatus, inputs.status);
     EXPECT_EQ(model.colorProfileStatus, std::nullopt);
@@ -73,7 +73,7 @@ TEST(ColorPathLabModel, EachBlockShowsOnlyTheStatusOfItsScope) {
 
 TEST(ColorPathLabModel, ObservationRowsByReadBackAndVisualStatus) {
     using ReadBack = GammaTransferTableEvidence::ReadBackStatus;
-    using Visual = QuillaneColorPathLabObservation::VisualStatus;
+    using Visual = ColorPathLabObservation::VisualStatus;
     struct Case {
         ReadBack readBack;
         Visual visual;
@@ -88,7 +88,7 @@ TEST(ColorPathLabModel, ObservationRowsByReadBackAndVisualStatus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.readBackValue);
         auto inputs = colorPathReadyInputs();
-        inputs.observation = QuillaneColorPathLabObservation{"key", c.readBack, c.visual};
+        inputs.observation = ColorPathLabObservation{"key", c.readBack, c.visual};
         const auto model = ColorPathLabModel::make(inputs);
         ASSERT_TRUE(model.observationRows);
         EXPECT_EQ(model.observationRows->readBackValue, c.readBackValue);

@@ -102,21 +102,20 @@ TEST(CustomDDCInputSourceSheetModel, NoticeAndPermissionsFollowTheStore) {
         const char* why;
         std::optional<std::string> reason;
         std::optional<DisplayIdentityConfidence> confidence;
-        QuillaneLanguage language;
+        Language language;
         std::optional<Kind> kind;
         std::optional<std::string> text;
         bool editingAllowed;
     };
     const std::vector<Case> cases{
-        {"reliable", std::nullopt, DisplayIdentityConfidence::reliable, QuillaneLanguage::korean, std::nullopt,
-         std::nullopt, true},
-        {"no serial: information, everything allowed", std::nullopt, DisplayIdentityConfidence::serialMissing,
-         QuillaneLanguage::korean, Kind::information, std::string(DisplayMonitorControls::serialMissingInputWarning),
+        {"reliable", std::nullopt, DisplayIdentityConfidence::reliable, Language::korean, std::nullopt, std::nullopt,
          true},
-        {"look-alikes: warning wins, editing off", ambiguous, DisplayIdentityConfidence::ambiguous,
-         QuillaneLanguage::korean, Kind::warning, ambiguous, false},
+        {"no serial: information, everything allowed", std::nullopt, DisplayIdentityConfidence::serialMissing,
+         Language::korean, Kind::information, std::string(DisplayMonitorControls::serialMissingInputWarning), true},
+        {"look-alikes: warning wins, editing off", ambiguous, DisplayIdentityConfidence::ambiguous, Language::korean,
+         Kind::warning, ambiguous, false},
         {"a reason is shown in English in English",
-         "디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.", std::nullopt, QuillaneLanguage::english,
+         "디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.", std::nullopt, Language::english,
          Kind::warning, "The display was not found, so custom input sources can't be saved.", false},
     };
     for (const auto& c : cases) {

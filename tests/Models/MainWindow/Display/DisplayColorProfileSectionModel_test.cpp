@@ -71,11 +71,9 @@ TEST(DisplayColorProfileSectionModel, CurrentProfileFallsBackFromFlagToRecordedI
 
 TEST(DisplayColorProfileSectionModel, ConfirmationTargetNamesTheProfileAndTheDisplay) {
     const auto state = sectionState({sectionProfile("p1", "  Studio D65 \n")});
-    EXPECT_EQ(profileConfirmationTarget("p1", state, "LG 27", QuillaneLanguage::korean), "Studio D65 · LG 27");
-    EXPECT_EQ(profileConfirmationTarget("missing", state, "LG 27", QuillaneLanguage::korean),
-              "선택한 프로파일 · LG 27");
-    EXPECT_EQ(profileConfirmationTarget("missing", state, "LG 27", QuillaneLanguage::english),
-              "Selected profile · LG 27");
+    EXPECT_EQ(profileConfirmationTarget("p1", state, "LG 27", Language::korean), "Studio D65 · LG 27");
+    EXPECT_EQ(profileConfirmationTarget("missing", state, "LG 27", Language::korean), "선택한 프로파일 · LG 27");
+    EXPECT_EQ(profileConfirmationTarget("missing", state, "LG 27", Language::english), "Selected profile · LG 27");
 }
 
 TEST(DisplayColorProfileSectionModel, SummaryAndFileHelpPerLanguage) {
@@ -84,21 +82,21 @@ TEST(DisplayColorProfileSectionModel, SummaryAndFileHelpPerLanguage) {
     struct Case {
         const char* why;
         DisplayColorProfile profile;
-        QuillaneLanguage language;
+        Language language;
         std::string summary;
         std::string help;
         std::string badges;
     };
     const std::vector<Case> cases{
-        {"current default factory profile with a file", everything, QuillaneLanguage::korean,
+        {"current default factory profile with a file", everything, Language::korean,
          "시스템 기본 프로파일 · 현재 사용 중 · 기본값 · 공장 제공 · Display P3.icc", "프로파일 파일: Display P3.icc",
          "현재 사용 중 · 기본값 · 공장 제공"},
-        {"the same in English: the file name stays as it is", everything, QuillaneLanguage::english,
+        {"the same in English: the file name stays as it is", everything, Language::english,
          "System default profile · Currently in use · Default · Factory-provided · Display P3.icc",
          "Profile file: Display P3.icc", "Currently in use · Default · Factory-provided"},
-        {"a custom profile without a file", custom, QuillaneLanguage::korean, "사용자 지정 프로파일",
+        {"a custom profile without a file", custom, Language::korean, "사용자 지정 프로파일",
          "프로파일 파일 위치를 시스템이 제공하지 않았습니다.", ""},
-        {"a custom profile without a file, English", custom, QuillaneLanguage::english, "Custom profile",
+        {"a custom profile without a file, English", custom, Language::english, "Custom profile",
          "The system did not provide the profile file location.", ""},
     };
     for (const auto& c : cases) {

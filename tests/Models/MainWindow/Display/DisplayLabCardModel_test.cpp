@@ -36,32 +36,32 @@ TEST(DisplayLabCardModel, CountTextsAreBuiltPerLanguage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.englishModes);
-        QuillanePrivateDisplayLabReport report;
+        PrivateDisplayLabReport report;
         report.totalModeCount = c.total;
         report.hiDPIModeCount = c.hiDPI;
-        EXPECT_EQ(privateDisplayLabHiDPICount(c.hiDPI, QuillaneLanguage::korean), c.koreanHiDPI);
-        EXPECT_EQ(privateDisplayLabHiDPICount(c.hiDPI, QuillaneLanguage::english), c.englishHiDPI);
-        EXPECT_EQ(privateDisplayLabModeCount(report, QuillaneLanguage::korean), c.koreanModes);
-        EXPECT_EQ(privateDisplayLabModeCount(report, QuillaneLanguage::english), c.englishModes);
+        EXPECT_EQ(privateDisplayLabHiDPICount(c.hiDPI, Language::korean), c.koreanHiDPI);
+        EXPECT_EQ(privateDisplayLabHiDPICount(c.hiDPI, Language::english), c.englishHiDPI);
+        EXPECT_EQ(privateDisplayLabModeCount(report, Language::korean), c.koreanModes);
+        EXPECT_EQ(privateDisplayLabModeCount(report, Language::english), c.englishModes);
     }
 }
 
 TEST(DisplayLabCardModel, RowsUseFallbacksAndTheMaximumRowOnlyWhenNamed) {
-    using Probe = QuillanePrivateDisplayLabReport::FrameworkProbe;
-    QuillanePrivateDisplayLabReport report;
+    using Probe = PrivateDisplayLabReport::FrameworkProbe;
+    PrivateDisplayLabReport report;
     report.currentScaleLabel = "2x";
     report.totalModeCount = 4;
     report.applyPreviewLabel = "미리보기";
     report.frameworkProbes = {{"libdrm", Probe::Status::unavailable, ""}};
-    auto rows = privateDisplayLabRows(report, QuillaneLanguage::korean);
+    auto rows = privateDisplayLabRows(report, Language::korean);
     const std::vector<DisplayLabCardRow> expected{
         {"Lab 요약", "HiDPI 후보 없음 · 저수준 디스플레이 라이브러리 미탐지"},
         {"디스플레이 UUID", "정보 없음"},
         {"현재 스케일", "2x"},
         {"모드 수", "4개 · HiDPI 후보 0개"},
-        {"공개 모드 안전 게이트", QuillanePrivateDisplayLabReport::noPublicModesLabel},
-        {"보류된 쓰기 게이트", QuillanePrivateDisplayLabReport::deferredWriteGate},
-        {"읽기 확인 게이트", QuillanePrivateDisplayLabReport::readBackGate},
+        {"공개 모드 안전 게이트", PrivateDisplayLabReport::noPublicModesLabel},
+        {"보류된 쓰기 게이트", PrivateDisplayLabReport::deferredWriteGate},
+        {"읽기 확인 게이트", PrivateDisplayLabReport::readBackGate},
         {"적용 미리보기", "미리보기"},
         {"추천 HiDPI", "추천할 HiDPI 모드 없음"},
     };
@@ -72,7 +72,7 @@ TEST(DisplayLabCardModel, RowsUseFallbacksAndTheMaximumRowOnlyWhenNamed) {
     report.frameworkProbes.push_back({"libXrandr", Probe::Status::available, ""});
     report.recommendedHiDPIMode = labCardMode(1280, 720, false);
     report.maximumPixelModeLabel = "3840 × 2160";
-    rows = privateDisplayLabRows(report, QuillaneLanguage::english);
+    rows = privateDisplayLabRows(report, Language::english);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0].value, "1 HiDPI candidate · Low-level display libraries detected");
     EXPECT_EQ(rows[1].value, "UUID-1");
@@ -95,7 +95,7 @@ TEST(DisplayLabCardModel, ModeButtonsNeedAModeThatIsNotCurrent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QuillanePrivateDisplayLabReport report;
+        PrivateDisplayLabReport report;
         report.recommendedHiDPIMode = c.recommended;
         report.maximumPixelMode = c.maximum;
         EXPECT_EQ(DisplayLabModeButtons::make(report), c.expected);

@@ -72,10 +72,9 @@ TEST(DisplayModeMenuGroup, ChipTapsToggleTheSelectedChipAndPickAnyOther) {
 
 TEST(DisplayModeMenuGroup, OverflowLabelShowsAPickFromTheOverflowOnly) {
     const std::vector<std::string> overflow{"800 × 600"};
-    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel("800 × 600", overflow, QuillaneLanguage::korean), "800 × 600");
-    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel("1280 × 720", overflow, QuillaneLanguage::korean), "다른 해상도…");
-    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel(std::nullopt, overflow, QuillaneLanguage::english),
-              "Other resolution…");
+    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel("800 × 600", overflow, Language::korean), "800 × 600");
+    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel("1280 × 720", overflow, Language::korean), "다른 해상도…");
+    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel(std::nullopt, overflow, Language::english), "Other resolution…");
 }
 
 TEST(DisplayModeMenuGroup, ConfirmationTargetsNameBothModesOrSayWhatIsUnknown) {
@@ -83,15 +82,15 @@ TEST(DisplayModeMenuGroup, ConfirmationTargetsNameBothModesOrSayWhatIsUnknown) {
     const auto next = modeMenuMode(2, 2560, 1440, 2560, 1440, 59.94);
     struct Case {
         std::optional<DisplayModeSnapshot> current;
-        QuillaneLanguage language;
+        Language language;
         const char* preview;
         const char* menu;
     };
     const std::vector<Case> cases{
-        {current, QuillaneLanguage::korean, "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz",
+        {current, Language::korean, "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz",
          "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz"},
-        {std::nullopt, QuillaneLanguage::korean, "정보 없음 → 2560×1440 · 60 Hz", "현재 모드 → 2560×1440 · 60 Hz"},
-        {std::nullopt, QuillaneLanguage::english, "Unknown → 2560×1440 · 60 Hz", "Current mode → 2560×1440 · 60 Hz"},
+        {std::nullopt, Language::korean, "정보 없음 → 2560×1440 · 60 Hz", "현재 모드 → 2560×1440 · 60 Hz"},
+        {std::nullopt, Language::english, "Unknown → 2560×1440 · 60 Hz", "Current mode → 2560×1440 · 60 Hz"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DisplayModeMenu::resolutionPreviewTarget(c.current, next, c.language), c.preview);

@@ -43,19 +43,19 @@ TEST(DisplayMonitorCapabilityCard, ProbeButtonSaysWhatHoldsTheMonitorAndWaitsWhi
 
 TEST(DisplayMonitorCapabilityCard, RowsFollowTheSnapshotAndABuiltInDisplayHasNoCard) {
     DisplayMonitorCapabilityCardInputs inputs;
-    inputs.language = QuillaneLanguage::english;
+    inputs.language = Language::english;
     auto card = DisplayMonitorCapabilityCard::present(inputs);
     ASSERT_EQ(card.rows.size(), 4u);
     for (const auto& row : card.rows) {
         EXPECT_EQ(row.statusPhrase, "Needs a check");
-        EXPECT_EQ(row.marker, QuillaneStatusMarker::unchecked);
+        EXPECT_EQ(row.marker, StatusMarker::unchecked);
     }
 
     DDCSnapshot snapshot;
     snapshot.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 50, 100};
     snapshot.unsupported[DDCVCPCode::contrast] = "no reply";
     inputs.snapshot = snapshot;
-    inputs.language = QuillaneLanguage::korean;
+    inputs.language = Language::korean;
     card = DisplayMonitorCapabilityCard::present(inputs);
     ASSERT_EQ(card.rows.size(), 4u);
     EXPECT_EQ(card.rows[0].statusPhrase, "직접 제어 가능");

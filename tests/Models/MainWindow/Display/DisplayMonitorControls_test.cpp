@@ -103,16 +103,16 @@ TEST(DisplayMonitorControls, InputMenuTitlePrefersACustomSourceThenTheBuiltInNam
     struct Case {
         std::uint16_t current;
         std::vector<CustomDDCInputSource> sources;
-        QuillaneLanguage language;
+        Language language;
         const char* title;
     };
     const std::vector<Case> cases{
-        {17, custom, QuillaneLanguage::korean, "현재: 콘솔 · 17 · 0x11"},
-        {17, custom, QuillaneLanguage::english, "Current: 콘솔 · 17 · 0x11"},
-        {17, {}, QuillaneLanguage::english, "Current: HDMI-1"},
-        {15, custom, QuillaneLanguage::korean, "현재: DisplayPort-1"},
-        {201, custom, QuillaneLanguage::korean, "현재: 값 201"},
-        {201, custom, QuillaneLanguage::english, "Current: Value 201"},
+        {17, custom, Language::korean, "현재: 콘솔 · 17 · 0x11"},
+        {17, custom, Language::english, "Current: 콘솔 · 17 · 0x11"},
+        {17, {}, Language::english, "Current: HDMI-1"},
+        {15, custom, Language::korean, "현재: DisplayPort-1"},
+        {201, custom, Language::korean, "현재: 값 201"},
+        {201, custom, Language::english, "Current: Value 201"},
     };
     for (const auto& c : cases) {
         DisplayMonitorControlsInputs inputs;
@@ -131,7 +131,7 @@ TEST(DisplayMonitorControls, InputMenuItemsWarningsAndChipsFollowTheIdentity) {
         const char* why;
         std::optional<std::string> reason;
         std::optional<DisplayIdentityConfidence> confidence;
-        QuillaneLanguage language;
+        Language language;
         bool busy;
         bool customEnabled;
         std::optional<std::string> warning;
@@ -139,14 +139,14 @@ TEST(DisplayMonitorControls, InputMenuItemsWarningsAndChipsFollowTheIdentity) {
     const std::string ambiguous =
         "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.";
     const std::vector<Case> cases{
-        {"reliable identity", std::nullopt, DisplayIdentityConfidence::reliable, QuillaneLanguage::korean, false, true,
+        {"reliable identity", std::nullopt, DisplayIdentityConfidence::reliable, Language::korean, false, true,
          std::nullopt},
         {"no serial number: allowed with a caution", std::nullopt, DisplayIdentityConfidence::serialMissing,
-         QuillaneLanguage::korean, false, true, std::string(DisplayMonitorControls::serialMissingInputWarning)},
+         Language::korean, false, true, std::string(DisplayMonitorControls::serialMissingInputWarning)},
         {"look-alikes: custom entries off, the store's reason shown", ambiguous, DisplayIdentityConfidence::ambiguous,
-         QuillaneLanguage::korean, false, false, ambiguous},
+         Language::korean, false, false, ambiguous},
         {"look-alikes in English: the reason is translated", ambiguous, DisplayIdentityConfidence::ambiguous,
-         QuillaneLanguage::english, true, false,
+         Language::english, true, false,
          "Several identical-looking monitors are connected, so custom input sources are not saved or applied for "
          "this screen."},
     };
@@ -184,7 +184,7 @@ TEST(DisplayMonitorControls, CalibrationRowShowsTheOffsetOrTheTranslatedReason) 
     EXPECT_FALSE(presentation.calibration->unavailableReason);
     EXPECT_EQ(presentation.calibration->valueText, "+5%p");
 
-    inputs.language = QuillaneLanguage::english;
+    inputs.language = Language::english;
     inputs.calibrationUnavailableReason =
         "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 밝기 보정을 저장하지 않습니다.";
     presentation = DisplayMonitorControls::present(inputs);

@@ -8,10 +8,10 @@
 namespace ulvo {
 namespace {
 
-std::vector<QuillaneGeneratedColorProfileFile> generatedFilesOfSizes(const std::vector<std::int64_t>& sizes) {
-    std::vector<QuillaneGeneratedColorProfileFile> files;
+std::vector<GeneratedColorProfileFile> generatedFilesOfSizes(const std::vector<std::int64_t>& sizes) {
+    std::vector<GeneratedColorProfileFile> files;
     for (const auto size : sizes) {
-        QuillaneGeneratedColorProfileFile file;
+        GeneratedColorProfileFile file;
         file.fileName = "file-" + std::to_string(files.size()) + ".icc";
         file.byteCount = size;
         files.push_back(file);
@@ -77,8 +77,8 @@ TEST(GeneratedColorProfileFilesModel, OwnerStateWordAndDeleteByUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(generatedColorProfileFileOwnerText(c.owner, QuillaneLanguage::korean), c.ownerKorean);
-        EXPECT_EQ(generatedColorProfileFileOwnerText(c.owner, QuillaneLanguage::english), c.ownerEnglish);
+        EXPECT_EQ(generatedColorProfileFileOwnerText(c.owner, Language::korean), c.ownerKorean);
+        EXPECT_EQ(generatedColorProfileFileOwnerText(c.owner, Language::english), c.ownerEnglish);
         EXPECT_EQ(generatedColorProfileFileStateWord(c.use), c.stateWord);
         EXPECT_EQ(generatedColorProfileFileDeleteEnabled(c.use), c.deletable);
     }

@@ -83,20 +83,20 @@ TEST(SDRHDRAutoProfileEditorModel, PickersKeepAStaleChoiceVisible) {
 }
 
 TEST(DisplayStateObservationRowsModel, RowsFollowTheObservationAndTheLanguage) {
-    EXPECT_EQ(DisplayStateObservationRowsModel::make(std::nullopt, QuillaneLanguage::korean), std::nullopt);
+    EXPECT_EQ(DisplayStateObservationRowsModel::make(std::nullopt, Language::korean), std::nullopt);
 
-    QuillaneDisplayStateObservation observation;
+    DisplayStateObservation observation;
     observation.colorSpaceName = "";
-    observation.profileFreshness = QuillaneDisplayProfileFreshness::read;
-    auto rows = DisplayStateObservationRowsModel::make(observation, QuillaneLanguage::korean);
+    observation.profileFreshness = DisplayProfileFreshness::read;
+    auto rows = DisplayStateObservationRowsModel::make(observation, Language::korean);
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->colorSpaceValue, "색공간을 읽지 못함");
     EXPECT_EQ(rows->freshnessLabel, "Ulvo가 읽은 값");
     EXPECT_EQ(rows->freshnessAdvice, std::nullopt);
 
     observation.colorSpaceName = "Display P3";
-    observation.profileFreshness = QuillaneDisplayProfileFreshness::notRead;
-    rows = DisplayStateObservationRowsModel::make(observation, QuillaneLanguage::english);
+    observation.profileFreshness = DisplayProfileFreshness::notRead;
+    rows = DisplayStateObservationRowsModel::make(observation, Language::english);
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->colorSpaceValue, "Display P3");
     EXPECT_EQ(rows->freshnessLabel, "Not read yet");

@@ -14,8 +14,8 @@
 namespace ulvo {
 namespace {
 
-UlvoVCPDumpReport vcpSummaryReport(std::size_t entries, bool timedOut, bool cancelled) {
-    UlvoVCPDumpReport report;
+VCPDumpReport vcpSummaryReport(std::size_t entries, bool timedOut, bool cancelled) {
+    VCPDumpReport report;
     report.entries.resize(entries);
     report.timedOut = timedOut;
     report.cancelled = cancelled;
@@ -51,20 +51,20 @@ TEST(VCPDumpCardModel, ControlsFollowRunningBusyBuiltInAndReport) {
 
 TEST(VCPDumpCardModel, SummaryIsBuiltPerLanguage) {
     struct Case {
-        UlvoVCPDumpReport report;
-        QuillaneLanguage language;
+        VCPDumpReport report;
+        Language language;
         std::string summary;
     };
     const std::vector<Case> cases{
-        {vcpSummaryReport(28, false, false), QuillaneLanguage::korean,
+        {vcpSummaryReport(28, false, false), Language::korean,
          "읽은 항목 28/28 · Capabilities/MCCS not collected in v1"},
-        {vcpSummaryReport(5, false, true), QuillaneLanguage::korean,
+        {vcpSummaryReport(5, false, true), Language::korean,
          "읽은 항목 5/28 · 취소됨 · Capabilities/MCCS not collected in v1"},
-        {vcpSummaryReport(3, true, true), QuillaneLanguage::korean,
+        {vcpSummaryReport(3, true, true), Language::korean,
          "읽은 항목 3/28 · 시간 초과 · 취소됨 · Capabilities/MCCS not collected in v1"},
-        {vcpSummaryReport(1, true, false), QuillaneLanguage::english,
+        {vcpSummaryReport(1, true, false), Language::english,
          "Items read 1/28 · Timed out · Capabilities/MCCS not collected in v1"},
-        {vcpSummaryReport(0, false, true), QuillaneLanguage::english,
+        {vcpSummaryReport(0, false, true), Language::english,
          "Items read 0/28 · Cancelled · Capabilities/MCCS not collected in v1"},
     };
     for (const auto& c : cases) {
@@ -115,19 +115,18 @@ JSONWriteResult vcpEncodingFailed() {
 
 TEST(VCPDumpExport, CopyReportsEncodingAndClipboardFailures) {
     RecordingVCPPasteboard working(true);
-    EXPECT_EQ(copyVCPDump(vcpEncoded("{\n  \"a\" : 1\n}"), working, QuillaneLanguage::korean),
+    EXPECT_EQ(copyVCPDump(vcpEncoded("{\n  \"a\" : 1\n}"), working, Language::korean),
               "VCP 덤프 JSON을 클립보드에 복사했습니다");
     EXPECT_EQ(working.contents, "{\n  \"a\" : 1\n}");
 
     RecordingVCPPasteboard untouched(true);
-    EXPECT_EQ(copyVCPDump(vcpEncodingFailed(), untouched, QuillaneLanguage::english),
+    EXPECT_EQ(copyVCPDump(vcpEncodingFailed(), untouched, Language::english),
               "Could not encode the VCP dump as JSON: not a finite number (/entries/0/value)");
     EXPECT_EQ(untouched.calls, 0);
     EXPECT_EQ(untouched.contents, "what was there before");
 
     RecordingVCPPasteboard broken(false);
-    EXPECT_EQ(copyVCPDump(vcpEncoded("{}"), broken, QuillaneLanguage::english),
-              "Could not copy the VCP dump to the clipboard");
+    EXPECT_EQ(copyVCPDump(vcpEncoded("{}"), broken, Language::english), "Could not copy the VCP dump to the clipboard");
 }
 
 TEST(VCPDumpExport, SaveWritesTheEncodingMadeBeforeTheDialog) {
@@ -136,7 +135,7 @@ TEST(VCPDumpExport, SaveWritesTheEncodingMadeBeforeTheDialog) {
     std::vector<std::string> messages;
     const auto record = [&](const std::string& message) { messages.push_back(message); };
 
-    exportVCPDump(vcpEncoded("{\n  \"version\" : 1\n}"), panel, writer, QuillaneLanguage::korean, record);
+    exportVCPDump(vcpEncoded("{\n  \"version\" : 1\n}"), panel, writer, Language::korean, record);
     ASSERT_EQ(panel.proposed, std::vector<std::string>{"ulvo-vcp-dump-v1.json"});
     ASSERT_TRUE(panel.pending);
     EXPECT_TRUE(writer->attempts.empty()) << "nothing is written before a file is chosen";
@@ -152,13 +151,13 @@ TEST(VCPDumpExport, SaveFailuresAreReportedAndCancelWritesNothing) {
     const auto writer = std::make_shared<ulvo::test::FakeAtomicFileWriter>();
 
     ScriptedVCPSavePanel cancelled;
-    exportVCPDump(vcpEncoded("{}"), cancelled, writer, QuillaneLanguage::korean, record);
+    exportVCPDump(vcpEncoded("{}"), cancelled, writer, Language::korean, record);
     cancelled.pending(std::nullopt);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(writer->attempts.empty());
 
     ScriptedVCPSavePanel neverShown;
-    exportVCPDump(vcpEncodingFailed(), neverShown, writer, QuillaneLanguage::korean, record);
+    exportVCPDump(vcpEncodingFailed(), neverShown, writer, Language::korean, record);
     EXPECT_TRUE(neverShown.proposed.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages.back(), "VCP 덤프를 JSON으로 만들지 못했습니다: not a finite number (/entries/0/value)");
@@ -166,12 +165,12 @@ TEST(VCPDumpExport, SaveFailuresAreReportedAndCancelWritesNothing) {
 
     // A write that fails says why, in either language, and says nothing was saved.
     const struct {
-        QuillaneLanguage language;
+        Language language;
         std::string said;
     } failures[] = {
-        {QuillaneLanguage::english, "Could not save the VCP dump file: cannot create temporary file in "
-                                    "/home/a/missing: No such file or directory"},
-        {QuillaneLanguage::korean,
+        {Language::english, "Could not save the VCP dump file: cannot create temporary file in "
+                            "/home/a/missing: No such file or directory"},
+        {Language::korean,
          "VCP 덤프 파일을 저장하지 못했습니다: cannot create temporary file in /home/a/missing: No such file or "
          "directory"},
     };

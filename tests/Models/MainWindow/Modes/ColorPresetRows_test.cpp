@@ -15,7 +15,7 @@ DisplayPreset customPresetWith(std::string id, std::string name, ColorAdjustment
 // it: every row offers its preset. Once neutral values are saved (the neutral preset applied), the
 // neutral row is the applied one.
 TEST(ColorPresetRows, OnlyASavedValueMakesTheNeutralPresetApplied) {
-    const auto unsaved = colorPresetRows({}, std::nullopt, QuillaneLanguage::korean);
+    const auto unsaved = colorPresetRows({}, std::nullopt, Language::korean);
     ASSERT_EQ(unsaved.size(), DisplayPreset::builtIns().size());
     for (const auto& row : unsaved) {
         EXPECT_FALSE(row.isApplied) << row.preset.id;
@@ -25,7 +25,7 @@ TEST(ColorPresetRows, OnlyASavedValueMakesTheNeutralPresetApplied) {
         EXPECT_FALSE(row.hasMenu) << "built-in presets have no rename or delete";
     }
 
-    const auto rows = colorPresetRows({}, ColorAdjustment{}, QuillaneLanguage::korean);
+    const auto rows = colorPresetRows({}, ColorAdjustment{}, Language::korean);
     ASSERT_EQ(rows.size(), DisplayPreset::builtIns().size());
     EXPECT_EQ(rows.front().preset.id, "neutral");
     EXPECT_TRUE(rows.front().isApplied);
@@ -44,11 +44,11 @@ TEST(ColorPresetRows, EveryPresetEqualToTheSavedValuesIsAppliedAndTheSmallestDif
     ColorAdjustment almost = saved;
     almost.warmth = std::nextafter(0.3, 1.0);
     ColorAdjustment otherFilter = saved;
-    otherFilter.outputFilter = QuillaneOutputFilter::invert;
+    otherFilter.outputFilter = OutputFilter::invert;
     const std::vector<DisplayPreset> custom{customPresetWith("a", "A", saved), customPresetWith("b", "B", saved),
                                             customPresetWith("c", "C", almost),
                                             customPresetWith("d", "D", otherFilter)};
-    const auto rows = colorPresetRows(custom, saved, QuillaneLanguage::english);
+    const auto rows = colorPresetRows(custom, saved, Language::english);
     const auto builtIns = DisplayPreset::builtIns().size();
     ASSERT_EQ(rows.size(), builtIns + 4);
     EXPECT_TRUE(rows[builtIns].isApplied);
@@ -64,21 +64,20 @@ TEST(ColorPresetRows, BadgesArePickedByTheLanguageItself) {
     other.contrast = 1.1;
     const std::vector<DisplayPreset> custom{customPresetWith("mine", "Mine", other)};
     struct BadgeCase {
-        QuillaneLanguage language;
+        Language language;
         std::size_t row;
         const char* badge;
     };
     const BadgeCase cases[] = {
-        {QuillaneLanguage::korean, 0, "적용됨"},    {QuillaneLanguage::korean, 1, "기본"},
-        {QuillaneLanguage::korean, 6, "사용자"},    {QuillaneLanguage::english, 0, "Applied"},
-        {QuillaneLanguage::english, 1, "Built-in"}, {QuillaneLanguage::english, 6, "Custom"},
+        {Language::korean, 0, "적용됨"},   {Language::korean, 1, "기본"},      {Language::korean, 6, "사용자"},
+        {Language::english, 0, "Applied"}, {Language::english, 1, "Built-in"}, {Language::english, 6, "Custom"},
     };
     for (const auto& item : cases) {
         const auto rows = colorPresetRows(custom, saved, item.language);
         ASSERT_GT(rows.size(), item.row);
         EXPECT_EQ(rows[item.row].badge, item.badge) << item.row;
     }
-    const auto korean = colorPresetRows(custom, saved, QuillaneLanguage::korean);
+    const auto korean = colorPresetRows(custom, saved, Language::korean);
     EXPECT_EQ(korean[1].name, "코딩");
     EXPECT_EQ(korean[6].name, "Mine") << "a name the user gave is shown as stored";
     EXPECT_TRUE(korean[6].hasMenu);

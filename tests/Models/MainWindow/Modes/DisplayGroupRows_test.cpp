@@ -34,21 +34,21 @@ TEST(DisplayGroupSubtitle, CountsScopeAndLookAlikeWarningPerLanguage) {
         const DisplayGroup* group;
         std::vector<DisplaySnapshot> displays;
         std::optional<std::string> scope;
-        QuillaneLanguage language;
+        Language language;
         std::string expected;
     };
     const SubtitleCase cases[] = {
-        {&desk, {left, right}, "desk", QuillaneLanguage::korean, "3개 저장됨 · 2개 연결됨 · 밝기 동기화 범위"},
-        {&desk, {left, right}, "desk", QuillaneLanguage::english, "3 saved · 2 connected · brightness sync scope"},
-        {&desk, {left}, std::nullopt, QuillaneLanguage::korean, "3개 저장됨 · 1개 연결됨"},
-        {&desk, {}, "other", QuillaneLanguage::english, "3 saved · 0 connected"},
+        {&desk, {left, right}, "desk", Language::korean, "3개 저장됨 · 2개 연결됨 · 밝기 동기화 범위"},
+        {&desk, {left, right}, "desk", Language::english, "3 saved · 2 connected · brightness sync scope"},
+        {&desk, {left}, std::nullopt, Language::korean, "3개 저장됨 · 1개 연결됨"},
+        {&desk, {}, "other", Language::english, "3 saved · 0 connected"},
         // Every look-alike counts as connected; the warning closes the line.
-        {&twins, {twinA, twinB}, std::nullopt, QuillaneLanguage::korean, "1개 저장됨 · 2개 연결됨 · " + warning},
+        {&twins, {twinA, twinB}, std::nullopt, Language::korean, "1개 저장됨 · 2개 연결됨 · " + warning},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(displayGroupSubtitle(*item.group, item.displays, item.scope, item.language), item.expected);
     }
-    const auto english = displayGroupSubtitle(twins, {twinA, twinB}, "twins", QuillaneLanguage::english);
+    const auto english = displayGroupSubtitle(twins, {twinA, twinB}, "twins", Language::english);
     EXPECT_EQ(english.rfind("1 saved · 2 connected · brightness sync scope · ", 0), 0u) << english;
     EXPECT_EQ(english.find("동일"), std::string::npos) << "the warning is translated in English: " << english;
 }
@@ -75,7 +75,7 @@ TEST(BrightnessSyncScopePicker, AllDisplaysIsTheEmptyTagAndGroupsKeepTheirStored
     DisplayGroup group;
     group.id = "g";
     group.name = "왼쪽 책상";
-    const auto options = brightnessSyncScopeOptions({group}, QuillaneLanguage::english);
+    const auto options = brightnessSyncScopeOptions({group}, Language::english);
     ASSERT_EQ(options.size(), 2u);
     EXPECT_EQ(options[0].tag, "");
     EXPECT_EQ(options[0].title, "All displays");

@@ -9,7 +9,7 @@ namespace {
 
 using Kind = NoDisplayDefinitionKind;
 
-NoDisplayModesInput noDisplayInputWithOneOfEach(QuillaneLanguage language) {
+NoDisplayModesInput noDisplayInputWithOneOfEach(Language language) {
     NoDisplayModesInput input;
     input.language = language;
     // One id shared by three kinds: their rename drafts must not collide.
@@ -34,7 +34,7 @@ NoDisplayModesInput noDisplayInputWithOneOfEach(QuillaneLanguage language) {
 }
 
 TEST(NoDisplayModesSections, FourSectionsInOrderWithTheirAnchorsAndScopeNotes) {
-    const auto sections = noDisplayModesSections(noDisplayInputWithOneOfEach(QuillaneLanguage::english));
+    const auto sections = noDisplayModesSections(noDisplayInputWithOneOfEach(Language::english));
     ASSERT_EQ(sections.size(), 4u);
     struct SectionCase {
         Kind kind;
@@ -55,13 +55,13 @@ TEST(NoDisplayModesSections, FourSectionsInOrderWithTheirAnchorsAndScopeNotes) {
         EXPECT_EQ(sections[index].scopeNote, cases[index].scope);
         EXPECT_EQ(sections[index].anchorID, cases[index].anchor);
     }
-    const auto korean = noDisplayModesSections(noDisplayInputWithOneOfEach(QuillaneLanguage::korean));
+    const auto korean = noDisplayModesSections(noDisplayInputWithOneOfEach(Language::korean));
     EXPECT_EQ(korean[0].scopeNote, std::optional<std::string>("선택한 디스플레이에만 적용"));
     EXPECT_EQ(korean[2].scopeNote, std::optional<std::string>("밝기 동기화와 색 복사가 미치는 범위"));
 }
 
 TEST(NoDisplayModesSections, RowsKnowWhatTheyMayDoAndKeepTheirDraftsApart) {
-    const auto sections = noDisplayModesSections(noDisplayInputWithOneOfEach(QuillaneLanguage::korean));
+    const auto sections = noDisplayModesSections(noDisplayInputWithOneOfEach(Language::korean));
     const auto& presets = sections[0].rows;
     const auto& workModes = sections[1].rows;
     ASSERT_EQ(presets.size(), DisplayPreset::builtIns().size() + 1);
@@ -110,13 +110,13 @@ TEST(NoDisplayModesScroll, OnlyTheThreeModesTargetsScroll) {
         const bool modes = target == MainWindowTarget::modesPresets || target == MainWindowTarget::modesWorkModes ||
                            target == MainWindowTarget::modesDisplayGroups;
         EXPECT_EQ(isNoDisplayModesScrollTarget(target), modes) << rawValue(target);
-        EXPECT_EQ(modesSectionHeaderTexts(target, QuillaneLanguage::korean).has_value(), modes) << rawValue(target);
+        EXPECT_EQ(modesSectionHeaderTexts(target, Language::korean).has_value(), modes) << rawValue(target);
     }
 }
 
 TEST(ModesSectionHeaderTexts, ScopeAndDescriptionSwitchWithTheLanguageWithoutTheTables) {
-    const auto korean = modesSectionHeaderTexts(MainWindowTarget::modesWorkModes, QuillaneLanguage::korean);
-    const auto english = modesSectionHeaderTexts(MainWindowTarget::modesWorkModes, QuillaneLanguage::english);
+    const auto korean = modesSectionHeaderTexts(MainWindowTarget::modesWorkModes, Language::korean);
+    const auto english = modesSectionHeaderTexts(MainWindowTarget::modesWorkModes, Language::english);
     ASSERT_TRUE(korean && english);
     EXPECT_EQ(korean->scopeNote, "보이는 화면 전체에 적용");
     EXPECT_EQ(english->scopeNote, "Every visible display");
@@ -124,7 +124,7 @@ TEST(ModesSectionHeaderTexts, ScopeAndDescriptionSwitchWithTheLanguageWithoutThe
     // Title and add-button help stay Korean source texts: the header localises them.
     EXPECT_EQ(english->title, "작업 모드");
     EXPECT_EQ(english->addButtonHelp, "현재 화면 색감을 새 작업 모드로 저장");
-    const auto presets = modesSectionHeaderTexts(MainWindowTarget::modesPresets, QuillaneLanguage::english);
+    const auto presets = modesSectionHeaderTexts(MainWindowTarget::modesPresets, Language::english);
     EXPECT_EQ(presets->description,
               "A preset saves and applies this display's color settings only. Monitor brightness, input, and "
               "resolution stay untouched.");

@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
+#include "Models/ChangePlans/DeskSetupChangePlan.h"
 #include "Models/MainWindow/Modes/ModesFixtures.h"
 
 namespace ulvo {
 namespace {
 
 using Style = SetupPresetReviewBadgeStyle;
-using Path = QuillaneChangePlanControlPath;
-using Risk = QuillaneChangePlanRisk;
-using Policy = QuillaneChangePlanSideEffectPolicy;
+using Path = ChangePlanControlPath;
+using Risk = ChangePlanRisk;
+using Policy = ChangePlanSideEffectPolicy;
 using Host = SetupPresetReviewHost;
 
 TEST(SetupPresetReviewBadges, EveryCaseHasItsLabelAndColourRole) {
-    const auto korean = QuillaneLanguage::korean;
+    const auto korean = Language::korean;
     const std::pair<SetupPresetReviewBadge, SetupPresetReviewBadge> cases[] = {
         {setupPresetReviewBadge(Path::settings, korean), {"저장 설정", Style::neutral}},
         {setupPresetReviewBadge(Path::software, korean), {"화면 색감", Style::neutral}},
@@ -38,7 +38,7 @@ TEST(SetupPresetReviewBadges, EveryCaseHasItsLabelAndColourRole) {
     for (const auto& [actual, expected] : cases) {
         EXPECT_EQ(actual, expected) << expected.label;
     }
-    EXPECT_EQ(setupPresetReviewBadge(Risk::screenLossRisk, QuillaneLanguage::english).label, "Could lose the screen");
+    EXPECT_EQ(setupPresetReviewBadge(Risk::screenLossRisk, Language::english).label, "Could lose the screen");
 }
 
 struct ReviewWorld {
@@ -72,7 +72,7 @@ TEST(SetupPresetReview, ApplyIsOfferedOnlyByTheModesPageAndOnlyWithARealSwitch) 
          "현재 값과 달라지는 해상도나 주사율이 없습니다."},
     };
     for (const auto& item : cases) {
-        const auto review = makeSetupPresetReview(*item.setup, world.displays, QuillaneLanguage::korean, item.host);
+        const auto review = makeSetupPresetReview(*item.setup, world.displays, Language::korean, item.host);
         EXPECT_EQ(review.executableChangeCount, item.changes) << item.label;
         EXPECT_EQ(review.applyTitle.has_value(), item.offersApply) << item.label;
         if (item.inItsPlace) {
@@ -89,7 +89,7 @@ TEST(SetupPresetReview, ApplyIsOfferedOnlyByTheModesPageAndOnlyWithARealSwitch) 
         EXPECT_EQ(tileValues.size(), item.changes > 0 ? 3u : 2u) << item.label;
     }
     // The plan lists mode lines even when every saved mode is already current.
-    const auto review = makeSetupPresetReview(allCurrent, world.displays, QuillaneLanguage::korean, Host::modesPage);
+    const auto review = makeSetupPresetReview(allCurrent, world.displays, Language::korean, Host::modesPage);
     EXPECT_GE(review.rows.size(), 2u);
 }
 
@@ -118,7 +118,7 @@ TEST(SetupPresetReview, ThePlanSummaryTheTileAndTheApplyButtonCountTheSameSwitch
         {"no displays", {}, test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD)})},
     };
     for (const auto& item : cases) {
-        const auto review = makeSetupPresetReview(item.setup, item.displays, QuillaneLanguage::korean, Host::modesPage);
+        const auto review = makeSetupPresetReview(item.setup, item.displays, Language::korean, Host::modesPage);
         const std::string counted = std::to_string(review.executableChangeCount);
         EXPECT_EQ(review.planSummary.rfind("바뀔 해상도/주사율 " + counted + "개 · ", 0), 0u)
             << item.label << ": " << review.planSummary;
@@ -131,7 +131,7 @@ TEST(SetupPresetReview, ThePlanSummaryTheTileAndTheApplyButtonCountTheSameSwitch
 
 TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsOwnWording) {
     const auto empty = test::modesFixtureSetup({}, "Desk");
-    const auto korean = makeSetupPresetReview(empty, {}, QuillaneLanguage::korean, Host::modesPage);
+    const auto korean = makeSetupPresetReview(empty, {}, Language::korean, Host::modesPage);
     EXPECT_EQ(korean.title, "바뀔 내용 미리보기 — Desk");
     ASSERT_EQ(korean.rows.size(), 1u) << "the plan's single placeholder line";
     EXPECT_EQ(korean.tiles[0].value, "0개 디스플레이");
@@ -139,7 +139,7 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
     EXPECT_EQ(korean.tiles[1].title, "비교만 (안 바뀜)");
     EXPECT_FALSE(korean.applyTitle.has_value());
 
-    const auto english = makeSetupPresetReview(empty, {}, QuillaneLanguage::english, Host::modesPage);
+    const auto english = makeSetupPresetReview(empty, {}, Language::english, Host::modesPage);
     EXPECT_EQ(english.title, "Review changes — Desk");
     EXPECT_EQ(english.tiles[0].value, "0 displays");
     ASSERT_EQ(english.tiles.size(), 2u);
@@ -149,7 +149,7 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
     const ReviewWorld world;
     const auto one =
         makeSetupPresetReview(test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD)}),
-                              world.displays, QuillaneLanguage::english, Host::modesPage);
+                              world.displays, Language::english, Host::modesPage);
     EXPECT_EQ(one.tiles[0].value, "1 display");
     ASSERT_EQ(one.tiles.size(), 3u);
     EXPECT_EQ(one.tiles[1].title, "Will change");
@@ -221,21 +221,21 @@ TEST(SetupPresetReview, TargetsOfLookAlikesAreNamedApartInBothLanguages) {
     for (const auto& lookAlikeCase : cases) {
         SCOPED_TRACE(lookAlikeCase.name);
         const auto setup = test::modesFixtureSetup(lookAlikeCase.targets);
-        EXPECT_EQ(shownTargets(
-                      makeSetupPresetReview(setup, lookAlikeCase.connected, QuillaneLanguage::korean, Host::modesPage)),
-                  lookAlikeCase.korean);
-        EXPECT_EQ(shownTargets(makeSetupPresetReview(setup, lookAlikeCase.connected, QuillaneLanguage::english,
-                                                     Host::modesPage)),
-                  lookAlikeCase.english);
+        EXPECT_EQ(
+            shownTargets(makeSetupPresetReview(setup, lookAlikeCase.connected, Language::korean, Host::modesPage)),
+            lookAlikeCase.korean);
+        EXPECT_EQ(
+            shownTargets(makeSetupPresetReview(setup, lookAlikeCase.connected, Language::english, Host::modesPage)),
+            lookAlikeCase.english);
     }
 }
 
 TEST(SetupPresetReviewRow, MissingValuesAndTargetAreShownAsSuch) {
-    QuillaneChangePlanEntry entry;
+    DisplayChangePlanEntry entry;
     entry.id = "line";
     entry.title = "배치 정보 일치";
     entry.sideEffectPolicy = Policy::requiresConfirmation;
-    const auto row = setupPresetReviewRow(entry, QuillaneLanguage::korean);
+    const auto row = setupPresetReviewRow(entry, Language::korean);
     EXPECT_EQ(row.beforeValue, "알 수 없음");
     EXPECT_EQ(row.afterValue, "그대로");
     EXPECT_FALSE(row.targetLabel.has_value());
@@ -244,7 +244,7 @@ TEST(SetupPresetReviewRow, MissingValuesAndTargetAreShownAsSuch) {
     entry.beforeValue = "2560 x 1440";
     entry.targetLabel = "Studio";
     entry.sideEffectPolicy = Policy::previewOnly;
-    const auto filled = setupPresetReviewRow(entry, QuillaneLanguage::english);
+    const auto filled = setupPresetReviewRow(entry, Language::english);
     EXPECT_EQ(filled.beforeValue, "2560 x 1440");
     EXPECT_EQ(filled.afterValue, "Unchanged");
     EXPECT_EQ(filled.targetLabel, std::optional<std::string>("Studio"));

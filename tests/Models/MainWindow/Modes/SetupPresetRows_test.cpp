@@ -28,36 +28,35 @@ TEST(SetupPresetSubtitle, CountsAreBuiltPerLanguageAndFollowTheVisibleDisplays) 
 
     struct SubtitleCase {
         const DisplaySetupPreset* setup;
-        QuillaneLanguage language;
+        Language language;
         std::string expected;
     };
     const SubtitleCase cases[] = {
-        {&oneCurrent, QuillaneLanguage::english,
+        {&oneCurrent, Language::english,
          "1 display · resolution/refresh rate: 1 · layout: 1 · No resolution/refresh-rate changes"},
-        {&oneCurrent, QuillaneLanguage::korean,
-         "1개 디스플레이 · 해상도/주사율 1개 · 배치 1개 · 바꿀 해상도/주사율 없음"},
-        {&twoOneChange, QuillaneLanguage::english,
+        {&oneCurrent, Language::korean, "1개 디스플레이 · 해상도/주사율 1개 · 배치 1개 · 바꿀 해상도/주사율 없음"},
+        {&twoOneChange, Language::english,
          "2 displays · resolution/refresh rate: 2 · layout: 2 · Resolution/refresh rate: 1 can change after review"},
-        {&twoOneChange, QuillaneLanguage::korean,
+        {&twoOneChange, Language::korean,
          "2개 디스플레이 · 해상도/주사율 2개 · 배치 2개 · 확인 후 해상도/주사율 1개 바꿀 수 있음"},
-        {&withDeviceInfo, QuillaneLanguage::english,
+        {&withDeviceInfo, Language::english,
          "2 displays · resolution/refresh rate: 1 · layout: 2 · device info: 2 · No resolution/refresh-rate changes"},
-        {&withDeviceInfo, QuillaneLanguage::korean,
+        {&withDeviceInfo, Language::korean,
          "2개 디스플레이 · 해상도/주사율 1개 · 배치 2개 · 기기 정보 2개 · 바꿀 해상도/주사율 없음"},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(setupPresetSubtitle(*item.setup, {studio, other}, item.language), item.expected);
     }
     // Without the displays nothing can change.
-    EXPECT_EQ(setupPresetSubtitle(twoOneChange, {}, QuillaneLanguage::english),
+    EXPECT_EQ(setupPresetSubtitle(twoOneChange, {}, Language::english),
               "2 displays · resolution/refresh rate: 2 · layout: 2 · No resolution/refresh-rate changes");
 }
 
 TEST(SetupPresetDisplayCount, EnglishIsSingularForOne) {
-    EXPECT_EQ(setupPresetDisplayCountText(0, QuillaneLanguage::english), "0 displays");
-    EXPECT_EQ(setupPresetDisplayCountText(1, QuillaneLanguage::english), "1 display");
-    EXPECT_EQ(setupPresetDisplayCountText(3, QuillaneLanguage::english), "3 displays");
-    EXPECT_EQ(setupPresetDisplayCountText(1, QuillaneLanguage::korean), "1개 디스플레이");
+    EXPECT_EQ(setupPresetDisplayCountText(0, Language::english), "0 displays");
+    EXPECT_EQ(setupPresetDisplayCountText(1, Language::english), "1 display");
+    EXPECT_EQ(setupPresetDisplayCountText(3, Language::english), "3 displays");
+    EXPECT_EQ(setupPresetDisplayCountText(1, Language::korean), "1개 디스플레이");
 }
 
 TEST(SetupPresetRowActions, ButtonsAndMoreMenuByRenameStateAndWidth) {

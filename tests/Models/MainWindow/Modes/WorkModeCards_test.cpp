@@ -70,15 +70,15 @@ TEST(WorkModeCardMenu, EntriesFollowTheWorkModeKindAndWhetherGroupsExist) {
 TEST(WorkModeCards, HardwareStepsMarkTheCardInEitherLanguage) {
     struct ReachCase {
         bool withHardwareStep;
-        QuillaneLanguage language;
+        Language language;
         const char* reach;
         bool hasMarker;
     };
     const ReachCase cases[] = {
-        {true, QuillaneLanguage::korean, "모니터 설정 포함", true},
-        {true, QuillaneLanguage::english, "Includes monitor settings", true},
-        {false, QuillaneLanguage::korean, "화면 색만", false},
-        {false, QuillaneLanguage::english, "Screen colors only", false},
+        {true, Language::korean, "모니터 설정 포함", true},
+        {true, Language::english, "Includes monitor settings", true},
+        {false, Language::korean, "화면 색만", false},
+        {false, Language::english, "Screen colors only", false},
     };
     for (const auto& item : cases) {
         const auto cards = workModeCards({customWorkMode("c", item.withHardwareStep)}, item.language);
@@ -89,7 +89,7 @@ TEST(WorkModeCards, HardwareStepsMarkTheCardInEitherLanguage) {
         EXPECT_EQ(card.hasHardwareSteps, item.withHardwareStep);
         EXPECT_EQ(card.accessibilityLabel, std::string("Deep work, ") + item.reach);
     }
-    const auto cards = workModeCards({}, QuillaneLanguage::korean);
+    const auto cards = workModeCards({}, Language::korean);
     EXPECT_EQ(cards.front().name, "업무") << "built-in work modes show their name in the language";
     EXPECT_FALSE(cards.front().isCustom);
 }
@@ -130,7 +130,7 @@ TEST(WorkModeCards, TheActiveCardIsTheFirstWhoseValuesEveryConnectedDisplayShows
         {"no connected display", {}, nullptr},
     };
     for (const auto& item : cases) {
-        const auto cards = workModeCards({perDisplay, sameAgain, elsewhere}, QuillaneLanguage::english, item.saved);
+        const auto cards = workModeCards({perDisplay, sameAgain, elsewhere}, Language::english, item.saved);
         std::vector<std::string> active;
         for (const auto& card : cards) {
             if (card.isActive) active.push_back(card.scene.id);
@@ -139,7 +139,7 @@ TEST(WorkModeCards, TheActiveCardIsTheFirstWhoseValuesEveryConnectedDisplayShows
         EXPECT_EQ(active, item.activeID ? std::vector<std::string>{item.activeID} : std::vector<std::string>{})
             << item.label;
     }
-    const auto korean = workModeCards({perDisplay}, QuillaneLanguage::korean, {{"left", warm}, {"right", cool}});
+    const auto korean = workModeCards({perDisplay}, Language::korean, {{"left", warm}, {"right", cool}});
     EXPECT_EQ(korean.back().activeBadge, "적용됨");
     EXPECT_EQ(korean.back().accessibilityLabel, "Deep work, 화면 색만, 적용됨") << "a screen reader hears it too";
 }

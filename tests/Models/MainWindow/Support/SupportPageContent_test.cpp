@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "Models/DisplayFixtures.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/MainWindow/Support/SupportPageContent.h"
 
 namespace ulvo {
 namespace {
 
-using ActionKind = QuillaneSupportActionKind;
+using ActionKind = SupportActionKind;
 
-QuillaneSupportAction supportActionOf(ActionKind kind, const char* title) {
-    QuillaneSupportAction action;
+SupportAction supportActionOf(ActionKind kind, const char* title) {
+    SupportAction action;
     action.kind = kind;
     action.title = title;
     return action;
@@ -23,27 +23,27 @@ QuillaneSupportAction supportActionOf(ActionKind kind, const char* title) {
 
 TEST(SupportPageContentTest, StatusPillTextSymbolAndTintByStatus) {
     struct PillCase {
-        QuillaneSupportStatus status;
+        SupportStatus status;
         const char* text;
         const char* symbol;
-        QuillaneThemeToken tint;
+        ThemeToken tint;
     };
     const PillCase cases[] = {
-        {QuillaneSupportStatus::available, "사용 가능", "checkmark.circle.fill", QuillaneThemeToken::success},
-        {QuillaneSupportStatus::needsCheck, "확인 필요", "questionmark.circle", QuillaneThemeToken::warning},
-        {QuillaneSupportStatus::checking, "확인 중", "arrow.triangle.2.circlepath", QuillaneThemeToken::warning},
-        {QuillaneSupportStatus::limited, "일부 가능", "exclamationmark.triangle.fill", QuillaneThemeToken::warning},
-        {QuillaneSupportStatus::unavailable, "사용 불가", "minus.circle", QuillaneThemeToken::warning},
-        {QuillaneSupportStatus::explicitAdvanced, "고급 기능", "slider.horizontal.3", QuillaneThemeToken::warning},
-        {QuillaneSupportStatus::informational, "정보", "info.circle", QuillaneThemeToken::warning},
+        {SupportStatus::available, "사용 가능", "checkmark.circle.fill", ThemeToken::success},
+        {SupportStatus::needsCheck, "확인 필요", "questionmark.circle", ThemeToken::warning},
+        {SupportStatus::checking, "확인 중", "arrow.triangle.2.circlepath", ThemeToken::warning},
+        {SupportStatus::limited, "일부 가능", "exclamationmark.triangle.fill", ThemeToken::warning},
+        {SupportStatus::unavailable, "사용 불가", "minus.circle", ThemeToken::warning},
+        {SupportStatus::explicitAdvanced, "고급 기능", "slider.horizontal.3", ThemeToken::warning},
+        {SupportStatus::informational, "정보", "info.circle", ThemeToken::warning},
     };
     for (const auto& c : cases) {
-        const auto korean = SupportStatusPill::of(c.status, QuillaneLanguage::korean);
+        const auto korean = SupportStatusPill::of(c.status, Language::korean);
         EXPECT_EQ(korean.text, c.text);
         EXPECT_EQ(korean.symbolName, c.symbol);
         EXPECT_EQ(korean.tintToken, c.tint) << c.text;
-        const auto english = SupportStatusPill::of(c.status, QuillaneLanguage::english);
-        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(english.text)) << english.text;
+        const auto english = SupportStatusPill::of(c.status, Language::english);
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(english.text)) << english.text;
         EXPECT_NE(english.text, "");
     }
 }
@@ -53,57 +53,55 @@ TEST(SupportPageContentTest, ConnectedDisplayListNeedsTwoDisplaysAndMarksWhatAns
     const auto panel = test::builtInDisplay(1);
     const auto answering = test::externalDisplay(2, "Studio", 11, {0, 0, 2560, 1440});
     const auto silent = test::externalDisplay(3, "Office", 12, {2560, 0, 1920, 1080});
-    EXPECT_TRUE(supportConnectedDisplayRows({answering}, {}, label, QuillaneLanguage::korean).empty())
+    EXPECT_TRUE(supportConnectedDisplayRows({answering}, {}, label, Language::korean).empty())
         << "one display: no list";
 
     DDCSnapshot probe;
     probe.displayID = 2;
     probe.values[DDCVCPCode::brightness] = DDCControlValue{DDCVCPCode::brightness, 40, 100};
     const std::map<DisplayID, DDCSnapshot> snapshots{{2, probe}};
-    const auto rows =
-        supportConnectedDisplayRows({panel, answering, silent}, snapshots, label, QuillaneLanguage::korean);
+    const auto rows = supportConnectedDisplayRows({panel, answering, silent}, snapshots, label, Language::korean);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].displayID, 1u);
     EXPECT_FALSE(rows[0].hasDividerAbove);
     EXPECT_TRUE(rows[1].hasDividerAbove);
     EXPECT_TRUE(rows[2].hasDividerAbove);
     EXPECT_EQ(rows[1].name, "label of Studio");
-    EXPECT_EQ(rows[0].marker, QuillaneStatusMarker::confirmed);
+    EXPECT_EQ(rows[0].marker, StatusMarker::confirmed);
     EXPECT_EQ(rows[0].summaryLine, "내장 디스플레이 · 시스템 백라이트 조정 방식을 사용합니다");
-    EXPECT_EQ(rows[1].marker, QuillaneStatusMarker::confirmed);
+    EXPECT_EQ(rows[1].marker, StatusMarker::confirmed);
     EXPECT_EQ(rows[1].summaryLine.rfind("직접 제어 가능 · ", 0), 0u) << rows[1].summaryLine;
     // A monitor without this run's check: it needs one, as the Display page says; not an error.
-    EXPECT_EQ(rows[2].marker, QuillaneStatusMarker::unchecked);
+    EXPECT_EQ(rows[2].marker, StatusMarker::unchecked);
     EXPECT_EQ(rows[2].summaryLine, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
-    const auto english =
-        supportConnectedDisplayRows({panel, answering, silent}, snapshots, label, QuillaneLanguage::english);
+    const auto english = supportConnectedDisplayRows({panel, answering, silent}, snapshots, label, Language::english);
     EXPECT_EQ(english[2].summaryLine, "Needs a check · screen colors and presets stay usable");
 }
 
 TEST(SupportPageContentTest, DiagnosticsStripSettingsActionsOrExplainAMissingDisplay) {
-    const auto missing = SupportDiagnosticsContent::make(std::nullopt, QuillaneLanguage::korean);
+    const auto missing = SupportDiagnosticsContent::make(std::nullopt, Language::korean);
     EXPECT_FALSE(missing.hasSummary);
     EXPECT_EQ(missing.unavailableTitle, "지원 정보를 만들 수 없음");
     EXPECT_EQ(missing.unavailableDescription, "디스플레이 목록을 다시 읽은 뒤 확인해 보세요.");
-    const auto missingEnglish = SupportDiagnosticsContent::make(std::nullopt, QuillaneLanguage::english);
-    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(missingEnglish.unavailableTitle +
-                                                                            missingEnglish.unavailableDescription));
+    const auto missingEnglish = SupportDiagnosticsContent::make(std::nullopt, Language::english);
+    EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(missingEnglish.unavailableTitle +
+                                                                    missingEnglish.unavailableDescription));
 
-    QuillaneDisplaySupportSummary summary;
+    DisplaySupportSummary summary;
     summary.displayID = 7;
-    summary.overallStatus = QuillaneSupportStatus::limited;
+    summary.overallStatus = SupportStatus::limited;
     summary.overallMessage = "모니터 직접 제어는 일부만 확인되었습니다.";
-    QuillaneSupportCapabilityRow row;
+    SupportCapabilityRow row;
     row.id = "monitor-direct-control";
     row.actions = {supportActionOf(ActionKind::probeDDC, "모니터 기능 확인"),
                    supportActionOf(ActionKind::openSettingsDiagnostics, "설정 열기")};
     summary.capabilities = {row};
-    QuillaneSupportWizardStep step;
+    SupportWizardStep step;
     step.id = "report";
     step.action = supportActionOf(ActionKind::openSettingsDiagnostics, "리포트");
     summary.wizardSteps = {step};
 
-    const auto content = SupportDiagnosticsContent::make(summary, QuillaneLanguage::korean);
+    const auto content = SupportDiagnosticsContent::make(summary, Language::korean);
     ASSERT_TRUE(content.hasSummary);
     EXPECT_EQ(content.statusLabel, "현재 상태");
     EXPECT_EQ(content.pill.text, "일부 가능");
@@ -165,12 +163,12 @@ TEST(SupportPageContentTest, RunSupportActionDispatchesByKindAndGuards) {
 }
 
 TEST(SupportPageContentTest, SymptomsRequestTheirTargetOrTheGuideOnly) {
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         std::vector<std::string> calls;
         SupportSymptomEffects effects;
         effects.requestTarget = [&calls](MainWindowTarget target) { calls.push_back("target " + rawValue(target)); };
         effects.showGettingStarted = [&calls] { calls.push_back("guide"); };
-        for (const auto& symptom : QuillaneSupportSymptom::symptoms(language)) runSupportSymptom(symptom, effects);
+        for (const auto& symptom : SupportSymptom::symptoms(language)) runSupportSymptom(symptom, effects);
         EXPECT_EQ(calls, (std::vector<std::string>{"target supportLiveHealth", "target supportRecovery", "guide"}));
     }
 }
@@ -180,8 +178,8 @@ TEST(SupportPageContentTest, HeadersAnchorTargetsOrTheirKoreanTitle) {
     EXPECT_EQ(supportRecoveryHeader().elementID(), "main-window-subsection-supportRecovery");
     EXPECT_EQ(supportTroubleshootingHeader().elementID(), "main-window-support-문제 해결");
     EXPECT_EQ(supportRecentChangesHeader().elementID(), "main-window-support-최근 변경");
-    EXPECT_EQ(supportMonitorSilenceNote(QuillaneLanguage::english).rfind("A monitor that does not answer", 0), 0u);
-    EXPECT_EQ(supportMonitorSilenceNote(QuillaneLanguage::korean).rfind("모니터가 응답하지 않아도", 0), 0u);
+    EXPECT_EQ(supportMonitorSilenceNote(Language::english).rfind("A monitor that does not answer", 0), 0u);
+    EXPECT_EQ(supportMonitorSilenceNote(Language::korean).rfind("모니터가 응답하지 않아도", 0), 0u);
 }
 
 // Under a check that never reached the monitor for this computer's access, the note says it was
@@ -194,14 +192,14 @@ TEST(SupportPageContentTest, TheSilenceNoteGivesWayToAccess) {
     blocked.hardwareAccessProblem =
         platform::AccessProblem{platform::AccessProblemKind::i2cModuleNotLoaded, "/dev/i2c-*",
                                 platform::AccessRemedy::loadI2CDevModule, std::nullopt};
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         EXPECT_EQ(supportMonitorSilenceNote(language, silent), supportMonitorSilenceNote(language));
         EXPECT_EQ(supportMonitorSilenceNote(language, std::nullopt), supportMonitorSilenceNote(language));
     }
-    EXPECT_EQ(supportMonitorSilenceNote(QuillaneLanguage::english, blocked),
+    EXPECT_EQ(supportMonitorSilenceNote(Language::english, blocked),
               "This monitor was not silent: access on this computer kept the request from reaching it. Open that "
               "access as described above, then check again. Ulvo screen color adjustment works regardless.");
-    const auto korean = supportMonitorSilenceNote(QuillaneLanguage::korean, blocked);
+    const auto korean = supportMonitorSilenceNote(Language::korean, blocked);
     EXPECT_EQ(korean.rfind("이 모니터는 응답하지 않은 것이 아니라", 0), 0u) << korean;
     EXPECT_EQ(korean.find("오류가 아닙니다"), std::string::npos) << korean;
 }

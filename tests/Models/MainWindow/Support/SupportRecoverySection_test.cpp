@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "Foundation/ManualMainQueue.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/MainWindow/Support/SupportRecoverySection.h"
 
 namespace ulvo {
 namespace {
 
 using RecoveryAction = SupportRecoveryAction;
-using RecoveryMode = QuillaneEffectRecoveryMode;
+using RecoveryMode = EffectRecoveryMode;
 
-QuillaneEffectRecoverySnapshot recoverySnapshotOf(RecoveryMode mode, bool canUndo) {
-    return QuillaneEffectRecoverySnapshot{"display-key", mode, canUndo};
+EffectRecoverySnapshot recoverySnapshotOf(RecoveryMode mode, bool canUndo) {
+    return EffectRecoverySnapshot{"display-key", mode, canUndo};
 }
 
 // Which three effect cards a state offers, and which of them can be pressed: the store refuses a
@@ -33,7 +33,7 @@ TEST(SupportRecoverySectionTest, EffectCardsFollowModeUndoAndCorrectionSwitch) {
         bool undoDisabled;
         const char* undoDetail;
         const char* stateTitle;
-        QuillaneThemeToken stateColor;
+        ThemeToken stateColor;
     };
     const char* plainHelp = "저장값을 지우지 않고 앱 효과를 잠시 끈 화면과 비교합니다.";
     const char* offHelp = "조정한 색감 적용이 꺼져 있어 이미 앱 보정 없이 보고 있습니다.";
@@ -42,35 +42,35 @@ TEST(SupportRecoverySectionTest, EffectCardsFollowModeUndoAndCorrectionSwitch) {
     const char* nothingToUndo = "아직 되돌릴 Ulvo 색상 변경이 없습니다.";
     const CardChoiceCase cases[] = {
         {RecoveryMode::active, true, true, RecoveryAction::suspendEffect, RecoveryAction::enterStockComparison, false,
-         plainHelp, false, canUndoDetail, "저장된 효과 적용 가능", QuillaneThemeToken::success},
+         plainHelp, false, canUndoDetail, "저장된 효과 적용 가능", ThemeToken::success},
         {RecoveryMode::active, false, false, RecoveryAction::suspendEffect, RecoveryAction::enterStockComparison, true,
-         offHelp, true, nothingToUndo, "저장된 효과 적용 가능", QuillaneThemeToken::success},
+         offHelp, true, nothingToUndo, "저장된 효과 적용 가능", ThemeToken::success},
         {RecoveryMode::suspended, true, true, RecoveryAction::resumeEffect, RecoveryAction::enterStockComparison, true,
-         suspendedHelp, false, canUndoDetail, "잠시 꺼짐", QuillaneThemeToken::warning},
+         suspendedHelp, false, canUndoDetail, "잠시 꺼짐", ThemeToken::warning},
         // Correction off wins over "suspended" in the help text.
         {RecoveryMode::suspended, false, false, RecoveryAction::resumeEffect, RecoveryAction::enterStockComparison,
-         true, offHelp, true, nothingToUndo, "잠시 꺼짐", QuillaneThemeToken::warning},
+         true, offHelp, true, nothingToUndo, "잠시 꺼짐", ThemeToken::warning},
         // While comparing, switching off stays offered and the second card ends the comparison.
         {RecoveryMode::comparingStock, true, true, RecoveryAction::suspendEffect, RecoveryAction::exitStockComparison,
          false, "시스템 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", false, canUndoDetail,
-         "기본 색상과 비교 중", QuillaneThemeToken::accent},
+         "기본 색상과 비교 중", ThemeToken::accent},
         {RecoveryMode::comparingStock, false, false, RecoveryAction::suspendEffect, RecoveryAction::exitStockComparison,
          false, "시스템 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", true, nothingToUndo,
-         "기본 색상과 비교 중", QuillaneThemeToken::accent},
+         "기본 색상과 비교 중", ThemeToken::accent},
     };
     for (const auto& c : cases) {
         const std::string name = "mode " + std::to_string(static_cast<int>(c.mode)) + " undo " +
                                  std::to_string(c.canUndo) + " correction " + std::to_string(c.correctionOn);
-        const auto section = SupportRecoverySection::make(recoverySnapshotOf(c.mode, c.canUndo), c.correctionOn,
-                                                          QuillaneLanguage::korean);
+        const auto section =
+            SupportRecoverySection::make(recoverySnapshotOf(c.mode, c.canUndo), c.correctionOn, Language::korean);
         ASSERT_EQ(section.effectCards.size(), 3u) << name;
         const auto& first = section.effectCards[0];
         const auto& second = section.effectCards[1];
         const auto& undo = section.effectCards[2];
         EXPECT_EQ(first.action, c.first) << name;
         EXPECT_FALSE(first.isDisabled) << name;
-        EXPECT_EQ(first.prominence, c.first == RecoveryAction::resumeEffect ? QuillaneChipProminence::accent
-                                                                            : QuillaneChipProminence::neutral)
+        EXPECT_EQ(first.prominence,
+                  c.first == RecoveryAction::resumeEffect ? ChipProminence::accent : ChipProminence::neutral)
             << name;
         EXPECT_EQ(second.action, c.second) << name;
         EXPECT_EQ(second.isDisabled, c.secondDisabled) << name;
@@ -89,30 +89,30 @@ TEST(SupportRecoverySectionTest, EffectCardsFollowModeUndoAndCorrectionSwitch) {
 }
 
 TEST(SupportRecoverySectionTest, UnknownDisplayKeepsOnlyTheFallbackAndTheResetBlock) {
-    const auto section = SupportRecoverySection::make(std::nullopt, true, QuillaneLanguage::korean);
+    const auto section = SupportRecoverySection::make(std::nullopt, true, Language::korean);
     EXPECT_FALSE(section.state.hasSnapshot);
     EXPECT_EQ(section.state.fallbackText, "아직 이 화면의 Ulvo 효과 상태를 읽지 못했습니다.");
     EXPECT_TRUE(section.effectCards.empty());
     EXPECT_EQ(section.restoreCard.action, RecoveryAction::restoreOutputColorCorrection);
     EXPECT_EQ(section.restoreCard.title, "화면 색 되돌리기");
-    EXPECT_EQ(section.restoreCard.prominence, QuillaneChipProminence::warning);
+    EXPECT_EQ(section.restoreCard.prominence, ChipProminence::warning);
     EXPECT_FALSE(section.restoreCard.isDestructive);
     EXPECT_EQ(section.deleteCard.action, RecoveryAction::deleteSavedColorValues);
-    EXPECT_EQ(section.deleteCard.prominence, QuillaneChipProminence::destructive);
+    EXPECT_EQ(section.deleteCard.prominence, ChipProminence::destructive);
     EXPECT_TRUE(section.deleteCard.isDestructive);
     EXPECT_EQ(section.irreversibleNote.title, "되돌릴 수 없는 작업");
-    EXPECT_EQ(section.irreversibleNote.colorToken, QuillaneThemeToken::destructive);
+    EXPECT_EQ(section.irreversibleNote.colorToken, ThemeToken::destructive);
 }
 
 // English shows no Korean fragment anywhere in the section, in any state.
 TEST(SupportRecoverySectionTest, EnglishSectionHasNoKoreanLeft) {
-    std::vector<std::optional<QuillaneEffectRecoverySnapshot>> snapshots{std::nullopt};
+    std::vector<std::optional<EffectRecoverySnapshot>> snapshots{std::nullopt};
     for (const auto mode : {RecoveryMode::active, RecoveryMode::suspended, RecoveryMode::comparingStock}) {
         for (const bool canUndo : {true, false}) snapshots.emplace_back(recoverySnapshotOf(mode, canUndo));
     }
     for (const auto& snapshot : snapshots) {
         for (const bool correctionOn : {true, false}) {
-            const auto section = SupportRecoverySection::make(snapshot, correctionOn, QuillaneLanguage::english);
+            const auto section = SupportRecoverySection::make(snapshot, correctionOn, Language::english);
             std::vector<std::string> texts{section.state.title, section.state.detail, section.state.fallbackText,
                                            section.irreversibleNote.title, section.irreversibleNote.text};
             auto cards = section.effectCards;
@@ -122,7 +122,7 @@ TEST(SupportRecoverySectionTest, EnglishSectionHasNoKoreanLeft) {
                 texts.insert(texts.end(), {card.title, card.detail, card.help});
             }
             for (const auto& text : texts) {
-                EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
+                EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
             }
         }
     }
@@ -131,7 +131,7 @@ TEST(SupportRecoverySectionTest, EnglishSectionHasNoKoreanLeft) {
 class SupportRecoveryConfirmationTest : public ::testing::Test {
 protected:
     ManualMainQueue queue;
-    QuillaneDestructiveConfirmationCoordinator coordinator{queue};
+    DestructiveConfirmationCoordinator coordinator{queue};
     std::vector<std::string> performed;
 
     bool file(RecoveryAction action, const std::string& label) {
@@ -163,7 +163,7 @@ TEST_F(SupportRecoveryConfirmationTest, ResetActionsAskFirstWithTheirOwnCopy) {
         ASSERT_TRUE(pending.has_value());
         EXPECT_EQ(pending->copy.title, c.title);
         EXPECT_EQ(pending->copy.confirmButtonTitle, c.confirmTitle);
-        EXPECT_EQ(pending->style, QuillaneDestructiveConfirmationStyle::destructive);
+        EXPECT_EQ(pending->style, DestructiveConfirmationStyle::destructive);
         EXPECT_TRUE(coordinator.confirmationPresented().value());
         coordinator.confirmPending();
         EXPECT_EQ(performed, std::vector<std::string>{c.label});

@@ -277,7 +277,7 @@ TEST_F(WaylandGammaPlatformTest, RestoreGivesTheTablesBackAndALaterLoadTakesTheO
     const GammaTestTables tables(256, 256);
     ASSERT_EQ(gamma->setTransferTables(first, tables.red, tables.green, tables.blue), DisplayErrorCode::success);
 
-    gamma->restoreColorSyncSettings();
+    gamma->restoreCalibratedColour();
     EXPECT_EQ(gammaEventsOfKind(*compositor, GammaEventKind::controlDestroyed).size(), 1u);
     EXPECT_EQ(compositor->liveGammaControls(), 0u);
     // What the output shows now is its own: the identity.

@@ -22,7 +22,7 @@
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
-#include "Platform/Linux/XdgAutostartLoginItemService.h"
+#include "Platform/Linux/XdgAutostartService.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
 #include "Platform/Linux/X11/RandRWireProtocol.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
@@ -219,7 +219,7 @@ TEST_F(RandRXvfbTest, LoadsAndReadsBackGammaTables) {
     ASSERT_EQ(gamma.setTransferTables(screen, two, two, two), DisplayErrorCode::success);
     EXPECT_NEAR(gamma.getTransferTables(screen, 256).tables.red[255], 0.5, 1e-4);
 
-    gamma.restoreColorSyncSettings();
+    gamma.restoreCalibratedColour();
     const auto restored = gamma.getTransferTables(screen, 256);
     ASSERT_EQ(restored.error, DisplayErrorCode::success);
     for (int i = 0; i < 256; i += 51) EXPECT_NEAR(restored.tables.blue[i], i / 255.0, 1e-4) << i;
@@ -507,7 +507,7 @@ TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {
         EXPECT_EQ(result.services->cursor, result.services->displays);
         EXPECT_TRUE(std::dynamic_pointer_cast<X11GlobalHotKeyPlatform>(result.services->makeGlobalHotKeys()));
         EXPECT_TRUE(std::dynamic_pointer_cast<X11MediaKeyPlatform>(result.services->makeMediaKeys()));
-        EXPECT_TRUE(std::dynamic_pointer_cast<XdgAutostartLoginItemService>(result.services->makeLoginItems()));
+        EXPECT_TRUE(std::dynamic_pointer_cast<XdgAutostartService>(result.services->makeAutostart()));
     }
     // The interface can show its window on this display.
     EXPECT_EQ(PlatformServices::interfaceDisplayProblem(lookup), std::nullopt);

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/GammaTransferTables.h"
-#include "Services/CLI/QuillaneCLI.h"
+#include "Services/CLI/CLI.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeCLIDisplaySnapshotProvider.h"
 #include "Support/Fakes/FakeGammaController.h"
@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<FakeCLIDisplaySnapshotProvider> displayProvider =
         std::make_shared<FakeCLIDisplaySnapshotProvider>();
     std::shared_ptr<FakeGammaController> gamma = [] {
-        // Safe commands write without read-back and never restore ColorSync.
+        // Safe commands write without read-back and never restore the calibrated colour.
         auto controller = std::make_shared<FakeGammaController>();
         controller->verifiedWritesForbidden = true;
         controller->restoreForbidden = true;
@@ -70,8 +70,8 @@ protected:
     // What the machine says of its monitors' buses; unset: nobody is asked.
     std::function<std::optional<platform::AccessProblem>()> monitorAccessProblem;
 
-    QuillaneCLI makeCLI() {
-        QuillaneCLIEnvironment environment;
+    CLI makeCLI() {
+        CLIEnvironment environment;
         environment.preferencesStore = preferences;
         environment.displayProvider = displayProvider;
         // The command line never changes built-in brightness.
@@ -90,7 +90,7 @@ protected:
             ++errorWrites;
             return true;
         };
-        return QuillaneCLI(std::move(environment));
+        return CLI(std::move(environment));
     }
 
     nlohmann::json outputJSON() const { return nlohmann::json::parse(standardOutput); }

@@ -22,7 +22,7 @@ protected:
             ++monitorAccessQuestions;
             return std::nullopt;
         };
-        auto stored = QuillanePreferences::defaults();
+        auto stored = Preferences::defaults();
         stored.urlPresetAutomationEnabled = true;
         stored.customPresets.push_back(test::customPreset("P-1", "Evening"));
         stored.customScenes.push_back(test::customScene("S-1", "Reading", ColorAdjustment{}));
@@ -46,7 +46,7 @@ protected:
             environment.gammaController = nullptr;
             environment.monitorAccessProblem = {};
         }
-        const QuillaneCLI cli(std::move(environment), QuillaneCLI::productionCommands());
+        const CLI cli(std::move(environment), CLI::productionCommands());
         const auto status = cli.run(arguments);
         return {status, standardOutput, standardError};
     }
@@ -88,7 +88,7 @@ TEST_F(CLIDisplayPlatformNeedTest, OnlyCommandsThatMayReachTheDisplaysNeedThePla
         std::string described = "cli";
         for (const auto& argument : testCase.arguments) described += " " + argument;
         SCOPED_TRACE(described);
-        EXPECT_EQ(QuillaneCLI::needsDisplayPlatform(testCase.arguments), testCase.needs);
+        EXPECT_EQ(CLI::needsDisplayPlatform(testCase.arguments), testCase.needs);
 
         displayProvider->brightnessRequests.clear();
         monitorAccessQuestions = 0;

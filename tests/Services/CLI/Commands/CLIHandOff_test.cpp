@@ -15,14 +15,14 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
-#include "Services/CLI/QuillaneCLIHandOff.h"
+#include "Services/CLI/CLIHandOff.h"
 #include "Support/ForeignUserListener.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
 namespace {
 
-namespace HandOff = QuillaneCLIHandOff;
+namespace HandOff = CLIHandOff;
 using HandOffOutcome = HandOff::Result::Outcome;
 
 TEST(CLIHandOffMessage, OnlyTheSoftwareColourCommandsAndTheirPlansAreHandedOverAndReadBackExactly) {
@@ -276,12 +276,12 @@ protected:
 
     std::int32_t run(const std::vector<std::string>& arguments) {
         auto cli = makeCLI();
-        QuillaneCLIEnvironment environment = cli.environment();
+        CLIEnvironment environment = cli.environment();
         environment.handOffToInterface = [this](const std::vector<std::string>& arguments) {
             handed.push_back(arguments);
             return next;
         };
-        return QuillaneCLI::production(std::move(environment)).run(arguments);
+        return CLI::production(std::move(environment)).run(arguments);
     }
 };
 

@@ -11,8 +11,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
-#include "Models/SettingsDocument/QuillaneSettingsDocumentError.h"
+#include "Models/SettingsDocument/SettingsDocumentCoder.h"
+#include "Models/SettingsDocument/SettingsDocumentError.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
 #include "Services/CLI/Commands/CLIImportPreviewCommand.h"
 #include "Support/NamedPipeSafetyNet.h"
@@ -41,13 +41,13 @@ protected:
     // A document from another machine: values for one display connected here and one that is not,
     // the connected one selected.
     std::string documentText() const {
-        QuillanePreferences exported = QuillanePreferences::defaults();
+        Preferences exported = Preferences::defaults();
         exported.displayAdjustments = {{studioIdentity, ColorAdjustment{.softwareBrightness = 0.9}},
                                        {absentIdentity, ColorAdjustment{.warmth = 0.2}}};
         exported.displayAliasesByKey = {{studioIdentity, "Secret Alias"}};
         exported.lastSelectedDisplayIdentity = studioIdentity;
-        const auto document = QuillaneSettingsDocument::exporting(exported, Date(std::chrono::seconds(1'800'000'000)));
-        const auto encoded = QuillaneSettingsDocumentCoder().encode(document);
+        const auto document = SettingsDocument::exporting(exported, Date(std::chrono::seconds(1'800'000'000)));
+        const auto encoded = SettingsDocumentCoder().encode(document);
         EXPECT_TRUE(encoded.succeeded());
         return encoded.text;
     }
@@ -148,7 +148,7 @@ TEST_F(CLIImportPreviewCommandTest, TheSizeLimitAdmitsExactlyOneMebibyte) {
     const auto overLimit = writeFile("over-limit.json", text + " ");
     EXPECT_EQ(preview({"import-plan", "--file", overLimit, "--json"}), 1);
     EXPECT_EQ(errorJSON()["message"],
-              QuillaneSettingsDocumentError::fileTooLarge(static_cast<std::int64_t>(limit)).errorDescription());
+              SettingsDocumentError::fileTooLarge(static_cast<std::int64_t>(limit)).errorDescription());
     expectNothingSaved();
 }
 

@@ -187,8 +187,8 @@ TEST_F(CLIListCommandsTest, NoActiveDisplayGivesOnlyTheHeaderOrAnEmptyList) {
 
 TEST_F(CLIListCommandsTest, SettingsSummaryReportsCountsAndSwitches) {
     auto& stored = preferences->stored;
-    stored.textSize = QuillaneTextSize::extraLarge;
-    stored.appearance = QuillaneAppearance::dark;
+    stored.textSize = TextSize::extraLarge;
+    stored.appearance = Appearance::dark;
     stored.autoApplyEnabled = false;
     stored.brightnessSyncEnabled = true;
     stored.brightnessSyncCalibrationOffsetsByDisplayIdentity = {{"a", 0.1}, {"b", -0.1}};
@@ -386,7 +386,7 @@ TEST_F(CLIListCommandsTest, StoredSettingsOutOfReachAreAFailureNotTheDefaults) {
         "again from the defaults), then try again.";
     const std::string message = "저장된 설정을 읽지 못해 보여 주지 않았습니다. " + notice;
     PreferencesLoadResult outOfReach{
-        QuillanePreferences::defaults(), true, "저장된 설정을 읽지 못해 기본값으로 복구했습니다.", false, notice, true};
+        Preferences::defaults(), true, "저장된 설정을 읽지 못해 기본값으로 복구했습니다.", false, notice, true};
     for (const auto& testCase : cases) {
         std::string trace;
         for (const auto& word : testCase.command) trace += word + " ";

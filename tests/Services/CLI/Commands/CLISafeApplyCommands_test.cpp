@@ -190,7 +190,7 @@ TEST_F(CLISafeApplyCommandsTest, OnlyTheAppliedEntriesReplaceWhatAnotherProcessS
     auto latest = preferences->stored;
     latest.autoApplyEnabled = false;
     latest.displayAdjustments = {{identity(studio), cool}, {"elsewhere", warm}};
-    preferences->beforeNextMutation = [latest](QuillanePreferences& stored) { stored = latest; };
+    preferences->beforeNextMutation = [latest](Preferences& stored) { stored = latest; };
 
     ASSERT_EQ(applyPreset({"night", "--display", "2"}), 0) << standardError;
     EXPECT_EQ(preferences->stored.autoApplyEnabled, false);

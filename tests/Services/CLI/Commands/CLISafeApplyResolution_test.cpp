@@ -116,16 +116,16 @@ TEST(CLISafeApplyResolutionTest, TargetNeedsExactlyOneOfDisplayAndAllVisible) {
     };
     const std::string needsTarget = "apply-safe-scene에는 --display 또는 --all-visible 대상이 필요합니다.";
     const std::vector<Case> cases{
-        {" 2\n", false, {QuillaneAutomationTarget::display("2")}},
+        {" 2\n", false, {AutomationTarget::display("2")}},
         {"2", true, {std::string("--display와 --all-visible은 함께 사용할 수 없습니다.")}},
         // A selector of only white space counts as none.
-        {"  \t", true, {QuillaneAutomationTarget::allVisible()}},
+        {"  \t", true, {AutomationTarget::allVisible()}},
         {"  ", false, {needsTarget}},
-        {std::nullopt, true, {QuillaneAutomationTarget::allVisible()}},
+        {std::nullopt, true, {AutomationTarget::allVisible()}},
         {std::nullopt, false, {needsTarget}},
     };
     for (const auto& testCase : cases) {
-        QuillaneCLIOptions options;
+        CLIOptions options;
         options.displaySelector = testCase.selector;
         options.allVisible = testCase.allVisible;
         EXPECT_EQ(safeApplyTarget(options, "apply-safe-scene"), testCase.expected)

@@ -30,12 +30,12 @@ protected:
         const auto path = dir / "display.toml";
         std::ofstream(path) << file;
         auto cli = makeCLI();
-        QuillaneCLIEnvironment environment = cli.environment();
+        CLIEnvironment environment = cli.environment();
         environment.displayDesiredStateRollbackStore = rollbacks;
         environment.recoveryJournalStore = journal;
         std::vector<std::string> arguments{"display-config", action, "--file", path.string()};
         if (json) arguments.emplace_back("--json");
-        return QuillaneCLI::production(std::move(environment)).run(arguments);
+        return CLI::production(std::move(environment)).run(arguments);
     }
 };
 

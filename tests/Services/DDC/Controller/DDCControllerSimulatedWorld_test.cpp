@@ -5,7 +5,7 @@
 
 #include "Models/DDC/DDCResultCodeMessage.h"
 #include "Services/DDC/Controller/DDCController.h"
-#include "Services/DDC/Transport/QuillaneDDCTransport.h"
+#include "Services/DDC/Transport/DDCTransport.h"
 #include "Services/DDC/Transport/SimulatedDDCWorldFixture.h"
 #include "Support/ThreadSafetyLimit.h"
 
@@ -19,7 +19,7 @@ using test::safety;
 // The controller over the in-process transport and the simulated monitors of the test world.
 class DDCControllerSimulatedWorldTest : public test::SimulatedDDCWorldFixture {
 protected:
-    std::shared_ptr<QuillaneDDCTransport> transport = std::make_shared<QuillaneDDCTransport>();
+    std::shared_ptr<DDCTransport> transport = std::make_shared<DDCTransport>();
     DDCController controller{transport};
 };
 
@@ -41,7 +41,7 @@ TEST_F(DDCControllerSimulatedWorldTest, ProbesTheMonitorsThatAreThereAndExplains
 TEST_F(DDCControllerSimulatedWorldTest, WritesReachOnlyTheConnectionTheTokenNamed) {
     const auto token = controller.currentConnectionToken(3);
     ASSERT_TRUE(token);
-    EXPECT_EQ(token->framebufferRegistryID, SimulatedI2CWorld::serviceMonitor);
+    EXPECT_EQ(token->connectorIdentity, SimulatedI2CWorld::serviceMonitor);
 
     const auto written = controller.write(3, *token, DDCVCPCode::contrast, 40, CancellationToken()).waitFor(safety);
     EXPECT_EQ(written, DDCControlResult(DDCControlValue{DDCVCPCode::contrast, 40, 100}));

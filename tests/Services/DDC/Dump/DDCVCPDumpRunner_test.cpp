@@ -13,7 +13,7 @@ namespace ulvo {
 namespace {
 
 constexpr auto safety = std::chrono::seconds(10);
-const auto& order = UlvoVCPDumpCode::curatedDumpOrder();
+const auto& order = VCPDumpCode::curatedDumpOrder();
 
 class DDCVCPDumpRunnerTest : public ::testing::Test {
 protected:
@@ -25,8 +25,8 @@ protected:
     // Lets every sleep end so that the pool can shut down after a failed check.
     void TearDown() override { clock.advance(std::numeric_limits<double>::infinity()); }
 
-    PendingResult<UlvoVCPDumpResult> run(UlvoVCPDumpPrivacyMode mode,
-                                         const CancellationToken& cancellation = CancellationToken()) {
+    PendingResult<VCPDumpResult> run(VCPDumpPrivacyMode mode,
+                                     const CancellationToken& cancellation = CancellationToken()) {
         return runner.run(display, mode, reportDate, cancellation);
     }
 
@@ -41,14 +41,14 @@ protected:
 
 TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithItsValues) {
     controller->answer(DDCVCPCode::vcpVersion, DDCControlValue{DDCVCPCode::vcpVersion, 0x22, 0});
-    const auto result = run(UlvoVCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
     ASSERT_TRUE(result);
     const auto& report = result->report;
 
     EXPECT_EQ(report.schema, "UlvoVCPDumpReport");
     EXPECT_EQ(report.version, 1);
     EXPECT_EQ(report.generatedAt, reportDate);
-    EXPECT_EQ(report.display, (UlvoVCPDumpDisplay{true, "Studio Monitor", 3}));
+    EXPECT_EQ(report.display, (VCPDumpDisplay{true, "Studio Monitor", 3}));
     EXPECT_EQ(report.capabilitiesMCCS, "Capabilities/MCCS not collected in v1");
     EXPECT_FALSE(report.timedOut);
     EXPECT_FALSE(report.cancelled);
@@ -62,7 +62,7 @@ TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithIts
         const auto& entry = report.entries[index];
         EXPECT_EQ(entry.code, expectedCodes[index]);
         EXPECT_EQ(entry.label, order[index].name);
-        EXPECT_EQ(entry.status, UlvoVCPDumpEntryStatus::supported);
+        EXPECT_EQ(entry.status, VCPDumpEntryStatus::supported);
         EXPECT_TRUE(entry.value && entry.rawCurrent && entry.rawMaximum) << entry.code;
         EXPECT_FALSE(entry.message.has_value());
     }
@@ -78,26 +78,26 @@ TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithIts
 TEST_F(DDCVCPDumpRunnerTest, ARedactedDumpRecordsOnlyWhichCodesAnswered) {
     controller->answer(DDCVCPCode::contrast,
                        DDCControllerError::transport("이 모니터는 해당 설정 항목에 응답하지 않습니다."));
-    const auto result = run(UlvoVCPDumpPrivacyMode::privacyRedacted).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::privacyRedacted).waitFor(safety);
     ASSERT_TRUE(result);
     const auto& report = result->report;
 
-    EXPECT_EQ(report.privacyMode, UlvoVCPDumpPrivacyMode::privacyRedacted);
-    EXPECT_EQ(report.display, (UlvoVCPDumpDisplay{true, "privacy-redacted", std::nullopt}));
+    EXPECT_EQ(report.privacyMode, VCPDumpPrivacyMode::privacyRedacted);
+    EXPECT_EQ(report.display, (VCPDumpDisplay{true, "privacy-redacted", std::nullopt}));
     ASSERT_EQ(report.entries.size(), order.size());
     for (const auto& entry : report.entries) {
         EXPECT_FALSE(entry.value || entry.rawCurrent || entry.rawMaximum) << entry.code;
     }
     // A refusal reads the same in both modes, and the dump goes on after it.
     EXPECT_EQ(report.entries[1],
-              (UlvoVCPDumpEntry{"0x12", "Contrast", UlvoVCPDumpEntryStatus::unsupported, std::nullopt, std::nullopt,
-                                std::nullopt, "이 모니터는 해당 설정 항목에 응답하지 않습니다."}));
-    EXPECT_EQ(report.entries[2].status, UlvoVCPDumpEntryStatus::supported);
+              (VCPDumpEntry{"0x12", "Contrast", VCPDumpEntryStatus::unsupported, std::nullopt, std::nullopt,
+                            std::nullopt, "이 모니터는 해당 설정 항목에 응답하지 않습니다."}));
+    EXPECT_EQ(report.entries[2].status, VCPDumpEntryStatus::supported);
 }
 
 TEST_F(DDCVCPDumpRunnerTest, AHangingReadEndsTheDumpAfterItsLimitAndIsHandedBack) {
     controller->hang(DDCVCPCode::backlightControl);
-    const auto pending = run(UlvoVCPDumpPrivacyMode::hardwareDetails);
+    const auto pending = run(VCPDumpPrivacyMode::hardwareDetails);
     ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
 
     clock.advance(1.4);
@@ -121,7 +121,7 @@ TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget) {
     // Every read takes 1 s; the 20th hangs after 19 s have passed, so it gets 1 s, not 1.5 s.
     controller->setSecondsPerRead(1);
     controller->hang(order[19].code);
-    const auto pending = run(UlvoVCPDumpPrivacyMode::hardwareDetails);
+    const auto pending = run(VCPDumpPrivacyMode::hardwareDetails);
     ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
 
     clock.advance(0.999);
@@ -137,7 +137,7 @@ TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget) {
 
 TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent) {
     controller->setSecondsPerRead(1);
-    const auto result = run(UlvoVCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.timedOut);
     EXPECT_EQ(result->report.entries.size(), 20U);
@@ -148,7 +148,7 @@ TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent) {
 TEST_F(DDCVCPDumpRunnerTest, ADumpFromACancelledTaskReadsNothing) {
     CancellationToken cancellation;
     cancellation.cancel();
-    const auto result = run(UlvoVCPDumpPrivacyMode::hardwareDetails, cancellation).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::hardwareDetails, cancellation).waitFor(safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.cancelled);
     EXPECT_FALSE(result->report.timedOut);
@@ -159,7 +159,7 @@ TEST_F(DDCVCPDumpRunnerTest, ADumpFromACancelledTaskReadsNothing) {
 TEST_F(DDCVCPDumpRunnerTest, CancellingDuringAReadEndsAtOnceAndHandsTheReadBack) {
     controller->hang(DDCVCPCode::selectColorPreset);
     CancellationToken cancellation;
-    const auto pending = run(UlvoVCPDumpPrivacyMode::hardwareDetails, cancellation);
+    const auto pending = run(VCPDumpPrivacyMode::hardwareDetails, cancellation);
     ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
 
     cancellation.cancel();

@@ -37,13 +37,13 @@ protected:
 
     platform::sim::SimulatedWorldFile world() const { return platform::sim::SimulatedWorldFile(worldPath()); }
 
-    // The stored value of a VCP code of the monitor with `registryID`.
-    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const {
+    // The stored value of a VCP code of the monitor with `hardwareIdentity`.
+    std::uint16_t storedValue(std::uint64_t hardwareIdentity, std::uint8_t code) const {
         const auto document = world().read();
         for (const auto& monitor : document.at("monitors"))
-            if (monitor.at("registryID").get<std::uint64_t>() == registryID)
+            if (monitor.at("registryID").get<std::uint64_t>() == hardwareIdentity)
                 return monitor.at("vcp").at(std::to_string(code)).at("current").get<std::uint16_t>();
-        ADD_FAILURE() << "no monitor " << registryID;
+        ADD_FAILURE() << "no monitor " << hardwareIdentity;
         return 0;
     }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
@@ -19,8 +19,8 @@
 #include "Services/DisplayStore/RefreshIntent.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneRingGaugeView.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/RingGaugeView.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Support/Fakes/FakeGammaPlatform.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
@@ -48,12 +48,12 @@ protected:
         : ComponentViewFixture(adjustServices) {}
 
     MainWindowViewState windowState;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     std::unique_ptr<DisplayDetailForm> form;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
     }
     void TearDown() override {
         form.reset();
@@ -122,9 +122,9 @@ TEST_F(AdjustPageViewTest, LeavingThePageInTheMiddleOfAGaugeDragPutsTheSavedValu
         auto& page = buildPage(900, 900, firstDisplayID());
         ASSERT_NEAR(firstRedTop(), 0.7, 0.01) << c.how;
         // The gauge has no meta-object of its own, so it is found by its type, not by findChild.
-        QuillaneRingGaugeView* gauge = nullptr;
+        RingGaugeView* gauge = nullptr;
         for (QWidget* child : page.findChildren<QWidget*>()) {
-            if (auto* found = dynamic_cast<QuillaneRingGaugeView*>(child)) gauge = found;
+            if (auto* found = dynamic_cast<RingGaugeView*>(child)) gauge = found;
         }
         ASSERT_NE(gauge, nullptr);
         // Held at the top of the ring, half way: 0.1 + 1.4 × 0.5.
@@ -173,15 +173,15 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
         settle();
     };
     const auto gaugeOf = [](AdjustPageView& page) {
-        QuillaneRingGaugeView* gauge = nullptr;
+        RingGaugeView* gauge = nullptr;
         for (QWidget* child : page.findChildren<QWidget*>()) {
-            if (auto* found = dynamic_cast<QuillaneRingGaugeView*>(child)) gauge = found;
+            if (auto* found = dynamic_cast<RingGaugeView*>(child)) gauge = found;
         }
         return gauge;
     };
     const auto expectLine = [&](const std::string& line, const char* when) {
         auto& page = buildPage(900, 900, 2);
-        QuillaneRingGaugeView* gauge = gaugeOf(page);
+        RingGaugeView* gauge = gaugeOf(page);
         ASSERT_NE(gauge, nullptr) << when;
         // The same gauge drawn with another line, then given its own back.
         const auto drawnWith = [&](const std::string& subtitle) {
@@ -198,7 +198,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
         }
     };
 
-    store().storedSettings().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
+    store().storedSettings().setPreferenceSwitch<&Preferences::autoApplyEnabled>(false);
     store().softwareColor().updateColorAdjustment(2, [](ColorAdjustment& adjustment) {
         adjustment.softwareBrightness = 0.72;
         adjustment.warmth = 0.6;
@@ -214,7 +214,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
     EXPECT_EQ(store().softwareColor().colorAdjustment(2).softwareBrightness, 0.72) << "the saved value is kept";
     expectLine("저장값 · 잠시 꺼짐", "back without auto-apply");
 
-    store().colorRecovery().resumeQuillaneEffect(2);
+    store().colorRecovery().resumeEffect(2);
     settle();
     ASSERT_LT(monitorRedTop(), 0.99);
     expectLine(applied, "turned back on");
@@ -233,7 +233,7 @@ TEST_F(AdjustPageViewTest, TheDisclosureIsTheWindowsAndTheCardsFollowTheTextSize
     EXPECT_TRUE(windowState.form.showsColorFineTuning) << "the window keeps the disclosure's state";
 
     EXPECT_FALSE(page.fineTuningCards().isOneColumn());
-    store().storedSettings().setTextSize(QuillaneTextSize::veryLarge);
+    store().storedSettings().setTextSize(TextSize::veryLarge);
     settle();
     EXPECT_TRUE(page.fineTuningCards().isOneColumn());
     // One column in the order tone levels, output RGB ratio, output filter, RGB curve.
@@ -269,21 +269,20 @@ TEST_F(AdjustPageViewTest, TheStatusLineSaysWhetherTheMonitorAnswersAndWhenAChan
 TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff) {
     windowState.form.showsColorFineTuning = true;
     struct Case {
-        QuillaneLanguage language;
-        QuillaneColorScheme scheme;
+        Language language;
+        ColorScheme scheme;
         const char* name;
     };
     const std::vector<Case> cases{
-        {QuillaneLanguage::korean, QuillaneColorScheme::light, "adjust-page-ko-light"},
-        {QuillaneLanguage::korean, QuillaneColorScheme::dark, "adjust-page-ko-dark"},
-        {QuillaneLanguage::english, QuillaneColorScheme::light, "adjust-page-en-light"},
-        {QuillaneLanguage::english, QuillaneColorScheme::dark, "adjust-page-en-dark"},
+        {Language::korean, ColorScheme::light, "adjust-page-ko-light"},
+        {Language::korean, ColorScheme::dark, "adjust-page-ko-dark"},
+        {Language::english, ColorScheme::light, "adjust-page-en-light"},
+        {Language::english, ColorScheme::dark, "adjust-page-en-dark"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store().storedSettings().setLanguage(c.language);
-        store().storedSettings().setAppearance(c.scheme == QuillaneColorScheme::dark ? QuillaneAppearance::dark
-                                                                                     : QuillaneAppearance::light);
+        store().storedSettings().setAppearance(c.scheme == ColorScheme::dark ? Appearance::dark : Appearance::light);
         settle();
         auto& page = buildPage(1000, 900, firstDisplayID());
         // The window gives its views the theme's palette; the form stands alone here.
@@ -296,7 +295,7 @@ TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff
         const auto offenders = ulvo::test::labelsThatDoNotFit(page);
         EXPECT_TRUE(offenders.empty()) << ulvo::test::labelFitReport(offenders);
         EXPECT_TRUE(ulvo::test::saveViewScreenshot(page, c.name));
-        if (c.language == QuillaneLanguage::english) {
+        if (c.language == Language::english) {
             for (auto* label : page.findChildren<QLabel*>()) {
                 if (!label->isVisibleTo(&page)) continue;
                 for (const QChar character : label->text()) {
@@ -312,12 +311,12 @@ TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff
 // On a first run nothing has been written, so the English line under the value says what the
 // gauge is (the brightness Ulvo lays over the picture in software), not that something was done.
 TEST_F(AdjustPageViewTest, TheEnglishLineUnderTheGaugeNamesSoftwareBrightnessOnAFirstRun) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     auto& page = buildPage(900, 900, firstDisplayID());
-    QuillaneRingGaugeView* gauge = nullptr;
+    RingGaugeView* gauge = nullptr;
     for (QWidget* child : page.findChildren<QWidget*>()) {
-        if (auto* found = dynamic_cast<QuillaneRingGaugeView*>(child)) gauge = found;
+        if (auto* found = dynamic_cast<RingGaugeView*>(child)) gauge = found;
     }
     ASSERT_NE(gauge, nullptr);
     ASSERT_EQ(gauge->configuration().subtitle, "Ulvo가 화면 위에 적용");
@@ -353,13 +352,13 @@ protected:
 
 TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIsUnavailableAndTakeNoValues) {
     struct LanguageCase {
-        QuillaneLanguage language;
+        Language language;
         std::string expected;
     };
     const LanguageCase cases[] = {
-        {QuillaneLanguage::korean,
+        {Language::korean,
          "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. the desktop gives applications no colour tables"},
-        {QuillaneLanguage::english,
+        {Language::english,
          "Software colour unavailable for this display: the desktop gives applications no colour tables"},
     };
     const DisplayID displayID = firstDisplayID();
@@ -398,7 +397,7 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIs
 // Controls that cannot act look so: each is drawn otherwise than it is drawn usable, a screen reader
 // hears that it is unavailable and why, and the dial never claims its value is on the screen.
 TEST_F(AdjustPageWithoutColorTablesTest, TheControlsThatCannotActAreDrawnDisabledAndSayWhy) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     auto& page = buildPage(900, 1200, firstDisplayID());
     page.fineTuningDisclosure().setAnimationDuration(0);
     page.fineTuningDisclosure().setExpanded(true);
@@ -438,7 +437,7 @@ TEST_F(AdjustPageWithoutColorTablesTest, TheControlsThatCannotActAreDrawnDisable
     }
 
     // The dial's line: the gauge as drawn differs from the same gauge saying "Applied by Ulvo".
-    QuillaneRingGaugeView& gauge = basic.gauge();
+    RingGaugeView& gauge = basic.gauge();
     const auto own = gauge.configuration().subtitle;
     const QImage shown = gauge.grab().toImage();
     gauge.setSubtitle("Ulvo가 화면 위에 적용");

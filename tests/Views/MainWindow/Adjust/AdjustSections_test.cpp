@@ -10,18 +10,18 @@
 #include <memory>
 #include <numbers>
 
-#include "Models/QuillaneColorTemperature.h"
+#include "Models/ColorTemperature.h"
 #include <nlohmann/json.hpp>
 
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
+#include "Views/Components/NumericAdjustmentInputField.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneHoldToCompareButton.h"
-#include "Views/Components/QuillaneRingGaugeView.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/HoldToCompareButton.h"
+#include "Views/Components/RingGaugeView.h"
+#include "Views/Components/SegmentedPicker.h"
 #include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
 #include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
@@ -68,7 +68,7 @@ protected:
     const DisplaySnapshot& firstDisplay() { return state().displays.value().front(); }
 
     // A point on the gauge's drawn ring at `degrees` (0 right, 90 down).
-    static QPointF adjustRingPoint(const QuillaneRingGaugeView& gauge, double degrees) {
+    static QPointF adjustRingPoint(const RingGaugeView& gauge, double degrees) {
         const auto stack = gauge.stackRect();
         const auto layout = gauge.currentLayout();
         const double radians = degrees * std::numbers::pi / 180;
@@ -121,7 +121,7 @@ TEST_F(AdjustSectionsTest, TheKelvinSliderChangesTheScreenOnlyWhenTheDragEnds) {
     row.show();
     ChannelTintSlider& slider = row.slider();
     EXPECT_EQ(row.valueLabel().text(), "6500K");
-    const QuillaneValueRange range{2700, 9300};
+    const ValueRange range{2700, 9300};
     const auto sliderX = [&](double kelvin) {
         return slider.geometry().thumbOffset(kelvin, range) + ChannelTintSlider::thumbDiameter / 2;
     };
@@ -149,7 +149,7 @@ TEST_F(AdjustSectionsTest, TheKelvinSliderChangesTheScreenOnlyWhenTheDragEnds) {
     // An arrow key writes one step at once.
     sendKey(slider, Qt::Key_Right);
     queue().runUntilIdle();
-    EXPECT_NEAR(QuillaneColorTemperature::kelvin(saved().warmth), 5100, 1e-6);
+    EXPECT_NEAR(ColorTemperature::kelvin(saved().warmth), 5100, 1e-6);
 }
 
 TEST_F(AdjustSectionsTest, ACurveDragPreviewsInTheEditorAndCommitsAllThreeChannelsInOneUpdate) {
@@ -350,7 +350,7 @@ TEST_F(AdjustSectionsTest, TheFilterPickerWritesAtOnceAndSaysWhatItDoes) {
     filter.picker().segment(1)->click();
     queue().runUntilIdle();
     filter.render();
-    EXPECT_EQ(saved().outputFilter, QuillaneOutputFilter::invert);
+    EXPECT_EQ(saved().outputFilter, OutputFilter::invert);
     EXPECT_EQ(filter.picker().selectedIndex(), 1);
     EXPECT_EQ(filter.statusLabel().text(), "밝고 어두운 값을 뒤집기");
 }
@@ -397,7 +397,7 @@ TEST_F(AdjustSectionsTest, HoldToCompareIsPresentOnlyWithARecoverySnapshot) {
     EXPECT_EQ(controls.contrastRow().displayedValueText(), "1.20");
 
     // Suspended, the button is shown but cannot start a comparison.
-    store().colorRecovery().suspendQuillaneEffect(firstDisplayID());
+    store().colorRecovery().suspendEffect(firstDisplayID());
     queue().runUntilIdle();
     controls.render(firstDisplay());
     ASSERT_NE(controls.holdToCompare(), nullptr);

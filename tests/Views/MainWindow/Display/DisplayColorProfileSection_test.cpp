@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/MainWindow/Display/DisplayColorProfileSection.h"
 
 namespace ulvo {
@@ -21,14 +21,14 @@ constexpr DisplayID profileSectionOfficeID = 3;
 
 class DisplayColorProfileSectionTest : public ulvo::test::ComponentViewFixture {
 protected:
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     DisplayDetailFormState formState;
     int stateChanges = 0;
     std::unique_ptr<DisplayColorProfileSection> section;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
         // The start-up refresh reads full snapshots (modes, profiles) on a worker; its results are
         // let in before the test changes profiles, so that they cannot land on top of the change.
         ASSERT_TRUE(queue().runUntil([&] {
@@ -89,7 +89,7 @@ TEST_F(DisplayColorProfileSectionTest, ApplyingAPickedProfileWaitsForTheConfirma
     section->applyButton()->click();
     const auto& pending = confirmations->pending().value();
     ASSERT_TRUE(pending.has_value());
-    EXPECT_EQ(pending->style, QuillaneDestructiveConfirmationStyle::standard);
+    EXPECT_EQ(pending->style, DestructiveConfirmationStyle::standard);
     const std::string otherName = profiles(profileSectionReferenceID).profiles.back().displayName();
     EXPECT_EQ(pending->copy.title,
               "‘" + otherName + " · " + store().displayLabel(profileSectionReferenceID) + "’ 프로파일을 적용할까요?");
@@ -116,9 +116,8 @@ TEST_F(DisplayColorProfileSectionTest, APendingConfirmationKeepsTheTapAndTheDraf
     const std::string other = profiles(profileSectionReferenceID).profiles.back().id;
     pick(other);
     bool otherActionRan = false;
-    ASSERT_TRUE(confirmations->request(QuillaneDestructiveActionKind::deletePreset, std::string("프리셋"),
-                                       QuillaneDestructiveConfirmationStyle::destructive,
-                                       [&] { otherActionRan = true; }));
+    ASSERT_TRUE(confirmations->request(DestructiveActionKind::deletePreset, std::string("프리셋"),
+                                       DestructiveConfirmationStyle::destructive, [&] { otherActionRan = true; }));
     const UUID waiting = confirmations->pending().value()->id;
     section->applyButton()->click();
     section->restoreButton()->click();
@@ -153,7 +152,7 @@ TEST_F(DisplayColorProfileSectionTest, RestoringTheDefaultProfileIsDestructiveAn
 
     section->restoreButton()->click();
     ASSERT_TRUE(confirmations->pending().value().has_value());
-    EXPECT_EQ(confirmations->pending().value()->style, QuillaneDestructiveConfirmationStyle::destructive);
+    EXPECT_EQ(confirmations->pending().value()->style, DestructiveConfirmationStyle::destructive);
     confirmations->confirmPending();
     queue().runUntilIdle();
     EXPECT_TRUE(profiles(profileSectionReferenceID).currentProfile()->isFactory);

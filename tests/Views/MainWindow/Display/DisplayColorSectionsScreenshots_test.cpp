@@ -9,7 +9,7 @@
 #include <vector>
 #include <string>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/GeneratedColorProfiles.h"
@@ -53,12 +53,12 @@ std::vector<std::string> koreanTextsShown(QWidget& root) {
 
 class DisplayColorSectionsScreenshotsTest : public ulvo::test::ComponentViewFixture {
 protected:
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     DisplayDetailFormState pageState;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
     }
 
     // The colour half of the Display page for one display, in the order the page's system column
@@ -94,15 +94,15 @@ protected:
 
 TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) {
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
+        Language language;
+        Appearance appearance;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, "en-light"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, "ko-dark"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
+        {Language::korean, Appearance::light, "ko-light"},
+        {Language::english, Appearance::light, "en-light"},
+        {Language::korean, Appearance::dark, "ko-dark"},
+        {Language::english, Appearance::dark, "en-dark"},
     };
     // The 27-inch monitor with its profiles read, a dump made, colour values saved and the
     // SDR/HDR setup open; the built-in panel as it comes.
@@ -111,13 +111,13 @@ TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) 
     store().colorProfiles().refreshColorProfile(referenceMonitor);
     store().colorProfiles().refreshColorProfile(builtInPanel);
     store().generatedColorProfiles().updateAdvancedColorAdjustment(referenceMonitor,
-                                                                   [](QuillaneAdvancedColorAdjustment& adjustment) {
+                                                                   [](AdvancedColorAdjustment& adjustment) {
                                                                        adjustment.saturation = 1.2;
                                                                        adjustment.hueRotationDegrees = -15;
                                                                    });
     pageState.showsSDRHDRSetup = true;
     store().setSelectedDisplayID(referenceMonitor);
-    ASSERT_TRUE(store().monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    ASSERT_TRUE(store().monitorControls().startSelectedDDCVCPDump(VCPDumpPrivacyMode::privacyRedacted));
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcVCPDumpBusyDisplayIDs.value().empty(); }));
     queue().advance(1);
 
@@ -136,7 +136,7 @@ TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) 
             EXPECT_EQ(sections->width(), colorSectionsWidth) << name;
             const auto offenders = ulvo::test::labelsThatDoNotFit(*sections);
             EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
-            if (look.language == QuillaneLanguage::english) {
+            if (look.language == Language::english) {
                 const auto korean = koreanTextsShown(*sections);
                 EXPECT_TRUE(korean.empty()) << name << "\n" << ulvo::test::labelFitReport(korean);
             } else {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/ApplicationDependencies.h"
 #include "Foundation/ManualMainQueue.h"
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Platform/PlatformServices.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -24,8 +24,8 @@
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
 #include "Support/EnvironmentOverrides.h"
 #include "Support/TempDir.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -96,7 +96,7 @@ protected:
         ulvo::test::useOwnSimulatedWorld(environment, folder.path());
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
-        auto dependencies = QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
+        auto dependencies = ApplicationDependencies::productionStoreDependencies(queue, *platform.services);
         reads = std::make_shared<HeldDisplayRefreshCollector>(std::make_shared<SystemDisplayRefreshCollector>(
             dependencies.displayManager, dependencies.brightnessController, dependencies.colorProfileManager,
             dependencies.backgroundExecutor));
@@ -106,9 +106,9 @@ protected:
             const auto& displays = store->state().displays.value();
             return displays.size() == 3 && displays[0].hardwareBrightness.has_value();
         }));
-        store->storedSettings().setLanguage(QuillaneLanguage::korean);
+        store->storedSettings().setLanguage(Language::korean);
         queue->runUntilIdle();
-        context = std::make_unique<QuillaneViewContext>(*queue, *store, platform.services->fileWriter);
+        context = std::make_unique<ViewContext>(*queue, *store, platform.services->fileWriter);
         window = std::make_unique<MainWindowView>();
         ulvo::test::showMainWindowForReturningUser(*window, *context);
         settle();
@@ -147,7 +147,7 @@ protected:
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
     std::shared_ptr<HeldDisplayRefreshCollector> reads;
     std::shared_ptr<DisplayStore> store;
-    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<ViewContext> context;
     std::unique_ptr<MainWindowView> window;
 
 private:
@@ -171,7 +171,7 @@ TEST_F(DisplayPageModeSwitchPlaceTest, AModeSwitchAndItsUndoKeepThePageWhereTheU
     QScrollBar& bar = *form.scrollArea().verticalScrollBar();
     QWidget& viewport = *form.scrollArea().viewport();
     QWidget& content = *form.scrollArea().widget();
-    QuillaneChipButton& preview = section.previewButton();
+    ChipButton& preview = section.previewButton();
     const auto onScreen = [&] { return QRect(preview.mapTo(&viewport, QPoint(0, 0)), preview.size()); };
     ASSERT_GT(bar.maximum(), 0) << "the page scrolls";
     bar.setValue(std::min(bar.maximum(), preview.mapTo(&content, QPoint(0, 0)).y() - viewport.height() / 2));

@@ -13,9 +13,9 @@
 #include "Support/RunCommand.h"
 #include "Support/XvfbTestCopy.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
-#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/StepSlider.h"
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
@@ -50,7 +50,7 @@ protected:
 TEST_F(DisplayPageOnXvfb, ProbesWritesContrastAndSwitchesTheModeAfterConfirmation) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     auto& page = buildPage(2, 1100, 900);
-    QuillaneDestructiveConfirmationPresenter presenter(*context, *confirmations, form.get());
+    DestructiveConfirmationPresenter presenter(*context, *confirmations, form.get());
     ASSERT_NE(page.capabilityCard(), nullptr);
     EXPECT_NE(simulatedWorld().find("18=50/100"), std::string::npos) << "the monitor's contrast starts at 50";
 
@@ -75,7 +75,7 @@ TEST_F(DisplayPageOnXvfb, ProbesWritesContrastAndSwitchesTheModeAfterConfirmatio
     EXPECT_NE(written.find("18=30/100"), std::string::npos) << written;
 
     auto& section = page.resolution();
-    QuillaneChipButton* target = nullptr;
+    ChipButton* target = nullptr;
     for (auto* chip : section.chips()) {
         if (chip->text() == QStringLiteral("1920 × 1080")) target = chip;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -27,12 +27,12 @@ protected:
         : ComponentViewFixture(adjustServices) {}
 
     MainWindowViewState windowState;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     std::unique_ptr<DisplayDetailForm> form;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
     }
     void TearDown() override {
         form.reset();

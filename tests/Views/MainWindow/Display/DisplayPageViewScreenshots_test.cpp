@@ -33,17 +33,16 @@ TEST_F(DisplayPageViewScreenshotTest, EveryKindOfDisplayInBothLanguagesAndScheme
         const char* name;
     };
     for (const auto& display : displays) {
-        for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-            for (const auto scheme : {QuillaneColorScheme::light, QuillaneColorScheme::dark}) {
+        for (const auto language : {Language::korean, Language::english}) {
+            for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
                 for (const auto& width : {Width{1000, "wide"}, Width{560, "narrow"}}) {
                     store().storedSettings().setLanguage(language);
                     context->setSystemColorScheme(scheme);
                     auto& page = buildPage(display.id, width.width, 1400);
                     settle();
                     const std::string name = std::string("display-page-") + display.name + "-" +
-                                             (language == QuillaneLanguage::english ? "en" : "ko") + "-" +
-                                             (scheme == QuillaneColorScheme::dark ? "dark" : "light") + "-" +
-                                             width.name;
+                                             (language == Language::english ? "en" : "ko") + "-" +
+                                             (scheme == ColorScheme::dark ? "dark" : "light") + "-" + width.name;
                     EXPECT_TRUE(ulvo::test::saveViewScreenshot(*form, name)) << name;
                     const auto offenders = ulvo::test::labelsThatDoNotFit(page);
                     EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
@@ -58,15 +57,15 @@ TEST_F(DisplayPageViewScreenshotTest, EveryKindOfDisplayInBothLanguagesAndScheme
 // with one saved source, and of the 27-inch monitor with none (the empty placeholder).
 TEST_F(DisplayPageViewScreenshotTest, TheCustomInputSheetInBothLanguagesFitsItsText) {
     ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("게임기", "0x0C", 3));
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+    for (const auto language : {Language::korean, Language::english}) {
         for (const DisplayID id : {DisplayID(2), DisplayID(3)}) {
             store().storedSettings().setLanguage(language);
             CustomDDCInputSourceManagementSheet sheet(*context, id, store().displayLabel(id));
             sheet.resize(600, 460);
             sheet.show();
             settle();
-            const std::string name = "custom-input-sheet-" + std::to_string(id) + "-" +
-                                     (language == QuillaneLanguage::english ? "en" : "ko");
+            const std::string name =
+                "custom-input-sheet-" + std::to_string(id) + "-" + (language == Language::english ? "en" : "ko");
             EXPECT_TRUE(ulvo::test::saveViewScreenshot(sheet, name)) << name;
             EXPECT_EQ(sheet.noticeLabel().isVisibleTo(&sheet), id == 3) << name;
             const auto offenders = ulvo::test::labelsThatDoNotFit(sheet);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Models/DDC/DDCWriteKey.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
 #include "Platform/DisplayProblemTexts.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
@@ -34,12 +34,12 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneAdjustmentNudgeButton.h"
-#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/AdjustmentNudgeButton.h"
+#include "Views/Components/NumericAdjustmentInputField.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/StepSlider.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
@@ -124,16 +124,18 @@ protected:
 // backlight, names no monitor menu, hub or cable, and does not offer colour the desktop withholds.
 TEST_F(BuiltInPanelWithoutBacklightTest, ItsGuidanceIsTheBuiltInPanelsAndPromisesNoColourTheDesktopWithholds) {
     struct LanguageCase {
-        QuillaneLanguage language;
+        Language language;
         std::string title;
         std::string firstStep;
         std::vector<std::string> foreign;
     };
     const LanguageCase cases[] = {
-        {QuillaneLanguage::english, "This built-in display's brightness can't be adjusted here",
+        {Language::english,
+         "This built-in display's brightness can't be adjusted here",
          "In a terminal, ls /sys/class/backlight lists the backlights the kernel offers.",
          {"DDC", "hub", "cable", "monitor's own settings", "Adjust tab"}},
-        {QuillaneLanguage::korean, "이 내장 디스플레이의 밝기는 여기서 조절할 수 없습니다",
+        {Language::korean,
+         "이 내장 디스플레이의 밝기는 여기서 조절할 수 없습니다",
          "터미널에서 ls /sys/class/backlight로 커널이 제공하는 백라이트를 확인합니다",
          {"DDC", "허브", "케이블", "모니터 설정", "조정 화면"}},
     };
@@ -198,7 +200,7 @@ TEST_F(DisplayPageViewTest, TheMonitorSliderKeepsTheKeyboardFocusAndThePageItsPl
     ASSERT_TRUE(probe(2));
     const auto rows = page.monitorControls().ddcRows();
     ASSERT_EQ(rows.size(), 2u);
-    QuillaneStepSlider& slider = rows[0]->slider();
+    StepSlider& slider = rows[0]->slider();
     QScrollBar& bar = *form->scrollArea().verticalScrollBar();
     ASSERT_GT(bar.maximum(), 0) << "the page scrolls";
     bar.setValue(std::min(bar.maximum(), slider.mapTo(form->scrollArea().widget(), QPoint(0, 0)).y() - 120));
@@ -242,7 +244,7 @@ TEST_F(DisplayPageViewTest, TheBuiltInBrightnessSliderKeepsTheKeyboardFocusThrou
     NativeSliderRow* row = page.monitorControls().builtInBrightnessRow();
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->isVisibleTo(&page));
-    QuillaneStepSlider& slider = row->slider();
+    StepSlider& slider = row->slider();
     QApplication::setActiveWindow(form.get());
     slider.setFocus(Qt::TabFocusReason);
     settle();
@@ -261,7 +263,7 @@ TEST_F(DisplayPageViewTest, TheBuiltInBrightnessSliderKeepsTheKeyboardFocusThrou
 }
 
 TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLeadToTheLiveStatus) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     // A monitor that stopped answering, checked once.
     const auto fault = platform::sim::runSimulatedWorldCommand({"fault", "2", "noReply", "true"});
     ASSERT_EQ(fault.exitStatus, 0) << fault.standardError;
@@ -280,15 +282,15 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     EXPECT_EQ(guidance.stepTexts()[1], "Remove any hub or dock and connect straight to the computer.");
 
     std::vector<std::string> notices;
-    const int token = QuillaneMainWindowNavigation::addTargetRequestObserver(
+    const int token = MainWindowNavigationRequests::addTargetRequestObserver(
         [&notices](const std::string& target) { notices.push_back(target); });
     for (QPushButton* link : {&guidance.detailButton(), &page.capabilityCard()->liveStatusLink()}) {
-        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
         link->click();
-        EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), MainWindowTarget::supportLiveHealth);
+        EXPECT_EQ(MainWindowNavigationRequests::pendingTarget(), MainWindowTarget::supportLiveHealth);
     }
-    QuillaneMainWindowNavigation::removeTargetRequestObserver(token);
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    MainWindowNavigationRequests::removeTargetRequestObserver(token);
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     EXPECT_EQ(notices, (std::vector<std::string>{"supportLiveHealth", "supportLiveHealth"}));
 
     // Check again asks the monitor again, and both its button and the card's show the check running.
@@ -335,10 +337,10 @@ TEST_F(DisplayPageViewTest, TheSDRHDRSetupGroupIsHeadedInTheCaptionStyle) {
     ASSERT_NE(editor, nullptr);
     QAbstractButton& heading = *editor->setupDisclosure().titleButton();
     ASSERT_TRUE(heading.isVisible());
-    const int caption = ulvo::test::textInkHeight(
-        heading.text(), context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
-    const int headline = ulvo::test::textInkHeight(
-        heading.text(), context->font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    const int caption =
+        ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::caption, FontWeight::semibold));
+    const int headline =
+        ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::headline, FontWeight::semibold));
     ASSERT_LT(caption, headline);
     EXPECT_NEAR(ulvo::test::drawnTitleInkHeight(heading), caption, 1);
 }
@@ -348,7 +350,7 @@ TEST_F(DisplayPageViewTest, TheSDRHDRSetupGroupIsHeadedInTheCaptionStyle) {
 // 0.12 s, driven here by the animation's own clock.
 TEST_F(DisplayPageViewTest, TheAdvancedCaptionIsInsideItsClickAreaAndTheCardsUnrollWithTheChevron) {
     buildPage(2);
-    QuillaneDisclosureGroup& group = page().advancedDetails();
+    DisclosureGroup& group = page().advancedDetails();
     QAbstractButton& row = *group.titleButton();
     const QString caption = QStringLiteral("상태를 읽고, 일부 실험은 확인 후 창 시스템 화면 설정을 바꿉니다.");
     for (auto* label : page().findChildren<QLabel*>()) {
@@ -356,7 +358,7 @@ TEST_F(DisplayPageViewTest, TheAdvancedCaptionIsInsideItsClickAreaAndTheCardsUnr
     }
     // The caption's line, under the title's, holds ink inside the row.
     const int titleLine = QFontMetrics(row.font()).height();
-    ASSERT_GT(row.height(), titleLine + QFontMetrics(context->font(QuillaneFontStyle::caption)).height())
+    ASSERT_GT(row.height(), titleLine + QFontMetrics(context->font(FontStyle::caption)).height())
         << "the row holds the title and the caption";
     const QImage drawn = row.grab().toImage();
     const int captionTop = 4 + titleLine + 3;
@@ -632,12 +634,12 @@ TEST_F(DisplayPageViewTest, TheOtherResolutionButtonShowsItsWholeLabel) {
         EXPECT_GT(first, 0);
         EXPECT_LT(last, button.width() - 1);
     };
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        for (const auto textSize : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto textSize : {TextSize::standard, TextSize::veryLarge}) {
             store().storedSettings().setLanguage(language);
             store().storedSettings().setTextSize(textSize);
-            const QString label = language == QuillaneLanguage::english ? QStringLiteral("Other resolution…")
-                                                                        : QStringLiteral("다른 해상도…");
+            const QString label =
+                language == Language::english ? QStringLiteral("Other resolution…") : QStringLiteral("다른 해상도…");
             const std::string name = label.toStdString() + ", text size " + std::to_string(static_cast<int>(textSize));
             {
                 SCOPED_TRACE(name + ", window at 840×620");
@@ -744,8 +746,8 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
 // sheet, in the interface language, and stays there; the sheet, its fields and its list are drawn in
 // the dark appearance when that is chosen.
 TEST_F(DisplayPageViewTest, TheCustomInputSheetSaysWhyItRefusedAndIsDrawnInTheDarkAppearance) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
-    store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setLanguage(Language::english);
+    store().storedSettings().setAppearance(Appearance::dark);
     ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "0x0C", 2));
     auto& page = buildPage(2);
     ASSERT_TRUE(probe(2));

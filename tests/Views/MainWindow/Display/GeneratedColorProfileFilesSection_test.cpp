@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/GeneratedColorProfiles.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
 
 namespace ulvo {
@@ -47,12 +47,12 @@ protected:
         return previous;
     }
 
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     DisplayDetailFormState formState;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
         // The start-up refresh reads full snapshots (modes, profiles) on a worker; its results are
         // let in before the test changes profiles, so that they cannot land on top of the change.
         ASSERT_TRUE(queue().runUntil([&] {
@@ -67,8 +67,7 @@ protected:
     void generateFor(DisplayID displayID, double saturation) {
         store().colorProfiles().refreshColorProfile(displayID);
         store().generatedColorProfiles().updateAdvancedColorAdjustment(
-            displayID,
-            [saturation](QuillaneAdvancedColorAdjustment& adjustment) { adjustment.saturation = saturation; });
+            displayID, [saturation](AdvancedColorAdjustment& adjustment) { adjustment.saturation = saturation; });
         store().generatedColorProfiles().applyGeneratedAdvancedColorProfile(displayID);
         queue().runUntilIdle();
     }
@@ -104,7 +103,7 @@ TEST_F(GeneratedColorProfileFilesSectionTest, CleanUpKeepsFilesInUseAndFilesOfDi
     ASSERT_NE(section.deleteUnusedButton(), nullptr);
     section.deleteUnusedButton()->click();
     ASSERT_TRUE(confirmations->pending().value().has_value());
-    EXPECT_EQ(confirmations->pending().value()->style, QuillaneDestructiveConfirmationStyle::destructive);
+    EXPECT_EQ(confirmations->pending().value()->style, DestructiveConfirmationStyle::destructive);
     confirmations->confirmPending();
     queue().runUntilIdle();
 

@@ -18,7 +18,7 @@
 #include "Platform/Linux/SysfsTree.h"
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
-#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
@@ -261,8 +261,8 @@ TEST_P(MonitorAccessOnScreenTest, TheAvailabilityCardAndTheSupportPageNameTheCau
     // The file the platform found is the fake machine's.
     EXPECT_NE(snapshot.lastError->find((machine->tree / "dev").string()), std::string::npos) << *snapshot.lastError;
 
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        const bool english = language == QuillaneLanguage::english;
+    for (const auto language : {Language::korean, Language::english}) {
+        const bool english = language == Language::english;
         SCOPED_TRACE(english ? "English" : "Korean");
         store().storedSettings().setLanguage(language);
         buildPage(accessMonitorDisplayID, 1000, 1600);

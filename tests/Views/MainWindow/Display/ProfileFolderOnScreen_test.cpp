@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
@@ -59,14 +59,14 @@ protected:
           machine(machine) {}
 
     const std::shared_ptr<ProfileFolderMachine> machine;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     DisplayDetailFormState formState;
     std::unique_ptr<QWidget> window;
     DisplayColorProfileSection* section = nullptr;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
         // The start-up refresh's reads are in before the test changes the folder.
         ASSERT_TRUE(queue().runUntil([&] {
             const auto& displays = state().displays.value();
@@ -107,8 +107,8 @@ protected:
 // profile list by itself, as the watch reports it, without "Refresh Profile Info".
 TEST_F(ProfileFolderOnScreenTest, NoProfileIsSaidAsSuchAndAProfileDroppedInTheFolderReachesTheList) {
     ASSERT_TRUE(machine->displays->displayUUID(profileFolderDisplayID).has_value());
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        const bool english = language == QuillaneLanguage::english;
+    for (const auto language : {Language::korean, Language::english}) {
+        const bool english = language == Language::english;
         SCOPED_TRACE(english ? "English" : "Korean");
         store().storedSettings().setLanguage(language);
         settle();

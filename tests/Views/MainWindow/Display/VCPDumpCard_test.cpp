@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
 #include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/SegmentedPicker.h"
 #include "Views/MainWindow/Display/VCPDumpCard.h"
 #include "Views/MainWindow/MainWindowView.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
@@ -66,7 +66,7 @@ const std::filesystem::path dumpCardFolder = "/home/user/Documents";
 
 class VCPDumpCardTest : public ulvo::test::ComponentViewFixture {
 protected:
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     DisplayDetailFormState pageState;
     FakeDumpClipboard clipboard;
     FakeDumpSaveDialog saveDialog;
@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         ComponentViewFixture::SetUp();
         context->setFileWriter(fileWriter);
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
     }
 
     std::unique_ptr<VCPDumpCard> makeCard(DisplayID displayID) {
@@ -106,7 +106,7 @@ TEST_F(VCPDumpCardTest, DumpsThePageDisplayEvenWhenAnotherIsSelected) {
     EXPECT_TRUE(card->cancelButton().isHidden());
 
     card->privacyPicker().segment(1)->click();
-    EXPECT_EQ(pageState.vcpDumpPrivacyMode, UlvoVCPDumpPrivacyMode::hardwareDetails);
+    EXPECT_EQ(pageState.vcpDumpPrivacyMode, VCPDumpPrivacyMode::hardwareDetails);
     card->dumpButton().click();
     queue().runUntilIdle();
     if (dumping(dumpCardReferenceMonitorID)) {
@@ -125,7 +125,7 @@ TEST_F(VCPDumpCardTest, DumpsThePageDisplayEvenWhenAnotherIsSelected) {
     ASSERT_TRUE(reports.contains(dumpCardReferenceMonitorID));
     EXPECT_FALSE(reports.contains(dumpCardBuiltInID));
     const auto& report = reports.at(dumpCardReferenceMonitorID);
-    EXPECT_EQ(report.privacyMode, UlvoVCPDumpPrivacyMode::hardwareDetails);
+    EXPECT_EQ(report.privacyMode, VCPDumpPrivacyMode::hardwareDetails);
     EXPECT_EQ(card->summaryLabel().text().toStdString(),
               "읽은 항목 " + std::to_string(report.entries.size()) + "/28 · Capabilities/MCCS not collected in v1");
     EXPECT_TRUE(card->cancelButton().isHidden());
@@ -206,7 +206,7 @@ TEST_F(VCPDumpCardTest, InTheMainWindowEverySaveSaysSoInItsStatusBarEvenTheSameT
 }
 
 TEST_F(VCPDumpCardTest, ItsOwnSaveDialogIsDarkInDarkMode) {
-    store().storedSettings().setAppearance(QuillaneAppearance::dark);
+    store().storedSettings().setAppearance(Appearance::dark);
     queue().runUntilIdle();
     // In the main window, which carries the dark colours.
     MainWindowView window;
@@ -227,7 +227,7 @@ TEST_F(VCPDumpCardTest, ItsOwnSaveDialogIsDarkInDarkMode) {
         if (auto* found = qobject_cast<QFileDialog*>(candidate); found && found->isVisible()) dialog = found;
     }
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->palette().color(QPalette::Window), context->color(QuillaneThemeToken::background));
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), context->color(ThemeToken::background));
     const QImage image = dialog->grab().toImage();
     long long sum = 0;
     long long count = 0;
@@ -242,7 +242,7 @@ TEST_F(VCPDumpCardTest, ItsOwnSaveDialogIsDarkInDarkMode) {
 }
 
 TEST_F(VCPDumpCardTest, EnglishSummaryAndMessages) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     queue().runUntilIdle();
     auto card = makeCard(dumpCardReferenceMonitorID);
     EXPECT_EQ(card->dumpButton().text().toStdString(), "Make Dump");
@@ -266,7 +266,7 @@ TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsTheSameReportInEitherLanguage) {
     const std::string report = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).jsonString();
     EXPECT_EQ(copiedInKorean, report);
 
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     queue().runUntilIdle();
     card->saveButton().click();
     saveDialog.answer(dumpCardFolder / "dump.json");
@@ -283,7 +283,7 @@ TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsTheSameReportInEitherLanguage) {
         if (entry.contains("message")) {
             const auto message = entry.at("message").get<std::string>();
             EXPECT_FALSE(message.empty());
-            if (QuillaneEnglishRuntimeLocalization::containsHangulSyllable(message)) ++koreanReasons;
+            if (EnglishRuntimeLocalization::containsHangulSyllable(message)) ++koreanReasons;
         }
     }
     EXPECT_GT(koreanReasons, 0) << savedInEnglish;

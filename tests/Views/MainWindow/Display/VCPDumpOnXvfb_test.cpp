@@ -14,8 +14,8 @@
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbTestCopy.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/MainWindow/Display/VCPDumpCard.h"
 

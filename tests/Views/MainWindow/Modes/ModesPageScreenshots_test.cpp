@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include <QLayout>
@@ -42,17 +42,17 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
     queue().runUntilIdle();
 
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
+        Language language;
+        Appearance appearance;
         int width;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, 1000, "ko-light"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, 1000, "en-light"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, 1000, "ko-dark"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, 1000, "en-dark"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, 560, "en-light-narrow"},
+        {Language::korean, Appearance::light, 1000, "ko-light"},
+        {Language::english, Appearance::light, 1000, "en-light"},
+        {Language::korean, Appearance::dark, 1000, "ko-dark"},
+        {Language::english, Appearance::dark, 1000, "en-dark"},
+        {Language::english, Appearance::light, 560, "en-light-narrow"},
     };
     for (const auto& look : looks) {
         store().storedSettings().setLanguage(look.language);
@@ -73,7 +73,7 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
         EXPECT_EQ(page.columns().isWide(), look.width >= 800) << look.name;
         const auto offenders = labelsThatDoNotFit(content);
         EXPECT_TRUE(offenders.empty()) << look.name << "\n" << labelFitReport(offenders);
-        if (look.language == QuillaneLanguage::english) {
+        if (look.language == Language::english) {
             for (auto* label : content.findChildren<QLabel*>()) {
                 if (!label->isVisibleTo(&content)) continue;
                 EXPECT_FALSE(modesTextHasHangul(label->text())) << look.name << ": " << label->text().toStdString();

@@ -20,14 +20,14 @@
 
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewFixture.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include "Services/DisplayStore/DeskArrangement.h"
@@ -407,8 +407,8 @@ TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearanc
     };
     store().presetsAndScenes().saveCustomPreset("Mine", firstDisplayID());
     queue().runUntilIdle();
-    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
-        SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         store().storedSettings().setAppearance(appearance);
         queue().runUntilIdle();
         auto& page = showModesPage();
@@ -466,20 +466,20 @@ TEST_F(ModesPageViewTest, TheGroupsAddButtonScrollsItsNamingRowIntoView) {
 // inside the block, in both languages; opening the list puts the card below it.
 TEST_F(ModesPageViewTest, TheSavedSetupsDescriptionShowsUnderTheTitleWithoutOpening) {
     struct SetupsDescriptionCase {
-        QuillaneLanguage language;
+        Language language;
         QString text;
     };
     const std::vector<SetupsDescriptionCase> cases{
-        {QuillaneLanguage::korean,
+        {Language::korean,
          QStringLiteral("색상 프리셋과 별개로 해상도와 주사율 설정을 저장하며, 적용 전에 변경 내용을 확인합니다.")},
-        {QuillaneLanguage::english, QStringLiteral("Stores resolution and refresh rate apart from color presets, and "
-                                                   "shows the changes before applying.")},
+        {Language::english, QStringLiteral("Stores resolution and refresh rate apart from color presets, and "
+                                           "shows the changes before applying.")},
     };
     for (const auto& language : cases) {
         store().storedSettings().setLanguage(language.language);
         auto& page = showModesPage(MainWindowTarget::modesPresets, 840);
-        SCOPED_TRACE(language.language == QuillaneLanguage::korean ? "ko" : "en");
-        QuillaneDisclosureGroup& group = page.setupPresetsDisclosure();
+        SCOPED_TRACE(language.language == Language::korean ? "ko" : "en");
+        DisclosureGroup& group = page.setupPresetsDisclosure();
         ASSERT_FALSE(group.isExpanded());
         QLabel& description = page.setupPresetsDescription();
         EXPECT_EQ(description.text(), language.text);
@@ -526,7 +526,7 @@ TEST_F(ModesPageViewTest, TheReviewSheetAppliesTheSwitchOnConfirmAndNothingOnCan
     page.setupPresetsDisclosure().setExpanded(true);
     settle();
     form->presentSetupPresetPreview(*setup);
-    auto* sheet = form->window()->findChild<QuillaneSetupPresetPreviewSheet*>();
+    auto* sheet = form->window()->findChild<SetupPresetPreviewSheet*>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_FALSE(sheet->applyButton().isHidden());
     sheet->cancelButton().click();
@@ -536,7 +536,7 @@ TEST_F(ModesPageViewTest, TheReviewSheetAppliesTheSwitchOnConfirmAndNothingOnCan
 
     form->presentSetupPresetPreview(*setup);
     sheet = nullptr;
-    for (auto* candidate : form->window()->findChildren<QuillaneSetupPresetPreviewSheet*>()) {
+    for (auto* candidate : form->window()->findChildren<SetupPresetPreviewSheet*>()) {
         if (candidate->isVisible()) sheet = candidate;
     }
     ASSERT_NE(sheet, nullptr);
@@ -789,7 +789,7 @@ TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsR
 // trades the wide buttons for the compact ones and back: the same action, or the "더 보기" menu that
 // holds it, and from that menu the first action it held.
 TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAndNarrowing) {
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     const auto saved = savedDeskSetup("Desk");
     auto& page = showModesPage();
     page.setupPresetsDisclosure().setExpanded(true);

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
@@ -22,12 +22,12 @@ namespace ulvo::test {
 class ModesViewFixture : public ComponentViewFixture {
 protected:
     MainWindowViewState windowState;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     std::unique_ptr<DisplayDetailForm> form;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
         // The full read on a worker thread fills in the modes the desk setups save and switch.
         ASSERT_TRUE(queue().runUntil([this] {
             const auto& displays = state().displays.value();

@@ -11,7 +11,7 @@
 
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Views/MainWindow/Modes/ModesViewFixture.h"
-#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Services/DisplayStore/DeskArrangement.h"
@@ -207,15 +207,15 @@ TEST_F(NoDisplayModesPageTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts
     store().deskArrangement().saveSetupPreset("Home desk");
     queue().runUntilIdle();
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
+        Language language;
+        Appearance appearance;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, "en-light"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, "ko-dark"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
+        {Language::korean, Appearance::light, "ko-light"},
+        {Language::english, Appearance::light, "en-light"},
+        {Language::korean, Appearance::dark, "ko-dark"},
+        {Language::english, Appearance::dark, "en-dark"},
     };
     for (const auto& look : looks) {
         store().storedSettings().setLanguage(look.language);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -21,14 +21,14 @@ namespace ulvo::test {
 class SupportPageOnSimulatedWorld : public ComponentViewFixture {
 protected:
     MainWindowViewState windowState;
-    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     std::vector<MainWindowTarget> navigations;
     int settingsOpened = 0;
     std::unique_ptr<DisplayDetailForm> form;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
-        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        confirmations = std::make_unique<DestructiveConfirmationCoordinator>(queue());
     }
     void TearDown() override {
         form.reset();

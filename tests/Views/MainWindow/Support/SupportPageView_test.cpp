@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
-#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/RecoveryJournalSummaryView.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
-#include "Views/MainWindow/Support/QuillaneHealthCheckWizardView.h"
+#include "Views/MainWindow/Support/HealthCheckWizardView.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportConnectedDisplayList.h"
 #include "Views/MainWindow/Support/SupportDiagnosticsSection.h"
@@ -57,19 +57,19 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
     EXPECT_TRUE(section.button(RecoveryAction::undoLastChange)->isEnabled());
 
     click(RecoveryAction::suspendEffect);
-    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::suspended);
+    EXPECT_EQ(mode(), EffectRecoveryMode::suspended);
     EXPECT_EQ(section.button(RecoveryAction::suspendEffect), nullptr);
     EXPECT_FALSE(section.button(RecoveryAction::enterStockComparison)->isEnabled())
         << "the store refuses a comparison while suspended";
     click(RecoveryAction::resumeEffect);
-    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::active);
+    EXPECT_EQ(mode(), EffectRecoveryMode::active);
 
     click(RecoveryAction::enterStockComparison);
-    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::comparingStock);
+    EXPECT_EQ(mode(), EffectRecoveryMode::comparingStock);
     EXPECT_EQ(state().statusMessage.value(), "시스템 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다");
     EXPECT_TRUE(section.button(RecoveryAction::suspendEffect)->isEnabled());
     click(RecoveryAction::exitStockComparison);
-    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::active);
+    EXPECT_EQ(mode(), EffectRecoveryMode::active);
 
     click(RecoveryAction::undoLastChange);
     EXPECT_EQ(store().softwareColor().colorAdjustment(display).contrast, 1.0) << "the edit is undone";
@@ -105,7 +105,7 @@ TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
     int scrolled = bar.value();
     sendKey(*suspend, Qt::Key_Space);
     settle();
-    ASSERT_EQ(store().colorRecovery().recoverySnapshot(display)->mode, QuillaneEffectRecoveryMode::suspended);
+    ASSERT_EQ(store().colorRecovery().recoverySnapshot(display)->mode, EffectRecoveryMode::suspended);
     EXPECT_EQ(bar.value(), scrolled);
     EXPECT_EQ(QApplication::focusWidget(), section.button(RecoveryAction::resumeEffect));
 
@@ -115,7 +115,7 @@ TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
     QWidget* oldRow = list.rowButtons()[1];
     oldRow->setFocus();
     scrolled = bar.value();
-    context->setSystemColorScheme(QuillaneColorScheme::dark);
+    context->setSystemColorScheme(ColorScheme::dark);
     settle();
     ASSERT_NE(list.rowButtons()[1], oldRow) << "the list was not rebuilt";
     EXPECT_EQ(bar.value(), scrolled);
@@ -187,28 +187,28 @@ TEST_F(SupportPageViewTest, StatusColumnListsDisplaysSelectsOneAndRunsActionsThr
 TEST_F(SupportPageViewTest, SymptomsAskTheWindowOrTheGuide) {
     buildSupportPage(firstDisplayID());
     std::vector<std::string> targetRequests;
-    const int targetToken = QuillaneMainWindowNavigation::addTargetRequestObserver(
+    const int targetToken = MainWindowNavigationRequests::addTargetRequestObserver(
         [&](const std::string& raw) { targetRequests.push_back(raw); });
     int guideRequests = 0;
     const int guideToken = SupportWindowRequests::addShowGettingStartedObserver([&] { ++guideRequests; });
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
 
     const auto& rows = page().symptomRows();
     ASSERT_EQ(rows.size(), 3u);
     rows[1]->click();
     EXPECT_EQ(targetRequests, std::vector<std::string>{"supportRecovery"});
-    EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), MainWindowTarget::supportRecovery);
-    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    EXPECT_EQ(MainWindowNavigationRequests::pendingTarget(), MainWindowTarget::supportRecovery);
+    MainWindowNavigationRequests::setPendingTarget(std::nullopt);
     rows[2]->click();
     EXPECT_EQ(guideRequests, 1);
-    EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), std::nullopt) << "the guide leaves the slot alone";
+    EXPECT_EQ(MainWindowNavigationRequests::pendingTarget(), std::nullopt) << "the guide leaves the slot alone";
     EXPECT_EQ(targetRequests.size(), 1u);
 
-    store().storedSettings().setLanguage(QuillaneLanguage::english);
+    store().storedSettings().setLanguage(Language::english);
     settle();
     EXPECT_EQ(page().symptomRows()[0]->accessibleName().toStdString(), "I can't see monitor brightness control");
     EXPECT_EQ(page().monitorSilenceNote().text().left(30).toStdString(), "A monitor that does not answer");
-    QuillaneMainWindowNavigation::removeTargetRequestObserver(targetToken);
+    MainWindowNavigationRequests::removeTargetRequestObserver(targetToken);
     SupportWindowRequests::removeShowGettingStartedObserver(guideToken);
 }
 
@@ -218,11 +218,11 @@ TEST_F(SupportPageViewTest, SymptomsAskTheWindowOrTheGuide) {
 TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
     ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
     const struct {
-        QuillaneLanguage language;
+        Language language;
         std::vector<QString> expected;
     } languages[] = {
-        {QuillaneLanguage::english, {QStringLiteral("Monitor's own settings"), QStringLiteral("Info")}},
-        {QuillaneLanguage::korean, {QStringLiteral("모니터 자체 설정"), QStringLiteral("정보")}},
+        {Language::english, {QStringLiteral("Monitor's own settings"), QStringLiteral("Info")}},
+        {Language::korean, {QStringLiteral("모니터 자체 설정"), QStringLiteral("정보")}},
     };
     for (const auto& language : languages) {
         store().storedSettings().setLanguage(language.language);
@@ -252,12 +252,11 @@ TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
 TEST_F(SupportPageViewTest, TheHealthCheckNamesAMonitorApartFromItsLookAlike) {
     ASSERT_TRUE(ulvo::test::renameSimulatedDisplay(queue(), store(), 3, "Ulvo Reference 27"));
     const struct {
-        QuillaneLanguage language;
+        Language language;
         std::vector<std::string> expected;
     } languages[] = {
-        {QuillaneLanguage::korean, {"Ulvo Reference 27 (#3) · 외장 디스플레이", "• 현재 화면: Ulvo Reference 27 (#3)"}},
-        {QuillaneLanguage::english,
-         {"Ulvo Reference 27 (#3) · External display", "• Current display: Ulvo Reference 27 (#3)"}},
+        {Language::korean, {"Ulvo Reference 27 (#3) · 외장 디스플레이", "• 현재 화면: Ulvo Reference 27 (#3)"}},
+        {Language::english, {"Ulvo Reference 27 (#3) · External display", "• Current display: Ulvo Reference 27 (#3)"}},
     };
     for (const auto& language : languages) {
         SCOPED_TRACE(rawValue(language.language));

@@ -11,7 +11,7 @@
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/StoredSettings.h"
-#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
+#include "Services/Updates/AppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
@@ -27,16 +27,16 @@ namespace {
 using SupportScreenshotsTest = ulvo::test::SupportPageOnSimulatedWorld;
 
 struct SupportLook {
-    QuillaneLanguage language;
-    QuillaneAppearance appearance;
+    Language language;
+    Appearance appearance;
     const char* name;
 };
 
 constexpr SupportLook supportLooks[] = {
-    {QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
-    {QuillaneLanguage::english, QuillaneAppearance::light, "en-light"},
-    {QuillaneLanguage::korean, QuillaneAppearance::dark, "ko-dark"},
-    {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
+    {Language::korean, Appearance::light, "ko-light"},
+    {Language::english, Appearance::light, "en-light"},
+    {Language::korean, Appearance::dark, "ko-dark"},
+    {Language::english, Appearance::dark, "en-dark"},
 };
 
 // The whole page content, not only what the scroll area shows, so every section is seen, at the
@@ -69,11 +69,11 @@ TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
 
 TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
     auto adapter = std::make_shared<ulvo::test::FakeUpdaterAdapter>();
-    QuillaneAppUpdateCoordinator::Configuration configuration;
+    AppUpdateCoordinator::Configuration configuration;
     configuration.adapter = adapter;
     configuration.enabled = true;
-    configuration.initialState = QuillaneAppUpdateState::updateAvailable({"1.2", "40"}, {"1.3", "45"});
-    QuillaneAppUpdateCoordinator coordinator(configuration);
+    configuration.initialState = AppUpdateState::updateAvailable({"1.2", "40"}, {"1.3", "45"});
+    AppUpdateCoordinator coordinator(configuration);
 
     NoDisplaySupportState supportState(*context);
     supportState.resize(760, 900);

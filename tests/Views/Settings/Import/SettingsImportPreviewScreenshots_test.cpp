@@ -7,7 +7,7 @@
 
 #include "Models/DisplayIdentity.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/Settings/Import/SettingsImportChangePlanSection.h"
 #include "Views/Settings/Import/SettingsImportPreviewSheet.h"
 #include "Views/Settings/Import/SettingsImportSummarySection.h"
@@ -23,8 +23,8 @@ using SettingsImportPreviewScreenshotsTest = ComponentViewFixture;
 // Both languages and schemes at the smallest and the largest text size, with every collapsible
 // block open: no text of the preview is cut off.
 TEST_F(SettingsImportPreviewScreenshotsTest, EveryLookFitsItsTexts) {
-    QuillanePreferences preferences;
-    preferences.appearance = QuillaneAppearance::light;
+    Preferences preferences;
+    preferences.appearance = Appearance::light;
     preferences.customPresets.resize(2);
     for (const auto& display : state().displays.value()) {
         preferences.displayAdjustments[DisplayIdentity::of(display).rawValue].warmth = 0.1;
@@ -32,21 +32,21 @@ TEST_F(SettingsImportPreviewScreenshotsTest, EveryLookFitsItsTexts) {
     preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity["vendor-9-model-9-serial-9"] = 0.1;
     preferences.customDDCInputSourcesByDisplayIdentity["vendor-9-model-9-serial-9"] = {{"dock", "Dock", 40}};
     preferences.lastSelectedDisplayIdentity = DisplayIdentity::of(state().displays.value().front()).rawValue;
-    const auto draft = QuillaneSettingsImportDraft::fromPreferences(preferences);
+    const auto draft = SettingsImportDraft::fromPreferences(preferences);
 
     struct Look {
-        QuillaneLanguage language;
-        QuillaneAppearance appearance;
-        QuillaneTextSize textSize;
+        Language language;
+        Appearance appearance;
+        TextSize textSize;
         const char* name;
     };
     const Look looks[] = {
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light"},
-        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light"},
-        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark"},
-        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
-        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::korean, Appearance::light, TextSize::standard, "ko-light"},
+        {Language::english, Appearance::light, TextSize::standard, "en-light"},
+        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark"},
+        {Language::english, Appearance::dark, TextSize::standard, "en-dark"},
+        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
+        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
@@ -69,7 +69,7 @@ TEST_F(SettingsImportPreviewScreenshotsTest, EveryLookFitsItsTexts) {
             QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QApplication::processEvents();
         }
-        EXPECT_GE(sheet.minimumWidth(), look.textSize == QuillaneTextSize::veryLarge ? 960 : 780);
+        EXPECT_GE(sheet.minimumWidth(), look.textSize == TextSize::veryLarge ? 960 : 780);
 
         // Every text of the scrolling content, also what is scrolled out of sight, and the footer.
         const auto offenders = labelsThatDoNotFit(sheet);

@@ -10,12 +10,12 @@
 
 #include "Models/DisplayIdentity.h"
 #include "Views/Components/ComponentViewFixture.h"
-#include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/Import/SettingsImportChangePlanSection.h"
 #include "Views/Support/DrawnTextHeight.h"
-#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/Settings/Import/SettingsImportFooter.h"
 #include "Views/Settings/Import/SettingsImportMappingSection.h"
 #include "Views/Settings/Import/SettingsImportModeSection.h"
@@ -43,14 +43,14 @@ protected:
         ASSERT_EQ(externals.size(), 2U);
     }
 
-    QuillaneSettingsImportDraft draft(bool withDisplays = true) const {
-        QuillanePreferences preferences;
+    SettingsImportDraft draft(bool withDisplays = true) const {
+        Preferences preferences;
         if (withDisplays) {
             for (const auto& identity : externals) preferences.displayAdjustments[identity].warmth = 0.2;
             preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity[unknown] = 0.1;
             preferences.lastSelectedDisplayIdentity = externals[0];
         }
-        return QuillaneSettingsImportDraft::fromPreferences(preferences);
+        return SettingsImportDraft::fromPreferences(preferences);
     }
 
     std::unique_ptr<SettingsImportPreviewSheet> makeSheet(bool withDisplays = true) {
@@ -121,7 +121,7 @@ TEST_F(SettingsImportPreviewSheetTest, MapsEachImportedDisplayAndBlocksADisplayC
     sendKey(*sheet, Qt::Key_Return);
 
     ASSERT_EQ(confirmed.size(), 1U);
-    EXPECT_EQ(confirmed[0].mode, QuillaneSettingsImportMode::fullWithDisplayMapping);
+    EXPECT_EQ(confirmed[0].mode, SettingsImportMode::fullWithDisplayMapping);
     EXPECT_TRUE(confirmed[0].switchSelectionToMappedDisplay);
     ASSERT_EQ(confirmed[0].mappings.size(), 3U);
     for (const auto& mappingOf : confirmed[0].mappings) {
@@ -150,7 +150,7 @@ TEST_F(SettingsImportPreviewSheetTest, CommonSettingsOnlyHidesTheMappingAndNever
     EXPECT_TRUE(sheet->footer().importButton().isEnabled()) << "duplicates do not matter for common settings";
     sheet->footer().importButton().click();
     ASSERT_EQ(confirmed.size(), 1U);
-    EXPECT_EQ(confirmed[0].mode, QuillaneSettingsImportMode::globalOnly);
+    EXPECT_EQ(confirmed[0].mode, SettingsImportMode::globalOnly);
     EXPECT_FALSE(confirmed[0].switchSelectionToMappedDisplay);
     EXPECT_EQ(confirmed[0].mappings.size(), 3U);
 
@@ -199,10 +199,10 @@ TEST_F(SettingsImportPreviewSheetTest, TheChangePlanDetailsAreHeadedInTheCaption
     QAbstractButton& heading = *sheet->changePlanSection().details().titleButton();
     ASSERT_TRUE(heading.isVisible());
     ASSERT_FALSE(heading.text().isEmpty());
-    const int caption = ulvo::test::textInkHeight(
-        heading.text(), context->font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
-    const int headline = ulvo::test::textInkHeight(
-        heading.text(), context->font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    const int caption =
+        ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::caption, FontWeight::semibold));
+    const int headline =
+        ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::headline, FontWeight::semibold));
     ASSERT_LT(caption, headline);
     EXPECT_NEAR(ulvo::test::drawnTitleInkHeight(heading), caption, 1);
 }

@@ -1,0 +1,67 @@
+#include "App/Interface/InstanceRequestRouter.h"
+
+#include <QTimer>
+#include <variant>
+
+#include "App/Interface/ApplicationShell.h"
+#include "App/Interface/InstanceMessage.h"
+#include "Foundation/Published.h"
+#include "Models/Automation/AutomationURLParser.h"
+#include "Models/DisplaySnapshot.h"
+
+namespace ulvo {
+
+InstanceRequestRouter::InstanceRequestRouter(ApplicationShell& shell,
+                                             const Published<std::vector<DisplaySnapshot>>& displays,
+                                             int displayWaitMilliseconds)
+    : shell_(shell), displayWait_(std::make_unique<QTimer>()) {
+    // The wait is a timer stopped once URLs are accepted: nothing is left to wake an idle process.
+    displayWait_->setSingleShot(true);
+    QObject::connect(displayWait_.get(), &QTimer::timeout, [this] { startAccepting(); });
+    displayWait_->start(displayWaitMilliseconds);
+    displays_ = std::make_unique<Subscription>(displays.subscribe([this](const std::vector<DisplaySnapshot>& list) {
+        // Not from inside the store's publishing: the URL changes the store in turn.
+        if (!list.empty()) QTimer::singleShot(0, displayWait_.get(), [this] { startAccepting(); });
+    }));
+}
+
+InstanceRequestRouter::~InstanceRequestRouter() = default;
+
+void InstanceRequestRouter::handle(const InstanceRequest& request) {
+    if (request.kind == InstanceRequest::Kind::activate) {
+        shell_.openMainWindow();
+    } else {
+        openURL(request.url);
+    }
+}
+
+void InstanceRequestRouter::openURL(const std::string& url) {
+    if (accepting_) {
+        carryOut(url);
+    } else {
+        pending_.push_back(url);
+    }
+}
+
+void InstanceRequestRouter::startAccepting() {
+    if (accepting_) return;
+    accepting_ = true;
+    displayWait_->stop();
+    displays_->cancel();
+    while (!pending_.empty()) {
+        const auto url = std::move(pending_.front());
+        pending_.pop_front();
+        carryOut(url);
+    }
+}
+
+void InstanceRequestRouter::carryOut(const std::string& url) {
+    shell_.openAutomationURL(url);
+    // "open" asks for the application to come forward; the store only notes that it did.
+    const auto parsed = AutomationURLParser::command(url);
+    if (const auto* command = std::get_if<AutomationCommand>(&parsed);
+        command && std::holds_alternative<AutomationCommand::Open>(command->value))
+        shell_.openMainWindow();
+}
+
+} // namespace ulvo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace ulvo {
+
+class ApplicationShell;
+class Subscription;
+struct DisplaySnapshot;
+struct InstanceRequest;
+template <typename T>
+class Published;
+
+// Carries out what reaches the running interface from outside: the automation URLs of its own
+// start and those later starts hand over, and their wish to see the window.
+//
+// URLs go to the shell's automation-URL handler (the store), and only once the store knows some
+// display: at start the display list may still be empty, and a URL carried out then would find no
+// display to apply to. They wait for the first non-empty list, or `displayWaitMilliseconds` at
+// most, and then go in the order they came. "open" URLs and bare later starts also bring the main
+// window forward. Main thread only; `shell` and `displays` must outlive it.
+class InstanceRequestRouter {
+public:
+    static constexpr int defaultDisplayWaitMilliseconds = 5000;
+
+    InstanceRequestRouter(ApplicationShell& shell, const Published<std::vector<DisplaySnapshot>>& displays,
+                          int displayWaitMilliseconds = defaultDisplayWaitMilliseconds);
+    ~InstanceRequestRouter();
+    InstanceRequestRouter(const InstanceRequestRouter&) = delete;
+    InstanceRequestRouter& operator=(const InstanceRequestRouter&) = delete;
+
+    void handle(const InstanceRequest& request);
+    void openURL(const std::string& url);
+
+    // Whether URLs are carried out at once (the displays are known or the wait is over).
+    bool acceptingURLs() const { return accepting_; }
+
+private:
+    void startAccepting();
+    void carryOut(const std::string& url);
+
+    ApplicationShell& shell_;
+    std::unique_ptr<Subscription> displays_;
+    std::unique_ptr<QTimer> displayWait_;
+    std::deque<std::string> pending_;
+    bool accepting_ = false;
+};
+
+} // namespace ulvo

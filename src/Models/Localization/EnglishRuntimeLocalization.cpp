@@ -1,0 +1,386 @@
+#include "Models/Localization/EnglishRuntimeLocalization.h"
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include "Models/Localization/EnglishRuntimeTranslationRows.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Models/UnicodeText.h"
+
+namespace ulvo {
+
+namespace {
+
+// What a pattern row's name group holds; the name of the group in the row.
+enum class ColorRecordKind { preset, workMode };
+
+struct CompiledPatternRow {
+    std::unique_ptr<icu::RegexPattern> pattern;
+    icu::UnicodeString replacement;
+    // The group named "preset" or "workMode" (a record's name) and what it names; 0 without one.
+    int32_t recordGroup = 0;
+    ColorRecordKind recordKind = ColorRecordKind::preset;
+};
+
+struct CompiledLiteralRow {
+    icu::UnicodeString korean;
+    icu::UnicodeString english;
+};
+
+icu::UnicodeString unicodeString(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+icu::UnicodeString colorRecordGroupName(ColorRecordKind kind) {
+    return kind == ColorRecordKind::preset ? icu::UnicodeString(u"preset") : icu::UnicodeString(u"workMode");
+}
+
+// A pattern row, compiled the first time a text could match it: a text that lacks the row's
+// required text (see EnglishRuntimeLocalization::requiredText) cannot match, so most texts
+// pass most rows without a compiled pattern, and a process compiles only the rows its texts come
+// near. A compiled pattern may be shared by any number of matchers on any thread.
+class LazyPatternRow {
+public:
+    void prepare(const EnglishRuntimeTranslationRow& row) {
+        row_ = row;
+        requiredText_ = unicodeString(EnglishRuntimeLocalization::requiredText(row.match));
+    }
+
+    // Whether `text` could match: it holds the required text (or the row has none).
+    bool mayMatch(const icu::UnicodeString& text) const {
+        return requiredText_.isEmpty() || text.indexOf(requiredText_) >= 0;
+    }
+
+    // The compiled row; nothing for a row that ICU refuses, which is left out rather than failing
+    // every translation.
+    const CompiledPatternRow* compiled() const {
+        std::call_once(compileOnce_, [this] { compiled_ = compile(row_); });
+        return compiled_ ? &*compiled_ : nullptr;
+    }
+
+private:
+    static std::optional<CompiledPatternRow> compile(const EnglishRuntimeTranslationRow& row) {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError{};
+        std::unique_ptr<icu::RegexPattern> pattern(
+            icu::RegexPattern::compile(unicodeString(row.match), 0, parseError, status));
+        if (U_FAILURE(status) || !pattern) {
+            return std::nullopt;
+        }
+        CompiledPatternRow compiledRow{std::move(pattern), unicodeString(row.replacement), 0, ColorRecordKind::preset};
+        for (const auto kind : {ColorRecordKind::preset, ColorRecordKind::workMode}) {
+            UErrorCode groupStatus = U_ZERO_ERROR;
+            const int32_t group = compiledRow.pattern->groupNumberFromName(colorRecordGroupName(kind), groupStatus);
+            if (U_SUCCESS(groupStatus) && group > 0) {
+                compiledRow.recordGroup = group;
+                compiledRow.recordKind = kind;
+            }
+        }
+        return compiledRow;
+    }
+
+    EnglishRuntimeTranslationRow row_;
+    icu::UnicodeString requiredText_;
+    mutable std::once_flag compileOnce_;
+    mutable std::optional<CompiledPatternRow> compiled_;
+};
+
+// Every pattern row in order, each with its required text; built once per process, compiled
+// row by row as texts need them.
+const std::vector<LazyPatternRow>& lazyPatternRows() {
+    static const std::vector<LazyPatternRow> rows = [] {
+        const auto sources = englishRuntimePatternRows();
+        // Made in place: a row holds a once_flag and never moves.
+        std::vector<LazyPatternRow> prepared(sources.size());
+        for (std::size_t index = 0; index < sources.size(); ++index) prepared[index].prepare(sources[index]);
+        return prepared;
+    }();
+    return rows;
+}
+
+const std::vector<CompiledLiteralRow>& compiledLiteralRows() {
+    static const std::vector<CompiledLiteralRow> rows = [] {
+        std::vector<CompiledLiteralRow> compiled;
+        for (const auto& row : englishRuntimeLiteralRows()) {
+            compiled.push_back({unicodeString(row.match), unicodeString(row.replacement)});
+        }
+        return compiled;
+    }();
+    return rows;
+}
+
+void replaceEveryMatch(icu::UnicodeString& text, const CompiledPatternRow& row) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString replaced;
+    {
+        std::unique_ptr<icu::RegexMatcher> matcher(row.pattern->matcher(text, status));
+        if (U_FAILURE(status) || !matcher) {
+            return;
+        }
+        replaced = matcher->replaceAll(row.replacement, status);
+    }
+    if (U_SUCCESS(status)) {
+        text = std::move(replaced);
+    }
+}
+
+// The English name of a preset or work mode the program ships, found by its Korean name; nothing
+// for any other name, such as a user's own work mode named like a built-in preset.
+template <typename ColorRecord>
+std::optional<icu::UnicodeString> builtInColorRecordEnglishName(const std::vector<ColorRecord>& builtIns,
+                                                                const icu::UnicodeString& name) {
+    std::string korean;
+    name.toUTF8String(korean);
+    for (const auto& record : builtIns) {
+        if (record.displayName(Language::korean) == korean) return unicodeString(record.name);
+    }
+    return std::nullopt;
+}
+
+icu::UnicodeString shownColorRecordName(ColorRecordKind kind, const icu::UnicodeString& name) {
+    const auto english = kind == ColorRecordKind::preset
+                             ? builtInColorRecordEnglishName(DisplayPreset::builtIns(), name)
+                             : builtInColorRecordEnglishName(DisplayScene::builtIns(), name);
+    return english.value_or(name);
+}
+
+// Record names already put in their place, each held by a private-use marker until every row has
+// run, so that no later row translates a word inside a user's own name. A text that carries
+// private-use characters of its own gets its names in place at once.
+class RecordNamesKeptAside {
+public:
+    explicit RecordNamesKeptAside(const icu::UnicodeString& text) {
+        for (int32_t index = 0; index < text.length(); ++index) {
+            if (text.charAt(index) >= recordNameMarkerFirst && text.charAt(index) <= recordNameMarkerLast) {
+                usable_ = false;
+            }
+        }
+    }
+
+    // What goes into the translated text for `name`.
+    icu::UnicodeString keep(const icu::UnicodeString& name) {
+        if (!usable_ || names_.size() >= static_cast<std::size_t>(recordNameMarkerLast - recordNameMarkerFirst))
+            return name;
+        names_.push_back(name);
+        return marker(names_.size() - 1);
+    }
+
+    void putBack(icu::UnicodeString& text) const {
+        for (std::size_t index = 0; index < names_.size(); ++index) {
+            text.findAndReplace(marker(index), names_[index]);
+        }
+    }
+
+private:
+    static constexpr char16_t recordNameMarkerFirst = 0xE000;
+    static constexpr char16_t recordNameMarkerLast = 0xE0FF;
+
+    static icu::UnicodeString marker(std::size_t index) {
+        icu::UnicodeString marked;
+        marked.append(recordNameMarkerFirst);
+        marked.append(static_cast<char16_t>(recordNameMarkerFirst + 1 + index));
+        return marked;
+    }
+
+    bool usable_ = true;
+    std::vector<icu::UnicodeString> names_;
+};
+
+// `text` escaped so that a replacement template gives it back as it is: a "$" or a backslash in a
+// user's name is no group reference.
+icu::UnicodeString literalInReplacement(const icu::UnicodeString& text) {
+    icu::UnicodeString escaped;
+    for (int32_t index = 0; index < text.length(); ++index) {
+        const char16_t unit = text.charAt(index);
+        if (unit == u'$' || unit == u'\\') escaped.append(u'\\');
+        escaped.append(unit);
+    }
+    return escaped;
+}
+
+// Like `replaceEveryMatch`, with the record group's text put in English when the program ships
+// that name, and kept aside either way.
+void replaceEveryMatchNamingARecord(icu::UnicodeString& text, const CompiledPatternRow& row,
+                                    RecordNamesKeptAside& keptNames) {
+    const icu::UnicodeString recordReference =
+        icu::UnicodeString(u"${") + colorRecordGroupName(row.recordKind) + icu::UnicodeString(u"}");
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString replaced;
+    bool matched = false;
+    {
+        std::unique_ptr<icu::RegexMatcher> matcher(row.pattern->matcher(text, status));
+        if (U_FAILURE(status) || !matcher) {
+            return;
+        }
+        while (matcher->find(status) && U_SUCCESS(status)) {
+            const icu::UnicodeString name = matcher->group(row.recordGroup, status);
+            if (U_FAILURE(status)) return;
+            icu::UnicodeString replacement = row.replacement;
+            replacement.findAndReplace(
+                recordReference, literalInReplacement(keptNames.keep(shownColorRecordName(row.recordKind, name))));
+            matcher->appendReplacement(replaced, replacement, status);
+            if (U_FAILURE(status)) return;
+            matched = true;
+        }
+        if (!matched || U_FAILURE(status)) return;
+        matcher->appendTail(replaced);
+    }
+    text = std::move(replaced);
+}
+
+} // namespace
+
+bool EnglishRuntimeLocalization::containsHangulSyllable(std::string_view text) {
+    bool found = false;
+    unicode::forEachScalar(text, [&found](UChar32 scalar, std::string_view) {
+        if (scalar >= 0xAC00 && scalar <= 0xD7A3) {
+            found = true;
+        }
+    });
+    return found;
+}
+
+std::string EnglishRuntimeLocalization::translate(std::string_view text) {
+    if (!containsHangulSyllable(text)) {
+        return std::string(text);
+    }
+    icu::UnicodeString current = unicodeString(text);
+    RecordNamesKeptAside keptNames(current);
+    for (const auto& lazyRow : lazyPatternRows()) {
+        if (!lazyRow.mayMatch(current)) continue;
+        const CompiledPatternRow* row = lazyRow.compiled();
+        if (!row) continue;
+        if (row->recordGroup > 0) {
+            replaceEveryMatchNamingARecord(current, *row, keptNames);
+        } else {
+            replaceEveryMatch(current, *row);
+        }
+    }
+    for (const auto& row : compiledLiteralRows()) {
+        current.findAndReplace(row.korean, row.english);
+    }
+    keptNames.putBack(current);
+    std::string result;
+    current.toUTF8String(result);
+    return result;
+}
+
+std::string EnglishRuntimeLocalization::requiredText(std::string_view pattern) {
+    const icu::UnicodeString source = unicodeString(pattern);
+    // Runs of literal characters outside every group and class; a group's content may be
+    // optional, repeated or one of several, so it counts for nothing.
+    std::vector<icu::UnicodeString> runs(1);
+    int depth = 0;
+    const auto endRun = [&runs] {
+        if (!runs.back().isEmpty()) runs.emplace_back();
+    };
+    // Before a quantifier, the character it applies to may be missing: it leaves the run.
+    const auto dropLastCharacter = [&runs] {
+        icu::UnicodeString& run = runs.back();
+        if (!run.isEmpty()) run.truncate(run.moveIndex32(run.length(), -1));
+    };
+    int32_t index = 0;
+    while (index < source.length()) {
+        const UChar32 character = source.char32At(index);
+        const int32_t next = source.moveIndex32(index, 1);
+        if (character == u'\\') {
+            if (next >= source.length()) return {};
+            const UChar32 escaped = source.char32At(next);
+            const int32_t after = source.moveIndex32(next, 1);
+            const bool asciiLetterOrDigit = escaped < 0x80 && (std::isalnum(static_cast<int>(escaped)) != 0);
+            if (!asciiLetterOrDigit) {
+                // An escaped punctuation mark stands for itself.
+                if (depth == 0) runs.back().append(escaped);
+            } else if (std::string_view("dDsSwWbBAzZGhHvVRX").find(static_cast<char>(escaped)) !=
+                       std::string_view::npos) {
+                // A class or an assertion of one character: no literal.
+                if (depth == 0) endRun();
+            } else {
+                // Escapes with arguments or references (\x, \u, \N, \p, \k, \Q, digits): not
+                // worth reading; the pattern is tried on every text, as if it had no required text.
+                return {};
+            }
+            index = after;
+            continue;
+        }
+        if (character == u'[') {
+            // A class: skip to its closing bracket, minding escapes and nested classes.
+            int classDepth = 0;
+            int32_t position = index;
+            while (position < source.length()) {
+                const UChar32 inside = source.char32At(position);
+                if (inside == u'\\') {
+                    position = source.moveIndex32(position, 2);
+                    continue;
+                }
+                if (inside == u'[') {
+                    ++classDepth;
+                    // A "]" first in a class ("[]", "[^]") is one of its characters.
+                    int32_t first = source.moveIndex32(position, 1);
+                    if (first < source.length() && source.char32At(first) == u'^') first = source.moveIndex32(first, 1);
+                    if (first < source.length() && source.char32At(first) == u']') {
+                        position = source.moveIndex32(first, 1);
+                        continue;
+                    }
+                } else if (inside == u']' && --classDepth == 0) {
+                    break;
+                }
+                position = source.moveIndex32(position, 1);
+            }
+            if (position >= source.length()) return {};
+            if (depth == 0) endRun();
+            index = source.moveIndex32(position, 1);
+            continue;
+        }
+        if (character == u'(') {
+            // Flags set inline ("(?i)", "(?x:") change what a literal matches.
+            if (next < source.length() && source.char32At(next) == u'?') {
+                const int32_t flag = source.moveIndex32(next, 1);
+                if (flag < source.length() && icu::UnicodeString(u"imsxwu-").indexOf(source.char32At(flag)) >= 0)
+                    return {};
+            }
+            if (depth == 0) endRun();
+            ++depth;
+        } else if (character == u')') {
+            if (--depth < 0) return {};
+        } else if (character == u'|') {
+            // One alternative or another at the top: no text is required of both.
+            if (depth == 0) return {};
+        } else if (character == u'?' || character == u'*' || character == u'+' || character == u'{') {
+            if (depth == 0) {
+                dropLastCharacter();
+                endRun();
+            }
+            if (character == u'{') {
+                const int32_t close = source.indexOf(u'}', index);
+                if (close < 0) return {};
+                index = close + 1;
+                continue;
+            }
+        } else if (character == u'.' || character == u'^' || character == u'$' || character == u'}' ||
+                   character == u']' || character == u'#') {
+            if (depth == 0) endRun();
+        } else if (depth == 0) {
+            runs.back().append(character);
+        }
+        index = next;
+    }
+    if (depth != 0) return {};
+    const icu::UnicodeString* longest = &runs.front();
+    for (const auto& run : runs) {
+        if (run.length() > longest->length()) longest = &run;
+    }
+    std::string text;
+    longest->toUTF8String(text);
+    return text;
+}
+
+} // namespace ulvo

@@ -1,0 +1,33 @@
+#include "Models/OutputFilter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Foundation/RawValueTable.h"
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+
+constexpr auto quillaneOutputFilterRawValues = rawValueTable<OutputFilter>({
+    {OutputFilter::none, "none"},
+    {OutputFilter::invert, "invert"},
+});
+static_assert(quillaneOutputFilterRawValues.listsExactly(quillaneOutputFilterAllCases));
+
+std::string rawValue(OutputFilter filter) {
+    return std::string(quillaneOutputFilterRawValues.rawValue(filter));
+}
+
+template <>
+std::optional<OutputFilter> fromRawValue<OutputFilter>(std::string_view rawValue) {
+    return quillaneOutputFilterRawValues.fromRawValue(rawValue);
+}
+
+void to_json(nlohmann::json& json, OutputFilter filter) {
+    json = rawValue(filter);
+}
+
+void from_json(const nlohmann::json& json, OutputFilter& filter) {
+    filter = json_decoding::enumerationCase<OutputFilter>(json, "output filter");
+}
+
+} // namespace ulvo

@@ -1,0 +1,31 @@
+#include "Models/RecoveryJournal/RecoveryJournalTarget.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/JSONIntegerDecoding.h"
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+
+std::string RecoveryJournalTarget::id() const {
+    return std::to_string(displayID) + "-" + displayIdentityRawValue;
+}
+
+void to_json(nlohmann::json& json, const RecoveryJournalTarget& target) {
+    json = nlohmann::json::object();
+    json["displayID"] = target.displayID;
+    json["displayIdentityRawValue"] = target.displayIdentityRawValue;
+    json["displayName"] = target.displayName;
+}
+
+void from_json(const nlohmann::json& json, RecoveryJournalTarget& target) {
+    using namespace json_decoding;
+    const auto& object = requireObject(json, "recovery journal target");
+    RecoveryJournalTarget decoded;
+    decoded.displayID = requiredInteger<DisplayID>(object, "displayID");
+    decoded.displayIdentityRawValue = requiredString(object, "displayIdentityRawValue");
+    decoded.displayName = requiredString(object, "displayName");
+    target = std::move(decoded);
+}
+
+} // namespace ulvo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace ulvo {
+
+// Why a settings document cannot be imported. `errorDescription` is the Korean text shown to
+// the user (translated where it is shown); the current settings stay as they are.
+struct SettingsDocumentError {
+    // The document names another program ("Ulvo" and the earlier "Quillane" are accepted).
+    struct UnsupportedAppName {
+        std::string name;
+        bool operator==(const UnsupportedAppName&) const = default;
+    };
+    struct UnsupportedDocumentVersion {
+        std::int64_t version = 0;
+        bool operator==(const UnsupportedDocumentVersion&) const = default;
+    };
+    struct FileTooLarge {
+        std::int64_t maximumBytes = 0;
+        bool operator==(const FileTooLarge&) const = default;
+    };
+    // A colour value outside its supported range; the label names where it sits
+    // ("디스플레이 <key>", "프리셋 <name>", "작업 모드 <name> · 디스플레이 <key>").
+    struct UnsafeColorAdjustment {
+        std::string label;
+        bool operator==(const UnsafeColorAdjustment&) const = default;
+    };
+    // Not a settings document: malformed JSON, a missing key, a wrong type, a bad date.
+    struct InvalidData {
+        bool operator==(const InvalidData&) const = default;
+    };
+
+    using Case =
+        std::variant<UnsupportedAppName, UnsupportedDocumentVersion, FileTooLarge, UnsafeColorAdjustment, InvalidData>;
+    Case value;
+
+    static SettingsDocumentError unsupportedAppName(std::string name) { return {UnsupportedAppName{std::move(name)}}; }
+    static SettingsDocumentError unsupportedDocumentVersion(std::int64_t version) {
+        return {UnsupportedDocumentVersion{version}};
+    }
+    static SettingsDocumentError fileTooLarge(std::int64_t maximumBytes) { return {FileTooLarge{maximumBytes}}; }
+    static SettingsDocumentError unsafeColorAdjustment(std::string label) {
+        return {UnsafeColorAdjustment{std::move(label)}};
+    }
+    static SettingsDocumentError invalidData() { return {InvalidData{}}; }
+
+    // "Ulvo 설정 파일이 아닙니다: <name>", "지원하지 않는 설정 파일 버전입니다: <version>",
+    // "설정 파일이 너무 큽니다. 최대 1 MB 이하의 Ulvo 설정 파일만 가져올 수 있습니다.",
+    // "안전 범위를 벗어난 화면 색상값이 있어 가져오기를 중단했습니다: <label>",
+    // "설정 파일을 읽을 수 없습니다.".
+    std::string errorDescription() const;
+
+    bool operator==(const SettingsDocumentError&) const = default;
+};
+
+} // namespace ulvo

@@ -1,0 +1,137 @@
+#include "Services/Automation/AppIntents.h"
+
+#include <utility>
+
+#include "Foundation/MainQueue.h"
+#include "Models/Automation/AutomationTarget.h"
+#include "Models/Automation/SafeAutomationCommand.h"
+#include "Models/UnicodeText.h"
+#include "Services/Automation/SafeAutomationFacading.h"
+#include "Services/Automation/SafeAutomationRegistry.h"
+
+namespace ulvo {
+
+namespace {
+
+enum class SafeAutomationIntentKind { preset, scene };
+
+constexpr SafeAutomationIntentParameter safeAutomationIntentTargetParameter{"target", "Target", std::nullopt};
+constexpr SafeAutomationIntentParameter safeAutomationIntentSelectorParameter{
+    "displaySelector", "Display selector",
+    "Required only when Target is One display selector. Use a display id or Ulvo display identity."};
+
+constexpr SafeAutomationIntentDefinition applySafePresetIntentDefinition{
+    "Apply Ulvo Safe Preset",
+    {SafeAutomationIntentParameter{"preset", "Preset ID or name", std::nullopt}, safeAutomationIntentTargetParameter,
+     safeAutomationIntentSelectorParameter},
+    true};
+
+constexpr SafeAutomationIntentDefinition applySafeSceneIntentDefinition{
+    "Apply Ulvo Safe Scene",
+    {SafeAutomationIntentParameter{"scene", "Scene ID or name", std::nullopt}, safeAutomationIntentTargetParameter,
+     safeAutomationIntentSelectorParameter},
+    true};
+
+// The whole run of either intent. The target and query are settled on the caller's thread; only
+// the registry read and the store call go to the main thread.
+PendingResult<SafeAutomationIntentResult> performSafeAutomationIntent(
+    SafeAutomationIntentKind kind, const std::string& query, SafeAutomationIntentTarget target,
+    const std::optional<std::string>& displaySelector, MainQueue& mainQueue, SafeAutomationRegistry& registry) {
+    PendingResult<SafeAutomationIntentResult> pending;
+    AutomationTarget automationTarget = AutomationTarget::allVisible();
+    if (target == SafeAutomationIntentTarget::display) {
+        std::string selector = unicode::trimmingWhitespaceAndNewlines(displaySelector.value_or(""));
+        if (selector.empty()) {
+            pending.resolve(SafeAutomationIntentError::missingDisplaySelector());
+            return pending;
+        }
+        automationTarget = AutomationTarget::display(std::move(selector));
+    }
+    // An empty query is left to the store, whose not-found text names what was asked for.
+    std::string trimmedQuery = unicode::trimmingWhitespaceAndNewlines(query);
+    auto command = kind == SafeAutomationIntentKind::preset
+                       ? SafeAutomationCommand::preset(std::move(trimmedQuery), std::move(automationTarget),
+                                                       SafeAutomationSource::shortcut)
+                       : SafeAutomationCommand::scene(std::move(trimmedQuery), std::move(automationTarget),
+                                                      SafeAutomationSource::shortcut);
+    mainQueue.post([pending, command = std::move(command), registry = &registry] {
+        SafeAutomationIntentOutcome outcome;
+        if (const auto& facade = registry->facade()) {
+            const auto result = facade->performSafeAutomation(command);
+            outcome = {result.succeeded, result.didChangeDisplays, result.message};
+        } else {
+            outcome.message = std::string(quillaneSafeAutomationUnavailableText);
+        }
+        // A partial success, a refusal and a failed lookup all fail the shortcut with the store's
+        // text; the store keeps whatever it did write.
+        if (outcome.succeeded) {
+            pending.resolve(std::move(outcome));
+        } else {
+            pending.resolve(SafeAutomationIntentError::failed(std::move(outcome.message)));
+        }
+    });
+    return pending;
+}
+
+PendingResult<std::optional<SafeAutomationIntentError>> safeAutomationIntentEntry(
+    const PendingResult<SafeAutomationIntentResult>& run) {
+    PendingResult<std::optional<SafeAutomationIntentError>> entry;
+    run.onResolved([entry](const SafeAutomationIntentResult& result) {
+        if (const auto* error = std::get_if<SafeAutomationIntentError>(&result)) {
+            entry.resolve(*error);
+        } else {
+            entry.resolve(std::nullopt);
+        }
+    });
+    return entry;
+}
+
+} // namespace
+
+const SafeAutomationIntentDefinition& ApplySafePresetIntent::definition() {
+    return applySafePresetIntentDefinition;
+}
+
+PendingResult<SafeAutomationIntentResult> ApplySafePresetIntent::performSafeAutomation(MainQueue& mainQueue) const {
+    return performSafeAutomation(mainQueue, SafeAutomationRegistry::shared());
+}
+
+PendingResult<SafeAutomationIntentResult> ApplySafePresetIntent::performSafeAutomation(
+    MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
+    return performSafeAutomationIntent(SafeAutomationIntentKind::preset, preset, target, displaySelector, mainQueue,
+                                       registry);
+}
+
+PendingResult<std::optional<SafeAutomationIntentError>> ApplySafePresetIntent::perform(MainQueue& mainQueue) const {
+    return perform(mainQueue, SafeAutomationRegistry::shared());
+}
+
+PendingResult<std::optional<SafeAutomationIntentError>> ApplySafePresetIntent::perform(
+    MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
+    return safeAutomationIntentEntry(performSafeAutomation(mainQueue, registry));
+}
+
+const SafeAutomationIntentDefinition& ApplySafeSceneIntent::definition() {
+    return applySafeSceneIntentDefinition;
+}
+
+PendingResult<SafeAutomationIntentResult> ApplySafeSceneIntent::performSafeAutomation(MainQueue& mainQueue) const {
+    return performSafeAutomation(mainQueue, SafeAutomationRegistry::shared());
+}
+
+PendingResult<SafeAutomationIntentResult> ApplySafeSceneIntent::performSafeAutomation(
+    MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
+    return performSafeAutomationIntent(SafeAutomationIntentKind::scene, scene, target, displaySelector, mainQueue,
+                                       registry);
+}
+
+PendingResult<std::optional<SafeAutomationIntentError>> ApplySafeSceneIntent::perform(MainQueue& mainQueue) const {
+    return perform(mainQueue, SafeAutomationRegistry::shared());
+}
+
+PendingResult<std::optional<SafeAutomationIntentError>> ApplySafeSceneIntent::perform(
+    MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
+    return safeAutomationIntentEntry(performSafeAutomation(mainQueue, registry));
+}
+
+} // namespace ulvo

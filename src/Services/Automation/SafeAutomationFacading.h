@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Models/Automation/SafeAutomationCommand.h"
+#include "Models/Automation/SafeAutomationResult.h"
+
+namespace ulvo {
+
+// How shortcuts reach the display store: one operation that applies saved software colour only
+// (never monitor settings, brightness, modes or profiles), refused while URL and shortcut
+// automation is switched off. Main thread only.
+class SafeAutomationFacading {
+public:
+    virtual ~SafeAutomationFacading() = default;
+
+    virtual SafeAutomationResult performSafeAutomation(const SafeAutomationCommand& command) = 0;
+};
+
+} // namespace ulvo

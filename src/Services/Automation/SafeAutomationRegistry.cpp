@@ -1,0 +1,12 @@
+#include "Services/Automation/SafeAutomationRegistry.h"
+
+#include "Services/Automation/SafeAutomationFacading.h"
+
+namespace ulvo {
+
+SafeAutomationRegistry& SafeAutomationRegistry::shared() {
+    static SafeAutomationRegistry registry;
+    return registry;
+}
+
+} // namespace ulvo

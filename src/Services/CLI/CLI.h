@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Models/CLI/CLIErrorResponse.h"
+#include "Models/CLI/CLIResponse.h"
+#include "Services/CLI/CLIEnvironment.h"
+#include "Services/CLI/CLIExitCode.h"
+#include "Services/CLI/CLIOptions.h"
+#include "Foundation/JSONWriter.h"
+
+namespace ulvo {
+
+// The command-line mode ("ulvo cli ..."): one call of run() is its whole life. It dispatches the
+// first argument to a command handler; every handler parses its own arguments with
+// parseOptions(), reaches the world only through the environment and answers through the
+// output helpers below, so that
+// - results go to standard output and failures to standard error, each text in one write;
+// - with "--json" a success is one CLIResponse and a failure one CLIErrorResponse, each
+//   followed by a line feed;
+// - the status is always one of the four exit codes.
+// Holds no mutable state; runs on the calling thread, nothing in the background.
+class CLI {
+public:
+    using ExitCode = CLIExitCode;
+    using Options = CLIOptions;
+    using ParsedArguments = CLIParsedArguments;
+    using Environment = CLIEnvironment;
+
+    // A command handler gets the arguments after its command word and returns the status.
+    using CommandHandler = std::function<std::int32_t(const CLI& cli, const std::vector<std::string>& arguments)>;
+    struct Command {
+        // Compared exactly and case-sensitively with the first argument.
+        std::string word;
+        CommandHandler handler;
+    };
+
+    // The usage text, 1,458 bytes without a final line feed.
+    static const std::string_view usageText;
+
+    // `commands` are tried in order. The JSON writer prints every JSON output, success and
+    // error, pretty with sorted keys.
+    explicit CLI(Environment environment, std::vector<Command> commands = {},
+                 JSONWriter encoder = JSONWriter(JSONLayout::pretty));
+
+    // The real command line: the six commands "list", "read", "preview", "apply-safe-preset",
+    // "apply-safe-scene" and "display-config", in that order, over `environment`.
+    static CLI production(Environment environment);
+    static std::vector<Command> productionCommands();
+
+    // Whether the production command that `arguments` (those after "cli") ask for may reach the
+    // display platform (the displays, their brightness or colour tables, the monitors' buses), so
+    // that the process sets the platform up before it runs. No: no arguments, help, a word that
+    // is no command, and the commands that show saved state alone ("list presets", "list
+    // scenes", "read settings", each with exactly that one target). Yes: every other use of a
+    // command, a malformed one included, which then fails as it always has.
+    static bool needsDisplayPlatform(const std::vector<std::string>& arguments);
+
+    const Environment& environment() const { return environment_; }
+    const JSONWriter& encoder() const { return encoder_; }
+    const std::vector<Command>& commands() const { return commands_; }
+
+    // `arguments` are those after "cli".
+    // - none: the usage text and a line feed on standard error, status 1;
+    // - a command word: that handler's status;
+    // - "help", "--help" or "-h": the usage text on standard output as it stands, status 0;
+    // - anything else: status 1 with "알 수 없는 CLI 명령입니다: <word>", a blank line and the
+    //   usage text, as JSON when any argument is "--json".
+    std::int32_t run(const std::vector<std::string>& arguments) const;
+
+    // See parseCLIOptions. Every handler calls it first on its own arguments.
+    static ParsedArguments parseOptions(const std::vector<std::string>& arguments);
+
+    // Reports a failure on standard error and returns the code's raw value. Without `json` the
+    // message with a line feed added unless it already ends with one; with `json` one
+    // CLIErrorResponse carrying the message unchanged, and a line feed (the plain message and a
+    // line feed should the record not encode). Nothing goes to standard output.
+    std::int32_t fail(ExitCode code, std::string_view message, bool json) const;
+
+    // Writes the response and a line feed to standard output and returns 0; when it cannot be
+    // encoded writes "JSON 출력을 만들지 못했습니다: <reason>" and a line feed to standard error
+    // as plain text and returns 3. A command whose result says the work did not complete prints
+    // the result through this and then returns ExitCode::failure itself when this returned 0.
+    std::int32_t emitJSON(CLIResponse response) const;
+
+    // Write one whole text, unchanged, to standard output or standard error: for the text
+    // reports and for the commands that print a result and still end with a failure status.
+    // A result that does not reach standard output whole makes run() end with 3, whatever the
+    // command returned: a report lost on a full disk must not look like a success.
+    void writeOutput(std::string_view text) const;
+    void writeError(std::string_view text) const;
+
+    // The stored preferences as the environment's store loads them. When the load says stored
+    // state could not be read (a damaged defaults file moved aside, an unreadable record), that
+    // notice goes to standard error as one line, in text and JSON mode alike; standard output and
+    // the status are the command's own.
+    Preferences loadPreferences() const;
+
+    // What a command says when its hand-off fails, in the language of its other messages: each
+    // failure as "<what> (<reason>). <advice>".
+    struct HandOffTexts {
+        std::string noInterface;
+        std::string noInterfaceAdvice;
+        std::string noAnswer;
+        std::string noAnswerAdvice;
+    };
+
+    // For a command whose work is a software-colour change, about to do that work, with every
+    // argument checked: nothing when the work is this process's own (no hand-off in the
+    // environment). Otherwise `arguments` (those after "cli", file paths absolute) go to the
+    // running interface, which runs the command; what it printed is printed here and its status
+    // returned. Without a running interface (or when the request cannot be handed over) the run
+    // fails with status 3, having changed nothing; without an answer in time, with status 3 too.
+    // A command that only reads (`readsOnly`: a plan) runs here instead when no interface runs:
+    // nothing then, as without a hand-off.
+    std::optional<std::int32_t> handOffSoftwareColor(const std::vector<std::string>& arguments, bool json,
+                                                     const HandOffTexts& texts, bool readsOnly = false) const;
+
+    // The command handlers; each gets the arguments after its command word and returns the
+    // status. Defined beside their commands in Services/CLI/Commands/.
+    std::int32_t handleList(const std::vector<std::string>& arguments) const;
+    std::int32_t handleRead(const std::vector<std::string>& arguments) const;
+    std::int32_t handlePreview(const std::vector<std::string>& arguments) const;
+    std::int32_t handleApplySafePreset(const std::vector<std::string>& arguments) const;
+    std::int32_t handleApplySafeScene(const std::vector<std::string>& arguments) const;
+    std::int32_t handleDisplayConfig(const std::vector<std::string>& arguments) const;
+
+private:
+    std::int32_t dispatch(const std::vector<std::string>& arguments) const;
+
+    Environment environment_;
+    std::vector<Command> commands_;
+    JSONWriter encoder_;
+    // Set when a text for standard output was not delivered whole.
+    mutable bool outputLost_ = false;
+};
+
+} // namespace ulvo

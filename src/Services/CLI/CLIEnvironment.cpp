@@ -1,0 +1,92 @@
+#include "Services/CLI/CLIEnvironment.h"
+
+#include <utility>
+
+#include "Platform/Shared/InstanceAddress.h"
+#include "Services/Brightness/BacklightBrightnessController.h"
+#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/CLI/CLIDisplaySnapshotProvider.h"
+#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/Gamma/GammaController.h"
+#include "Services/Gamma/GammaOperationGate.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+
+namespace ulvo {
+
+CLIEnvironmentResult CLIEnvironment::production() {
+    auto platform = platform::PlatformServices::production();
+    if (!platform.services) {
+        return {.environment = std::nullopt,
+                .error = platform.error.value_or("the display platform is not available"),
+                .fallbackNotice = std::move(platform.fallbackNotice)};
+    }
+    auto environment = production(*platform.services);
+    if (platform.services->colorTablesEndWithProcess) {
+        environment.handOffToInterface = [](const std::vector<std::string>& arguments) {
+            const auto address = InstanceAddress::forThisProcess();
+            if (!address) {
+                CLIHandOff::Result result;
+                result.outcome = CLIHandOff::Result::Outcome::noInterface;
+                result.problem = "no settings folder to find it by";
+                return result;
+            }
+            return CLIHandOff::handOff(address->socketPath, arguments, CLIHandOff::defaultAnswerTimeout);
+        };
+    }
+    return {.environment = std::move(environment),
+            .error = std::nullopt,
+            .fallbackNotice = std::move(platform.fallbackNotice)};
+}
+
+namespace {
+
+// The members over the saved state alone, with the process's standard streams and the system clock.
+CLIEnvironment savedStateEnvironment(const std::shared_ptr<platform::UserDefaults>& userDefaults) {
+    return CLIEnvironment{
+        .preferencesStore =
+            std::make_shared<UserDefaultsPreferencesStore>(UserDefaultsPreferencesStore::production(userDefaults)),
+        .displayProvider = nullptr,
+        .brightnessController = nullptr,
+        .gammaController = nullptr,
+        .recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
+            UserDefaultsRecoveryJournalStore::production(userDefaults)),
+        .displayDesiredStateRollbackStore = std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(
+            UserDefaultsDisplayDesiredStateRollbackStore::production(userDefaults)),
+        .standardOutput = standardOutputWriter(),
+        .standardError = standardErrorWriter(),
+        .clock = std::make_shared<SystemClock>(),
+        .monitorAccessProblem = {},
+        .handOffToInterface = {},
+    };
+}
+
+} // namespace
+
+CLIEnvironment CLIEnvironment::production(const platform::PlatformServices& services) {
+    auto environment = savedStateEnvironment(services.userDefaults);
+    // A cache of this process alone: it starts empty and resolves a service on first use.
+    auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
+    environment.displayProvider = std::make_shared<CLIDisplaySnapshotProvider>(services.displays);
+    environment.brightnessController =
+        std::make_shared<BacklightBrightnessController>(serviceCache, services.backlight);
+    // A gate of its own, so a command-line process never waits for the interface's gate.
+    environment.gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
+                                                                    std::make_shared<GammaOperationGate>());
+    environment.monitorAccessProblem = [i2c = services.i2c]() -> std::optional<platform::AccessProblem> {
+        return i2c ? i2c->accessProblem() : std::nullopt;
+    };
+    // The process itself loads the tables; production() says where they would not last.
+    return environment;
+}
+
+CLIEnvironmentResult CLIEnvironment::productionForSavedState() {
+    auto defaults = platform::PlatformServices::productionUserDefaults();
+    if (!defaults.defaults) {
+        return {.environment = std::nullopt, .error = std::move(defaults.error), .fallbackNotice = std::nullopt};
+    }
+    return {
+        .environment = savedStateEnvironment(defaults.defaults), .error = std::nullopt, .fallbackNotice = std::nullopt};
+}
+
+} // namespace ulvo

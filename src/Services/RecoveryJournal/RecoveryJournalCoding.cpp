@@ -1,0 +1,33 @@
+#include "Services/RecoveryJournal/RecoveryJournalCoding.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Foundation/JSONWriter.h"
+
+namespace ulvo {
+
+std::optional<std::string> encodeRecoveryJournal(const RecoveryJournal& journal) {
+    const nlohmann::json document = journal;
+    auto written = JSONWriter(JSONLayout::compact).write(document);
+    if (!written.succeeded()) {
+        return std::nullopt;
+    }
+    return std::move(written.text);
+}
+
+std::optional<RecoveryJournal> decodeRecoveryJournal(std::string_view bytes) {
+    nlohmann::json document;
+    if (!platform::parseStoredJSON(bytes, document)) {
+        return std::nullopt;
+    }
+    try {
+        return document.get<RecoveryJournal>();
+    } catch (const std::exception&) {
+        // JSONDecodingError, the library's type errors, and whatever a decoder's own lookups throw.
+        return std::nullopt;
+    }
+}
+
+} // namespace ulvo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "Models/RecoveryJournal/RecoveryJournal.h"
+#include "Services/RecoveryJournal/RecoveryJournalLoadResult.h"
+
+namespace ulvo {
+
+// Where the recovery journal is kept between runs. The interface process and command-line
+// processes both append to it; synchronous, on the caller's thread.
+class RecoveryJournalStoring {
+public:
+    virtual ~RecoveryJournalStoring() = default;
+
+    // The journal to use; never fails (an unreadable journal becomes an empty one, with a
+    // message).
+    virtual RecoveryJournalLoadResult loadResult() = 0;
+
+    // Stores `journal`'s new entries on top of whatever another process stored meanwhile
+    // (RecoveryJournal::addingNewEntriesTo), so that an entry recorded elsewhere is never
+    // lost and one pushed out elsewhere does not come back.
+    // Gives the journal now stored, which the caller may take as its new copy, or nothing when
+    // nothing could be stored; the stored journal then keeps its previous value.
+    virtual std::optional<RecoveryJournal> save(const RecoveryJournal& journal) = 0;
+};
+
+} // namespace ulvo

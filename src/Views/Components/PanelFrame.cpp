@@ -1,0 +1,73 @@
+#include "Views/Components/PanelFrame.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/ShapePainting.h"
+#include "Views/Components/ViewContext.h"
+
+namespace ulvo {
+
+namespace {
+
+// Room kept around the card for its shadow: the largest shadow of either scheme.
+struct PanelShadowMargins {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+PanelShadowMargins quillanePanelShadowMargins(PanelKind kind) {
+    double radius = 0;
+    double offset = 0;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const auto shadow = quillanePanelStyle(kind, scheme).shadow;
+        radius = std::max(radius, shadow.radius);
+        offset = std::max(offset, shadow.offsetY);
+    }
+    // The far edge of a shadow is nearly clear: half its radius is enough room to look soft.
+    const int side = static_cast<int>(std::ceil(radius / 2));
+    return {side, std::max(0, side - static_cast<int>(offset)), side, side + static_cast<int>(std::ceil(offset))};
+}
+
+} // namespace
+
+PanelFrame::PanelFrame(const ViewContext& context, PanelKind kind, double padding, double cornerRadius, QWidget* parent)
+    : QWidget(parent), context_(context), kind_(kind), padding_(std::max(0.0, padding)),
+      cornerRadius_(std::max(0.0, cornerRadius)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    content_ = new QVBoxLayout(this);
+    content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const auto margins = quillanePanelShadowMargins(kind_);
+    const int pad = static_cast<int>(std::lround(padding_));
+    content_->setContentsMargins(margins.left + pad, margins.top + pad, margins.right + pad, margins.bottom + pad);
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+PanelFrame::~PanelFrame() = default;
+
+QRectF PanelFrame::shapeRect() const {
+    const auto margins = quillanePanelShadowMargins(kind_);
+    return QRectF(rect()).adjusted(margins.left, margins.top, -margins.right, -margins.bottom);
+}
+
+void PanelFrame::render() {
+    update();
+}
+
+void PanelFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const auto style = quillanePanelStyle(kind_, context_.colorScheme());
+    const QRectF shape = shapeRect();
+    paintShadow(painter, shape, cornerRadius_, style.shadow.opacity, style.shadow.radius, style.shadow.offsetY);
+    paintRoundedShape(painter, shape, cornerRadius_, context_.color(style.fill.token, style.fill.opacity),
+                      context_.color(style.border.token, style.border.opacity));
+}
+
+} // namespace ulvo

@@ -1,0 +1,190 @@
+#include "Views/Components/RecoveryJournalSummaryView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Models/RecoveryJournal/RecoveryJournalLine.h"
+#include "Models/RecoveryJournal/RecoveryJournalStatusPresentation.h"
+#include "Models/RecoveryJournal/RecoveryJournalSummaryContent.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/ComponentSymbols.h"
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
+
+namespace ulvo {
+
+namespace {
+
+// The status symbol of a row, in the secondary colour.
+class JournalStatusIcon final : public QWidget {
+public:
+    JournalStatusIcon(const ViewContext& context, std::string symbol, int side, QWidget* parent)
+        : QWidget(parent), context_(context), symbol_(std::move(symbol)) {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintComponentSymbol(painter, symbol_, QRectF(rect()), context_.secondaryLabelColor());
+    }
+
+private:
+    const ViewContext& context_;
+    std::string symbol_;
+};
+
+// A summary cut at the end to the label's own width.
+class JournalSummaryLabel final : public QLabel {
+public:
+    JournalSummaryLabel(QString fullText, QWidget* parent) : QLabel(parent), fullText_(std::move(fullText)) {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(40);
+        setText(fullText_);
+    }
+    QSize sizeHint() const override {
+        return {QFontMetrics(font()).horizontalAdvance(fullText_) + 2, QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        // The elided text is measured as it is drawn, whole advances of the machine's fonts
+        // included (Korean from a fallback font): cut further until it really fits.
+        const QFontMetrics metrics(font());
+        QString shown = metrics.elidedText(fullText_, Qt::ElideRight, std::max(0, width()));
+        for (int room = width() - 1; room > 0 && metrics.horizontalAdvance(shown) > width(); --room) {
+            shown = metrics.elidedText(fullText_, Qt::ElideRight, room);
+        }
+        setText(shown);
+    }
+
+private:
+    QString fullText_;
+};
+
+void paintJournalLabel(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, const RecoveryJournalEntry& entry,
+                                                 bool compact, int connectedDisplayCount, QWidget* parent)
+    : QWidget(parent), context_(context), symbolName_(recoveryJournalStatusSymbolName(entry.status)) {
+    const auto line = RecoveryJournalLine::make(entry, context.language(), connectedDisplayCount);
+    auto* row = new QHBoxLayout(this);
+    const int vertical = compact ? 6 : 9;
+    row->setContentsMargins(0, vertical, 0, vertical);
+    row->setSpacing(compact ? 8 : 10);
+    const FontStyle small = compact ? FontStyle::caption2 : FontStyle::caption;
+    auto* icon = new JournalStatusIcon(context, symbolName_, compact ? 14 : 16, this);
+    icon->setAccessibleName(QString::fromStdString(line.statusLabel));
+    time_ = new QLabel(QString::fromStdString(line.time), this);
+    time_->setFont(context.font(small, FontWeight::semibold, FontDesign::monospaced));
+    summary_ = new JournalSummaryLabel(QString::fromStdString(line.summary), this);
+    summary_->setFont(context.font(compact ? FontStyle::caption2 : FontStyle::body));
+    paintJournalLabel(summary_, context.primaryLabelColor());
+    target_ = new QLabel(QString::fromStdString(line.target), this);
+    target_->setFont(context.font(small));
+    for (QLabel* label : {time_, target_}) {
+        label->setTextFormat(Qt::PlainText);
+        paintJournalLabel(label, context.secondaryLabelColor());
+    }
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addWidget(time_);
+    row->addWidget(summary_, 1);
+    row->addWidget(target_);
+    setToolTip(QString::fromStdString(line.detail));
+    setAccessibleName(
+        QString::fromStdString(line.statusLabel + ", " + line.time + ", " + line.summary + ", " + line.target));
+}
+
+void RecoveryJournalEntryRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QColor hairline;
+    if (context_.themeVariant() == ThemeVariant::precision) {
+        hairline = context_.isDark() ? QColor(38, 38, 36) : QColor(234, 234, 231);
+        hairline.setAlphaF(0.54);
+    } else {
+        hairline = context_.color(ThemeToken::border, 0.54);
+    }
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), hairline);
+}
+
+RecoveryJournalSummaryView::RecoveryJournalSummaryView(const ViewContext& context, bool compact, int limit,
+                                                       QWidget* parent)
+    : QWidget(parent), context_(context), compact_(compact), limit_(limit) {
+    setObjectName("recoveryJournalSummary");
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    if (!compact) {
+        header_ = new WrappingLabel(this);
+        header_->setTextFormat(Qt::PlainText);
+        header_->setWordWrap(true);
+        column_->addWidget(header_);
+        column_->addSpacing(6);
+    }
+    rowsHolder_ = new QWidget(this);
+    auto* rows = new QVBoxLayout(rowsHolder_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column_->addWidget(rowsHolder_);
+    empty_ = new WrappingLabel(this);
+    empty_->setTextFormat(Qt::PlainText);
+    empty_->setWordWrap(true);
+    column_->addWidget(empty_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+RecoveryJournalSummaryView::~RecoveryJournalSummaryView() = default;
+
+void RecoveryJournalSummaryView::setJournal(RecoveryJournal journal, int connectedDisplayCount) {
+    journal_ = std::move(journal);
+    connectedDisplayCount_ = connectedDisplayCount;
+    render();
+}
+
+std::vector<RecoveryJournalEntryRow*> RecoveryJournalSummaryView::rows() const {
+    std::vector<RecoveryJournalEntryRow*> shown;
+    for (auto* row : rowsHolder_->findChildren<RecoveryJournalEntryRow*>(Qt::FindDirectChildrenOnly)) {
+        shown.push_back(row);
+    }
+    return shown;
+}
+
+void RecoveryJournalSummaryView::render() {
+    const auto content =
+        RecoveryJournalSummaryContent::make(journal_, compact_, limit_, connectedDisplayCount_, context_.language());
+    if (header_ != nullptr) {
+        header_->setText(QString::fromStdString(content.header.value_or("")));
+        header_->setFont(context_.font(FontStyle::caption));
+        paintJournalLabel(header_, context_.secondaryLabelColor());
+    }
+    // Rows are rebuilt: a journal of a few entries, redrawn only when it or the language changes.
+    for (auto* row : rows()) delete row;
+    auto* layout = static_cast<QVBoxLayout*>(rowsHolder_->layout());
+    const auto shown = std::min(content.lines.size(), journal_.entries.size());
+    for (std::size_t index = 0; index < shown; ++index) {
+        layout->addWidget(new RecoveryJournalEntryRow(context_, journal_.entries[index], compact_,
+                                                      connectedDisplayCount_, rowsHolder_));
+    }
+    rowsHolder_->setVisible(shown > 0);
+    empty_->setVisible(content.emptyText.has_value());
+    empty_->setText(QString::fromStdString(content.emptyText.value_or("")));
+    empty_->setFont(context_.font(compact_ ? FontStyle::caption2 : FontStyle::caption));
+    paintJournalLabel(empty_, context_.secondaryLabelColor());
+}
+
+} // namespace ulvo

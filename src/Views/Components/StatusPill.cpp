@@ -1,0 +1,42 @@
+#include "Views/Components/StatusPill.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "Models/Components/ChromeStyle.h"
+#include "Views/Components/ShapePainting.h"
+
+namespace ulvo {
+
+namespace {
+
+QColor quillanePillTint(QColor tint, double opacity) {
+    tint.setAlphaF(static_cast<float>(tint.alphaF() * opacity));
+    return tint;
+}
+
+} // namespace
+
+StatusPill::StatusPill(const QString& text, QColor tint, QWidget* parent) : QLabel(text, parent), tint_(tint) {
+    const int horizontal = static_cast<int>(std::lround(quillaneStatusPillHorizontalPadding));
+    const int vertical = static_cast<int>(std::lround(quillaneStatusPillVerticalPadding));
+    setContentsMargins(horizontal, vertical, horizontal, vertical);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void StatusPill::setTint(QColor tint) {
+    tint_ = tint;
+    update();
+}
+
+void StatusPill::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        paintCapsule(painter, QRectF(rect()), quillanePillTint(tint_, quillaneStatusPillFillOpacity),
+                     quillanePillTint(tint_, quillaneStatusPillBorderOpacity));
+    }
+    QLabel::paintEvent(event);
+}
+
+} // namespace ulvo

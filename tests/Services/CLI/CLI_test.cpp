@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Services/CLI/CLITestSupport.h"
+#include "Services/CLI/CLI.h"
+
+namespace ulvo {
+namespace {
+
+using ExitCode = CLI::ExitCode;
+
+// A runner whose commands record what they were given and answer with a chosen status.
+class CLIRunTest : public ::testing::Test {
+protected:
+    std::shared_ptr<test::CapturedCLIOutput> captured = std::make_shared<test::CapturedCLIOutput>();
+    std::vector<std::pair<std::string, std::vector<std::string>>> calls;
+
+    CLI::Command recording(std::string word, std::int32_t status) {
+        return {word, [this, word, status](const CLI&, const std::vector<std::string>& arguments) {
+                    calls.emplace_back(word, arguments);
+                    return status;
+                }};
+    }
+
+    CLI cli() {
+        return CLI(test::capturingEnvironment(captured),
+                   {recording("list", 0), recording("read", 2), recording("preview", 3),
+                    recording("apply-safe-preset", 0), recording("apply-safe-scene", 0),
+                    recording("display-config", 1)});
+    }
+
+    std::string usage() const { return std::string(CLI::usageText); }
+};
+
+TEST_F(CLIRunTest, NoArgumentsPrintsUsageToStandardErrorWithALineFeed) {
+    EXPECT_EQ(cli().run({}), 1);
+    EXPECT_EQ(captured->errorWrites, std::vector<std::string>{usage() + "\n"});
+    EXPECT_TRUE(captured->outputWrites.empty());
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CLIRunTest, HelpWordsPrintUsageUnchangedToStandardOutput) {
+    for (const char* word : {"help", "--help", "-h"}) {
+        captured->outputWrites.clear();
+        EXPECT_EQ(cli().run({word, "ignored", "--json"}), 0) << word;
+        EXPECT_EQ(captured->outputWrites, std::vector<std::string>{usage()}) << word;
+    }
+    EXPECT_TRUE(captured->errorWrites.empty());
+}
+
+TEST_F(CLIRunTest, CommandWordsReachTheirHandlerWithTheRemainingArgumentsAndItsStatus) {
+    const auto runner = cli();
+    EXPECT_EQ(runner.run({"list", "presets", "--json"}), 0);
+    EXPECT_EQ(runner.run({"read"}), 2);
+    EXPECT_EQ(runner.run({"preview", "import-plan", "--file", "x"}), 3);
+    EXPECT_EQ(runner.run({"display-config", "help"}), 1);
+    const decltype(calls) expected{
+        {"list", {"presets", "--json"}},
+        {"read", {}},
+        {"preview", {"import-plan", "--file", "x"}},
+        {"display-config", {"help"}},
+    };
+    EXPECT_EQ(calls, expected);
+    // The handlers wrote nothing, so neither did the runner.
+    EXPECT_TRUE(captured->outputWrites.empty());
+    EXPECT_TRUE(captured->errorWrites.empty());
+}
+
+TEST_F(CLIRunTest, UnknownCommandsFailWithTheWordABlankLineAndTheUsage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool json;
+    };
+    const Case cases[] = {
+        {{"LIST", "presets"}, false},
+        {{"List"}, false},
+        {{"-x"}, false},
+        {{"list-presets", "--display", "--json"}, true},
+        {{"--json"}, true},
+        {{"unknown", "a", "--json"}, true},
+        {{"--JSON"}, false},
+    };
+    for (const auto& c : cases) {
+        captured->errorWrites.clear();
+        EXPECT_EQ(cli().run(c.arguments), 1) << c.arguments.front();
+        ASSERT_EQ(captured->errorWrites.size(), 1u) << c.arguments.front();
+        const std::string message = "알 수 없는 CLI 명령입니다: " + c.arguments.front() + "\n\n" + usage();
+        if (c.json) {
+            const auto document = nlohmann::json::parse(captured->errorWrites.front());
+            EXPECT_EQ(document["message"], message);
+            EXPECT_EQ(document["exitCode"], 1);
+        } else {
+            EXPECT_EQ(captured->errorWrites.front(), message + "\n");
+        }
+    }
+    EXPECT_TRUE(captured->outputWrites.empty());
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CLIRunTest, FailWritesOneTextToStandardErrorAndReturnsTheCode) {
+    struct Case {
+        ExitCode code;
+        std::string message;
+        bool json;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ExitCode::usageError, "알 수 없는 옵션: --x", false, "알 수 없는 옵션: --x\n"},
+        {ExitCode::notFound, "already ended\n", false, "already ended\n"},
+        {ExitCode::failure, "", false, "\n"},
+        {ExitCode::notFound, "프리셋을 찾지 못했습니다: a/b\n", true,
+         "{\n"
+         "  \"error\" : true,\n"
+         "  \"exitCode\" : 2,\n"
+         "  \"message\" : \"프리셋을 찾지 못했습니다: a\\/b\\n\",\n"
+         "  \"schemaVersion\" : 1\n"
+         "}\n"},
+    };
+    for (const auto& c : cases) {
+        captured->errorWrites.clear();
+        EXPECT_EQ(cli().fail(c.code, c.message, c.json), rawValue(c.code)) << c.message;
+        EXPECT_EQ(captured->errorWrites, std::vector<std::string>{c.expected}) << c.message;
+    }
+    EXPECT_TRUE(captured->outputWrites.empty());
+}
+
+TEST_F(CLIRunTest, FailCarriesTextThatIsNotUTF8AsReplacementCharacters) {
+    EXPECT_EQ(cli().fail(ExitCode::usageError, "bad \xff byte", true), 1);
+    ASSERT_EQ(captured->errorWrites.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(captured->errorWrites.front())["message"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(CLIRunTest, EmitJSONWritesTheResponseAndALineFeedToStandardOutput) {
+    const CLIResponse response{.command = "list scenes", .result = CLIResponse::ScenesResult{}};
+    EXPECT_EQ(cli().emitJSON(response), 0);
+    const std::vector<std::string> expected{"{\n"
+                                            "  \"command\" : \"list scenes\",\n"
+                                            "  \"result\" : {\n"
+                                            "    \"items\" : [],\n"
+                                            "    \"type\" : \"scenes\"\n"
+                                            "  },\n"
+                                            "  \"schemaVersion\" : 1\n"
+                                            "}\n"};
+    EXPECT_EQ(captured->outputWrites, expected);
+    EXPECT_TRUE(captured->errorWrites.empty());
+}
+
+TEST_F(CLIRunTest, EmitJSONThatCannotBeEncodedIsAPlainFailureOnStandardError) {
+    CLIResponse::Display display{.id = 1, .name = "Panel"};
+    display.hardwareBrightness = std::numeric_limits<double>::quiet_NaN();
+    const CLIResponse response{.command = "list displays", .result = CLIResponse::DisplaysResult{{display}}};
+    EXPECT_EQ(cli().emitJSON(response), 3);
+    EXPECT_TRUE(captured->outputWrites.empty());
+    ASSERT_EQ(captured->errorWrites.size(), 1u);
+    const auto& text = captured->errorWrites.front();
+    EXPECT_TRUE(text.starts_with("JSON 출력을 만들지 못했습니다: ")) << text;
+    EXPECT_TRUE(text.ends_with("\n")) << text;
+    EXPECT_EQ(text.find('{'), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace ulvo

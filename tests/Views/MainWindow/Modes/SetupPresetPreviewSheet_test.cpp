@@ -1,0 +1,166 @@
+#include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "Views/MainWindow/Modes/ModesViewFixture.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/StoredSettings.h"
+
+namespace ulvo::test {
+namespace {
+
+using SetupPresetPreviewSheetTest = ModesViewFixture;
+
+struct SheetOutcome {
+    int cancels = 0;
+    int confirms = 0;
+    std::string confirmedID;
+};
+
+std::unique_ptr<SetupPresetPreviewSheet> makeReviewSheet(ViewContext& context, const DisplaySetupPreset& setup,
+                                                         SetupPresetReviewHost host, SheetOutcome& outcome) {
+    return std::make_unique<SetupPresetPreviewSheet>(
+        context, setup, host, [&outcome] { ++outcome.cancels; },
+        [&outcome](const DisplaySetupPreset& preset) {
+            ++outcome.confirms;
+            outcome.confirmedID = preset.id;
+        });
+}
+
+TEST_F(SetupPresetPreviewSheetTest, ApplyReportsTheSetupOnceAndCancelReportsNothingElse) {
+    const auto setup = withOneModeSwitch(savedDeskSetup("책상"));
+    ASSERT_TRUE(setup.has_value()) << "the simulated world offers a second mode";
+
+    SheetOutcome applied;
+    auto sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::modesPage, applied);
+    sheet->show();
+    ASSERT_FALSE(sheet->applyButton().isHidden());
+    EXPECT_EQ(sheet->tileValueLabels()[1]->text(), QStringLiteral("해상도/주사율 1개"));
+    sheet->applyButton().click();
+    sheet->applyButton().click();
+    EXPECT_EQ(applied.confirms, 1);
+    EXPECT_EQ(applied.cancels, 0);
+    EXPECT_EQ(applied.confirmedID, setup->id);
+    EXPECT_FALSE(sheet->isVisible());
+
+    SheetOutcome cancelled;
+    sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::modesPage, cancelled);
+    sheet->show();
+    sheet->cancelButton().click();
+    EXPECT_EQ(cancelled.cancels, 1);
+    EXPECT_EQ(cancelled.confirms, 0);
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(SetupPresetPreviewSheetTest, EscapeCancelsAndReturnAppliesOnlyWhenApplyIsOffered) {
+    const auto switching = withOneModeSwitch(savedDeskSetup("책상"));
+    ASSERT_TRUE(switching.has_value());
+    const auto unchanged = savedDeskSetup("그대로");
+
+    struct KeyCase {
+        const char* label;
+        DisplaySetupPreset setup;
+        SetupPresetReviewHost host;
+        int key;
+        int cancels;
+        int confirms;
+    };
+    const KeyCase cases[] = {
+        {"escape", *switching, SetupPresetReviewHost::modesPage, Qt::Key_Escape, 1, 0},
+        {"return with apply", *switching, SetupPresetReviewHost::modesPage, Qt::Key_Return, 0, 1},
+        {"return, nothing to switch", unchanged, SetupPresetReviewHost::modesPage, Qt::Key_Return, 0, 0},
+        {"return, no-display page", *switching, SetupPresetReviewHost::noDisplayModesPage, Qt::Key_Return, 0, 0},
+    };
+    for (const auto& item : cases) {
+        SheetOutcome outcome;
+        auto sheet = makeReviewSheet(*context, item.setup, item.host, outcome);
+        sheet->show();
+        sendKey(*sheet, item.key);
+        EXPECT_EQ(outcome.cancels, item.cancels) << item.label;
+        EXPECT_EQ(outcome.confirms, item.confirms) << item.label;
+    }
+}
+
+// A desk setup whose modes are all current changes nothing: no tile counts changes, in either language.
+TEST_F(SetupPresetPreviewSheetTest, NothingToChangeShowsNoTileOfChanges) {
+    const auto unchanged = savedDeskSetup("그대로");
+    SheetOutcome outcome;
+    auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
+    sheet->show();
+    for (const auto language : quillaneLanguageAllCases) {
+        store().storedSettings().setLanguage(language);
+        queue().runUntilIdle();
+        std::vector<QString> shown;
+        for (const auto* label : sheet->tileValueLabels()) shown.push_back(label->text());
+        ASSERT_EQ(shown.size(), 2u) << rawValue(language);
+        for (const auto& text : shown) {
+            EXPECT_FALSE(text.contains(QStringLiteral("해상도/주사율"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Resolution/refresh rate"))) << text.toStdString();
+        }
+        EXPECT_FALSE(sheet->noApplyLabel().isHidden()) << "the note says nothing will change";
+    }
+}
+
+TEST_F(SetupPresetPreviewSheetTest, TheNoDisplayHostNeverOffersApply) {
+    const auto setup = withOneModeSwitch(savedDeskSetup("책상"));
+    ASSERT_TRUE(setup.has_value());
+    SheetOutcome outcome;
+    auto sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::noDisplayModesPage, outcome);
+    sheet->show();
+    EXPECT_TRUE(sheet->applyButton().isHidden());
+    EXPECT_FALSE(sheet->noApplyLabel().isHidden());
+    EXPECT_EQ(sheet->noApplyLabel().text(), QStringLiteral("적용할 디스플레이 없음"));
+    // Clicking a hidden button programmatically still must not apply.
+    sheet->applyButton().click();
+    EXPECT_EQ(outcome.confirms, 0);
+}
+
+TEST_F(SetupPresetPreviewSheetTest, FollowsTheLanguageWhileOpen) {
+    const auto setup = withOneModeSwitch(savedDeskSetup("Desk"));
+    ASSERT_TRUE(setup.has_value());
+    SheetOutcome outcome;
+    auto sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::modesPage, outcome);
+    sheet->show();
+    EXPECT_EQ(sheet->titleLabel().text(), QStringLiteral("바뀔 내용 미리보기 — Desk"));
+    store().storedSettings().setLanguage(Language::english);
+    queue().runUntilIdle();
+    EXPECT_EQ(sheet->titleLabel().text(), QStringLiteral("Review changes — Desk"));
+    EXPECT_EQ(sheet->applyButton().text(), QStringLiteral("Apply"));
+    ASSERT_EQ(sheet->tileValueLabels().size(), 3u);
+    EXPECT_EQ(sheet->tileValueLabels()[1]->text(), QStringLiteral("Resolution/refresh rate of 1 display"));
+    EXPECT_EQ(sheet->planRows().size(), sheet->review().rows.size());
+}
+
+TEST_F(SetupPresetPreviewSheetTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts) {
+    const auto setup = withOneModeSwitch(savedDeskSetup("책상 구성"));
+    ASSERT_TRUE(setup.has_value());
+    struct Look {
+        Language language;
+        Appearance appearance;
+        const char* name;
+    };
+    const Look looks[] = {
+        {Language::korean, Appearance::light, "ko-light"},
+        {Language::english, Appearance::light, "en-light"},
+        {Language::korean, Appearance::dark, "ko-dark"},
+        {Language::english, Appearance::dark, "en-dark"},
+    };
+    for (const auto& look : looks) {
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setAppearance(look.appearance);
+        queue().runUntilIdle();
+        SheetOutcome outcome;
+        auto sheet = makeReviewSheet(*context, *setup, SetupPresetReviewHost::modesPage, outcome);
+        sheet->resize(sheet->minimumSize().width(), 900);
+        sheet->show();
+        QApplication::processEvents();
+        const auto offenders = labelsThatDoNotFit(*sheet);
+        EXPECT_TRUE(offenders.empty()) << look.name << "\n" << labelFitReport(offenders);
+        EXPECT_TRUE(saveViewScreenshot(*sheet, std::string("setup-preset-review-") + look.name)) << look.name;
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,0 +1,281 @@
+#include <QApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "App/Interface/TrayEntry.h"
+
+namespace ulvo::test {
+namespace {
+
+TEST(MenuPanelPopupOrigin, OpensUnderTheIconOrCursorAndStaysOnScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize panel(360, 460);
+    struct Case {
+        const char* what;
+        QRect icon;
+        QPoint cursor;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"icon in a top bar: centred under it", QRect(1000, 0, 25, 24), {}, QPoint(1012 - 180, 24 + 4)},
+        {"icon in a bottom bar: opens upwards", QRect(1000, 1056, 25, 24), {}, QPoint(1012 - 180, 1056 - 4 - 460)},
+        {"icon at the right edge: pulled back on screen", QRect(1900, 0, 20, 20), {}, QPoint(1920 - 360, 24)},
+        {"icon at the left edge", QRect(0, 0, 20, 20), {}, QPoint(0, 24)},
+        {"no icon geometry: under the cursor", QRect(), QPoint(500, 10), QPoint(500 - 180, 10 + 1 + 4)},
+        {"no icon geometry, cursor low: above it", QRect(), QPoint(500, 1000), QPoint(500 - 180, 1000 - 4 - 460)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(menuPanelPopupOrigin(c.icon, c.cursor, panel, screen), c.expected) << c.what;
+    }
+    // A screen smaller than the panel keeps its top left corner visible.
+    EXPECT_EQ(menuPanelPopupOrigin(QRect(100, 0, 20, 20), {}, panel, QRect(0, 0, 300, 300)), QPoint(0, 0));
+}
+
+class TrayEntryTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    QWidget panel;
+    std::chrono::steady_clock::time_point now{};
+
+    TrayEntryTest() { panel.resize(360, 460); }
+    TrayEntry::Clock clock() {
+        return [this] { return now; };
+    }
+};
+
+TEST_F(TrayEntryTest, TrayClickOpensThePopupUnderTheIconAndTheNextClickClosesIt) {
+    TrayEntry extra(panel, true, clock());
+    EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::trayPopup);
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::Popup));
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    const QRect icon(400, 0, 22, 22);
+    extra.togglePanel(icon, QPoint(5, 5));
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.pos().y(), 22 + 4);
+    EXPECT_EQ(panel.pos().x() + panel.width() / 2, icon.center().x());
+
+    extra.togglePanel(icon, QPoint(5, 5));
+    EXPECT_FALSE(panel.isVisible());
+    // Closed by the tray click itself: the next click opens it again at once.
+    extra.togglePanel(icon, QPoint(5, 5));
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(TrayEntryTest, ClickThatClosedThePopupFromOutsideDoesNotReopenIt) {
+    TrayEntry extra(panel, true, clock());
+    extra.togglePanel(QRect(400, 0, 22, 22), {});
+    ASSERT_TRUE(panel.isVisible());
+    // The press on the icon lands outside the popup, which closes itself; the click follows.
+    panel.hide();
+    now += std::chrono::milliseconds(80);
+    extra.togglePanel(QRect(400, 0, 22, 22), {});
+    EXPECT_FALSE(panel.isVisible());
+    // A later click is a fresh request.
+    now += std::chrono::seconds(2);
+    extra.togglePanel(QRect(400, 0, 22, 22), {});
+    EXPECT_TRUE(panel.isVisible());
+    // So is one that comes long after the popup closed itself.
+    panel.hide();
+    now += TrayEntry::reopenGrace + std::chrono::milliseconds(1);
+    extra.handleActivation(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(panel.isVisible());
+    // The context-menu click is not a toggle.
+    extra.handleActivation(QSystemTrayIcon::Context);
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(TrayEntryTest, ThePopupMeetsABottomTrayWhateverSizeItsContentTakes) {
+    // A panel whose content sets its own height, as the tray panel does after each render.
+    auto* content = new QWidget(&panel);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    content->setFixedSize(360, 500);
+    TrayEntry extra(panel, true, clock());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect icon(available.left() + 300, available.bottom() - 23, 22, 22);
+    const auto gapAboveTray = [&] { return icon.top() - (panel.geometry().bottom() + 1); };
+
+    struct SizeCase {
+        const char* what;
+        int heightBeforeOpening;
+        int heightWhileOpen;
+    };
+    const SizeCase cases[] = {
+        {"first opening: the window still has the size it was given at start", 500, 500},
+        {"the content shrank while the panel was closed (a smaller text size)", 280, 280},
+        {"the content grew while closed", 520, 520},
+        {"the content settles on another height just after opening", 300, 340},
+    };
+    for (const auto& c : cases) {
+        content->setFixedHeight(c.heightBeforeOpening);
+        extra.togglePanel(icon, {});
+        ASSERT_TRUE(panel.isVisible()) << c.what;
+        content->setFixedHeight(c.heightWhileOpen);
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        EXPECT_EQ(panel.height(), c.heightWhileOpen) << c.what << ": no empty band";
+        EXPECT_EQ(gapAboveTray(), 4) << c.what << ": the panel's edge stays at the tray";
+        extra.togglePanel(icon, {});
+        ASSERT_FALSE(panel.isVisible());
+    }
+}
+
+TEST_F(TrayEntryTest, WithoutATrayThePanelIsAnOrdinaryWindowThatStaysOpen) {
+    TrayEntry extra(panel, false, clock());
+    EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::window);
+    EXPECT_FALSE(panel.windowFlags().testFlag(Qt::Popup));
+    EXPECT_FALSE(panel.isVisible());
+    extra.install();
+    EXPECT_TRUE(panel.isVisible()) << "the application stays usable without a tray";
+    EXPECT_EQ(extra.trayIcon(), nullptr);
+    extra.togglePanel({}, {});
+    EXPECT_TRUE(panel.isVisible()) << "a request for the panel never hides the only way in";
+    panel.hide();
+    extra.togglePanel({}, {});
+    EXPECT_TRUE(panel.isVisible());
+}
+
+// Ulvo started before the panel that holds the tray (its autostart won the race at login): the
+// panel is a window until a tray comes, then it leaves the task bar and the tray's icon opens it.
+TEST_F(TrayEntryTest, ATrayThatComesLaterTakesThePanelOver) {
+    TrayEntry extra(panel, false, clock());
+    bool trayThere = false;
+    int adopted = 0;
+    extra.setTrayAvailability([&] { return trayThere; });
+    extra.setTrayAdoptedHandler([&] { ++adopted; });
+    extra.install();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_FALSE(extra.adoptLateTray()) << "no tray yet";
+    EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::window);
+    EXPECT_EQ(adopted, 0);
+
+    trayThere = true;
+    EXPECT_TRUE(extra.adoptLateTray());
+    EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::trayPopup);
+    EXPECT_FALSE(panel.isVisible()) << "the panel window leaves the task bar";
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::Popup));
+    ASSERT_NE(extra.trayIcon(), nullptr);
+    EXPECT_EQ(adopted, 1);
+    EXPECT_FALSE(extra.adoptLateTray()) << "once only";
+    EXPECT_EQ(adopted, 1);
+
+    // The tray's icon opens and closes the panel as it would have from the start.
+    extra.togglePanel(QRect(800, 0, 24, 24), {});
+    EXPECT_TRUE(panel.isVisible());
+    extra.togglePanel(QRect(800, 0, 24, 24), {});
+    EXPECT_FALSE(panel.isVisible());
+}
+
+// On Wayland no program may put a window at a position of the whole desktop, and a popup needs a
+// window of its own to hang from: with a tray there, the panel is an ordinary window that the
+// compositor places, never moved by the popup's arithmetic against the icon.
+TEST_F(TrayEntryTest, WhereTheWindowSystemPlacesWindowsTheTrayOpensThePanelAsAWindowLeftWhereItIs) {
+    using Placement = TrayEntry::WindowPlacement;
+    using Presentation = TrayEntry::Presentation;
+    struct PlacementCase {
+        const char* what;
+        bool tray;
+        Placement placement;
+        Presentation presentation;
+        bool popup;
+        bool placedUnderTheIcon;
+    };
+    const PlacementCase cases[] = {
+        {"a tray, windows placed by the program (X11)", true, Placement::atGlobalPositions, Presentation::trayPopup,
+         true, true},
+        {"a tray, windows placed by the compositor (Wayland)", true, Placement::byTheWindowSystem,
+         Presentation::trayWindow, false, false},
+        {"no tray (X11)", false, Placement::atGlobalPositions, Presentation::window, false, false},
+        {"no tray (Wayland)", false, Placement::byTheWindowSystem, Presentation::window, false, false},
+    };
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect icon(available.left() + 600, available.top(), 22, 22);
+    const QPoint leftWhereItWas = available.topLeft() + QPoint(37, 41);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget casePanel;
+        casePanel.resize(360, 460);
+        casePanel.move(leftWhereItWas);
+        TrayEntry extra(casePanel, c.tray, clock(), nullptr, c.placement);
+        EXPECT_EQ(extra.presentation(), c.presentation);
+        EXPECT_EQ(casePanel.windowFlags().testFlag(Qt::Popup), c.popup);
+        EXPECT_EQ(casePanel.windowFlags().testFlag(Qt::FramelessWindowHint), c.popup)
+            << "an ordinary window keeps the frame the user moves it by";
+        extra.togglePanel(icon, icon.center());
+        ASSERT_TRUE(casePanel.isVisible());
+        if (c.placedUnderTheIcon)
+            EXPECT_EQ(casePanel.pos(), menuPanelPopupOrigin(icon, icon.center(), casePanel.size(), available));
+        else
+            EXPECT_EQ(casePanel.pos(), leftWhereItWas);
+        if (c.tray) {
+            extra.install();
+            EXPECT_NE(extra.trayIcon(), nullptr) << "the tray entry is there as well";
+        }
+    }
+}
+
+TEST_F(TrayEntryTest, AsAWindowOfTheTrayThePanelClosesOnAClickOnlyWhenItIsInFront) {
+    TrayEntry extra(panel, true, clock(), nullptr, TrayEntry::WindowPlacement::byTheWindowSystem);
+    const QRect icon(400, 0, 22, 22);
+    extra.togglePanel(icon, {});
+    ASSERT_TRUE(panel.isVisible());
+    QApplication::processEvents();
+    ASSERT_TRUE(panel.isActiveWindow());
+    extra.togglePanel(icon, {});
+    EXPECT_FALSE(panel.isVisible()) << "a click on the icon closes the panel in front";
+
+    // Opened, then another window of the application comes in front of it: the click brings
+    // the panel forward rather than hiding what the user cannot see.
+    extra.togglePanel(icon, {});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(panel.isActiveWindow());
+    extra.togglePanel(icon, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.isActiveWindow());
+    // A hide the panel did not ask for (the compositor closed it) is no "closed itself" here: the
+    // next click opens it at once.
+    panel.hide();
+    extra.togglePanel(icon, {});
+    EXPECT_TRUE(panel.isVisible());
+}
+
+// The panel's window is made when the panel first opens, not with the tray, and it is the panel's
+// whichever way the panel is presented: the application never comes forward for it.
+TEST_F(TrayEntryTest, ThePanelsWindowIsMadeWhenItOpensAndIsMarkedAsThePanels) {
+    struct Case {
+        const char* name;
+        bool tray;
+        TrayEntry::WindowPlacement placement;
+    };
+    const Case cases[] = {
+        {"a popup of the tray", true, TrayEntry::WindowPlacement::atGlobalPositions},
+        {"a window of the tray", true, TrayEntry::WindowPlacement::byTheWindowSystem},
+        {"a window without a tray", false, TrayEntry::WindowPlacement::atGlobalPositions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget opened;
+        opened.resize(360, 460);
+        TrayEntry extra(opened, c.tray, clock(), nullptr, c.placement);
+        EXPECT_EQ(opened.windowHandle(), nullptr) << "no window before the panel opens";
+        opened.show();
+        ASSERT_NE(opened.windowHandle(), nullptr);
+        EXPECT_TRUE(opened.windowHandle()->property("ulvoPanel").toBool());
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -10,7 +10,7 @@ NoDisplaySupportItem noDisplaySupportHeader(Language language, std::optional<Mai
     item.title = localizedString(language, title);
     item.description = localizedString(language, description);
     item.elementID =
-        target ? scrollPositionIdentifier(presentationAnchor(*target)) : std::string("no-display-support-") + title;
+        target ? scrollPositionIdentifier(*target) : std::string("no-display-support-") + title;
     item.focusTarget = target;
     return item;
 }
@@ -75,7 +75,7 @@ std::optional<std::string> noDisplaySupportScrollDestination(MainWindowTarget ta
     if (target != MainWindowTarget::supportLiveHealth && target != MainWindowTarget::supportRecovery) {
         return std::nullopt;
     }
-    return scrollPositionIdentifier(presentationAnchor(target));
+    return scrollPositionIdentifier(target);
 }
 
 bool noDisplaySupportScrollsOnAppear(int navigationRequestID) {

@@ -21,38 +21,25 @@ struct MainWindowSectionRow {
     MainWindowTarget target;
     MainWindowTaskRoute route;
     bool needsDisplay;
-    MainWindowSubsection subsection;
-    MainWindowPresentationAnchor anchor;
 };
 
 constexpr std::array<MainWindowSectionRow, 10> mainWindowSectionRows{{
-    {MainWindowTarget::adjustEssentials, MainWindowTaskRoute::adjust, true, MainWindowSubsection::adjustEssentials,
-     MainWindowPresentationAnchor::adjustEssentials},
-    {MainWindowTarget::adjustColorFineTuning, MainWindowTaskRoute::adjust, true,
-     MainWindowSubsection::adjustColorFineTuning, MainWindowPresentationAnchor::adjustColorFineTuning},
-    {MainWindowTarget::modesPresets, MainWindowTaskRoute::modes, false, MainWindowSubsection::modesPresets,
-     MainWindowPresentationAnchor::modesPresets},
-    {MainWindowTarget::modesWorkModes, MainWindowTaskRoute::modes, false, MainWindowSubsection::modesWorkModes,
-     MainWindowPresentationAnchor::modesWorkModes},
-    {MainWindowTarget::modesDisplayGroups, MainWindowTaskRoute::modes, false, MainWindowSubsection::modesDisplayGroups,
-     MainWindowPresentationAnchor::modesDisplayGroups},
-    {MainWindowTarget::displayMonitorControls, MainWindowTaskRoute::display, true,
-     MainWindowSubsection::displayMonitorControls, MainWindowPresentationAnchor::displayMonitorControls},
-    {MainWindowTarget::displayColorProfile, MainWindowTaskRoute::display, true,
-     MainWindowSubsection::displayColorProfile, MainWindowPresentationAnchor::displayColorProfile},
-    {MainWindowTarget::displayResolution, MainWindowTaskRoute::display, true, MainWindowSubsection::displayResolution,
-     MainWindowPresentationAnchor::displayResolution},
-    {MainWindowTarget::supportLiveHealth, MainWindowTaskRoute::support, false, MainWindowSubsection::supportLiveHealth,
-     MainWindowPresentationAnchor::supportLiveHealth},
-    {MainWindowTarget::supportRecovery, MainWindowTaskRoute::support, false, MainWindowSubsection::supportRecovery,
-     MainWindowPresentationAnchor::supportRecovery},
+    {MainWindowTarget::adjustEssentials, MainWindowTaskRoute::adjust, true},
+    {MainWindowTarget::adjustColorFineTuning, MainWindowTaskRoute::adjust, true},
+    {MainWindowTarget::modesPresets, MainWindowTaskRoute::modes, false},
+    {MainWindowTarget::modesWorkModes, MainWindowTaskRoute::modes, false},
+    {MainWindowTarget::modesDisplayGroups, MainWindowTaskRoute::modes, false},
+    {MainWindowTarget::displayMonitorControls, MainWindowTaskRoute::display, true},
+    {MainWindowTarget::displayColorProfile, MainWindowTaskRoute::display, true},
+    {MainWindowTarget::displayResolution, MainWindowTaskRoute::display, true},
+    {MainWindowTarget::supportLiveHealth, MainWindowTaskRoute::support, false},
+    {MainWindowTarget::supportRecovery, MainWindowTaskRoute::support, false},
 }};
 
 constexpr bool mainWindowSectionRowsFollowTheTargets() {
     for (std::size_t index = 0; index < mainWindowSectionRows.size(); ++index) {
         const auto& row = mainWindowSectionRows[index];
-        if (row.target != mainWindowTargetAllCases[index] || static_cast<std::size_t>(row.subsection) != index ||
-            static_cast<std::size_t>(row.anchor) != index) {
+        if (row.target != mainWindowTargetAllCases[index]) {
             return false;
         }
     }
@@ -114,25 +101,8 @@ bool needsDisplay(MainWindowTarget target) {
     return mainWindowSectionRow(target).needsDisplay;
 }
 
-MainWindowSubsection subsection(MainWindowTarget target) {
-    return mainWindowSectionRow(target).subsection;
-}
-
-MainWindowPresentationAnchor presentationAnchor(MainWindowTarget target) {
-    return mainWindowSectionRow(target).anchor;
-}
-
-std::string rawValue(MainWindowPresentationAnchor anchor) {
-    for (const auto& row : mainWindowSectionRows) {
-        if (row.anchor == anchor) {
-            return rawValue(row.target);
-        }
-    }
-    return rawValue(MainWindowTarget::supportLiveHealth);
-}
-
-std::string scrollPositionIdentifier(MainWindowPresentationAnchor anchor) {
-    return "main-window-subsection-" + rawValue(anchor);
+std::string scrollPositionIdentifier(MainWindowTarget target) {
+    return "main-window-subsection-" + rawValue(target);
 }
 
 void MainWindowNavigationState::request(MainWindowTarget target, bool hasDisplay) {

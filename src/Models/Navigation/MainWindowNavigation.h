@@ -48,40 +48,8 @@ MainWindowTaskRoute taskRoute(MainWindowTarget target);
 // Whether the section shows a display's controls and so needs a connected display.
 bool needsDisplay(MainWindowTarget target);
 
-// One case per section, in the order of MainWindowTarget: the section inside its page.
-enum class MainWindowSubsection {
-    adjustEssentials,
-    adjustColorFineTuning,
-    modesPresets,
-    modesWorkModes,
-    modesDisplayGroups,
-    displayMonitorControls,
-    displayColorProfile,
-    displayResolution,
-    supportLiveHealth,
-    supportRecovery,
-};
-
-// One case per section, in the order of MainWindowTarget: the scroll position the window moves
-// to. Its raw value is the section's raw value.
-enum class MainWindowPresentationAnchor {
-    adjustEssentials,
-    adjustColorFineTuning,
-    modesPresets,
-    modesWorkModes,
-    modesDisplayGroups,
-    displayMonitorControls,
-    displayColorProfile,
-    displayResolution,
-    supportLiveHealth,
-    supportRecovery,
-};
-
-MainWindowSubsection subsection(MainWindowTarget target);
-MainWindowPresentationAnchor presentationAnchor(MainWindowTarget target);
-std::string rawValue(MainWindowPresentationAnchor anchor);
-// The identifier of the anchor's scroll position: "main-window-subsection-" and its raw value.
-std::string scrollPositionIdentifier(MainWindowPresentationAnchor anchor);
+// The identifier of the section's scroll position: "main-window-subsection-" and its raw value.
+std::string scrollPositionIdentifier(MainWindowTarget target);
 
 // The page's no-display state, shown instead of a section that needs a display that is missing.
 struct MainWindowNoDisplayRoute {

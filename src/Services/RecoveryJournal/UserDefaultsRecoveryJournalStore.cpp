@@ -80,10 +80,9 @@ UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_p
                                                                    std::vector<std::string> legacyStorageKeys,
                                                                    std::shared_ptr<UserDefaults> legacyDefaults,
                                                                    std::shared_ptr<const Clock> clock)
-    : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)),
-      legacyStorageKeys_(std::move(legacyStorageKeys)), legacyDefaults_(std::move(legacyDefaults)),
+    : place_{std::move(defaults), std::move(storageKey), std::move(legacyStorageKeys), std::move(legacyDefaults)},
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()), seen_(std::make_shared<SeenEntries>()) {
-    if (!defaults_) {
+    if (!place_.defaults) {
         throw std::invalid_argument("the recovery journal store needs user defaults");
     }
 }
@@ -105,7 +104,7 @@ RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult() {
 }
 
 RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
-    const auto current = defaults_->value(storageKey_);
+    const auto current = place_.defaults->value(place_.storageKey);
     if (current.error) {
         // Whatever the suite holds is out of reach; copying a legacy journal now could replace
         // a journal that cannot be seen, so start empty and say so.
@@ -115,7 +114,7 @@ RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
         return decodedCurrentData(*bytes);
     }
 
-    const auto candidates = legacyDataCandidates();
+    const auto candidates = place_.legacyDataCandidates();
     if (candidates.empty()) {
         return {};
     }
@@ -139,8 +138,8 @@ RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
         // journal, but it is someone's: it is kept beside itself before the copy replaces it, and
         // where it cannot be kept nothing is written.
         std::optional<std::string> storedMeanwhile;
-        (void)platform::updateValueKeepingDamage(*defaults_, storageKey_, holdsValueOfAnotherKind, clock_->now(),
-                                                 [&](std::optional<UserDefaultsValue>& value) {
+        (void)platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsValueOfAnotherKind,
+                                                 clock_->now(), [&](std::optional<UserDefaultsValue>& value) {
                                                      if (const auto* bytes = dataBytes(value)) {
                                                          storedMeanwhile = *bytes;
                                                          return false;
@@ -161,7 +160,8 @@ std::optional<RecoveryJournal> UserDefaultsRecoveryJournalStore::save(const Reco
     std::optional<RecoveryJournal> saved;
     // Data that is no journal is kept aside before it is replaced; the update then sees nothing.
     const auto result = platform::updateValueKeepingDamage(
-        *defaults_, storageKey_, holdsUnreadableJournal, clock_->now(), [&](std::optional<UserDefaultsValue>& value) {
+        *place_.defaults, place_.storageKey, holdsUnreadableJournal, clock_->now(),
+        [&](std::optional<UserDefaultsValue>& value) {
             RecoveryJournal stored;
             if (const auto* bytes = dataBytes(value)) {
                 if (auto decoded = decodeRecoveryJournal(*bytes)) {
@@ -185,26 +185,6 @@ std::optional<RecoveryJournal> UserDefaultsRecoveryJournalStore::save(const Reco
         seen_->remember(*saved);
     }
     return saved;
-}
-
-std::vector<UserDefaultsRecoveryJournalStore::LegacyCandidate> UserDefaultsRecoveryJournalStore::legacyDataCandidates()
-    const {
-    std::vector<LegacyCandidate> candidates;
-    const auto collect = [&](const UserDefaults& suite) {
-        for (const auto& key : legacyStorageKeys_) {
-            const auto found = suite.value(key);
-            if (found.error) {
-                candidates.emplace_back(std::nullopt);
-            } else if (const auto* bytes = dataBytes(found.value)) {
-                candidates.emplace_back(*bytes);
-            }
-        }
-    };
-    collect(*defaults_);
-    if (legacyDefaults_) {
-        collect(*legacyDefaults_);
-    }
-    return candidates;
 }
 
 } // namespace ulvo

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Foundation/Clock.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Shared/StoredDataPlace.h"
 #include "Services/RecoveryJournal/RecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -54,10 +54,7 @@ public:
     // where suites are not files in a folder or the suite cannot be opened).
     static UserDefaultsRecoveryJournalStore production(std::shared_ptr<platform::UserDefaults> standardDefaults);
 
-    const std::shared_ptr<platform::UserDefaults>& defaults() const { return defaults_; }
-    const std::string& storageKey() const { return storageKey_; }
-    const std::vector<std::string>& legacyStorageKeys() const { return legacyStorageKeys_; }
-    const std::shared_ptr<platform::UserDefaults>& legacyDefaults() const { return legacyDefaults_; }
+    const platform::StoredDataPlace& place() const { return place_; }
 
     // 1. A data value under the storage key decides alone: its journal, migrated; or, when it
     //    cannot be read, an empty journal with the reset message. A suite that cannot be read
@@ -85,14 +82,7 @@ private:
     // The ids of entries this store has seen stored.
     struct SeenEntries;
 
-    // A data value found under a legacy key, or nothing for a suite that could not be read.
-    using LegacyCandidate = std::optional<std::string>;
-    std::vector<LegacyCandidate> legacyDataCandidates() const;
-
-    std::shared_ptr<platform::UserDefaults> defaults_;
-    std::string storageKey_;
-    std::vector<std::string> legacyStorageKeys_;
-    std::shared_ptr<platform::UserDefaults> legacyDefaults_;
+    platform::StoredDataPlace place_;
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<SeenEntries> seen_;
 };

@@ -57,7 +57,7 @@ private:
 
 QString DisplaySectionHeader::anchorName(const Options& options) {
     if (options.target) {
-        return QString::fromStdString(scrollPositionIdentifier(presentationAnchor(*options.target)));
+        return QString::fromStdString(scrollPositionIdentifier(*options.target));
     }
     if (options.kind == Kind::modesSupplementary) return QStringLiteral("main-window-modes-saved-display-setups");
     return QStringLiteral("main-window-support-") + QString::fromStdString(options.title);
@@ -165,10 +165,10 @@ void DisplaySectionHeader::render() {
     }
     // Read by assistive technology in place of the visible title.
     if (isDisplay && options_.target) {
-        switch (subsection(*options_.target)) {
-        case MainWindowSubsection::displayMonitorControls: setAccessibleName(context.text("모니터 제어")); break;
-        case MainWindowSubsection::displayColorProfile: setAccessibleName(context.text("색상 프로파일")); break;
-        case MainWindowSubsection::displayResolution: setAccessibleName(context.text("해상도 및 주사율")); break;
+        switch (*options_.target) {
+        case MainWindowTarget::displayMonitorControls: setAccessibleName(context.text("모니터 제어")); break;
+        case MainWindowTarget::displayColorProfile: setAccessibleName(context.text("색상 프로파일")); break;
+        case MainWindowTarget::displayResolution: setAccessibleName(context.text("해상도 및 주사율")); break;
         default: setAccessibleName(title_->text()); break;
         }
     } else {

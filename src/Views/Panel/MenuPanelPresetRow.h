@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QWidget>
-#include <functional>
+#include "Views/Panel/MenuPanelChoiceRow.h"
 
-class QLabel;
-class QMenu;
-class QToolButton;
+#include <functional>
 
 namespace ulvo {
 
@@ -17,7 +14,7 @@ struct DisplaySnapshot;
 // opens the presets of the main window. Drawn afresh at every render; the menu's entries (one per
 // preset, which may be hundreds) are made when the menu is about to show or is asked for, from
 // what the last render saw. Main thread only.
-class MenuPanelPresetRow final : public QWidget {
+class MenuPanelPresetRow final : public MenuPanelChoiceRow {
     Q_OBJECT
 public:
     // `openPresets` opens the main window at its presets.
@@ -26,22 +23,12 @@ public:
     void render(const DisplaySnapshot& display);
 
     QString currentPresetText() const;
-    // The menu with the entries of the last render.
-    QMenu& menu() const;
-    QToolButton& menuButton() const { return *button_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ViewContext& context_;
     std::function<void()> openPresets_;
-    QLabel* caption_;
-    QLabel* current_;
-    QToolButton* button_;
-    QMenu* menu_;
-    // Puts the last render's entries into the menu; empty once they are there.
-    mutable std::function<void()> pendingMenu_;
 };
 
 } // namespace ulvo

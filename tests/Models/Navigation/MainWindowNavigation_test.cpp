@@ -38,8 +38,7 @@ TEST(MainWindowNavigation, EachSectionBelongsToItsPageAndSaysWhetherItNeedsADisp
         EXPECT_EQ(mainWindowTargetAllCases[index], testCase.target);
         EXPECT_EQ(taskRoute(testCase.target), testCase.route);
         EXPECT_EQ(needsDisplay(testCase.target), testCase.needsDisplay);
-        EXPECT_EQ(static_cast<std::size_t>(subsection(testCase.target)), index);
-        EXPECT_EQ(scrollPositionIdentifier(presentationAnchor(testCase.target)), testCase.anchorIdentifier);
+        EXPECT_EQ(scrollPositionIdentifier(testCase.target), testCase.anchorIdentifier);
     }
 }
 
@@ -94,7 +93,6 @@ TEST(MainWindowNavigation, RawValuesMatchOnlyTheExactCaseName) {
     }
     for (const auto target : mainWindowTargetAllCases) {
         EXPECT_EQ(fromRawValue<Target>(rawValue(target)), target);
-        EXPECT_EQ(rawValue(presentationAnchor(target)), rawValue(target));
     }
 }
 

@@ -145,9 +145,9 @@ TEST_F(CLIEnvironmentTest, StoresShareTheApplicationsDefaultsUnderTheirOwnKeys) 
 
     const auto journal = std::dynamic_pointer_cast<UserDefaultsRecoveryJournalStore>(environment.recoveryJournalStore);
     ASSERT_TRUE(journal);
-    EXPECT_EQ(journal->defaults(), world.userDefaults);
-    EXPECT_EQ(journal->storageKey(), "com.pelloran.ulvo.recoveryJournal.v1");
-    EXPECT_EQ(journal->legacyStorageKeys(), std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
+    EXPECT_EQ(journal->place().defaults, world.userDefaults);
+    EXPECT_EQ(journal->place().storageKey, "com.pelloran.ulvo.recoveryJournal.v1");
+    EXPECT_EQ(journal->place().legacyStorageKeys, std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
 
     const auto rollback = std::dynamic_pointer_cast<UserDefaultsDisplayDesiredStateRollbackStore>(
         environment.displayDesiredStateRollbackStore);

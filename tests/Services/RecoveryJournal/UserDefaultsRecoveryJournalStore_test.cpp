@@ -104,11 +104,11 @@ protected:
 
 TEST_F(RecoveryJournalStoreTest, ProductionConfiguration) {
     const auto production = store();
-    EXPECT_EQ(production.defaults(), standard);
-    EXPECT_EQ(production.storageKey(), "com.pelloran.ulvo.recoveryJournal.v1");
-    EXPECT_EQ(production.legacyStorageKeys(), std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
-    ASSERT_NE(production.legacyDefaults(), nullptr);
-    EXPECT_EQ(production.legacyDefaults()->suiteName(), "com.pelloran.quillane");
+    EXPECT_EQ(production.place().defaults, standard);
+    EXPECT_EQ(production.place().storageKey, "com.pelloran.ulvo.recoveryJournal.v1");
+    EXPECT_EQ(production.place().legacyStorageKeys, std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
+    ASSERT_NE(production.place().legacyDefaults, nullptr);
+    EXPECT_EQ(production.place().legacyDefaults->suiteName(), "com.pelloran.quillane");
 }
 
 TEST_F(RecoveryJournalStoreTest, FirstStartIsSilentAndWritesNothing) {

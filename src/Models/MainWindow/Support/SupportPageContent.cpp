@@ -85,7 +85,7 @@ std::string supportMonitorSilenceNote(Language language, const std::optional<DDC
 }
 
 std::string SupportSectionHeaderText::elementID() const {
-    if (target) return scrollPositionIdentifier(presentationAnchor(*target));
+    if (target) return scrollPositionIdentifier(*target);
     return std::string("main-window-support-") + title;
 }
 

@@ -32,26 +32,26 @@ UserDefaultsDDCCapabilityCacheStore::UserDefaultsDDCCapabilityCacheStore(
     std::shared_ptr<UserDefaults> defaults, std::string storageKey,
     std::optional<std::vector<std::string>> legacyStorageKeys,
     std::optional<std::shared_ptr<UserDefaults>> legacyDefaults, std::shared_ptr<const Clock> clock)
-    : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)),
+    : place_{std::move(defaults), std::move(storageKey), {}, nullptr},
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
-    if (!defaults_) {
+    if (!place_.defaults) {
         throw std::invalid_argument("the capability cache store needs user defaults");
     }
-    const bool isPrimary = storageKey_ == primaryStorageKey;
+    const bool isPrimary = place_.storageKey == primaryStorageKey;
     if (legacyStorageKeys) {
-        legacyStorageKeys_ = std::move(*legacyStorageKeys);
+        place_.legacyStorageKeys = std::move(*legacyStorageKeys);
     } else if (isPrimary) {
-        legacyStorageKeys_ = {std::string(legacyStorageKey)};
+        place_.legacyStorageKeys = {std::string(legacyStorageKey)};
     }
     if (legacyDefaults) {
-        legacyDefaults_ = std::move(*legacyDefaults);
+        place_.legacyDefaults = std::move(*legacyDefaults);
     } else if (isPrimary) {
-        legacyDefaults_ = platform::JSONFileUserDefaults::suiteBeside(*defaults_, legacySuiteName);
+        place_.legacyDefaults = platform::JSONFileUserDefaults::suiteBeside(*place_.defaults, legacySuiteName);
     }
 }
 
 DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
-    const auto primary = defaults_->value(storageKey_);
+    const auto primary = place_.defaults->value(place_.storageKey);
     if (primary.error) {
         // Whatever the suite holds is out of reach; taking over a legacy value now would write
         // into a suite that is not understood, so start empty and say so.
@@ -71,7 +71,7 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
         }
     }
 
-    const auto candidates = legacyDataCandidates();
+    const auto candidates = place_.legacyDataCandidates();
     if (candidates.empty()) {
         return {DDCCapabilityCache::empty(), false, std::nullopt};
     }
@@ -83,8 +83,8 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
         if (auto* cache = std::get_if<DDCCapabilityCache>(&decoded)) {
             // Copied as it was stored (a value of another kind under the key is kept aside first);
             // should the write fail, the next save stores the cache.
-            platform::updateValueKeepingDamage(*defaults_, storageKey_, holdsUnusableCapabilityCache, clock_->now(),
-                                               [&](std::optional<platform::UserDefaultsValue>& value) {
+            platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsUnusableCapabilityCache,
+                                               clock_->now(), [&](std::optional<platform::UserDefaultsValue>& value) {
                                                    value = UserDefaultsData{*candidate};
                                                    return true;
                                                });
@@ -106,34 +106,12 @@ platform::UserDefaultsStatus UserDefaultsDDCCapabilityCacheStore::save(const DDC
     }
     // Whatever was stored and could not be used is kept beside itself before it is replaced.
     auto result =
-        platform::updateValueKeepingDamage(*defaults_, storageKey_, holdsUnusableCapabilityCache, clock_->now(),
-                                           [&](std::optional<platform::UserDefaultsValue>& value) {
+        platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsUnusableCapabilityCache,
+                                           clock_->now(), [&](std::optional<platform::UserDefaultsValue>& value) {
                                                value = UserDefaultsData{std::move(*document)};
                                                return true;
                                            });
     return {std::move(result.error)};
-}
-
-std::vector<UserDefaultsDDCCapabilityCacheStore::LegacyCandidate> UserDefaultsDDCCapabilityCacheStore::
-    legacyDataCandidates() const {
-    std::vector<LegacyCandidate> candidates;
-    const auto collect = [&](const UserDefaults& suite) {
-        for (const auto& key : legacyStorageKeys_) {
-            const auto found = suite.value(key);
-            if (found.error) {
-                candidates.emplace_back(std::nullopt);
-            } else if (found.value) {
-                if (const auto* data = found.value->getIf<UserDefaultsData>()) {
-                    candidates.emplace_back(data->bytes);
-                }
-            }
-        }
-    };
-    collect(*defaults_);
-    if (legacyDefaults_) {
-        collect(*legacyDefaults_);
-    }
-    return candidates;
 }
 
 } // namespace ulvo

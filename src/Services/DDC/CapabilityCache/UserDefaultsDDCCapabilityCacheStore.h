@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Foundation/Clock.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Shared/StoredDataPlace.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheStoring.h"
 
 namespace ulvo {
@@ -41,10 +41,7 @@ public:
         std::optional<std::shared_ptr<platform::UserDefaults>> legacyDefaults = std::nullopt,
         std::shared_ptr<const Clock> clock = nullptr);
 
-    const std::shared_ptr<platform::UserDefaults>& defaults() const { return defaults_; }
-    const std::string& storageKey() const { return storageKey_; }
-    const std::vector<std::string>& legacyStorageKeys() const { return legacyStorageKeys_; }
-    const std::shared_ptr<platform::UserDefaults>& legacyDefaults() const { return legacyDefaults_; }
+    const platform::StoredDataPlace& place() const { return place_; }
 
     // 1. A data value under the storage key is decoded and decides alone: the cache; or, for
     //    another schema version or an unreadable value, the empty cache with a message.
@@ -58,14 +55,7 @@ public:
     platform::UserDefaultsStatus save(const DDCCapabilityCache& cache) override;
 
 private:
-    // A data value found under a legacy key, or nothing for a suite that could not be read.
-    using LegacyCandidate = std::optional<std::string>;
-    std::vector<LegacyCandidate> legacyDataCandidates() const;
-
-    std::shared_ptr<platform::UserDefaults> defaults_;
-    std::string storageKey_;
-    std::vector<std::string> legacyStorageKeys_;
-    std::shared_ptr<platform::UserDefaults> legacyDefaults_;
+    platform::StoredDataPlace place_;
     std::shared_ptr<const Clock> clock_;
 };
 

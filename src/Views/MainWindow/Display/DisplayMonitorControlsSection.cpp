@@ -1,5 +1,6 @@
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,7 +73,7 @@ NativeSliderRowInputs restingSliderRowInputs(const char* title) {
     return inputs;
 }
 
-NativeDDCSliderRowInputs restingMonitorRowInputs(const char* title) {
+NativeDDCSliderRowInputs restingMonitorRowInputs(const std::string& title) {
     NativeDDCSliderRowInputs inputs;
     inputs.title = title;
     inputs.control.onCommit = [](double) { return false; };
@@ -129,10 +130,10 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(ViewContext& contex
     builtInBrightness_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기"), this);
     layout->addWidget(builtInBrightness_);
 
-    ddcBrightness_ = new NativeSliderRow(context_, restingMonitorRowInputs("모니터 밝기"), this);
-    layout->addWidget(ddcBrightness_);
-    ddcContrast_ = new NativeSliderRow(context_, restingMonitorRowInputs("모니터 대비"), this);
-    layout->addWidget(ddcContrast_);
+    ddcRowsLayout_ = new QVBoxLayout;
+    ddcRowsLayout_->setContentsMargins(0, 0, 0, 0);
+    ddcRowsLayout_->setSpacing(layout->spacing());
+    layout->addLayout(ddcRowsLayout_);
 
     inputBlock_ = new QWidget(this);
     auto* inputLayout = new QVBoxLayout(inputBlock_);
@@ -291,10 +292,10 @@ void DisplayMonitorControlsSection::render() {
 
     // The monitor's own controls. A row shown before and now is never hidden in between: hiding
     // it would drop its keyboard focus and the value it is still taking to the monitor.
-    bool showsBrightness = false;
-    bool showsContrast = false;
+    std::vector<NativeSliderRow*> shown;
     for (const auto& row : presentation.ddcRows) {
-        NativeSliderRow* widget = row.code == DDCVCPCode::brightness ? ddcBrightness_ : ddcContrast_;
+        NativeSliderRow* widget = &ddcRowWidget(row.code, row.title, shown.empty() ? nullptr : shown.back());
+        shown.push_back(widget);
         NativeDDCSliderRowInputs rowInputs;
         rowInputs.title = row.title;
         rowInputs.subtitle = row.subtitle;
@@ -313,10 +314,10 @@ void DisplayMonitorControlsSection::render() {
         // monitor (its pending text stays in the status line), and the focus stays on the row.
         widget->setEnabled(monitorRowsTakeValues(state, displayID_) && state.ddcSnapshots.value().contains(displayID_));
         widget->setToolTip(context_.text("이 값은 모니터에 직접 기록됩니다."));
-        (row.code == DDCVCPCode::brightness ? showsBrightness : showsContrast) = true;
     }
-    ddcBrightness_->setVisible(showsBrightness);
-    ddcContrast_->setVisible(showsContrast);
+    for (const auto& [code, widget] : ddcRowWidgets_) {
+        widget->setVisible(std::find(shown.begin(), shown.end(), widget) != shown.end());
+    }
 
     // The input source.
     inputBlock_->setVisible(presentation.inputSource.has_value());
@@ -415,6 +416,18 @@ void DisplayMonitorControlsSection::renderChips() {
     }
 }
 
+NativeSliderRow& DisplayMonitorControlsSection::ddcRowWidget(DDCVCPCode code, const std::string& title,
+                                                           NativeSliderRow* previous) {
+    for (const auto& [rowCode, widget] : ddcRowWidgets_) {
+        if (rowCode == code) return *widget;
+    }
+    auto* widget = new NativeSliderRow(context_, restingMonitorRowInputs(title), this);
+    widget->hide();
+    ddcRowsLayout_->insertWidget(previous ? ddcRowsLayout_->indexOf(previous) + 1 : 0, widget);
+    ddcRowWidgets_.emplace_back(code, widget);
+    return *widget;
+}
+
 NativeSliderRow* DisplayMonitorControlsSection::builtInBrightnessRow() const {
     return builtInBrightness_->isVisibleTo(this) ? builtInBrightness_ : nullptr;
 }
@@ -425,8 +438,9 @@ NativeSliderRow* DisplayMonitorControlsSection::calibrationRow() const {
 
 std::vector<NativeSliderRow*> DisplayMonitorControlsSection::ddcRows() const {
     std::vector<NativeSliderRow*> rows;
-    for (auto* row : {ddcBrightness_, ddcContrast_}) {
-        if (row->isVisibleTo(this)) rows.push_back(row);
+    for (int index = 0; index < ddcRowsLayout_->count(); ++index) {
+        auto* row = qobject_cast<NativeSliderRow*>(ddcRowsLayout_->itemAt(index)->widget());
+        if (row && row->isVisibleTo(this)) rows.push_back(row);
     }
     return rows;
 }

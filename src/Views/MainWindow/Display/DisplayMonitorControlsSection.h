@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayID.h"
 
 class QLabel;
@@ -68,8 +70,10 @@ private:
     QLabel* calibrationNote_ = nullptr;
     QLabel* legend_ = nullptr;
     NativeSliderRow* builtInBrightness_ = nullptr;
-    NativeSliderRow* ddcBrightness_ = nullptr;
-    NativeSliderRow* ddcContrast_ = nullptr;
+    // The monitor's own controls, one row per control the model lists, made when first shown and
+    // kept (hidden while the monitor does not offer it) in the model's order.
+    QVBoxLayout* ddcRowsLayout_ = nullptr;
+    std::vector<std::pair<DDCVCPCode, NativeSliderRow*>> ddcRowWidgets_;
     QWidget* inputBlock_ = nullptr;
     QLabel* inputTitle_ = nullptr;
     QLabel* inputSubtitle_ = nullptr;
@@ -81,6 +85,9 @@ private:
     QWidget* chips_ = nullptr;
     QVBoxLayout* chipsLayout_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
+
+    // The row of `code`, made and placed after `previous` (first when null) when there is none.
+    NativeSliderRow& ddcRowWidget(DDCVCPCode code, const std::string& title, NativeSliderRow* previous);
 };
 
 } // namespace ulvo

@@ -180,13 +180,13 @@ TEST_F(CapabilityCacheStoreTest, LegacyPlacesFollowTheStorageKey) {
     put(*legacySuite, legacyKey, data(documentB));
 
     const Store primary(standard, primaryKey);
-    EXPECT_EQ(primary.legacyStorageKeys(), std::vector<std::string>{legacyKey});
-    ASSERT_NE(primary.legacyDefaults(), nullptr);
-    EXPECT_EQ(primary.legacyDefaults()->suiteName(), Store::legacySuiteName);
+    EXPECT_EQ(primary.place().legacyStorageKeys, std::vector<std::string>{legacyKey});
+    ASSERT_NE(primary.place().legacyDefaults, nullptr);
+    EXPECT_EQ(primary.place().legacyDefaults->suiteName(), Store::legacySuiteName);
 
     Store other(standard, "tests.capabilities");
-    EXPECT_TRUE(other.legacyStorageKeys().empty());
-    EXPECT_EQ(other.legacyDefaults(), nullptr);
+    EXPECT_TRUE(other.place().legacyStorageKeys.empty());
+    EXPECT_EQ(other.place().legacyDefaults, nullptr);
     EXPECT_EQ(other.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), false, std::nullopt}));
     EXPECT_EQ(stored(*standard, "tests.capabilities"), std::nullopt);
 
@@ -200,7 +200,7 @@ TEST_F(CapabilityCacheStoreTest, LegacyPlacesFollowTheStorageKey) {
 
     // A given null suite means none, even for the primary key.
     Store withoutSuite(standard, primaryKey, std::vector<std::string>{"old.absent"}, nullptr);
-    EXPECT_EQ(withoutSuite.legacyDefaults(), nullptr);
+    EXPECT_EQ(withoutSuite.place().legacyDefaults, nullptr);
     EXPECT_EQ(withoutSuite.loadResult().cache, DDCCapabilityCache::empty());
 }
 

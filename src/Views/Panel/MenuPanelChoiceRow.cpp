@@ -1,0 +1,64 @@
+#include "Views/Panel/MenuPanelChoiceRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingLabel.h"
+
+namespace ulvo {
+
+MenuPanelChoiceRow::MenuPanelChoiceRow(ViewContext& context, bool secondLineWraps, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 8, 2, 8);
+    layout->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    firstLine_ = new WrappingLabel(this);
+    secondLine_ = secondLineWraps ? new WrappingLabel(this) : new QLabel(this);
+    firstLine_->setWordWrap(true);
+    secondLine_->setWordWrap(secondLineWraps);
+    for (QLabel* label : {firstLine_, secondLine_}) {
+        label->setTextFormat(Qt::PlainText);
+        texts->addWidget(label);
+    }
+    layout->addLayout(texts, 1);
+    button_ = new QToolButton(this);
+    button_->setPopupMode(QToolButton::InstantPopup);
+    button_->setAutoRaise(true);
+    button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    menu_ = new QMenu(button_);
+    button_->setMenu(menu_);
+    connect(menu_, &QMenu::aboutToShow, this, [this] { (void)menu(); });
+    layout->addWidget(button_, 0, Qt::AlignVCenter);
+}
+
+QMenu& MenuPanelChoiceRow::menu() const {
+    if (auto fill = std::exchange(pendingMenu_, nullptr)) fill();
+    return *menu_;
+}
+
+void MenuPanelChoiceRow::setButtonText(const QString& text) {
+    button_->setText(text + QStringLiteral(" ↕"));
+    button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
+    // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
+    // takes the scheme's primary text colour, which a styled button does not take from its palette.
+    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+                                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+                               .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
+}
+
+void MenuPanelChoiceRow::setLabelLook(QLabel& label, const QFont& font, const QColor& color) {
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+} // namespace ulvo

@@ -9,26 +9,10 @@
 #include <unicode/unistr.h>
 
 #include "Foundation/RawValueTable.h"
+#include "Models/CaseInsensitiveCollator.h"
 
 namespace ulvo {
 namespace {
-
-// A collator for the user's locale that ignores case but not accents. The POSIX locale (a
-// process started without a language) would order every upper-case letter before every
-// lower-case one, so it falls back to the root collation.
-std::unique_ptr<icu::Collator> caseInsensitiveCollator() {
-    icu::Locale locale = icu::Locale::getDefault();
-    if (std::strcmp(locale.getVariant(), "POSIX") == 0 || std::strlen(locale.getLanguage()) == 0) {
-        locale = icu::Locale::getRoot();
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
-    if (U_FAILURE(status) || !collator) {
-        return nullptr;
-    }
-    collator->setStrength(icu::Collator::SECONDARY);
-    return collator;
-}
 
 bool nameListedBefore(const icu::Collator* collator, const std::string& a, const std::string& b) {
     if (collator == nullptr) {

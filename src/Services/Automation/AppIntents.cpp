@@ -13,8 +13,6 @@ namespace ulvo {
 
 namespace {
 
-enum class SafeAutomationIntentKind { preset, scene };
-
 constexpr SafeAutomationIntentParameter safeAutomationIntentTargetParameter{"target", "Target", std::nullopt};
 constexpr SafeAutomationIntentParameter safeAutomationIntentSelectorParameter{
     "displaySelector", "Display selector",
@@ -88,50 +86,36 @@ PendingResult<std::optional<SafeAutomationIntentError>> safeAutomationIntentEntr
 
 } // namespace
 
-const SafeAutomationIntentDefinition& ApplySafePresetIntent::definition() {
-    return applySafePresetIntentDefinition;
+template <SafeAutomationIntentKind Kind>
+const SafeAutomationIntentDefinition& ApplySafeAutomationIntent<Kind>::definition() {
+    return Kind == SafeAutomationIntentKind::preset ? applySafePresetIntentDefinition : applySafeSceneIntentDefinition;
 }
 
-PendingResult<SafeAutomationIntentResult> ApplySafePresetIntent::performSafeAutomation(MainQueue& mainQueue) const {
+template <SafeAutomationIntentKind Kind>
+PendingResult<SafeAutomationIntentResult> ApplySafeAutomationIntent<Kind>::performSafeAutomation(
+    MainQueue& mainQueue) const {
     return performSafeAutomation(mainQueue, SafeAutomationRegistry::shared());
 }
 
-PendingResult<SafeAutomationIntentResult> ApplySafePresetIntent::performSafeAutomation(
+template <SafeAutomationIntentKind Kind>
+PendingResult<SafeAutomationIntentResult> ApplySafeAutomationIntent<Kind>::performSafeAutomation(
     MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
-    return performSafeAutomationIntent(SafeAutomationIntentKind::preset, preset, target, displaySelector, mainQueue,
-                                       registry);
+    return performSafeAutomationIntent(Kind, query, target, displaySelector, mainQueue, registry);
 }
 
-PendingResult<std::optional<SafeAutomationIntentError>> ApplySafePresetIntent::perform(MainQueue& mainQueue) const {
+template <SafeAutomationIntentKind Kind>
+PendingResult<std::optional<SafeAutomationIntentError>> ApplySafeAutomationIntent<Kind>::perform(
+    MainQueue& mainQueue) const {
     return perform(mainQueue, SafeAutomationRegistry::shared());
 }
 
-PendingResult<std::optional<SafeAutomationIntentError>> ApplySafePresetIntent::perform(
+template <SafeAutomationIntentKind Kind>
+PendingResult<std::optional<SafeAutomationIntentError>> ApplySafeAutomationIntent<Kind>::perform(
     MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
     return safeAutomationIntentEntry(performSafeAutomation(mainQueue, registry));
 }
 
-const SafeAutomationIntentDefinition& ApplySafeSceneIntent::definition() {
-    return applySafeSceneIntentDefinition;
-}
-
-PendingResult<SafeAutomationIntentResult> ApplySafeSceneIntent::performSafeAutomation(MainQueue& mainQueue) const {
-    return performSafeAutomation(mainQueue, SafeAutomationRegistry::shared());
-}
-
-PendingResult<SafeAutomationIntentResult> ApplySafeSceneIntent::performSafeAutomation(
-    MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
-    return performSafeAutomationIntent(SafeAutomationIntentKind::scene, scene, target, displaySelector, mainQueue,
-                                       registry);
-}
-
-PendingResult<std::optional<SafeAutomationIntentError>> ApplySafeSceneIntent::perform(MainQueue& mainQueue) const {
-    return perform(mainQueue, SafeAutomationRegistry::shared());
-}
-
-PendingResult<std::optional<SafeAutomationIntentError>> ApplySafeSceneIntent::perform(
-    MainQueue& mainQueue, SafeAutomationRegistry& registry) const {
-    return safeAutomationIntentEntry(performSafeAutomation(mainQueue, registry));
-}
+template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::preset>;
+template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::scene>;
 
 } // namespace ulvo

@@ -30,11 +30,17 @@ using SafeAutomationIntentResult = std::variant<SafeAutomationIntentOutcome, Saf
 // `mainQueue`; the result is resolved there, and a caller on another thread may wait for it. A
 // one-display target without a selector fails at once, without asking the store. `registry` (the
 // process's one registry unless a test passes its own) must outlive the queued work.
-struct ApplySafePresetIntent {
+//
+// One shape serves both: `query` is the preset's (or the work mode's) id or name; only the
+// software colour of a work mode is applied.
+enum class SafeAutomationIntentKind { preset, scene };
+
+template <SafeAutomationIntentKind Kind>
+struct ApplySafeAutomationIntent {
     static const SafeAutomationIntentDefinition& definition();
 
-    // A preset id or name.
-    std::string preset;
+    // A preset or work mode id or name.
+    std::string query;
     // Defaults to one display, so that a caller that forgot to choose is asked for a selector
     // rather than changing every display.
     SafeAutomationIntentTarget target = SafeAutomationIntentTarget::display;
@@ -51,22 +57,10 @@ struct ApplySafePresetIntent {
                                                                     SafeAutomationRegistry& registry) const;
 };
 
-// The same for a saved work mode (scene), of which only the software colour is applied.
-struct ApplySafeSceneIntent {
-    static const SafeAutomationIntentDefinition& definition();
-
-    // A work mode id or name.
-    std::string scene;
-    SafeAutomationIntentTarget target = SafeAutomationIntentTarget::display;
-    std::optional<std::string> displaySelector;
-
-    PendingResult<SafeAutomationIntentResult> performSafeAutomation(MainQueue& mainQueue) const;
-    PendingResult<SafeAutomationIntentResult> performSafeAutomation(MainQueue& mainQueue,
-                                                                    SafeAutomationRegistry& registry) const;
-    PendingResult<std::optional<SafeAutomationIntentError>> perform(MainQueue& mainQueue) const;
-    PendingResult<std::optional<SafeAutomationIntentError>> perform(MainQueue& mainQueue,
-                                                                    SafeAutomationRegistry& registry) const;
-};
+using ApplySafePresetIntent = ApplySafeAutomationIntent<SafeAutomationIntentKind::preset>;
+using ApplySafeSceneIntent = ApplySafeAutomationIntent<SafeAutomationIntentKind::scene>;
+extern template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::preset>;
+extern template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::scene>;
 
 // The text a shortcut fails with while the application has not yet put its store in the registry.
 inline constexpr std::string_view quillaneSafeAutomationUnavailableText =

@@ -1,26 +1,19 @@
 #include "Services/GeneratedProfiles/FileNameOrder.h"
 
-#include <cstring>
-
-#include <unicode/locid.h>
 #include <unicode/stringpiece.h>
+
+#include "Models/CaseInsensitiveCollator.h"
 
 namespace ulvo {
 namespace {
 
+// The user's case-insensitive order, with numbers compared by their value ("2" before "10").
 std::shared_ptr<const icu::Collator> makeCollator() {
-    icu::Locale locale = icu::Locale::getDefault();
-    // The POSIX locale (a process started without a language) would order every upper-case
-    // letter before every lower-case one; the root collation serves it instead.
-    if (std::strcmp(locale.getVariant(), "POSIX") == 0 || std::strlen(locale.getLanguage()) == 0) {
-        locale = icu::Locale::getRoot();
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
-    if (U_FAILURE(status) || !collator) {
+    auto collator = caseInsensitiveCollator();
+    if (!collator) {
         return nullptr;
     }
-    collator->setStrength(icu::Collator::SECONDARY);
+    UErrorCode status = U_ZERO_ERROR;
     collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
     if (U_FAILURE(status)) {
         return nullptr;

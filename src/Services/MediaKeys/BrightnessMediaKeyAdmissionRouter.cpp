@@ -1,6 +1,5 @@
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 
-#include "Models/ColorOutput/CursorDisplayTargetResolver.h"
 #include "Models/DisplayNameDistinction.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 
@@ -8,12 +7,9 @@ namespace ulvo {
 
 bool BrightnessMediaKeyAdmissionRouter::admit(BrightnessHotKeyDirection direction,
                                               const std::optional<DisplayPoint>& cursorLocation) {
-    return admitWith([&](const Snapshot& snapshot, std::map<DisplayID, Command>& pendingCommands) {
-        if (!snapshot.isReady) return false;
-        const auto resolution =
-            CursorDisplayTargetResolver::resolve(cursorLocation, snapshot.displays, snapshot.selectedDisplayID);
-        if (!resolution.display) return false;
-        const DisplaySnapshot& target = *resolution.display;
+    return admitForTargetDisplay(cursorLocation, [&](const DisplaySnapshot& target, CursorDisplayTargetReason reason,
+                                                     const Snapshot& snapshot,
+                                                     std::map<DisplayID, Command>& pendingCommands) {
         // The system keeps its own keys for a built-in panel it can dim but we cannot read.
         if (target.isBuiltin && !target.hardwareBrightness) return false;
 
@@ -24,10 +20,10 @@ bool BrightnessMediaKeyAdmissionRouter::admit(BrightnessHotKeyDirection directio
         } else {
             // The name goes with what tells it apart from a look-alike: feedback given after the
             // display is gone still names the one whose keys were pressed.
-            pendingCommands.insert_or_assign(
-                target.id, Command{target.id, std::move(displayKey),
-                                   DisplayNameDistinction::distinctName(target, snapshot.displays), resolution.reason,
-                                   BrightnessDirectionAccumulator::startingWith(direction)});
+            pendingCommands.insert_or_assign(target.id,
+                                             Command{target.id, std::move(displayKey),
+                                                     DisplayNameDistinction::distinctName(target, snapshot.displays),
+                                                     reason, BrightnessDirectionAccumulator::startingWith(direction)});
         }
         return true;
     });

@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "Foundation/MainQueue.h"
+#include "Models/ColorOutput/CursorDisplayTargetResolver.h"
 #include "Models/DisplayID.h"
 
 namespace ulvo {
@@ -96,6 +98,20 @@ protected:
             });
         }
         return true;
+    }
+
+    // admitWith for the display the key acts on (under the cursor, else the selected one):
+    // `decide(target, reason, snapshot, pendingCommands)` runs only when the snapshot is ready and
+    // names such a display; otherwise the key is not taken.
+    template <typename Decide>
+    bool admitForTargetDisplay(const std::optional<DisplayPoint>& cursorLocation, Decide&& decide) {
+        return admitWith([&](const Snapshot& snapshot, std::map<DisplayID, Command>& pendingCommands) {
+            if (!snapshot.isReady) return false;
+            const auto resolution =
+                CursorDisplayTargetResolver::resolve(cursorLocation, snapshot.displays, snapshot.selectedDisplayID);
+            if (!resolution.display) return false;
+            return decide(*resolution.display, resolution.reason, snapshot, pendingCommands);
+        });
     }
 
 private:

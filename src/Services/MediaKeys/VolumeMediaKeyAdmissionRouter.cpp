@@ -1,6 +1,5 @@
 #include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
 
-#include "Models/ColorOutput/CursorDisplayTargetResolver.h"
 #include "Models/DisplayNameDistinction.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 
@@ -8,12 +7,9 @@ namespace ulvo {
 
 bool VolumeMediaKeyAdmissionRouter::admit(VolumeMediaKeyAction action,
                                           const std::optional<DisplayPoint>& cursorLocation) {
-    return admitWith([&](const Snapshot& snapshot, std::map<DisplayID, Command>& pendingCommands) {
-        if (!snapshot.isReady) return false;
-        const auto resolution =
-            CursorDisplayTargetResolver::resolve(cursorLocation, snapshot.displays, snapshot.selectedDisplayID);
-        if (!resolution.display) return false;
-        const DisplaySnapshot& target = *resolution.display;
+    return admitForTargetDisplay(cursorLocation, [&](const DisplaySnapshot& target, CursorDisplayTargetReason reason,
+                                                     const Snapshot& snapshot,
+                                                     std::map<DisplayID, Command>& pendingCommands) {
         const auto eligible = snapshot.eligibleActionsByDisplayID.find(target.id);
         if (eligible == snapshot.eligibleActionsByDisplayID.end() || !eligible->second.contains(action)) return false;
 
@@ -32,7 +28,7 @@ bool VolumeMediaKeyAdmissionRouter::admit(VolumeMediaKeyAction action,
             pendingCommands.insert_or_assign(target.id,
                                              Command{target.id, std::move(displayKey),
                                                      DisplayNameDistinction::distinctName(target, snapshot.displays),
-                                                     resolution.reason, step, mutePress, 1});
+                                                     reason, step, mutePress, 1});
         }
         return true;
     });

@@ -159,16 +159,16 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
         const auto epoch = transport->currentHotplugEpoch();
         const auto unresolved = ~static_cast<std::uint64_t>(displayID);
         const auto context = DDCConnectionContext::make(displayID, DDCConnectionToken{unresolved, epoch});
-        auto availability = perform<DDCAvailability>(
-            context, cancellation,
-            [core = shared_from_this(),
-             displayID](const DDCCancellationFlag& flag) -> DDCOperationResult<DDCAvailability> {
-                if (flag.isSet()) {
-                    return DDCCancellationError{};
-                }
-                const auto answer = core->transport->availability(displayID);
-                return core->availabilityOf(answer.status, answer.busCount);
-            });
+        auto availability =
+            perform<DDCAvailability>(context, cancellation,
+                                     [core = shared_from_this(), displayID](
+                                         const DDCCancellationFlag& flag) -> DDCOperationResult<DDCAvailability> {
+                                         if (flag.isSet()) {
+                                             return DDCCancellationError{};
+                                         }
+                                         const auto answer = core->transport->availability(displayID);
+                                         return core->availabilityOf(answer.status, answer.busCount);
+                                     });
         return then<DDCOperationResult<DDCAvailability>, DDCAvailability>(
             availability, [](const DDCOperationResult<DDCAvailability>& result) {
                 if (const auto* value = std::get_if<DDCAvailability>(&result)) {
@@ -317,15 +317,25 @@ DDCSnapshot DDCController::brightnessProbeSnapshot(DisplayID displayID, const DD
     return snapshot;
 }
 
+template <typename Probe>
+PendingResult<DDCSnapshot> DDCController::probeOnConnection(DisplayID displayID, const CancellationToken& cancellation,
+                                                            Probe probe) {
+    return core_->probe(displayID, cancellation,
+                        [transport = core_->transport, core = core_,
+                         probe = std::move(probe)](const DDCConnectionContext& context,
+                                                   const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
+                            if (flag.isSet()) {
+                                return DDCCancellationError{};
+                            }
+                            return probe(transport, core, context, flag);
+                        });
+}
+
 PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const CancellationToken& cancellation) {
-    const auto transport = core_->transport;
-    return core_->probe(
+    return probeOnConnection(
         displayID, cancellation,
-        [transport, core = core_, displayID](const DDCConnectionContext& context,
-                                             const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
-            if (flag.isSet()) {
-                return DDCCancellationError{};
-            }
+        [displayID](const auto& transport, const auto& core, const DDCConnectionContext& context,
+                    const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
             const auto availability = transport->availability(context);
             DDCSnapshot snapshot;
             snapshot.displayID = displayID;
@@ -360,14 +370,10 @@ PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const Cance
 }
 
 PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, const CancellationToken& cancellation) {
-    const auto transport = core_->transport;
-    return core_->probe(
+    return probeOnConnection(
         displayID, cancellation,
-        [transport, core = core_, displayID](const DDCConnectionContext& context,
-                                             const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
-            if (flag.isSet()) {
-                return DDCCancellationError{};
-            }
+        [displayID](const auto& transport, const auto& core, const DDCConnectionContext& context,
+                    const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
             const auto answer = transport->availability(context);
             const auto availability = core->availabilityOf(answer.status, answer.busCount);
             if (!availability.isTransportAvailable) {

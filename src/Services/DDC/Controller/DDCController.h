@@ -75,6 +75,11 @@ public:
 
 private:
     struct Core;
+    // Runs `probe(transport, core, context, flag)` on the display's connection, unless the probe
+    // was cancelled before it got there.
+    template <typename Probe>
+    PendingResult<DDCSnapshot> probeOnConnection(DisplayID displayID, const CancellationToken& cancellation,
+                                                 Probe probe);
 
     std::shared_ptr<Core> core_;
 };

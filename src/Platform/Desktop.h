@@ -6,10 +6,10 @@
 
 #include "Platform/PlatformServices.h"
 
-// The desktops Ulvo runs on, one row each: how ULVO_PLATFORM names it, when the session's probes
-// take it, how its displays are opened, and what it gives for colour tables and keys. Every choice
-// that depends on the desktop reads its row; a new desktop is one row here and its folder under
-// Platform/Linux.
+// The desktops Ulvo runs on, one row each (the table is in PlatformServicesChoice.cpp): how
+// ULVO_PLATFORM names it, when the session's probes take it, how its displays are opened, and what
+// it gives for colour tables and keys. Every choice that depends on the desktop reads its row; a
+// new desktop is a value of PlatformBackend, one row and its folder under Platform/Linux.
 
 namespace ulvo::platform {
 

@@ -32,6 +32,7 @@
 #include "Models/Settings/SettingsShortcutTexts.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Platform/Desktop.h"
 #include "Platform/Linux/SessionBusProbe.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Shared/InstanceAddress.h"
@@ -189,6 +190,24 @@ std::optional<int> claimInstance(const ulvo::InstanceAddress& address,
     return std::nullopt;
 }
 
+ulvo::GlobalKeysHolder globalKeysHolderOfDesktop(const ulvo::platform::Desktop& desktop) {
+    switch (desktop.keysHolder) {
+    case ulvo::platform::DesktopKeysHolder::ulvo: return ulvo::GlobalKeysHolder::none;
+    case ulvo::platform::DesktopKeysHolder::waylandCompositor: return ulvo::GlobalKeysHolder::waylandCompositor;
+    case ulvo::platform::DesktopKeysHolder::gnomeShell: return ulvo::GlobalKeysHolder::gnomeShell;
+    }
+    return ulvo::GlobalKeysHolder::none;
+}
+
+ulvo::RunningDesktop runningDesktopNamedInAdvice(const ulvo::platform::Desktop& desktop) {
+    switch (desktop.namedInAdvice) {
+    case ulvo::platform::DesktopNamedInAdvice::gnome: return ulvo::RunningDesktop::gnome;
+    case ulvo::platform::DesktopNamedInAdvice::kde: return ulvo::RunningDesktop::kde;
+    case ulvo::platform::DesktopNamedInAdvice::bySession: break;
+    }
+    return ulvo::runningDesktopOfSession(environment("XDG_CURRENT_DESKTOP"), !environment("SWAYSOCK").empty());
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
@@ -288,19 +307,11 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
-    // A Wayland compositor, GNOME Shell among them, lets no program take keys for the whole desktop.
-    const auto backend = platform.services->backend;
-    const auto globalKeysHolder =
-        backend == ulvo::platform::PlatformBackend::gnome ? ulvo::GlobalKeysHolder::gnomeShell
-        : backend == ulvo::platform::PlatformBackend::wayland || backend == ulvo::platform::PlatformBackend::kde
-            ? ulvo::GlobalKeysHolder::waylandCompositor
-            : ulvo::GlobalKeysHolder::none;
-    // Advice about keys names the desktop that runs, never another one.
-    const auto runningDesktop =
-        backend == ulvo::platform::PlatformBackend::gnome ? ulvo::RunningDesktop::gnome
-        : backend == ulvo::platform::PlatformBackend::kde
-            ? ulvo::RunningDesktop::kde
-            : ulvo::runningDesktopOfSession(environment("XDG_CURRENT_DESKTOP"), !environment("SWAYSOCK").empty());
+    // A Wayland compositor, GNOME Shell among them, lets no program take keys for the whole desktop;
+    // advice about keys names the desktop that runs, never another one.
+    const auto& desktop = ulvo::platform::desktopOf(platform.services->backend);
+    const auto globalKeysHolder = globalKeysHolderOfDesktop(desktop);
+    const auto runningDesktop = runningDesktopNamedInAdvice(desktop);
     // Where the desktop binds the keys itself, what it granted, for the settings to show.
     const auto globalShortcutGrants = platform.services->globalShortcutGrants;
     // Activation is the toolkit's application state, which only this process sees.

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "Models/HardwareAccessMessage.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Kde/KdeProblemTexts.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 
 namespace ulvo {
 
@@ -16,7 +18,7 @@ namespace {
 // English interface gets the backend's own words back through its translation rows); a reason
 // this table does not know is kept as it is.
 std::string koreanDisplayProblem(const std::string& reason) {
-    namespace Texts = platform::DisplayProblemTexts;
+    namespace Texts = platform::WaylandProblemTexts;
     static constexpr std::pair<std::string_view, std::string_view> koreanDisplayProblems[] = {
         {Texts::compositorConnectionLost,
          "Wayland 컴포지터와의 연결이 끊겼습니다. 실행 중인 세션에서 Ulvo를 다시 시작하세요"},
@@ -34,10 +36,10 @@ std::string koreanDisplayProblem(const std::string& reason) {
         {Texts::colourConnectionLost, "화면 색감을 쓸 수 없습니다. Wayland 컴포지터와의 연결이 끊겼습니다"},
         {Texts::colourControlNotOffered,
          "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 컴포지터가 색상 표 제어를 제공하지 않습니다"},
-        {Texts::colourTablesWithheldByKde,
+        {platform::KdeProblemTexts::colourTablesWithheld,
          "화면 색감을 쓸 수 없습니다. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 "
          "색감 조정을 쓸 수 없습니다. KDE 설정의 야간 색상이나 색 프로필을 사용하세요"},
-        {Texts::colourTablesWithheldByGnome,
+        {platform::GnomeProblemTexts::colourTablesWithheld,
          "화면 색감을 쓸 수 없습니다. GNOME은 다른 프로그램에 색상 표를 주지 않아(GNOME의 야간 조명이 씁니다) GNOME "
          "세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요"},
     };

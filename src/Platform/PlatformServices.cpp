@@ -4,11 +4,9 @@
 
 #include <filesystem>
 
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Desktop.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
-#include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
-#include "Platform/Linux/Kde/KdeDisplayBackend.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Linux/LoginManagerPresence.h"
@@ -17,11 +15,10 @@
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartService.h"
-#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
-#include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/WithheldColorTablesGammaPlatform.h"
+#include "Platform/Linux/ColorTableKeeper.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
 #include "Platform/Linux/X11/RandRConnection.h"
@@ -33,10 +30,8 @@
 #include "Platform/Shared/UnavailableSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
-#include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
-#include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedAutostartService.h"
 #include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
@@ -83,15 +78,12 @@ void useDesktopPortalKeys(PlatformServices& services, const std::optional<std::s
 }
 
 // What every Linux desktop shares beside its display backend, colour tables and keys: the
-// backlight, the profile folder, DDC/CI over the connectors' own buses (the display backend says
-// which connector a display is on), autostart, the login manager's wake notices and the profile
+// backlight, the profile folder, autostart, the login manager's wake notices and the profile
 // folder's changes. Activation is the interface's toolkit state, which the interface puts in
 // place of the stand-in.
-template <typename Displays>
 void useLinuxDesktopServices(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
-                             const std::filesystem::path& profiles, const std::shared_ptr<Displays>& displays) {
-    services.displays = displays;
-    services.cursor = displays;
+                             const std::filesystem::path& profiles,
+                             const std::shared_ptr<SnapshotDisplayPlatform>& displays) {
     // The record of the modes is the desktop's: the session's own name for it tells runs on
     // different desktops apart.
     const auto session = environment("WAYLAND_DISPLAY").value_or("") + "|" + environment("DISPLAY").value_or("");
@@ -99,7 +91,6 @@ void useLinuxDesktopServices(PlatformServices& services, const PlatformServices:
         displays, std::string(platformBackendName(services.backend)) + "|" + session);
     services.backlight = linuxBacklight(environment);
     services.colorProfiles = std::make_shared<FileColorProfilePlatform>(profiles);
-    services.i2c = backendChoice::linuxI2C(environment, displays);
     services.makeAutostart = [] { return std::make_shared<XdgAutostartService>(XdgAutostartService::production()); };
     services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
     services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(profiles, displays);
@@ -115,98 +106,76 @@ PlatformServicesResult PlatformServices::production() {
 
 namespace {
 
-// The simulated world: every service reads and writes the one world file. Answers why it cannot be
-// used, or nothing.
-std::optional<std::string> useSimulatedWorld(PlatformServices& services,
-                                             const PlatformServices::EnvironmentLookup& environment) {
-    const auto world = backendChoice::chosenSimulatedWorld(environment);
-    // A damaged world must end the process's work with its own message, not read as a world
-    // without displays. Reading it here costs nothing later: the process keeps the world it
-    // parsed until the file changes.
-    try {
-        services.colorTablesEndWithProcess = sim::simulatedColorTablesEndWithProcess(*world.snapshot());
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
-    services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
-    services.gamma = std::make_shared<sim::SimulatedGammaPlatform>(world);
+// The simulated world's services besides its displays and monitors: every one reads and writes the
+// one world file.
+void useSimulatedWorldServices(PlatformServices& services, const sim::SimulatedWorldFile& world) {
     services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
     services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
-    services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
-    services.cursor = services.displays;
-    // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
-    services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
-    services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
     services.makeAutostart = [] { return std::make_shared<sim::SimulatedAutostartService>(); };
     // `ulvo-sim wake`, `activate` and `profile-changed N` write these events into the world.
     const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(world);
     services.systemWake = events;
     services.applicationActivation = events;
     services.displayProfileChanges = events;
-    return std::nullopt;
 }
 
-// A wlroots compositor: its output management for the displays, its gamma control for the tables.
-void useWlrootsDesktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
-                       const std::filesystem::path& profiles, std::shared_ptr<WaylandDisplayPlatform> wayland,
-                       const std::string& socket, const std::optional<std::string>& busAddress) {
-    // Colour tables through the compositor's gamma control, on a connection of their own. The
-    // compositor gives an output's tables back when the control goes away: there is nothing to
-    // record, and giving back at the end only lets go of the controls.
-    const auto gamma = std::make_shared<WaylandGammaPlatform>(socket);
-    services.gamma = gamma;
-    services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
-    useDesktopPortalKeys(services, busAddress);
-    useLinuxDesktopServices(services, environment, profiles, wayland);
-}
-
-// KDE Plasma: KWin's output devices and management. Answers why it cannot be used, or nothing.
-std::optional<std::string> useKdeDesktop(PlatformServices& services,
-                                         const PlatformServices::EnvironmentLookup& environment,
-                                         const std::filesystem::path& profiles,
-                                         const std::optional<std::string>& busAddress) {
-    std::string problem;
-    auto backend = backendChoice::openKdeBackend(environment, problem);
-    if (!backend) return problem;
-    // KDE gives no colour tables: none is ever loaded, so there is nothing to give back.
-    services.gamma =
-        std::make_shared<WithheldColorTablesGammaPlatform>(std::string(DisplayProblemTexts::colourTablesWithheldByKde));
-    // KWin binds keys for programs through its shortcut portal.
-    useDesktopPortalKeys(services, busAddress);
-    useLinuxDesktopServices(services, environment, profiles,
-                            std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
-    return std::nullopt;
-}
-
-// GNOME: its display service on the session bus.
-void useGnomeDesktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
-                     const std::filesystem::path& profiles, const std::optional<std::string>& busAddress,
-                     bool waylandSession, const std::optional<std::string>& displayName) {
-    // GNOME gives no colour tables: none is ever loaded, so there is nothing to give back.
-    services.gamma = std::make_shared<GnomeGammaPlatform>();
-    // On Wayland the desktop binds keys, through its portal where it offers that; GNOME on X11
-    // lets them be grabbed.
-    if (waylandSession) {
-        useDesktopPortalKeys(services, busAddress);
-    } else {
-        services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
-        services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
+void useColorTables(PlatformServices& services, const Desktop& desktop, const backendChoice::OpenedDesktop& opened,
+                    const std::shared_ptr<RandRConnection>& x11) {
+    switch (desktop.colorTables) {
+    case DesktopColorTables::simulatedWorld:
+        services.gamma = std::make_shared<sim::SimulatedGammaPlatform>(*opened.world);
+        break;
+    case DesktopColorTables::randrRecordedAndGivenBack: {
+        const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
+        services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
+        services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
+        break;
     }
-    useLinuxDesktopServices(services, environment, profiles, backendChoice::gnomeDisplays(environment, busAddress));
+    case DesktopColorTables::wlrootsGammaControl: {
+        // On a connection of their own. The compositor gives an output's tables back when the
+        // control goes away: there is nothing to record, and giving back at the end only lets go
+        // of the controls.
+        const auto gamma = std::make_shared<WaylandGammaPlatform>(opened.waylandSocket);
+        services.gamma = gamma;
+        services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
+        break;
+    }
+    case DesktopColorTables::withheld:
+        // None is ever loaded, so there is nothing to give back.
+        services.gamma =
+            std::make_shared<WithheldColorTablesGammaPlatform>(std::string(desktop.colorTablesWithheldBecause));
+        break;
+    }
 }
 
-// An X11 session: RandR for the displays and the tables, key grabs on the same display.
-void useX11Desktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
-                   const std::filesystem::path& profiles, std::shared_ptr<RandRConnection> x11,
-                   const std::optional<std::string>& displayName) {
-    const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
-    services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
-    services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
-    // Keys are grabbed on the display the displays come from, each user over a connection of
-    // its own, made when it is first switched on.
+// Keys are grabbed on the display the displays come from, each user over a connection of its
+// own, made when it is first switched on.
+void useX11KeyGrabs(PlatformServices& services, const std::optional<std::string>& displayName) {
     services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
     services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
-    useLinuxDesktopServices(services, environment, profiles, std::make_shared<RandRDisplayPlatform>(x11));
+}
+
+void useKeys(PlatformServices& services, const Desktop& desktop, const PlatformServices::EnvironmentLookup& environment,
+             const backendChoice::OpenedDesktop& opened, const backendChoice::ProductionBackendChoice& choice) {
+    switch (desktop.keys) {
+    case DesktopKeys::simulatedWorld: {
+        // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
+        const auto world = *opened.world;
+        services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
+        services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
+        break;
+    }
+    case DesktopKeys::x11Grabs: useX11KeyGrabs(services, choice.displayName); break;
+    case DesktopKeys::desktopPortal: useDesktopPortalKeys(services, choice.busAddress); break;
+    case DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs:
+        // On Wayland the desktop binds keys, through its portal where it offers that; on X11 it
+        // lets them be grabbed.
+        if (isWaylandSession(environment, waylandCompositorAnswers))
+            useDesktopPortalKeys(services, choice.busAddress);
+        else
+            useX11KeyGrabs(services, choice.displayName);
+        break;
+    }
 }
 
 // The application's own suite in the folder the environment names.
@@ -235,16 +204,7 @@ StandardUserDefaultsResult PlatformServices::productionUserDefaults(const Enviro
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
     auto choice = backendChoice::chooseProductionBackend(environment);
     if (!choice.backend) return {std::nullopt, std::move(choice.error), std::nullopt};
-    const auto& displayName = choice.displayName;
-    const auto& busAddress = choice.busAddress;
-
-    std::shared_ptr<WaylandDisplayPlatform> wayland;
-    std::string waylandSocket;
-    if (*choice.backend == PlatformBackend::wayland) {
-        std::string problem;
-        wayland = backendChoice::openWaylandDisplays(environment, waylandSocket, problem);
-        if (!wayland) return {std::nullopt, std::move(problem), std::nullopt};
-    }
+    const auto& desktop = desktopOf(*choice.backend);
 
     PlatformServices services;
     services.backend = *choice.backend;
@@ -258,29 +218,25 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     std::optional<std::string> notice;
     if (choice.choseForTheUser && services.backend == PlatformBackend::simulated) notice = simulatedFallbackNotice;
 
-    std::optional<std::string> problem;
-    if (services.backend == PlatformBackend::simulated) {
-        problem = useSimulatedWorld(services, environment);
-        if (problem) return {std::nullopt, *problem, std::move(notice)};
-    } else {
-        const auto root = profilesRoot(environment);
-        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        switch (services.backend) {
-        case PlatformBackend::wayland:
-            useWlrootsDesktop(services, environment, *root, std::move(wayland), waylandSocket, busAddress);
-            break;
-        case PlatformBackend::kde: problem = useKdeDesktop(services, environment, *root, busAddress); break;
-        case PlatformBackend::gnome:
-            useGnomeDesktop(services, environment, *root, busAddress,
-                            isWaylandSession(environment, waylandCompositorAnswers), displayName);
-            break;
-        default: useX11Desktop(services, environment, *root, std::move(choice.x11), displayName); break;
-        }
-        if (problem) return {std::nullopt, *problem, std::nullopt};
+    std::optional<std::filesystem::path> profiles;
+    if (desktop.sharedServices == DesktopSharedServices::linuxDesktop) {
+        profiles = profilesRoot(environment);
+        if (!profiles) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
     }
-
-    // The compositor gives an output's tables back when the client that set them goes away.
-    if (services.backend == PlatformBackend::wayland) services.colorTablesEndWithProcess = true;
+    auto opened = desktop.open(environment, choice);
+    if (opened.problem) return {std::nullopt, std::move(opened.problem), std::move(notice)};
+    services.displays = opened.displays;
+    services.cursor = opened.displays;
+    services.i2c = opened.i2c;
+    useColorTables(services, desktop, opened, choice.x11);
+    useKeys(services, desktop, environment, opened, choice);
+    switch (desktop.sharedServices) {
+    case DesktopSharedServices::simulatedWorld: useSimulatedWorldServices(services, *opened.world); break;
+    case DesktopSharedServices::linuxDesktop:
+        useLinuxDesktopServices(services, environment, *profiles, opened.displays);
+        break;
+    }
+    services.colorTablesEndWithProcess = desktop.colorTablesEndWithProcess || opened.worldColorTablesEndWithProcess;
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt, std::move(notice)};
 }

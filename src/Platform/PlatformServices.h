@@ -119,10 +119,10 @@ struct StandardUserDefaultsResult {
 // them. User defaults (the application's own suite), the process launcher and
 // the file writer are the real ones with either backend.
 //
-// A new backend implements the interfaces at src/Platform's root, adds a value
-// to PlatformBackend and one branch in production() that fills every member
-// below. Nothing above Platform changes: the layers above ask these members,
-// never which backend was chosen.
+// A new desktop is a value of PlatformBackend and one row of the table of
+// desktops (Desktop.h), which production() reads to fill every member below.
+// Nothing above Platform changes: the layers above ask these members, never
+// which backend was chosen.
 struct PlatformServices {
     using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 

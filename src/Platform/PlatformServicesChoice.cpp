@@ -3,16 +3,20 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "Platform/Desktop.h"
+#include "Platform/Linux/Kde/KdeProblemTexts.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
 #include "Platform/Linux/Gnome/MutterDisplayConfigClient.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
-#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 #include "Platform/Linux/X11/RandRConnection.h"
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
+#include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 
 // The choice of the backend, and what a DDC/CI transaction builds of it, apart from the rest of
@@ -22,63 +26,23 @@
 namespace ulvo::platform {
 
 const char* platformBackendName(PlatformBackend backend) {
-    switch (backend) {
-    case PlatformBackend::simulated: return "simulated";
-    case PlatformBackend::linuxDesktop: return "linux";
-    case PlatformBackend::wayland: return "wayland";
-    case PlatformBackend::gnome: return "gnome";
-    case PlatformBackend::kde: return "kde";
-    }
-    return "";
+    return desktopOf(backend).name.data();
 }
 
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes) {
-    const auto linuxAvailable = [&] { return probes.linuxAvailable && probes.linuxAvailable(); };
-    const auto gnomeAvailable = [&] { return probes.gnomeDisplayService && probes.gnomeDisplayService(); };
-    const auto kdeAvailable = [&] { return probes.kdeOutputManagement && probes.kdeOutputManagement(); };
+    DesktopProbes asked(probes);
     if (!requested || requested->empty()) {
-        if (probes.waylandSession && probes.waylandSession()) {
-            // On Wayland GNOME's service, or KDE's output management, answers for its own desktop's
-            // displays, unless the compositor offers the wlroots output management, which then
-            // serves them. GNOME and KDE on X11 stay with RandR, which gives colour tables that
-            // neither desktop gives on Wayland.
-            std::optional<bool> wlroots;
-            const auto wlrootsOffered = [&] {
-                if (!wlroots) wlroots = probes.wlrootsOutputManagement && probes.wlrootsOutputManagement();
-                return *wlroots;
-            };
-            if (gnomeAvailable() && !wlrootsOffered()) return {PlatformBackend::gnome, std::nullopt};
-            if (kdeAvailable() && !wlrootsOffered()) return {PlatformBackend::kde, std::nullopt};
-            return {PlatformBackend::wayland, std::nullopt};
+        const auto running = asked.waylandSession() ? DesktopSession::wayland : DesktopSession::other;
+        for (const auto& desktop : desktops()) {
+            if (desktop.session == running && desktop.takenWhenUnset(asked)) return {desktop.backend, std::nullopt};
         }
-        if (linuxAvailable()) return {PlatformBackend::linuxDesktop, std::nullopt};
-        if (probes.simulatedWorldNamed && probes.simulatedWorldNamed())
-            return {PlatformBackend::simulated, std::nullopt};
         return {std::nullopt, noReachableDisplayProblem(std::nullopt)};
     }
-    if (*requested == platformBackendName(PlatformBackend::simulated))
-        return {PlatformBackend::simulated, std::nullopt};
-    if (*requested == platformBackendName(PlatformBackend::wayland)) return {PlatformBackend::wayland, std::nullopt};
-    if (*requested == platformBackendName(PlatformBackend::linuxDesktop)) {
-        if (linuxAvailable()) return {PlatformBackend::linuxDesktop, std::nullopt};
-        return {std::nullopt,
-                std::string("ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be "
-                            "reached (check DISPLAY), or use ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated")};
-    }
-    if (*requested == platformBackendName(PlatformBackend::gnome)) {
-        if (gnomeAvailable()) return {PlatformBackend::gnome, std::nullopt};
-        return {std::nullopt,
-                std::string("ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) "
-                            "is not on the session bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running "
-                            "GNOME session), or use another ULVO_PLATFORM")};
-    }
-    if (*requested == platformBackendName(PlatformBackend::kde)) {
-        if (kdeAvailable()) return {PlatformBackend::kde, std::nullopt};
-        return {std::nullopt,
-                std::string("ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
-                            "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start "
-                            "Ulvo in the running Plasma session), or use another ULVO_PLATFORM")};
+    for (const auto& desktop : desktops()) {
+        if (*requested != desktop.name) continue;
+        if (!desktop.answersWhenNamed || desktop.answersWhenNamed(asked)) return {desktop.backend, std::nullopt};
+        return {std::nullopt, std::string(desktop.notAnsweringWhenNamed)};
     }
     return {std::nullopt, unknownPlatformBackendProblem(requested)};
 }
@@ -91,9 +55,8 @@ std::string noReachableDisplayProblem(const std::optional<std::string>& why) {
 
 std::optional<std::string> unknownPlatformBackendProblem(const std::optional<std::string>& requested) {
     if (!requested || requested->empty()) return std::nullopt;
-    for (const auto backend : {PlatformBackend::simulated, PlatformBackend::linuxDesktop, PlatformBackend::wayland,
-                               PlatformBackend::gnome, PlatformBackend::kde}) {
-        if (*requested == platformBackendName(backend)) return std::nullopt;
+    for (const auto& desktop : desktops()) {
+        if (*requested == desktop.name) return std::nullopt;
     }
     return "ULVO_PLATFORM has the unknown value \"" + *requested +
            "\"; use \"gnome\", \"kde\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to choose by "
@@ -300,7 +263,124 @@ std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServic
     return wayland;
 }
 
+namespace {
+
+OpenedDesktop openSimulatedDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice&) {
+    OpenedDesktop opened;
+    const auto world = chosenSimulatedWorld(environment);
+    // A damaged world must end the process's work with its own message, not read as a world
+    // without displays. Reading it here costs nothing later: the process keeps the world it
+    // parsed until the file changes.
+    try {
+        opened.worldColorTablesEndWithProcess = sim::simulatedColorTablesEndWithProcess(*world.snapshot());
+    } catch (const std::exception& error) {
+        opened.problem = std::string(error.what());
+        return opened;
+    }
+    opened.world = world;
+    opened.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
+    opened.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
+    return opened;
+}
+
+// DDC/CI over the connectors' own buses: the display backend says which connector a display is on.
+OpenedDesktop openedLinuxDesktop(const PlatformServices::EnvironmentLookup& environment,
+                                 std::shared_ptr<SnapshotDisplayPlatform> displays) {
+    OpenedDesktop opened;
+    opened.i2c = linuxI2C(environment, displays);
+    opened.displays = std::move(displays);
+    return opened;
+}
+
+OpenedDesktop openX11Desktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice& choice) {
+    return openedLinuxDesktop(environment, std::make_shared<RandRDisplayPlatform>(choice.x11));
+}
+
+OpenedDesktop openWlrootsDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice&) {
+    std::string socket;
+    std::string problem;
+    auto displays = openWaylandDisplays(environment, socket, problem);
+    if (!displays) {
+        OpenedDesktop refused;
+        refused.problem = std::move(problem);
+        return refused;
+    }
+    auto opened = openedLinuxDesktop(environment, std::move(displays));
+    opened.waylandSocket = std::move(socket);
+    return opened;
+}
+
+OpenedDesktop openGnomeDesktop(const PlatformServices::EnvironmentLookup& environment,
+                               ProductionBackendChoice& choice) {
+    return openedLinuxDesktop(environment, gnomeDisplays(environment, choice.busAddress));
+}
+
+OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice&) {
+    std::string problem;
+    auto backend = openKdeBackend(environment, problem);
+    if (!backend) {
+        OpenedDesktop refused;
+        refused.problem = std::move(problem);
+        return refused;
+    }
+    return openedLinuxDesktop(environment, std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
+}
+
+// On Wayland GNOME's service, or KDE's output management, answers for its own desktop's displays,
+// unless the compositor offers the wlroots output management, which then serves them. GNOME and
+// KDE on X11 stay with RandR, which gives colour tables that neither desktop gives on Wayland.
+constexpr Desktop desktopRows[] = {
+    {PlatformBackend::gnome, "gnome", DesktopSession::wayland,
+     [](DesktopProbes& probes) { return probes.gnomeDisplayService() && !probes.wlrootsOutputManagement(); },
+     [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },
+     "ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) is not on the session "
+     "bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another ULVO_PLATFORM",
+     openGnomeDesktop, DesktopColorTables::withheld, GnomeProblemTexts::colourTablesWithheld, false,
+     DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs, DesktopSharedServices::linuxDesktop,
+     DesktopKeysHolder::gnomeShell, DesktopNamedInAdvice::gnome},
+    {PlatformBackend::kde, "kde", DesktopSession::wayland,
+     [](DesktopProbes& probes) { return probes.kdeOutputManagement() && !probes.wlrootsOutputManagement(); },
+     [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
+     "ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
+     "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start Ulvo in the running "
+     "Plasma session), or use another ULVO_PLATFORM",
+     openKdeDesktop, DesktopColorTables::withheld, KdeProblemTexts::colourTablesWithheld, false,
+     DesktopKeys::desktopPortal, DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor,
+     DesktopNamedInAdvice::kde},
+    // Whether a compositor answers is found out when its displays are opened, with their own words.
+    {PlatformBackend::wayland, "wayland", DesktopSession::wayland, [](DesktopProbes&) { return true; }, nullptr, "",
+     openWlrootsDesktop, DesktopColorTables::wlrootsGammaControl, "", true, DesktopKeys::desktopPortal,
+     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, DesktopNamedInAdvice::bySession},
+    {PlatformBackend::linuxDesktop, "linux", DesktopSession::other,
+     [](DesktopProbes& probes) { return probes.x11Display(); },
+     [](DesktopProbes& probes) { return probes.x11Display(); },
+     "ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be reached (check DISPLAY), or use "
+     "ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated",
+     openX11Desktop, DesktopColorTables::randrRecordedAndGivenBack, "", false, DesktopKeys::x11Grabs,
+     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::ulvo, DesktopNamedInAdvice::bySession},
+    // Only a world the user named is taken where no desktop answers: made-up displays are never
+    // passed off as the machine's.
+    {PlatformBackend::simulated, "simulated", DesktopSession::other,
+     [](DesktopProbes& probes) { return probes.simulatedWorldNamed(); }, nullptr, "", openSimulatedDesktop,
+     DesktopColorTables::simulatedWorld, "", false, DesktopKeys::simulatedWorld, DesktopSharedServices::simulatedWorld,
+     DesktopKeysHolder::ulvo, DesktopNamedInAdvice::bySession},
+};
+
+} // namespace
+
 } // namespace backendChoice
+
+std::span<const Desktop> desktops() {
+    return backendChoice::desktopRows;
+}
+
+const Desktop& desktopOf(PlatformBackend backend) {
+    for (const auto& desktop : backendChoice::desktopRows) {
+        if (desktop.backend == backend) return desktop;
+    }
+    // Every value of PlatformBackend has its row (the table's test holds it).
+    std::abort();
+}
 
 DDCTransactionServicesResult PlatformServices::productionDDCTransaction() {
     return productionDDCTransaction(backendChoice::processEnvironmentValue);
@@ -310,52 +390,14 @@ DDCTransactionServicesResult PlatformServices::productionDDCTransaction(const En
     auto choice = backendChoice::chooseProductionBackend(environment);
     if (!choice.backend) return {std::nullopt, std::move(choice.error)};
 
+    // Only the displays and the I2C stand-in: the simulated world is parsed once, for its displays
+    // and monitors.
+    auto opened = desktopOf(*choice.backend).open(environment, choice);
+    if (opened.problem) return {std::nullopt, std::move(opened.problem)};
     DDCTransactionServices services;
     services.backend = *choice.backend;
-    std::string problem;
-    switch (services.backend) {
-    case PlatformBackend::simulated: {
-        const auto world = backendChoice::chosenSimulatedWorld(environment);
-        // A damaged world ends the transaction with its own message, as it ends every other
-        // process's work; the world parsed here is the one the transaction then reads.
-        try {
-            (void)world.snapshot();
-        } catch (const std::exception& error) {
-            return {std::nullopt, std::string(error.what())};
-        }
-        services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
-        services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
-        break;
-    }
-    case PlatformBackend::linuxDesktop: {
-        const auto displays = std::make_shared<RandRDisplayPlatform>(std::move(choice.x11));
-        services.displays = displays;
-        services.i2c = backendChoice::linuxI2C(environment, displays);
-        break;
-    }
-    case PlatformBackend::wayland: {
-        std::string socket;
-        const auto displays = backendChoice::openWaylandDisplays(environment, socket, problem);
-        if (!displays) return {std::nullopt, std::move(problem)};
-        services.displays = displays;
-        services.i2c = backendChoice::linuxI2C(environment, displays);
-        break;
-    }
-    case PlatformBackend::kde: {
-        auto backend = backendChoice::openKdeBackend(environment, problem);
-        if (!backend) return {std::nullopt, std::move(problem)};
-        const auto displays = std::make_shared<SnapshotDisplayPlatform>(std::move(backend));
-        services.displays = displays;
-        services.i2c = backendChoice::linuxI2C(environment, displays);
-        break;
-    }
-    case PlatformBackend::gnome: {
-        const auto displays = backendChoice::gnomeDisplays(environment, choice.busAddress);
-        services.displays = displays;
-        services.i2c = backendChoice::linuxI2C(environment, displays);
-        break;
-    }
-    }
+    services.displays = std::move(opened.displays);
+    services.i2c = std::move(opened.i2c);
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt};
 }

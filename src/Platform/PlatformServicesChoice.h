@@ -37,6 +37,20 @@ struct ProductionBackendChoice {
     std::optional<std::string> busAddress;
 };
 
+// A desktop's displays and the I2C stand-in that goes with them, opened by its row, or why they
+// cannot be used.
+struct OpenedDesktop {
+    std::shared_ptr<SnapshotDisplayPlatform> displays;
+    std::shared_ptr<I2CPlatform> i2c;
+    // The simulated world every other service of the process then reads.
+    std::optional<sim::SimulatedWorldFile> world;
+    // Whether the simulated world says that colour tables end with the process.
+    bool worldColorTablesEndWithProcess = false;
+    // The compositor's socket, where its gamma control needs a connection of its own.
+    std::string waylandSocket;
+    std::optional<std::string> problem;
+};
+
 // Chooses as choosePlatformBackend does, with probes that ask the machine the environment
 // describes, each at most once.
 ProductionBackendChoice chooseProductionBackend(const PlatformServices::EnvironmentLookup& environment);

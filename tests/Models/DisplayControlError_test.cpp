@@ -1,7 +1,7 @@
 #include "Models/DisplayControlError.h"
 
 #include "Models/Language.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 
 #include <algorithm>
 #include <string>
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every reason a display backend gives is said in Korean inside the Korean sentence, and in the
 // backend's own words inside the English one: never an English reason in a Korean sentence.
 TEST(DisplayControlError, TheBackendsReasonIsSaidInTheInterfaceLanguage) {
-    namespace Texts = platform::DisplayProblemTexts;
+    namespace Texts = platform::WaylandProblemTexts;
     const std::string reasons[] = {
         std::string(Texts::compositorConnectionLost),       std::string(Texts::compositorRefusesOutputChanges),
         std::string(Texts::compositorRefusedConfiguration), std::string(Texts::compositorLostBeforeAnswer),

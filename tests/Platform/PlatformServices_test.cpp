@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <typeinfo>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Desktop.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
@@ -106,6 +108,31 @@ TEST(PlatformBackendChoiceTest, ExplainsWhatWentWrong) {
     ASSERT_TRUE(unreachable.error);
     EXPECT_THAT(*unreachable.error, HasSubstr("X11"));
     EXPECT_THAT(*unreachable.error, HasSubstr("DISPLAY"));
+}
+
+// Each desktop is one row: its name takes it, its row is found by its value, and the words for an
+// unknown value offer it.
+TEST(PlatformBackendChoiceTest, EveryDesktopIsOneRowItsNameChooses) {
+    PlatformBackendProbes everythingAnswers;
+    for (auto* probe : {&everythingAnswers.waylandSession, &everythingAnswers.linuxAvailable,
+                        &everythingAnswers.gnomeDisplayService, &everythingAnswers.wlrootsOutputManagement,
+                        &everythingAnswers.kdeOutputManagement, &everythingAnswers.simulatedWorldNamed})
+        *probe = [] { return true; };
+    const auto unknownWords = unknownPlatformBackendProblem("beos").value_or("");
+    std::vector<std::string_view> names;
+    for (const auto backend : {PlatformBackend::simulated, PlatformBackend::linuxDesktop, PlatformBackend::wayland,
+                               PlatformBackend::gnome, PlatformBackend::kde}) {
+        const auto& desktop = desktopOf(backend);
+        SCOPED_TRACE(std::string(desktop.name));
+        EXPECT_EQ(desktop.backend, backend);
+        EXPECT_EQ(platformBackendName(backend), desktop.name);
+        EXPECT_EQ(choosePlatformBackend(std::string(desktop.name), everythingAnswers).backend, backend);
+        EXPECT_THAT(unknownWords, HasSubstr("\"" + std::string(desktop.name) + "\""));
+        names.push_back(desktop.name);
+    }
+    EXPECT_EQ(desktops().size(), names.size()) << "one row per desktop";
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "no name twice";
 }
 
 TEST(PlatformBackendChoiceTest, AWaylandSessionIsSaidByTheSessionTypeOrAnAnsweringCompositor) {

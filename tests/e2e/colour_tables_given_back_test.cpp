@@ -15,7 +15,7 @@
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/X11Library.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Platform/Linux/X11/RandRConnection.h"
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/PlatformErrors.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"

@@ -15,7 +15,7 @@
 #include "Platform/Linux/MeasuredEdids.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "e2e/InterfaceURLAutomation.h"
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/Linux/X11/RandRConnection.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Support/XorgDummyServer.h"

@@ -23,7 +23,7 @@
 #include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "e2e/InterfaceURLAutomation.h"
-#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/PlatformErrors.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "Platform/Linux/SdBusLibrary.h"
@@ -40,18 +39,6 @@ int logindPrepareForSleepReceived(sd_bus_message* message, void* userdata, sd_bu
     // true before sleeping; false once the system has resumed, which is the wake.
     if (!goingToSleep) context->onWake();
     return 0;
-}
-
-// Milliseconds until sd-bus's next deadline (CLOCK_MONOTONIC, microseconds), for poll.
-int logindPollTimeout(std::uint64_t deadlineMicroseconds) {
-    if (deadlineMicroseconds == UINT64_MAX) return -1;
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const auto nowMicroseconds =
-        static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
-    if (deadlineMicroseconds <= nowMicroseconds) return 0;
-    const auto milliseconds = (deadlineMicroseconds - nowMicroseconds + 999) / 1000;
-    return milliseconds > 60'000 ? 60'000 : static_cast<int>(milliseconds);
 }
 
 } // namespace
@@ -176,7 +163,7 @@ void LogindSystemWakePlatform::watch() {
             break;
         }
         pollfd descriptors[2] = {{busFd, static_cast<short>(events), 0}, {stopFd, POLLIN, 0}};
-        const int ready = ::poll(descriptors, 2, logindPollTimeout(deadline));
+        const int ready = ::poll(descriptors, 2, sdBusPollTimeout(deadline));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
             lost = "the connection to the system bus cannot be watched (" + sdBusErrorText(errno) + ")";

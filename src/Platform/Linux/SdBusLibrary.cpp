@@ -1,6 +1,7 @@
 #include "Platform/Linux/SdBusLibrary.h"
 
 #include <dlfcn.h>
+#include <time.h>
 #include <mutex>
 
 namespace ulvo::platform {
@@ -83,6 +84,17 @@ sd_bus* SdBusLibrary::openSystemBus(const std::optional<std::string>& address, s
 sd_bus* SdBusLibrary::openSessionBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
                                      int* result) const {
     return openSdBus(*this, address, true, callTimeoutMicroseconds, result);
+}
+
+int sdBusPollTimeout(std::uint64_t deadlineMicroseconds) {
+    if (deadlineMicroseconds == UINT64_MAX) return -1;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto nowMicroseconds =
+        static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
+    if (deadlineMicroseconds <= nowMicroseconds) return 0;
+    const auto milliseconds = (deadlineMicroseconds - nowMicroseconds + 999) / 1000;
+    return milliseconds > 60'000 ? 60'000 : static_cast<int>(milliseconds);
 }
 
 } // namespace ulvo::platform

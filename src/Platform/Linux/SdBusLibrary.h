@@ -73,4 +73,8 @@ struct SdBusLibrary {
                            int* result) const;
 };
 
+// Milliseconds until sd-bus's next deadline (sd_bus_get_timeout: CLOCK_MONOTONIC, microseconds;
+// UINT64_MAX for none), for poll: -1 without a deadline, at most a minute.
+int sdBusPollTimeout(std::uint64_t deadlineMicroseconds);
+
 } // namespace ulvo::platform

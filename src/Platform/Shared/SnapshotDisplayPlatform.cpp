@@ -340,6 +340,18 @@ std::string SnapshotDisplayPlatform::lastConfigurationProblem() const {
     return lastProblem_;
 }
 
+std::int32_t SnapshotDisplayPlatform::changeRefusal(const DisplaySnapshotReading& reading) {
+    if (reading.error != DisplayErrorCode::success) {
+        setLastProblem(reading.problem);
+        return reading.error;
+    }
+    if (reading.snapshot.readOnlyReason) {
+        setLastProblem(*reading.snapshot.readOnlyReason);
+        return DisplayErrorCode::notImplemented;
+    }
+    return DisplayErrorCode::success;
+}
+
 std::int32_t SnapshotDisplayPlatform::applyChange(
     const std::function<Plan(const DisplayConfigurationSnapshot&)>& makePlan) {
     DisplayApplyResult result;
@@ -350,14 +362,7 @@ std::int32_t SnapshotDisplayPlatform::applyChange(
         // fresh snapshot before that counts as a failure.
         for (int attempt = 0; attempt < 2; ++attempt) {
             const auto reading = backend_->readSnapshot();
-            if (reading.error != DisplayErrorCode::success) {
-                setLastProblem(reading.problem);
-                return reading.error;
-            }
-            if (reading.snapshot.readOnlyReason) {
-                setLastProblem(*reading.snapshot.readOnlyReason);
-                return DisplayErrorCode::notImplemented;
-            }
+            if (const auto refusal = changeRefusal(reading); refusal != DisplayErrorCode::success) return refusal;
             const auto plan = makePlan(reading.snapshot);
             if (const auto* error = std::get_if<std::int32_t>(&plan)) return *error;
             const auto& desired = std::get<DesiredDisplayConfiguration>(plan);
@@ -539,15 +544,8 @@ std::int32_t SnapshotDisplayPlatform::keepAppliedConfiguration() {
     setLastProblem({});
     if (!sessionChange_) return DisplayErrorCode::success;
     const auto reading = backend_->readSnapshot();
-    if (reading.error != DisplayErrorCode::success) {
-        // Still to keep: a later call may reach the desktop.
-        setLastProblem(reading.problem);
-        return reading.error;
-    }
-    if (reading.snapshot.readOnlyReason) {
-        setLastProblem(*reading.snapshot.readOnlyReason);
-        return DisplayErrorCode::notImplemented;
-    }
+    // Still to keep where it fails: a later call may reach the desktop.
+    if (const auto refusal = changeRefusal(reading); refusal != DisplayErrorCode::success) return refusal;
     if (sessionChange_->generation && reading.snapshot.generation != sessionChange_->generation) {
         // Another program has changed the configuration since: what shows now is not ours to store.
         sessionChange_.reset();

@@ -154,6 +154,9 @@ private:
     std::vector<DisplayReconfiguration> reconfigurationsBetween(const DisplayConfigurationSnapshot& before,
                                                                 const DisplayConfigurationSnapshot& after);
     void setLastProblem(std::string problem);
+    // Why no change can be made from `reading`: its error, or notImplemented where the desktop lets
+    // nothing be changed, with the words kept as the last problem; success where it can be.
+    std::int32_t changeRefusal(const DisplaySnapshotReading& reading);
     // Switches the output on `connector` to its listed mode that is `mode`, without recording it.
     bool switchOutputTo(const std::string& connector, const RecordedDisplayMode& mode);
     class ModeAccess;

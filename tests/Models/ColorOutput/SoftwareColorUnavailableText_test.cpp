@@ -3,13 +3,15 @@
 #include <string>
 
 #include "Models/ColorOutput/SoftwareColorUnavailableText.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Kde/KdeProblemTexts.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 
 namespace ulvo {
 namespace {
 
 TEST(SoftwareColorUnavailableTextTest, SaysWhyInBothLanguagesWhateverThePlatformGave) {
-    namespace Texts = platform::DisplayProblemTexts;
+    namespace Texts = platform::WaylandProblemTexts;
     struct ReasonCase {
         const char* name;
         std::string platformReason;
@@ -29,13 +31,13 @@ TEST(SoftwareColorUnavailableTextTest, SaysWhyInBothLanguagesWhateverThePlatform
          "Software colour unavailable for this display: the compositor gives no colour-table control of HEADLESS-2 "
          "(an output without gamma tables, or another program, such as a night-light tool, holds it; quit that "
          "program to use Ulvo's colour)"},
-        {"KDE's", std::string(Texts::colourTablesWithheldByKde),
+        {"KDE's", std::string(platform::KdeProblemTexts::colourTablesWithheld),
          "화면 색감을 쓸 수 없습니다. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 "
          "색감 조정을 쓸 수 없습니다. KDE 설정의 야간 색상이나 색 프로필을 사용하세요",
          "Software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
          "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
          "settings"},
-        {"GNOME's, whole in each language", std::string(Texts::colourTablesWithheldByGnome),
+        {"GNOME's, whole in each language", std::string(platform::GnomeProblemTexts::colourTablesWithheld),
          "화면 색감을 쓸 수 없습니다. GNOME은 다른 프로그램에 색상 표를 주지 않아(GNOME의 야간 조명이 씁니다) GNOME "
          "세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요",
          "Software colour unavailable: GNOME gives other programs no colour tables (its own Night Light uses them), "

@@ -12,7 +12,7 @@
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/Localization/Localization.h"
-#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"

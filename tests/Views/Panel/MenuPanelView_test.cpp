@@ -24,7 +24,7 @@
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
@@ -887,7 +887,7 @@ class MenuPanelWithoutColorTablesTest : public MenuPanelOnSimulatedWorld {
 protected:
     MenuPanelWithoutColorTablesTest() {
         gamma->capacity = 0;
-        gamma->reason = platform::DisplayProblemTexts::colourControlWithheld("HEADLESS-1");
+        gamma->reason = platform::WaylandProblemTexts::colourControlWithheld("HEADLESS-1");
         adjustServices = [this](platform::PlatformServices& services) { services.gamma = gamma; };
     }
     std::shared_ptr<FakeGammaPlatform> gamma = std::make_shared<FakeGammaPlatform>();

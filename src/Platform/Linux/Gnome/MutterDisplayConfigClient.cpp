@@ -6,10 +6,9 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
-#include "Platform/Linux/Gnome/MutterProblemTexts.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/Linux/Gnome/MutterStateMessage.h"
 #include "Platform/Linux/SdBusLibrary.h"
 
@@ -59,7 +58,7 @@ public:
         if (!shared_->library) shared_->library = SdBusLibrary::shared(&loadError);
         if (!shared_->library) {
             problem_ = {MutterCallOutcome::busUnreachable,
-                        MutterProblemTexts::withGnomeReason(MutterProblemTexts::sessionBusUnreachable, loadError)};
+                        GnomeProblemTexts::withGnomeReason(GnomeProblemTexts::sessionBusUnreachable, loadError)};
             return;
         }
         const auto& bus = *shared_->library;
@@ -71,7 +70,7 @@ public:
             int result = 0;
             shared_->connection = bus.openSessionBus(address, timeout, &result);
             if (!shared_->connection) {
-                problem_ = {MutterCallOutcome::busUnreachable, std::string(MutterProblemTexts::sessionBusUnreachable) +
+                problem_ = {MutterCallOutcome::busUnreachable, std::string(GnomeProblemTexts::sessionBusUnreachable) +
                                                                    " (" + std::strerror(-result) + ")"};
                 return;
             }
@@ -290,38 +289,33 @@ std::optional<MutterDisplayState> readMutterStateMessage(const SdBusLibrary& bus
 
 namespace {
 
+// `read` with the outcome and words of the call that failed.
+template <typename Read>
+Read& withMutterProblem(Read& read, const MutterCallProblem& problem) {
+    read.outcome = problem.outcome;
+    read.problem = problem.problem;
+    return read;
+}
+
 MutterStateRead readMutterState(const MutterBusCall& call) {
     MutterStateRead read;
-    if (call.problem().outcome != MutterCallOutcome::done) {
-        read.outcome = call.problem().outcome;
-        read.problem = call.problem().problem;
-        return read;
-    }
+    if (call.problem().outcome != MutterCallOutcome::done) return withMutterProblem(read, call.problem());
     const auto& bus = call.bus();
     MutterReply reply(bus);
     reply.result = bus.sd_bus_call_method(call.connection(), mutterBusName, mutterObjectPath, mutterInterface,
                                           "GetCurrentState", &reply.error, &reply.message, "");
-    if (reply.result < 0) {
-        const auto problem = reply.problem();
-        read.outcome = problem.outcome;
-        read.problem = problem.problem;
-        return read;
-    }
+    if (reply.result < 0) return withMutterProblem(read, reply.problem());
     read.state = readMutterStateMessage(bus, reply.message);
     if (!read.state) {
         read.outcome = MutterCallOutcome::unreadableAnswer;
-        read.problem = MutterProblemTexts::withGnomeReason(MutterProblemTexts::unreadableAnswer, "GetCurrentState");
+        read.problem = GnomeProblemTexts::withGnomeReason(GnomeProblemTexts::unreadableAnswer, "GetCurrentState");
     }
     return read;
 }
 
 MutterAllowedRead readMutterApplyAllowed(const MutterBusCall& call) {
     MutterAllowedRead read;
-    if (call.problem().outcome != MutterCallOutcome::done) {
-        read.outcome = call.problem().outcome;
-        read.problem = call.problem().problem;
-        return read;
-    }
+    if (call.problem().outcome != MutterCallOutcome::done) return withMutterProblem(read, call.problem());
     const auto& bus = call.bus();
     MutterReply reply(bus);
     int allowed = 1;
@@ -337,10 +331,7 @@ MutterAllowedRead readMutterApplyAllowed(const MutterBusCall& call) {
         read.allowed = true;
         return read;
     }
-    const auto problem = reply.problem();
-    read.outcome = problem.outcome;
-    read.problem = problem.problem;
-    return read;
+    return withMutterProblem(read, reply.problem());
 }
 
 // ApplyMonitorsConfig(u serial, u method, a(iiduba(ssa{sv})) logical monitors, a{sv} properties).
@@ -372,18 +363,6 @@ int appendMutterConfig(const SdBusLibrary& bus, sd_bus_message* message, const M
     return result;
 }
 
-// Milliseconds until sd-bus's next deadline (CLOCK_MONOTONIC, microseconds), for poll.
-int mutterWatchPollTimeout(std::uint64_t deadlineMicroseconds) {
-    if (deadlineMicroseconds == UINT64_MAX) return -1;
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const auto nowMicroseconds =
-        static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
-    if (deadlineMicroseconds <= nowMicroseconds) return 0;
-    const auto milliseconds = (deadlineMicroseconds - nowMicroseconds + 999) / 1000;
-    return milliseconds > 60'000 ? 60'000 : static_cast<int>(milliseconds);
-}
-
 int mutterMonitorsChangedReceived(sd_bus_message*, void* userdata, sd_bus_error*) {
     const auto& onChanged = *static_cast<std::function<void()>*>(userdata);
     onChanged();
@@ -393,44 +372,44 @@ int mutterMonitorsChangedReceived(sd_bus_message*, void* userdata, sd_bus_error*
 } // namespace
 
 MutterCallProblem mutterCallProblem(const std::string& errorName, const std::string& errorMessage, int result) {
-    using MutterProblemTexts::withGnomeReason;
+    using GnomeProblemTexts::withGnomeReason;
     if (errorName == "org.freedesktop.DBus.Error.AccessDenied") {
         // GNOME answers a stale serial and a session that allows no changes with the same name.
         if (mutterTextContains(errorMessage, "stale"))
             return {MutterCallOutcome::staleConfiguration,
-                    withGnomeReason(MutterProblemTexts::configurationChangedMeanwhile, errorMessage)};
-        return {MutterCallOutcome::notAllowed, withGnomeReason(MutterProblemTexts::changesNotAllowed, errorMessage)};
+                    withGnomeReason(GnomeProblemTexts::configurationChangedMeanwhile, errorMessage)};
+        return {MutterCallOutcome::notAllowed, withGnomeReason(GnomeProblemTexts::changesNotAllowed, errorMessage)};
     }
     if (errorName == "org.freedesktop.DBus.Error.InvalidArgs") {
         if (mutterTextContains(errorMessage, "not adjacent"))
             return {MutterCallOutcome::notAdjacent,
-                    withGnomeReason(MutterProblemTexts::displaysNotAdjacent, errorMessage)};
+                    withGnomeReason(GnomeProblemTexts::displaysNotAdjacent, errorMessage)};
         if (mutterTextContains(errorMessage, "Invalid mode"))
-            return {MutterCallOutcome::invalidMode, withGnomeReason(MutterProblemTexts::modeNotOffered, errorMessage)};
-        return {MutterCallOutcome::refused, withGnomeReason(MutterProblemTexts::configurationRefused, errorMessage)};
+            return {MutterCallOutcome::invalidMode, withGnomeReason(GnomeProblemTexts::modeNotOffered, errorMessage)};
+        return {MutterCallOutcome::refused, withGnomeReason(GnomeProblemTexts::configurationRefused, errorMessage)};
     }
     if (errorName == "org.freedesktop.DBus.Error.ServiceUnknown" ||
         errorName == "org.freedesktop.DBus.Error.NameHasNoOwner")
-        return {MutterCallOutcome::serviceMissing, std::string(MutterProblemTexts::serviceMissing)};
+        return {MutterCallOutcome::serviceMissing, std::string(GnomeProblemTexts::serviceMissing)};
     // The bus answers for a peer that left without replying.
     if (errorName == "org.freedesktop.DBus.Error.NoReply" && mutterTextContains(errorMessage, "disconnected"))
-        return {MutterCallOutcome::serviceGone, std::string(MutterProblemTexts::serviceGone)};
+        return {MutterCallOutcome::serviceGone, std::string(GnomeProblemTexts::serviceGone)};
     if (errorName == "org.freedesktop.DBus.Error.NoReply" || errorName == "org.freedesktop.DBus.Error.Timeout" ||
         result == -ETIMEDOUT)
-        return {MutterCallOutcome::noAnswer, std::string(MutterProblemTexts::noAnswer)};
+        return {MutterCallOutcome::noAnswer, std::string(GnomeProblemTexts::noAnswer)};
     if (errorName == "org.freedesktop.DBus.Error.UnknownMethod" ||
         errorName == "org.freedesktop.DBus.Error.UnknownObject" ||
         errorName == "org.freedesktop.DBus.Error.UnknownInterface")
         return {MutterCallOutcome::unreadableAnswer,
-                withGnomeReason(MutterProblemTexts::unreadableAnswer, errorMessage)};
+                withGnomeReason(GnomeProblemTexts::unreadableAnswer, errorMessage)};
     if (result == -ECONNRESET || result == -ENOTCONN || result == -EPIPE || result == -ECONNREFUSED)
         return {MutterCallOutcome::busUnreachable,
-                std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")"};
+                std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")"};
     if (!errorName.empty())
         return {MutterCallOutcome::refused,
-                withGnomeReason(MutterProblemTexts::configurationRefused,
+                withGnomeReason(GnomeProblemTexts::configurationRefused,
                                 errorMessage.empty() ? errorName : errorName + ": " + errorMessage)};
-    return {MutterCallOutcome::busUnreachable, std::string(MutterProblemTexts::sessionBusUnreachable) + " (" +
+    return {MutterCallOutcome::busUnreachable, std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" +
                                                    std::strerror(result < 0 ? -result : result) + ")"};
 }
 
@@ -449,7 +428,7 @@ MutterCallProblem MutterDisplayConfigClient::servicePresence() const {
     int hasOwner = 0;
     if (reply.result >= 0) reply.result = bus.sd_bus_message_read(reply.message, "b", &hasOwner);
     if (reply.result < 0) return reply.problem();
-    if (!hasOwner) return {MutterCallOutcome::serviceMissing, std::string(MutterProblemTexts::serviceMissing)};
+    if (!hasOwner) return {MutterCallOutcome::serviceMissing, std::string(GnomeProblemTexts::serviceMissing)};
     return {};
 }
 
@@ -465,11 +444,7 @@ MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& c
                                                    const MutterDisplayState* basedOn) const {
     MutterApplyResult applied;
     MutterBusCall call(busAddress_, callTimeoutMicroseconds_);
-    if (call.problem().outcome != MutterCallOutcome::done) {
-        applied.outcome = call.problem().outcome;
-        applied.problem = call.problem().problem;
-        return applied;
-    }
+    if (call.problem().outcome != MutterCallOutcome::done) return withMutterProblem(applied, call.problem());
     const auto allowed = readMutterApplyAllowed(call);
     if (!allowed.allowed) {
         applied.outcome = allowed.outcome;
@@ -478,7 +453,7 @@ MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& c
     }
     if (!*allowed.allowed) {
         applied.outcome = MutterCallOutcome::notAllowed;
-        applied.problem = std::string(MutterProblemTexts::changesNotAllowed);
+        applied.problem = std::string(GnomeProblemTexts::changesNotAllowed);
         return applied;
     }
 
@@ -491,7 +466,7 @@ MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& c
         }
         if (!sameMutterConfiguration(*now.state, *basedOn)) {
             applied.outcome = MutterCallOutcome::staleConfiguration;
-            applied.problem = std::string(MutterProblemTexts::configurationChangedMeanwhile);
+            applied.problem = std::string(GnomeProblemTexts::configurationChangedMeanwhile);
             applied.stateReadAgain = std::move(now.state);
             return applied;
         }
@@ -505,17 +480,15 @@ MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& c
     if (result < 0) {
         if (message) bus.sd_bus_message_unref(message);
         applied.outcome = MutterCallOutcome::busUnreachable;
-        applied.problem = std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
+        applied.problem = std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
         return applied;
     }
     MutterReply reply(bus);
     reply.result = bus.sd_bus_call(call.connection(), message, 0, &reply.error, &reply.message);
     bus.sd_bus_message_unref(message);
     if (reply.result >= 0) return applied;
-    const auto problem = reply.problem();
-    applied.outcome = problem.outcome;
-    applied.problem = problem.problem;
-    if (problem.outcome == MutterCallOutcome::staleConfiguration) applied.stateReadAgain = readMutterState(call).state;
+    withMutterProblem(applied, reply.problem());
+    if (applied.outcome == MutterCallOutcome::staleConfiguration) applied.stateReadAgain = readMutterState(call).state;
     return applied;
 }
 
@@ -539,14 +512,14 @@ std::unique_ptr<MutterMonitorsChangedWatch> MutterDisplayConfigClient::watchMoni
     auto connection = std::make_unique<MutterMonitorsChangedWatch::Connection>();
     connection->library = SdBusLibrary::shared(&loadError);
     if (!connection->library) {
-        watch->problem_ = MutterProblemTexts::withGnomeReason(MutterProblemTexts::sessionBusUnreachable, loadError);
+        watch->problem_ = GnomeProblemTexts::withGnomeReason(GnomeProblemTexts::sessionBusUnreachable, loadError);
         return watch;
     }
     const auto& bus = *connection->library;
     int result = 0;
     connection->bus = bus.openSessionBus(busAddress_, callTimeoutMicroseconds_, &result);
     if (!connection->bus) {
-        watch->problem_ = std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
+        watch->problem_ = std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
         return watch;
     }
     // Both subscriptions are confirmed by the bus before this returns, so no change made after it
@@ -561,7 +534,7 @@ std::unique_ptr<MutterMonitorsChangedWatch> MutterDisplayConfigClient::watchMoni
         if (watch->stopFd_ < 0) result = -errno;
     }
     if (result < 0) {
-        watch->problem_ = std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
+        watch->problem_ = std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
         return watch;
     }
     watch->connection_ = std::move(connection);
@@ -595,21 +568,21 @@ void MutterMonitorsChangedWatch::run() {
             result = bus.sd_bus_process(connection, nullptr);
         } while (result > 0);
         if (result < 0) {
-            lost = std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
+            lost = std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" + std::strerror(-result) + ")";
             break;
         }
         const int busFd = bus.sd_bus_get_fd(connection);
         const int events = bus.sd_bus_get_events(connection);
         std::uint64_t deadline = UINT64_MAX;
         if (busFd < 0 || events < 0 || bus.sd_bus_get_timeout(connection, &deadline) < 0) {
-            lost = std::string(MutterProblemTexts::sessionBusUnreachable);
+            lost = std::string(GnomeProblemTexts::sessionBusUnreachable);
             break;
         }
         pollfd descriptors[2] = {{busFd, static_cast<short>(events), 0}, {stopFd_, POLLIN, 0}};
-        const int ready = ::poll(descriptors, 2, mutterWatchPollTimeout(deadline));
+        const int ready = ::poll(descriptors, 2, sdBusPollTimeout(deadline));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
-            lost = std::string(MutterProblemTexts::sessionBusUnreachable) + " (" + std::strerror(errno) + ")";
+            lost = std::string(GnomeProblemTexts::sessionBusUnreachable) + " (" + std::strerror(errno) + ")";
             break;
         }
         if (descriptors[1].revents != 0) return;

@@ -13,12 +13,6 @@ namespace ulvo::platform {
 
 namespace {
 
-bool isActiveKdeDevice(const KdeOutputDevice& device) {
-    if (!device.enabled || !device.currentMode || *device.currentMode >= device.modes.size()) return false;
-    const auto& mode = device.modes[*device.currentMode];
-    return mode.width > 0 && mode.height > 0;
-}
-
 double usableKdeScale(double scale) {
     return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
@@ -78,7 +72,7 @@ DisplayConfigurationSnapshot kdeConfigurationSnapshot(
     if (snapshot.managementVersion == 0) result.readOnlyReason = std::string(KdeProblemTexts::managementNotOffered);
     std::vector<std::string> active;
     for (const auto& device : snapshot.devices)
-        if (isActiveKdeDevice(device)) active.push_back(device.name);
+        if (isActiveCompositorOutput(device)) active.push_back(device.name);
     // KDE's primary is the first of its order that shows something.
     std::optional<std::string> primary;
     for (const auto& name : snapshot.order) {
@@ -88,33 +82,15 @@ DisplayConfigurationSnapshot kdeConfigurationSnapshot(
         }
     }
     for (const auto& device : snapshot.devices) {
-        SnapshotOutput output;
-        output.display = connectorDisplayID(device.name);
-        output.connector = device.name;
-        output.identity.vendor = device.make;
-        output.identity.product = device.model;
-        output.identity.serial = device.serialNumber;
-        output.identity.edid = device.edid.empty() && edidOf ? edidOf(device.name) : device.edid;
-        output.builtin = isBuiltinConnectorName(device.name);
-        output.enabled = device.enabled;
+        auto output = compositorSnapshotOutput(device, connectorDisplayID(device.name),
+                                               device.edid.empty() && edidOf ? edidOf(device.name) : device.edid);
         // One display only, even where a compositor names two devices alike.
-        output.primary = primary == device.name && isActiveKdeDevice(device);
+        output.primary = primary == device.name && isActiveCompositorOutput(device);
         if (output.primary) primary.reset();
-        for (const auto& mode : device.modes) {
-            SnapshotMode entry;
-            entry.number = static_cast<std::int32_t>(output.modes.size());
-            entry.pixelWidth = mode.width;
-            entry.pixelHeight = mode.height;
-            entry.refreshRate = mode.refreshMillihertz / 1000.0;
-            entry.preferred = mode.preferred;
-            output.modes.push_back(entry);
-        }
+        appendCompositorModes(output, device.modes);
         if (device.enabled && device.currentMode && *device.currentMode < device.modes.size())
             output.currentMode = device.currentMode;
-        output.x = device.x;
-        output.y = device.y;
         output.scale = usableKdeScale(device.scale);
-        output.transform = device.transform;
         result.outputs.push_back(std::move(output));
     }
     return result;
@@ -136,7 +112,7 @@ KdeConfigurationPlan planKdeConfiguration(const KdeOutputSnapshot& snapshot,
     for (const auto& device : snapshot.devices) {
         KdeOutputSetting setting;
         setting.name = device.name;
-        setting.enabled = isActiveKdeDevice(device);
+        setting.enabled = isActiveCompositorOutput(device);
         setting.mode = device.currentMode.value_or(0);
         setting.x = device.x;
         setting.y = device.y;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Linux/Wayland/CompositorOutput.h"
+
 namespace ulvo::platform {
 
 // KDE's output devices as its compositor (KWin) describes them to a client: the records the
@@ -19,29 +21,15 @@ struct KdeOutputMode {
     bool operator==(const KdeOutputMode&) const = default;
 };
 
-// One output device (kde_output_device_v2) at one moment.
-struct KdeOutputDevice {
-    // The connector's name ("DP-1", "eDP-1", "Virtual-0"), as the desktop's order names it;
-    // "output-<number>" for a device that tells none.
-    std::string name;
-    std::string make;
-    std::string model;
-    std::string serialNumber;
+// One output device (kde_output_device_v2) at one moment; the name is the connector's, as the
+// desktop's order names it, and the place is in KDE's layout.
+struct KdeOutputDevice : CompositorOutput {
     std::string eisaId;
     // KDE's own identifier of the device; empty when it gives none.
     std::string uuid;
     // The monitor's EDID as KDE gives it (decoded); empty when it gives none.
     std::vector<std::uint8_t> edid;
     std::vector<KdeOutputMode> modes;
-    // Index into `modes`; nothing while the device is off or shows no mode.
-    std::optional<std::size_t> currentMode;
-    // Top-left corner in KDE's layout, in logical pixels.
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    // wl_output's transforms (DisplayConfigurationSnapshot.h).
-    std::int32_t transform = 0;
-    double scale = 1;
-    bool enabled = false;
     bool operator==(const KdeOutputDevice&) const = default;
 };
 

@@ -31,6 +31,11 @@ inline constexpr std::string_view outputsChangedMeanwhile =
 inline constexpr std::string_view displayGone =
     "a display of the new configuration is no longer connected, so nothing was changed; read the displays again and "
     "choose among those connected";
+// KDE's compositor gives clients no colour tables at all.
+inline constexpr std::string_view colourTablesWithheld =
+    "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
+    "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
+    "settings";
 inline constexpr std::string_view everyDisplayOff =
     "the new configuration turns every display off, so nothing was changed; keep at least one display on";
 

@@ -95,31 +95,37 @@ public:
 
     bool read(PortalResponse& response) {
         if (bus_.sd_bus_message_enter_container(message_, 'a', "{sv}") <= 0) return false;
+        const bool read = readVariantEntries([&](const std::string& name, const std::string& signature) {
+            if (name == "session_handle" && (signature == "s" || signature == "o"))
+                return readText(signature[0], response.sessionHandle);
+            if (name == "shortcuts" && signature == "a(sa{sv})") {
+                response.hasShortcuts = true;
+                return readShortcuts(response.shortcuts);
+            }
+            return bus_.sd_bus_message_skip(message_, "v") >= 0;
+        });
+        return read && bus_.sd_bus_message_exit_container(message_) >= 0;
+    }
+
+private:
+    // The entries of the dictionary a{sv} just entered, each handed with its key and its value's
+    // signature to `readValue`, which reads or skips the value; up to the dictionary's end.
+    template <typename ReadValue>
+    bool readVariantEntries(ReadValue&& readValue) {
         for (;;) {
             const int entered = bus_.sd_bus_message_enter_container(message_, 'e', "sv");
             if (entered < 0) return false;
-            if (entered == 0) break;
+            if (entered == 0) return true;
             const char* key = nullptr;
             char type = 0;
             const char* contents = nullptr;
             if (bus_.sd_bus_message_read(message_, "s", &key) < 0 || !key) return false;
             if (bus_.sd_bus_message_peek_type(message_, &type, &contents) < 0 || !contents) return false;
-            const std::string name = key;
-            const std::string signature = contents;
-            if (name == "session_handle" && (signature == "s" || signature == "o")) {
-                if (!readText(signature[0], response.sessionHandle)) return false;
-            } else if (name == "shortcuts" && signature == "a(sa{sv})") {
-                response.hasShortcuts = true;
-                if (!readShortcuts(response.shortcuts)) return false;
-            } else if (bus_.sd_bus_message_skip(message_, "v") < 0) {
-                return false;
-            }
+            if (!readValue(std::string(key), std::string(contents))) return false;
             if (bus_.sd_bus_message_exit_container(message_) < 0) return false;
         }
-        return bus_.sd_bus_message_exit_container(message_) >= 0;
     }
 
-private:
     // A text in a variant of type `type` (s or o).
     bool readText(char type, std::string& value) {
         const char signature[2] = {type, '\0'};
@@ -142,26 +148,13 @@ private:
             if (bus_.sd_bus_message_read(message_, "s", &id) < 0 || !id) return false;
             shortcut.id = id;
             if (bus_.sd_bus_message_enter_container(message_, 'a', "{sv}") < 0) return false;
-            for (;;) {
-                const int property = bus_.sd_bus_message_enter_container(message_, 'e', "sv");
-                if (property < 0) return false;
-                if (property == 0) break;
-                const char* key = nullptr;
-                char type = 0;
-                const char* contents = nullptr;
-                if (bus_.sd_bus_message_read(message_, "s", &key) < 0 || !key) return false;
-                if (bus_.sd_bus_message_peek_type(message_, &type, &contents) < 0 || !contents) return false;
-                const std::string name = key;
-                const bool text = std::strcmp(contents, "s") == 0;
-                if (text && name == "description") {
-                    if (!readText('s', shortcut.description)) return false;
-                } else if (text && name == "trigger_description") {
-                    if (!readText('s', shortcut.triggerDescription)) return false;
-                } else if (bus_.sd_bus_message_skip(message_, "v") < 0) {
-                    return false;
-                }
-                if (bus_.sd_bus_message_exit_container(message_) < 0) return false;
-            }
+            const bool properties = readVariantEntries([&](const std::string& name, const std::string& signature) {
+                const bool text = signature == "s";
+                if (text && name == "description") return readText('s', shortcut.description);
+                if (text && name == "trigger_description") return readText('s', shortcut.triggerDescription);
+                return bus_.sd_bus_message_skip(message_, "v") >= 0;
+            });
+            if (!properties) return false;
             if (bus_.sd_bus_message_exit_container(message_) < 0) return false;
             if (bus_.sd_bus_message_exit_container(message_) < 0) return false;
             shortcuts.push_back(std::move(shortcut));
@@ -635,14 +628,8 @@ void PortalGlobalShortcuts::readBus() {
             changes_.call();
             return;
         }
-        int timeout = -1;
-        if (deadline != UINT64_MAX) {
-            const auto now = portalMonotonicMicroseconds();
-            timeout =
-                deadline <= now ? 0 : static_cast<int>(std::min<std::uint64_t>((deadline - now + 999) / 1000, 60'000));
-        }
         pollfd descriptors[2] = {{busFd, static_cast<short>(events), 0}, {wakeFd_, POLLIN, 0}};
-        const int ready = ::poll(descriptors, 2, timeout);
+        const int ready = ::poll(descriptors, 2, sdBusPollTimeout(deadline));
         if (ready < 0 && errno != EINTR) return;
         if (descriptors[1].revents != 0) {
             std::uint64_t count = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/PlatformErrors.h"
@@ -130,17 +130,17 @@ std::string WaylandGammaPlatform::unavailableReason(DisplayID display) {
     std::lock_guard lock(mutex_);
     const auto found = find(display);
     if (found.error == DisplayErrorCode::invalidConnection)
-        return std::string(DisplayProblemTexts::colourConnectionLost);
+        return std::string(WaylandProblemTexts::colourConnectionLost);
     if (found.error != DisplayErrorCode::success) return {};
     const auto state = connection_->gamma(found.name);
     switch (state.status) {
     case WaylandGammaStatus::available:
     case WaylandGammaStatus::noOutput: return {};
-    case WaylandGammaStatus::noManager: return std::string(DisplayProblemTexts::colourControlNotOffered);
-    case WaylandGammaStatus::outputFailed: return DisplayProblemTexts::colourControlWithheld(found.name);
+    case WaylandGammaStatus::noManager: return std::string(WaylandProblemTexts::colourControlNotOffered);
+    case WaylandGammaStatus::outputFailed: return WaylandProblemTexts::colourControlWithheld(found.name);
     case WaylandGammaStatus::connectionLost:
         connection_.reset();
-        return std::string(DisplayProblemTexts::colourConnectionLost);
+        return std::string(WaylandProblemTexts::colourConnectionLost);
     }
     return {};
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/DisplayConfigurationSnapshot.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/DisplayArrangement.h"
@@ -18,9 +18,7 @@ DisplayID waylandDisplayID(std::string_view headName) {
 }
 
 bool isActiveWaylandHead(const WaylandHead& head) {
-    if (!head.enabled || !head.currentMode || *head.currentMode >= head.modes.size()) return false;
-    const auto& mode = head.modes[*head.currentMode];
-    return mode.width > 0 && mode.height > 0;
+    return isActiveCompositorOutput(head);
 }
 
 const WaylandHead* findWaylandHead(const WaylandOutputSnapshot& snapshot, DisplayID display) {
@@ -74,32 +72,11 @@ DisplayConfigurationSnapshot waylandConfigurationSnapshot(
     const WaylandOutputSnapshot& snapshot, const std::function<std::vector<std::uint8_t>(const std::string&)>& edidOf) {
     DisplayConfigurationSnapshot result;
     if (!snapshot.configurable)
-        result.readOnlyReason = std::string(DisplayProblemTexts::compositorRefusesOutputChanges);
+        result.readOnlyReason = std::string(WaylandProblemTexts::compositorRefusesOutputChanges);
     for (const auto& head : snapshot.heads) {
-        SnapshotOutput output;
-        output.display = waylandDisplayID(head.name);
-        output.connector = head.name;
-        output.identity.vendor = head.make;
-        output.identity.product = head.model;
-        output.identity.serial = head.serialNumber;
-        output.identity.edid = edidOf(head.name);
-        output.builtin = isBuiltinConnectorName(head.name);
-        output.enabled = head.enabled;
-        for (const auto& mode : head.modes) {
-            SnapshotMode entry;
-            entry.number = static_cast<std::int32_t>(output.modes.size());
-            entry.pixelWidth = mode.width;
-            entry.pixelHeight = mode.height;
-            entry.refreshRate = mode.refreshMillihertz / 1000.0;
-            entry.preferred = mode.preferred;
-            entry.listed = mode.listed;
-            output.modes.push_back(entry);
-        }
+        auto output = compositorSnapshotOutput(head, waylandDisplayID(head.name), edidOf(head.name));
+        appendCompositorModes(output, head.modes);
         if (head.enabled) output.currentMode = head.currentMode;
-        output.x = head.x;
-        output.y = head.y;
-        output.scale = head.scale;
-        output.transform = head.transform;
         result.outputs.push_back(std::move(output));
     }
     // The compositor announces its outputs in the order of its own list, which a connection made

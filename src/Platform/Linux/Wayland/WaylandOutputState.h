@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Linux/Wayland/CompositorOutput.h"
+
 namespace ulvo::platform {
 
 // One mode of a head as the compositor lists it.
@@ -23,25 +25,13 @@ struct WaylandMode {
 // wl_output's transforms: 0 normal, 1-3 rotated 90, 180, 270 degrees, 4-7 the same flipped.
 inline constexpr std::int32_t waylandTransformCount = 8;
 
-// One output ("head") as the compositor describes it at one moment.
-struct WaylandHead {
-    // The connector's name ("DP-1", "eDP-1", "HEADLESS-1"); unique among the heads.
-    std::string name;
+// One output ("head") as the compositor describes it at one moment; its name is unique among the
+// heads.
+struct WaylandHead : CompositorOutput {
     std::string description;
-    std::string make;
-    std::string model;
-    std::string serialNumber;
     std::int32_t physicalWidthMillimetres = 0;
     std::int32_t physicalHeightMillimetres = 0;
     std::vector<WaylandMode> modes;
-    // Index into `modes`; nothing while the head is off or shows no mode.
-    std::optional<std::size_t> currentMode;
-    // Top-left corner in the compositor's layout, in logical pixels.
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t transform = 0;
-    double scale = 1;
-    bool enabled = false;
     bool operator==(const WaylandHead&) const = default;
 };
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string>
-
-#include "Platform/GammaPlatform.h"
 #include "Platform/GlobalHotKeyPlatform.h"
 #include "Platform/MediaKeyPlatform.h"
 
@@ -29,24 +24,6 @@ public:
     void setPressHandler(PressHandler handler) override;
     bool requiresAsynchronousReconciliation() const override;
     MediaKeyTapStatus reconcile(bool enabled) override;
-};
-
-// Colour tables on a desktop that gives clients none (KDE's KWin): no display offers tables
-// (capacity 0), a load is refused with `reason`, and nothing is ever sent.
-class WithheldColorTablesGammaPlatform final : public GammaPlatform {
-public:
-    explicit WithheldColorTablesGammaPlatform(std::string reason) : reason_(std::move(reason)) {}
-
-    std::uint32_t gammaTableCapacity(DisplayID display) override;
-    std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
-                                   std::span<const float> blue) override;
-    GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
-    // Nothing was loaded, so nothing is given back.
-    void restoreCalibratedColour() override;
-    std::string unavailableReason(DisplayID display) override;
-
-private:
-    std::string reason_;
 };
 
 } // namespace ulvo::platform

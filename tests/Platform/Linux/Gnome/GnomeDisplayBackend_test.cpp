@@ -17,7 +17,9 @@
 
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
-#include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
+#include "Platform/Linux/Gnome/GnomeLayout.h"
+#include "Platform/Desktop.h"
+#include "Platform/Linux/WithheldColorTablesGammaPlatform.h"
 #include "Platform/Linux/SysfsTree.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/PlatformServices.h"
@@ -363,7 +365,9 @@ TEST(GnomeDisplayBackendTest, GnomeIsChosenOnWaylandWhereItsServiceRunsAndNoWlro
 }
 
 TEST(GnomeDisplayBackendTest, GnomeOffersNoColourTablesAndSaysSo) {
-    GnomeGammaPlatform gamma;
+    const auto& gnome = desktopOf(PlatformBackend::gnome);
+    ASSERT_EQ(gnome.colorTables, DesktopColorTables::withheld);
+    WithheldColorTablesGammaPlatform gamma{std::string(gnome.colorTablesWithheldBecause)};
     const DisplayID display = connectorDisplayID("DP-1");
     EXPECT_EQ(gamma.gammaTableCapacity(display), 0u);
     const std::vector<float> ramp{0.0f, 0.5f, 1.0f};

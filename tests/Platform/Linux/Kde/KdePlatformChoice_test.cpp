@@ -7,7 +7,7 @@
 #include <map>
 
 #include "Platform/DisplayConfigurationSnapshot.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Kde/KdeProblemTexts.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/PlatformServices.h"
@@ -120,7 +120,7 @@ TEST_F(KdePlatformServicesTest, ThePlatformChosenForKdeAnswersFromItsDevicesWith
         EXPECT_EQ(gamma.gammaTableCapacity(monitor), 0u);
         const std::vector<float> ramp{0.0f, 0.5f, 1.0f};
         EXPECT_EQ(gamma.setTransferTables(monitor, ramp, ramp, ramp), DisplayErrorCode::notImplemented);
-        EXPECT_EQ(gamma.unavailableReason(monitor), DisplayProblemTexts::colourTablesWithheldByKde);
+        EXPECT_EQ(gamma.unavailableReason(monitor), KdeProblemTexts::colourTablesWithheld);
         EXPECT_EQ(result.services->cursor->cursorLocation(), std::nullopt);
     }
 }

@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/DisplayProblemTexts.h"
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/PlatformErrors.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/PlatformServices.h"
 #include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"

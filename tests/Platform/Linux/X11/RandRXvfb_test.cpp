@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -105,7 +105,7 @@ struct PanelWithoutBacklightServices {
     std::shared_ptr<ulvo::test::FakeGammaPlatform> gamma_ = [] {
         auto gamma = std::make_shared<ulvo::test::FakeGammaPlatform>();
         gamma->capacity = 0;
-        gamma->reason = std::string(platform::DisplayProblemTexts::colourTablesWithheldByGnome);
+        gamma->reason = std::string(platform::GnomeProblemTexts::colourTablesWithheld);
         return gamma;
     }();
 };

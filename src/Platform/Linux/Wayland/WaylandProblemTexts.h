@@ -5,11 +5,11 @@
 
 namespace ulvo::platform {
 
-// The reasons a display backend gives, in its own words, when it cannot change the outputs
+// What the wlroots backend says, in its own words, when it cannot change the outputs
 // (DisplayPlatform::lastConfigurationProblem) or load a display's colour tables
 // (GammaPlatform::unavailableReason). Kept in one place so that the interface can say each of
 // them in the user's language.
-namespace DisplayProblemTexts {
+namespace WaylandProblemTexts {
 
 inline constexpr std::string_view compositorConnectionLost =
     "the connection to the Wayland compositor is lost; start Ulvo again in the running session";
@@ -36,21 +36,10 @@ inline constexpr std::string_view colourControlWithheldAfterName =
     " (an output without gamma tables, or another program, such as a night-light tool, holds it; quit that program "
     "to use Ulvo's colour)";
 
-// KDE's compositor gives clients no colour tables at all.
-inline constexpr std::string_view colourTablesWithheldByKde =
-    "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
-    "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
-    "settings";
-
-// Nor does GNOME's, whose own Night Light uses the tables.
-inline constexpr std::string_view colourTablesWithheldByGnome =
-    "GNOME gives other programs no colour tables (its own Night Light uses them), so Ulvo's software colour "
-    "adjustments are not available in a GNOME session; use Night Light or a colour profile in GNOME's settings";
-
 inline std::string colourControlWithheld(const std::string& outputName) {
     return std::string(colourControlWithheldBeforeName) + outputName + std::string(colourControlWithheldAfterName);
 }
 
-} // namespace DisplayProblemTexts
+} // namespace WaylandProblemTexts
 
 } // namespace ulvo::platform

@@ -1,4 +1,4 @@
-#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
-#include "Platform/DisplayProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> WaylandDisplayBackend::edidOf(const std::string& headN
 DisplaySnapshotReading WaylandDisplayBackend::readSnapshot() {
     const auto state = heads();
     if (!state)
-        return {DisplayErrorCode::invalidConnection, {}, std::string(DisplayProblemTexts::compositorConnectionLost)};
+        return {DisplayErrorCode::invalidConnection, {}, std::string(WaylandProblemTexts::compositorConnectionLost)};
     return {DisplayErrorCode::success,
             waylandConfigurationSnapshot(*state, [this](const std::string& name) { return edidOf(name); }),
             {}};
@@ -78,24 +78,24 @@ DisplayApplyResult WaylandDisplayBackend::apply(const DesiredDisplayConfiguratio
     std::lock_guard lock(mutex_);
     const auto state = connection_->read();
     if (!state)
-        return {DisplayErrorCode::invalidConnection, std::string(DisplayProblemTexts::compositorConnectionLost), false};
+        return {DisplayErrorCode::invalidConnection, std::string(WaylandProblemTexts::compositorConnectionLost), false};
     const auto plan = planWaylandConfiguration(*state, desired);
     if (const auto* error = std::get_if<std::int32_t>(&plan)) {
         if (*error == DisplayErrorCode::notImplemented)
-            return {*error, std::string(DisplayProblemTexts::compositorRefusesOutputChanges), false};
+            return {*error, std::string(WaylandProblemTexts::compositorRefusesOutputChanges), false};
         return {*error, {}, false};
     }
     switch (connection_->configure(std::get<std::vector<WaylandHeadSetting>>(plan), false)) {
     case WaylandConfigurationOutcome::succeeded: return {};
     case WaylandConfigurationOutcome::failed:
-        return {DisplayErrorCode::failure, std::string(DisplayProblemTexts::compositorRefusedConfiguration), false};
+        return {DisplayErrorCode::failure, std::string(WaylandProblemTexts::compositorRefusedConfiguration), false};
     case WaylandConfigurationOutcome::connectionLost:
-        return {DisplayErrorCode::invalidConnection, std::string(DisplayProblemTexts::compositorLostBeforeAnswer),
+        return {DisplayErrorCode::invalidConnection, std::string(WaylandProblemTexts::compositorLostBeforeAnswer),
                 false};
     case WaylandConfigurationOutcome::cancelled: break;
     }
     // Made from outputs that changed meanwhile: the compositor cancelled it.
-    return {DisplayErrorCode::cannotComplete, std::string(DisplayProblemTexts::outputsChangedMeanwhile), true};
+    return {DisplayErrorCode::cannotComplete, std::string(WaylandProblemTexts::outputsChangedMeanwhile), true};
 }
 
 bool WaylandDisplayBackend::startWatching(std::function<void()> changed) {

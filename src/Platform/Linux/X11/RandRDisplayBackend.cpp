@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayBackend.h"
 
 #include <poll.h>
 

@@ -28,7 +28,7 @@ class WaylandOutputConnection;
 // - a configuration is sent as one output configuration, tested by the compositor first and
 //   applied only when the test succeeds. A compositor that refuses (DisplayErrorCode::failure), a
 //   configuration overtaken by another change (cannotComplete, overtaken) and a lost connection
-//   (invalidConnection) are failures with their reason in words (DisplayProblemTexts). Without
+//   (invalidConnection) are failures with their reason in words (WaylandProblemTexts). Without
 //   the output manager nothing can be changed (notImplemented);
 // - Wayland tells no client where the pointer is outside its own windows: no cursor;
 // - the watch is a thread with its own connection that wakes on the compositor's change events

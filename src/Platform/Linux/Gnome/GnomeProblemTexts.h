@@ -8,7 +8,7 @@ namespace ulvo::platform {
 // What the GNOME backend says, in its own words, when GNOME's display service cannot be read or
 // refuses a configuration. Kept in one place so that the interface can say each of them in the
 // user's language. Where GNOME gave its own reason, it follows in parentheses.
-namespace MutterProblemTexts {
+namespace GnomeProblemTexts {
 
 inline constexpr std::string_view serviceMissing =
     "GNOME's display service (org.gnome.Mutter.DisplayConfig) does not run on the session bus; start Ulvo in the "
@@ -39,12 +39,17 @@ inline constexpr std::string_view configurationRefused =
     "GNOME refused the new configuration, so nothing was changed; choose a mode, scale and position that GNOME's own "
     "display settings offer";
 
+// GNOME gives other programs no colour tables, whose own Night Light uses them.
+inline constexpr std::string_view colourTablesWithheld =
+    "GNOME gives other programs no colour tables (its own Night Light uses them), so Ulvo's software colour "
+    "adjustments are not available in a GNOME session; use Night Light or a colour profile in GNOME's settings";
+
 // The text with GNOME's own reason after it, when it gave one.
 inline std::string withGnomeReason(std::string_view text, const std::string& reason) {
     if (reason.empty()) return std::string(text);
     return std::string(text) + " (GNOME: " + reason + ")";
 }
 
-} // namespace MutterProblemTexts
+} // namespace GnomeProblemTexts
 
 } // namespace ulvo::platform

@@ -1,6 +1,8 @@
 #include "Models/DisplayControlError.h"
 
 #include "Models/Language.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
+#include "Platform/Linux/Kde/KdeProblemTexts.h"
 #include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 
 #include <algorithm>
@@ -73,11 +75,43 @@ INSTANTIATE_TEST_SUITE_P(
 // backend's own words inside the English one: never an English reason in a Korean sentence.
 TEST(DisplayControlError, TheBackendsReasonIsSaidInTheInterfaceLanguage) {
     namespace Texts = platform::WaylandProblemTexts;
+    namespace Kde = platform::KdeProblemTexts;
+    namespace Gnome = platform::GnomeProblemTexts;
     const std::string reasons[] = {
-        std::string(Texts::compositorConnectionLost),       std::string(Texts::compositorRefusesOutputChanges),
-        std::string(Texts::compositorRefusedConfiguration), std::string(Texts::compositorLostBeforeAnswer),
-        std::string(Texts::outputsChangedMeanwhile),        std::string(Texts::colourConnectionLost),
-        std::string(Texts::colourControlNotOffered),        Texts::colourControlWithheld("HDMI-A-1"),
+        std::string(Texts::compositorConnectionLost),
+        std::string(Texts::compositorRefusesOutputChanges),
+        std::string(Texts::compositorRefusedConfiguration),
+        std::string(Texts::compositorLostBeforeAnswer),
+        std::string(Texts::outputsChangedMeanwhile),
+        std::string(Texts::colourConnectionLost),
+        std::string(Texts::colourControlNotOffered),
+        Texts::colourControlWithheld("HDMI-A-1"),
+        std::string(Kde::connectionLost),
+        std::string(Kde::lostBeforeAnswer),
+        std::string(Kde::managementNotOffered),
+        std::string(Kde::orderNotOffered),
+        std::string(Kde::configurationRefused),
+        std::string(Kde::outputsChangedMeanwhile),
+        std::string(Kde::displayGone),
+        std::string(Kde::colourTablesWithheld),
+        std::string(Kde::everyDisplayOff),
+        Kde::modeNotOffered("HDMI-A-1", 1280, 720),
+        Kde::noModeToTurnOn("HDMI-A-1"),
+        Kde::unusableRotationOrScale("HDMI-A-1"),
+        Kde::placedTooFar("HDMI-A-1"),
+        std::string(Gnome::serviceMissing),
+        std::string(Gnome::serviceGone),
+        std::string(Gnome::noAnswer),
+        std::string(Gnome::sessionBusUnreachable),
+        std::string(Gnome::unreadableAnswer),
+        std::string(Gnome::changesNotAllowed),
+        std::string(Gnome::configurationChangedMeanwhile),
+        std::string(Gnome::displaysNotAdjacent),
+        std::string(Gnome::modeNotOffered),
+        std::string(Gnome::configurationRefused),
+        // GNOME's withheld colour tables are said as the software colour being unavailable, in both
+        // languages, by the colour texts: not a display change's reason.
+        Gnome::withGnomeReason(Gnome::configurationRefused, "LOGICAL_MONITOR_INVALID"),
     };
     for (const auto& reason : reasons) {
         SCOPED_TRACE(reason);
@@ -86,7 +120,9 @@ TEST(DisplayControlError, TheBackendsReasonIsSaidInTheInterfaceLanguage) {
         ASSERT_EQ(korean.rfind(koreanLead, 0), 0u) << korean;
         // The reason itself holds no English word (the program's and the protocol's names aside).
         std::string rest = korean.substr(koreanLead.size());
-        for (const std::string_view name : {"Wayland", "Ulvo", "wlr-output-management", "HDMI-A-1"}) {
+        for (const std::string_view name :
+             {"Wayland", "Ulvo", "wlr-output-management", "HDMI-A-1", "KDE", "KWin", "Plasma",
+              "kde_output_management_v2", "GNOME", "org.gnome.Mutter.DisplayConfig"}) {
             for (auto at = rest.find(name); at != std::string::npos; at = rest.find(name)) rest.erase(at, name.size());
         }
         EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 0) << korean;

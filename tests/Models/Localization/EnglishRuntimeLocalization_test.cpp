@@ -238,15 +238,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 243u);
+    ASSERT_EQ(patterns.size(), 265u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
     EXPECT_EQ(patterns[19], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[94],
+    EXPECT_EQ(patterns[116],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[240], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[262], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

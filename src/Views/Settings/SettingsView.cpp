@@ -22,6 +22,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowEnvironment.h"
@@ -283,14 +284,7 @@ bool SettingsView::focusNextPrevChild(bool next) {
 }
 
 void SettingsView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        if (button && isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
-            button->click();
-            event->accept();
-            return;
-        }
-    }
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
     QWidget::keyPressEvent(event);
 }
 

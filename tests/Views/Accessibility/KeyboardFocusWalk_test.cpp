@@ -152,6 +152,67 @@ TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl
     }
 }
 
+// Return and Enter press a focused row button of the main window and the panel as Space does (the
+// settings window's did already; outside a dialog Qt's buttons take Space alone).
+TEST_F(KeyboardFocusWalkTest, ReturnAndSpacePressTheFocusedRowButtonOfEachWindow) {
+    store().storedSettings().setLanguage(Language::english);
+    settle();
+    struct Case {
+        const char* window;
+        int route;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"main", 1, "Saved display settings"}, {"main", 3, "Search Again"}, {"main", 3, "Support status details"},
+        {"panel", -1, "More adjustments"},     {"panel", -1, "Settings"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::string(entry.window) + " " + entry.button);
+        std::unique_ptr<MainWindowView> main;
+        std::unique_ptr<MenuPanelView> panel;
+        QWidget* window = nullptr;
+        if (std::string(entry.window) == "main") {
+            main = std::make_unique<MainWindowView>();
+            MainWindowPlatformActions actions;
+            actions.readOnboardingCompleted = [] { return true; };
+            main->install(*context, std::move(actions));
+            main->resize(840, 620);
+            window = main.get();
+        } else {
+            panel = std::make_unique<MenuPanelView>(*context, ulvo::test::inertMenuPanelActions());
+            window = panel.get();
+        }
+        window->show();
+        QApplication::setActiveWindow(window);
+        settle();
+        if (main) {
+            main->topBar()->tab(mainWindowTaskRouteAllCases[static_cast<std::size_t>(entry.route)]).click();
+            settle();
+        }
+        QAbstractButton* button = nullptr;
+        for (auto* candidate : window->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() &&
+                ulvo::test::keyboardStopName(*candidate).find(entry.button) != std::string::npos)
+                button = candidate;
+        }
+        ASSERT_NE(button, nullptr);
+        int presses = 0;
+        QObject::connect(button, &QAbstractButton::clicked, button, [&presses] { ++presses; });
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            const int before = presses;
+            button->setFocus(Qt::TabFocusReason);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::sendEvent(button, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::sendEvent(button, &release);
+            settle();
+            EXPECT_EQ(presses, before + 1) << "key " << key;
+        }
+    }
+}
+
 // The built-in panel's brightness in the whole window, reached by Tab and stepped with Right: the
 // write re-renders the page, and the slider keeps the focus, so the next Right steps it again and
 // the next Tab goes on from it (it had gone to the Adjust tab after the first write).

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
+#include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplaySnapshot.h"
 
 namespace ulvo {
@@ -15,6 +17,19 @@ inline std::vector<DisplaySnapshot> displaysWithoutBrightnessValues(const std::v
     std::vector<DisplaySnapshot> projected = displays;
     for (auto& display : projected) {
         if (display.hardwareBrightness) display.hardwareBrightness = 0.0;
+    }
+    return projected;
+}
+
+// What a view that says what a monitor answers, but shows none of its controls' values, reads of
+// the monitors' checks: each answering control with its current value reduced to 0 (its code and
+// maximum kept, and a control that stopped answering still gone). Watched through this projection,
+// such a view is not redrawn by every write of a monitor's brightness, which reads the value back.
+inline std::map<DisplayID, DDCSnapshot> ddcSnapshotsWithoutCurrentValues(
+    const std::map<DisplayID, DDCSnapshot>& snapshots) {
+    std::map<DisplayID, DDCSnapshot> projected = snapshots;
+    for (auto& [displayID, snapshot] : projected) {
+        for (auto& [code, value] : snapshot.values) value.current = 0;
     }
     return projected;
 }

@@ -8,18 +8,24 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace ulvo {
 
 namespace {
 
+// Whether `widget` was hidden on purpose. Controls just built are not on screen yet, so
+// visibility itself does not tell.
+bool hiddenOnPurpose(const QWidget& widget) {
+    return widget.testAttribute(Qt::WA_WState_Hidden) && widget.testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 // Whether `widget` is meant to be shown inside `scope`: no widget between them was hidden on
-// purpose. Controls just built are not on screen yet, so visibility itself does not tell.
+// purpose.
 bool shownInFocusScope(const QWidget& scope, const QWidget* widget) {
     for (; widget && widget != &scope; widget = widget->parentWidget()) {
-        if (widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            return false;
+        if (hiddenOnPurpose(*widget)) return false;
     }
     return widget == &scope;
 }
@@ -28,13 +34,47 @@ bool focusableInScope(const QWidget& scope, const QWidget* widget) {
     return widget && widget != &scope && widget->focusPolicy() != Qt::NoFocus && shownInFocusScope(scope, widget);
 }
 
+// Hands `visit` the controls under `parent` that can take the keyboard focus and are meant to be
+// shown, in the order they were made (each before what it holds), until `visit` says stop. A part
+// hidden on purpose is passed over whole. Every render notes the focused control's place this
+// way, so it walks each widget once, and only up to the control it looks for.
+template <typename Visit>
+bool visitFocusableControls(const QWidget& parent, Visit& visit) {
+    for (QObject* child : parent.children()) {
+        if (!child->isWidgetType()) continue;
+        auto* widget = static_cast<QWidget*>(child);
+        if (hiddenOnPurpose(*widget)) continue;
+        if (widget->focusPolicy() != Qt::NoFocus && !visit(widget)) return false;
+        if (!visitFocusableControls(*widget, visit)) return false;
+    }
+    return true;
+}
+
 // The controls inside `scope` that can take the keyboard focus, in the order they were made.
 QList<QWidget*> focusableControls(const QWidget& scope) {
     QList<QWidget*> controls;
-    for (QWidget* widget : scope.findChildren<QWidget*>()) {
-        if (focusableInScope(scope, widget)) controls.push_back(widget);
-    }
+    auto collect = [&controls](QWidget* widget) {
+        controls.push_back(widget);
+        return true;
+    };
+    visitFocusableControls(scope, collect);
     return controls;
+}
+
+// Where `control` stands among the focusable controls of `scope`, or -1.
+int focusablePlace(const QWidget& scope, const QWidget* control) {
+    int place = 0;
+    bool found = false;
+    auto count = [&](QWidget* widget) {
+        if (widget == control) {
+            found = true;
+            return false;
+        }
+        ++place;
+        return true;
+    };
+    visitFocusableControls(scope, count);
+    return found ? place : -1;
 }
 
 // Which content a scroll area shows: counted up each time a view turns it to other content.
@@ -79,8 +119,13 @@ private:
 
 FocusKeeper::FocusKeeper() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) note(*window, *window);
+    // The shown windows, through the desktop's windows: there are a few of them, where the list
+    // of top-level widgets is found by going through every widget of the program.
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+        if (!shown->isVisible()) continue;
+        auto* focused = qobject_cast<QWidget*>(shown->focusObject());
+        QWidget* window = focused ? focused->window() : nullptr;
+        if (window && window->isVisible()) note(*window, *window);
     }
 }
 
@@ -99,7 +144,7 @@ void FocusKeeper::note(QWidget& window, QWidget& scope) {
     kept.scope = &scope;
     kept.control = focused;
     kept.name = focused->objectName();
-    kept.place = static_cast<int>(focusableControls(scope).indexOf(focused));
+    kept.place = focusablePlace(scope, focused);
     if (auto* field = qobject_cast<QLineEdit*>(focused)) kept.cursor = field->cursorPosition();
     for (QWidget* holder = focused->parentWidget(); holder; holder = holder->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(holder)) {

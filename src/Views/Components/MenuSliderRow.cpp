@@ -93,10 +93,15 @@ void MenuSliderRow::render() {
     readout_->setPalette(readoutPalette);
 
     slider_->setValueRange(source_->range(), source_->step());
-    slider_->setAccessibleName(context_.text(presentation_.title));
+    // Each is told to screen readers as a change: set again only when it is one (a row renders
+    // at every press of a brightness key).
+    const QString accessibleName = context_.text(presentation_.title);
+    if (slider_->accessibleName() != accessibleName) slider_->setAccessibleName(accessibleName);
     const auto kind = monitor ? slider_row_text::SliderRowKind::menuMonitor : slider_row_text::SliderRowKind::menuSoftware;
-    slider_->setAccessibleDescription(QString::fromStdString(
-        slider_row_text::sliderAccessibilityHint(kind, presentation_.title, std::nullopt, context_.language())));
+    const QString accessibleDescription = QString::fromStdString(
+        slider_row_text::sliderAccessibilityHint(kind, presentation_.title, std::nullopt, context_.language()));
+    if (slider_->accessibleDescription() != accessibleDescription)
+        slider_->setAccessibleDescription(accessibleDescription);
     refreshControls();
 }
 

@@ -112,6 +112,12 @@ SegmentedPicker::SegmentedPicker(const ViewContext& context, const QString& titl
 SegmentedPicker::~SegmentedPicker() = default;
 
 void SegmentedPicker::setOptions(const QStringList& labels) {
+    // Views set their options at every render; the same options keep their segments (and the
+    // keyboard focus on one), so a render for something else builds no buttons.
+    bool unchanged = labels.size() == count();
+    for (int index = 0; unchanged && index < labels.size(); ++index)
+        unchanged = segments_[static_cast<std::size_t>(index)]->text() == labels[index];
+    if (unchanged) return;
     for (Segment* segment : segments_) segment->deleteLater();
     for (Segment* segment : segments_) segment->hide();
     segments_.clear();

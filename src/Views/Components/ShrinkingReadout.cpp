@@ -13,6 +13,8 @@ ShrinkingReadout::ShrinkingReadout(double minimumScale, QWidget* parent)
 }
 
 void ShrinkingReadout::setBaseFont(const QFont& font) {
+    // Rows set their font at every render: the same font asks no window to lay itself out again.
+    if (font == baseFont_ && font.resolveMask() == baseFont_.resolveMask()) return;
     baseFont_ = font;
     updateGeometry();
     fit();

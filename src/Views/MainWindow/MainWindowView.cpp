@@ -21,6 +21,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/NumericEditEnvironment.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowAccessibility.h"
@@ -230,6 +231,11 @@ void MainWindowView::keepReadingWhileShown() {
         self->context_->facets().displays.schedulePassiveViewRefresh();
         self->keepReadingWhileShown();
     });
+}
+
+void MainWindowView::keyPressEvent(QKeyEvent* event) {
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindowView::changeEvent(QEvent* event) {

@@ -68,6 +68,14 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     layout->addWidget(refresh_, 0, Qt::AlignVCenter);
 
     menu_ = new QMenu(this);
+    // The mark takes the menu's own text colour as the menu is shown: the menu is drawn in its
+    // window's palette (given it as it opens), which need not match the panel's own text colour
+    // (the dark panel's near-white mark had vanished on a light menu).
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        const QColor markColor = window()->palette().color(QPalette::Active, QPalette::Text);
+        for (QAction* action : menu_->actions())
+            action->setIcon(menuPanelDisplayMenuIcon(action->data().toBool(), markColor));
+    });
 }
 
 void MenuPanelHeaderView::render() {
@@ -107,9 +115,10 @@ void MenuPanelHeaderView::render() {
     }
 
     menu_->clear();
+    const QColor markColor = window()->palette().color(QPalette::Active, QPalette::Text);
     for (const auto& item : header.menuItems) {
-        QAction* action = menu_->addAction(menuPanelDisplayMenuIcon(item.checked, context_.primaryLabelColor()),
-                                           QString::fromStdString(item.label));
+        QAction* action =
+            menu_->addAction(menuPanelDisplayMenuIcon(item.checked, markColor), QString::fromStdString(item.label));
         action->setData(item.checked);
         action->setIconVisibleInMenu(true);
         const DisplayID id = item.displayID;

@@ -35,9 +35,12 @@ QPushButton* makeQuickTuneLink(QWidget* parent) {
 void styleQuickTuneLink(ViewContext& context, QPushButton& link, const QString& text, FontStyle style) {
     link.setText(text);
     link.setFont(context.font(style, FontWeight::semibold));
-    link.setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
-                                      "background: transparent; }")
-                           .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb)));
+    const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
+                                         "background: transparent; }")
+                              .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb));
+    // A style sheet set again, even the same one, restyles and lays out the button anew: the card
+    // renders at every brightness press.
+    if (link.styleSheet() != sheet) link.setStyleSheet(sheet);
 }
 
 void setQuickTuneLabelColor(QLabel& label, const QColor& color) {

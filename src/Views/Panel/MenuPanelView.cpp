@@ -20,6 +20,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
@@ -310,6 +311,7 @@ void MenuPanelView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
     QWidget::keyPressEvent(event);
 }
 

@@ -22,6 +22,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowEnvironment.h"
@@ -42,6 +43,19 @@
 namespace ulvo {
 
 namespace {
+
+// The scrolled content of the window. A scroll area never makes its content shorter than the
+// content's minimum size, and the minimum height of wrapped descriptions is their height at their
+// narrowest, many lines each: the column ended in blank space (at the largest Korean text about
+// two screens of it). Its height is its height for the width it has, which the scroll area asks.
+class SettingsScrolledCanvas final : public QWidget {
+public:
+    QSize minimumSizeHint() const override {
+        QSize hint = QWidget::minimumSizeHint();
+        if (hasHeightForWidth()) hint.setHeight(0);
+        return hint;
+    }
+};
 
 // After the window's first appearance and after each return to the foreground the login item's
 // state is read again: another program (or the desktop's own settings) may have changed it.
@@ -93,7 +107,7 @@ SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainW
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* canvas = new QWidget();
+    auto* canvas = new SettingsScrolledCanvas();
     auto* centring = new QHBoxLayout(canvas);
     centring->setContentsMargins(0, 0, 0, 0);
     centring->setSpacing(0);
@@ -270,14 +284,7 @@ bool SettingsView::focusNextPrevChild(bool next) {
 }
 
 void SettingsView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        if (button && isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
-            button->click();
-            event->accept();
-            return;
-        }
-    }
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
     QWidget::keyPressEvent(event);
 }
 

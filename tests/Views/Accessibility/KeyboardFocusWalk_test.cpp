@@ -18,111 +18,22 @@
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
+#include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/InertMenuPanelActions.h"
+#include "Views/Support/KeyboardWalk.h"
 
 namespace ulvo {
 namespace {
 
-// What a keyboard-only walk through one window found: each stop Tab reached (its class and
-// accessible name) and what is wrong, each as a line a failing test prints.
-struct KeyboardWalk {
-    std::vector<std::string> stops;
-    std::vector<std::string> faults;
-};
-
-std::string keyboardStopName(QWidget& stop) {
-    QString name = stop.accessibleName();
-    if (name.isEmpty()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(&stop)) name = button->text();
-    }
-    if (name.isEmpty()) name = stop.objectName();
-    return std::string(stop.metaObject()->className()) + " '" + name.toStdString() + "'";
-}
-
-// Pixels of two grabs of one place that differ clearly (more than a faint tint).
-int keyboardWalkChangedPixels(const QImage& focused, const QImage& unfocused) {
-    int changed = 0;
-    for (int y = 0; y < focused.height() && y < unfocused.height(); ++y) {
-        for (int x = 0; x < focused.width() && x < unfocused.width(); ++x) {
-            const QColor a = focused.pixelColor(x, y);
-            const QColor b = unfocused.pixelColor(x, y);
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
-                ++changed;
-        }
-    }
-    return changed;
-}
-
-// Presses Tab in `window` as the window system hands it over (to the focused control) from `first`
-// until the focus comes back to a stop it had visited. At every stop the window is drawn around the
-// part of the control on screen with the focus and again without it: a stop that is not on screen
-// (hidden under another widget, outside the window or its scrolled page) or whose focus draws no
-// clear ring along its outline is a fault. Every visible control that takes Tab must be reached.
-// Walked before the mends, the main window had a stop between the bar's gear and the page (its
-// scroll area, drawn under its page) and the guide one between the gear and Skip (the guide).
-KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::function<void()>& settle) {
-    KeyboardWalk walk;
-    std::set<QWidget*> visited;
-    first.setFocus(Qt::TabFocusReason);
-    settle();
-    for (int step = 0; step < 300; ++step) {
-        QWidget* stop = QApplication::focusWidget();
-        if (!stop) {
-            walk.faults.push_back("Tab left no control with the focus");
-            break;
-        }
-        if (!visited.insert(stop).second) break;
-        const std::string name = keyboardStopName(*stop);
-        walk.stops.push_back(name);
-        // The part of the control the window shows now: clipped by the scroll areas and the
-        // window around it.
-        const QRect shown = stop->visibleRegion().boundingRect();
-        if (stop->window() != &window || shown.isEmpty()) {
-            walk.faults.push_back(name + ": a Tab stop that is not on screen");
-        } else {
-            const QRect area(stop->mapTo(&window, shown.topLeft()), shown.size());
-            const QImage focused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-            stop->clearFocus();
-            settle();
-            const QImage unfocused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-            stop->setFocus(Qt::TabFocusReason);
-            settle();
-            // A ring along the control's outline changes at least its half perimeter; a control
-            // that shows its focus in a shape of its own (the ring gauge's handle) a ring round
-            // that shape.
-            const int changed = keyboardWalkChangedPixels(focused, unfocused);
-            const bool ownShape = stop->property("quillaneDrawsOwnFocus").toBool();
-            if (changed < (ownShape ? 120 : shown.width() + shown.height())) {
-                walk.faults.push_back(name + ": its focus changes " + std::to_string(changed) + " pixels of " +
-                                      std::to_string(shown.width()) + "x" + std::to_string(shown.height()));
-            }
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(stop, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : stop, &release);
-        settle();
-    }
-    for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (!control->isVisible() || !control->isEnabled() || control->visibleRegion().isEmpty()) continue;
-        if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy()) continue;
-        // A scrolling page passes Tab on to its controls.
-        if (qobject_cast<QAbstractScrollArea*>(control)) continue;
-        if (!visited.count(control)) walk.faults.push_back(keyboardStopName(*control) + ": never reached by Tab");
-    }
-    return walk;
-}
-
-std::string keyboardWalkReport(const KeyboardWalk& walk) {
-    std::string report = "stops:\n";
-    for (const auto& stop : walk.stops) report += "  " + stop + "\n";
-    report += "faults:\n";
-    for (const auto& fault : walk.faults) report += "  " + fault + "\n";
-    return report;
-}
+using ulvo::test::keyboardWalkReport;
+using ulvo::test::walkByKeyboard;
 
 class KeyboardFocusWalkTest : public ulvo::test::ComponentViewFixture {
 protected:
@@ -239,6 +150,127 @@ TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl
             EXPECT_GT(walk.stops.size(), 5u) << keyboardWalkReport(walk);
         }
     }
+}
+
+// Return and Enter press a focused row button of the main window and the panel as Space does (the
+// settings window's did already; outside a dialog Qt's buttons take Space alone).
+TEST_F(KeyboardFocusWalkTest, ReturnAndSpacePressTheFocusedRowButtonOfEachWindow) {
+    store().storedSettings().setLanguage(Language::english);
+    settle();
+    struct Case {
+        const char* window;
+        int route;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"main", 1, "Saved display settings"}, {"main", 3, "Search Again"}, {"main", 3, "Support status details"},
+        {"panel", -1, "More adjustments"},     {"panel", -1, "Settings"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::string(entry.window) + " " + entry.button);
+        std::unique_ptr<MainWindowView> main;
+        std::unique_ptr<MenuPanelView> panel;
+        QWidget* window = nullptr;
+        if (std::string(entry.window) == "main") {
+            main = std::make_unique<MainWindowView>();
+            MainWindowPlatformActions actions;
+            actions.readOnboardingCompleted = [] { return true; };
+            main->install(*context, std::move(actions));
+            main->resize(840, 620);
+            window = main.get();
+        } else {
+            panel = std::make_unique<MenuPanelView>(*context, ulvo::test::inertMenuPanelActions());
+            window = panel.get();
+        }
+        window->show();
+        QApplication::setActiveWindow(window);
+        settle();
+        if (main) {
+            main->topBar()->tab(mainWindowTaskRouteAllCases[static_cast<std::size_t>(entry.route)]).click();
+            settle();
+        }
+        QAbstractButton* button = nullptr;
+        for (auto* candidate : window->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() &&
+                ulvo::test::keyboardStopName(*candidate).find(entry.button) != std::string::npos)
+                button = candidate;
+        }
+        ASSERT_NE(button, nullptr);
+        int presses = 0;
+        QObject::connect(button, &QAbstractButton::clicked, button, [&presses] { ++presses; });
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            const int before = presses;
+            button->setFocus(Qt::TabFocusReason);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::sendEvent(button, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::sendEvent(button, &release);
+            settle();
+            EXPECT_EQ(presses, before + 1) << "key " << key;
+        }
+    }
+}
+
+// The built-in panel's brightness in the whole window, reached by Tab and stepped with Right: the
+// write re-renders the page, and the slider keeps the focus, so the next Right steps it again and
+// the next Tab goes on from it (it had gone to the Adjust tab after the first write).
+TEST_F(KeyboardFocusWalkTest, TheBuiltInBrightnessSliderKeepsTheFocusThroughItsWritesInTheWindow) {
+    const auto displays = state().displays.value();
+    ASSERT_TRUE(displays.front().isBuiltin);
+    store().setSelectedDisplayID(displays.front().id);
+    settle();
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settle();
+    window.topBar()->tab(mainWindowTaskRouteAllCases[2]).click();
+    settle();
+    auto* page = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
+    ASSERT_NE(page, nullptr);
+    NativeSliderRow* row = page->monitorControls().builtInBrightnessRow();
+    ASSERT_NE(row, nullptr);
+    StepSlider* slider = &row->slider();
+    const auto pressOnFocus = [this](int key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+        settle();
+    };
+    window.topBar()->tab(mainWindowTaskRouteAllCases[0]).setFocus(Qt::TabFocusReason);
+    settle();
+    for (int step = 0; step < 200 && QApplication::focusWidget() != slider; ++step) pressOnFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), slider) << "Tab reaches the brightness slider";
+
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        const int before = slider->value();
+        pressOnFocus(Qt::Key_Right);
+        // The write, its read-back and the renders it brings.
+        for (int step = 0; step < 20; ++step) {
+            queue().advance(0.05);
+            settle();
+        }
+        row = page->monitorControls().builtInBrightnessRow();
+        ASSERT_NE(row, nullptr);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "no control has the focus after the write";
+        EXPECT_EQ(focused, &row->slider()) << "the focus went to " << ulvo::test::keyboardStopName(*focused);
+        EXPECT_GT(row->slider().value(), before) << "the press moved the brightness";
+        slider = &row->slider();
+    }
+    pressOnFocus(Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(next)) << "Tab after the slider went to " << ulvo::test::keyboardStopName(*next);
 }
 
 } // namespace

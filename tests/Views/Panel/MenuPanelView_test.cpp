@@ -738,6 +738,75 @@ TEST_F(MenuPanelViewTest, TheDisplayMenuMarksOnlyTheSelectedDisplayWithTheDrawnC
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
 }
 
+// The mark of the shown display is drawn in the menu's own text colour, so it stands out on the
+// menu in a dark look as in a light one (drawn in the dark panel's near-white, it was all but
+// invisible on the menu, which keeps the desktop's light colours). Checked on the shown menu.
+TEST_F(MenuPanelViewTest, TheDisplayMenusMarkStandsOutOnTheMenuInEveryLook) {
+    auto& header = panel->header();
+    ASSERT_TRUE(header.showsDisplayMenu());
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        store->storedSettings().setAppearance(appearance);
+        settle();
+        QMenu& menu = header.displayMenu();
+        menu.popup(QPoint(0, 0));
+        settle();
+        const QImage shown = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<int> marks;
+        // Where the mark is drawn: the icon's column, before the text of every item.
+        int iconColumn = shown.width();
+        const auto actions = menu.actions();
+        // The items, one under the other, each as tall as the menu's share for it.
+        const auto itemRect = [&](int index) {
+            const int height = shown.height() / static_cast<int>(actions.size());
+            // Inside the menu's frame.
+            return QRect(0, index * height, shown.width(), height).adjusted(0, 2, 0, -2);
+        };
+        for (int index = 0; index < actions.size(); ++index) {
+            QAction* action = actions[index];
+            const QRect item = itemRect(index);
+            const QColor ground = shown.pixelColor(item.left() + 4, item.top() + 1);
+            // Past the menu's frame.
+            for (int x = item.left() + 3; x < item.right(); ++x) {
+                bool inked = false;
+                for (int y = item.top(); y <= item.bottom() && !inked; ++y) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    inked = std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
+                                std::abs(pixel.blue() - ground.blue()) >
+                            60;
+                }
+                if (inked && !action->data().toBool()) {
+                    iconColumn = std::min(iconColumn, x - item.left());
+                    break;
+                }
+            }
+        }
+        for (int index = 0; index < actions.size(); ++index) {
+            const QRect item = itemRect(index);
+            // The menu's own colour, in the item's top corner where nothing is drawn.
+            const QColor ground = shown.pixelColor(item.left() + 4, item.top() + 1);
+            int standingOut = 0;
+            for (int y = item.top(); y <= item.bottom(); ++y) {
+                for (int x = item.left() + 3; x < item.left() + iconColumn && x < shown.width(); ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
+                            std::abs(pixel.blue() - ground.blue()) >
+                        240)
+                        ++standingOut;
+                }
+            }
+            marks.push_back(standingOut);
+        }
+        menu.hide();
+        settle();
+        ASSERT_EQ(marks.size(), 3u);
+        ASSERT_GT(iconColumn, 10) << "the text of the other items starts after the icons' column";
+        EXPECT_GE(marks[0], 12) << "the shown display's mark";
+        EXPECT_EQ(marks[1], 0);
+        EXPECT_EQ(marks[2], 0);
+    }
+}
+
 // A change of height eases out over 0.16 s from wherever the panel is, and a hidden panel takes
 // its new height at once. The animation is driven by hand: no real time passes.
 TEST_F(MenuPanelViewTest, HeightChangesEaseOutToTheNewHeightAndAHiddenPanelJumps) {

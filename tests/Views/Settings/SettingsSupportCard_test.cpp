@@ -1,6 +1,10 @@
 #include "Views/Settings/SettingsSupportCard.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -21,6 +25,7 @@
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsFileFakes.h"
+#include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsSheetContent.h"
 #include "Views/Settings/SettingsViewFixture.h"
@@ -161,6 +166,48 @@ void reportLanguageWalk(const nlohmann::json& json, const std::string& path, std
 
 // A report made in English holds no Korean: its texts for a reader follow the language, while its
 // members, their types and the enumeration values stay those of a report made in Korean.
+// Saved from the report with the desktop's own save dialog, by keys: once the dialog has closed
+// the keyboard focus is back on the report's Save button, in the report's window, not in the
+// settings window behind it.
+TEST_F(SettingsSupportCardTest, SavingWithTheDesktopsDialogLeavesTheFocusOnTheReportsSaveButton) {
+    card->setFilePanels(makeDesktopSettingsFilePanels(*view));
+    QApplication::setActiveWindow(view.get());
+    card->action(0).button().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&card->action(0).button(), Qt::Key_Space);
+    settle();
+    auto* sheet = sheetIn(view->diagnosticPreviewSheet());
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(sheet->window());
+    sheet->saveButton().setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &sheet->saveButton());
+
+    for (const bool saves : {true, false}) {
+        SCOPED_TRACE(saves ? "saved" : "cancelled");
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            answered = true;
+            if (!saves) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(QString::fromStdString((files / "report.json").string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(answered) << "no save dialog opened";
+        EXPECT_EQ(QApplication::activeWindow(), sheet->window());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, &sheet->saveButton()) << focused->metaObject()->className() << " '"
+                                                 << focused->accessibleName().toStdString() << "'";
+    }
+    EXPECT_TRUE(fileWriter->files.contains(files / "report.json"));
+}
+
 TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStays) {
     store().monitorControls().probeDDC(state().displays.value()[1].id);
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));

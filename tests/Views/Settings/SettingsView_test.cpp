@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -13,6 +15,7 @@
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/WrappingLabel.h"
+#include "Views/Settings/SettingsCardBand.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsStatusBar.h"
@@ -51,6 +54,35 @@ TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) 
     settle();
     EXPECT_EQ(view->frequentColumnsShown().size(), 2u);
     EXPECT_EQ(view->minimumWidth(), 820);
+}
+
+// The scrolled column ends where its last card ends, in both languages at every text size and at
+// the window's own size and a shorter one: scrolled to its end, the window shows the reset card,
+// not blank space (at the largest Korean text it had scrolled about two screens past it).
+TEST_F(SettingsViewTest, TheScrollRangeEndsAtTheLastCard) {
+    view->show();
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto size : quillaneTextSizeAllCases) {
+            for (const int height : {700, 480}) {
+                SCOPED_TRACE(std::string(language == Language::korean ? "ko " : "en ") +
+                             std::to_string(static_cast<int>(size)) + " " + std::to_string(height));
+                store().storedSettings().setLanguage(language);
+                store().storedSettings().setTextSize(size);
+                settle();
+                view->resize(static_cast<int>(settingsWindowMinimumWidth(size)), height);
+                settle();
+                QScrollArea& scroll = view->scrollArea();
+                QWidget& content = *scroll.widget();
+                const QWidget& last = view->resetBand();
+                const int lastBottom = last.mapTo(&content, QPoint(0, last.height())).y();
+                const int blankBelow = content.height() - lastBottom;
+                EXPECT_GT(scroll.verticalScrollBar()->maximum(), 0) << "the column is taller than the window";
+                EXPECT_LE(blankBelow, static_cast<int>(settingsColumnVerticalPadding) + 1)
+                    << "content " << content.height() << " px, the last card ends at " << lastBottom;
+                EXPECT_EQ(scroll.verticalScrollBar()->maximum(), content.height() - scroll.viewport()->height());
+            }
+        }
+    }
 }
 
 TEST_F(SettingsViewTest, TheStatusBarShowsANewStoreMessageForFourSecondsInTheInterfaceLanguage) {

@@ -52,7 +52,7 @@ ColorPathLabSection::ColorPathLabSection(DisplayColorSectionEnvironment environm
     binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
     binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
     binding_->watch(state.ddcCapabilityCache);
-    binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcSnapshots, ddcSnapshotsWithoutCurrentValues);
     context.watchEnvironment(*binding_);
     binding_->renderNow();
 }

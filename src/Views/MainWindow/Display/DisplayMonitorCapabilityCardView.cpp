@@ -71,7 +71,7 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(ViewContext& 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     const auto& state = context_.state();
     binding_->watch(state.displays, displaysWithoutBrightnessValues);
-    binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcSnapshots, ddcSnapshotsWithoutCurrentValues);
     binding_->watch(state.ddcCapabilityCache);
     binding_->watch(state.ddcProbeBusyDisplayIDs);
     binding_->watch(state.ddcProbeSettlingDisplayIDs);

@@ -228,6 +228,18 @@ void DisplayResolutionSection::render() {
         styleDisplayPageLabel(context_, *note_, QString::fromStdString(card.changeNote), FontStyle::caption, secondary);
         preview_->setText(QString::fromStdString(card.previewActionTitle));
         preview_->setEnabled(card.pendingMode.has_value());
+        // Tab goes from a chosen chip on to the button that previews it, as the section reads:
+        // the chips are made after the buttons below them, and Tab had passed those by.
+        QWidget* previous = nullptr;
+        for (QWidget* next : std::vector<QWidget*>(chips_.begin(), chips_.end())) {
+            if (previous) QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+        for (QWidget* next : {static_cast<QWidget*>(overflow_), static_cast<QWidget*>(preview_),
+                              static_cast<QWidget*>(modeMenuButton_)}) {
+            if (previous) QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
     }
 
     modeMenuButton_->setVisible(!modes.empty());

@@ -88,7 +88,7 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     binding_->watch(context_.state().displays, displaysWithoutBrightnessValues);
-    binding_->watch(context_.state().ddcSnapshots);
+    binding_->watch(context_.state().ddcSnapshots, ddcSnapshotsWithoutCurrentValues);
     binding_->watch(context_.state().ddcCapabilityCache);
     binding_->watch(context_.state().ddcProbeBusyDisplayIDs);
     binding_->watch(context_.state().ddcProbeSettlingDisplayIDs);

@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -95,6 +97,8 @@ SetupPresetPreviewSheet::SetupPresetPreviewSheet(ViewContext& context, DisplaySe
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its content holds no control: as a Tab stop it showed no focus, drawn under its content.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     root->addWidget(scroll_, 1);
 
     dividers_.push_back(setupPresetSheetDivider(context_, this));
@@ -126,6 +130,16 @@ SetupPresetPreviewSheet::SetupPresetPreviewSheet(ViewContext& context, DisplaySe
 }
 
 SetupPresetPreviewSheet::~SetupPresetPreviewSheet() = default;
+
+void SetupPresetPreviewSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        scroll_->verticalScrollBar()->triggerAction(
+            event->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void SetupPresetPreviewSheet::reject() {
     finishWithCancel();

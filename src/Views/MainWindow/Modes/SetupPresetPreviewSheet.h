@@ -50,6 +50,12 @@ public:
     std::vector<QWidget*> planRows() const { return planRows_; }
 
     void reject() override;
+    // The list of changes is no Tab stop of its own (it would show no focus); Page Up and Page
+    // Down scroll it from the sheet's buttons.
+    QScrollArea& changesArea() const { return *scroll_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render();

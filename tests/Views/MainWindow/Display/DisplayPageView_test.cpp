@@ -34,6 +34,9 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
+#include "Views/Components/SegmentedPicker.h"
+#include "Views/MainWindow/Display/ColorPathLabSection.h"
+#include "Views/MainWindow/Display/VCPDumpCard.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/AdjustmentNudgeButton.h"
@@ -190,6 +193,50 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
     EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->phase, DDCWriteStatusPhase::succeeded);
     const auto contrast = state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast);
     EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->requestedRawValue, contrast.scaledValue(0.30));
+}
+
+// A monitor's brightness written from its row changes what the row and the write's status show,
+// not the parts of the page that only say what the monitor answers: the colour-path lab and the
+// VCP dump card keep their buttons rather than building them again at every press (each press
+// had rebuilt both, a large share of what a held key cost the interface).
+TEST_F(DisplayPageViewTest, AMonitorBrightnessWriteBuildsNoOtherPartOfThePageAgain) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    ColorPathLabSection* lab = nullptr;
+    VCPDumpCard* dump = nullptr;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<ColorPathLabSection*>(widget)) lab = found;
+        if (auto* found = dynamic_cast<VCPDumpCard*>(widget)) dump = found;
+    }
+    ASSERT_NE(lab, nullptr);
+    ASSERT_NE(dump, nullptr);
+    ASSERT_NE(lab->monitorCheckButton(), nullptr);
+    ASSERT_GT(dump->privacyPicker().count(), 0);
+    const QPointer<QWidget> labButton = lab->monitorCheckButton();
+    const QPointer<QWidget> dumpSegment = dump->privacyPicker().segment(0);
+    for (const int percent : {30, 60}) {
+        SCOPED_TRACE(percent);
+        const auto rows = page.monitorControls().ddcRows();
+        ASSERT_FALSE(rows.empty());
+        rows[0]->slider().setValue(percent);
+        // The write, after the spacing of the monitor's lane, and its read-back.
+        for (int step = 0; step < 20; ++step) {
+            queue().advance(0.05);
+            settle();
+        }
+        ASSERT_TRUE(waitForWrite(2, DDCVCPCode::brightness));
+        EXPECT_EQ(writeStatus(2, DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::succeeded);
+        EXPECT_EQ(lab->monitorCheckButton(), labButton.data()) << "the lab was built again";
+        EXPECT_FALSE(dumpSegment.isNull()) << "the dump card's privacy choices were built again";
+        EXPECT_EQ(dump->privacyPicker().segment(0), dumpSegment.data());
+    }
+    // What the lab does show still follows the monitor: a check running disables its button.
+    store().monitorControls().probeDDC(2);
+    settle();
+    EXPECT_FALSE(lab->monitorCheckButton()->isEnabled());
+    ASSERT_TRUE(queue().runUntil([&] { return !store().monitorControls().isDDCBusy(2); }));
+    settle();
+    EXPECT_TRUE(lab->monitorCheckButton()->isEnabled());
 }
 
 // Arrow keys on the monitor's brightness write to the monitor; each write re-renders the section

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Support/BackgroundProcess.h"
+#include "Support/RunCommand.h"
+#include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
+
+namespace ulvo {
+namespace {
+
+// The path of `program` on PATH, or empty.
+std::string lateTrayProgramPath(const std::string& program) {
+    const auto found = ulvo::test::runCommand({"/bin/sh", "-c", "command -v " + program});
+    if (found.exitStatus != 0) return {};
+    std::string path = found.standardOutput;
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+    return path;
+}
+
+// Asks again until `done` holds or `limit` has passed: the programs here run on their own real
+// clocks (the interface looks for a late tray every 2 s), which no test can advance.
+bool waitOnLateTray(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// At login the interface may start before the desktop panel that holds the tray. Here it starts
+// on a bare X server, where it shows its panel as an ordinary window; then tint2 starts with a
+// system tray (XEmbed). The interface moves to it: its icon is embedded in tint2's tray and the
+// panel's window goes, so the task bar does not list the panel beside the main window.
+TEST(LateTrayOnXvfb, ATint2TrayThatStartsAfterTheInterfaceGetsItsIconAndThePanel) {
+    const std::string tint2 = lateTrayProgramPath("tint2");
+    const std::string xwininfo = lateTrayProgramPath("xwininfo");
+    if (tint2.empty() || xwininfo.empty()) GTEST_SKIP() << "tint2 or xwininfo (x11-utils) is not installed";
+    std::string problem;
+    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x800x24");
+    ASSERT_NE(server, nullptr) << problem;
+    const ulvo::test::TempDir folder;
+    for (const char* made : {"runtime", "interface", "tint2"}) std::filesystem::create_directories(folder / made);
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+    const std::map<std::string, std::string> environment{
+        {"DISPLAY", server->display()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"ULVO_PLATFORM", "simulated"},
+        {"ULVO_SIMULATION", (folder / "world.json").string()},
+        {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
+        {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
+        {"XDG_STATE_HOME", (folder / "state").string()},
+        {"XDG_CONFIG_HOME", (folder / "config").string()},
+        {"HOME", folder.path().string()},
+    };
+    // What the X server shows: every window by name, and whether one of that name is mapped.
+    const auto windowTree = [&] {
+        return ulvo::test::runCommand({xwininfo, "-root", "-tree"}, {{"DISPLAY", server->display()}}).standardOutput;
+    };
+    const auto panelWindowShown = [&] {
+        const auto shown = ulvo::test::runCommand({xwininfo, "-name", "Ulvo Panel"}, {{"DISPLAY", server->display()}});
+        return shown.exitStatus == 0 && shown.standardOutput.find("IsViewable") != std::string::npos;
+    };
+
+    ulvo::test::BackgroundProcess interface({ULVO_EXECUTABLE}, environment, folder / "interface");
+    ASSERT_TRUE(waitOnLateTray([&] { return !interface.running() || panelWindowShown(); }))
+        << "without a tray the panel shows as a window\n"
+        << windowTree() << interface.standardError();
+    ASSERT_TRUE(interface.running()) << interface.standardError();
+
+    const auto config = folder / "tint2rc";
+    std::ofstream(config) << "panel_items = S\n"
+                             "panel_size = 100% 30\n"
+                             "panel_position = bottom center horizontal\n"
+                             "systray_icon_size = 22\n";
+    ulvo::test::BackgroundProcess tray({tint2, "-c", config.string()}, environment, folder / "tint2");
+    // The icon, a window of the interface named as the application, inside tint2's window.
+    const auto iconInTray = [&] {
+        const auto tree = windowTree();
+        const auto panel = tree.find("\"tint2\": (\"tint2\"");
+        return panel != std::string::npos &&
+               tree.find("\"Ulvo\": (\"ulvo\" \"Ulvo\")  22x22", panel) != std::string::npos;
+    };
+    ASSERT_TRUE(waitOnLateTray([&] {
+        return !interface.running() || !tray.running() || (iconInTray() && !panelWindowShown());
+    })) << windowTree()
+        << interface.standardError() << tray.standardError();
+    ASSERT_TRUE(tray.running()) << tray.standardError();
+    EXPECT_TRUE(interface.stopsCleanly());
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ulvo::test {
+
+// What a keyboard-only walk through one window found: each stop Tab reached (its class and
+// accessible name) and what is wrong, each as a line a failing test prints.
+struct KeyboardWalk {
+    std::vector<std::string> stops;
+    std::vector<std::string> faults;
+};
+
+inline std::string keyboardStopName(QWidget& stop) {
+    QString name = stop.accessibleName();
+    if (name.isEmpty()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(&stop)) name = button->text();
+    }
+    if (name.isEmpty()) name = stop.objectName();
+    return std::string(stop.metaObject()->className()) + " '" + name.toStdString() + "'";
+}
+
+// Pixels of two grabs of one place that differ clearly (more than a faint tint).
+inline int keyboardWalkChangedPixels(const QImage& focused, const QImage& unfocused) {
+    int changed = 0;
+    for (int y = 0; y < focused.height() && y < unfocused.height(); ++y) {
+        for (int x = 0; x < focused.width() && x < unfocused.width(); ++x) {
+            const QColor a = focused.pixelColor(x, y);
+            const QColor b = unfocused.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+// Presses Tab in `window` as the window system hands it over (to the focused control) from `first`
+// until the focus comes back to a stop it had visited. At every stop the window is drawn around the
+// part of the control on screen with the focus and again without it: a stop that is not on screen
+// (hidden under another widget, outside the window or its scrolled page) or whose focus draws no
+// clear ring along its outline is a fault. Every visible control that takes Tab must be reached.
+// Walked before the mends, the main window had a stop between the bar's gear and the page (its
+// scroll area, drawn under its page) and the guide one between the gear and Skip (the guide).
+inline KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::function<void()>& settle) {
+    KeyboardWalk walk;
+    std::set<QWidget*> visited;
+    first.setFocus(Qt::TabFocusReason);
+    settle();
+    for (int step = 0; step < 300; ++step) {
+        QWidget* stop = QApplication::focusWidget();
+        if (!stop) {
+            walk.faults.push_back("Tab left no control with the focus");
+            break;
+        }
+        if (!visited.insert(stop).second) break;
+        const std::string name = keyboardStopName(*stop);
+        walk.stops.push_back(name);
+        // The part of the control the window shows now: clipped by the scroll areas and the
+        // window around it.
+        const QRect shown = stop->visibleRegion().boundingRect();
+        if (stop->window() != &window || shown.isEmpty()) {
+            walk.faults.push_back(name + ": a Tab stop that is not on screen");
+        } else {
+            const QRect area(stop->mapTo(&window, shown.topLeft()), shown.size());
+            const QImage focused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            stop->clearFocus();
+            settle();
+            const QImage unfocused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            stop->setFocus(Qt::TabFocusReason);
+            settle();
+            // A ring along the control's outline changes at least its half perimeter; a control
+            // that shows its focus in a shape of its own (the ring gauge's handle) a ring round
+            // that shape.
+            const int changed = keyboardWalkChangedPixels(focused, unfocused);
+            const bool ownShape = stop->property("quillaneDrawsOwnFocus").toBool();
+            if (changed < (ownShape ? 120 : shown.width() + shown.height())) {
+                walk.faults.push_back(name + ": its focus changes " + std::to_string(changed) + " pixels of " +
+                                      std::to_string(shown.width()) + "x" + std::to_string(shown.height()));
+            }
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(stop, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : stop, &release);
+        settle();
+    }
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisible() || !control->isEnabled() || control->visibleRegion().isEmpty()) continue;
+        if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || control->focusProxy()) continue;
+        // A scrolling page passes Tab on to its controls.
+        if (qobject_cast<QAbstractScrollArea*>(control)) continue;
+        if (!visited.count(control)) walk.faults.push_back(keyboardStopName(*control) + ": never reached by Tab");
+    }
+    return walk;
+}
+
+inline std::string keyboardWalkReport(const KeyboardWalk& walk) {
+    std::string report = "stops:\n";
+    for (const auto& stop : walk.stops) report += "  " + stop + "\n";
+    report += "faults:\n";
+    for (const auto& fault : walk.faults) report += "  " + fault + "\n";
+    return report;
+}
+
+} // namespace ulvo::test

@@ -18,8 +18,8 @@
 
 namespace ulvo {
 
-class DisplayFlightRecorder;
 struct DisplayColorProfile;
+struct DisplayFlightRecorder;
 struct DisplayFlightRecorderEvent;
 struct DisplayStoreDependencies;
 struct DisplayStoreState;

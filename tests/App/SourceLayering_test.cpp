@@ -2,8 +2,10 @@
 //   Foundation → Platform → the DDC C library → Models → Services → Views → App,
 // where App/Composition (the production object graph, no Qt) sits under the views. A file may
 // include its own layer and the layers below it. Below the views nothing includes Qt; views never
-// include the whole store (only its state and the facets they call); and the JSON library's full
-// header is included by headers only where a coding template must look inside a value.
+// include the whole store (only its state and the facets they call); the JSON library's full
+// header is included by headers only where a coding template must look inside a value; and an
+// owner of the store includes neither the whole store nor another owner's header (it receives the
+// facets it calls).
 //
 // The checker is run on a small tree of its own first, one breach per rule, so that a rule that
 // stopped finding anything fails here rather than passing over the real tree.
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <set>
@@ -65,6 +68,55 @@ const std::set<std::string>& headersAllowedTheFullJSONHeader() {
     return allowed;
 }
 
+// The store's owners and the starts of their files' names in Services/DisplayStore/ (a file
+// belongs to the first owner one of whose starts begins its name). Files no owner claims are the
+// store's own (its construction, refresh and reconciliation), which compose the owners.
+struct StoreOwnerFiles {
+    const char* owner;
+    std::vector<const char*> fileNameStarts;
+};
+
+const std::vector<StoreOwnerFiles>& storeOwnerFiles() {
+    static const std::vector<StoreOwnerFiles> owners = {
+        {"ColorEffectState", {"ColorEffectState"}},
+        {"ColorProfiles", {"ColorProfiles"}},
+        {"ColorRecovery", {"ColorRecovery"}},
+        {"ConfigurationReplacement", {"ConfigurationReplacement"}},
+        {"CustomInputSources", {"CustomInputSources"}},
+        {"DeskArrangement", {"DeskArrangement"}},
+        {"DiagnosticReports", {"DiagnosticReports"}},
+        {"DisplayBrightness", {"DisplayBrightness"}},
+        {"DisplayDirectory", {"DisplayDirectory"}},
+        {"DisplayLab", {"DisplayLab", "PrivateDisplayLab"}},
+        {"EmergencyRecovery", {"EmergencyRecovery"}},
+        {"GeneratedColorProfiles", {"GeneratedColorProfiles"}},
+        {"GlobalHotKeys", {"GlobalHotKey"}},
+        {"MediaKeys", {"MediaKey"}},
+        {"MonitorControls", {"MonitorControl"}},
+        {"PresetsAndScenes", {"PresetsAndScenes"}},
+        {"ProfileScheduler", {"ProfileScheduler"}},
+        {"RecentChanges", {"RecentChanges"}},
+        {"SafeAutomation", {"SafeAutomation"}},
+        {"SoftwareColor", {"SoftwareColor"}},
+        {"StoredSettings", {"StoredSettings"}},
+    };
+    return owners;
+}
+
+constexpr const char* storeFolder = "Services/DisplayStore/";
+
+// The owner a file of the store belongs to, from a path relative to src/; nullptr for a file of
+// the store itself or one outside the store's folder.
+const char* storeOwnerOfSourcePath(const std::string& path) {
+    if (path.rfind(storeFolder, 0) != 0) return nullptr;
+    const std::string name = path.substr(std::string(storeFolder).size());
+    if (name.find('/') != std::string::npos) return nullptr;
+    for (const auto& owner : storeOwnerFiles())
+        for (const char* start : owner.fileNameStarts)
+            if (name.rfind(start, 0) == 0) return owner.owner;
+    return nullptr;
+}
+
 bool isInterfaceFile(const std::string& path) {
     return path.rfind("Views/", 0) == 0 || path.rfind("App/Interface/", 0) == 0 || path == "App/InterfaceEntry.cpp";
 }
@@ -87,14 +139,21 @@ std::vector<IncludeBreach> includeBreachesOfFile(const std::string& path, std::i
                                     std::string(layerNameOfRank(*ownRank)) + " includes " +
                                         layerNameOfRank(*includedRank) + ", a layer above it"});
             if (path.rfind("Views/", 0) == 0 && include == "Services/DisplayStore/DisplayStore.h")
-                breaches.push_back({path, include,
-                                    "a view includes the whole store instead of its state and the facets it calls"});
+                breaches.push_back(
+                    {path, include, "a view includes the whole store instead of its state and the facets it calls"});
+            if (const char* owner = storeOwnerOfSourcePath(path)) {
+                if (include == std::string(storeFolder) + "DisplayStore.h")
+                    breaches.push_back({path, include, "an owner of the store includes the whole store"});
+                else if (const char* includedOwner = storeOwnerOfSourcePath(include);
+                         includedOwner && std::string(includedOwner) != owner)
+                    breaches.push_back({path, include, "an owner of the store includes another owner's header"});
+            }
             if (headersAllowedTheFullJSONHeader().count(include) && isHeader)
                 breaches.push_back({path, include, "a header includes a JSON coding template"});
         } else {
             // <QWidget>, <QtCore/QString>, <QtDBus/QDBusConnection>: Qt's headers by either form.
-            const bool qtHeader = include.rfind("Qt", 0) == 0 ||
-                                  (include.rfind('Q', 0) == 0 && include.find('/') == std::string::npos);
+            const bool qtHeader =
+                include.rfind("Qt", 0) == 0 || (include.rfind('Q', 0) == 0 && include.find('/') == std::string::npos);
             if (qtHeader && ownRank && !isInterfaceFile(path))
                 breaches.push_back({path, include, "Qt is included below the interface"});
             if (include == "nlohmann/json.hpp" && isHeader && !headersAllowedTheFullJSONHeader().count(path))
@@ -130,8 +189,9 @@ std::string describedBreaches(const std::vector<IncludeBreach>& breaches) {
 class SourceLayeringFixtureTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("ulvo-test-layering-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        root_ = fs::temp_directory_path() /
+                ("ulvo-test-layering-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(root_);
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -159,6 +219,14 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
         {"Views/Panel/Panel.cpp", "\"App/Interface/Tray.h\"", "Views includes App, a layer above it"},
         {"Views/Panel/Row.cpp", "\"Services/DisplayStore/DisplayStore.h\"",
          "a view includes the whole store instead of its state and the facets it calls"},
+        {"Services/DisplayStore/EmergencyRecovery.cpp", "\"Services/DisplayStore/DisplayStore.h\"",
+         "an owner of the store includes the whole store"},
+        {"Services/DisplayStore/MonitorControlWrites.cpp", "\"Services/DisplayStore/MediaKeys.h\"",
+         "an owner of the store includes another owner's header"},
+        {"Services/DisplayStore/ColorProfiles.h", "\"Services/DisplayStore/GeneratedColorProfiles.h\"",
+         "an owner of the store includes another owner's header"},
+        {"Services/DisplayStore/DisplayLab.cpp", "\"Services/DisplayStore/MediaKeyAdjustments.h\"",
+         "an owner of the store includes another owner's header"},
         {"Services/Sync.cpp", "<QObject>", "Qt is included below the interface"},
         {"Models/Text.cpp", "<QtCore/QString>", "Qt is included below the interface"},
         {"Models/Record.h", "<nlohmann/json.hpp>", "a header includes the full JSON header instead of json_fwd.hpp"},
@@ -174,6 +242,13 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
     write("Models/Presets/SavedRecordCoding.h", "#include <nlohmann/json.hpp>\n");
     write("Platform/Linux/Wayland/Allowed.cpp", "#include \"wlr-output-management-unstable-v1-client-protocol.h\"\n");
     write("QuillaneDDC/Allowed.c", "#include \"Platform/I2C.h\"\n");
+    // An owner includes its own headers and the facets; the store's own files compose the owners.
+    write("Services/DisplayStore/MediaKeyVolume.cpp",
+          "#include \"Services/DisplayStore/MediaKeys.h\"\n"
+          "#include \"Services/DisplayStore/MediaKeyAdjustments.h\"\n"
+          "#include \"Services/DisplayStore/DisplayStoreBrightnessOperations.h\"\n");
+    write("Services/DisplayStore/DisplayStoreRefresh.cpp", "#include \"Services/DisplayStore/DisplayStore.h\"\n"
+                                                           "#include \"Services/DisplayStore/MonitorControls.h\"\n");
 
     const auto breaches = includeBreachesUnder(root_);
     std::vector<IncludeBreach> expected;
@@ -192,6 +267,23 @@ TEST(SourceLayering, TheSourceTreeKeepsItsLayersAndIncludeRules) {
     const auto breaches = includeBreachesUnder(sourceRoot);
     EXPECT_TRUE(breaches.empty()) << breaches.size() << " include(s) break the layering:\n"
                                   << describedBreaches(breaches);
+}
+
+// The owner rule knows an owner by the table above: an owner the store composes but the table
+// leaves out would escape it.
+TEST(SourceLayering, TheOwnerRuleKnowsEveryOwnerTheStoreComposes) {
+    const fs::path storeHeader = fs::path(ULVO_SOURCE_DIR) / "src" / storeFolder / "DisplayStore.h";
+    std::ifstream file(storeHeader);
+    ASSERT_TRUE(file) << storeHeader;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    static const std::regex ownerMember(R"(std::unique_ptr<(\w+)> \w+_;)");
+    std::set<std::string> composed;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), ownerMember); it != std::sregex_iterator(); ++it)
+        if ((*it)[1] != "DisplayStoreInternals") composed.insert((*it)[1]);
+    std::set<std::string> known;
+    for (const auto& owner : storeOwnerFiles()) known.insert(owner.owner);
+    EXPECT_GE(composed.size(), 20u) << "the store's owner members were not found in " << storeHeader;
+    EXPECT_EQ(composed, known);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplaySnapshot.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
-ColorEffectState::ColorEffectState(DisplayStore& store) : store_(store) {}
+ColorEffectState::ColorEffectState(DisplayStoreCore& store, ColorEffectStateFacets facets)
+    : store_(store), facets_(facets) {}
 
 EffectRecoveryMode ColorEffectState::mode(const std::string& recoveryRawValue) const {
     const auto found = recovery_.modesByDisplayIdentity.find(recoveryRawValue);
@@ -36,7 +38,7 @@ void ColorEffectState::activate(const DisplayIdentity& recovery) {
     auto& state = store_.publishedState();
     auto snapshots = state.recoverySnapshots.value();
     snapshots[recovery.rawValue] = recovery_.snapshot(recovery);
-    DisplayStore::publishIfChanged(state.recoverySnapshots, std::move(snapshots));
+    DisplayStoreCore::publishIfChanged(state.recoverySnapshots, std::move(snapshots));
 }
 
 std::optional<PreviousAdjustment> ColorEffectState::undoValue(const std::string& recoveryRawValue) const {
@@ -63,10 +65,10 @@ void ColorEffectState::publishSnapshotsOfVisibleDisplays() {
     auto& state = store_.publishedState();
     std::map<std::string, EffectRecoverySnapshot> snapshots;
     for (const auto& display : state.displays.value()) {
-        const auto identity = store_.displayDirectory().recoveryIdentity(display);
+        const auto identity = facets_.directory.recoveryIdentity(display);
         snapshots[identity.rawValue] = recovery_.snapshot(identity);
     }
-    DisplayStore::publishIfChanged(state.recoverySnapshots, std::move(snapshots));
+    DisplayStoreCore::publishIfChanged(state.recoverySnapshots, std::move(snapshots));
 }
 
 std::optional<std::string> ColorEffectState::appliedSignature(const std::string& instanceKey) const {

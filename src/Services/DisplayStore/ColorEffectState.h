@@ -11,12 +11,19 @@
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/EffectRecoveryState.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
 struct ColorAdjustment;
 struct DisplaySnapshot;
+
+// The other owners ColorEffectState calls.
+struct ColorEffectStateFacets {
+    DisplayStoreDirectoryOperations& directory;
+};
 
 // What the display store knows of the software colour each display shows: the effect mode and
 // undo value of each display (by its recovery identity), the colour last written to each display
@@ -26,52 +33,53 @@ struct DisplaySnapshot;
 // The recovery snapshots the views show stay in the store's published state; this owner
 // publishes them. Nothing here is saved. Owned by the store, which it never outlives; main thread
 // only.
-class ColorEffectState final {
+class ColorEffectState final : public DisplayStoreColorEffectOperations {
 public:
-    explicit ColorEffectState(DisplayStore& store);
+    ColorEffectState(DisplayStoreCore& store, ColorEffectStateFacets facets);
     ColorEffectState(const ColorEffectState&) = delete;
     ColorEffectState& operator=(const ColorEffectState&) = delete;
 
     // ---- Effect modes and undo values ----
 
     // The display's effect mode: active unless a mode was set.
-    EffectRecoveryMode mode(const std::string& recoveryRawValue) const;
-    EffectRecoverySnapshot snapshot(const DisplayIdentity& recovery) const;
+    EffectRecoveryMode mode(const std::string& recoveryRawValue) const override;
+    EffectRecoverySnapshot snapshot(const DisplayIdentity& recovery) const override;
     // Sets the mode without publishing; the caller publishes once after its changes.
     void setMode(EffectRecoveryMode mode, const DisplayIdentity& recovery);
     // Sets the mode and publishes the snapshots of the visible displays.
-    void switchMode(EffectRecoveryMode mode, const DisplayIdentity& recovery);
+    void switchMode(EffectRecoveryMode mode, const DisplayIdentity& recovery) override;
     // The display's effect becomes active, and its snapshot is published; the other displays'
     // published snapshots stay as they are.
-    void activate(const DisplayIdentity& recovery);
+    void activate(const DisplayIdentity& recovery) override;
     // The value an undo of the display's latest change brings back; nothing when there is no
     // change to undo.
-    std::optional<PreviousAdjustment> undoValue(const std::string& recoveryRawValue) const;
+    std::optional<PreviousAdjustment> undoValue(const std::string& recoveryRawValue) const override;
     // Only the latest change of a display can be undone: `previous` replaces an older value.
-    void recordUndoValue(const std::string& recoveryRawValue, const PreviousAdjustment& previous);
-    void forgetUndoValue(const std::string& recoveryRawValue);
+    void recordUndoValue(const std::string& recoveryRawValue, const PreviousAdjustment& previous) override;
+    void forgetUndoValue(const std::string& recoveryRawValue) override;
     // Forgets every mode and undo value (the configuration was replaced); publishes nothing.
-    void forgetModesAndUndoValues();
+    void forgetModesAndUndoValues() override;
     // Publishes the recovery snapshot of each visible display (keyed by its recovery identity).
-    void publishSnapshotsOfVisibleDisplays();
+    void publishSnapshotsOfVisibleDisplays() override;
 
     // ---- What the screens show ----
 
     // The signature of what was last written to the display instance, if anything.
-    std::optional<std::string> appliedSignature(const std::string& instanceKey) const;
-    bool hasAppliedSignature(const std::string& instanceKey) const;
-    void recordAppliedSignature(const std::string& instanceKey, std::string signature);
+    std::optional<std::string> appliedSignature(const std::string& instanceKey) const override;
+    bool hasAppliedSignature(const std::string& instanceKey) const override;
+    void recordAppliedSignature(const std::string& instanceKey, std::string signature) override;
     // A saved colour (or neutral) written to a display: its instance now shows `shown`, and the
     // display number's monitor history notes whether the tables are neutral.
-    void recordWrittenColor(DisplayID displayID, const std::string& identityRawValue, const ColorAdjustment& shown);
+    void recordWrittenColor(DisplayID displayID, const std::string& identityRawValue,
+                            const ColorAdjustment& shown) override;
     // Forgets what was written to every instance of the identity, so the next refresh writes it.
-    void forgetAppliedSignaturesOf(const DisplayIdentity& identity);
+    void forgetAppliedSignaturesOf(const DisplayIdentity& identity) override;
     // Forgets what was written anywhere, so the next refresh writes every display.
-    void forgetAppliedSignatures();
+    void forgetAppliedSignatures() override;
     // Tables were loaded into the display that no signature follows (a preview, a dimming).
-    void noteTablesLoaded(DisplayID displayID, bool neutral);
+    void noteTablesLoaded(DisplayID displayID, bool neutral) override;
     // The display number still shows tables left for the monitor before; the next refresh clears them.
-    void markTablesLeftForAnotherMonitor(DisplayID displayID);
+    void markTablesLeftForAnotherMonitor(DisplayID displayID) override;
     // The display numbers under which another monitor appeared since the last call, each with
     // whether the monitor before may have left this run's tables; they are then forgotten.
     std::map<DisplayID, bool> takeMonitorChanges();
@@ -89,7 +97,8 @@ private:
     // Store tests seed and read the modes, undo values and applied signatures directly.
     friend struct DisplayStoreTestAccess;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    ColorEffectStateFacets facets_;
     EffectRecoveryState recovery_;
     AutoApplyTracker appliedOutputs_;
     DisplayMonitorHistory monitorHistory_;

@@ -10,14 +10,18 @@
 #include <variant>
 
 #include "Foundation/Clock.h"
+#include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/UnicodeText.h"
 #include "Services/ColorProfiles/ColorProfileRegistry.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/Gamma/GammaControlling.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -37,7 +41,7 @@ std::string recordedColorProfileMessage(const std::map<DisplayID, DisplayColorPr
 
 } // namespace
 
-ColorProfiles::ColorProfiles(DisplayStore& store) : store_(store) {}
+ColorProfiles::ColorProfiles(DisplayStoreCore& store, ColorProfilesFacets facets) : store_(store), facets_(facets) {}
 
 std::optional<DisplayColorProfileState> ColorProfiles::colorProfileState(DisplayID displayID) const {
     const auto& states = store_.publishedState().colorProfileStates.value();
@@ -48,7 +52,7 @@ std::optional<DisplayColorProfileState> ColorProfiles::colorProfileState(Display
 }
 
 std::optional<DisplayProfileModeWorkflowState> ColorProfiles::profileModeWorkflowState(DisplayID displayID) const {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -56,7 +60,7 @@ std::optional<DisplayProfileModeWorkflowState> ColorProfiles::profileModeWorkflo
     if (const auto descriptor = store_.identityDescriptor(displayID)) {
         label = descriptor->alias && !descriptor->alias->empty() ? *descriptor->alias : descriptor->displayName;
     } else {
-        label = store_.displayDirectory().localizedDisplayName(*display);
+        label = facets_.directory.localizedDisplayName(*display);
     }
     return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
 }
@@ -75,7 +79,7 @@ bool ColorProfiles::syncColorProfileState(const DisplaySnapshot& display) {
     const bool succeeded = std::holds_alternative<DisplayColorProfileState>(result);
     if (succeeded) {
         profileState = std::get<DisplayColorProfileState>(result);
-        store_.diagnosticReports().rememberDiagnosticPrivacyTokens(profileState);
+        facets_.diagnostics->rememberDiagnosticPrivacyTokens(profileState);
     } else {
         profileState.availability = DisplayColorProfileState::Availability::unavailable;
         profileState.message = std::get<ColorProfileError>(result).errorDescription();
@@ -95,10 +99,11 @@ void ColorProfiles::adoptColorProfileState(DisplayColorProfileState state) {
     readSequenceByDisplayID_[displayID] = readSequence_;
     auto states = store_.publishedState().colorProfileStates.value();
     states[displayID] = std::move(state);
-    DisplayStore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
+    DisplayStoreCore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
     auto marks = store_.publishedState().displayIDsWithExternalProfileChange.value();
     if (marks.erase(displayID) > 0) {
-        DisplayStore::publishIfChanged(store_.publishedState().displayIDsWithExternalProfileChange, std::move(marks));
+        DisplayStoreCore::publishIfChanged(store_.publishedState().displayIDsWithExternalProfileChange,
+                                           std::move(marks));
     }
 }
 
@@ -112,7 +117,7 @@ bool ColorProfiles::readOnMainSinceFullReadStarted(DisplayID displayID) const {
 }
 
 bool ColorProfiles::syncColorProfileState(DisplayID displayID) {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr) {
         return false;
     }
@@ -134,11 +139,11 @@ void ColorProfiles::followDisplayProfileChange() {
 }
 
 void ColorProfiles::refreshColorProfile(DisplayID displayID) {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr) {
         auto states = store_.publishedState().colorProfileStates.value();
         if (states.erase(displayID) > 0) {
-            DisplayStore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
+            DisplayStoreCore::publishIfChanged(store_.publishedState().colorProfileStates, std::move(states));
         }
         store_.reportStatus(DisplayControlError::displayNotFound(displayID).description());
         return;
@@ -160,7 +165,7 @@ void ColorProfiles::setColorProfile(const std::string& profileID, DisplayID disp
     if (wantedID.empty()) {
         return;
     }
-    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto display = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -214,7 +219,7 @@ void ColorProfiles::setColorProfile(const std::string& profileID, DisplayID disp
 }
 
 void ColorProfiles::restoreFactoryColorProfile(DisplayID displayID) {
-    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto display = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -258,8 +263,8 @@ void ColorProfiles::restoreFactoryColorProfile(DisplayID displayID) {
     }
 }
 
-bool ColorProfiles::colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
-                                          const std::optional<std::filesystem::path>& b) {
+bool DisplayStoreColorProfileOperations::colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
+                                                               const std::optional<std::filesystem::path>& b) {
     if (!a || !b) {
         return false;
     }
@@ -271,7 +276,7 @@ void ColorProfiles::restoreCalibratedColour() {
     // for the older generation is cancelled, and then restores under the gate's lock.
     store_.dependencies().gammaController->restoreCalibratedColour();
     // Every display shows its profile's tables now: the next auto-apply must write again.
-    store_.colorEffectState().forgetAppliedSignatures();
+    facets_.colorEffects.forgetAppliedSignatures();
     store_.reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 

@@ -12,14 +12,26 @@
 #include "Models/FlightRecorder/DisplayFlightRecorderVocabulary.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreCore;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreDirectoryOperations;
 struct DisplayColorProfileState;
 struct DisplayIdentityDescriptor;
 struct DisplayProfileModeWorkflowState;
 struct DisplaySnapshot;
 struct SDRHDRColorProfileAssignment;
+
+// The other owners ColorProfiles calls.
+struct ColorProfilesFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreColorEffectOperations& colorEffects;
+    LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
+};
 
 // The display store's colour profiles: reading a display's profile state, making a registered
 // profile its default, restoring its factory profile, putting the system calibration back, and
@@ -38,7 +50,7 @@ struct SDRHDRColorProfileAssignment;
 // store, which it outlives never; main thread only.
 class ColorProfiles final : public DisplayStoreColorProfileOperations {
 public:
-    explicit ColorProfiles(DisplayStore& store);
+    ColorProfiles(DisplayStoreCore& store, ColorProfilesFacets facets);
     ColorProfiles(const ColorProfiles&) = delete;
     ColorProfiles& operator=(const ColorProfiles&) = delete;
     ~ColorProfiles() override = default;
@@ -52,17 +64,17 @@ public:
     // state with the error text), clears its external-change mark, updates its colour-space name
     // and records a `sync` flight event. True when the manager returned a state. The number
     // variant reads a visible display; false for any other number.
-    bool syncColorProfileState(const DisplaySnapshot& display);
+    bool syncColorProfileState(const DisplaySnapshot& display) override;
     // Records a state read for its display and clears the display's external-change mark.
-    void adoptColorProfileState(DisplayColorProfileState state);
+    void adoptColorProfileState(DisplayColorProfileState state) override;
     // The refresh's full read of every display starts now (it runs off the main thread).
     void noteFullReadStarted();
     // The display's state was read on the main thread (a switch's read-back, a re-read) after the
     // latest full read started: what that read brings for it is older and must not replace it.
     bool readOnMainSinceFullReadStarted(DisplayID displayID) const;
-    bool syncColorProfileState(DisplayID displayID);
+    bool syncColorProfileState(DisplayID displayID) override;
     // Reads every visible display's profiles again.
-    void syncColorProfileStatesOfVisibleDisplays();
+    void syncColorProfileStatesOfVisibleDisplays() override;
     // What a screen-profile notice does: marks every visible display, then reads their profiles
     // again, so that the profile list follows the profiles as closely as the notice does (each
     // mark goes as its display's new state comes in).
@@ -77,9 +89,6 @@ public:
     // Drops every software transfer table (saved values are kept) and forgets the applied
     // signatures, so that the next auto-apply writes every saved adjustment again.
     void restoreCalibratedColour() override;
-    // Both present and naming the same file once dot segments are resolved.
-    static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
-                                      const std::optional<std::filesystem::path>& b);
 
     // ---- SDR/HDR profile assignments ----
     // Defined in ColorProfilesSDRHDR.cpp
@@ -107,7 +116,8 @@ private:
     std::optional<DisplayIdentityDescriptor> sdrHDRAssignmentDescriptor(DisplayID displayID) const;
     void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    ColorProfilesFacets facets_;
     // Counts the states read on the main thread; each display keeps the count of its newest read.
     std::int64_t readSequence_ = 0;
     std::map<DisplayID, std::int64_t> readSequenceByDisplayID_;

@@ -8,12 +8,15 @@
 #include <algorithm>
 
 #include "Foundation/Clock.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/HDR/SDRHDRColorProfileAssignmentRules.h"
 #include "Models/UnicodeText.h"
 #include "Services/ColorOutput/DisplayDynamicRangeReading.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -27,7 +30,7 @@ bool sdrHDRStateListsProfile(const std::optional<DisplayColorProfileState>& reco
 } // namespace
 
 std::optional<DisplayIdentityDescriptor> ColorProfiles::sdrHDRAssignmentDescriptor(DisplayID displayID) const {
-    if (store_.displayDirectory().displaySnapshot(displayID) == nullptr) {
+    if (facets_.directory.displaySnapshot(displayID) == nullptr) {
         return std::nullopt;
     }
     auto descriptor = store_.identityDescriptor(displayID);
@@ -38,7 +41,7 @@ std::optional<DisplayIdentityDescriptor> ColorProfiles::sdrHDRAssignmentDescript
 }
 
 std::optional<SDRHDRColorProfileAssignment> ColorProfiles::sdrHDRColorProfileAssignment(DisplayID displayID) const {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr) {
         return std::nullopt;
     }
@@ -52,9 +55,9 @@ std::optional<SDRHDRColorProfileAssignment> ColorProfiles::sdrHDRColorProfileAss
 }
 
 void ColorProfiles::upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment) {
-    DisplayStore::publishIfChanged(store_.publishedState().sdrHDRColorProfileAssignments,
-                                   SDRHDRColorProfileAssignmentRules::upserting(
-                                       store_.publishedState().sdrHDRColorProfileAssignments.value(), assignment));
+    DisplayStoreCore::publishIfChanged(store_.publishedState().sdrHDRColorProfileAssignments,
+                                       SDRHDRColorProfileAssignmentRules::upserting(
+                                           store_.publishedState().sdrHDRColorProfileAssignments.value(), assignment));
 }
 
 void ColorProfiles::setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
@@ -73,7 +76,7 @@ void ColorProfiles::setSDRHDRColorProfile(const std::optional<std::string>& prof
         store_.reportStatus(ColorProfileError::profileNotFound(*chosenID).errorDescription());
         return;
     }
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     auto assignment = sdrHDRColorProfileAssignment(displayID).value_or(
         SDRHDRColorProfileAssignment{DisplayIdentity::of(*display).rawValue, std::nullopt, std::nullopt, false});
     upsertSDRHDRColorProfileAssignment(
@@ -89,7 +92,7 @@ void ColorProfiles::setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID
         store_.reportStatus("화면을 안전하게 식별할 수 없어 SDR/HDR 자동 전환을 변경하지 않았습니다");
         return;
     }
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     auto assignment = sdrHDRColorProfileAssignment(displayID).value_or(
         SDRHDRColorProfileAssignment{DisplayIdentity::of(*display).rawValue, std::nullopt, std::nullopt, false});
     if (!enabled) {

@@ -9,11 +9,12 @@
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/RecoveryJournal/RecentChangeUndoOutcome.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -44,18 +45,23 @@ constexpr std::string_view lastChangeUndoJournalDetail = "이 화면의 직전 U
 
 } // namespace
 
-ColorRecovery::ColorRecovery(DisplayStore& store) : store_(store) {}
+ColorRecovery::ColorRecovery(DisplayStoreCore& store, ColorRecoveryFacets facets) : store_(store), facets_(facets) {}
+
+void ColorRecovery::forgetAllComparisons() {
+    comparisonTokens_.clear();
+    comparisonSessions_.clear();
+}
 
 DisplayStoreState& ColorRecovery::state() const {
     return store_.publishedState();
 }
 
-ColorEffectState& ColorRecovery::effects() const {
-    return store_.colorEffectState();
+DisplayStoreColorEffectOperations& ColorRecovery::effects() const {
+    return *facets_.colorEffects;
 }
 
 std::optional<EffectRecoverySnapshot> ColorRecovery::recoverySnapshot(DisplayID displayID) const {
-    const auto identity = store_.displayDirectory().recoveryIdentity(displayID);
+    const auto identity = facets_.directory.recoveryIdentity(displayID);
     if (!identity) {
         return std::nullopt;
     }
@@ -84,17 +90,17 @@ void ColorRecovery::forgetTemporaryNeutralComparison(const std::string& recovery
 
 bool ColorRecovery::showInMode(const DisplaySnapshot& display, const ColorAdjustment& adjustment,
                                EffectRecoveryMode mode, bool forgetHold) {
-    if (!store_.softwareColor().applyColorAdjustment(adjustment, display.id, DisplayIdentity::of(display))) {
+    if (!facets_.softwareColor.applyColorAdjustment(adjustment, display.id, DisplayIdentity::of(display))) {
         return false;
     }
-    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+    const auto recovery = facets_.directory.recoveryIdentity(display);
     if (forgetHold) forgetTemporaryNeutralComparison(recovery.rawValue);
     effects().switchMode(mode, recovery);
     return true;
 }
 
 void ColorRecovery::suspendEffect(DisplayID displayID) {
-    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto visible = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
@@ -106,19 +112,19 @@ void ColorRecovery::suspendEffect(DisplayID displayID) {
 }
 
 void ColorRecovery::resumeEffect(DisplayID displayID) {
-    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto visible = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
     // The screen shows the saved colour now; a hold still registered would make a later press
     // join it without writing neutral.
-    if (!showInMode(display, store_.softwareColor().colorAdjustment(displayID), EffectRecoveryMode::active, true)) {
+    if (!showInMode(display, facets_.softwareColor.colorAdjustment(displayID), EffectRecoveryMode::active, true)) {
         return;
     }
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(effectResumedWhileCorrectionOffStatus);
-    } else if (state().colorAdjustments.value().contains(store_.softwareColor().colorAdjustmentStorageKey(display))) {
+    } else if (state().colorAdjustments.value().contains(facets_.softwareColor.colorAdjustmentStorageKey(display))) {
         store_.reportStatus(effectResumedStatus);
     } else {
         store_.reportStatus(effectResumedWithoutSavedValueStatus);
@@ -126,12 +132,12 @@ void ColorRecovery::resumeEffect(DisplayID displayID) {
 }
 
 void ColorRecovery::enterStockComparison(DisplayID displayID) {
-    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto visible = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+    const auto recovery = facets_.directory.recoveryIdentity(display);
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(stockComparisonWithoutCorrectionStatus);
         return;
@@ -147,11 +153,11 @@ void ColorRecovery::enterStockComparison(DisplayID displayID) {
 }
 
 void ColorRecovery::exitStockComparison(DisplayID displayID) {
-    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto visible = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
-    if (!showInMode(*visible, store_.softwareColor().colorAdjustment(displayID), EffectRecoveryMode::active, true)) {
+    if (!showInMode(*visible, facets_.softwareColor.colorAdjustment(displayID), EffectRecoveryMode::active, true)) {
         return;
     }
     store_.reportStatus(state().softwareColorCorrectionEnabled.value() ? stockComparisonEndedStatus
@@ -159,12 +165,12 @@ void ColorRecovery::exitStockComparison(DisplayID displayID) {
 }
 
 std::optional<TemporaryNeutralComparisonToken> ColorRecovery::beginTemporaryNeutralComparison(DisplayID displayID) {
-    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto visible = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return std::nullopt;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+    const auto recovery = facets_.directory.recoveryIdentity(display);
     if (!state().softwareColorCorrectionEnabled.value()) {
         store_.reportStatus(holdComparisonWithoutCorrectionStatus);
         return std::nullopt;
@@ -189,7 +195,7 @@ std::optional<TemporaryNeutralComparisonToken> ColorRecovery::beginTemporaryNeut
         store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return std::nullopt;
     }
-    if (!store_.softwareColor().applyTemporaryColorAdjustment(ColorAdjustment(), displayID)) {
+    if (!facets_.softwareColor.applyTemporaryColorAdjustment(ColorAdjustment(), displayID)) {
         return std::nullopt;
     }
     sessions[recovery.rawValue] = TemporaryNeutralComparisonSession{recovery, displayID, currentMode, {token.id}};
@@ -256,8 +262,7 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
     const DisplaySnapshot* compared = nullptr;
     for (const auto& display : state().displays.value()) {
         if (display.id == session.displayID &&
-            displayInstanceKey(store_.displayDirectory().recoveryIdentity(display).rawValue, display.id) ==
-                comparedInstance) {
+            displayInstanceKey(facets_.directory.recoveryIdentity(display).rawValue, display.id) == comparedInstance) {
             compared = &display;
             break;
         }
@@ -270,8 +275,8 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
 
     const bool showsSavedColor =
         state().softwareColorCorrectionEnabled.value() && modeAfter == EffectRecoveryMode::active;
-    const auto output = showsSavedColor ? store_.softwareColor().colorAdjustment(compared->id) : ColorAdjustment();
-    if (!store_.softwareColor().applyTemporaryColorAdjustment(output, session.displayID)) {
+    const auto output = showsSavedColor ? facets_.softwareColor.colorAdjustment(compared->id) : ColorAdjustment();
+    if (!facets_.softwareColor.applyTemporaryColorAdjustment(output, session.displayID)) {
         effects().publishSnapshotsOfVisibleDisplays();
         return false;
     }
@@ -281,15 +286,15 @@ bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComp
 }
 
 bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& display) {
-    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+    const auto recovery = facets_.directory.recoveryIdentity(display);
     const auto undoValue = effects().undoValue(recovery.rawValue);
     if (!undoValue) {
         return false;
     }
     const PreviousAdjustment previous = *undoValue;
-    const auto storageKey = store_.softwareColor().colorAdjustmentStorageKey(display);
+    const auto storageKey = facets_.softwareColor.colorAdjustmentStorageKey(display);
     const ColorAdjustment restored = previous.adjustment() ? *previous.adjustment() : ColorAdjustment();
-    if (!store_.softwareColor().applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
+    if (!facets_.softwareColor.applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
         return false;
     }
 
@@ -309,12 +314,12 @@ bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& dis
 }
 
 void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
-    const auto visible = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto visible = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+    const auto recovery = facets_.directory.recoveryIdentity(display);
     const auto undoValue = effects().undoValue(recovery.rawValue);
     if (!undoValue) {
         store_.reportStatus(nothingToUndoStatus);
@@ -326,14 +331,14 @@ void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
     }
     const bool preferencesSaved = store_.saveColorAdjustments();
     // Whatever display the prompt named: its offer may refer to a value that is gone now.
-    store_.recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
+    facets_.recentChanges->clearRecentChangeRecoveryPrompt(std::nullopt);
 
     const auto status = restoresSavedValue ? lastChangeUndoneStatus : lastChangeUndoneToNothingSavedStatus;
     store_.reportStatus(status, preferencesSaved);
-    store_.recentChanges().appendRecoveryJournalEntry(
+    facets_.recentChanges->appendRecoveryJournalEntry(
         RecoveryJournalStatus::undone, std::string(undoJournalActionTitle), std::string(status),
         std::string(lastChangeUndoJournalDetail),
-        store_.recentChanges().recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
+        facets_.recentChanges->recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
 }
 
 std::vector<DisplaySnapshot> ColorRecovery::displaysForRecentChangePrompt(
@@ -364,7 +369,7 @@ bool ColorRecovery::undoRecentColorChange(const RecentChangeRecoveryPrompt& prom
     std::size_t skippedCount = 0;
     for (const auto& display : displaysForRecentChangePrompt(prompt)) {
         // Computed per display: restoring one may change how its look-alikes are keyed.
-        const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+        const auto recovery = facets_.directory.recoveryIdentity(display);
         if (!effects().undoValue(recovery.rawValue)) {
             ++skippedCount;
             continue;
@@ -379,12 +384,12 @@ bool ColorRecovery::undoRecentColorChange(const RecentChangeRecoveryPrompt& prom
         preferencesSaved = store_.saveColorAdjustments();
     }
     if (!outcome.keepsPrompt) {
-        store_.recentChanges().clearRecentChangeRecoveryPrompt(prompt.id);
+        facets_.recentChanges->clearRecentChangeRecoveryPrompt(prompt.id);
     }
     store_.reportStatus(outcome.statusMessage, preferencesSaved);
-    store_.recentChanges().appendRecoveryJournalEntry(outcome.journalStatus, std::string(undoJournalActionTitle),
+    facets_.recentChanges->appendRecoveryJournalEntry(outcome.journalStatus, std::string(undoJournalActionTitle),
                                                       outcome.statusMessage, outcome.journalDetail,
-                                                      store_.recentChanges().recoveryJournalTargets(prompt.targets));
+                                                      facets_.recentChanges->recoveryJournalTargets(prompt.targets));
     return outcome.succeeded;
 }
 

@@ -14,10 +14,16 @@
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
 class ColorEffectState;
-class DisplayStore;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreRecentChangeOperations;
 struct DisplaySnapshot;
 struct DisplayStoreState;
 struct RecentChangeRecoveryPrompt;
@@ -29,6 +35,14 @@ struct TemporaryNeutralComparisonSession {
     // The effect mode to restore when the last token ends.
     EffectRecoveryMode previousMode = EffectRecoveryMode::active;
     std::unordered_set<UUID> tokenIDs;
+};
+
+// The other owners ColorRecovery calls.
+struct ColorRecoveryFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreColorOperations& softwareColor;
+    LaterOwnerFacet<DisplayStoreColorEffectOperations> colorEffects;
+    LaterOwnerFacet<DisplayStoreRecentChangeOperations> recentChanges;
 };
 
 // The display store's taking back of a display's software colour: suspending and resuming the
@@ -44,7 +58,7 @@ struct TemporaryNeutralComparisonSession {
 // store, which it never outlives; main thread only.
 class ColorRecovery final : public DisplayStoreRecoveryOperations {
 public:
-    explicit ColorRecovery(DisplayStore& store);
+    ColorRecovery(DisplayStoreCore& store, ColorRecoveryFacets facets);
     ColorRecovery(const ColorRecovery&) = delete;
     ColorRecovery& operator=(const ColorRecovery&) = delete;
     ~ColorRecovery() override = default;
@@ -76,15 +90,17 @@ public:
     // Undoes the software colour change `prompt` (the current recent-change prompt) offers on its
     // displays that are still present, saves, removes the prompt unless a display is left to undo,
     // and journals the undo. True when every display with an undo value was restored.
-    bool undoRecentColorChange(const RecentChangeRecoveryPrompt& prompt);
+    bool undoRecentColorChange(const RecentChangeRecoveryPrompt& prompt) override;
     // The prompt's targets still visible under the same number and identity, one per number.
-    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const RecentChangeRecoveryPrompt& prompt) const;
+    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const RecentChangeRecoveryPrompt& prompt) const override;
 
     // The comparisons in progress by recovery identity, and the comparison each holder's token
     // belongs to. The reconciliation after a refresh ends those of displays that went away, and
     // replacing the configuration forgets them all.
     std::map<std::string, TemporaryNeutralComparisonSession>& comparisonSessions() { return comparisonSessions_; }
     std::unordered_map<UUID, std::string>& comparisonTokens() { return comparisonTokens_; }
+    // Forgets every comparison and token (the configuration is being replaced).
+    void forgetAllComparisons() override;
 
 private:
     // Puts one comparison's display back to its colour and mode; true when written, or when the
@@ -103,9 +119,10 @@ private:
     EffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
     DisplayStoreState& state() const;
     // The effect modes and undo values, held by the store's colour effect state.
-    ColorEffectState& effects() const;
+    DisplayStoreColorEffectOperations& effects() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    ColorRecoveryFacets facets_;
     std::unordered_map<UUID, std::string> comparisonTokens_;
     std::map<std::string, TemporaryNeutralComparisonSession> comparisonSessions_;
 };

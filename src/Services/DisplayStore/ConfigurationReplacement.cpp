@@ -13,22 +13,25 @@
 
 #include "Models/SettingsImport/SettingsReplacementStatus.h"
 #include "Models/SettingsImport/SettingsTransition.h"
-#include "Services/DisplayStore/DisplayLab.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/GeneratedColorProfiles.h"
-#include "Services/DisplayStore/MediaKeys.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/ColorRecovery.h"
-#include "Services/DisplayStore/RecentChanges.h"
-#include "Services/DisplayStore/GlobalHotKeys.h"
-#include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/Gamma/GammaControlling.h"
+#include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
-ConfigurationReplacement::ConfigurationReplacement(DisplayStore& store) : store_(store) {}
+ConfigurationReplacement::ConfigurationReplacement(DisplayStoreCore& store, ConfigurationReplacementFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& ConfigurationReplacement::state() const {
     return store_.publishedState();
@@ -39,32 +42,33 @@ void ConfigurationReplacement::resetAllSettings() {
         return;
     }
     // A lab write still waiting for the gate would otherwise land after the reset.
-    store_.displayLab().cancelInFlightRequests();
+    facets_.lab.cancelInFlightRequests();
 
     store_.replacePreferenceRecord(Preferences::defaults());
     publishReplacedConfiguration(store_.preferenceRecord(), ReplacedConfiguration::reset);
-    DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    store_.mediaKeys().cancelPendingAdjustments();
+    DisplayStoreCore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
+    facets_.mediaKeys.cancelPendingAdjustments();
 
     // The default record names no selected display; clearing the selection must not store one.
     store_.selectDisplayWithoutSaving(std::nullopt);
 
-    store_.colorEffectState().forgetAppliedSignatures();
+    facets_.colorEffects.forgetAppliedSignatures();
     // Advances the gate's generation (a pending verified lab write is then cancelled when it
     // reaches the gate) and removes every software transfer table, so each display shows its
     // calibrated colour.
     store_.dependencies().gammaController->restoreCalibratedColour();
-    DisplayStore::publishIfChanged(state().colorPathLabObservations, std::map<DisplayID, ColorPathLabObservation>());
+    DisplayStoreCore::publishIfChanged(state().colorPathLabObservations,
+                                       std::map<DisplayID, ColorPathLabObservation>());
 
-    store_.globalHotKeys().reconcile(false);
-    store_.mediaKeys().reconcileInterception(false);
+    facets_.shortcuts.reconcile(false);
+    facets_.mediaKeys.reconcileInterception(false);
     const bool saved = store_.savePreferences();
 
-    const auto cleanup = store_.generatedColorProfiles().removeUnusedGeneratedColorProfileFiles();
-    store_.generatedColorProfiles().refreshGeneratedColorProfileFiles();
+    const auto cleanup = facets_.advancedColor.removeUnusedGeneratedColorProfileFiles();
+    facets_.advancedColor.refreshGeneratedColorProfileFiles();
     store_.reportStatus(SettingsReplacementStatus::resetCompletedText(
                             cleanup.deletedCount, cleanup.failedCount,
-                            GeneratedColorProfiles::generatedColorProfileCleanupMessage(cleanup)),
+                            DisplayStoreAdvancedColorOperations::generatedColorProfileCleanupMessage(cleanup)),
                         saved);
 }
 
@@ -108,12 +112,12 @@ bool ConfigurationReplacement::replacePreferencesWithoutApplying(const Preferenc
     }
     store_.replacePreferenceRecord(preferences);
     publishReplacedConfiguration(preferences, ReplacedConfiguration::settingsImport);
-    DisplayStore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
-    store_.mediaKeys().cancelPendingAdjustments();
-    store_.colorEffectState().forgetAppliedSignatures();
+    DisplayStoreCore::publishIfChanged(state().brightnessHotKeyFeedback, std::optional<BrightnessHotKeyFeedback>());
+    facets_.mediaKeys.cancelPendingAdjustments();
+    facets_.colorEffects.forgetAppliedSignatures();
     store_.restoreSelectionAfterDisplayRefresh();
-    store_.globalHotKeys().reconcile(false);
-    store_.mediaKeys().reconcileInterception(false);
+    facets_.shortcuts.reconcile(false);
+    facets_.mediaKeys.reconcileInterception(false);
     preferencesSaved = store_.savePreferences();
     return true;
 }
@@ -124,14 +128,13 @@ std::vector<SettingsImportDisplayMapping> ConfigurationReplacement::settingsImpo
 }
 
 bool ConfigurationReplacement::forgetEffectStateForConfigurationReplacement() {
-    if (!store_.colorRecovery().cancelAllTemporaryNeutralComparisons()) {
+    if (!facets_.colorRecovery.cancelAllTemporaryNeutralComparisons()) {
         return false;
     }
-    store_.colorRecovery().comparisonTokens().clear();
-    store_.colorRecovery().comparisonSessions().clear();
-    store_.colorEffectState().forgetModesAndUndoValues();
-    store_.recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
-    store_.colorEffectState().publishSnapshotsOfVisibleDisplays();
+    facets_.colorRecovery.forgetAllComparisons();
+    facets_.colorEffects.forgetModesAndUndoValues();
+    facets_.recentChanges.clearRecentChangeRecoveryPrompt(std::nullopt);
+    facets_.colorEffects.publishSnapshotsOfVisibleDisplays();
     return true;
 }
 
@@ -144,19 +147,19 @@ void ConfigurationReplacement::publishReplacedConfiguration(const Preferences& p
         kind == ReplacedConfiguration::reset ? PreferenceCarriage::keptOnReset : PreferenceCarriage::keptOnImport;
     forEachPublishedPreference([&]<typename Field>(Field, auto property) {
         if (!Field::carries(kept)) {
-            DisplayStore::publishIfChanged(state().*property, preferences.*Field::member);
+            DisplayStoreCore::publishIfChanged(state().*property, preferences.*Field::member);
         }
     });
-    store_.profileScheduler().adoptLastRuns(preferences.profileScheduleLastFiredAtByID);
+    facets_.schedules.adoptLastRuns(preferences.profileScheduleLastFiredAtByID);
 
     // The recovery snapshots are keyed by the colour values' storage keys, which the new values
     // may change.
-    store_.colorEffectState().publishSnapshotsOfVisibleDisplays();
-    store_.profileScheduler().reconcileTimer();
-    store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
+    facets_.colorEffects.publishSnapshotsOfVisibleDisplays();
+    facets_.schedules.reconcileTimer();
+    facets_.brightness.restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.
-    store_.displayBrightness().forgetAdaptiveBrightnessTarget();
-    store_.mediaKeys().updateAdmissionSnapshot();
+    facets_.brightness.forgetAdaptiveBrightnessTarget();
+    facets_.mediaKeys.updateAdmissionSnapshot();
 }
 
 } // namespace ulvo

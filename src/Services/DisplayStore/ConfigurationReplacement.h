@@ -8,8 +8,30 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreAdvancedColorOperations;
+class DisplayStoreBrightnessOperations;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreCore;
+class DisplayStoreLabOperations;
+class DisplayStoreMediaKeyOperations;
+class DisplayStoreRecentChangeOperations;
+class DisplayStoreRecoveryOperations;
+class DisplayStoreScheduleOperations;
+class DisplayStoreShortcutOperations;
 struct DisplayStoreState;
+
+// The other owners ConfigurationReplacement calls.
+struct ConfigurationReplacementFacets {
+    DisplayStoreBrightnessOperations& brightness;
+    DisplayStoreShortcutOperations& shortcuts;
+    DisplayStoreMediaKeyOperations& mediaKeys;
+    DisplayStoreRecoveryOperations& colorRecovery;
+    DisplayStoreColorEffectOperations& colorEffects;
+    DisplayStoreRecentChangeOperations& recentChanges;
+    DisplayStoreAdvancedColorOperations& advancedColor;
+    DisplayStoreLabOperations& lab;
+    DisplayStoreScheduleOperations& schedules;
+};
 
 // The display store's replacement of the whole configuration at once: the reset of every setting,
 // the confirmation of a settings import, and the configuration an export writes.
@@ -19,14 +41,14 @@ struct DisplayStoreState;
 // value, comparison or recent-change prompt remains, the auto-apply memory and pending key
 // adjustments are gone, hot keys and key interception are registered afresh and the record is
 // saved. The concerns this touches (hot keys, media keys, schedules, colour recovery, the lab,
-// generated profiles) are called on the store.
+// generated profiles) are called through their facets.
 //
 // It holds no bookkeeping of its own: the configuration is published in the store's state and
 // kept in the store's preferences record. Owned by the store, which it never outlives; main
 // thread only.
 class ConfigurationReplacement final : public DisplayStoreConfigurationOperations {
 public:
-    explicit ConfigurationReplacement(DisplayStore& store);
+    ConfigurationReplacement(DisplayStoreCore& store, ConfigurationReplacementFacets facets);
     ConfigurationReplacement(const ConfigurationReplacement&) = delete;
     ConfigurationReplacement& operator=(const ConfigurationReplacement&) = delete;
     ~ConfigurationReplacement() override = default;
@@ -69,7 +91,8 @@ private:
     void publishReplacedConfiguration(const Preferences& preferences, ReplacedConfiguration kind);
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    ConfigurationReplacementFacets facets_;
 };
 
 } // namespace ulvo

@@ -8,10 +8,11 @@
 
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/UnicodeText.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -45,7 +46,8 @@ std::variant<CustomDDCInputSource, CustomDDCInputSourceValidationError> validate
 
 } // namespace
 
-CustomInputSources::CustomInputSources(DisplayStore& store) : store_(store) {}
+CustomInputSources::CustomInputSources(DisplayStoreCore& store, CustomInputSourcesFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& CustomInputSources::state() const {
     return store_.publishedState();
@@ -72,7 +74,7 @@ std::string CustomInputSources::inputSourceLabel(std::uint16_t inputValue, Displ
 }
 
 std::optional<std::string> CustomInputSources::customDDCInputSourceUnavailableReason(DisplayID displayID) const {
-    if (!store_.displayDirectory().displaySnapshot(displayID)) {
+    if (!facets_.directory.displaySnapshot(displayID)) {
         return std::string("디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
     }
     const auto descriptor = store_.identityDescriptor(displayID);
@@ -88,7 +90,7 @@ std::optional<std::string> CustomInputSources::customDDCInputSourceUnavailableRe
 
 std::optional<DisplayIdentityDescriptor> CustomInputSources::customDDCInputSourceDeletionDescriptor(DisplayID displayID,
                                                                                                     bool updateStatus) {
-    if (!store_.displayDirectory().displaySnapshot(displayID)) {
+    if (!facets_.directory.displaySnapshot(displayID)) {
         if (updateStatus) {
             store_.reportStatus("디스플레이를 찾지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
         }
@@ -198,7 +200,7 @@ bool CustomInputSources::deleteCustomDDCInputSource(const CustomDDCInputSource& 
         store_.reportStatus("사용자 지정 입력 소스 삭제됨: " + source.name + " · " +
                             CustomDDCInputSource::rawValueLabel(source.rawValue));
         // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-        store_.diagnosticReports().markStatusMessagePrivacyTexts({source.name});
+        facets_.diagnostics->markStatusMessagePrivacyTexts({source.name});
     }
     return true;
 }
@@ -211,8 +213,8 @@ bool CustomInputSources::setCustomDDCInputSource(const CustomDDCInputSource& sou
     // Only a source saved for this display, by id and value: a stale picker entry writes nothing.
     for (const auto& saved : customDDCInputSources(displayID)) {
         if (saved.id == source.id && saved.rawValue == source.rawValue) {
-            return store_.monitorControls().setDDCControl(DDCVCPCode::inputSource, source.rawValue, displayID,
-                                                          DDCWriteRequestKind::discreteAction);
+            return facets_.monitors.setDDCControl(DDCVCPCode::inputSource, source.rawValue, displayID,
+                                                  DDCWriteRequestKind::discreteAction);
         }
     }
     store_.reportStatus("저장된 사용자 지정 입력 소스만 적용할 수 있습니다.");

@@ -10,10 +10,22 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreCore;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreMonitorOperations;
 struct DisplayStoreState;
+
+// The other owners CustomInputSources calls.
+struct CustomInputSourcesFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreMonitorOperations& monitors;
+    LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
+};
 
 // The display store's custom input sources: the user's names for a monitor's input values, kept
 // per monitor identity, and switching the monitor to one of them.
@@ -23,7 +35,7 @@ struct DisplayStoreState;
 // controls. Owned by the store, which it never outlives; main thread only.
 class CustomInputSources final : public DisplayStoreInputSourceOperations {
 public:
-    explicit CustomInputSources(DisplayStore& store);
+    CustomInputSources(DisplayStoreCore& store, CustomInputSourcesFacets facets);
     CustomInputSources(const CustomInputSources&) = delete;
     CustomInputSources& operator=(const CustomInputSources&) = delete;
     ~CustomInputSources() override = default;
@@ -59,7 +71,8 @@ public:
 private:
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    CustomInputSourcesFacets facets_;
 };
 
 } // namespace ulvo

@@ -7,18 +7,20 @@
 
 #include <algorithm>
 
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/Scenes/SceneTargets.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Scenes/SceneStatusText.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/PresetsAndScenes.h"
-#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -41,7 +43,8 @@ std::vector<DisplaySnapshot> groupMembersOtherThan(const std::vector<DisplaySnap
 
 } // namespace
 
-DeskArrangement::DeskArrangement(DisplayStore& store) : store_(store) {}
+DeskArrangement::DeskArrangement(DisplayStoreCore& store, DeskArrangementFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& DeskArrangement::state() const {
     return store_.publishedState();
@@ -79,14 +82,14 @@ void DeskArrangement::deleteCustomDisplayGroup(const DisplayGroup& requested) {
     }
     auto groups = state().customDisplayGroups.value();
     std::erase_if(groups, [&](const DisplayGroup& candidate) { return candidate.id == group.id; });
-    DisplayStore::publishIfChanged(state().customDisplayGroups, std::move(groups));
+    DisplayStoreCore::publishIfChanged(state().customDisplayGroups, std::move(groups));
     // Without a scope, brightness sync covers every display.
     if (state().brightnessSyncGroupID.value() == group.id) {
         state().brightnessSyncGroupID = std::nullopt;
     }
     const bool saved = store_.savePreferences();
     store_.reportStatus(CustomRecordRules::groupDeletedPrefix + group.name, saved);
-    store_.diagnosticReports().markStatusMessagePrivacyTexts({group.name});
+    facets_.diagnostics->markStatusMessagePrivacyTexts({group.name});
 }
 
 void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
@@ -94,37 +97,37 @@ void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& 
     if (members.empty()) {
         const std::string text = "그룹에 연결된 디스플레이가 없습니다: " + group.name;
         store_.reportStatus(text);
-        store_.recentChanges().appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                                          "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
+        facets_.recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                                         "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
-    const auto resolution = store_.presetsAndScenes().automaticSceneTargets(scene, members);
+    const auto resolution = facets_.presets.automaticSceneTargets(scene, members);
     if (!resolution.targets.empty()) {
-        store_.presetsAndScenes().applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        facets_.presets.applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
         return;
     }
     if (resolution.skippedAmbiguousCount == 0) {
         const std::string text = "이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name;
         store_.reportStatus(text);
-        store_.recentChanges().appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                                          "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
-                                                          store_.recentChanges().recoveryJournalTargets(members));
+        facets_.recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                                         "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
+                                                         facets_.recentChanges.recoveryJournalTargets(members));
         return;
     }
-    const auto text = store_.presetsAndScenes().skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene,
-                                                                             ": " + group.name);
+    const auto text =
+        facets_.presets.skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name);
     store_.reportStatus(text);
-    store_.recentChanges().appendRecoveryJournalEntry(
+    facets_.recentChanges.appendRecoveryJournalEntry(
         RecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
         "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
-        store_.recentChanges().recoveryJournalTargets(members));
+        facets_.recentChanges.recoveryJournalTargets(members));
 }
 
 bool DeskArrangement::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
     if (!displayID) {
         return false;
     }
-    const auto* source = store_.displayDirectory().displaySnapshot(*displayID);
+    const auto* source = facets_.directory.displaySnapshot(*displayID);
     if (source == nullptr || !groupListsIdentity(group, DisplayIdentity::of(*source).rawValue)) {
         return false;
     }
@@ -142,16 +145,16 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     const auto refuse = [this](std::string_view status, RecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
         store_.reportStatus(status);
-        store_.recentChanges().appendRecoveryJournalEntry(journalStatus, groupColorMatchJournalTitle,
-                                                          std::string(status), detail,
-                                                          store_.recentChanges().recoveryJournalTargets(targets));
+        facets_.recentChanges.appendRecoveryJournalEntry(journalStatus, groupColorMatchJournalTitle,
+                                                         std::string(status), detail,
+                                                         facets_.recentChanges.recoveryJournalTargets(targets));
     };
     if (controls.controls.empty()) {
         refuse("동기화할 색감 항목을 선택하세요", RecoveryJournalStatus::blocked,
                "선택된 소프트웨어 색감 항목이 없어 변경하지 않았습니다.", {});
         return;
     }
-    const auto* found = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* found = facets_.directory.displaySnapshot(displayID);
     if (found == nullptr) {
         refuse(DisplayControlError::displayNotFound(displayID).description(), RecoveryJournalStatus::blocked,
                "원본 화면을 찾지 못해 그룹 색감 동기화를 실행하지 않았습니다.", {});
@@ -176,7 +179,7 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
                "원본을 제외한 연결된 묶음 멤버가 없어 색감값을 저장하거나 적용하지 않았습니다.", {source});
         return;
     }
-    const auto exclusion = SceneTargeting::excludingLookAlikes(others, store_.displayDirectory().identityDescriptors());
+    const auto exclusion = SceneTargeting::excludingLookAlikes(others, facets_.directory.identityDescriptors());
     if (exclusion.kept.empty()) {
         refuse("구분이 불확실한 화면 " + std::to_string(exclusion.skippedAmbiguousCount) +
                    "개는 색감 동기화를 건너뜁니다: " + group.name,
@@ -186,20 +189,20 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     }
 
     // Read once, before any target changes.
-    const ColorAdjustment sourceValue = store_.softwareColor().colorAdjustment(displayID);
+    const ColorAdjustment sourceValue = facets_.softwareColor.colorAdjustment(displayID);
     std::vector<DisplaySnapshot> synced;
     std::vector<std::string> failedLabels;
     for (const auto& target : exclusion.kept) {
-        const auto key = store_.softwareColor().colorAdjustmentStorageKey(target);
+        const auto key = facets_.softwareColor.colorAdjustmentStorageKey(target);
         auto adjustments = state().colorAdjustments.value();
         const auto saved = adjustments.find(key);
         const auto merged = controls.copying(
             sourceValue, saved == adjustments.end() ? std::nullopt : std::optional<ColorAdjustment>(saved->second));
-        store_.softwareColor().recordUndoAndActivate(target);
+        facets_.softwareColor.recordUndoAndActivate(target);
         adjustments = state().colorAdjustments.value();
         adjustments[key] = merged;
-        DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-        if (store_.softwareColor().applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
+        DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+        if (facets_.softwareColor.applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
             synced.push_back(target);
         } else {
             failedLabels.push_back(store_.displayLabel(target));
@@ -216,13 +219,13 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     const auto text = SceneStatusText::groupColorMatchResult(outcome);
     store_.reportStatus(text, preferencesSaved);
     if (synced.empty()) {
-        store_.recentChanges().appendRecoveryJournalEntry(
+        facets_.recentChanges.appendRecoveryJournalEntry(
             RecoveryJournalStatus::blocked, groupColorMatchJournalTitle, text,
             "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
-            store_.recentChanges().recoveryJournalTargets(exclusion.kept));
+            facets_.recentChanges.recoveryJournalTargets(exclusion.kept));
         return;
     }
-    store_.recentChanges().publishRecentChangeRecoveryPrompt(
+    facets_.recentChanges.publishRecentChangeRecoveryPrompt(
         synced, groupColorMatchJournalTitle,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount), text);
 }

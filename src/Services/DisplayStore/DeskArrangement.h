@@ -7,11 +7,27 @@
 #include "Models/DisplayID.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreDirectoryOperations;
+class DisplayStorePresetOperations;
+class DisplayStoreRecentChangeOperations;
 struct DisplayScene;
 struct DisplayStoreState;
+
+// The other owners DeskArrangement calls.
+struct DeskArrangementFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreRecentChangeOperations& recentChanges;
+    DisplayStorePresetOperations& presets;
+    LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
+};
 
 // The display store's desk as a whole: display groups (a work mode on a group's connected members,
 // one member's software colour copied onto the others), the user's saved desk setups (every
@@ -23,7 +39,7 @@ struct DisplayStoreState;
 // Owned by the store, which it outlives never; main thread only.
 class DeskArrangement final : public DisplayStoreDeskOperations {
 public:
-    explicit DeskArrangement(DisplayStore& store);
+    DeskArrangement(DisplayStoreCore& store, DeskArrangementFacets facets);
     DeskArrangement(const DeskArrangement&) = delete;
     DeskArrangement& operator=(const DeskArrangement&) = delete;
     ~DeskArrangement() override = default;
@@ -36,7 +52,7 @@ public:
     // software colour only, and look-alike displays are left alone.
 
     // A scene on a group's connected members, chosen as automatically as a schedule would.
-    void applyScene(const DisplayScene& scene, const DisplayGroup& group);
+    void applyScene(const DisplayScene& scene, const DisplayGroup& group) override;
     // True when a sync from this display to this group may run: a known, identifiable member of
     // the group with at least one other connected member.
     bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const override;
@@ -90,7 +106,8 @@ public:
 private:
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    DeskArrangementFacets facets_;
 };
 
 } // namespace ulvo

@@ -8,10 +8,12 @@
 #include "Models/Layout/DisplayLayoutProtection.h"
 #include "Models/Layout/DisplayLayoutRestore.h"
 #include "Models/Layout/ProtectedDisplayLayout.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -62,22 +64,22 @@ DisplayLayoutRestoreResult DeskArrangement::restoreProtectedDisplayLayout() {
         return configurator->moveDisplayOrigin(displayID, origin);
     };
     // An arrangement still offered for undo is kept first: undo of this one goes back to it.
-    store_.recentChanges().settleDisplayConfigurationChange();
+    facets_.recentChanges.settleDisplayConfigurationChange();
     auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, store_.language());
     // The displays that stay moved are tried for the session and kept once the user lets them
     // stand; undo puts each back where it was.
     std::vector<DisplaySnapshot> moved;
     std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
     const auto stayedMoved = [&](const DisplayLayoutDrift& drift) {
-        if (const auto display = store_.displayDirectory().displaySnapshot(drift.displayID)) {
+        if (const auto display = facets_.directory.displaySnapshot(drift.displayID)) {
             moved.push_back(*display);
             previousOrigins.emplace_back(drift.displayID, drift.currentOrigin);
         }
     };
     for (const auto& drift : result.restored) stayedMoved(drift);
     for (const auto& failure : result.rollbackFailures) stayedMoved(failure.drift);
-    store_.recentChanges().publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {},
-                                                   std::move(previousOrigins));
+    facets_.recentChanges.publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {},
+                                                                  std::move(previousOrigins));
     // The published bounds are the old ones until the displays are read again. The refresh
     // announces itself in the status line, so the outcome is reported after it has started:
     // the settings window shows only the status line, and a failed restore must not read as a

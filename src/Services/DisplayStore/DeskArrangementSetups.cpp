@@ -18,9 +18,11 @@
 #include "Models/DisplayNameDistinction.h"
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/SettingsTransition.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/Displays/DisplayManaging.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -87,8 +89,8 @@ bool DeskArrangement::renameSetupPreset(const DisplaySetupPreset& preset, const 
         store_.reportStatus(error->errorDescription());
         return false;
     }
-    DisplayStore::publishIfChanged(state().customSetupPresets,
-                                   std::get<std::vector<DisplaySetupPreset>>(std::move(renamed)));
+    DisplayStoreCore::publishIfChanged(state().customSetupPresets,
+                                       std::get<std::vector<DisplaySetupPreset>>(std::move(renamed)));
     const bool saved = store_.savePreferences();
     store_.reportStatus(setupPresetRenamedPrefix + *CustomRecordRules::savedName(to), saved);
     return true;
@@ -99,11 +101,11 @@ void DeskArrangement::deleteCustomSetupPreset(const DisplaySetupPreset& requeste
     const DisplaySetupPreset preset = requested;
     auto presets = state().customSetupPresets.value();
     std::erase_if(presets, [&](const DisplaySetupPreset& saved) { return saved.id == preset.id; });
-    DisplayStore::publishIfChanged(state().customSetupPresets, std::move(presets));
+    DisplayStoreCore::publishIfChanged(state().customSetupPresets, std::move(presets));
     const bool saved = store_.savePreferences();
     store_.reportStatus(setupPresetDeletedPrefix + preset.name, saved);
     // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-    store_.diagnosticReports().markStatusMessagePrivacyTexts({preset.name});
+    facets_.diagnostics->markStatusMessagePrivacyTexts({preset.name});
 }
 
 DisplaySetupPresetApplyResult DeskArrangement::applySetupPreset(const DisplaySetupPreset& preset) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/DDCCompatibility/DDCCompatibilityMatrixBuilder.h"
 #include "Models/DDCCompatibility/DDCCompatibilityMatrixInput.h"
 #include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
@@ -20,11 +21,12 @@
 #include "Services/Diagnostics/DiagnosticHomeDirectory.h"
 #include "Services/Diagnostics/DiagnosticReportBuilder.h"
 #include "Services/Diagnostics/DiagnosticReportInput.h"
-#include "Services/DisplayStore/DisplayLab.h"
-#include "Services/DisplayStore/ColorProfiles.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -34,7 +36,12 @@ constexpr std::size_t maximumDiagnosticPrivacyTokens = 200;
 
 } // namespace
 
-DiagnosticReports::DiagnosticReports(DisplayStore& store) : store_(store) {}
+void DiagnosticReports::markStatusMessageDDCValues() {
+    statusMessageRequiresDDCValueRedaction_ = true;
+}
+
+DiagnosticReports::DiagnosticReports(DisplayStoreCore& store, DiagnosticReportsFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& DiagnosticReports::state() const {
     return store_.publishedState();
@@ -58,12 +65,12 @@ DiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(const Diagnos
     input.colorProfileStates = state.colorProfileStates.value();
     // Only observations of the connection each display has now.
     for (const auto& display : input.displays) {
-        if (auto observation = store_.displayLab().colorPathLabObservation(display.id)) {
+        if (auto observation = facets_.lab.colorPathLabObservation(display.id)) {
             input.colorPathLabObservations.emplace(display.id, std::move(*observation));
         }
     }
-    input.currentSessionDDCProbeKeysByDisplayID = store_.monitorControls().currentSessionProbeKeys();
-    input.currentSessionDDCCapabilityEntriesByDisplayID = store_.monitorControls().currentSessionCapabilityEntries();
+    input.currentSessionDDCProbeKeysByDisplayID = facets_.monitors.currentSessionProbeKeys();
+    input.currentSessionDDCCapabilityEntriesByDisplayID = facets_.monitors.currentSessionCapabilityEntries();
     input.statusMessage = state.statusMessage.value();
     input.textSize = state.textSize.value();
     input.appearance = state.appearance.value();
@@ -115,7 +122,7 @@ DDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(DiagnosticP
         input.displayLabels.emplace(display.id, store_.displayLabel(display));
         // A snapshot counts as this run's own only while the probe that made it still matches the
         // display's identity and connection; earlier runs speak through the capability cache.
-        if (!store_.monitorControls().hasCurrentSessionDDCProbeEvidence(display)) {
+        if (!facets_.monitors.hasCurrentSessionDDCProbeEvidence(display)) {
             continue;
         }
         if (const auto snapshot = snapshots.find(display.id); snapshot != snapshots.end()) {
@@ -131,7 +138,7 @@ DDCCompatibilityMatrix DiagnosticReports::makeDDCCompatibilityMatrix(DiagnosticP
 }
 
 std::optional<DisplayStateObservation> DiagnosticReports::displayStateObservation(DisplayID displayID) const {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -142,23 +149,23 @@ std::optional<DisplayStateObservation> DiagnosticReports::displayStateObservatio
         colorSpaceName = found->second;
     }
     return DisplayStateObservation::observe(*display, colorSpaceName,
-                                            store_.colorProfiles().colorProfileState(displayID),
+                                            facets_.colorProfiles.colorProfileState(displayID),
                                             state.displayIDsWithExternalProfileChange.value().contains(displayID));
 }
 
 std::optional<DisplaySupportSummary> DiagnosticReports::supportSummary(DisplayID displayID) const {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
     const auto& state = this->state();
-    auto& monitorControls = store_.monitorControls();
+    auto& monitorControls = facets_.monitors;
     DisplaySupportSummaryInput input;
     input.display = *display;
     input.displays = state.displays.value();
     input.identityDescriptor = store_.identityDescriptor(displayID);
     if (input.identityDescriptor) {
-        input.identityDescriptor->displayName = store_.displayDirectory().localizedDisplayName(*display);
+        input.identityDescriptor->displayName = facets_.directory.localizedDisplayName(*display);
     }
     input.isDDCBusy = monitorControls.isDDCBusy(displayID);
     if (const auto found = state.ddcSnapshots.value().find(displayID); found != state.ddcSnapshots.value().end()) {
@@ -170,7 +177,7 @@ std::optional<DisplaySupportSummary> DiagnosticReports::supportSummary(DisplayID
         input.capabilityEntry = found->second;
     }
     input.ddcBadge = monitorControls.monitorControlsBadge(*display, input.isDDCBusy, store_.now());
-    input.colorProfileState = store_.colorProfiles().colorProfileState(displayID);
+    input.colorProfileState = facets_.colorProfiles.colorProfileState(displayID);
     if (const auto found = state.ddcReliabilitySummaries.value().find(displayID);
         found != state.ddcReliabilitySummaries.value().end()) {
         input.ddcReliability = found->second;

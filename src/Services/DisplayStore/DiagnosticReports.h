@@ -11,11 +11,23 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorProfileOperations;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreLabOperations;
+class DisplayStoreMonitorOperations;
 struct DisplayColorProfile;
 struct DisplayColorProfileState;
 struct DisplayStoreState;
 struct DiagnosticReportInput;
+
+// The other owners DiagnosticReports calls.
+struct DiagnosticReportsFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreMonitorOperations& monitors;
+    DisplayStoreColorProfileOperations& colorProfiles;
+    DisplayStoreLabOperations& lab;
+};
 
 // The display store's diagnostics: the diagnostic report and the DDC compatibility matrix, a
 // display's support summary and observed state, all read from what the store holds now (nothing is
@@ -29,7 +41,7 @@ struct DiagnosticReportInput;
 // main thread only.
 class DiagnosticReports final : public DisplayStoreDiagnosticOperations {
 public:
-    explicit DiagnosticReports(DisplayStore& store);
+    DiagnosticReports(DisplayStoreCore& store, DiagnosticReportsFacets facets);
     DiagnosticReports(const DiagnosticReports&) = delete;
     DiagnosticReports& operator=(const DiagnosticReports&) = delete;
     ~DiagnosticReports() override = default;
@@ -67,16 +79,16 @@ public:
     void rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens);
     // The identifying strings of colour profiles, in profile order, for redaction.
     static std::vector<std::string> diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles);
-    void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state);
+    void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state) override;
     // Marks texts of the status message just set as identifying, for names that live nowhere
     // else any more (a record just deleted): a diagnostic report hides them, and they are
     // remembered with the other privacy tokens (trimmed, non-empty, the newest 200).
-    void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts);
+    void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts) override;
     // The status message just set contains these identifying strings (and no others): a report
     // hides them, and they are remembered with the other privacy tokens.
     void replaceStatusMessagePrivacyTokens(const std::vector<std::string>& tokens);
     // The status message just set shows a DDC value, which a privacy-preserving report hides.
-    void markStatusMessageDDCValues() { statusMessageRequiresDDCValueRedaction_ = true; }
+    void markStatusMessageDDCValues() override;
     // The status message changed to another text: what was marked in the previous one no longer
     // applies to it (the remembered tokens stay).
     void forgetStatusMessageMarks();
@@ -87,7 +99,8 @@ private:
 
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    DiagnosticReportsFacets facets_;
     // Identifying strings to redact from diagnostic reports (at most 200, oldest dropped).
     std::vector<std::string> privacyTokens_;
     // Identifying strings the current status message contains.

@@ -9,9 +9,11 @@
 #include "Models/Brightness/HardwareBrightnessRules.h"
 #include "Models/Brightness/SoftwareDimmingFallback.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/MediaKeys.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -32,7 +34,8 @@ bool brightnessStoreListsDisplay(const std::vector<DisplaySnapshot>& displays, D
 
 } // namespace
 
-DisplayBrightness::DisplayBrightness(DisplayStore& store) : store_(store) {}
+DisplayBrightness::DisplayBrightness(DisplayStoreCore& store, DisplayBrightnessFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& DisplayBrightness::state() const {
     return store_.publishedState();
@@ -42,14 +45,14 @@ void DisplayBrightness::setHardwareBrightness(double value, DisplayID displayID)
     const auto requestID = UUID::random();
     latestSliderRequestIDs_[displayID] = requestID;
     const double requested = HardwareBrightnessRules::sliderValue(value);
-    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
+    std::weak_ptr<const void> weak = store_.lifetime();
 
     requestHardwareBrightness(
         requested, displayID, BrightnessWriteOrigin::slider,
-        [weak, displayID, requestID, requested](const HardwareBrightnessOutcome& outcome) {
+        [this, weak, displayID, requestID, requested](const HardwareBrightnessOutcome& outcome) {
             const auto store = weak.lock();
             if (!store) return;
-            auto& brightness = store->displayBrightness();
+            auto& brightness = (*this);
             auto& latestIDs = brightness.latestSliderRequestIDs_;
             const auto latest = latestIDs.find(displayID);
             const bool isLatest = latest != latestIDs.end() && latest->second == requestID;
@@ -60,8 +63,9 @@ void DisplayBrightness::setHardwareBrightness(double value, DisplayID displayID)
                 latestIDs.erase(latest);
                 auto failures = brightness.state().hardwareBrightnessWriteFailures.value();
                 failures[displayID] = {requestID, requested};
-                DisplayStore::publishIfChanged(brightness.state().hardwareBrightnessWriteFailures, std::move(failures));
-                if (outcome.error) store->reportStatus(outcome.error->description());
+                DisplayStoreCore::publishIfChanged(brightness.state().hardwareBrightnessWriteFailures,
+                                                   std::move(failures));
+                if (outcome.error) store_.reportStatus(outcome.error->description());
                 return;
             }
 
@@ -73,14 +77,14 @@ void DisplayBrightness::setHardwareBrightness(double value, DisplayID displayID)
             latestIDs.erase(latest);
             auto failures = brightness.state().hardwareBrightnessWriteFailures.value();
             failures.erase(displayID);
-            DisplayStore::publishIfChanged(brightness.state().hardwareBrightnessWriteFailures, std::move(failures));
-            store->reportStatus(HardwareBrightnessRules::appliedMessage(written));
+            DisplayStoreCore::publishIfChanged(brightness.state().hardwareBrightnessWriteFailures, std::move(failures));
+            store_.reportStatus(HardwareBrightnessRules::appliedMessage(written));
             // The refresh's first phase lists the displays without reading their brightness, so
             // which sync targets have a native control is taken from the list as it was before.
             const auto shownBeforeRefresh = brightness.state().displays.value();
-            store->startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
-                                               store->dependencies().screenNamesByDisplayIDProvider
-                                                   ? store->dependencies().screenNamesByDisplayIDProvider()
+            store_.startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
+                                               store_.dependencies().screenNamesByDisplayIDProvider
+                                                   ? store_.dependencies().screenNamesByDisplayIDProvider()
                                                    : std::map<DisplayID, std::string>{});
             if (brightness.state().brightnessSyncEnabled.value()) {
                 if (auto targets = brightness.brightnessSyncTargetDisplays(displayID)) {
@@ -102,8 +106,7 @@ void DisplayBrightness::requestHardwareBrightness(double value, DisplayID displa
     const auto pending =
         dependencies.brightnessIOExecutor->setBrightness(dependencies.brightnessController, displayID, value);
     store_.completeOnMain<std::optional<DisplayControlError>>(
-        pending,
-        [value, completion = std::move(completion)](DisplayStore&, const std::optional<DisplayControlError>& error) {
+        pending, [value, completion = std::move(completion)](const std::optional<DisplayControlError>& error) {
             HardwareBrightnessOutcome outcome;
             if (error) {
                 outcome.error = *error;
@@ -116,20 +119,19 @@ void DisplayBrightness::requestHardwareBrightness(double value, DisplayID displa
 
 void DisplayBrightness::requestRecoveryHardwareBrightness(DisplayID displayID) {
     const std::string label = store_.displayLabel(displayID);
-    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
+    std::weak_ptr<const void> weak = store_.lifetime();
     requestHardwareBrightness(recoveryHardwareBrightness, displayID, BrightnessWriteOrigin::emergencyRecovery,
-                              [weak, label, displayID](const HardwareBrightnessOutcome& outcome) {
+                              [this, weak, label, displayID](const HardwareBrightnessOutcome& outcome) {
                                   const auto store = weak.lock();
                                   if (!store) return;
                                   // What the display now has is what every control shows, at once:
                                   // not the level it had before the recovery until a refresh.
                                   if (outcome.writtenValue) {
-                                      store->displayBrightness().replaceDisplayHardwareBrightness(
-                                          displayID, *outcome.writtenValue);
+                                      replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
                                       return;
                                   }
                                   if (!outcome.error) return;
-                                  store->reportStatus(label +
+                                  store_.reportStatus(label +
                                                       " 모니터 밝기 복구 실패: " + outcome.error->description());
                               });
 }
@@ -141,9 +143,9 @@ void DisplayBrightness::replaceDisplayHardwareBrightness(DisplayID displayID, do
     });
     if (display == displays.end()) return;
     display->hardwareBrightness = brightness;
-    DisplayStore::publishIfChanged(state().displays, std::move(displays));
+    DisplayStoreCore::publishIfChanged(state().displays, std::move(displays));
     // The key routers start their next step from the new value.
-    store_.mediaKeys().updateAdmissionSnapshot();
+    facets_.mediaKeys->updateAdmissionSnapshot();
 }
 
 bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result) {
@@ -161,9 +163,9 @@ bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResu
 
     // Made afresh from the saved adjustment each time, so a second failure never compounds the
     // first dimming.
-    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(store_.softwareColor().colorAdjustment(displayID),
+    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(facets_.softwareColor->colorAdjustment(displayID),
                                                                   brightness->second, result.requestedRawValue);
-    if (!dimmed || !store_.softwareColor().applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
+    if (!dimmed || !facets_.softwareColor->applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
     softwareDimmedDisplayIDs_.insert(displayID);
     return true;
 }
@@ -172,11 +174,11 @@ void DisplayBrightness::restoreSoftwareDimmingFallbackIfNeeded(DisplayID display
     if (softwareDimmedDisplayIDs_.erase(displayID) == 0) return;
     if (!brightnessStoreListsDisplay(state().displays.value(), displayID)) return;
     const ColorAdjustment restored = state().softwareColorCorrectionEnabled.value()
-                                         ? store_.softwareColor().colorAdjustment(displayID)
+                                         ? facets_.softwareColor->colorAdjustment(displayID)
                                          : ColorAdjustment();
     // A restore that fails leaves the dimmed picture until the next colour write; the failure
     // has already said so in the status line.
-    (void)store_.softwareColor().applyTemporaryColorAdjustment(restored, displayID);
+    (void)facets_.softwareColor->applyTemporaryColorAdjustment(restored, displayID);
 }
 
 void DisplayBrightness::restoreAllSoftwareDimmingFallbacks() {

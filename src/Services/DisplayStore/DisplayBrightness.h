@@ -14,27 +14,26 @@
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreMediaKeyOperations;
+class DisplayStoreMonitorOperations;
 struct DDCWriteResult;
 struct DisplayIdentityDescriptor;
 struct DisplaySnapshot;
 struct DisplayStoreState;
 
-// Which feature asked for a native brightness write; passed along, it does not change the write.
-enum class BrightnessWriteOrigin {
-    slider,
-    mediaKey,
-    hotKey,
-    brightnessSync,
-    emergencyRecovery,
-};
-
-// The outcome of a native brightness write: the value written, or why it failed.
-struct HardwareBrightnessOutcome {
-    std::optional<double> writtenValue;
-    std::optional<DisplayControlError> error;
+// The other owners DisplayBrightness calls.
+struct DisplayBrightnessFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreMonitorOperations& monitors;
+    LaterOwnerFacet<DisplayStoreMediaKeyOperations> mediaKeys;
+    LaterOwnerFacet<DisplayStoreColorOperations> softwareColor;
 };
 
 // The display store's brightness: native brightness writes (the built-in panel and any display
@@ -51,7 +50,7 @@ struct HardwareBrightnessOutcome {
 // the views read them. Owned by the store, which it never outlives; main thread only.
 class DisplayBrightness final : public DisplayStoreBrightnessOperations {
 public:
-    explicit DisplayBrightness(DisplayStore& store);
+    DisplayBrightness(DisplayStoreCore& store, DisplayBrightnessFacets facets);
     DisplayBrightness(const DisplayBrightness&) = delete;
     DisplayBrightness& operator=(const DisplayBrightness&) = delete;
 
@@ -66,37 +65,37 @@ public:
     // `completion` on the main thread with the outcome, unless the store is gone by then. The
     // caller limits the value; no latest-request bookkeeping happens here.
     void requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
-                                   std::function<void(const HardwareBrightnessOutcome&)> completion);
+                                   std::function<void(const HardwareBrightnessOutcome&)> completion) override;
     // Emergency recovery's native write: half brightness; the written level shows in the display's
     // snapshot at once, and a failure names the display in the status line.
-    void requestRecoveryHardwareBrightness(DisplayID displayID);
-    void replaceDisplayHardwareBrightness(DisplayID displayID, double brightness);
+    void requestRecoveryHardwareBrightness(DisplayID displayID) override;
+    void replaceDisplayHardwareBrightness(DisplayID displayID, double brightness) override;
     // True when a failed DDC brightness write was made up for by software dimming.
-    bool applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result);
-    void restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID);
-    void restoreAllSoftwareDimmingFallbacks();
+    bool applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result) override;
+    void restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID) override;
+    void restoreAllSoftwareDimmingFallbacks() override;
 
     // ---- Brightness sync and adaptive brightness ----
     // Defined in DisplayBrightnessSync.cpp
 
     // The displays to follow a source display, or nothing when the sync must not run (the reason
     // is then the status message).
-    std::optional<std::vector<DisplaySnapshot>> brightnessSyncTargetDisplays(DisplayID sourceDisplayID);
+    std::optional<std::vector<DisplaySnapshot>> brightnessSyncTargetDisplays(DisplayID sourceDisplayID) override;
     // Carries a source's brightness to the targets with their calibration offsets: monitors
     // through DDC writes of kind brightnessSync, displays with platform brightness through
     // native requests. Never starts another sync.
     void applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
-                                     const std::vector<DisplaySnapshot>& targets);
+                                     const std::vector<DisplaySnapshot>& targets) override;
     double brightnessSyncCalibrationOffset(DisplayID displayID) const override;
     // The brightness maximum to scale a monitor's sync value with, or nothing when the monitor
     // must be skipped (busy, not confirmed, no known maximum).
     std::optional<std::uint16_t> eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const;
     // While adaptive brightness is on: a new reading of the built-in display (past the policy's
     // deadband and interval) is carried to every external display through the brightness sync.
-    void applyAdaptiveBrightnessFromBuiltInDisplay();
+    void applyAdaptiveBrightnessFromBuiltInDisplay() override;
     // Adaptive brightness starts afresh: the next reading is a new target even when it equals the
     // last one (the switch, emergency recovery, reset and import).
-    void forgetAdaptiveBrightnessTarget();
+    void forgetAdaptiveBrightnessTarget() override;
 
     // ---- Brightness-sync scope and calibration ----
     // Defined in DisplayBrightnessSyncSettings.cpp
@@ -118,7 +117,8 @@ private:
                                                       const DisplayIdentityDescriptor& descriptor) const;
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    DisplayBrightnessFacets facets_;
     // The newest native brightness request of the slider, per display.
     std::map<DisplayID, UUID> latestSliderRequestIDs_;
     // Displays dimmed in software because a hardware brightness write failed.

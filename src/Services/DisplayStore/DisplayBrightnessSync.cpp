@@ -12,8 +12,9 @@
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -35,7 +36,7 @@ double DisplayBrightness::brightnessSyncCalibrationOffset(DisplayID displayID) c
 
 std::optional<std::uint16_t> DisplayBrightness::eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const {
     const DisplayID displayID = display.id;
-    const auto& monitorControls = store_.monitorControls();
+    const auto& monitorControls = facets_.monitors;
     BrightnessSyncRules::MonitorEvidence evidence;
     evidence.ddcActivityBusy = monitorControls.isDDCBusy(displayID);
     evidence.vcpDumpBusy = state().ddcVCPDumpBusyDisplayIDs.value().count(displayID) != 0 ||
@@ -64,7 +65,7 @@ std::optional<std::uint16_t> DisplayBrightness::eligibleDDCBrightnessMaximum(con
 void DisplayBrightness::applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
                                                     const std::vector<DisplaySnapshot>& targets) {
     const double sourceOffset = brightnessSyncCalibrationOffset(sourceDisplayID);
-    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
+    std::weak_ptr<const void> weak = store_.lifetime();
     BrightnessSyncRules::Summary summary;
 
     for (const auto& target : targets) {
@@ -79,16 +80,16 @@ void DisplayBrightness::applySynchronizedBrightness(DisplayID sourceDisplayID, d
             const auto rawValue = DDCControlValue{DDCVCPCode::brightness, 0, *maximum}.scaledValue(value);
             // A refusal has put its reason in the status line, which the summary below replaces;
             // the request still counts.
-            (void)store_.monitorControls().setDDCControl(DDCVCPCode::brightness, rawValue, target.id,
-                                                         DDCWriteRequestKind::brightnessSync);
+            (void)facets_.monitors.setDDCControl(DDCVCPCode::brightness, rawValue, target.id,
+                                                 DDCWriteRequestKind::brightnessSync);
             ++summary.ddcWriteCount;
         } else {
             const std::string label = store_.displayLabel(target.id);
             requestHardwareBrightness(std::clamp(value, 0.0, 1.0), target.id, BrightnessWriteOrigin::brightnessSync,
-                                      [weak, label](const HardwareBrightnessOutcome& outcome) {
+                                      [this, weak, label](const HardwareBrightnessOutcome& outcome) {
                                           const auto store = weak.lock();
                                           if (!store || outcome.writtenValue || !outcome.error) return;
-                                          store->reportStatus(label + ": " + outcome.error->description());
+                                          store_.reportStatus(label + ": " + outcome.error->description());
                                       });
             ++summary.nativeRequestCount;
         }

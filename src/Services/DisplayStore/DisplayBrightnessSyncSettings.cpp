@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/Language.h"
 #include "Models/UnicodeText.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -37,7 +39,7 @@ void DisplayBrightness::setBrightnessSyncGroupID(const std::optional<std::string
 }
 
 std::optional<std::string> DisplayBrightness::brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const {
-    if (!store_.displayDirectory().displaySnapshot(displayID)) {
+    if (!facets_.directory.displaySnapshot(displayID)) {
         return localizedString(store_.language(), "디스플레이를 찾지 못해 밝기 보정을 저장할 수 없습니다.");
     }
     const auto descriptor = store_.identityDescriptor(displayID);
@@ -88,7 +90,7 @@ bool DisplayBrightness::setBrightnessSyncCalibrationOffset(double offset, Displa
 
 std::string DisplayBrightness::brightnessSyncCalibrationDisplayLabel(
     DisplayID displayID, const DisplayIdentityDescriptor& descriptor) const {
-    if (store_.displayDirectory().displaySnapshot(displayID)) return store_.displayLabel(displayID);
+    if (facets_.directory.displaySnapshot(displayID)) return store_.displayLabel(displayID);
     const std::string name =
         descriptor.alias && !descriptor.alias->empty() ? *descriptor.alias : descriptor.displayName;
     return store_.language() == Language::english ? name : koreanDisplayBaseName(name);

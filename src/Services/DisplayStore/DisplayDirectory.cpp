@@ -9,14 +9,15 @@
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayNameDistinction.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
-DisplayDirectory::DisplayDirectory(DisplayStore& store) : store_(store) {}
+DisplayDirectory::DisplayDirectory(DisplayStoreCore& store) : store_(store) {}
 
 const DisplayStoreState& DisplayDirectory::state() const {
-    return store_.state();
+    return store_.publishedState();
 }
 
 const DisplaySnapshot* DisplayDirectory::displaySnapshot(DisplayID displayID) const {

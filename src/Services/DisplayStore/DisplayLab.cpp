@@ -10,12 +10,14 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/Diagnostics/PrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/PrivateDisplayLabReporter.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 #include "Services/ProfileExperiment/ColorPathLabCancellationToken.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -26,7 +28,7 @@ using ColorPathLabKind = ColorPathLabStatus::Kind;
 
 } // namespace
 
-DisplayLab::DisplayLab(DisplayStore& store) : store_(store) {}
+DisplayLab::DisplayLab(DisplayStoreCore& store, DisplayLabFacets facets) : store_(store), facets_(facets) {}
 
 DisplayLab::~DisplayLab() {
     for (const auto& [displayID, task] : tasks_) {
@@ -39,7 +41,7 @@ DisplayStoreState& DisplayLab::state() const {
 }
 
 std::optional<PrivateDisplayLabReport> DisplayLab::privateDisplayLabReport(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
+    const DisplaySnapshot* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr || !store_.dependencies().privateDisplayLabReporter) {
         return std::nullopt;
     }
@@ -51,7 +53,7 @@ std::string DisplayLab::labInstanceKey(const DisplaySnapshot& display) {
 }
 
 std::optional<ColorPathLabObservation> DisplayLab::colorPathLabObservation(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
+    const DisplaySnapshot* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr) {
         return std::nullopt;
     }
@@ -108,7 +110,7 @@ void DisplayLab::reportLabStatus(DisplayID displayID, ColorPathLabStatus::Scope 
 }
 
 void DisplayLab::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID) {
-    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto display = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -117,7 +119,7 @@ void DisplayLab::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID
                         "조정한 색감 적용을 켠 뒤 전송 테이블을 확인하세요");
         return;
     }
-    const ColorAdjustment adjustment = store_.softwareColor().colorAdjustment(displayID);
+    const ColorAdjustment adjustment = facets_.softwareColor.colorAdjustment(displayID);
     if (adjustment == ColorAdjustment()) {
         reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::failure,
                         "먼저 이 화면의 Ulvo 색상값을 기본값과 다르게 조절하세요");
@@ -139,12 +141,11 @@ void DisplayLab::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID
     tasks_[displayID] = task;
     const auto pending =
         store_.dependencies().gammaIOExecutor->applyWithReadBack(adjustment, displayID, gateGeneration);
-    store_.completeOnMain<GammaVerifiedWriteResult>(
-        pending, [requestID, displayID, connectionGeneration, instanceKey,
-                  adjustment](DisplayStore& store, const GammaVerifiedWriteResult& result) {
-            store.displayLab().completeTransferTableExperiment(requestID, displayID, connectionGeneration, instanceKey,
-                                                               adjustment, result);
-        });
+    store_.completeOnMain<GammaVerifiedWriteResult>(pending, [this, requestID, displayID, connectionGeneration,
+                                                              instanceKey,
+                                                              adjustment](const GammaVerifiedWriteResult& result) {
+        completeTransferTableExperiment(requestID, displayID, connectionGeneration, instanceKey, adjustment, result);
+    });
 }
 
 void DisplayLab::completeTransferTableExperiment(const UUID& requestID, DisplayID displayID,
@@ -182,7 +183,7 @@ void DisplayLab::completeTransferTableExperiment(const UUID& requestID, DisplayI
     store_.publishIfChanged(state().colorPathLabObservations, std::move(observations));
     // The tables on the screen are now this adjustment's, as after an ordinary colour write, so the
     // automatic re-apply after a refresh may skip it.
-    store_.colorEffectState().recordAppliedSignature(instanceKey, stableApplySignature(adjustment));
+    facets_.colorEffects.recordAppliedSignature(instanceKey, stableApplySignature(adjustment));
     reportLabStatus(displayID, ColorPathLabScope::transferTable, ColorPathLabKind::information,
                     colorPathLabTransferTableResultText(status));
 }

@@ -14,9 +14,17 @@
 #include "Services/DisplayStore/DisplayStoreLabOperations.h"
 #include "Services/Gamma/GammaControlling.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreColorOperations;
+class DisplayStoreColorProfileOperations;
+class DisplayStoreCore;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreMediaKeyOperations;
 struct DisplayStoreState;
 struct DisplayColorProfileState;
 struct DisplayModeSnapshot;
@@ -24,6 +32,16 @@ struct DisplaySnapshot;
 struct ColorPathLabCancellationToken;
 struct ColorProfileExperimentApplyResult;
 struct ColorProfileExperimentRestoreResult;
+
+// The other owners DisplayLab calls.
+struct DisplayLabFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreMediaKeyOperations& mediaKeys;
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreColorEffectOperations& colorEffects;
+    DisplayStoreColorProfileOperations& colorProfiles;
+    LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
+};
 
 // The display store's display lab: the lab report, the transfer-table check and the user's visual
 // answer, the colour-profile experiment and the mode actions, each run on one display at a time.
@@ -36,7 +54,7 @@ struct ColorProfileExperimentRestoreResult;
 // which it never outlives; main thread only.
 class DisplayLab final : public DisplayStoreLabOperations {
 public:
-    explicit DisplayLab(DisplayStore& store);
+    DisplayLab(DisplayStoreCore& store, DisplayLabFacets facets);
     DisplayLab(const DisplayLab&) = delete;
     DisplayLab& operator=(const DisplayLab&) = delete;
     // Cancels the tasks that wait for lab results.
@@ -61,7 +79,7 @@ public:
     // Ends every lab request: tokens and tasks are cancelled, no display stays busy, and the
     // working lines of the displays that were busy go. Results still on their way are dropped by
     // their request id. Called by system display events, emergency recovery, reset and import.
-    void cancelInFlightRequests();
+    void cancelInFlightRequests() override;
     // A system display event: lab results and experiment targets made before it are never
     // recorded.
     void advanceConnectionGeneration() { connectionGeneration_ += 1; }
@@ -105,6 +123,9 @@ private:
     // Sets the display's lab line and the status message (in the interface language) to `korean`.
     void reportLabStatus(DisplayID displayID, ColorPathLabStatus::Scope scope, ColorPathLabStatus::Kind kind,
                          const std::string& korean);
+    // A colour-profile experiment or its restore must not start: the display is one of several
+    // look-alikes (reported with `uncertainKorean`) or the lab is already busy with it (silently).
+    bool colorProfileExperimentHeldBack(DisplayID displayID, std::string_view uncertainKorean);
     void completeTransferTableExperiment(const UUID& requestID, DisplayID displayID, std::uint64_t connectionGeneration,
                                          const std::string& instanceKey, const ColorAdjustment& adjustment,
                                          const GammaVerifiedWriteResult& result);
@@ -127,7 +148,8 @@ private:
     // Puts `snapshot` in place of the visible display with its number, or adds it.
     void replaceDisplaySnapshot(const DisplaySnapshot& snapshot);
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    DisplayLabFacets facets_;
     // Advanced by every system display event; lab results and experiment targets of an older
     // generation are never recorded.
     std::uint64_t connectionGeneration_ = 0;

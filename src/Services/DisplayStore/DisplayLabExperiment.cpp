@@ -9,13 +9,16 @@
 
 #include "Foundation/Executor.h"
 #include "Foundation/PendingResult.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
-#include "Services/DisplayStore/ColorProfiles.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/ProfileExperiment/ColorPathLabCancellationToken.h"
 #include "Services/ProfileExperiment/ColorProfileExperimentExecutor.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -51,7 +54,7 @@ bool isLabIdentityUncertain(const std::optional<DisplayIdentityDescriptor>& desc
 } // namespace
 
 std::optional<ColorProfileExperimentTarget> DisplayLab::privateDisplayLabColorProfileTarget(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
+    const DisplaySnapshot* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr || isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
         return std::nullopt;
     }
@@ -65,7 +68,7 @@ std::optional<ColorProfileExperimentTarget> DisplayLab::privateDisplayLabColorPr
 }
 
 bool DisplayLab::hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const {
-    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(displayID);
+    const DisplaySnapshot* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr) {
         return false;
     }
@@ -79,7 +82,7 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const ColorProfileExpe
     if (target.connectionGeneration != connectionGeneration_) {
         return std::nullopt;
     }
-    const DisplaySnapshot* display = store_.displayDirectory().displaySnapshot(target.displayID);
+    const DisplaySnapshot* display = facets_.directory.displaySnapshot(target.displayID);
     if (display == nullptr || DisplayIdentity::of(*display).rawValue != target.displayIdentityRawValue) {
         return std::nullopt;
     }
@@ -87,8 +90,8 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const ColorProfileExpe
 }
 
 void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
-    store_.diagnosticReports().rememberDiagnosticPrivacyTokens(state);
-    store_.colorProfiles().adoptColorProfileState(state);
+    facets_.diagnostics->rememberDiagnosticPrivacyTokens(state);
+    facets_.colorProfiles.adoptColorProfileState(state);
 }
 
 void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) {
@@ -99,12 +102,8 @@ void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const ColorProfile
                         "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다");
         return;
     }
-    if (isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
-        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                        "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 대상을 확실히 고를 수 없습니다");
-        return;
-    }
-    if (state().colorPathLabBusyDisplayIDs.value().contains(displayID)) {
+    if (colorProfileExperimentHeldBack(
+            displayID, "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 대상을 확실히 고를 수 없습니다")) {
         return;
     }
 
@@ -135,12 +134,11 @@ void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const ColorProfile
                                      existingExperimentProfile, *token);
         });
     store_.completeOnMain<ColorProfileExperimentApplyOutcome>(
-        pending,
-        [requestID, target, instanceKey](DisplayStore& store, const ColorProfileExperimentApplyOutcome& outcome) {
+        pending, [this, requestID, target, instanceKey](const ColorProfileExperimentApplyOutcome& outcome) {
             const auto* failure = std::get_if<ColorProfileExperimentFailure>(&outcome);
-            store.displayLab().completeColorProfileExperiment(requestID, target, instanceKey,
-                                                              std::get_if<ColorProfileExperimentApplyResult>(&outcome),
-                                                              failure ? failure->errorDescription() : std::string());
+            completeColorProfileExperiment(requestID, target, instanceKey,
+                                           std::get_if<ColorProfileExperimentApplyResult>(&outcome),
+                                           failure ? failure->errorDescription() : std::string());
         });
 }
 
@@ -192,12 +190,8 @@ void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const ColorProfi
                         "현재 화면 연결에서 복원할 색상 프로파일 실험 기록이 없습니다");
         return;
     }
-    if (isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
-        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                        "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 복원 대상을 확실히 고를 수 없습니다");
-        return;
-    }
-    if (state().colorPathLabBusyDisplayIDs.value().contains(displayID)) {
+    if (colorProfileExperimentHeldBack(
+            displayID, "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 복원 대상을 확실히 고를 수 없습니다")) {
         return;
     }
 
@@ -216,11 +210,10 @@ void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const ColorProfi
             return experiment->restore(display, target.displayUUID, previousProfile, experimentProfile, *token);
         });
     store_.completeOnMain<ColorProfileExperimentRestoreOutcome>(
-        pending, [requestID, target](DisplayStore& store, const ColorProfileExperimentRestoreOutcome& outcome) {
+        pending, [this, requestID, target](const ColorProfileExperimentRestoreOutcome& outcome) {
             const auto* failure = std::get_if<ColorProfileExperimentFailure>(&outcome);
-            store.displayLab().completeColorProfileRestore(requestID, target,
-                                                           std::get_if<ColorProfileExperimentRestoreResult>(&outcome),
-                                                           failure ? failure->errorDescription() : std::string());
+            completeColorProfileRestore(requestID, target, std::get_if<ColorProfileExperimentRestoreResult>(&outcome),
+                                        failure ? failure->errorDescription() : std::string());
         });
 }
 
@@ -258,6 +251,15 @@ void DisplayLab::completeColorProfileRestore(const UUID& requestID, const ColorP
         reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
                         "실험 전 프로파일 복원을 요청했지만 현재 프로파일로 확인하지 못했습니다");
     }
+}
+
+bool DisplayLab::colorProfileExperimentHeldBack(DisplayID displayID, std::string_view uncertainKorean) {
+    if (isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        std::string(uncertainKorean));
+        return true;
+    }
+    return state().colorPathLabBusyDisplayIDs.value().contains(displayID);
 }
 
 } // namespace ulvo

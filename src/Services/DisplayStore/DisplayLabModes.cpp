@@ -10,11 +10,13 @@
 #include "Services/Brightness/BrightnessControlling.h"
 #include "Services/Diagnostics/PrivateDisplayLabModeGate.h"
 #include "Services/Diagnostics/PrivateDisplayLabReporter.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Services/Displays/DisplaySnapshotRequest.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -28,8 +30,8 @@ void DisplayLab::applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID)
         store_.reportStatus("적용할 추천 HiDPI 모드가 없습니다");
         return;
     }
-    applyMode(*report->recommendedHiDPIMode, *store_.displayDirectory().displaySnapshot(displayID),
-              "추천 HiDPI 모드 적용됨", true);
+    applyMode(*report->recommendedHiDPIMode, *facets_.directory.displaySnapshot(displayID), "추천 HiDPI 모드 적용됨",
+              true);
 }
 
 void DisplayLab::applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) {
@@ -42,8 +44,8 @@ void DisplayLab::applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) {
         store_.reportStatus("적용할 최대 해상도 모드가 없습니다");
         return;
     }
-    applyMode(*report->maximumPixelMode, *store_.displayDirectory().displaySnapshot(displayID),
-              "최대 해상도 모드 적용됨", false);
+    applyMode(*report->maximumPixelMode, *facets_.directory.displaySnapshot(displayID), "최대 해상도 모드 적용됨",
+              false);
 }
 
 void DisplayLab::applyMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,
@@ -102,7 +104,7 @@ void DisplayLab::replaceDisplaySnapshot(const DisplaySnapshot& snapshot) {
         displays.push_back(snapshot);
     }
     store_.publishIfChanged(state().displays, std::move(displays));
-    store_.mediaKeys().updateAdmissionSnapshot();
+    facets_.mediaKeys.updateAdmissionSnapshot();
 }
 
 } // namespace ulvo

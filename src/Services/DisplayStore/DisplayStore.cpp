@@ -70,26 +70,28 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 // clang-format off
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : displayDirectory_(std::make_unique<DisplayDirectory>(*this)),
-      monitorControls_(std::make_unique<MonitorControls>(*this)),
-      customInputSources_(std::make_unique<CustomInputSources>(*this)),
-      displayBrightness_(std::make_unique<DisplayBrightness>(*this)),
-      globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
-      mediaKeys_(std::make_unique<MediaKeys>(*this)),
-      softwareColor_(std::make_unique<SoftwareColor>(*this)),
-      colorRecovery_(std::make_unique<ColorRecovery>(*this)),
-      colorEffectState_(std::make_unique<ColorEffectState>(*this)),
-      recentChanges_(std::make_unique<RecentChanges>(*this)),
-      colorProfiles_(std::make_unique<ColorProfiles>(*this)),
-      generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this)),
-      displayLab_(std::make_unique<DisplayLab>(*this)),
-      presetsAndScenes_(std::make_unique<PresetsAndScenes>(*this)),
-      deskArrangement_(std::make_unique<DeskArrangement>(*this)),
-      profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
-      storedSettings_(std::make_unique<StoredSettings>(*this)),
-      configurationReplacement_(std::make_unique<ConfigurationReplacement>(*this)),
-      safeAutomation_(std::make_unique<SafeAutomation>(*this)),
-      emergencyRecovery_(std::make_unique<EmergencyRecovery>(*this)),
-      diagnosticReports_(std::make_unique<DiagnosticReports>(*this)),
+      monitorControls_(std::make_unique<MonitorControls>(*this, MonitorControlsFacets{LaterOwnerFacet<DisplayStoreBrightnessOperations>(displayBrightness_), LaterOwnerFacet<DisplayStoreMediaKeyOperations>(mediaKeys_), LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      customInputSources_(std::make_unique<CustomInputSources>(*this, CustomInputSourcesFacets{*displayDirectory_, *monitorControls_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      displayBrightness_(std::make_unique<DisplayBrightness>(*this, DisplayBrightnessFacets{*displayDirectory_, *monitorControls_, LaterOwnerFacet<DisplayStoreMediaKeyOperations>(mediaKeys_), LaterOwnerFacet<DisplayStoreColorOperations>(softwareColor_)})),
+      globalHotKeys_(std::make_unique<GlobalHotKeys>(*this, GlobalHotKeysFacets{*monitorControls_, *displayBrightness_, LaterOwnerFacet<DisplayStoreMediaKeyOperations>(mediaKeys_), LaterOwnerFacet<DisplayStorePresetOperations>(presetsAndScenes_), LaterOwnerFacet<DisplayStoreEmergencyRecoveryOperations>(emergencyRecovery_)})),
+      mediaKeys_(std::make_unique<MediaKeys>(*this, MediaKeysFacets{*monitorControls_, *displayBrightness_})),
+      softwareColor_(std::make_unique<SoftwareColor>(*this, SoftwareColorFacets{*displayDirectory_, LaterOwnerFacet<DisplayStoreColorEffectOperations>(colorEffectState_), LaterOwnerFacet<DisplayStoreRecentChangeOperations>(recentChanges_)})),
+      colorRecovery_(std::make_unique<ColorRecovery>(*this, ColorRecoveryFacets{*displayDirectory_, *softwareColor_, LaterOwnerFacet<DisplayStoreColorEffectOperations>(colorEffectState_), LaterOwnerFacet<DisplayStoreRecentChangeOperations>(recentChanges_)})),
+      colorEffectState_(std::make_unique<ColorEffectState>(*this, ColorEffectStateFacets{*displayDirectory_})),
+      recentChanges_(std::make_unique<RecentChanges>(*this, RecentChangesFacets{*colorRecovery_})),
+      colorProfiles_(std::make_unique<ColorProfiles>(*this, ColorProfilesFacets{*displayDirectory_, *colorEffectState_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this, GeneratedColorProfilesFacets{*displayDirectory_, *softwareColor_, *colorProfiles_})),
+      displayLab_(std::make_unique<DisplayLab>(*this, DisplayLabFacets{*displayDirectory_, *mediaKeys_, *softwareColor_, *colorEffectState_, *colorProfiles_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      presetsAndScenes_(std::make_unique<PresetsAndScenes>(*this, PresetsAndScenesFacets{*displayDirectory_, *globalHotKeys_, *softwareColor_, *recentChanges_, LaterOwnerFacet<DisplayStoreDeskOperations>(deskArrangement_), LaterOwnerFacet<DisplayStoreScheduleOperations>(profileScheduler_), LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      deskArrangement_(std::make_unique<DeskArrangement>(*this, DeskArrangementFacets{*displayDirectory_, *softwareColor_, *recentChanges_, *presetsAndScenes_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      profileScheduler_(std::make_unique<ProfileScheduler>(*this, ProfileSchedulerFacets{*presetsAndScenes_})),
+      storedSettings_(std::make_unique<StoredSettings>(*this, StoredSettingsFacets{*displayBrightness_, *softwareColor_, *colorRecovery_, *colorEffectState_})),
+      configurationReplacement_(std::make_unique<ConfigurationReplacement>(*this, ConfigurationReplacementFacets{*displayBrightness_, *globalHotKeys_, *mediaKeys_, *colorRecovery_, *colorEffectState_, *recentChanges_, *generatedColorProfiles_, *displayLab_, *profileScheduler_})),
+      safeAutomation_(std::make_unique<SafeAutomation>(*this, SafeAutomationFacets{*softwareColor_, *colorEffectState_, *recentChanges_, *presetsAndScenes_})),
+      emergencyRecovery_(std::make_unique<EmergencyRecovery>(*this, EmergencyRecoveryFacets{
+          *displayDirectory_, *softwareColor_, *colorEffectState_, *colorRecovery_, *displayBrightness_,
+          *monitorControls_, *mediaKeys_, *displayLab_, *profileScheduler_, *recentChanges_})),
+      diagnosticReports_(std::make_unique<DiagnosticReports>(*this, DiagnosticReportsFacets{*displayDirectory_, *monitorControls_, *colorProfiles_, *displayLab_})),
       dependencies_(std::move(dependencies)),
       internalsStorage_(std::make_unique<DisplayStoreInternals>()),
       internals_(*internalsStorage_) {
@@ -348,7 +350,8 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
     const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
     if (!journalLoad.wasReset) {
         // An entry whose save failed here is kept on top of the stored ones.
-        publishIfChanged(state_.recoveryJournal, state_.recoveryJournal.value().addingNewEntriesTo(journalLoad.journal));
+        publishIfChanged(state_.recoveryJournal,
+                         state_.recoveryJournal.value().addingNewEntriesTo(journalLoad.journal));
     }
 }
 
@@ -414,7 +417,7 @@ void DisplayStore::setStatusMessage(std::string text, const std::vector<DisplayC
     diagnosticReports_->replaceStatusMessagePrivacyTokens(tokens);
 }
 
-std::string DisplayStore::percentText(double value) {
+std::string DisplayStoreCore::percentText(double value) {
     // Not a number counts as nothing.
     const double clamped = std::isnan(value) || value <= 0 ? 0 : std::min(value, 1.0);
     return std::to_string(static_cast<long long>(std::round(clamped * 100))) + "%";
@@ -424,13 +427,38 @@ Date DisplayStore::now() const {
     return dependencies_.clock->now();
 }
 
-std::function<void()> DisplayStore::weakly(std::function<void(DisplayStore&)> work) {
+std::function<void(std::function<void()>)> DisplayStore::postToMainWhileStoreExists() {
+    // The queue is held weakly: it outlives the store, so once it is gone there is nowhere to
+    // finish; held strongly, a pending result that the queue itself keeps (a time-out's task)
+    // would keep the queue and the result alive through each other.
+    std::weak_ptr<MainQueue> weakQueue = dependencies_.mainQueue;
+    std::weak_ptr<DisplayStore> weak = weak_from_this();
+    return [weakQueue, weak](std::function<void()> task) {
+        const auto queue = weakQueue.lock();
+        if (!queue) return;
+        queue->post([weak, task = std::move(task)] {
+            if (const auto store = weak.lock()) {
+                task();
+            }
+        });
+    };
+}
+
+std::function<void()> DisplayStore::whileStoreExists(std::function<void()> work) {
     std::weak_ptr<DisplayStore> weak = weak_from_this();
     return [weak, work = std::move(work)] {
         if (const auto store = weak.lock()) {
-            work(*store);
+            work();
         }
     };
+}
+
+std::function<void()> DisplayStore::weakly(std::function<void(DisplayStore&)> work) {
+    return whileStoreExists([this, work = std::move(work)] { work(*this); });
+}
+
+ScheduledTask DisplayStore::postAfter(double seconds, std::function<void()> work) {
+    return dependencies_.mainQueue->postAfter(seconds, whileStoreExists(std::move(work)));
 }
 
 ScheduledTask DisplayStore::postAfter(double seconds, std::function<void(DisplayStore&)> work) {

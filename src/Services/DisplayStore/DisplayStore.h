@@ -25,7 +25,8 @@
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/Language.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
-#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreFacets.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
@@ -44,23 +45,6 @@ class DisplayBrightness;
 class DiagnosticReports;
 class DisplayDirectory;
 class DisplayLab;
-class DisplayStoreBrightnessOperations;
-class DisplayStoreColorOperations;
-class DisplayStoreConfigurationOperations;
-class DisplayStoreAdvancedColorOperations;
-class DisplayStoreColorProfileOperations;
-class DisplayStoreDeskOperations;
-class DisplayStoreDiagnosticOperations;
-class DisplayStoreEmergencyRecoveryOperations;
-class DisplayStoreInputSourceOperations;
-class DisplayStoreLabOperations;
-class DisplayStoreMonitorOperations;
-class DisplayStorePresetOperations;
-class DisplayStoreRecentChangeOperations;
-class DisplayStoreRecoveryOperations;
-class DisplayStoreScheduleOperations;
-class DisplayStoreSettingsOperations;
-class DisplayStoreShortcutOperations;
 class EmergencyRecovery;
 class GeneratedColorProfiles;
 class GlobalHotKeys;
@@ -68,7 +52,6 @@ class MediaKeys;
 class MonitorControls;
 class PresetsAndScenes;
 class ProfileScheduler;
-class SafeAutomationFacading;
 class RecentChanges;
 class SafeAutomation;
 class SoftwareColor;
@@ -87,8 +70,11 @@ struct Preferences;
 // can hold it weakly and do nothing once it is gone.
 //
 // Each concern is an owner of its own (the "Owners" section below): each holds its own bookkeeping
-// and operations, shares this store's published state and collaborators, and is reached through
-// its accessor here. The store builds them and runs the one refresh and reconciliation pipeline.
+// and operations. An owner receives in its constructor what the store offers every owner
+// (DisplayStoreCore: the published state, the collaborators, the status line, the preferences)
+// and the facets of the other owners it calls (its `...Facets` record; LaterOwnerFacet for an
+// owner built after it); it never sees this class or another owner's. The store builds them and
+// runs the one refresh and reconciliation pipeline.
 //
 // Reading this header: construction and the status line, the plumbing the owners share, the
 // display list the store answers for itself (refresh, reconciliation, modes), then the owners and
@@ -103,7 +89,7 @@ struct Preferences;
 // through a facet's virtual table.
 class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreStateSource,
-                           public DisplayStoreDisplayOperations {
+                           public DisplayStoreCore {
 public:
     // ---- Construction, saving and the status line ----
     // Defined in DisplayStore.cpp
@@ -123,23 +109,23 @@ public:
 
     // `preferences` with every field the store holds replaced by the store's current value;
     // `schemaVersion` and `lastSelectedDisplayIdentity` stay.
-    Preferences currentPreferenceStateSnapshot(const Preferences& startingFrom) const;
+    Preferences currentPreferenceStateSnapshot(const Preferences& startingFrom) const override;
     // Merges the store's changes since the last load or save into the latest stored record,
     // under the preferences lock. A failure becomes the status message; nothing is lost: the
     // next save carries the change. True when the record was stored.
-    bool savePreferences();
+    bool savePreferences() override;
     // The record as last loaded, saved or replaced; the published properties may be newer.
-    const Preferences& preferenceRecord() const;
+    const Preferences& preferenceRecord() const override;
     // A reset or an import: the next save stores every field in which `record` differs from the stored one.
-    void replacePreferenceRecord(Preferences record);
+    void replacePreferenceRecord(Preferences record) override;
     // Saves after a change of the saved colour values. The record takes them first, even when the
     // save fails, and a diagnostic report redacts the record as it stands.
-    bool saveColorAdjustments();
+    bool saveColorAdjustments() override;
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
     void setSelectedDisplayID(std::optional<DisplayID> displayID) override;
     // The same without saving the identity (the record already names the display, or must not).
-    void selectDisplayWithoutSaving(std::optional<DisplayID> displayID);
+    void selectDisplayWithoutSaving(std::optional<DisplayID> displayID) override;
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
     void assignStatusMessage(std::string text) override;
     // The user has read the notice about damaged stored settings: it is no longer published. The
@@ -151,23 +137,21 @@ public:
     // store whose save failed stays on top. An unreadable record is left alone (nothing to adopt).
     void adoptSavedStateChangedElsewhere();
     // The Korean text in the interface language.
-    void reportStatus(std::string_view korean);
+    void reportStatus(std::string_view korean) override;
     // The outcome of an operation that saved the preferences: when the save failed, the text is
     // followed by the save failure, so that a change kept only in memory is never reported as
     // saved (the next successful save carries it).
-    void reportStatus(std::string_view korean, bool preferencesSaved);
+    void reportStatus(std::string_view korean, bool preferencesSaved) override;
     // `text` (already in the interface language), followed by the save failure when not saved.
-    void reportSettingStatus(std::string text, bool preferencesSaved);
+    void reportSettingStatus(std::string text, bool preferencesSaved) override;
     // The save failure in the interface language, with the store's words for its cause (the lock
     // and who holds it, the file, a full disk) where it gave them.
-    std::string preferencesNotSavedText() const;
+    std::string preferencesNotSavedText() const override;
     // A status text that contains identifying strings of these colour profiles.
-    void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
-    // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".
-    static std::string percentText(double value);
+    void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles) override;
     Language language() const override { return state_.language.value(); }
     Date now() const override;
-    const DisplayFlightRecorder& flightRecorder() const;
+    const DisplayFlightRecorder& flightRecorder() const override;
     // The display facet's queries, which the display directory answers.
     std::optional<DisplaySnapshot> selectedDisplay() const override;
     std::string displayLabel(DisplayID displayID) const override;
@@ -187,45 +171,30 @@ public:
     // ---- Main-thread plumbing ----
     // Defined in DisplayStore.cpp (the templates here)
 
+    // The owners' forms (DisplayStoreCore), and the store's own, whose work receives the store.
+    using DisplayStoreCore::completeOnMain;
+    std::function<void(std::function<void()>)> postToMainWhileStoreExists() override;
+    std::function<void()> whileStoreExists(std::function<void()> work) override;
+    ScheduledTask postAfter(double seconds, std::function<void()> work) override;
+    std::weak_ptr<const void> lifetime() override { return weak_from_this(); }
     // Runs `handler` on the main queue with the result, if the store still exists then.
     template <typename T>
     void completeOnMain(const PendingResult<T>& pending, std::function<void(DisplayStore&, const T&)> handler) {
-        // The queue is held weakly: it outlives the store, so once it is gone there is nowhere
-        // to finish; held strongly, a pending result that the queue itself keeps (a time-out's
-        // task) would keep the queue and the result alive through each other.
-        std::weak_ptr<MainQueue> weakQueue = dependencies_.mainQueue;
-        std::weak_ptr<DisplayStore> weak = weak_from_this();
-        pending.onResolved([weakQueue, weak, handler = std::move(handler)](const T& value) {
-            const auto queue = weakQueue.lock();
-            if (!queue) return;
-            queue->post([weak, handler, value] {
-                if (const auto store = weak.lock()) {
-                    handler(*store, value);
-                }
-            });
-        });
+        DisplayStoreCore::completeOnMain<T>(
+            pending, [this, handler = std::move(handler)](const T& value) { handler(*this, value); });
     }
     // A task that runs `work` on the store if it still exists.
     std::function<void()> weakly(std::function<void(DisplayStore&)> work);
     // Runs `work` on the store after `seconds` on the main queue, if the store still exists.
     ScheduledTask postAfter(double seconds, std::function<void(DisplayStore&)> work);
-    // Appends a flight-recorder event while recording is on.
-    void recordFlightEvent(const DisplayFlightRecorderEvent& event);
-    // Appends a flight-recorder event also while recording is off (DDC events are always kept).
-    void appendFlightEvent(const DisplayFlightRecorderEvent& event);
+    void recordFlightEvent(const DisplayFlightRecorderEvent& event) override;
+    void appendFlightEvent(const DisplayFlightRecorderEvent& event) override;
 
-    // What the store's owners (the concerns that hold their own bookkeeping, such as
-    // ProfileScheduler) share with it: the one published state, which they assign as the store
-    // does, and the collaborators. Views never reach these: they read `state()` through the
-    // facets and never include this header.
-    DisplayStoreState& publishedState() { return state_; }
-    const DisplayStoreDependencies& dependencies() const { return dependencies_; }
-    template <typename T>
-    static void publishIfChanged(Published<T>& property, T value) {
-        if (!(property.value() == value)) {
-            property = std::move(value);
-        }
-    }
+    // What the store's owners share with it (DisplayStoreCore): the one published state, which
+    // they assign as the store does, and the collaborators. Views never reach these: they read
+    // `state()` through the facets and never include this header.
+    DisplayStoreState& publishedState() override { return state_; }
+    const DisplayStoreDependencies& dependencies() const override { return dependencies_; }
 
 public:
     // ---- Refresh ----
@@ -241,13 +210,13 @@ public:
     // read again 0.65 s after the last event of a burst.
     void scheduleSystemDisplayRefresh(DisplaySystemEvent event);
     void startProgressiveFullRefresh(RefreshIntent intent,
-                                     const std::map<DisplayID, std::string>& screenNamesByDisplayID);
+                                     const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
     void installSystemDisplayEventObserversIfNeeded();
     void installApplicationActivationObserver();
     // A screen-profile notice: every visible display's profile state may be stale.
-    void markExternalDisplayProfileChange();
+    void markExternalDisplayProfileChange() override;
     void invalidateKnownDisplayHardwareStateForSystemEvent();
-    void readDisplayColorSpaceName(DisplayID displayID);
+    void readDisplayColorSpaceName(DisplayID displayID) override;
 
 private:
     void scheduleFullDisplayRefresh(std::int64_t generation, RefreshIntent intent,
@@ -264,7 +233,7 @@ public:
     // ---- Reconciliation after a refresh ----
     // Defined in DisplayStoreReconciliation.cpp
 
-    void restoreSelectionAfterDisplayRefresh();
+    void restoreSelectionAfterDisplayRefresh() override;
     // Forgets what the store knows about one display's hardware.
     void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,6 +11,14 @@ namespace ulvo {
 
 struct AdvancedColorAdjustment;
 struct GeneratedColorProfileFile;
+
+// What a bulk clean-up of generated profile files did.
+struct GeneratedColorProfileCleanupOutcome {
+    std::int64_t deletedCount = 0;
+    std::int64_t keptCount = 0;
+    std::int64_t failedCount = 0;
+    bool operator==(const GeneratedColorProfileCleanupOutcome&) const = default;
+};
 
 // Advanced colour values (saturation, vibrance, hue, grayscale), which reach a screen only as a
 // generated profile, and the generated profile files kept on disk. The display store's
@@ -70,6 +79,14 @@ public:
     virtual void deleteGeneratedColorProfileFile(const GeneratedColorProfileFile& file) = 0;
     // Deletes every removable generated file and reports the counts.
     virtual void deleteUnusedGeneratedColorProfileFiles() = 0;
+
+    // ---- What the store's other owners call ----
+    // Removes every removable generated file (after reading every display's profiles again) and
+    // counts what was deleted, kept and failed; the published list is not refreshed. A settings
+    // reset cleans up with it and reports the counts in its own text.
+    virtual GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles() = 0;
+    // The status text of a clean-up's counts.
+    static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
 };
 
 } // namespace ulvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 namespace ulvo {
 
 struct DisplayColorProfileState;
+struct DisplaySnapshot;
 struct DisplayProfileModeWorkflowState;
 struct SDRHDRColorProfileAssignment;
 
@@ -45,6 +47,21 @@ public:
     // Turning on needs two different profiles that the display's recorded state lists, and runs
     // the switch at once; turning off changes no profile. Refused for look-alike displays.
     virtual void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID) = 0;
+
+    // ---- What the store's other owners call ----
+    // Both present and naming the same file once dot segments are resolved.
+    static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
+                                      const std::optional<std::filesystem::path>& b);
+    // Reads the display's profiles into `colorProfileStates` (a failed read records an unavailable
+    // state with the error text), clears its external-change mark, updates its colour-space name
+    // and records a `sync` flight event. True when the manager returned a state. The number
+    // variant reads a visible display; false for any other number.
+    virtual bool syncColorProfileState(const DisplaySnapshot& display) = 0;
+    virtual bool syncColorProfileState(DisplayID displayID) = 0;
+    // Reads every visible display's profiles again.
+    virtual void syncColorProfileStatesOfVisibleDisplays() = 0;
+    // Records a state read for its display and clears the display's external-change mark.
+    virtual void adoptColorProfileState(DisplayColorProfileState state) = 0;
 };
 
 } // namespace ulvo

@@ -9,6 +9,7 @@
 namespace ulvo {
 
 struct ColorAdjustmentSyncSelection;
+struct DisplayScene;
 struct DisplayGroup;
 struct DisplayLayoutDrift;
 struct DisplayLayoutRestoreResult;
@@ -60,6 +61,10 @@ public:
     // the outcome, and a refresh follows any attempted move so that the published bounds show
     // the arrangement the platform now has.
     virtual DisplayLayoutRestoreResult restoreProtectedDisplayLayout() = 0;
+
+    // ---- What the store's other owners call ----
+    // A scene on a group's connected members, chosen as automatically as a schedule would.
+    virtual void applyScene(const DisplayScene& scene, const DisplayGroup& group) = 0;
 };
 
 } // namespace ulvo

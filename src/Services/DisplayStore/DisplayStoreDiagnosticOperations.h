@@ -11,6 +11,7 @@ namespace ulvo {
 struct DDCCompatibilityMatrix;
 struct DiagnosticEnvironment;
 struct DiagnosticReport;
+struct DisplayColorProfileState;
 struct DisplayStateObservation;
 struct DisplaySupportSummary;
 
@@ -33,6 +34,15 @@ public:
                                                               Date generatedAt) const = 0;
     virtual std::optional<DisplaySupportSummary> supportSummary(DisplayID displayID) const = 0;
     virtual std::optional<DisplayStateObservation> displayStateObservation(DisplayID displayID) const = 0;
+
+    // ---- What the store's other owners call ----
+    // Marks texts of the status message just set as identifying, for names that live nowhere
+    // else any more (a record just deleted): a diagnostic report hides them, and they are
+    // remembered with the other privacy tokens (trimmed, non-empty, the newest 200).
+    virtual void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts) = 0;
+    virtual void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state) = 0;
+    // The status message just set shows a DDC value, which a privacy-preserving report hides.
+    virtual void markStatusMessageDDCValues() = 0;
 };
 
 } // namespace ulvo

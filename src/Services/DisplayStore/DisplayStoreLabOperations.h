@@ -46,6 +46,12 @@ public:
     // pixels, through the lab's safety gate; main thread throughout, outcome in the status line.
     virtual void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID) = 0;
     virtual void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) = 0;
+
+    // ---- What the store's other owners call ----
+    // Ends every lab request: tokens and tasks are cancelled, no display stays busy, and the
+    // working lines of the displays that were busy go. Results still on their way are dropped by
+    // their request id. Called by system display events, emergency recovery, reset and import.
+    virtual void cancelInFlightRequests() = 0;
 };
 
 } // namespace ulvo

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
+#include "Foundation/Date.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DisplayID.h"
 #include "Models/DDC/Dump/VCPDumpPrivacyMode.h"
 
 namespace ulvo {
+
+enum class DDCProbePurpose;
+struct DDCCapabilityCacheKey;
+struct DDCCapabilityEntry;
+struct DisplaySnapshot;
+struct UUID;
 
 struct DDCCapabilityBadge;
 struct DDCSnapshot;
@@ -45,6 +53,26 @@ public:
     virtual bool startSelectedDDCVCPDump(VCPDumpPrivacyMode privacyMode) = 0;
     // Asks a running dump to stop; the dump then completes as cancelled.
     virtual void cancelDDCVCPDump(DisplayID displayID) = 0;
+
+    // ---- What the store's other owners call ----
+    virtual const std::map<DisplayID, DDCCapabilityEntry>& currentSessionCapabilityEntries() const = 0;
+    // This run's accepted probes and the capability entries they read, by display.
+    virtual const std::map<DisplayID, DDCCapabilityCacheKey>& currentSessionProbeKeys() const = 0;
+    // A probe of this run was accepted for the monitor (and connection) present now.
+    virtual bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const = 0;
+    // The badge every surface shows, judged at `now`: the saved check of the monitor speaks for
+    // it while it holds (same monitor and connection, not stale), also before this run checked
+    // it, unless this run's check got no answer at all.
+    virtual DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const = 0;
+    // The capability entry that describes a display: this run's when it still holds, else the
+    // saved one of its identity.
+    virtual std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const = 0;
+    // The request id of the probe running on the display when it was started for `displayKey`.
+    virtual std::optional<UUID> runningProbeRequestFor(DisplayID displayID,
+                                                       const DDCCapabilityCacheKey& displayKey) const = 0;
+    // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
+    // (with the status message saying why) when DDC traffic holds the display.
+    virtual std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose) = 0;
 };
 
 } // namespace ulvo

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Models/DisplayID.h"
 
 namespace ulvo {
 
+struct AutomaticSceneTargetResolution;
 struct DisplayGroup;
 struct DisplayPreset;
 struct DisplayScene;
+struct DisplaySnapshot;
+struct SceneTarget;
 
 // Presets and work modes (scenes): putting them on screen, and the user's own ones saved,
 // renamed and deleted. The display store implements it. Main thread only.
@@ -47,6 +51,19 @@ public:
     virtual bool renameCustomScene(const DisplayScene& scene, const std::string& to) = 0;
     // Also switches off the schedules and scene hot keys that would run the deleted work mode.
     virtual void deleteCustomScene(const DisplayScene& scene) = 0;
+
+    // ---- What the store's other owners call ----
+    // Stores and writes each target in order, saves once, reports, and journals the displays whose
+    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
+    virtual void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+                                       int skippedAmbiguousCount) = 0;
+    // The displays a scene reaches when nobody chose them: those it has a value for, without
+    // look-alikes (counted). In the order of `displays`.
+    virtual AutomaticSceneTargetResolution automaticSceneTargets(
+        const DisplayScene& scene, const std::vector<DisplaySnapshot>& displays) const = 0;
+    // The Korean status text when every candidate of a scene was a look-alike.
+    virtual std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
+                                                     const std::string& suffix) const = 0;
 };
 
 } // namespace ulvo

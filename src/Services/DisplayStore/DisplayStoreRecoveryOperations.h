@@ -1,12 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "Models/DisplayID.h"
 
 namespace ulvo {
 
+struct DisplaySnapshot;
 struct EffectRecoverySnapshot;
+struct RecentChangeRecoveryPrompt;
 struct TemporaryNeutralComparisonToken;
 
 // Taking a display's software colour back: its effect's recovery state, suspending and resuming
@@ -42,6 +45,17 @@ public:
     // Takes back the display's last software colour change, saves, removes the recent-change
     // prompt and journals the undo.
     virtual void undoLastSoftwareAdjustment(DisplayID displayID) = 0;
+
+    // ---- What the store's other owners call ----
+    // Forgets every comparison and token (the configuration is being replaced).
+    virtual void forgetAllComparisons() = 0;
+    // The prompt's targets still visible under the same number and identity, one per number.
+    virtual std::vector<DisplaySnapshot> displaysForRecentChangePrompt(
+        const RecentChangeRecoveryPrompt& prompt) const = 0;
+    // Undoes the software colour change `prompt` (the current recent-change prompt) offers on its
+    // displays that are still present, saves, removes the prompt unless a display is left to undo,
+    // and journals the undo. True when every display with an undo value was restored.
+    virtual bool undoRecentColorChange(const RecentChangeRecoveryPrompt& prompt) = 0;
 };
 
 } // namespace ulvo

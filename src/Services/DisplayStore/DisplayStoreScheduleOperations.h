@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+
+#include "Foundation/Date.h"
 
 #include "Models/Schedules/ProfileSchedule.h"
 
@@ -30,6 +33,14 @@ public:
     // Removes every schedule with the schedule's id and its last run, saves and reports, also
     // when nothing matched.
     virtual void deleteProfileSchedule(const ProfileSchedule& schedule) = 0;
+
+    // ---- What the store's other owners call ----
+    // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
+    // daily schedule exists; any earlier check is cancelled. Called after every change of the
+    // schedules, at construction, by emergency recovery, reset and import.
+    virtual void reconcileTimer() = 0;
+    // The runs of a record just loaded, reset or imported replace the ones held.
+    virtual void adoptLastRuns(std::map<std::string, Date> runs) = 0;
 };
 
 } // namespace ulvo

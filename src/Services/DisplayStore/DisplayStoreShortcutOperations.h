@@ -31,6 +31,12 @@ public:
     // Ulvo's; the registration summaries show the outcome and the status line is left alone.
     // Nothing when every enabled hot key is registered. Also done on every activation.
     virtual void retryRefusedGlobalHotKeys() = 0;
+
+    // ---- What the store's other owners call ----
+    // Registers the hot keys of the current settings afresh (the emergency-recovery key first, and
+    // no other binding on its key) and publishes the three family summaries; with `updateStatus`
+    // the status line reports the result.
+    virtual void reconcile(bool updateStatus) = 0;
 };
 
 } // namespace ulvo

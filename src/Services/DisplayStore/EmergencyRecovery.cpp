@@ -13,19 +13,19 @@
 
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
-#include "Services/DisplayStore/ColorRecovery.h"
-#include "Services/DisplayStore/DisplayLab.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/MediaKeys.h"
-#include "Services/DisplayStore/ColorRecovery.h"
-#include "Services/DisplayStore/RecentChanges.h"
-#include "Services/DisplayStore/MonitorControls.h"
-#include "Services/DisplayStore/ProfileScheduler.h"
-#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -43,14 +43,15 @@ constexpr double emergencyRecoveryDDCBrightnessFraction = 0.5;
 
 } // namespace
 
-EmergencyRecovery::EmergencyRecovery(DisplayStore& store) : store_(store) {}
+EmergencyRecovery::EmergencyRecovery(DisplayStoreCore& store, EmergencyRecoveryFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& EmergencyRecovery::state() const {
     return store_.publishedState();
 }
 
 bool EmergencyRecovery::recoverDisplaysToSafeState() {
-    auto& recentChanges = store_.recentChanges();
+    auto& recentChanges = facets_.recentChanges;
     if (state().displays.value().empty()) {
         const auto text = DisplayControlError::noActiveDisplays().description();
         store_.reportStatus(text);
@@ -64,11 +65,11 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     // Stop everything that could write over the result: verified lab writes started against the
     // old gate generation are cancelled when they reach the gate.
     store_.dependencies().gammaController->invalidatePendingOperations();
-    store_.displayLab().cancelInFlightRequests();
-    store_.mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
+    facets_.lab.cancelInFlightRequests();
+    facets_.mediaKeys.cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     disableAutomaticEffects();
     EmergencyRecoveryOutcome outcome;
-    outcome.comparisonsEnded = store_.colorRecovery().cancelAllTemporaryNeutralComparisons();
+    outcome.comparisonsEnded = facets_.colorRecovery.cancelAllTemporaryNeutralComparisons();
     recentChanges.clearRecentChangeRecoveryPrompt(std::nullopt);
 
     const auto lang = store_.language();
@@ -78,14 +79,14 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
     const std::vector<DisplaySnapshot> displays = state().displays.value();
     for (const auto& display : displays) {
         const auto identity = DisplayIdentity::of(display);
-        const auto recovery = store_.displayDirectory().recoveryIdentity(display);
-        store_.softwareColor().recordUndoAndActivate(display);
+        const auto recovery = facets_.directory.recoveryIdentity(display);
+        facets_.softwareColor.recordUndoAndActivate(display);
 
-        if (store_.softwareColor().applyColorAdjustment(neutral, display.id, identity)) {
+        if (facets_.softwareColor.applyColorAdjustment(neutral, display.id, identity)) {
             auto adjustments = state().colorAdjustments.value();
-            adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = neutral;
-            DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-            store_.colorEffectState().activate(recovery);
+            adjustments[facets_.softwareColor.colorAdjustmentStorageKey(display)] = neutral;
+            DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+            facets_.colorEffects.activate(recovery);
             ++outcome.restoredColorCount;
             restored.push_back(display);
         } else {
@@ -94,7 +95,7 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
 
         // Brightness is asked for whether or not the colour could be written.
         if (display.hardwareBrightness) {
-            store_.displayBrightness().requestRecoveryHardwareBrightness(display.id);
+            facets_.brightness.requestRecoveryHardwareBrightness(display.id);
             ++outcome.builtInBrightnessRequestCount;
         }
         const auto& ddcSnapshots = state().ddcSnapshots.value();
@@ -108,8 +109,8 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
         }
         // Submitted, not awaited: a monitor that does not answer costs only its own time-out.
         const auto rawValue = brightness->second.scaledValue(emergencyRecoveryDDCBrightnessFraction);
-        if (store_.monitorControls().setDDCControl(DDCVCPCode::brightness, rawValue, display.id,
-                                                   DDCWriteRequestKind::emergencyRecovery)) {
+        if (facets_.monitors.setDDCControl(DDCVCPCode::brightness, rawValue, display.id,
+                                           DDCWriteRequestKind::emergencyRecovery)) {
             ++outcome.ddcBrightnessRequestCount;
         } else {
             outcome.failures.push_back(EmergencyRecoveryOutcome::ddcRefusal(store_.displayLabel(display), lang));
@@ -140,26 +141,26 @@ bool EmergencyRecovery::recoverDisplaysToSafeState() {
 
 void EmergencyRecovery::disableAutomaticEffects() {
     auto& state = this->state();
-    DisplayStore::publishIfChanged(state.autoApplyEnabled, false);
-    DisplayStore::publishIfChanged(state.adaptiveBrightnessEnabled, false);
-    DisplayStore::publishIfChanged(state.softwareDimmingFallbackEnabled, false);
-    store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
+    DisplayStoreCore::publishIfChanged(state.autoApplyEnabled, false);
+    DisplayStoreCore::publishIfChanged(state.adaptiveBrightnessEnabled, false);
+    DisplayStoreCore::publishIfChanged(state.softwareDimmingFallbackEnabled, false);
+    facets_.brightness.restoreAllSoftwareDimmingFallbacks();
 
     // Every schedule and assignment is kept as the user made it, only switched off.
     auto schedules = state.profileSchedules.value();
     for (auto& schedule : schedules) {
         schedule.isEnabled = false;
     }
-    DisplayStore::publishIfChanged(state.profileSchedules, std::move(schedules));
+    DisplayStoreCore::publishIfChanged(state.profileSchedules, std::move(schedules));
     auto assignments = state.sdrHDRColorProfileAssignments.value();
     for (auto& assignment : assignments) {
         assignment.isEnabled = false;
     }
-    DisplayStore::publishIfChanged(state.sdrHDRColorProfileAssignments, std::move(assignments));
+    DisplayStoreCore::publishIfChanged(state.sdrHDRColorProfileAssignments, std::move(assignments));
 
     // Automatic brightness starts afresh when it is switched on again.
-    store_.displayBrightness().forgetAdaptiveBrightnessTarget();
-    store_.profileScheduler().reconcileTimer();
+    facets_.brightness.forgetAdaptiveBrightnessTarget();
+    facets_.schedules.reconcileTimer();
 }
 
 } // namespace ulvo

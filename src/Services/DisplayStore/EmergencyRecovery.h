@@ -4,8 +4,32 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreBrightnessOperations;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreLabOperations;
+class DisplayStoreMediaKeyOperations;
+class DisplayStoreMonitorOperations;
+class DisplayStoreRecentChangeOperations;
+class DisplayStoreRecoveryOperations;
+class DisplayStoreScheduleOperations;
 struct DisplayStoreState;
+
+// The owners emergency recovery stops, writes through and journals in.
+struct EmergencyRecoveryFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreColorEffectOperations& colorEffects;
+    DisplayStoreRecoveryOperations& colorRecovery;
+    DisplayStoreBrightnessOperations& brightness;
+    DisplayStoreMonitorOperations& monitors;
+    DisplayStoreMediaKeyOperations& mediaKeys;
+    DisplayStoreLabOperations& lab;
+    DisplayStoreScheduleOperations& schedules;
+    DisplayStoreRecentChangeOperations& recentChanges;
+};
 
 // The display store's emergency recovery: one step that puts every connected display back into a
 // safe state, whatever a user, a preset, a schedule or an automatic effect did before. It stops
@@ -16,10 +40,10 @@ struct DisplayStoreState;
 // dimming fallback, the schedules and SDR/HDR assignments) and the colour it restores are
 // published in the store's state and saved with the preferences; the undo it offers is the recent
 // changes'. The panel reaches it through the emergency-recovery facet it implements, the hot key
-// through the store. Owned by the store, which it never outlives; main thread only.
+// through its facet too. Owned by the store, which it never outlives; main thread only.
 class EmergencyRecovery final : public DisplayStoreEmergencyRecoveryOperations {
 public:
-    explicit EmergencyRecovery(DisplayStore& store);
+    EmergencyRecovery(DisplayStoreCore& store, EmergencyRecoveryFacets facets);
     EmergencyRecovery(const EmergencyRecovery&) = delete;
     EmergencyRecovery& operator=(const EmergencyRecovery&) = delete;
     ~EmergencyRecovery() override = default;
@@ -36,7 +60,8 @@ private:
     void disableAutomaticEffects();
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    EmergencyRecoveryFacets facets_;
 };
 
 } // namespace ulvo

@@ -12,35 +12,38 @@
 #include "Models/AdvancedColor/GeneratedColorProfileCleanupText.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
-#include "Services/DisplayStore/ColorProfiles.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/GeneratedProfiles/GeneratedAdvancedColorProfileManaging.h"
 #include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
-GeneratedColorProfiles::GeneratedColorProfiles(DisplayStore& store) : store_(store) {}
+GeneratedColorProfiles::GeneratedColorProfiles(DisplayStoreCore& store, GeneratedColorProfilesFacets facets)
+    : store_(store), facets_(facets) {}
 
 AdvancedColorAdjustment GeneratedColorProfiles::advancedColorAdjustment(DisplayID displayID) const {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (display == nullptr) {
         return AdvancedColorAdjustment::neutral();
     }
     // Keyed exactly like the software colour, so that look-alike monitors keep their own values.
     const auto& saved = store_.publishedState().advancedColorAdjustmentsByDisplayIdentity.value();
-    const auto found = saved.find(store_.softwareColor().colorAdjustmentStorageKey(*display));
+    const auto found = saved.find(facets_.softwareColor.colorAdjustmentStorageKey(*display));
     return found == saved.end() ? AdvancedColorAdjustment::neutral() : found->second;
 }
 
 void GeneratedColorProfiles::updateAdvancedColorAdjustment(
     DisplayID displayID, const std::function<void(AdvancedColorAdjustment&)>& mutate) {
-    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto display = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
-    const auto key = store_.softwareColor().colorAdjustmentStorageKey(*display);
+    const auto key = facets_.softwareColor.colorAdjustmentStorageKey(*display);
     auto saved = store_.publishedState().advancedColorAdjustmentsByDisplayIdentity.value();
     const auto found = saved.find(key);
     auto value = found == saved.end() ? AdvancedColorAdjustment::neutral() : found->second;
@@ -55,7 +58,8 @@ void GeneratedColorProfiles::updateAdvancedColorAdjustment(
     } else {
         saved[key] = value;
     }
-    DisplayStore::publishIfChanged(store_.publishedState().advancedColorAdjustmentsByDisplayIdentity, std::move(saved));
+    DisplayStoreCore::publishIfChanged(store_.publishedState().advancedColorAdjustmentsByDisplayIdentity,
+                                       std::move(saved));
     const bool stored = store_.savePreferences();
     store_.reportStatus(neutral ? "고급 색상 조정값 초기화됨"
                                 : "고급 색상 조정값 저장됨 — 프로파일 생성·적용을 누르면 화면에 반영됩니다",
@@ -68,7 +72,7 @@ void GeneratedColorProfiles::resetAdvancedColorAdjustment(DisplayID displayID) {
 }
 
 void GeneratedColorProfiles::applyGeneratedAdvancedColorProfile(DisplayID displayID) {
-    const auto display = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto display = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!display) {
         return;
     }
@@ -87,7 +91,7 @@ void GeneratedColorProfiles::applyGeneratedAdvancedColorProfile(DisplayID displa
         return;
     }
     const std::string notConfirmedHead = "생성한 색상 프로파일을 적용했지만 현재 프로파일로 확인하지 못했습니다: ";
-    if (!store_.colorProfiles().syncColorProfileState(snapshot)) {
+    if (!facets_.colorProfiles.syncColorProfileState(snapshot)) {
         const auto& states = store_.publishedState().colorProfileStates.value();
         const auto found = states.find(displayID);
         store_.reportStatus("생성한 색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: " +
@@ -95,11 +99,11 @@ void GeneratedColorProfiles::applyGeneratedAdvancedColorProfile(DisplayID displa
                                  ? *found->second.message
                                  : std::string("적용 후 상태 확인에 실패했습니다")));
     } else {
-        const auto readBack = store_.colorProfiles().colorProfileState(displayID);
+        const auto readBack = facets_.colorProfiles.colorProfileState(displayID);
         const auto current = readBack ? readBack->currentProfile() : std::nullopt;
         // The registry may list the file under an id of its own; the file is what counts.
-        if (current &&
-            (current->id == generated.id || ColorProfiles::colorProfileURLsMatch(current->url, generated.url))) {
+        if (current && (current->id == generated.id ||
+                        DisplayStoreColorProfileOperations::colorProfileURLsMatch(current->url, generated.url))) {
             store_.setStatusMessage(
                 localizedString(store_.language(), "생성한 색상 프로파일 적용됨: " + generated.displayName()),
                 {generated});
@@ -114,8 +118,8 @@ void GeneratedColorProfiles::applyGeneratedAdvancedColorProfile(DisplayID displa
 }
 
 void GeneratedColorProfiles::refreshGeneratedColorProfileFiles() {
-    DisplayStore::publishIfChanged(store_.publishedState().generatedColorProfileFiles,
-                                   store_.dependencies().generatedAdvancedColorProfileManager->listProfiles());
+    DisplayStoreCore::publishIfChanged(store_.publishedState().generatedColorProfileFiles,
+                                       store_.dependencies().generatedAdvancedColorProfileManager->listProfiles());
 }
 
 const DisplaySnapshot* GeneratedColorProfiles::generatedColorProfileFileDisplay(
@@ -129,7 +133,7 @@ GeneratedColorProfiles::GeneratedColorProfileFileDisposition GeneratedColorProfi
     generatedColorProfileFileDisposition(const GeneratedColorProfileFile& file) const {
     for (const auto& [displayID, profileState] : store_.publishedState().colorProfileStates.value()) {
         for (const auto& profile : profileState.profiles) {
-            if (ColorProfiles::colorProfileURLsMatch(profile.url, file.url)) {
+            if (DisplayStoreColorProfileOperations::colorProfileURLsMatch(profile.url, file.url)) {
                 return GeneratedColorProfileFileDisposition::inUse;
             }
         }
@@ -143,7 +147,7 @@ GeneratedColorProfiles::GeneratedColorProfileFileDisposition GeneratedColorProfi
     if (shared.contains(DisplayIdentity::of(*display).rawValue)) {
         return GeneratedColorProfileFileDisposition::undetermined;
     }
-    const auto recorded = store_.colorProfiles().colorProfileState(display->id);
+    const auto recorded = facets_.colorProfiles.colorProfileState(display->id);
     if (recorded && recorded->availability == DisplayColorProfileState::Availability::available) {
         return GeneratedColorProfileFileDisposition::removable;
     }
@@ -165,7 +169,7 @@ GeneratedColorProfiles::GeneratedColorProfileFileOwner GeneratedColorProfiles::g
 }
 
 void GeneratedColorProfiles::deleteGeneratedColorProfileFile(const GeneratedColorProfileFile& file) {
-    store_.colorProfiles().syncColorProfileStatesOfVisibleDisplays();
+    facets_.colorProfiles.syncColorProfileStatesOfVisibleDisplays();
     if (generatedColorProfileFileDisposition(file) == GeneratedColorProfileFileDisposition::inUse) {
         store_.reportStatus(
             "현재 사용 중인 생성 프로파일 파일은 삭제하지 않았습니다. 먼저 기본 프로파일로 복원하세요.");
@@ -186,14 +190,13 @@ void GeneratedColorProfiles::deleteGeneratedColorProfileFile(const GeneratedColo
     refreshGeneratedColorProfileFiles();
 }
 
-GeneratedColorProfiles::GeneratedColorProfileCleanupOutcome GeneratedColorProfiles::
-    removeUnusedGeneratedColorProfileFiles() {
+GeneratedColorProfileCleanupOutcome GeneratedColorProfiles::removeUnusedGeneratedColorProfileFiles() {
     GeneratedColorProfileCleanupOutcome outcome;
     const auto files = store_.dependencies().generatedAdvancedColorProfileManager->listProfiles();
     if (files.empty()) {
         return outcome;
     }
-    store_.colorProfiles().syncColorProfileStatesOfVisibleDisplays();
+    facets_.colorProfiles.syncColorProfileStatesOfVisibleDisplays();
     for (const auto& file : files) {
         // A removable file may still be another, disconnected monitor's default: kept as well.
         const bool removable =
@@ -210,7 +213,7 @@ GeneratedColorProfiles::GeneratedColorProfileCleanupOutcome GeneratedColorProfil
     return outcome;
 }
 
-std::string GeneratedColorProfiles::generatedColorProfileCleanupMessage(
+std::string DisplayStoreAdvancedColorOperations::generatedColorProfileCleanupMessage(
     const GeneratedColorProfileCleanupOutcome& outcome) {
     return generatedColorProfileCleanupText(outcome.deletedCount, outcome.keptCount, outcome.failedCount);
 }

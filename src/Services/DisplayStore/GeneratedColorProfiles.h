@@ -9,10 +9,20 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorOperations;
+class DisplayStoreColorProfileOperations;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
 struct DisplaySnapshot;
 struct AdvancedColorAdjustment;
 struct GeneratedColorProfileFile;
+
+// The other owners GeneratedColorProfiles calls.
+struct GeneratedColorProfilesFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreColorProfileOperations& colorProfiles;
+};
 
 // The display store's advanced colour (saturation, vibrance, hue, grayscale), which only a colour
 // matrix can show: kept per display, turned into a generated profile file on request and made the
@@ -26,14 +36,7 @@ struct GeneratedColorProfileFile;
 // the store, which it outlives never; main thread only.
 class GeneratedColorProfiles final : public DisplayStoreAdvancedColorOperations {
 public:
-    struct GeneratedColorProfileCleanupOutcome {
-        std::int64_t deletedCount = 0;
-        std::int64_t keptCount = 0;
-        std::int64_t failedCount = 0;
-        bool operator==(const GeneratedColorProfileCleanupOutcome&) const = default;
-    };
-
-    explicit GeneratedColorProfiles(DisplayStore& store);
+    GeneratedColorProfiles(DisplayStoreCore& store, GeneratedColorProfilesFacets facets);
     GeneratedColorProfiles(const GeneratedColorProfiles&) = delete;
     GeneratedColorProfiles& operator=(const GeneratedColorProfiles&) = delete;
     ~GeneratedColorProfiles() override = default;
@@ -64,14 +67,14 @@ public:
     // Removes every removable generated file (after reading every display's profiles again) and
     // counts what was deleted, kept and failed; the published list is not refreshed. A settings
     // reset cleans up with it and reports the counts in its own text.
-    GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles();
-    static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
+    GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles() override;
 
 private:
     // The first visible display a generated file was made for.
     const DisplaySnapshot* generatedColorProfileFileDisplay(const GeneratedColorProfileFile& file) const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    GeneratedColorProfilesFacets facets_;
 };
 
 } // namespace ulvo

@@ -2,13 +2,13 @@
 // switch of each binding, and the displays the brightness keys act on.
 
 #include "Services/DisplayStore/GlobalHotKeys.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
-
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MediaKeys.h"
 
 namespace ulvo {
 
@@ -73,11 +73,11 @@ void GlobalHotKeys::setBrightnessHotKeyScope(BrightnessHotKeyScope scope) {
 }
 
 void GlobalHotKeys::setMediaKeyBrightnessEnabled(bool enabled) {
-    store_.mediaKeys().setMediaKeyBrightnessEnabled(enabled);
+    facets_.mediaKeys->setMediaKeyBrightnessEnabled(enabled);
 }
 
 void GlobalHotKeys::setMediaKeyVolumeEnabled(bool enabled) {
-    store_.mediaKeys().setMediaKeyVolumeEnabled(enabled);
+    facets_.mediaKeys->setMediaKeyVolumeEnabled(enabled);
 }
 
 } // namespace ulvo

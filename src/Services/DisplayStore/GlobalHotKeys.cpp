@@ -10,14 +10,16 @@
 #include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
 #include "Models/HotKeys/BrightnessHotKeyTargets.h"
 #include "Models/HotKeys/GlobalHotKeyRegistrationPlan.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/EmergencyRecovery.h"
-#include "Services/DisplayStore/MediaKeys.h"
-#include "Services/DisplayStore/MonitorControls.h"
-#include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreEmergencyRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 namespace {
@@ -41,7 +43,7 @@ const DisplaySnapshot* hotKeyListedDisplay(const std::vector<DisplaySnapshot>& d
 
 } // namespace
 
-GlobalHotKeys::GlobalHotKeys(DisplayStore& store) : store_(store) {}
+GlobalHotKeys::GlobalHotKeys(DisplayStoreCore& store, GlobalHotKeysFacets facets) : store_(store), facets_(facets) {}
 
 // The observer token removes the observer as it goes.
 GlobalHotKeys::~GlobalHotKeys() = default;
@@ -58,19 +60,20 @@ void GlobalHotKeys::installHandlers() {
     // and nothing tells us when it is let go: try the refused ones again on every activation.
     if (store_.dependencies().applicationActivationObserverInstaller && !retryObserver_) {
         retryObserver_ = store_.dependencies().applicationActivationObserverInstaller(
-            store_.weakly([](DisplayStore& store) { store.globalHotKeys().retryRefusedGlobalHotKeys(); }));
+            store_.whileStoreExists([this] { retryRefusedGlobalHotKeys(); }));
     }
-    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
+    std::weak_ptr<const void> weak = store_.lifetime();
     auto queue = store_.dependencies().mainQueue;
     // The registrar calls this on the main queue; the press is handled on a later turn, after
     // whatever the main thread is doing now.
-    store_.dependencies().globalHotKeyRegistrar->setActivationHandler([weak, queue](const std::string& bindingID) {
-        queue->post([weak, bindingID] {
-            if (const auto store = weak.lock()) {
-                store->globalHotKeys().handleGlobalHotKey(bindingID);
-            }
+    store_.dependencies().globalHotKeyRegistrar->setActivationHandler(
+        [this, weak, queue](const std::string& bindingID) {
+            queue->post([this, weak, bindingID] {
+                if (const auto store = weak.lock()) {
+                    handleGlobalHotKey(bindingID);
+                }
+            });
         });
-    });
 }
 
 void GlobalHotKeys::reconcile(bool updateStatus) {
@@ -121,7 +124,7 @@ void GlobalHotKeys::retryRefusedGlobalHotKeys() {
 void GlobalHotKeys::handleGlobalHotKey(const std::string& bindingID) {
     if (bindingID == emergencyRecoveryHotKeyBindingID) {
         if (state().emergencyRecoveryHotKeyEnabled.value()) {
-            store_.emergencyRecovery().recoverDisplaysToSafeState();
+            facets_.emergencyRecovery->recoverDisplaysToSafeState();
         } else {
             store_.reportStatus("비상 복구 단축키가 꺼져 있습니다");
         }
@@ -161,9 +164,9 @@ void GlobalHotKeys::handleSceneHotKey(const std::string& bindingID) {
     const auto& custom = state().customScenes.value();
     const auto matches = [&](const DisplayScene& scene) { return scene.id == sceneID; };
     if (const auto scene = std::find_if(builtIns.begin(), builtIns.end(), matches); scene != builtIns.end()) {
-        store_.presetsAndScenes().applySceneToVisibleDisplays(DisplayScene(*scene));
+        facets_.presets->applySceneToVisibleDisplays(DisplayScene(*scene));
     } else if (const auto own = std::find_if(custom.begin(), custom.end(), matches); own != custom.end()) {
-        store_.presetsAndScenes().applySceneToVisibleDisplays(DisplayScene(*own));
+        facets_.presets->applySceneToVisibleDisplays(DisplayScene(*own));
     } else {
         store_.reportStatus("단축키 작업 모드를 찾지 못했습니다: " + label);
     }
@@ -207,19 +210,19 @@ void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directi
     for (const auto& display : targets) {
         const auto label = store_.displayLabel(display.id);
         if (!display.hardwareBrightness) {
-            const auto value = store_.mediaKeys().eligibleDDCValue(DDCVCPCode::brightness, display);
+            const auto value = facets_.mediaKeys->eligibleDDCValue(DDCVCPCode::brightness, display);
             if (!value) {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 확인 필요");
                 continue;
             }
             const double target =
                 brightnessHotKeyTarget(brightnessHotKeyDDCShare(value->current, value->maximum), direction);
-            if (store_.monitorControls().setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
-                                                       DDCWriteRequestKind::brightnessHotKey)) {
+            if (facets_.monitors.setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
+                                               DDCWriteRequestKind::brightnessHotKey)) {
                 ++summary.ddcQueuedCount;
                 summary.lastDisplayName = label;
                 summary.lastDisplayID = display.id;
-                summary.lastPercentText = DisplayStore::percentText(target);
+                summary.lastPercentText = DisplayStoreCore::percentText(target);
             } else {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 요청 보류");
             }
@@ -228,20 +231,20 @@ void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directi
         const double previous = *display.hardwareBrightness;
         const double target = brightnessHotKeyTarget(previous, direction);
         // Shown at once; the write's completion settles what stays.
-        store_.displayBrightness().replaceDisplayHardwareBrightness(display.id, target);
-        std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
-        store_.displayBrightness().requestHardwareBrightness(
+        facets_.brightness.replaceDisplayHardwareBrightness(display.id, target);
+        std::weak_ptr<const void> weak = store_.lifetime();
+        facets_.brightness.requestHardwareBrightness(
             std::max(target, brightnessHotKeyMinimum), display.id, BrightnessWriteOrigin::hotKey,
-            [weak, displayID = display.id, target, previous, label, reason](const HardwareBrightnessOutcome& outcome) {
+            [this, weak, displayID = display.id, target, previous, label,
+             reason](const HardwareBrightnessOutcome& outcome) {
                 if (const auto store = weak.lock()) {
-                    store->globalHotKeys().completeBrightnessHotKeyWrite(displayID, target, previous, label, reason,
-                                                                         outcome);
+                    completeBrightnessHotKeyWrite(displayID, target, previous, label, reason, outcome);
                 }
             });
         ++summary.appliedCount;
         summary.lastDisplayName = label;
         summary.lastDisplayID = display.id;
-        summary.lastPercentText = DisplayStore::percentText(target);
+        summary.lastPercentText = DisplayStoreCore::percentText(target);
     }
     publishBrightnessHotKeyFeedback(summary.feedback(targets.size(), direction));
 }
@@ -250,13 +253,13 @@ void GlobalHotKeys::completeBrightnessHotKeyWrite(DisplayID displayID, double ta
                                                   const std::string& label, CursorDisplayTargetReason reason,
                                                   const HardwareBrightnessOutcome& outcome) {
     if (outcome.writtenValue) {
-        store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
+        facets_.brightness.replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
         return;
     }
     const auto* display = hotKeyListedDisplay(state().displays.value(), displayID);
     // A newer press (or slider) has moved the display on: its value is left alone.
     if (display && display->hardwareBrightness == target) {
-        store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, previous);
+        facets_.brightness.replaceDisplayHardwareBrightness(displayID, previous);
     }
     publishBrightnessHotKeyFeedback(
         brightnessHotKeyFeedback(label, std::nullopt, outcome.error ? outcome.error->description() : std::string(),

@@ -12,12 +12,28 @@
 #include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreBrightnessOperations;
+class DisplayStoreCore;
+class DisplayStoreEmergencyRecoveryOperations;
+class DisplayStoreMediaKeyOperations;
+class DisplayStoreMonitorOperations;
+class DisplayStorePresetOperations;
 struct DisplaySnapshot;
 struct DisplayStoreState;
 struct HardwareBrightnessOutcome;
+
+// The other owners GlobalHotKeys calls.
+struct GlobalHotKeysFacets {
+    DisplayStoreMonitorOperations& monitors;
+    DisplayStoreBrightnessOperations& brightness;
+    LaterOwnerFacet<DisplayStoreMediaKeyOperations> mediaKeys;
+    LaterOwnerFacet<DisplayStorePresetOperations> presets;
+    LaterOwnerFacet<DisplayStoreEmergencyRecoveryOperations> emergencyRecovery;
+};
 
 // The display store's global hot keys: the emergency-recovery key, the work-mode keys and the
 // brightness keys. It registers the keys of the current settings with the registrar, handles a
@@ -30,7 +46,7 @@ struct HardwareBrightnessOutcome;
 // store, which it never outlives; main thread only.
 class GlobalHotKeys final : public DisplayStoreShortcutOperations {
 public:
-    explicit GlobalHotKeys(DisplayStore& store);
+    GlobalHotKeys(DisplayStoreCore& store, GlobalHotKeysFacets facets);
     GlobalHotKeys(const GlobalHotKeys&) = delete;
     GlobalHotKeys& operator=(const GlobalHotKeys&) = delete;
     // Removes the activation observer. Registered keys end with the process.
@@ -46,7 +62,7 @@ public:
     // Registers the hot keys of the current settings afresh (the emergency-recovery key first, and
     // no other binding on its key) and publishes the three family summaries; with `updateStatus`
     // the status line reports the result.
-    void reconcile(bool updateStatus);
+    void reconcile(bool updateStatus) override;
     void retryRefusedGlobalHotKeys() override;
     // A pressed hot key: the emergency recovery, a brightness step or a work mode, by binding id.
     void handleGlobalHotKey(const std::string& bindingID);
@@ -85,7 +101,8 @@ public:
 private:
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    GlobalHotKeysFacets facets_;
     // Activations that register refused global hot keys again.
     DisplayStoreObserverToken retryObserver_;
 };

@@ -1,6 +1,7 @@
 // Brightness keys: delivered commands become one native or DDC brightness change per display and
 // burst, with the probe a monitor needs first, and the feedback the HUD shows.
 
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DisplayStore/MediaKeys.h"
 
 #include <algorithm>
@@ -10,11 +11,12 @@
 
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -82,10 +84,8 @@ void MediaKeys::handleBrightnessCommand(const BrightnessMediaKeyCommand& command
 void MediaKeys::scheduleDrain(DisplayID displayID) {
     // A drain already waiting takes the new presses with it: its adjustment absorbed them.
     if (drainTasks_.contains(displayID)) return;
-    drainTasks_.emplace(
-        displayID, store_.postAfter(store_.dependencies().mediaKeyCoalescingDelay, [displayID](DisplayStore& store) {
-            store.mediaKeys().drainPendingAdjustment(displayID);
-        }));
+    drainTasks_.emplace(displayID, store_.postAfter(store_.dependencies().mediaKeyCoalescingDelay,
+                                                    [this, displayID] { drainPendingAdjustment(displayID); }));
 }
 
 void MediaKeys::drainPendingAdjustment(DisplayID displayID) {
@@ -121,16 +121,16 @@ void MediaKeys::applyPendingNativeBrightness(const PendingMediaKeyNativeAdjustme
     if (!listedDisplay(displayID) || !workStillApplies(displayID, adjustment.displayKey, false)) return;
     const double target = adjustment.accumulator.applied(adjustment.baseBrightness);
     // The interface and the next presses see the new value at once.
-    store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, target);
+    facets_.brightness.replaceDisplayHardwareBrightness(displayID, target);
     const double written = std::clamp(target, BrightnessDirectionAccumulator::minimumBrightness,
                                       BrightnessDirectionAccumulator::maximumBrightness);
-    const std::weak_ptr<DisplayStore> weakStore = store_.weak_from_this();
-    store_.displayBrightness().requestHardwareBrightness(
+    const std::weak_ptr<const void> weakStore = store_.lifetime();
+    facets_.brightness.requestHardwareBrightness(
         written, displayID, BrightnessWriteOrigin::mediaKey,
-        [weakStore, adjustment, displayID, target](const HardwareBrightnessOutcome& outcome) {
+        [this, weakStore, adjustment, displayID, target](const HardwareBrightnessOutcome& outcome) {
             const auto store = weakStore.lock();
             if (!store) return;
-            store->mediaKeys().completeNativeBrightness(adjustment, displayID, target, outcome);
+            completeNativeBrightness(adjustment, displayID, target, outcome);
         });
 }
 
@@ -145,16 +145,16 @@ void MediaKeys::completeNativeBrightness(const PendingMediaKeyNativeAdjustment& 
     feedback.displayID = displayID;
     if (outcome.writtenValue) {
         const double value = *outcome.writtenValue;
-        store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, value);
+        facets_.brightness.replaceDisplayHardwareBrightness(displayID, value);
         const auto result = media_key_text::brightnessResult(value, adjustment.baseBrightness, lang);
-        feedback.percentText = DisplayStore::percentText(value);
+        feedback.percentText = DisplayStoreCore::percentText(value);
         feedback.detail = media_key_text::nativeBrightnessDetail(result, adjustment.accumulator.count, lang);
         feedback.outcome = BrightnessHotKeyFeedback::Outcome::applied;
     } else {
         // Roll the optimistic reading back, unless something newer replaced it meanwhile.
         if (const auto* display = listedDisplay(displayID);
             display && display->hardwareBrightness == std::optional<double>(target))
-            store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, adjustment.baseBrightness);
+            facets_.brightness.replaceDisplayHardwareBrightness(displayID, adjustment.baseBrightness);
         feedback.detail = outcome.error ? localizedString(lang, outcome.error->description())
                                         : std::string(media_key_text::genericRefusal(lang));
         feedback.outcome = BrightnessHotKeyFeedback::Outcome::skipped;
@@ -199,7 +199,7 @@ bool MediaKeys::deferDDCAdjustment(const BrightnessDirectionAccumulator& accumul
     const auto displayKey = mediaKeyDisplayKey(display);
     auto& deferred = deferredDDCAdjustments_;
     // A probe of this monitor is already running, for whatever purpose: wait for it.
-    if (const auto running = store_.monitorControls().runningProbeRequestFor(display.id, displayKey)) {
+    if (const auto running = facets_.monitors.runningProbeRequestFor(display.id, displayKey)) {
         const auto& requestID = *running;
         if (auto parked = deferred.find(display.id); parked != deferred.end() &&
                                                      parked->second.requestID == requestID &&
@@ -213,7 +213,7 @@ bool MediaKeys::deferDDCAdjustment(const BrightnessDirectionAccumulator& accumul
     }
     // Probed in this run and still no usable brightness: another probe would not help.
     if (hasProbeEvidence(display)) return false;
-    const auto requestID = store_.monitorControls().startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
+    const auto requestID = facets_.monitors.startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
     if (!requestID) return false;
     deferred.insert_or_assign(
         display.id, DeferredMediaKeyDDCAdjustment{*requestID, displayKey, displayName, targetReason, accumulator});
@@ -228,15 +228,15 @@ bool MediaKeys::submitDDCAdjustment(const BrightnessDirectionAccumulator& accumu
     const double base =
         value.maximum == 0 ? 0.0 : std::clamp(static_cast<double>(value.current) / value.maximum, 0.0, 1.0);
     const double target = accumulator.applied(base);
-    if (!store_.monitorControls().setDDCControl(DDCVCPCode::brightness, value.scaledValue(target), display.id,
-                                                DDCWriteRequestKind::brightnessHotKey))
+    if (!facets_.monitors.setDDCControl(DDCVCPCode::brightness, value.scaledValue(target), display.id,
+                                        DDCWriteRequestKind::brightnessHotKey))
         return false;
     const auto lang = store_.language();
     BrightnessHotKeyFeedback feedback;
     feedback.kind = BrightnessHotKeyFeedback::Kind::brightness;
     feedback.title = std::string(media_key_text::brightnessTitle);
     feedback.displayName = displayName;
-    feedback.percentText = DisplayStore::percentText(target);
+    feedback.percentText = DisplayStoreCore::percentText(target);
     feedback.detail = media_key_text::ddcBrightnessDetail(media_key_text::brightnessResult(target, base, lang),
                                                           accumulator.count, lang);
     feedback.targetReason = targetReason;
@@ -332,13 +332,11 @@ void MediaKeys::replaceFeedbackTask(DisplayID displayID, BrightnessHotKeyFeedbac
 
 ScheduledTask MediaKeys::scheduleFeedback(BrightnessHotKeyFeedback feedback, DDCCapabilityCacheKey displayKey) {
     // A zero delay yields once: media-key work queued before it runs first.
-    return store_.postAfter(0, [feedback = std::move(feedback),
-                                displayKey = std::move(displayKey)](DisplayStore& store) {
+    return store_.postAfter(0, [this, feedback = std::move(feedback), displayKey = std::move(displayKey)] {
         const bool volumeKinds = feedback.kind != BrightnessHotKeyFeedback::Kind::brightness;
-        if (!feedback.displayID || !store.mediaKeys().workStillApplies(*feedback.displayID, displayKey, volumeKinds))
-            return;
-        store.mediaKeys().feedbackTasks_.erase(*feedback.displayID);
-        store.mediaKeys().publishFeedback(feedback);
+        if (!feedback.displayID || !workStillApplies(*feedback.displayID, displayKey, volumeKinds)) return;
+        feedbackTasks_.erase(*feedback.displayID);
+        publishFeedback(feedback);
     });
 }
 

@@ -9,9 +9,10 @@
 #include "Models/DDC/CapabilityCache/DDCCapabilityControlState.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -89,9 +90,9 @@ void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
     if (command.muteToggleCount % 2 != 0 && actions.contains(VolumeMediaKeyAction::mute)) {
         if (const auto mute = eligibleDDCValue(DDCVCPCode::audioMute, *display)) {
             const bool muting = mute->current != volumeKeyMuteOnValue;
-            if (store_.monitorControls().setDDCControl(DDCVCPCode::audioMute,
-                                                       muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
-                                                       command.displayID, DDCWriteRequestKind::discreteAction)) {
+            if (facets_.monitors.setDDCControl(DDCVCPCode::audioMute,
+                                               muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue, command.displayID,
+                                               DDCWriteRequestKind::discreteAction)) {
                 replaceFeedbackTask(
                     command.displayID,
                     volumeFeedback(muting ? BrightnessHotKeyFeedback::Kind::muted
@@ -111,11 +112,11 @@ void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
     const double base =
         volume->maximum == 0 ? 0.0 : std::clamp(static_cast<double>(volume->current) / volume->maximum, 0.0, 1.0);
     const double target = std::clamp(static_cast<double>(command.deltaSteps) * volumeMediaKeyStep + base, 0.0, 1.0);
-    if (!store_.monitorControls().setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
-                                                DDCWriteRequestKind::discreteAction))
+    if (!facets_.monitors.setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
+                                        DDCWriteRequestKind::discreteAction))
         return;
     replaceFeedbackTask(command.displayID,
-                        volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, DisplayStore::percentText(target),
+                        volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, DisplayStoreCore::percentText(target),
                                        media_key_text::volumeAdjusted(lang)),
                         displayKey);
 }

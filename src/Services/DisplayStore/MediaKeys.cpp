@@ -12,17 +12,19 @@
 #include "Foundation/Executor.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/MediaKeyIntercepting.h"
 #include "Services/MediaKeys/MediaKeyReconciliationExecutor.h"
 #include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
-MediaKeys::MediaKeys(DisplayStore& store) : store_(store) {}
+MediaKeys::MediaKeys(DisplayStoreCore& store, MediaKeysFacets facets) : store_(store), facets_(facets) {}
 
 // The tasks and subscriptions are ended by cancelTasks() while the store is still whole.
 MediaKeys::~MediaKeys() = default;
@@ -37,18 +39,18 @@ void MediaKeys::installHandlers() {
     brightnessRouter_ = std::make_shared<BrightnessMediaKeyAdmissionRouter>(dependencies.mainQueue);
     volumeRouter_ = std::make_shared<VolumeMediaKeyAdmissionRouter>(dependencies.mainQueue);
 
-    const std::weak_ptr<DisplayStore> weakStore = store_.weak_from_this();
-    brightnessRouter_->setDeliveryHandler([weakStore](const std::vector<BrightnessMediaKeyCommand>& batch) {
+    const std::weak_ptr<const void> weakStore = store_.lifetime();
+    brightnessRouter_->setDeliveryHandler([this, weakStore](const std::vector<BrightnessMediaKeyCommand>& batch) {
         const auto store = weakStore.lock();
         if (!store) return;
-        assert(store->dependencies().mainQueue->isCurrent());
-        for (const auto& command : batch) store->mediaKeys().handleBrightnessCommand(command);
+        assert(store_.dependencies().mainQueue->isCurrent());
+        for (const auto& command : batch) handleBrightnessCommand(command);
     });
-    volumeRouter_->setDeliveryHandler([weakStore](const std::vector<VolumeMediaKeyCommand>& batch) {
+    volumeRouter_->setDeliveryHandler([this, weakStore](const std::vector<VolumeMediaKeyCommand>& batch) {
         const auto store = weakStore.lock();
         if (!store) return;
-        assert(store->dependencies().mainQueue->isCurrent());
-        for (const auto& command : batch) store->mediaKeys().handleVolumeCommand(command);
+        assert(store_.dependencies().mainQueue->isCurrent());
+        for (const auto& command : batch) handleVolumeCommand(command);
     });
 
     // The key handlers run on the interceptor's thread: they hold the routers and the cursor
@@ -65,8 +67,8 @@ void MediaKeys::installHandlers() {
     }
 
     // Admission reads a copy of these; keep it current whoever changes them.
-    const auto refreshSnapshot = [weakStore](const auto&) {
-        if (const auto store = weakStore.lock()) store->mediaKeys().updateAdmissionSnapshot();
+    const auto refreshSnapshot = [this, weakStore](const auto&) {
+        if (const auto store = weakStore.lock()) updateAdmissionSnapshot();
     };
     auto& state = this->state();
     stateSubscriptions_.push_back(state.displays.subscribe(refreshSnapshot));
@@ -117,8 +119,8 @@ void MediaKeys::reconcileInterception(bool updateStatus) {
     const CancellationToken task;
     reconciliationTask_ = task;
 
-    DisplayStore::publishIfChanged(state.mediaKeyInterceptionStatus, wanted ? MediaKeyInterceptionStatus::starting
-                                                                            : MediaKeyInterceptionStatus::disabled);
+    DisplayStoreCore::publishIfChanged(state.mediaKeyInterceptionStatus, wanted ? MediaKeyInterceptionStatus::starting
+                                                                                : MediaKeyInterceptionStatus::disabled);
     updateAdmissionSnapshot();
     cancelPendingAdjustments();
     updateAdmissionSnapshot();
@@ -131,18 +133,17 @@ void MediaKeys::reconcileInterception(bool updateStatus) {
     if (!executor) return;
     PendingResult<std::optional<MediaKeyInterceptionStatus>> reconciled;
     store_.completeOnMain<std::optional<MediaKeyInterceptionStatus>>(
-        reconciled,
-        [generation, task, updateStatus](DisplayStore& store, const std::optional<MediaKeyInterceptionStatus>& status) {
-            auto& mediaKeys = store.mediaKeys();
+        reconciled, [this, generation, task, updateStatus](const std::optional<MediaKeyInterceptionStatus>& status) {
+            auto& mediaKeys = (*this);
             if (!status || task.isCancelled() ||
                 generation != static_cast<std::uint64_t>(mediaKeys.reconciliationGeneration_))
                 return;
-            DisplayStore::publishIfChanged(store.publishedState().mediaKeyInterceptionStatus, *status);
+            DisplayStoreCore::publishIfChanged(store_.publishedState().mediaKeyInterceptionStatus, *status);
             mediaKeys.updateAdmissionSnapshot();
             if (*status != MediaKeyInterceptionStatus::ready) mediaKeys.cancelPendingAdjustments();
             mediaKeys.updateAdmissionSnapshot();
             if (updateStatus)
-                store.assignStatusMessage(std::string(mediaKeyInterceptionStatusDetail(*status, store.language())));
+                store_.assignStatusMessage(std::string(mediaKeyInterceptionStatusDetail(*status, store_.language())));
         });
     // Switching the interceptor may block for a second: it runs off the main thread.
     const bool queued = store_.dependencies().backgroundExecutor->execute([executor, generation, features, reconciled] {
@@ -194,11 +195,11 @@ std::optional<DDCCapabilityCacheKey> MediaKeys::currentDisplayKey(DisplayID disp
 // A probe of this run was accepted for the monitor connected now: the probe's key is the
 // display's, and with a connection-aware controller the probe's connection is the current one.
 bool MediaKeys::hasProbeEvidence(const DisplaySnapshot& display) const {
-    return store_.monitorControls().hasCurrentSessionDDCProbeEvidence(display);
+    return facets_.monitors.hasCurrentSessionDDCProbeEvidence(display);
 }
 
 std::optional<DDCCapabilityEntry> MediaKeys::capabilityEntry(const DisplaySnapshot& display) const {
-    return store_.monitorControls().ddcCapabilityEntry(display.id);
+    return facets_.monitors.ddcCapabilityEntry(display.id);
 }
 
 std::set<DisplayID> MediaKeys::displayIDsWithStaleAdjustments() const {

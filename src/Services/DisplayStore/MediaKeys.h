@@ -20,11 +20,14 @@
 #include "Models/MediaKeys/VolumeMediaKeyAction.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/MediaKeyAdjustments.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
 
 namespace ulvo {
 
 class BrightnessMediaKeyAdmissionRouter;
-class DisplayStore;
+class DisplayStoreBrightnessOperations;
+class DisplayStoreCore;
+class DisplayStoreMonitorOperations;
 class MediaKeyReconciliationExecutor;
 class VolumeMediaKeyAdmissionRouter;
 struct BrightnessMediaKeyCommand;
@@ -34,6 +37,12 @@ struct DisplaySnapshot;
 struct DisplayStoreState;
 struct HardwareBrightnessOutcome;
 struct VolumeMediaKeyCommand;
+
+// The other owners MediaKeys calls.
+struct MediaKeysFacets {
+    DisplayStoreMonitorOperations& monitors;
+    DisplayStoreBrightnessOperations& brightness;
+};
 
 // The display store's media keys: the brightness and sound keys the interceptor takes from the
 // desktop while their switches are on. Admission routers on the key thread pick the display under
@@ -47,9 +56,9 @@ struct VolumeMediaKeyCommand;
 // switches, the interception status and the last feedback are published in the store's state,
 // where the settings window and the HUD read them. Owned by the store, which it never outlives;
 // the store's destructor calls cancelTasks() while the state is still alive. Main thread only.
-class MediaKeys final {
+class MediaKeys final : public DisplayStoreMediaKeyOperations {
 public:
-    explicit MediaKeys(DisplayStore& store);
+    MediaKeys(DisplayStoreCore& store, MediaKeysFacets facets);
     MediaKeys(const MediaKeys&) = delete;
     MediaKeys& operator=(const MediaKeys&) = delete;
     ~MediaKeys();
@@ -61,19 +70,19 @@ public:
     void installHandlers();
     // Teardown: cancels the drain, feedback and interception tasks and ends the subscriptions.
     void cancelTasks();
-    void reconcileInterception(bool updateStatus);
-    void updateAdmissionSnapshot();
+    void reconcileInterception(bool updateStatus) override;
+    void updateAdmissionSnapshot() override;
     // Drops the pending and deferred key adjustments whose display key no longer matches the
     // display now under their number.
     void pruneAdjustmentsForCurrentDisplayKeys();
     // Drops every pending key adjustment of one display and cancels its tasks.
     void discardAdjustments(DisplayID displayID);
     // The two settings switches: publish, save, and switch interception with its status line.
-    void setMediaKeyBrightnessEnabled(bool enabled);
-    void setMediaKeyVolumeEnabled(bool enabled);
+    void setMediaKeyBrightnessEnabled(bool enabled) override;
+    void setMediaKeyVolumeEnabled(bool enabled) override;
     // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
     // silently (interception switched, settings reset or replaced).
-    void cancelPendingAdjustments();
+    void cancelPendingAdjustments() override;
     // The numbers whose drain or pending adjustment no longer matches the display under them
     // (gone, or another key): what a refresh drops.
     std::set<DisplayID> displayIDsWithStaleAdjustments() const;
@@ -89,15 +98,15 @@ public:
     // ---- Brightness keys ----
     // Defined in MediaKeyBrightness.cpp
 
-    void scheduleDrain(DisplayID displayID);
-    void drainDeferredDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
+    void scheduleDrain(DisplayID displayID) override;
+    void drainDeferredDDCAdjustment(DisplayID displayID, const UUID& probeRequestID) override;
     // Emergency recovery, before it writes anything: drops every brightness-key adjustment and
     // says so in one notice.
-    void cancelDeferredDDCAdjustmentsForEmergencyRecovery();
+    void cancelDeferredDDCAdjustmentsForEmergencyRecovery() override;
     // The DDC value a key may build on: none while the monitor is busy with a probe, a lease or a
     // dump, without evidence of this run for the code, or without a usable maximum; the value of
     // a write in flight when there is one.
-    std::optional<DDCControlValue> eligibleDDCValue(DDCVCPCode code, const DisplaySnapshot& display) const;
+    std::optional<DDCControlValue> eligibleDDCValue(DDCVCPCode code, const DisplaySnapshot& display) const override;
     // A delivered batch, one command at a time.
     void handleBrightnessCommand(const BrightnessMediaKeyCommand& command);
     // The drain task's work, 32 ms after the first press of a burst.
@@ -137,7 +146,8 @@ private:
     // them.
     friend struct DisplayStoreTestAccess;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    MediaKeysFacets facets_;
     // The interceptor's switching runs on a background thread; only the newest switch (by
     // generation, and while its task is not cancelled) publishes its outcome.
     CancellationToken reconciliationTask_;

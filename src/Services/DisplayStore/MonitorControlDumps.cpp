@@ -7,8 +7,10 @@
 #include "Models/DisplayControlError.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Services/DDC/Dump/DDCVCPDumpRunner.h"
-#include "Services/DisplayStore/DisplayStore.h"
 #include "Foundation/Clock.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 // VCP dumps: every known code read from the selected external monitor within an overall limit,
 // one read at a time within its own limit, cancellable; afterwards the display settles until an
@@ -62,10 +64,10 @@ bool MonitorControls::startSelectedDDCVCPDump(VCPDumpPrivacyMode privacyMode) {
         store_.dependencies().ddcController, *clock, *mainQueue,
         DDCVCPDumpBudget{store_.dependencies().ddcVCPDumpTotalTimeout, store_.dependencies().ddcVCPDumpReadTimeout});
     const auto result = runner.run(*display, privacyMode, generatedAt, cancellation);
-    store_.completeOnMain<VCPDumpResult>(result, [clock, mainQueue, displayID,
-                                                  requestID](DisplayStore& store, const VCPDumpResult& finished) {
-        store.monitorControls().completeDDCVCPDump(finished.report, finished.inFlightReadTask, displayID, requestID);
-    });
+    store_.completeOnMain<VCPDumpResult>(
+        result, [this, clock, mainQueue, displayID, requestID](const VCPDumpResult& finished) {
+            completeDDCVCPDump(finished.report, finished.inFlightReadTask, displayID, requestID);
+        });
     return true;
 }
 
@@ -117,18 +119,16 @@ void MonitorControls::beginDDCVCPDumpSettling(DisplayID displayID, const UUID& r
     settling.insert(displayID);
     store_.publishIfChanged(state().ddcVCPDumpSettlingDisplayIDs, std::move(settling));
 
-    const auto pauseThenFinish = [displayID, requestID](DisplayStore& store) {
-        store.postAfter(vcpDumpSettlingPause, [displayID, requestID](DisplayStore& later) {
-            later.monitorControls().finishDDCVCPDumpSettling(displayID, requestID);
-        });
+    const auto pauseThenFinish = [this, displayID, requestID] {
+        store_.postAfter(vcpDumpSettlingPause,
+                         [this, displayID, requestID] { finishDDCVCPDumpSettling(displayID, requestID); });
     };
     if (inFlightReadTask) {
         // The pause starts only once the abandoned read has come back, however long it takes.
-        store_.completeOnMain<DDCControlResult>(
-            *inFlightReadTask,
-            [pauseThenFinish](DisplayStore& store, const DDCControlResult&) { pauseThenFinish(store); });
+        store_.completeOnMain<DDCControlResult>(*inFlightReadTask,
+                                                [pauseThenFinish](const DDCControlResult&) { pauseThenFinish(); });
     } else {
-        pauseThenFinish(store_);
+        pauseThenFinish();
     }
 }
 

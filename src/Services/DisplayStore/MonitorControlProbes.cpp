@@ -11,9 +11,11 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/HardwareAccessMessage.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 // DDC probes: one at a time per display, raced against their time-out on the main queue. A
 // probe that times out leaves the display settling (at most the settling time-out) and under a
@@ -59,8 +61,8 @@ std::optional<UUID> MonitorControls::startDDCProbe(const DisplaySnapshot& displa
 
     store_.completeOnMain<std::optional<DDCConnectionToken>>(
         resolveDDCConnectionToken(connectionAwareDDCController(), displayID),
-        [display, requestID, purpose](DisplayStore& store, const std::optional<DDCConnectionToken>& token) {
-            store.monitorControls().beginResolvedDDCProbe(display, requestID, purpose, token);
+        [this, display, requestID, purpose](const std::optional<DDCConnectionToken>& token) {
+            beginResolvedDDCProbe(display, requestID, purpose, token);
         });
     return requestID;
 }
@@ -113,21 +115,18 @@ void MonitorControls::beginResolvedDDCProbe(const DisplaySnapshot& display, cons
     const auto controller = store_.dependencies().ddcController;
     const auto outcome = probeDDCWithTimeout(*controller, displayID, store_.dependencies().ddcProbeTimeout, purpose,
                                              *store_.dependencies().mainQueue);
-    store_.completeOnMain<DDCProbeOutcome>(outcome, [controller, display, requestID,
-                                                     purpose](DisplayStore& store, const DDCProbeOutcome& finished) {
-        store.completeOnMain<std::optional<DDCConnectionToken>>(
-            store.monitorControls().resolveDDCConnectionToken(store.monitorControls().connectionAwareDDCController(),
-                                                              display.id),
-            [finished, display, requestID, purpose](DisplayStore& later,
-                                                    const std::optional<DDCConnectionToken>& observed) {
-                if (finished.timedOutProbeTask) {
-                    later.monitorControls().beginDDCProbeSettling(display.id, requestID, *finished.timedOutProbeTask,
-                                                                  observed);
-                }
-                later.monitorControls().completeDDCProbe(finished.snapshot, display, requestID,
-                                                         finished.timedOutProbeTask.has_value(), purpose, observed);
-            });
-    });
+    store_.completeOnMain<DDCProbeOutcome>(
+        outcome, [this, controller, display, requestID, purpose](const DDCProbeOutcome& finished) {
+            store_.completeOnMain<std::optional<DDCConnectionToken>>(
+                resolveDDCConnectionToken(connectionAwareDDCController(), display.id),
+                [this, finished, display, requestID, purpose](const std::optional<DDCConnectionToken>& observed) {
+                    if (finished.timedOutProbeTask) {
+                        beginDDCProbeSettling(display.id, requestID, *finished.timedOutProbeTask, observed);
+                    }
+                    completeDDCProbe(finished.snapshot, display, requestID, finished.timedOutProbeTask.has_value(),
+                                     purpose, observed);
+                });
+        });
 }
 
 bool MonitorControls::shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID,
@@ -175,14 +174,13 @@ void MonitorControls::beginDDCProbeSettling(DisplayID displayID, const UUID& req
     store_.publishIfChanged(state().ddcProbeSettlingDisplayIDs, std::move(settling));
 
     // The lease lasts until the abandoned probe has really come back, however long that takes.
-    store_.completeOnMain<DDCSnapshot>(probeTask, [displayID, requestID](DisplayStore& store, const DDCSnapshot&) {
-        store.monitorControls().finishDDCProbePhysicalLease(displayID, requestID);
-        store.monitorControls().finishDDCProbeSettling(displayID, requestID);
+    store_.completeOnMain<DDCSnapshot>(probeTask, [this, displayID, requestID](const DDCSnapshot&) {
+        finishDDCProbePhysicalLease(displayID, requestID);
+        finishDDCProbeSettling(displayID, requestID);
     });
     // Settling ends at the latest after the settling time-out.
-    store_.postAfter(store_.dependencies().ddcProbeSettlingTimeout, [displayID, requestID](DisplayStore& store) {
-        store.monitorControls().finishDDCProbeSettling(displayID, requestID);
-    });
+    store_.postAfter(store_.dependencies().ddcProbeSettlingTimeout,
+                     [this, displayID, requestID] { finishDDCProbeSettling(displayID, requestID); });
 }
 
 void MonitorControls::finishDDCProbeSettling(DisplayID displayID, const UUID& requestID) {
@@ -262,8 +260,8 @@ void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const Displa
     evidence_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
     evidence_.ddcProbeDisplayKeysByRequestID.erase(requestID);
     evidence_.ddcProbeConnectionTokensByRequestID.erase(requestID);
-    store_.mediaKeys().drainDeferredDDCAdjustment(displayID, requestID);
-    store_.mediaKeys().updateAdmissionSnapshot();
+    facets_.mediaKeys->drainDeferredDDCAdjustment(displayID, requestID);
+    facets_.mediaKeys->updateAdmissionSnapshot();
 }
 
 void MonitorControls::completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,

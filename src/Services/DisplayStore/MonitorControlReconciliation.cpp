@@ -6,7 +6,8 @@
 
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
 #include "Foundation/KeepEntries.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
@@ -114,7 +115,7 @@ void MonitorControls::pruneEvidence(const std::map<DisplayID, DDCCapabilityCache
     };
     auto snapshots = state.ddcSnapshots.value();
     if (keepEntries(snapshots, [&](const auto& entry) { return snapshotIsCurrent(entry.first); })) {
-        DisplayStore::publishIfChanged(state.ddcSnapshots, snapshots);
+        DisplayStoreCore::publishIfChanged(state.ddcSnapshots, snapshots);
         keepEntries(evidence_.ddcSnapshotDisplayKeys,
                     [&](const auto& entry) { return snapshots.contains(entry.first); });
     }
@@ -129,7 +130,7 @@ void MonitorControls::pruneEvidence(const std::map<DisplayID, DDCCapabilityCache
             return displayKeyMatches(recordedKeyOf(evidence_.ddcReliabilityDisplayKeys, entry.first),
                                      currentKeyOf(entry.first));
         })) {
-        DisplayStore::publishIfChanged(state.ddcReliabilitySummaries, summaries);
+        DisplayStoreCore::publishIfChanged(state.ddcReliabilitySummaries, summaries);
         keepEntries(evidence_.ddcReliabilityDisplayKeys,
                     [&](const auto& entry) { return summaries.contains(entry.first); });
     }
@@ -143,7 +144,7 @@ void MonitorControls::pruneEvidence(const std::map<DisplayID, DDCCapabilityCache
                    displayKeyMatches(recordedKeyOf(evidence_.ddcWriteStatusDisplayKeys, entry.first),
                                      currentKeyOf(entry.first.displayID));
         })) {
-        DisplayStore::publishIfChanged(state.ddcWriteStatuses, statuses);
+        DisplayStoreCore::publishIfChanged(state.ddcWriteStatuses, statuses);
         keepEntries(evidence_.ddcWriteStatusDisplayKeys,
                     [&](const auto& entry) { return statuses.contains(entry.first); });
     }
@@ -210,7 +211,7 @@ void MonitorControls::forgetEvidenceOf(DisplayID displayID) {
         })) {
         keepEntries(evidence_.ddcWriteStatusDisplayKeys,
                     [&](const auto& entry) { return statuses.contains(entry.first); });
-        DisplayStore::publishIfChanged(state.ddcWriteStatuses, std::move(statuses));
+        DisplayStoreCore::publishIfChanged(state.ddcWriteStatuses, std::move(statuses));
     }
 }
 

@@ -11,15 +11,17 @@
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Foundation/Clock.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreMediaKeyOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 // DDC writes: the one entry every monitor write passes, its admission checks, the hand-off to
 // the write queue and the return of the result, which is dropped when the display changed or a
@@ -95,18 +97,16 @@ bool MonitorControls::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Dis
                                            localizedString(store_.language(), pendingText)};
     store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
     store_.reportStatus(pendingText);
-    store_.diagnosticReports().markStatusMessageDDCValues();
+    facets_.diagnostics->markStatusMessageDDCValues();
 
-    store_.completeOnMain<DDCWriteResult>(
-        store_.dependencies().ddcWriteQueue->submit(request, CancellationToken()),
-        [displayID](DisplayStore& store, const DDCWriteResult& result) {
-            store.completeOnMain<std::optional<DDCConnectionToken>>(
-                store.monitorControls().resolveDDCConnectionToken(
-                    store.monitorControls().connectionAwareDDCController(), displayID),
-                [result](DisplayStore& later, const std::optional<DDCConnectionToken>& observed) {
-                    later.monitorControls().handleDDCWriteResult(result, observed);
-                });
-        });
+    store_.completeOnMain<DDCWriteResult>(store_.dependencies().ddcWriteQueue->submit(request, CancellationToken()),
+                                          [this, displayID](const DDCWriteResult& result) {
+                                              store_.completeOnMain<std::optional<DDCConnectionToken>>(
+                                                  resolveDDCConnectionToken(connectionAwareDDCController(), displayID),
+                                                  [this, result](const std::optional<DDCConnectionToken>& observed) {
+                                                      handleDDCWriteResult(result, observed);
+                                                  });
+                                          });
     return true;
 }
 
@@ -182,7 +182,7 @@ void MonitorControls::handleDDCWriteResult(const DDCWriteResult& result,
     evidence_.invalidatedDDCWriteEvidenceRequestIDs.erase(result.requestID);
     // Media-key steps that arrived during the write go next; the drain finds nothing to send
     // when none arrived.
-    store_.mediaKeys().scheduleDrain(displayID);
+    facets_.mediaKeys->scheduleDrain(displayID);
 }
 
 void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
@@ -195,7 +195,7 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
     if (const auto* applied = std::get_if<DDCWriteResultOutcome::Applied>(&result.outcome.value)) {
         const auto& readBack = applied->value;
         if (code == DDCVCPCode::brightness) {
-            store_.displayBrightness().restoreSoftwareDimmingFallbackIfNeeded(displayID);
+            facets_.brightness->restoreSoftwareDimmingFallbackIfNeeded(displayID);
         }
         auto snapshots = state().ddcSnapshots.value();
         snapshots[displayID] = DDCEvidenceRules::snapshotAfterAppliedWrite(
@@ -220,7 +220,7 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
         return;
     } else {
         const auto& failure = std::get<DDCWriteResultOutcome::Failed>(result.outcome.value);
-        if (store_.displayBrightness().applySoftwareDimmingFallbackIfEnabled(result)) {
+        if (facets_.brightness->applySoftwareDimmingFallbackIfEnabled(result)) {
             text = DDCStoreStatusText::softwareDimmingReplacedWrite(store_.language());
             textIsFixedPair = true;
         } else if (result.kind == DDCWriteRequestKind::emergencyRecovery) {
@@ -242,7 +242,7 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
     } else {
         store_.reportStatus(text);
     }
-    store_.diagnosticReports().markStatusMessageDDCValues();
+    facets_.diagnostics->markStatusMessageDDCValues();
 
     if (phase == DDCWriteStatusPhase::succeeded && code == DDCVCPCode::brightness &&
         result.kind == DDCWriteRequestKind::sliderFinalValue && state().brightnessSyncEnabled.value()) {
@@ -251,8 +251,8 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
             readBack.maximum == 0
                 ? 0.0
                 : std::clamp(static_cast<double>(readBack.current) / static_cast<double>(readBack.maximum), 0.0, 1.0);
-        if (const auto targets = store_.displayBrightness().brightnessSyncTargetDisplays(displayID)) {
-            store_.displayBrightness().applySynchronizedBrightness(displayID, normalized, *targets);
+        if (const auto targets = facets_.brightness->brightnessSyncTargetDisplays(displayID)) {
+            facets_.brightness->applySynchronizedBrightness(displayID, normalized, *targets);
         }
     }
 }
@@ -300,8 +300,8 @@ void MonitorControls::beginDDCWritePhysicalLease(DisplayID displayID, const UUID
     evidence_.ddcWritePhysicalLeaseTasks[displayID] = wait;
     store_.completeOnMain<DDCDisplayUnblockResult>(
         store_.dependencies().ddcWriteQueue->waitUntilDisplayUnblocked(displayID, connectionToken, wait),
-        [displayID, requestID](DisplayStore& store, const DDCDisplayUnblockResult& result) {
-            store.monitorControls().finishDDCWritePhysicalLease(displayID, requestID, result);
+        [this, displayID, requestID](const DDCDisplayUnblockResult& result) {
+            finishDDCWritePhysicalLease(displayID, requestID, result);
         });
 }
 
@@ -360,10 +360,9 @@ void MonitorControls::startDDCWriteReadBacks(DisplayID displayID) {
                                      readBack.recoveryCodes.end();
         store_.completeOnMain<DDCControlResult>(
             store_.dependencies().ddcController->read(displayID, code, CancellationToken()),
-            [displayID, code, key = readBack.displayKey, statusRequestID,
-             keepsStatusLine](DisplayStore& store, const DDCControlResult& result) {
-                store.monitorControls().finishDDCWriteReadBack(displayID, code, key, statusRequestID, keepsStatusLine,
-                                                               result);
+            [this, displayID, code, key = readBack.displayKey, statusRequestID,
+             keepsStatusLine](const DDCControlResult& result) {
+                finishDDCWriteReadBack(displayID, code, key, statusRequestID, keepsStatusLine, result);
             });
     }
 }
@@ -410,7 +409,7 @@ void MonitorControls::finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode cod
         return;
     }
     store_.reportStatus(text);
-    store_.diagnosticReports().markStatusMessageDDCValues();
+    facets_.diagnostics->markStatusMessageDDCValues();
 }
 
 void MonitorControls::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result) {

@@ -12,7 +12,9 @@
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Executor.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 // What the store has learnt about each monitor's DDC/CI controls, and the queries every other
 // facet asks of it: which entry describes a display, whether this run's evidence still holds,
@@ -20,7 +22,8 @@
 
 namespace ulvo {
 
-MonitorControls::MonitorControls(DisplayStore& store) : store_(store) {}
+MonitorControls::MonitorControls(DisplayStoreCore& store, MonitorControlsFacets facets)
+    : store_(store), facets_(facets) {}
 
 MonitorControls::~MonitorControls() {
     for (const auto& [displayID, task] : dumpTasks_) {

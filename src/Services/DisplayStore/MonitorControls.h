@@ -32,10 +32,15 @@
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
 class DDCConnectionAwareWriting;
-class DisplayStore;
+class DisplayStoreBrightnessOperations;
+class DisplayStoreCore;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreMediaKeyOperations;
 struct DisplayFlightRecorderEvent;
 struct DisplayStoreState;
 
@@ -76,6 +81,13 @@ struct MonitorControlRecords {
     std::map<DisplayID, UUID> ddcRecoveryBarrierRequestIDs;
 };
 
+// The other owners MonitorControls calls.
+struct MonitorControlsFacets {
+    LaterOwnerFacet<DisplayStoreBrightnessOperations> brightness;
+    LaterOwnerFacet<DisplayStoreMediaKeyOperations> mediaKeys;
+    LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
+};
+
 // The display store's monitor control over DDC/CI: what it has learnt about each monitor's
 // controls, the probes that learn it, the VCP dumps that read every code, the one entry every
 // monitor write passes, and whether DDC traffic holds a display.
@@ -87,7 +99,7 @@ struct MonitorControlRecords {
 // views call. Owned by the store, which it never outlives; main thread only.
 class MonitorControls final : public DisplayStoreMonitorOperations {
 public:
-    explicit MonitorControls(DisplayStore& store);
+    MonitorControls(DisplayStoreCore& store, MonitorControlsFacets facets);
     MonitorControls(const MonitorControls&) = delete;
     MonitorControls& operator=(const MonitorControls&) = delete;
     // Stops the running VCP dumps.
@@ -107,11 +119,11 @@ public:
     bool isDDCDisplayWriteBusy(DisplayID displayID) const;
     // The capability entry that describes a display: this run's when it still holds, else the
     // saved one of its identity.
-    std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const;
+    std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const override;
     // This run's entry of a display, only while its evidence holds and its key is the display's.
     std::optional<DDCCapabilityEntry> currentSessionDDCCapabilityEntry(const DisplaySnapshot& display) const;
     // A probe of this run was accepted for the monitor (and connection) present now.
-    bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
+    bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const override;
     // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
     DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
     // What the monitor is known to answer, the one source every view of its controls reads: this
@@ -121,7 +133,7 @@ public:
     // The badge every surface shows, judged at `now`: the saved check of the monitor speaks for
     // it while it holds (same monitor and connection, not stale), also before this run checked
     // it, unless this run's check got no answer at all.
-    DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const;
+    DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const override;
     // After a display refresh: reads again each external monitor that a saved check vouches for
     // (confirmed or unstable) but that has no reading of this run, because a start or a display
     // event left it without one, and that no DDC traffic holds. A write needs what such a check
@@ -134,7 +146,7 @@ public:
     void probeDDC(DisplayID displayID) override;
     // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
     // (with the status message saying why) when DDC traffic holds the display.
-    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
+    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose) override;
     // After a rescan's full read: checks each external monitor that nothing holds, and says so.
     void checkMonitorsAfterRescan();
 
@@ -167,10 +179,11 @@ public:
     // The monitor each running probe was started for (nothing where its key is unknown).
     std::map<DisplayID, std::optional<DDCCapabilityCacheKey>> runningProbeKeys() const;
     // The request id of the probe running on the display when it was started for `displayKey`.
-    std::optional<UUID> runningProbeRequestFor(DisplayID displayID, const DDCCapabilityCacheKey& displayKey) const;
+    std::optional<UUID> runningProbeRequestFor(DisplayID displayID,
+                                               const DDCCapabilityCacheKey& displayKey) const override;
     // This run's accepted probes and the capability entries they read, by display.
-    const std::map<DisplayID, DDCCapabilityCacheKey>& currentSessionProbeKeys() const;
-    const std::map<DisplayID, DDCCapabilityEntry>& currentSessionCapabilityEntries() const;
+    const std::map<DisplayID, DDCCapabilityCacheKey>& currentSessionProbeKeys() const override;
+    const std::map<DisplayID, DDCCapabilityEntry>& currentSessionCapabilityEntries() const override;
     // Drops what no longer describes the monitor now under its number (`currentKeys`): requests
     // in flight are marked stale, and published snapshots, summaries and write statuses of another
     // monitor go with their keys. A pending write's status stays until its result arrives.
@@ -262,7 +275,8 @@ private:
     // Store tests seed the evidence a probe or write would have left.
     friend struct DisplayStoreTestAccess;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    MonitorControlsFacets facets_;
     MonitorControlRecords evidence_;
     // The running VCP dump of each display, the one settling after it, and the token that stops it.
     std::map<DisplayID, UUID> dumpRequestIDs_;

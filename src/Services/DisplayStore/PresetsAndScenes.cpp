@@ -8,12 +8,12 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
-#include "Services/DisplayStore/DeskArrangement.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/RecentChanges.h"
-#include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -24,36 +24,37 @@ constexpr const char* sceneChangeKind = "작업 모드";
 
 } // namespace
 
-PresetsAndScenes::PresetsAndScenes(DisplayStore& store) : store_(store) {}
+PresetsAndScenes::PresetsAndScenes(DisplayStoreCore& store, PresetsAndScenesFacets facets)
+    : store_(store), facets_(facets) {}
 
 DisplayStoreState& PresetsAndScenes::state() const {
     return store_.publishedState();
 }
 
 void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displayID) {
-    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto found = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
     const DisplaySnapshot& display = *found;
-    store_.softwareColor().recordUndoAndActivate(display);
+    facets_.softwareColor.recordUndoAndActivate(display);
     auto adjustments = state().colorAdjustments.value();
-    adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = preset.adjustment;
-    DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    adjustments[facets_.softwareColor.colorAdjustmentStorageKey(display)] = preset.adjustment;
+    DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
     const bool saved = store_.savePreferences();
-    if (!store_.softwareColor().applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
+    if (!facets_.softwareColor.applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
         // The write's own error stays in the status line; the new value stays stored.
         return;
     }
     store_.reportStatus(SceneStatusText::presetResult(preset.displayName(store_.language()),
                                                       state().softwareColorCorrectionEnabled.value()),
                         saved);
-    store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, presetChangeKind,
-                                                             RecoveryJournalStatus::applied, std::nullopt);
+    facets_.recentChanges.publishRecentChangeRecoveryPrompt({display}, presetChangeKind, RecoveryJournalStatus::applied,
+                                                            std::nullopt);
 }
 
 void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID) {
-    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto found = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
@@ -62,7 +63,7 @@ void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID
     if (!adjustment) {
         constexpr std::string_view noValueText = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
         store_.reportStatus(noValueText);
-        auto& recentChanges = store_.recentChanges();
+        auto& recentChanges = facets_.recentChanges;
         recentChanges.appendRecoveryJournalEntry(
             RecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
             "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
@@ -73,12 +74,12 @@ void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID
 }
 
 void PresetsAndScenes::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
-    store_.deskArrangement().applyScene(scene, group);
+    facets_.desk->applyScene(scene, group);
 }
 
 AutomaticSceneTargetResolution PresetsAndScenes::automaticSceneTargets(
     const DisplayScene& scene, const std::vector<DisplaySnapshot>& displays) const {
-    return SceneTargeting::automaticTargets(scene, displays, store_.displayDirectory().identityDescriptors());
+    return SceneTargeting::automaticTargets(scene, displays, facets_.directory.identityDescriptors());
 }
 
 void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
@@ -86,14 +87,14 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     std::vector<DisplaySnapshot> applied;
     std::vector<std::string> failedLabels;
     for (const auto& target : targets) {
-        store_.softwareColor().recordUndoAndActivate(target.display);
+        facets_.softwareColor.recordUndoAndActivate(target.display);
         // The key is computed after the earlier targets were stored: storing one can change how
         // its look-alike siblings are keyed.
         auto adjustments = state().colorAdjustments.value();
-        adjustments[store_.softwareColor().colorAdjustmentStorageKey(target.display)] = target.adjustment;
-        DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-        if (store_.softwareColor().applyColorAdjustment(target.adjustment, target.display.id,
-                                                        DisplayIdentity::of(target.display))) {
+        adjustments[facets_.softwareColor.colorAdjustmentStorageKey(target.display)] = target.adjustment;
+        DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+        if (facets_.softwareColor.applyColorAdjustment(target.adjustment, target.display.id,
+                                                       DisplayIdentity::of(target.display))) {
             applied.push_back(target.display);
         } else {
             failedLabels.push_back(store_.displayLabel(target.display));
@@ -109,7 +110,7 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
     const auto text = SceneStatusText::sceneResult(outcome);
     store_.reportStatus(text, saved);
-    auto& recentChanges = store_.recentChanges();
+    auto& recentChanges = facets_.recentChanges;
     if (applied.empty()) {
         // Nothing reached a screen, so there is nothing to undo and nothing to journal; the values
         // stay stored and the next refresh or apply writes them again.
@@ -132,7 +133,7 @@ void PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
         applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
         return;
     }
-    auto& recentChanges = store_.recentChanges();
+    auto& recentChanges = facets_.recentChanges;
     if (resolution.skippedAmbiguousCount == 0) {
         store_.reportStatus(ProfileScheduleRules::noVisibleSceneValuesStatus);
         recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked,

@@ -7,14 +7,34 @@
 #include "Models/Scenes/SceneTargets.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStoreDeskOperations;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreRecentChangeOperations;
+class DisplayStoreScheduleOperations;
+class DisplayStoreShortcutOperations;
 struct DisplayGroup;
 struct DisplayPreset;
 struct DisplayScene;
 struct DisplaySnapshot;
 struct DisplayStoreState;
+
+// The other owners PresetsAndScenes calls.
+struct PresetsAndScenesFacets {
+    DisplayStoreDirectoryOperations& directory;
+    DisplayStoreShortcutOperations& shortcuts;
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreRecentChangeOperations& recentChanges;
+    LaterOwnerFacet<DisplayStoreDeskOperations> desk;
+    LaterOwnerFacet<DisplayStoreScheduleOperations> schedules;
+    LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
+};
 
 // The display store's presets and work modes (scenes): putting them on screen, on one chosen
 // display or on the displays a work mode reaches by itself, and the user's own presets and work
@@ -27,7 +47,7 @@ struct DisplayStoreState;
 // preferences. Owned by the store, which it outlives never; main thread only.
 class PresetsAndScenes final : public DisplayStorePresetOperations {
 public:
-    explicit PresetsAndScenes(DisplayStore& store);
+    PresetsAndScenes(DisplayStoreCore& store, PresetsAndScenesFacets facets);
     PresetsAndScenes(const PresetsAndScenes&) = delete;
     PresetsAndScenes& operator=(const PresetsAndScenes&) = delete;
     ~PresetsAndScenes() override = default;
@@ -52,13 +72,14 @@ public:
     // The displays a scene reaches when nobody chose them: those it has a value for, without
     // look-alikes (counted). In the order of `displays`.
     AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
-                                                         const std::vector<DisplaySnapshot>& displays) const;
+                                                         const std::vector<DisplaySnapshot>& displays) const override;
     // Stores and writes each target in order, saves once, reports, and journals the displays whose
     // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
     void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
-                               int skippedAmbiguousCount);
+                               int skippedAmbiguousCount) override;
     // The Korean status text when every candidate of a scene was a look-alike.
-    std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene, const std::string& suffix) const;
+    std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
+                                             const std::string& suffix) const override;
     // A work mode on every visible display it has a value for, look-alikes left out; reported and
     // journaled, also when it reached no display. Hardware steps are never performed. The way the
     // schedules, the scene hot keys and the work-mode cards put a work mode on screen.
@@ -88,7 +109,8 @@ public:
 private:
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    PresetsAndScenesFacets facets_;
 };
 
 } // namespace ulvo

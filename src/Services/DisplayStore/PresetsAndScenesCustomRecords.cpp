@@ -10,14 +10,13 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/SettingsTransition.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DiagnosticReports.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/GlobalHotKeys.h"
-#include "Services/DisplayStore/ProfileScheduler.h"
-#include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -40,13 +39,13 @@ void PresetsAndScenes::saveCustomPreset(const std::string& named, DisplayID disp
     }
     // Without the display, its saved colour cannot be read: saving neutral colour under the
     // user's name would look like success and keep the wrong values.
-    if (!store_.displayDirectory().displaySnapshot(displayID)) {
+    if (!facets_.directory.displaySnapshot(displayID)) {
         store_.reportStatus(CustomRecordRules::presetDisplayMissingStatus);
         return;
     }
     auto presets = state().customPresets.value();
     presets.push_back(DisplayPreset{UUID::random().uuidString(), *name,
-                                    store_.softwareColor().colorAdjustment(displayID), DisplayPreset::Kind::custom});
+                                    facets_.softwareColor.colorAdjustment(displayID), DisplayPreset::Kind::custom});
     state().customPresets = std::move(presets);
     const bool saved = store_.savePreferences();
     store_.reportStatus(CustomRecordRules::presetSavedPrefix + *name, saved);
@@ -58,7 +57,7 @@ bool PresetsAndScenes::renameCustomPreset(const DisplayPreset& preset, const std
         store_.reportStatus(error->errorDescription());
         return false;
     }
-    DisplayStore::publishIfChanged(state().customPresets, std::get<std::vector<DisplayPreset>>(std::move(renamed)));
+    DisplayStoreCore::publishIfChanged(state().customPresets, std::get<std::vector<DisplayPreset>>(std::move(renamed)));
     const bool saved = store_.savePreferences();
     store_.reportStatus(CustomRecordRules::presetRenamedPrefix + *CustomRecordRules::savedName(to), saved);
     return true;
@@ -70,12 +69,12 @@ void PresetsAndScenes::deleteCustomPreset(const DisplayPreset& requested) {
     if (preset.kind == DisplayPreset::Kind::builtIn) {
         return;
     }
-    DisplayStore::publishIfChanged(state().customPresets,
-                                   customRecordsWithout(state().customPresets.value(), preset.id));
+    DisplayStoreCore::publishIfChanged(state().customPresets,
+                                       customRecordsWithout(state().customPresets.value(), preset.id));
     const bool saved = store_.savePreferences();
     store_.reportStatus(CustomRecordRules::presetDeletedPrefix + preset.name, saved);
     // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-    store_.diagnosticReports().markStatusMessagePrivacyTexts({preset.name});
+    facets_.diagnostics->markStatusMessagePrivacyTexts({preset.name});
 }
 
 void PresetsAndScenes::saveCustomScene(const std::string& named) {
@@ -96,7 +95,7 @@ void PresetsAndScenes::saveCustomScene(const std::string& named) {
     // Look-alike displays share one entry: the later display's value is the one kept.
     for (const auto& display : displays) {
         scene.softwareAdjustmentsByDisplayIdentity[DisplayIdentity::of(display).rawValue] =
-            store_.softwareColor().colorAdjustment(display.id);
+            facets_.softwareColor.colorAdjustment(display.id);
     }
     auto scenes = state().customScenes.value();
     scenes.push_back(std::move(scene));
@@ -111,7 +110,7 @@ bool PresetsAndScenes::renameCustomScene(const DisplayScene& scene, const std::s
         store_.reportStatus(error->errorDescription());
         return false;
     }
-    DisplayStore::publishIfChanged(state().customScenes, std::get<std::vector<DisplayScene>>(std::move(renamed)));
+    DisplayStoreCore::publishIfChanged(state().customScenes, std::get<std::vector<DisplayScene>>(std::move(renamed)));
     const bool saved = store_.savePreferences();
     store_.reportStatus(CustomRecordRules::sceneRenamedPrefix + *CustomRecordRules::savedName(to), saved);
     return true;
@@ -123,24 +122,25 @@ void PresetsAndScenes::deleteCustomScene(const DisplayScene& requested) {
     if (scene.kind == DisplayScene::Kind::builtIn) {
         return;
     }
-    DisplayStore::publishIfChanged(state().customScenes, customRecordsWithout(state().customScenes.value(), scene.id));
+    DisplayStoreCore::publishIfChanged(state().customScenes,
+                                       customRecordsWithout(state().customScenes.value(), scene.id));
     // A schedule or hot key left on would try to run a work mode that is gone; switching them off
     // keeps the user's trigger and combination to point at another work mode later.
     auto references = CustomRecordRules::disablingReferences(scene.id, state().profileSchedules.value(),
                                                              state().sceneHotKeyBindings.value());
     const auto note = CustomRecordRules::disabledReferencesNote(references);
     const bool schedulesChanged = references.disabledScheduleCount > 0;
-    DisplayStore::publishIfChanged(state().profileSchedules, std::move(references.schedules));
-    DisplayStore::publishIfChanged(state().sceneHotKeyBindings, std::move(references.bindings));
+    DisplayStoreCore::publishIfChanged(state().profileSchedules, std::move(references.schedules));
+    DisplayStoreCore::publishIfChanged(state().sceneHotKeyBindings, std::move(references.bindings));
     const bool saved = store_.savePreferences();
     // A failed save has just put its own (translated) text in the status line.
     const auto saveFailure = saved ? std::string() : state().statusMessage.value();
     if (schedulesChanged) {
-        store_.profileScheduler().reconcileTimer();
+        facets_.schedules->reconcileTimer();
     }
     // The deleted work mode's hot key is released even when no binding changed: the registrar
     // still holds it from the last registration.
-    store_.globalHotKeys().reconcile(false);
+    facets_.shortcuts.reconcile(false);
     auto text = localizedString(store_.language(), CustomRecordRules::sceneDeletedPrefix + scene.name);
     if (note) {
         text += " · " + localizedString(store_.language(), *note);
@@ -149,7 +149,7 @@ void PresetsAndScenes::deleteCustomScene(const DisplayScene& requested) {
         text += " · " + saveFailure;
     }
     store_.assignStatusMessage(std::move(text));
-    store_.diagnosticReports().markStatusMessagePrivacyTexts({scene.name});
+    facets_.diagnostics->markStatusMessagePrivacyTexts({scene.name});
 }
 
 } // namespace ulvo

@@ -18,8 +18,10 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Schedules/ProfileScheduleEvaluator.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/PresetsAndScenes.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -41,7 +43,12 @@ std::unique_ptr<icu::Calendar> profileScheduleCalendar(const std::string& timeZo
 
 } // namespace
 
-ProfileScheduler::ProfileScheduler(DisplayStore& store) : store_(store) {}
+ProfileScheduler::ProfileScheduler(DisplayStoreCore& store, ProfileSchedulerFacets facets)
+    : store_(store), facets_(facets) {}
+
+void ProfileScheduler::adoptLastRuns(std::map<std::string, Date> runs) {
+    lastRunsByScheduleID_ = std::move(runs);
+}
 
 ProfileScheduler::~ProfileScheduler() {
     clockCheckTask_.cancel();
@@ -123,11 +130,11 @@ void ProfileScheduler::reconcileTimer() {
 void ProfileScheduler::scheduleClockCheck() {
     // The first check comes a full interval after the timer starts; activation covers the moment
     // the application is opened.
-    clockCheckTask_ = store_.postAfter(ProfileScheduleRules::clockCheckInterval, [](DisplayStore& store) {
+    clockCheckTask_ = store_.postAfter(ProfileScheduleRules::clockCheckInterval, [this] {
         // The next check is armed before this one runs, so that a reconciliation during the
         // check replaces it instead of being outlived by it.
-        store.profileScheduler().scheduleClockCheck();
-        store.profileScheduler().evaluate(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
+        scheduleClockCheck();
+        evaluate(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
     });
 }
 
@@ -151,7 +158,7 @@ void ProfileScheduler::evaluate(const ProfileScheduleEvent& event, std::optional
         if (!scene) {
             continue;
         }
-        store_.presetsAndScenes().applySceneToVisibleDisplays(*scene);
+        facets_.presets.applySceneToVisibleDisplays(*scene);
         lastRunsByScheduleID_[schedule.id] = moment;
     }
     if (!due.empty()) {

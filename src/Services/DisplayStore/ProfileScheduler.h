@@ -12,8 +12,14 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreCore;
+class DisplayStorePresetOperations;
 struct DisplayStoreState;
+
+// The other owners ProfileScheduler calls.
+struct ProfileSchedulerFacets {
+    DisplayStorePresetOperations& presets;
+};
 
 // The display store's profile schedules: work modes applied by themselves, in software colour
 // only, every day at a set local time, when the displays wake, or when a display of a given
@@ -24,7 +30,7 @@ struct DisplayStoreState;
 // and re-arms the clock check. Owned by the store, which it outlives never; main thread only.
 class ProfileScheduler final : public DisplayStoreScheduleOperations {
 public:
-    explicit ProfileScheduler(DisplayStore& store);
+    ProfileScheduler(DisplayStoreCore& store, ProfileSchedulerFacets facets);
     ProfileScheduler(const ProfileScheduler&) = delete;
     ProfileScheduler& operator=(const ProfileScheduler&) = delete;
     // Cancels the clock check.
@@ -39,7 +45,7 @@ public:
     // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
     // daily schedule exists; any earlier check is cancelled. Called after every change of the
     // schedules, at construction, by emergency recovery, reset and import.
-    void reconcileTimer();
+    void reconcileTimer() override;
     // Applies the work modes of the schedules due for `event` at `now` (the store's clock when
     // absent) in list order, records their runs and saves. A due schedule whose work mode is gone
     // or has hardware steps is skipped silently and stays due.
@@ -48,13 +54,14 @@ public:
     // When each schedule last ran, by schedule id: stored with the preferences, shown nowhere.
     const std::map<std::string, Date>& lastRunsByScheduleID() const { return lastRunsByScheduleID_; }
     // The runs of a record just loaded, reset or imported replace the ones held.
-    void adoptLastRuns(std::map<std::string, Date> runs) { lastRunsByScheduleID_ = std::move(runs); }
+    void adoptLastRuns(std::map<std::string, Date> runs) override;
 
 private:
     void scheduleClockCheck();
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    ProfileSchedulerFacets facets_;
     std::map<std::string, Date> lastRunsByScheduleID_;
     ScheduledTask clockCheckTask_;
 };

@@ -10,11 +10,13 @@
 #include "Models/DisplayNameDistinction.h"
 #include "Models/RecoveryJournal/RecentChangeRecoveryPromptText.h"
 #include "Models/RecoveryJournal/RecentChangeUndoOutcome.h"
-#include "Services/DisplayStore/ColorRecovery.h"
-#include "Services/DisplayStore/DisplayStore.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
 #include "Services/RecoveryJournal/RecoveryJournalStoring.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -22,6 +24,33 @@ namespace {
 
 // How long a new prompt stays expanded before it shrinks to its small form.
 constexpr double recentChangeRecoveryPromptCondenseDelay = 8;
+
+// The first display of each number, in the given order.
+std::vector<DisplaySnapshot> recentChangeDisplaysOncePerNumber(const std::vector<DisplaySnapshot>& displays) {
+    std::vector<DisplaySnapshot> changed;
+    std::set<DisplayID> seenNumbers;
+    for (const auto& display : displays) {
+        if (seenNumbers.insert(display.id).second) {
+            changed.push_back(display);
+        }
+    }
+    return changed;
+}
+
+// A new prompt (its id and one target per changed display); `names` receives the names its
+// message shows, each apart from a look-alike among `visible`, while a target keeps the display's
+// own name.
+RecentChangeRecoveryPrompt recentChangePromptNaming(const std::vector<DisplaySnapshot>& changed,
+                                                    const std::vector<DisplaySnapshot>& visible,
+                                                    std::vector<std::string>& names) {
+    RecentChangeRecoveryPrompt prompt;
+    prompt.id = UUID::random();
+    for (const auto& display : changed) {
+        names.push_back(DisplayNameDistinction::distinctName(display, visible, Language::korean));
+        prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
+    }
+    return prompt;
+}
 
 constexpr std::string_view displayConfigurationChangeJournalDetail =
     "화면 구성 변경을 적용했습니다. 되돌리기 알림이 줄어들거나 닫히면 유지됩니다.";
@@ -38,7 +67,7 @@ constexpr std::string_view displayConfigurationAbsentJournalDetail =
 
 } // namespace
 
-RecentChanges::RecentChanges(DisplayStore& store) : store_(store) {}
+RecentChanges::RecentChanges(DisplayStoreCore& store, RecentChangesFacets facets) : store_(store), facets_(facets) {}
 
 RecentChanges::~RecentChanges() {
     condenseTask_.cancel();
@@ -101,26 +130,14 @@ void RecentChanges::publishRecentChangeRecoveryPrompt(const std::vector<DisplayS
                                                       const std::string& changeKind,
                                                       RecoveryJournalStatus journalStatus,
                                                       const std::optional<std::string>& journalDetail) {
-    std::vector<DisplaySnapshot> changed;
-    std::set<DisplayID> seenNumbers;
-    for (const auto& display : displays) {
-        if (seenNumbers.insert(display.id).second) {
-            changed.push_back(display);
-        }
-    }
+    const std::vector<DisplaySnapshot> changed = recentChangeDisplaysOncePerNumber(displays);
     if (changed.empty()) {
         // The previous prompt stays, and nothing is journalled.
         return;
     }
 
     std::vector<std::string> names;
-    RecentChangeRecoveryPrompt prompt;
-    prompt.id = UUID::random();
-    for (const auto& display : changed) {
-        // The message names a display apart from a look-alike; the target keeps its own name.
-        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value(), Language::korean));
-        prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
-    }
+    RecentChangeRecoveryPrompt prompt = recentChangePromptNaming(changed, state().displays.value(), names);
     // The change the previous prompt offered is kept: it is no longer offered.
     settleDisplayConfigurationChange();
     auto text = RecentChangeRecoveryPromptText::make(names, changeKind);
@@ -147,7 +164,7 @@ bool RecentChanges::undoRecentChangeRecoveryPrompt(const UUID& id) {
     if (offersDisplayConfigurationChange(prompt.id)) {
         return undoDisplayConfigurationChange(prompt);
     }
-    return store_.colorRecovery().undoRecentColorChange(prompt);
+    return facets_.colorRecovery.undoRecentColorChange(prompt);
 }
 
 void RecentChanges::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) {
@@ -187,34 +204,22 @@ void RecentChanges::condenseRecentChangeRecoveryPrompt(const UUID& id) {
 void RecentChanges::scheduleRecentChangeRecoveryPromptCondense(const UUID& id) {
     // Only the latest prompt's condense may run.
     condenseTask_.cancel();
-    condenseTask_ = store_.postAfter(recentChangeRecoveryPromptCondenseDelay, [id](DisplayStore& store) {
-        store.recentChanges().condenseRecentChangeRecoveryPrompt(id);
-    });
+    condenseTask_ = store_.postAfter(recentChangeRecoveryPromptCondenseDelay,
+                                     [this, id] { condenseRecentChangeRecoveryPrompt(id); });
 }
 
 void RecentChanges::publishDisplayConfigurationChangePrompt(
     const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
     std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
     std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins) {
-    std::vector<DisplaySnapshot> changed;
-    std::set<DisplayID> seenNumbers;
-    for (const auto& display : displays) {
-        if (seenNumbers.insert(display.id).second) {
-            changed.push_back(display);
-        }
-    }
+    const std::vector<DisplaySnapshot> changed = recentChangeDisplaysOncePerNumber(displays);
     if (changed.empty()) {
         return;
     }
     settleDisplayConfigurationChange();
 
     std::vector<std::string> names;
-    RecentChangeRecoveryPrompt prompt;
-    prompt.id = UUID::random();
-    for (const auto& display : changed) {
-        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value(), Language::korean));
-        prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
-    }
+    RecentChangeRecoveryPrompt prompt = recentChangePromptNaming(changed, state().displays.value(), names);
     auto text = RecentChangeRecoveryPromptText::forDisplayConfiguration(names, changeKind);
     prompt.title = std::move(text.title);
     prompt.message = std::move(text.message);
@@ -259,7 +264,7 @@ bool RecentChanges::undoDisplayConfigurationChange(const RecentChangeRecoveryPro
     displayConfigurationChange_.reset();
 
     std::map<DisplayID, DisplaySnapshot> present;
-    for (const auto& display : store_.colorRecovery().displaysForRecentChangePrompt(prompt)) {
+    for (const auto& display : facets_.colorRecovery.displaysForRecentChangePrompt(prompt)) {
         present.emplace(display.id, display);
     }
     std::vector<std::string> restoredLabels;

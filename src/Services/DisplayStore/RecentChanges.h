@@ -18,10 +18,16 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreCore;
+class DisplayStoreRecoveryOperations;
 struct DisplaySnapshot;
 struct DisplayStoreState;
 struct RecentChangeRecoveryPrompt;
+
+// The other owners RecentChanges calls.
+struct RecentChangesFacets {
+    DisplayStoreRecoveryOperations& colorRecovery;
+};
 
 // The display store's recovery journal of display changes and the prompt that offers to undo the
 // latest change: software colour, or a mode switch or arrangement tried for the session until it
@@ -33,7 +39,7 @@ struct RecentChangeRecoveryPrompt;
 // outlives; main thread only.
 class RecentChanges final : public DisplayStoreRecentChangeOperations {
 public:
-    explicit RecentChanges(DisplayStore& store);
+    RecentChanges(DisplayStoreCore& store, RecentChangesFacets facets);
     RecentChanges(const RecentChanges&) = delete;
     RecentChanges& operator=(const RecentChanges&) = delete;
     // Cancels the prompt's countdown.
@@ -41,20 +47,21 @@ public:
 
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.
-    void appendRecoveryJournalEntry(const RecoveryJournalEntry& entry);
+    void appendRecoveryJournalEntry(const RecoveryJournalEntry& entry) override;
     // Builds an entry with a new id and the current date and appends it.
     void appendRecoveryJournalEntry(RecoveryJournalStatus status, std::string actionTitle, std::string summary,
-                                    std::string detail, std::vector<RecoveryJournalTarget> targets);
+                                    std::string detail, std::vector<RecoveryJournalTarget> targets) override;
     // One target per distinct (display number, identity), in the given order.
-    std::vector<RecoveryJournalTarget> recoveryJournalTargets(const std::vector<DisplaySnapshot>& displays) const;
     std::vector<RecoveryJournalTarget> recoveryJournalTargets(
-        const std::vector<RecentChangeRecoveryTarget>& targets) const;
+        const std::vector<DisplaySnapshot>& displays) const override;
+    std::vector<RecoveryJournalTarget> recoveryJournalTargets(
+        const std::vector<RecentChangeRecoveryTarget>& targets) const override;
     // Offers to undo a change of `displays` (one per number) and journals it under `changeKind`;
     // nothing at all for an empty list. The prompt condenses 8 s later.
     // A prompt that replaces the one of a mode switch or arrangement keeps that change.
     void publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
                                            RecoveryJournalStatus journalStatus,
-                                           const std::optional<std::string>& journalDetail);
+                                           const std::optional<std::string>& journalDetail) override;
     // Undoes the change the prompt `id` offers on its displays that are still present: the mode
     // switch or arrangement it offers, else the software colour (ColorRecovery). A prompt that is
     // no longer the current one changes nothing. True when every display with an undo value was
@@ -77,15 +84,15 @@ public:
     //
     // Offers to undo a change of `displays` under `changeKind`, putting back `previousModes` and
     // `previousOrigins` on undo; keeps an earlier such change first.
-    void publishDisplayConfigurationChangePrompt(const std::vector<DisplaySnapshot>& displays,
-                                                 const std::string& changeKind,
-                                                 std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
-                                                 std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins);
+    void publishDisplayConfigurationChangePrompt(
+        const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
+        std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
+        std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins) override;
     // Asks the desktop to keep the offered arrangement, once; it stays offered for undo. A mode
     // switch is not kept beyond the session.
     void keepDisplayConfigurationChange();
     // Keeps the offered change, if any, and forgets it: its prompt is gone or about to be.
-    void settleDisplayConfigurationChange();
+    void settleDisplayConfigurationChange() override;
     // Undo of the prompt that offers a mode switch or arrangement: the modes and origins from
     // before it, stored beyond the session again where the change had been kept.
     bool undoDisplayConfigurationChange(const RecentChangeRecoveryPrompt& prompt);
@@ -104,7 +111,8 @@ private:
         bool kept = false;
     };
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    RecentChangesFacets facets_;
     ScheduledTask condenseTask_;
     std::optional<DisplayConfigurationChange> displayConfigurationChange_;
 };

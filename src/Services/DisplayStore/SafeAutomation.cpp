@@ -8,18 +8,21 @@
 
 #include "Foundation/Clock.h"
 
+#include "Models/Scenes/SceneTargets.h"
 #include "Models/Automation/AutomationLookup.h"
 #include "Models/Automation/AutomationCommand.h"
 #include "Models/Automation/SafeAutomationStatusText.h"
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayIdentity.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/PresetsAndScenes.h"
-#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -52,7 +55,7 @@ RecoveryJournalStatus automationJournalStatus(int writtenCount, bool anyFailed, 
 
 } // namespace
 
-SafeAutomation::SafeAutomation(DisplayStore& store) : store_(store) {}
+SafeAutomation::SafeAutomation(DisplayStoreCore& store, SafeAutomationFacets facets) : store_(store), facets_(facets) {}
 
 SafeAutomation::~SafeAutomation() = default;
 
@@ -171,14 +174,14 @@ std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const Di
                                                                         const ColorAdjustment& saved) {
     // The controller holds the gamma gate's lock around the table write.
     if (auto refused = store_.dependencies().gammaController->apply(written, display.id)) return refused;
-    store_.softwareColor().recordUndoAndActivate(display);
+    facets_.softwareColor.recordUndoAndActivate(display);
     // The key is computed after the earlier displays were stored: storing one can change how its
     // look-alike siblings are keyed.
     auto adjustments = state().colorAdjustments.value();
-    adjustments[store_.softwareColor().colorAdjustmentStorageKey(display)] = saved;
+    adjustments[facets_.softwareColor.colorAdjustmentStorageKey(display)] = saved;
     store_.publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    store_.colorEffectState().recordAppliedSignature(
-        displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id), stableApplySignature(written));
+    facets_.colorEffects.recordAppliedSignature(displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id),
+                                                stableApplySignature(written));
     return std::nullopt;
 }
 
@@ -213,10 +216,10 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
 
     const bool anyFailed = !failures.empty();
-    store_.recentChanges().appendRecoveryJournalEntry(
+    facets_.recentChanges.appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, 0), std::string(automationPresetJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
-        store_.recentChanges().recoveryJournalTargets(to));
+        facets_.recentChanges.recoveryJournalTargets(to));
     return {!anyFailed, writtenCount > 0};
 }
 
@@ -238,11 +241,11 @@ std::optional<AutomaticSceneTargetResolution> SafeAutomation::automationSceneTar
         store_.reportStatus(noActiveAutomationDisplayStatus);
         return std::nullopt;
     }
-    auto resolution = store_.presetsAndScenes().automaticSceneTargets(scene, displays);
+    auto resolution = facets_.presets.automaticSceneTargets(scene, displays);
     if (!resolution.targets.empty()) return resolution;
     if (resolution.skippedAmbiguousCount > 0) {
-        store_.reportStatus(store_.presetsAndScenes().skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount,
-                                                                                   scene, std::string()));
+        store_.reportStatus(
+            facets_.presets.skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, std::string()));
     } else {
         store_.assignStatusMessage(
             SafeAutomationStatusText::headed("연결된 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다",
@@ -311,11 +314,11 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
 
     const bool anyFailed = !failures.empty();
-    store_.recentChanges().appendRecoveryJournalEntry(
+    facets_.recentChanges.appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, skippedAmbiguousCount),
         std::string(automationSceneJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
-        store_.recentChanges().recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
+        facets_.recentChanges.recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
     return {!anyFailed, writtenCount > 0};
 }
 

@@ -11,7 +11,11 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStorePresetOperations;
+class DisplayStoreRecentChangeOperations;
 struct AutomaticSceneTargetResolution;
 struct ColorAdjustment;
 struct DisplayControlError;
@@ -22,6 +26,14 @@ struct DisplayStoreState;
 struct AutomationCommand;
 struct AutomationTarget;
 struct SceneTarget;
+
+// The other owners SafeAutomation calls.
+struct SafeAutomationFacets {
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreColorEffectOperations& colorEffects;
+    DisplayStoreRecentChangeOperations& recentChanges;
+    DisplayStorePresetOperations& presets;
+};
 
 // The display store's safe automation: automation URLs and shortcuts apply saved software colour
 // only: transfer tables and the saved per-display adjustment, never monitor settings,
@@ -34,7 +46,7 @@ struct SceneTarget;
 // store's state. Owned by the store, which it never outlives; main thread only.
 class SafeAutomation final : public SafeAutomationFacading {
 public:
-    explicit SafeAutomation(DisplayStore& store);
+    SafeAutomation(DisplayStoreCore& store, SafeAutomationFacets facets);
     SafeAutomation(const SafeAutomation&) = delete;
     SafeAutomation& operator=(const SafeAutomation&) = delete;
     ~SafeAutomation() override;
@@ -83,7 +95,8 @@ private:
                                                             const ColorAdjustment& saved);
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    SafeAutomationFacets facets_;
     // The last recorded automation URL, against repeats delivered twice.
     AutomationURLCoordinator urlCoordinator_;
 };

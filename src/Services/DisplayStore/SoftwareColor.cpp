@@ -8,11 +8,13 @@
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -25,7 +27,7 @@ constexpr std::string_view colorAdjustmentSavedWhileCorrectionOffStatus =
 
 } // namespace
 
-SoftwareColor::SoftwareColor(DisplayStore& store) : store_(store) {}
+SoftwareColor::SoftwareColor(DisplayStoreCore& store, SoftwareColorFacets facets) : store_(store), facets_(facets) {}
 
 DisplayStoreState& SoftwareColor::state() const {
     return store_.publishedState();
@@ -33,11 +35,11 @@ DisplayStoreState& SoftwareColor::state() const {
 
 std::string SoftwareColor::colorAdjustmentStorageKey(const DisplaySnapshot& display) const {
     // Follows the displays: a look-alike monitor arriving or leaving changes the key of the others.
-    return store_.displayDirectory().adjustmentKeying(display).storageKey;
+    return facets_.directory.adjustmentKeying(display).storageKey;
 }
 
 std::optional<std::string> SoftwareColor::colorAdjustmentStorageKey(DisplayID displayID) const {
-    const auto* display = store_.displayDirectory().displaySnapshot(displayID);
+    const auto* display = facets_.directory.displaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
     }
@@ -55,7 +57,7 @@ ColorAdjustment SoftwareColor::colorAdjustment(DisplayID displayID) const {
 }
 
 void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
-    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto found = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
@@ -77,7 +79,7 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
     recordUndoAndActivate(display);
 
     adjustments[key] = adjustment;
-    DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
     const bool preferencesSaved = store_.saveColorAdjustments();
 
     // The value is stored before the screen is written and stays stored when the write fails:
@@ -85,12 +87,12 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
     if (!writeColorAdjustment(adjustment, displayID, identity, preferencesSaved)) {
         return;
     }
-    store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
+    facets_.recentChanges->publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
                                                              RecoveryJournalStatus::applied, std::nullopt);
 }
 
 void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
-    if (!store_.displayDirectory().displaySnapshot(displayID)) {
+    if (!facets_.directory.displaySnapshot(displayID)) {
         return;
     }
     auto adjustment = colorAdjustment(displayID);
@@ -105,12 +107,12 @@ void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::funct
 }
 
 void SoftwareColor::recordUndoAndActivate(const DisplaySnapshot& display) {
-    const auto recovery = store_.displayDirectory().recoveryIdentity(display);
+    const auto recovery = facets_.directory.recoveryIdentity(display);
     const auto key = colorAdjustmentStorageKey(display);
     const auto& adjustments = state().colorAdjustments.value();
     const auto previous = adjustments.find(key);
 
-    auto& effects = store_.colorEffectState();
+    auto& effects = *facets_.colorEffects;
     // Only the latest change of a display can be undone.
     effects.recordUndoValue(recovery.rawValue, previous == adjustments.end()
                                                    ? PreviousAdjustment::none()
@@ -134,9 +136,9 @@ bool SoftwareColor::writeColorAdjustment(const ColorAdjustment& adjustment, Disp
         return false;
     }
     if (identity) {
-        store_.colorEffectState().recordWrittenColor(displayID, identity->rawValue, effective);
+        facets_.colorEffects->recordWrittenColor(displayID, identity->rawValue, effective);
     } else {
-        store_.colorEffectState().noteTablesLoaded(displayID, effective == ColorAdjustment());
+        facets_.colorEffects->noteTablesLoaded(displayID, effective == ColorAdjustment());
     }
     store_.reportStatus(correctionEnabled ? colorAdjustmentAppliedStatus : colorAdjustmentSavedWhileCorrectionOffStatus,
                         preferencesSaved);
@@ -149,12 +151,12 @@ bool SoftwareColor::applyTemporaryColorAdjustment(const ColorAdjustment& adjustm
         return false;
     }
     // No tracker follows a preview or a dimming: the history must know the port shows them.
-    store_.colorEffectState().noteTablesLoaded(displayID, adjustment == ColorAdjustment());
+    facets_.colorEffects->noteTablesLoaded(displayID, adjustment == ColorAdjustment());
     return true;
 }
 
 void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
-    const auto found = store_.displayDirectory().visibleDisplayOrReportNotFound(displayID);
+    const auto found = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
     }
@@ -165,16 +167,16 @@ void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
 
     auto adjustments = state().colorAdjustments.value();
     adjustments.erase(colorAdjustmentStorageKey(display));
-    DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
     const bool preferencesSaved = store_.saveColorAdjustments();
-    store_.colorEffectState().forgetAppliedSignaturesOf(identity);
+    facets_.colorEffects->forgetAppliedSignaturesOf(identity);
 
     // The value stays deleted when the neutral write fails; its failure text is what the user sees.
     if (!applyColorAdjustment(ColorAdjustment(), displayID, identity)) {
         return;
     }
     store_.reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
-    store_.recentChanges().publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제",
+    facets_.recentChanges->publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제",
                                                              RecoveryJournalStatus::applied, std::nullopt);
 }
 

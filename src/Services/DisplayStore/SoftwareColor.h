@@ -11,12 +11,24 @@
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/RefreshIntent.h"
 
+#include "Services/DisplayStore/LaterOwnerFacet.h"
+
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreCore;
+class DisplayStoreDirectoryOperations;
+class DisplayStoreRecentChangeOperations;
 struct ColorAdjustment;
 struct DisplaySnapshot;
 struct DisplayStoreState;
+
+// The other owners SoftwareColor calls.
+struct SoftwareColorFacets {
+    DisplayStoreDirectoryOperations& directory;
+    LaterOwnerFacet<DisplayStoreColorEffectOperations> colorEffects;
+    LaterOwnerFacet<DisplayStoreRecentChangeOperations> recentChanges;
+};
 
 // The display store's software colour: where a display's value is saved, the interface's preview
 // and commit, the undo value each change records, the transfer-table writes that every colour
@@ -31,7 +43,7 @@ struct DisplayStoreState;
 // only.
 class SoftwareColor final : public DisplayStoreColorOperations {
 public:
-    explicit SoftwareColor(DisplayStore& store);
+    SoftwareColor(DisplayStoreCore& store, SoftwareColorFacets facets);
     SoftwareColor(const SoftwareColor&) = delete;
     SoftwareColor& operator=(const SoftwareColor&) = delete;
     ~SoftwareColor() override = default;
@@ -42,8 +54,8 @@ public:
     // The key a display's software colour is saved under among the visible displays now
     // (DisplayAdjustmentKeying); computed afresh on every call. The number variant gives nothing
     // when no visible display has the number.
-    std::string colorAdjustmentStorageKey(const DisplaySnapshot& display) const;
-    std::optional<std::string> colorAdjustmentStorageKey(DisplayID displayID) const;
+    std::string colorAdjustmentStorageKey(const DisplaySnapshot& display) const override;
+    std::optional<std::string> colorAdjustmentStorageKey(DisplayID displayID) const override;
     // The saved adjustment of a visible display, else the neutral one; whatever the software
     // colour switch says.
     ColorAdjustment colorAdjustment(DisplayID displayID) const override;
@@ -56,12 +68,12 @@ public:
     void previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
     // Makes the display's current saved value its one undo value and its effect mode active.
     // Neither saves nor writes.
-    void recordUndoAndActivate(const DisplaySnapshot& display);
+    void recordUndoAndActivate(const DisplaySnapshot& display) override;
     // Writes `adjustment` (neutral while software colour is off) as transfer tables; with an
     // identity, remembers the signature written for the display instance. Sets the status
     // message either way; true when the tables were written.
     bool applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
-                              const std::optional<DisplayIdentity>& identity);
+                              const std::optional<DisplayIdentity>& identity) override;
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
     bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) override;
     // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
@@ -74,24 +86,16 @@ public:
     // These bring the screens back in line with the saved state; they record no undo, save
     // nothing, journal nothing and offer no recent-change prompt.
 
-    // What writing neutral output did: the number of displays written and, per display whose
-    // write failed, "<label>: <error>" in the interface language.
-    struct DisabledSoftwareCorrectionResult {
-        int appliedCount = 0;
-        std::vector<std::string> failures;
-
-        bool operator==(const DisabledSoftwareCorrectionResult&) const = default;
-    };
     // Writes every visible display's saved adjustment (neutral while software colour is off),
     // skipping displays that are suspended or compared with their stock colours, displays with
     // nothing saved, and, for the start-up and view-appearance reasons, displays whose last
     // write was already this value. A value saved under an identity that look-alike displays
     // now share is not applied to them; they are counted in the status text. The outcome is the
     // status message when there is something to report.
-    void applySavedAdjustmentsIfNeeded(RefreshIntent reason);
+    void applySavedAdjustmentsIfNeeded(RefreshIntent reason) override;
     // Writes neutral tables to every visible display, whatever its effect mode or last write.
     // Sets no status text: the caller chooses it from the result.
-    DisabledSoftwareCorrectionResult applyNeutralColorOutputForDisabledCorrection();
+    DisabledSoftwareCorrectionResult applyNeutralColorOutputForDisabledCorrection() override;
     // For each visible display under whose number another monitor appeared (`changed`, from
     // DisplayMonitorHistory) while the one before may still show this run's tables: unless this
     // run has written the new monitor's tables since it came, writes neutral ones, so that a
@@ -106,7 +110,8 @@ private:
                               const std::optional<DisplayIdentity>& identity, bool preferencesSaved);
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    SoftwareColorFacets facets_;
 };
 
 } // namespace ulvo

@@ -9,10 +9,12 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayAdjustmentKeying.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/Gamma/GammaControlling.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -43,7 +45,7 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
         const auto decision = DisplayAdjustmentKeying::decision(display, keying, adjustments);
 
         // A suspended or compared display keeps showing its stock colours until the user ends it.
-        if (store_.colorEffectState().mode(decision.recoveryIdentity.rawValue) != EffectRecoveryMode::active) {
+        if (facets_.colorEffects->mode(decision.recoveryIdentity.rawValue) != EffectRecoveryMode::active) {
             continue;
         }
 
@@ -61,7 +63,7 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
         const auto signature = stableApplySignature(effective);
         const auto instanceKey = displayInstanceKey(identity.rawValue, display.id);
         if (outputRefreshSkipsUnchangedSignature(reason) &&
-            store_.colorEffectState().appliedSignature(instanceKey) == signature) {
+            facets_.colorEffects->appliedSignature(instanceKey) == signature) {
             continue;
         }
 
@@ -71,7 +73,7 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
                 store_.displayLabel(display), localizedString(store_.language(), error->description())));
             continue;
         }
-        store_.colorEffectState().recordWrittenColor(display.id, identity.rawValue, effective);
+        facets_.colorEffects->recordWrittenColor(display.id, identity.rawValue, effective);
         ++outcome.appliedCount;
     }
 
@@ -93,7 +95,7 @@ SoftwareColor::DisabledSoftwareCorrectionResult SoftwareColor::applyNeutralColor
                 store_.displayLabel(display), localizedString(store_.language(), error->description())));
             continue;
         }
-        store_.colorEffectState().recordAppliedSignature(
+        facets_.colorEffects->recordAppliedSignature(
             displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id), signature);
         ++result.appliedCount;
     }
@@ -115,24 +117,24 @@ void SoftwareColor::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, b
                                           [displayID](const auto& display) { return display.id == displayID; });
         if (visible == displays.end()) {
             // Gone again before its tables were written: still to do when it comes back.
-            store_.colorEffectState().markTablesLeftForAnotherMonitor(displayID);
+            facets_.colorEffects->markTablesLeftForAnotherMonitor(displayID);
             continue;
         }
         const DisplaySnapshot& display = *visible;
         // Written since the monitor came (its saved value by auto-apply, or neutral output while
         // software colour is off): what it shows is its own.
         const auto instanceKey = displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id);
-        if (store_.colorEffectState().hasAppliedSignature(instanceKey)) {
+        if (facets_.colorEffects->hasAppliedSignature(instanceKey)) {
             continue;
         }
         if (const auto error = store_.dependencies().gammaController->apply(neutral, display.id)) {
             outcome.failures.push_back(OutputAfterRefreshStatus::failureText(
                 store_.displayLabel(display), localizedString(store_.language(), error->description())));
             // Still the one before's tables: the next refresh tries again.
-            store_.colorEffectState().markTablesLeftForAnotherMonitor(display.id);
+            facets_.colorEffects->markTablesLeftForAnotherMonitor(display.id);
             continue;
         }
-        store_.colorEffectState().recordAppliedSignature(instanceKey, stableApplySignature(neutral));
+        facets_.colorEffects->recordAppliedSignature(instanceKey, stableApplySignature(neutral));
     }
     // A neutral write is what a new monitor shows anyway: only a failure is worth a word.
     if (!outcome.failures.empty()) {

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "Models/Language.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/ColorEffectState.h"
-#include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/SoftwareColor.h"
-#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
-#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 
 namespace ulvo {
 
@@ -57,7 +58,7 @@ LaunchAtLoginStatus settingsFollowedStatus(const LaunchAtLoginStatus& reading, s
 
 } // namespace
 
-StoredSettings::StoredSettings(DisplayStore& store) : store_(store) {}
+StoredSettings::StoredSettings(DisplayStoreCore& store, StoredSettingsFacets facets) : store_(store), facets_(facets) {}
 
 StoredSettings::~StoredSettings() {
     launchAtLoginStatusRefreshTask_.cancel();
@@ -84,15 +85,15 @@ void StoredSettings::setPreferenceSwitchValue(bool Preferences::*setting, bool e
 void StoredSettings::applyPreferenceSwitchEffectBeforeSave(bool Preferences::*setting, bool enabled) {
     if (setting == &Preferences::adaptiveBrightnessEnabled) {
         // A reading equal to the last target would otherwise be ignored after switching back on.
-        store_.displayBrightness().forgetAdaptiveBrightnessTarget();
+        facets_.brightness.forgetAdaptiveBrightnessTarget();
     } else if (setting == &Preferences::softwareDimmingFallbackEnabled && !enabled) {
-        store_.displayBrightness().restoreAllSoftwareDimmingFallbacks();
+        facets_.brightness.restoreAllSoftwareDimmingFallbacks();
     }
 }
 
 void StoredSettings::applyPreferenceSwitchEffectAfterSave(bool Preferences::*setting, bool enabled) {
     if (setting == &Preferences::adaptiveBrightnessEnabled && enabled) {
-        store_.displayBrightness().applyAdaptiveBrightnessFromBuiltInDisplay();
+        facets_.brightness.applyAdaptiveBrightnessFromBuiltInDisplay();
     }
 }
 
@@ -105,11 +106,11 @@ void StoredSettings::setSoftwareColorCorrectionEnabled(bool enabled) {
     state().softwareColorCorrectionEnabled = enabled;
     const bool saved = store_.savePreferences();
     // Every display counts as not yet written, so the next apply writes each one again.
-    store_.colorEffectState().forgetAppliedSignatures();
+    facets_.colorEffects.forgetAppliedSignatures();
 
     if (!enabled) {
-        store_.colorRecovery().cancelAllTemporaryNeutralComparisons();
-        const auto result = store_.softwareColor().applyNeutralColorOutputForDisabledCorrection();
+        facets_.colorRecovery.cancelAllTemporaryNeutralComparisons();
+        const auto result = facets_.softwareColor.applyNeutralColorOutputForDisabledCorrection();
         if (result.failures.empty()) {
             store_.reportStatus("조정한 색감 적용 꺼짐 — 저장값은 유지됩니다", saved);
             return;
@@ -122,7 +123,7 @@ void StoredSettings::setSoftwareColorCorrectionEnabled(bool enabled) {
     }
 
     const std::string before = state().statusMessage.value();
-    store_.softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
+    facets_.softwareColor.applySavedAdjustmentsIfNeeded(RefreshIntent::explicitUserRefresh);
     if (state().statusMessage.value() != before) return;
     store_.reportStatus(state().colorAdjustments.value().empty() ? "조정한 색감 적용 켜짐 — 저장된 색감 값이 없습니다"
                                                                  : "조정한 색감 적용 켜짐 — 저장된 값이 다시 보입니다",
@@ -186,14 +187,12 @@ void StoredSettings::scheduleLaunchAtLoginStatusRefresh(bool requestedEnabled) {
     const double finalDelay = store_.dependencies().launchAtLoginFinalRefreshDelay;
     // Each step holds the store weakly (postAfter) and runs only while its handle is the
     // current one; a new request cancels whichever step is waiting.
-    launchAtLoginStatusRefreshTask_ = store_.postAfter(
-        store_.dependencies().launchAtLoginInitialRefreshDelay, [requestedEnabled, finalDelay](DisplayStore& store) {
-            auto& settings = store.storedSettings();
-            settings.refreshLaunchAtLoginStatus(std::optional<bool>(requestedEnabled));
-            settings.launchAtLoginStatusRefreshTask_ = store.postAfter(finalDelay, [](DisplayStore& later) {
-                auto& laterSettings = later.storedSettings();
-                laterSettings.refreshLaunchAtLoginStatus(laterSettings.launchAtLoginPendingIntent_);
-                laterSettings.launchAtLoginStatusRefreshTask_ = ScheduledTask();
+    launchAtLoginStatusRefreshTask_ =
+        store_.postAfter(store_.dependencies().launchAtLoginInitialRefreshDelay, [this, requestedEnabled, finalDelay] {
+            refreshLaunchAtLoginStatus(std::optional<bool>(requestedEnabled));
+            launchAtLoginStatusRefreshTask_ = store_.postAfter(finalDelay, [this] {
+                refreshLaunchAtLoginStatus(launchAtLoginPendingIntent_);
+                launchAtLoginStatusRefreshTask_ = ScheduledTask();
             });
         });
 }

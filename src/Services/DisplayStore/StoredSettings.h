@@ -7,9 +7,21 @@
 
 namespace ulvo {
 
-class DisplayStore;
+class DisplayStoreBrightnessOperations;
+class DisplayStoreColorEffectOperations;
+class DisplayStoreColorOperations;
+class DisplayStoreCore;
+class DisplayStoreRecoveryOperations;
 struct DisplayStoreState;
 struct LaunchAtLoginStatus;
+
+// The other owners StoredSettings calls.
+struct StoredSettingsFacets {
+    DisplayStoreBrightnessOperations& brightness;
+    DisplayStoreColorOperations& softwareColor;
+    DisplayStoreRecoveryOperations& colorRecovery;
+    DisplayStoreColorEffectOperations& colorEffects;
+};
 
 // The display store's settings switches and choices, and launch at login: each switch or choice
 // publishes the value, keeps the preferences record in step, saves it and reports the change
@@ -25,7 +37,7 @@ struct LaunchAtLoginStatus;
 // only.
 class StoredSettings final : public DisplayStoreSettingsOperations {
 public:
-    explicit StoredSettings(DisplayStore& store);
+    StoredSettings(DisplayStoreCore& store, StoredSettingsFacets facets);
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
     // Cancels the launch-at-login status read still waiting.
@@ -59,7 +71,8 @@ private:
     void publishLaunchAtLoginStatus(const LaunchAtLoginStatus& status);
     DisplayStoreState& state() const;
 
-    DisplayStore& store_;
+    DisplayStoreCore& store_;
+    StoredSettingsFacets facets_;
     // The next status read of a launch-at-login change being followed; a new request cancels it.
     ScheduledTask launchAtLoginStatusRefreshTask_;
     // The state a pending launch-at-login change is heading for, while the system has not shown it.

@@ -163,11 +163,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a load of the presets alone gives the presets of a full load");
 
     // Saved and loaded again, the record is the same; an unreadable one is kept beside it first.
+    // What replaces an unreadable record is the defaults, the same bytes whatever was stored, so
+    // their load is checked once rather than for each of the many unreadable inputs.
     const auto saved = store.mutateLatest(nullptr);
     require(saved.has_value() && *saved == loaded.preferences, "the loaded record can be saved");
-    const auto reloaded = store.loadResult();
-    require(!reloaded.damageNotice && reloaded.preferences == loaded.preferences,
-            "a loaded record, saved again, loads the same");
+    static bool savedDefaultsReloaded = false;
+    if (!loaded.damageNotice || !savedDefaultsReloaded) {
+        const auto reloaded = store.loadResult();
+        require(!reloaded.damageNotice && reloaded.preferences == loaded.preferences,
+                "a loaded record, saved again, loads the same");
+        savedDefaultsReloaded = savedDefaultsReloaded || loaded.damageNotice;
+    }
     if (loaded.damageNotice) {
         bool kept = false;
         for (const auto& [key, value] : suite->values()) {

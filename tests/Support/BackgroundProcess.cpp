@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Support/RunCommand.h"
+#include "Support/SanitizedBuild.h"
 
 namespace ulvo::test {
 
@@ -61,7 +62,8 @@ int BackgroundProcess::stop() {
         return status_;
     }
     ::kill(pid_, SIGTERM);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // A sanitized program also looks for leaks through its whole heap as it exits.
+    const auto limit = std::chrono::steady_clock::now() + boundForThisBuild(std::chrono::seconds(5));
     while (running()) {
         if (std::chrono::steady_clock::now() > limit) {
             ::kill(pid_, SIGKILL);

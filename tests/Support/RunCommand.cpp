@@ -42,6 +42,12 @@ std::string leakOptionsWithoutThreadStorage() {
     return options.empty() ? "use_tls=0" : options + ":use_tls=0";
 }
 
+std::string addressOptionsWithFullAllocationStacks() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    const std::string options = inherited ? inherited : "";
+    return options.empty() ? "fast_unwind_on_malloc=0" : options + ":fast_unwind_on_malloc=0";
+}
+
 CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                          const std::string& input) {
     TempDir dir;

@@ -25,6 +25,14 @@ void applyChildEnvironment(const std::map<std::string, std::string>& environment
 // only add reports (of memory held by thread-local storage alone), never hide one.
 std::string leakOptionsWithoutThreadStorage();
 
+// ASAN_OPTIONS as the test run has them, with each allocation's stack taken in full
+// (fast_unwind_on_malloc=0), for a child whose leaks are told apart by the library that made
+// them: the fast unwinder stops at the first library built without frame pointers, so a leak of
+// the Wayland proxies Qt's Wayland plugin makes ends at libwayland-client and could not be told
+// from one Ulvo's own Wayland code made (LeakSanitizer allocates through AddressSanitizer, whose
+// options take the stacks). Allocations cost more; no report is hidden.
+std::string addressOptionsWithFullAllocationStacks();
+
 // Runs a program to completion with extra (or, with an empty value, removed)
 // environment variables, feeding `input` to its standard input. A sanitizer report on its
 // standard error fails the test.

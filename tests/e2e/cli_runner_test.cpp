@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/RunCommand.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 
@@ -270,8 +271,11 @@ TEST_F(CLIRunner, SavedStateAndHelpAnswerTheSameWhereTheDisplayPlatformCannotBeR
     for (const auto& arguments : savedStateRuns) expected.push_back(cli(arguments));
     ASSERT_EQ(expected[0].exitStatus, 0) << expected[0].standardError;
 
-    // A server that takes the connection and never answers would cost the probe's whole bound
-    // (a second) and then the notice; a damaged world ends every command that reads the displays.
+    // How long a command that reads only saved state takes at most. A server that takes the
+    // connection and never answers would cost a probe its whole bound, here twice as long, and
+    // then the notice; a damaged world ends every command that reads the displays.
+    const auto savedStateBound = test::boundForThisBuild(std::chrono::milliseconds(900));
+    const auto probeBound = std::to_string(2 * savedStateBound.count());
     auto silent = test::SilentX11Server::onLoopback();
     ASSERT_FALSE(silent.displayName().empty());
     std::ofstream(dir / "damaged-world.json") << "{ not a world";
@@ -280,7 +284,10 @@ TEST_F(CLIRunner, SavedStateAndHelpAnswerTheSameWhereTheDisplayPlatformCannotBeR
         std::map<std::string, std::string> changed;
     } unreachable[] = {
         {"a silent X server, nothing asked for",
-         {{"ULVO_PLATFORM", ""}, {"ULVO_SIMULATION", ""}, {"DISPLAY", silent.displayName()}}},
+         {{"ULVO_PLATFORM", ""},
+          {"ULVO_SIMULATION", ""},
+          {"DISPLAY", silent.displayName()},
+          {"ULVO_X11_TIMEOUT_MS", probeBound}}},
         {"linux asked for, no X server", {{"ULVO_PLATFORM", "linux"}, {"DISPLAY", (dir / "no-server").string()}}},
         {"a damaged simulated world", {{"ULVO_SIMULATION", (dir / "damaged-world.json").string()}}},
     };
@@ -292,12 +299,14 @@ TEST_F(CLIRunner, SavedStateAndHelpAnswerTheSameWhereTheDisplayPlatformCannotBeR
             SCOPED_TRACE(described(savedStateRuns[index]));
             const auto start = std::chrono::steady_clock::now();
             const auto result = cli(savedStateRuns[index]);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "no X11 probe";
+            EXPECT_LT(std::chrono::steady_clock::now() - start, savedStateBound) << "no X11 probe";
             EXPECT_EQ(result.exitStatus, expected[index].exitStatus);
             EXPECT_EQ(result.standardOutput, expected[index].standardOutput);
             EXPECT_EQ(result.standardError, expected[index].standardError);
         }
-        // A command that reads the displays still finds out, and says so.
+        // A command that reads the displays still finds out, and says so (soon: the probe's
+        // bound is shortened again).
+        environment["ULVO_X11_TIMEOUT_MS"] = "150";
         const auto displays = cli({"list", "displays"});
         EXPECT_EQ(displays.exitStatus, 3);
         EXPECT_EQ(displays.standardOutput, "");

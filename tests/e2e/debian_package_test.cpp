@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -18,6 +19,7 @@
 
 #include "Support/OffscreenInterfaceEnvironment.h"
 #include "Support/RunCommand.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -122,6 +124,14 @@ bool isElfFile(const std::filesystem::path& path) {
     in.read(magic, 4);
     return in.gcount() == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
 }
+
+// Whether the programs of this build call the C library's checked functions (_FORTIFY_SOURCE).
+// A sanitized build checks every access itself and is built without them on purpose, so its
+// package lacks just that part of the hardening; the normal build's run checks it.
+constexpr bool fortifiedBuild = !test::builtWithAddressSanitizer;
+constexpr const char* unfortifiedReason =
+    "this build checks memory with AddressSanitizer and is built without _FORTIFY_SOURCE on purpose; the package "
+    "of the normal build, which is the one shipped, is checked for them\n";
 
 // The package is built once for the suite, from the build tree the tests run in, and unpacked
 // beside it: each case checks one thing about the same package.
@@ -351,8 +361,14 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndEveryWarningIsExplained) {
     const auto checked = test::runCommand(
         {"/usr/bin/lintian", "--no-cfg", "--jobs", "2", "--display-info", "--pedantic", package.string()});
     const auto explanations = packagedFileText(sourceFile("cmake/UlvoDebianPackage.cmake"));
+    std::size_t excused = 0;
     for (const auto& line : packageTextLines(checked.standardOutput)) {
         EXPECT_FALSE(line.starts_with("E: ")) << line;
+        if (!fortifiedBuild &&
+            std::regex_search(line, std::regex(R"(^[A-Z]: ulvo[^:]*: hardening-no-fortify-functions)"))) {
+            ++excused;
+            continue;
+        }
         EXPECT_FALSE(
             std::regex_search(line, std::regex(R"(^[A-Z]: ulvo[^:]*: (hardening-|binary-has-unneeded-section))")))
             << line;
@@ -363,6 +379,7 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndEveryWarningIsExplained) {
         }
     }
     EXPECT_EQ(checked.exitStatus, 0) << checked.standardOutput << checked.standardError;
+    if (excused > 0) std::cout << "excused " << excused << " hardening-no-fortify-functions: " << unfortifiedReason;
 }
 
 // The copyright file is machine-readable, every licence it names has its text, and it names every
@@ -584,8 +601,11 @@ TEST_F(DebianPackageTest, ItsBinariesAreHardened) {
         });
         const bool unchecked = std::any_of(imported.begin(), imported.end(),
                                            [&](const std::string& name) { return uncheckedFunctions.contains(name); });
-        EXPECT_TRUE(checked || !unchecked) << "calls the C library's unchecked functions only";
+        if (fortifiedBuild) {
+            EXPECT_TRUE(checked || !unchecked) << "calls the C library's unchecked functions only";
+        }
     }
+    if (!fortifiedBuild) std::cout << "the C library's checked functions were not looked for: " << unfortifiedReason;
 }
 
 // The unpacked program runs from where it was unpacked: the command line, and the interface,

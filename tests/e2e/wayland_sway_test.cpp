@@ -29,6 +29,7 @@
 #include "Platform/PlatformErrors.h"
 #include "Support/BackgroundProcess.h"
 #include "Support/RunCommand.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -316,7 +317,8 @@ std::vector<SwayWindow> swayWindows(const HeadlessSway& sway) {
 }
 
 // Polls `done` until it holds; the limit only ends a failing test.
-bool waitOnSway(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+bool waitOnSway(const std::function<bool()>& done,
+                std::chrono::seconds limit = test::boundForThisBuild(std::chrono::seconds(20))) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -355,7 +357,10 @@ protected:
                                                      {"XDG_DATA_HOME", (dir / "data").string()},
                                                      {"XDG_STATE_HOME", (dir / "state").string()},
                                                      {"HOME", dir.path().string()},
-                                                     {"TMPDIR", dir.path().string()}};
+                                                     {"TMPDIR", dir.path().string()},
+                                                     // Leaks inside Qt's Wayland plugin are told
+                                                     // from Ulvo's own by their whole stack.
+                                                     {"ASAN_OPTIONS", test::addressOptionsWithFullAllocationStacks()}};
         for (auto& [name, value] : extra) variables[name] = value;
         return variables;
     }

@@ -180,6 +180,10 @@ ApplicationShell::~ApplicationShell() {
     // The panel's views read the context: they go with the panel window, before the context.
     panelTitle_.reset();
     panel_.reset();
+    // The tray menu's entries have copies on the session bus (Qt's platform menu items), which
+    // only an entry removed from a menu still whole takes with it: a menu destroyed with its
+    // entries leaves them, and the texts they hold, behind.
+    if (trayMenu_) trayMenu_->clear();
 }
 
 void ApplicationShell::installMenuPanel(const DisplayStoreFacets& store,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -139,15 +140,22 @@ static StoredPreferencesBytesKey storedBytesKey(std::string_view bytes) {
     return {bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
+// The bytes decoded last and what they gave: a record, or none when they are no readable record.
+// A save over an unreadable record reads it under the lock and asks again whether it must be kept
+// aside; remembered, the same bytes are not parsed three times over.
 struct UserDefaultsPreferencesStore::DecodedRecordMemo {
     std::mutex mutex;
-    StoredPreferencesBytesKey key;
-    // Null until a record has been decoded.
+    // Nothing until bytes have been decoded.
+    std::optional<StoredPreferencesBytesKey> key;
+    // Null when the bytes under `key` are no readable record.
     std::shared_ptr<const Preferences> record;
 
-    std::shared_ptr<const Preferences> find(const StoredPreferencesBytesKey& bytesKey) {
+    // What the bytes under `bytesKey` gave (null: no readable record), or nothing when they are
+    // not the bytes decoded last.
+    std::optional<std::shared_ptr<const Preferences>> find(const StoredPreferencesBytesKey& bytesKey) {
         const std::lock_guard lock(mutex);
-        return record && key == bytesKey ? record : nullptr;
+        if (key != bytesKey) return std::nullopt;
+        return record;
     }
 
     void remember(const StoredPreferencesBytesKey& bytesKey, std::shared_ptr<const Preferences> decoded) {
@@ -280,10 +288,14 @@ std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
 PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::string_view bytes) const {
     const auto bytesKey = storedBytesKey(bytes);
     if (const auto known = decodedRecordMemo_->find(bytesKey)) {
-        return safeResult(*known, false);
+        if (!*known) {
+            return unreadableResult(damagedRecordNotice());
+        }
+        return safeResult(**known, false);
     }
     auto decoded = decodedRecord(bytes);
     if (!decoded) {
+        decodedRecordMemo_->remember(bytesKey, nullptr);
         return unreadableResult(damagedRecordNotice());
     }
     const auto record = std::make_shared<const Preferences>(std::move(*decoded));
@@ -296,7 +308,10 @@ bool UserDefaultsPreferencesStore::holdsUnreadableRecord(const UserDefaultsValue
     if (data == nullptr) {
         return true;
     }
-    return !decodedRecordMemo_->find(storedBytesKey(data->bytes)) && !decodedRecord(data->bytes);
+    if (const auto known = decodedRecordMemo_->find(storedBytesKey(data->bytes))) {
+        return *known == nullptr;
+    }
+    return !decodedRecord(data->bytes);
 }
 
 std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates(

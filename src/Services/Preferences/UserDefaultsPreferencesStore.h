@@ -138,9 +138,10 @@ private:
     bool holdsUnreadableRecord(const platform::UserDefaultsValue& value) const;
 
     // The record decoded last from data under the storage key, known by those bytes' length and
-    // hash: a load or a save that finds the same bytes again takes it instead of parsing them
-    // once more (a command that loads the record and then saves it parses it once, not three
-    // times). Shared by copies of the store, which read the same key.
+    // hash, or that those bytes are no readable record: a load or a save that finds the same
+    // bytes again takes it instead of parsing them once more (a command that loads the record and
+    // then saves it parses it once, not three times, readable or not). Shared by copies of the
+    // store, which read the same key.
     struct DecodedRecordMemo;
     std::shared_ptr<DecodedRecordMemo> decodedRecordMemo_;
 

@@ -7,9 +7,11 @@
 #include <functional>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -529,6 +531,24 @@ TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite) {
     EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(2));
 }
 
+// The suite as each of several processes writing it at once opens it. They take turns at the
+// lock, each for one small read-modify-write, so the last in line waits for all the others'
+// writes; the bound is far beyond that in any build (a sanitized one writes ten times slower),
+// because what is checked is that nothing is lost, not how long a write may wait.
+std::unique_ptr<JSONFileUserDefaults> suiteOfOneOfManyWriters(const std::filesystem::path& folder) {
+    JSONFileUserDefaults::LockWait patient;
+    patient.seconds = 120;
+    auto opened = JSONFileUserDefaults::open("com.pelloran.ulvo", folder, nullptr, std::move(patient));
+    return std::move(opened.defaults);
+}
+
+// What a child says before it exits with a failure, so that the test's output gives the reason.
+bool childFailed(const std::optional<UserDefaultsError>& error) {
+    std::fprintf(stderr, "child %d: %s\n", static_cast<int>(::getpid()),
+                 error ? error->message.c_str() : "failed without an error");
+    return false;
+}
+
 // Runs `work` in `count` forked processes at once; each exits 0 when its work
 // succeeded.
 void runInProcesses(int count, const std::function<bool(int index)>& work) {
@@ -550,10 +570,12 @@ TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing) {
     constexpr int processes = 8;
     constexpr int keysPerProcess = 10;
     runInProcesses(processes, [&](int index) {
-        auto defaults = openSuite();
+        auto defaults = suiteOfOneOfManyWriters(folder.path());
+        if (!defaults) return childFailed(std::nullopt);
         for (int key = 0; key < keysPerProcess; ++key) {
             const auto name = "p" + std::to_string(index) + "-k" + std::to_string(key);
-            if (!defaults->setValue(name, index * 1000 + key).succeeded()) return false;
+            if (const auto status = defaults->setValue(name, index * 1000 + key); !status.succeeded())
+                return childFailed(status.error);
         }
         return true;
     });
@@ -575,14 +597,15 @@ TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrite
     constexpr int processes = 8;
     constexpr int incrementsPerProcess = 10;
     runInProcesses(processes, [&](int) {
-        auto defaults = openSuite();
+        auto defaults = suiteOfOneOfManyWriters(folder.path());
+        if (!defaults) return childFailed(std::nullopt);
         for (int step = 0; step < incrementsPerProcess; ++step) {
             const auto result = defaults->updateValue("counter", [](std::optional<UserDefaultsValue>& value) {
                 const auto* current = value ? value->getIf<std::int64_t>() : nullptr;
                 value = (current ? *current : 0) + 1;
                 return true;
             });
-            if (!result.written) return false;
+            if (!result.written) return childFailed(result.error);
         }
         return true;
     });

@@ -140,6 +140,19 @@ public:
     using SupportPageOnSimulatedWorld::queue;
     using SupportPageOnSimulatedWorld::state;
     using SupportPageOnSimulatedWorld::store;
+
+protected:
+    void TearDown() override {
+        // A check a failed case left running reads the simulated monitor on a thread of its own;
+        // it ends before the world it reads, and before the process, goes.
+        EXPECT_TRUE(queue().runUntil([&] {
+            queue().advance(0.5);
+            for (const auto& display : state().displays.value())
+                if (store().monitorControls().isDDCBusy(display.id)) return false;
+            return true;
+        })) << "a monitor check still runs";
+        SupportPageOnSimulatedWorld::TearDown();
+    }
 };
 
 // The texts of the labels inside the connected-display row of `displayID`.
@@ -178,14 +191,14 @@ TEST_F(MonitorStatusOnSupportPageTest, AfterAReplugTheStatusTheConnectedListAndT
     const auto watching =
         state().statusMessage.subscribe([&statuses](const std::string& text) { statuses.push_back(text); });
     searchAgain->click();
+    // The displays are read on another thread: the check begins once they have been, and says so.
+    const std::string checking = "화면 3개를 다시 읽었습니다 · 모니터 2대의 기능 확인 중… 몇 초 걸릴 수 있습니다";
     ASSERT_TRUE(queue().runUntil([&] {
         queue().advance(0.5);
-        return state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
+        return std::find(statuses.begin(), statuses.end(), checking) != statuses.end() &&
+               state().ddcSnapshots.value().count(replugMonitorID) == 1 &&
                !store().monitorControls().isDDCBusy(replugMonitorID);
-    }));
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(),
-                        "화면 3개를 다시 읽었습니다 · 모니터 2대의 기능 확인 중… 몇 초 걸릴 수 있습니다"),
-              statuses.end());
+    })) << "the check after the search was never said, or never ended";
     settle();
     EXPECT_EQ(diagnostics.statusPill().text(), "사용 가능");
     const auto checked = connectedRowTexts(page().connectedDisplayList(), replugMonitorID);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,13 +15,22 @@ namespace ulvo::test {
 // `name`, as a second monitor of the same model would show it, has the store read the displays
 // again (a rename is no reconfiguration the platform announces) and runs the queue until it has.
 // A failure to rename or to see the new name fails the test.
+// Reads of the desktop under way at once share one reading (DisplayPlatform::holdReadings), so a
+// read that began before the rename would answer the refresh with the old name: the store's first
+// full read, which may still run on its thread (it alone gives the displays their modes), is let
+// finish first. The refresh's own read needs no virtual time, only its answer, which is waited for.
 inline ::testing::AssertionResult renameSimulatedDisplay(ManualMainQueue& queue, DisplayStore& store,
                                                          DisplayID displayID, const std::string& name) {
+    const bool firstReadDone = queue.runUntil([&] {
+        const auto& displays = store.state().displays.value();
+        return !displays.empty() && std::all_of(displays.begin(), displays.end(),
+                                                [](const DisplaySnapshot& display) { return !display.modes.empty(); });
+    });
+    if (!firstReadDone) return ::testing::AssertionFailure() << "the store never finished reading the displays";
     const auto renamed = platform::sim::runSimulatedWorldCommand({"rename", std::to_string(displayID), name});
     if (renamed.exitStatus != 0) return ::testing::AssertionFailure() << renamed.standardError;
     store.refresh(RefreshIntent::explicitUserRefresh);
     const bool seen = queue.runUntil([&] {
-        queue.advance(0.7);
         for (const auto& display : store.state().displays.value()) {
             if (display.id == displayID) return display.name == name;
         }

@@ -22,6 +22,7 @@
 #include "Services/ColorOutput/DisplayColorSpaceReading.h"
 #include "Services/Displays/DisplayRefreshCollecting.h"
 #include "Services/Displays/DisplaySnapshotBuilding.h"
+#include "Services/Displays/PreviousSnapshotMatching.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -73,8 +74,17 @@ void DisplayStore::startProgressiveFullRefresh(RefreshIntent intent,
     internals_.activeFullDisplayRefreshStartedAt = startedAt;
     internals_.activeFullDisplayRefreshRecords = internals_.isFlightRecordingEnabled;
 
-    publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->lightweightDisplaySnapshots(
-                                          state_.displays.value(), screenNamesByDisplayID));
+    // The lightweight phase reads no brightness. Until the full read answers, a display that is
+    // still the one shown keeps the brightness shown for it: published without one, its brightness
+    // control would vanish between the two phases, and the keyboard focus with it.
+    auto lightweight = dependencies_.displaySnapshotBuilder->lightweightDisplaySnapshots(state_.displays.value(),
+                                                                                         screenNamesByDisplayID);
+    for (auto& display : lightweight) {
+        if (const auto* shown = matchingPreviousSnapshot(display, state_.displays.value())) {
+            display.hardwareBrightness = shown->hardwareBrightness;
+        }
+    }
+    publishIfChanged(state_.displays, std::move(lightweight));
     mediaKeys_->updateAdmissionSnapshot();
     reconcileDisplayRefreshState(ColorProfileRefreshUpdate::pruneOnly());
     const bool noDisplays = handleNoDisplaysAfterRefresh();

@@ -116,6 +116,26 @@ TEST_F(BrightnessStoreTest, SliderValuesAreLimitedAndTheMessageCarriesTheWritten
     EXPECT_TRUE(store->state().hardwareBrightnessWriteFailures.value().empty());
 }
 
+// The refresh a write starts lists the displays before it reads their brightness. In between, a
+// display keeps the brightness shown for it: published without one, its brightness control would
+// vanish for a moment, and the keyboard focus with it.
+TEST_F(BrightnessStoreTest, TheRefreshAfterAWriteNeverShowsTheDisplayWithoutItsBrightness) {
+    brightnessController->levels[brightnessBuiltInPanel] = 0.5;
+    const auto store = makeStoreWithDisplays();
+    std::vector<std::optional<double>> shown;
+    const auto watching = store->state().displays.subscribe([&shown](const std::vector<DisplaySnapshot>& displays) {
+        for (const auto& display : displays)
+            if (display.id == brightnessBuiltInPanel) shown.push_back(display.hardwareBrightness);
+    });
+    shown.clear();
+    store->displayBrightness().setHardwareBrightness(0.7, brightnessBuiltInPanel);
+    queue->runUntilIdle();
+    finishFullRefreshes();
+    ASSERT_FALSE(shown.empty()) << "the write and its refresh published the displays";
+    for (const auto& level : shown) EXPECT_TRUE(level.has_value()) << "a publication without the brightness";
+    EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.7);
+}
+
 TEST_F(BrightnessStoreTest, OnlyTheNewestSliderRequestReportsRefreshesAndSyncs) {
     // Writes run on the display's own lane here, so that the older request can finish while the
     // newer one is still on its way.

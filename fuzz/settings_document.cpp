@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto outcome = ulvo::SettingsFileImport::importFile("Ulvo-Settings.json", settingsDocumentAccess(bytes),
                                                               ulvo::Language::english);
     require(!outcome.statusMessage.empty(), "every import says what happened");
-    if (size > static_cast<std::size_t>(ulvo::quillaneSettingsDocumentMaximumBytes))
+    if (size > static_cast<std::size_t>(ulvo::settingsDocumentMaximumBytes))
         require(!outcome.draft, "a file over the limit is refused");
     if (!outcome.draft) return 0;
 

@@ -23,7 +23,7 @@ struct RawValueRow {
 //         {OutputFilter::none, "none"},
 //         {OutputFilter::invert, "invert"},
 //     });
-//     static_assert(outputFilterRawValues.listsExactly(quillaneOutputFilterAllCases));
+//     static_assert(outputFilterRawValues.listsExactly(outputFilterAllCases));
 //
 // The `static_assert` takes the place of the switch's missing-case warning: a case added to the
 // enumeration and its list of cases but not to the table stops the build. Lookups are linear, which

@@ -26,18 +26,18 @@ std::string sizeText(std::int64_t width, std::int64_t height, const char* separa
 
 } // namespace
 
-DisplayModeSnapshot DisplayModeSnapshot::make(std::int32_t ioDisplayModeID, std::int64_t width, std::int64_t height,
+DisplayModeSnapshot DisplayModeSnapshot::make(std::int32_t modeNumber, std::int64_t width, std::int64_t height,
                                               std::int64_t pixelWidth, std::int64_t pixelHeight, double refreshRate,
                                               bool isCurrent) {
     DisplayModeSnapshot mode;
-    mode.ioDisplayModeID = ioDisplayModeID;
+    mode.modeNumber = modeNumber;
     mode.width = width;
     mode.height = height;
     mode.pixelWidth = pixelWidth;
     mode.pixelHeight = pixelHeight;
     mode.refreshRate = std::isfinite(refreshRate) ? refreshRate : 0;
     mode.isCurrent = isCurrent;
-    mode.id = std::to_string(ioDisplayModeID) + "-" + sizeText(width, height, "x") + "-" +
+    mode.id = std::to_string(modeNumber) + "-" + sizeText(width, height, "x") + "-" +
               sizeText(pixelWidth, pixelHeight, "x") + "-" + fixedDecimalText(mode.refreshRate, 2);
     return mode;
 }
@@ -60,7 +60,7 @@ std::string DisplayModeSnapshot::label() const {
 std::size_t std::hash<ulvo::DisplayModeSnapshot>::operator()(const ulvo::DisplayModeSnapshot& mode) const noexcept {
     std::size_t seed = 0;
     ulvo::hashCombine(seed, mode.id);
-    ulvo::hashCombine(seed, mode.ioDisplayModeID);
+    ulvo::hashCombine(seed, mode.modeNumber);
     ulvo::hashCombine(seed, mode.width);
     ulvo::hashCombine(seed, mode.height);
     ulvo::hashCombine(seed, mode.pixelWidth);

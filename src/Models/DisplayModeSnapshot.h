@@ -9,10 +9,10 @@ namespace ulvo {
 
 // One display mode (resolution and refresh rate) of a display, as read at one moment.
 struct DisplayModeSnapshot {
-    // "<ioDisplayModeID>-<width>x<height>-<pixelWidth>x<pixelHeight>-<refreshRate>", the refresh
+    // "<modeNumber>-<width>x<height>-<pixelWidth>x<pixelHeight>-<refreshRate>", the refresh
     // rate with exactly two decimals, e.g. "7-1512x982-3024x1964-120.00".
     std::string id;
-    std::int32_t ioDisplayModeID = 0;
+    std::int32_t modeNumber = 0;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t pixelWidth = 0;
@@ -23,7 +23,7 @@ struct DisplayModeSnapshot {
 
     // A snapshot of the given mode with its id formed from the values. A refresh rate that is
     // not finite is recorded as 0, the value of a display that reports none.
-    static DisplayModeSnapshot make(std::int32_t ioDisplayModeID, std::int64_t width, std::int64_t height,
+    static DisplayModeSnapshot make(std::int32_t modeNumber, std::int64_t width, std::int64_t height,
                                     std::int64_t pixelWidth, std::int64_t pixelHeight, double refreshRate,
                                     bool isCurrent);
 

@@ -5,20 +5,20 @@
 
 namespace ulvo {
 
-constexpr auto quillaneEffectRecoveryModeRawValues = rawValueTable<EffectRecoveryMode>({
+constexpr auto effectRecoveryModeRawValues = rawValueTable<EffectRecoveryMode>({
     {EffectRecoveryMode::active, "active"},
     {EffectRecoveryMode::suspended, "suspended"},
     {EffectRecoveryMode::comparingStock, "comparingStock"},
 });
-static_assert(quillaneEffectRecoveryModeRawValues.listsExactly(quillaneEffectRecoveryModeAllCases));
+static_assert(effectRecoveryModeRawValues.listsExactly(effectRecoveryModeAllCases));
 
 std::string rawValue(EffectRecoveryMode mode) {
-    return std::string(quillaneEffectRecoveryModeRawValues.rawValue(mode));
+    return std::string(effectRecoveryModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<EffectRecoveryMode> fromRawValue<EffectRecoveryMode>(std::string_view rawValue) {
-    return quillaneEffectRecoveryModeRawValues.fromRawValue(rawValue);
+    return effectRecoveryModeRawValues.fromRawValue(rawValue);
 }
 
 TemporaryNeutralComparisonToken TemporaryNeutralComparisonToken::fresh(std::string displayIdentityRawValue) {

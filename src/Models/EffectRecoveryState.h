@@ -25,7 +25,7 @@ enum class EffectRecoveryMode {
     comparingStock,
 };
 
-inline constexpr std::array<EffectRecoveryMode, 3> quillaneEffectRecoveryModeAllCases{
+inline constexpr std::array<EffectRecoveryMode, 3> effectRecoveryModeAllCases{
     EffectRecoveryMode::active,
     EffectRecoveryMode::suspended,
     EffectRecoveryMode::comparingStock,

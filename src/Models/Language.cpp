@@ -12,19 +12,19 @@
 
 namespace ulvo {
 
-constexpr auto quillaneLanguageRawValues = rawValueTable<Language>({
+constexpr auto languageRawValues = rawValueTable<Language>({
     {Language::korean, "korean"},
     {Language::english, "english"},
 });
-static_assert(quillaneLanguageRawValues.listsExactly(quillaneLanguageAllCases));
+static_assert(languageRawValues.listsExactly(languageAllCases));
 
 std::string rawValue(Language language) {
-    return std::string(quillaneLanguageRawValues.rawValue(language));
+    return std::string(languageRawValues.rawValue(language));
 }
 
 template <>
 std::optional<Language> fromRawValue<Language>(std::string_view rawValue) {
-    return quillaneLanguageRawValues.fromRawValue(rawValue);
+    return languageRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, Language language) {

@@ -19,7 +19,7 @@ enum class Language {
     english,
 };
 
-inline constexpr std::array<Language, 2> quillaneLanguageAllCases{
+inline constexpr std::array<Language, 2> languageAllCases{
     Language::korean,
     Language::english,
 };

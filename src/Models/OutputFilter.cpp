@@ -7,19 +7,19 @@
 
 namespace ulvo {
 
-constexpr auto quillaneOutputFilterRawValues = rawValueTable<OutputFilter>({
+constexpr auto outputFilterRawValues = rawValueTable<OutputFilter>({
     {OutputFilter::none, "none"},
     {OutputFilter::invert, "invert"},
 });
-static_assert(quillaneOutputFilterRawValues.listsExactly(quillaneOutputFilterAllCases));
+static_assert(outputFilterRawValues.listsExactly(outputFilterAllCases));
 
 std::string rawValue(OutputFilter filter) {
-    return std::string(quillaneOutputFilterRawValues.rawValue(filter));
+    return std::string(outputFilterRawValues.rawValue(filter));
 }
 
 template <>
 std::optional<OutputFilter> fromRawValue<OutputFilter>(std::string_view rawValue) {
-    return quillaneOutputFilterRawValues.fromRawValue(rawValue);
+    return outputFilterRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, OutputFilter filter) {

@@ -17,7 +17,7 @@ enum class OutputFilter {
     invert,
 };
 
-inline constexpr std::array<OutputFilter, 2> quillaneOutputFilterAllCases{
+inline constexpr std::array<OutputFilter, 2> outputFilterAllCases{
     OutputFilter::none,
     OutputFilter::invert,
 };

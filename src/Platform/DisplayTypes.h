@@ -36,15 +36,15 @@ struct PlatformRect {
 };
 
 // One display mode as the platform offers it. Two modes may agree in every
-// field that callers look at and differ only in `ioFlags`.
+// field that callers look at and differ only in `driverFlags`.
 struct DisplayMode {
-    std::int32_t ioDisplayModeID = 0;
+    std::int32_t modeNumber = 0;
     std::int64_t width = 0;       // points
     std::int64_t height = 0;      // points
     std::int64_t pixelWidth = 0;  // pixels
     std::int64_t pixelHeight = 0; // pixels
     double refreshRate = 0;       // hertz, 0 when the display reports none
-    std::uint32_t ioFlags = 0;    // the driver's mode flags
+    std::uint32_t driverFlags = 0; // the driver's mode flags
     bool operator==(const DisplayMode&) const = default;
 };
 

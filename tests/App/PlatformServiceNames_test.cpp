@@ -45,6 +45,9 @@ const std::set<std::string>& compatibilityTextsOfServiceNames() {
         "kColorSyncDeviceProfileIsCurrent",
         "kColorSyncDeviceDefaultProfileID",
         "UlvoMissingColorSyncConstant.",
+        // Keys of stored desk setups and of the simulated world's modes.
+        "ioDisplayModeID",
+        "ioFlags",
     };
     return texts;
 }
@@ -54,6 +57,7 @@ const std::regex& serviceNamePattern() {
     static const std::regex pattern(
         R"(ColorSync(?!hron)|CoreGraphics|coreGraphics|IOKit|ioKit|IOReturn)"
         R"(|RegistryID|registryID|registry_id|executableURL|LoginItem|loginItem|MenuBar|menuBar)"
+        R"(|\bioDisplayModeID\b|\bioFlags\b)"
         R"(|\bCG[A-Z][a-z])");
     return pattern;
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct ModeCase {
     const char* name;
-    std::int32_t ioDisplayModeID;
+    std::int32_t modeNumber;
     std::int64_t width, height, pixelWidth, pixelHeight;
     double refreshRate;
     const char* expectedID;
@@ -23,8 +23,8 @@ class DisplayModeSnapshotText : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(DisplayModeSnapshotText, FormsIdAndLabel) {
     const auto& c = GetParam();
-    const auto mode = DisplayModeSnapshot::make(c.ioDisplayModeID, c.width, c.height, c.pixelWidth, c.pixelHeight,
-                                                c.refreshRate, true);
+    const auto mode =
+        DisplayModeSnapshot::make(c.modeNumber, c.width, c.height, c.pixelWidth, c.pixelHeight, c.refreshRate, true);
     EXPECT_EQ(mode.id, c.expectedID);
     EXPECT_EQ(mode.label(), c.expectedLabel);
     EXPECT_TRUE(mode.isCurrent);

@@ -87,7 +87,7 @@ TEST(EffectRecoveryState, LookAlikeDisplaysKeepSeparateEntries) {
 }
 
 TEST(EffectRecoveryMode, RawValues) {
-    for (const auto mode : quillaneEffectRecoveryModeAllCases) {
+    for (const auto mode : effectRecoveryModeAllCases) {
         EXPECT_EQ(fromRawValue<EffectRecoveryMode>(rawValue(mode)), mode);
     }
     EXPECT_EQ(rawValue(EffectRecoveryMode::comparingStock), "comparingStock");

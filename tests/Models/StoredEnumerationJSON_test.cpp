@@ -13,7 +13,7 @@ namespace {
 
 // Every stored enumeration is written as its raw text and read back only from that exact text.
 TEST(StoredEnumerationJSONTest, WritesAndReadsTheRawText) {
-    for (const auto filter : quillaneOutputFilterAllCases) {
+    for (const auto filter : outputFilterAllCases) {
         const nlohmann::json json = filter;
         ASSERT_TRUE(json.is_string());
         EXPECT_EQ(json.get<std::string>(), rawValue(filter));

@@ -18,7 +18,7 @@ constexpr std::uint64_t lastEpoch = inProgress - 1;
 class QuillaneDDCEpochTest : public QuillaneDDCTest {
 protected:
     void TearDown() override {
-        quillane_ddc_test_set_callback_registered(true);
+        ddc_test_set_callback_registered(true);
         QuillaneDDCTest::TearDown();
     }
 
@@ -47,16 +47,16 @@ TEST_F(QuillaneDDCEpochTest, OneReconfigurationAdvancesTheEpochTwiceWhateverItTo
     for (std::uint32_t display : {1u, 2u, 3u})
         ulvo_i2c_post_reconfiguration(display, ULVO_I2C_BEGIN_CONFIGURATION_FLAG);
     EXPECT_EQ(QuillaneDDCCurrentHotplugEpoch(), start + 1);
-    EXPECT_EQ(quillane_ddc_test_hotplug_state(), (start + 1) | inProgress);
+    EXPECT_EQ(ddc_test_hotplug_state(), (start + 1) | inProgress);
     for (std::uint32_t display : {1u, 2u, 3u}) ulvo_i2c_post_reconfiguration(display, 0x10);
-    EXPECT_EQ(quillane_ddc_test_hotplug_state(), start + 2);
+    EXPECT_EQ(ddc_test_hotplug_state(), start + 2);
 }
 
 TEST_F(QuillaneDDCEpochTest, AdvanceKeepsAReconfigurationInProgress) {
     const auto start = QuillaneDDCCurrentHotplugEpoch();
     beginReconfiguration();
     EXPECT_EQ(QuillaneDDCAdvanceHotplugEpoch(), start + 2);
-    EXPECT_EQ(quillane_ddc_test_hotplug_state(), (start + 2) | inProgress);
+    EXPECT_EQ(ddc_test_hotplug_state(), (start + 2) | inProgress);
     QuillaneDDCConnection connection;
     EXPECT_EQ(QuillaneDDCResolveConnection(2, &connection), -10);
     endReconfiguration();
@@ -64,18 +64,18 @@ TEST_F(QuillaneDDCEpochTest, AdvanceKeepsAReconfigurationInProgress) {
 }
 
 TEST_F(QuillaneDDCEpochTest, WrapsToOneNeverToZero) {
-    quillane_ddc_test_replace_hotplug_state(lastEpoch);
+    ddc_test_replace_hotplug_state(lastEpoch);
     EXPECT_EQ(QuillaneDDCAdvanceHotplugEpoch(), 1u);
 
-    quillane_ddc_test_replace_hotplug_state(lastEpoch);
+    ddc_test_replace_hotplug_state(lastEpoch);
     beginReconfiguration();
-    EXPECT_EQ(quillane_ddc_test_hotplug_state(), 1u | inProgress);
+    EXPECT_EQ(ddc_test_hotplug_state(), 1u | inProgress);
     endReconfiguration();
     EXPECT_EQ(QuillaneDDCCurrentHotplugEpoch(), 2u);
 
     // A connection made at the last epoch goes stale across the wrap; one
     // made after it works.
-    quillane_ddc_test_replace_hotplug_state(lastEpoch);
+    ddc_test_replace_hotplug_state(lastEpoch);
     const auto before = resolve(2);
     EXPECT_EQ(before.hotplugEpoch, lastEpoch);
     EXPECT_EQ(QuillaneDDCAdvanceHotplugEpoch(), 1u);
@@ -245,13 +245,13 @@ TEST_F(QuillaneDDCEpochTest, ResolvingGivesUpAfterThreeAttempts) {
 }
 
 TEST_F(QuillaneDDCEpochTest, WithoutReconfigurationNoticesNothingIsTrusted) {
-    const auto state = quillane_ddc_test_hotplug_state();
+    const auto state = ddc_test_hotplug_state();
     const auto connection = resolve(2);
-    quillane_ddc_test_set_callback_registered(false);
+    ddc_test_set_callback_registered(false);
 
     EXPECT_EQ(QuillaneDDCCurrentHotplugEpoch(), 0u);
     EXPECT_EQ(QuillaneDDCAdvanceHotplugEpoch(), 0u);
-    EXPECT_EQ(quillane_ddc_test_hotplug_state(), state);
+    EXPECT_EQ(ddc_test_hotplug_state(), state);
 
     QuillaneDDCConnection resolved;
     EXPECT_EQ(QuillaneDDCResolveConnection(2, &resolved), -10);

@@ -6,21 +6,21 @@
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "QuillaneDDC/QuillaneDDCHotplug.h"
 
-uint64_t quillane_ddc_test_hotplug_state(void);
-void quillane_ddc_test_replace_hotplug_state(uint64_t state);
-void quillane_ddc_test_set_callback_registered(bool registered);
+uint64_t ddc_test_hotplug_state(void);
+void ddc_test_replace_hotplug_state(uint64_t state);
+void ddc_test_set_callback_registered(bool registered);
 
-uint64_t quillane_ddc_test_hotplug_state(void) {
+uint64_t ddc_test_hotplug_state(void) {
     return atomic_load(&QuillaneDDCHotplugState);
 }
 
-void quillane_ddc_test_replace_hotplug_state(uint64_t state) {
+void ddc_test_replace_hotplug_state(uint64_t state) {
     /* Registration happens on first use; make sure it is behind us. */
     (void)QuillaneDDCCurrentHotplugEpoch();
     atomic_store(&QuillaneDDCHotplugState, state);
 }
 
-void quillane_ddc_test_set_callback_registered(bool registered) {
+void ddc_test_set_callback_registered(bool registered) {
     (void)QuillaneDDCCurrentHotplugEpoch();
     atomic_store(&QuillaneDDCDisplayCallbackRegistered, registered);
 }

@@ -15,7 +15,7 @@ namespace {
 bool isPanelWindow(const QWindow& window) {
     const auto type = window.type();
     return type == Qt::Popup || type == Qt::Tool || type == Qt::ToolTip || type == Qt::SplashScreen ||
-           window.property(quillanePanelWindowProperty).toBool();
+           window.property(panelWindowProperty).toBool();
 }
 
 class QtApplicationForegroundGatewayImpl final : public ApplicationForegroundGateway {
@@ -64,7 +64,7 @@ private:
 } // namespace
 
 void markPanelWindow(QWindow& window) {
-    window.setProperty(quillanePanelWindowProperty, true);
+    window.setProperty(panelWindowProperty, true);
 }
 
 std::shared_ptr<ApplicationForegroundGateway> makeQtApplicationForegroundGateway() {

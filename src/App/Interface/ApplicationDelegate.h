@@ -12,7 +12,7 @@ class WindowForegrounding;
 
 // The dynamic property that marks a window as a panel (the tray panel, the HUD): a panel taking
 // the focus never brings the application forward.
-inline constexpr const char* quillanePanelWindowProperty = "ulvoPanel";
+inline constexpr const char* panelWindowProperty = "ulvoPanel";
 
 // Marks `window` as a panel (see above). Main thread only.
 void markPanelWindow(QWindow& window);

@@ -13,34 +13,34 @@ struct TextSizeRow {
     double settingsHeightCap;
 };
 
-constexpr TextSizeRow quillaneTextSizeRows[] = {
+constexpr TextSizeRow textSizeRows[] = {
     {TextSize::standard, 1.0, 780, 600},
     {TextSize::large, 1.06, 820, 660},
     {TextSize::extraLarge, 1.18, 880, 740},
     {TextSize::veryLarge, 1.32, 960, 820},
 };
 
-const TextSizeRow& quillaneTextSizeRow(TextSize size) {
-    for (const auto& row : quillaneTextSizeRows) {
+const TextSizeRow& textSizeRow(TextSize size) {
+    for (const auto& row : textSizeRows) {
         if (row.size == size) {
             return row;
         }
     }
-    return quillaneTextSizeRows[0];
+    return textSizeRows[0];
 }
 
 } // namespace
 
-double quillaneTextScale(TextSize size) {
-    return quillaneTextSizeRow(size).scale;
+double textScaleFor(TextSize size) {
+    return textSizeRow(size).scale;
 }
 
-double quillaneDefaultFontPointSize(TextSize size) {
-    return 14.0 * quillaneTextScale(size);
+double defaultFontPointSize(TextSize size) {
+    return 14.0 * textScaleFor(size);
 }
 
 SceneSize settingsSceneSize(TextSize size, std::optional<double> mainScreenVisibleHeight) {
-    const auto& row = quillaneTextSizeRow(size);
+    const auto& row = textSizeRow(size);
     const double visible = mainScreenVisibleHeight.value_or(row.settingsHeightCap);
     return {row.settingsWidth, std::min(row.settingsHeightCap, std::max(540.0, visible - 120.0))};
 }

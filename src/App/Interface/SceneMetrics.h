@@ -8,8 +8,8 @@ namespace ulvo {
 
 // How big the interface's text is for a text size: the scale of every font and the default
 // font's size in points (14 points times the scale).
-double quillaneTextScale(TextSize size);
-double quillaneDefaultFontPointSize(TextSize size);
+double textScaleFor(TextSize size);
+double defaultFontPointSize(TextSize size);
 
 struct SceneSize {
     double width = 0;

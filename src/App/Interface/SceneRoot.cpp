@@ -86,7 +86,7 @@ int SceneRoot::renderCount() const {
 
 void SceneRoot::render() {
     const auto language = state_.language.value();
-    const double pointSize = quillaneDefaultFontPointSize(state_.textSize.value());
+    const double pointSize = defaultFontPointSize(state_.textSize.value());
     // Sizes are in points of the design, one logical pixel each here.
     QFont base = QApplication::font();
     base.setPixelSize(static_cast<int>(std::lround(pointSize)));

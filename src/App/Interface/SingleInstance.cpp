@@ -129,7 +129,7 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
 
 } // namespace
 
-std::string quillaneInstanceFolderProblemText(const InstanceFolderFinding& finding) {
+std::string instanceFolderProblemText(const InstanceFolderFinding& finding) {
     using Fault = InstanceFolderFinding::Fault;
     const auto quoted = platform::shellQuoted(finding.path);
     // Only a folder Ulvo makes for itself is ever offered for removal or a change of mode: the
@@ -206,7 +206,7 @@ std::unique_ptr<InstanceFolder> InstanceFolder::open(const InstanceAddress& addr
         return std::unique_ptr<InstanceFolder>();
     };
     const auto found = [&](InstanceFolderFinding::Fault fault, uid_t owner, mode_t mode) {
-        return fail(quillaneInstanceFolderProblemText({fault, path, ours, owner, mode, ::getuid()}));
+        return fail(instanceFolderProblemText({fault, path, ours, owner, mode, ::getuid()}));
     };
     // What the messages call the folder, and the way out when it cannot be put right.
     const std::string named = ours ? path.string() : "$XDG_RUNTIME_DIR (" + path.string() + ")";

@@ -49,7 +49,7 @@ struct InstanceFolderFinding {
 // the words say what is wrong with $XDG_RUNTIME_DIR and to set it to the user's own runtime
 // folder or unset it (or, for the user's own /run/user/<uid> that lost its mode, to make it
 // private again).
-std::string quillaneInstanceFolderProblemText(const InstanceFolderFinding& finding);
+std::string instanceFolderProblemText(const InstanceFolderFinding& finding);
 
 // The folder that holds an instance's lock and socket, opened and checked: a folder (not a
 // symbolic link to one, where the address says the folder is ours to make), owned by this user,

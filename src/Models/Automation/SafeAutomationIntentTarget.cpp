@@ -8,7 +8,7 @@ constexpr auto safeAutomationIntentTargetRawValues = rawValueTable<SafeAutomatio
     {SafeAutomationIntentTarget::allVisible, "allVisible"},
     {SafeAutomationIntentTarget::display, "display"},
 });
-static_assert(safeAutomationIntentTargetRawValues.listsExactly(quillaneSafeAutomationIntentTargetAllCases));
+static_assert(safeAutomationIntentTargetRawValues.listsExactly(safeAutomationIntentTargetAllCases));
 
 std::string rawValue(SafeAutomationIntentTarget target) {
     return std::string(safeAutomationIntentTargetRawValues.rawValue(target));
@@ -30,7 +30,7 @@ std::string_view displayRepresentation(SafeAutomationIntentTarget target) {
 std::string unknownSafeAutomationIntentTargetText(std::string_view rawValue) {
     std::string text = "Unknown target \"" + std::string(rawValue) + "\". Use ";
     bool first = true;
-    for (const auto target : quillaneSafeAutomationIntentTargetAllCases) {
+    for (const auto target : safeAutomationIntentTargetAllCases) {
         if (!first) text += " or ";
         first = false;
         text += "\"" + ulvo::rawValue(target) + "\" (" + std::string(displayRepresentation(target)) + ")";

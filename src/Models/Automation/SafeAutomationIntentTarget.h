@@ -16,7 +16,7 @@ enum class SafeAutomationIntentTarget {
     display,
 };
 
-inline constexpr std::array<SafeAutomationIntentTarget, 2> quillaneSafeAutomationIntentTargetAllCases{
+inline constexpr std::array<SafeAutomationIntentTarget, 2> safeAutomationIntentTargetAllCases{
     SafeAutomationIntentTarget::allVisible,
     SafeAutomationIntentTarget::display,
 };
@@ -30,8 +30,7 @@ std::optional<SafeAutomationIntentTarget> fromRawValue<SafeAutomationIntentTarge
 std::string_view displayRepresentation(SafeAutomationIntentTarget target);
 
 // The English name a chooser shows for the type.
-inline constexpr std::string_view quillaneSafeAutomationIntentTargetTypeDisplayRepresentation =
-    "Ulvo Safe Automation Target";
+inline constexpr std::string_view safeAutomationIntentTargetTypeDisplayRepresentation = "Ulvo Safe Automation Target";
 
 // Why `rawValue` names no target, listing the raw values that do with their texts, for a caller
 // that passed an unknown one.

@@ -15,7 +15,7 @@ constexpr auto automationRecipeSurfaceRawValues = rawValueTable<RecipeSurface>(
         {RecipeSurface::futureAppIntents, "futureAppIntents"},
     },
     RecipeSurface::futureAppIntents);
-static_assert(automationRecipeSurfaceRawValues.listsExactly(quillaneAutomationRecipeSurfaceAllCases));
+static_assert(automationRecipeSurfaceRawValues.listsExactly(automationRecipeSurfaceAllCases));
 
 std::vector<std::string> automationRecipeSafetyNotes(std::vector<std::string> extra) {
     auto notes = AutomationRecipe::commonSafetyNotes();

@@ -51,7 +51,7 @@ struct AutomationRecipe {
     bool operator==(const AutomationRecipe&) const = default;
 };
 
-inline constexpr std::array<AutomationRecipe::Surface, 3> quillaneAutomationRecipeSurfaceAllCases{
+inline constexpr std::array<AutomationRecipe::Surface, 3> automationRecipeSurfaceAllCases{
     AutomationRecipe::Surface::shortcutsURL,
     AutomationRecipe::Surface::shortcutsCLI,
     AutomationRecipe::Surface::futureAppIntents,

@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-constexpr auto quillaneChangePlanControlPathRawValues = rawValueTable<ChangePlanControlPath>({
+constexpr auto changePlanControlPathRawValues = rawValueTable<ChangePlanControlPath>({
     {ChangePlanControlPath::settings, "settings"},
     {ChangePlanControlPath::software, "software"},
     {ChangePlanControlPath::nativeBrightness, "nativeBrightness"},
@@ -12,15 +12,15 @@ constexpr auto quillaneChangePlanControlPathRawValues = rawValueTable<ChangePlan
     {ChangePlanControlPath::colorProfile, "colorProfile"},
     {ChangePlanControlPath::displayMode, "displayMode"},
 });
-static_assert(quillaneChangePlanControlPathRawValues.listsExactly(quillaneChangePlanControlPathAllCases));
+static_assert(changePlanControlPathRawValues.listsExactly(changePlanControlPathAllCases));
 
 std::string rawValue(ChangePlanControlPath value) {
-    return std::string(quillaneChangePlanControlPathRawValues.rawValue(value));
+    return std::string(changePlanControlPathRawValues.rawValue(value));
 }
 
 template <>
 std::optional<ChangePlanControlPath> fromRawValue<ChangePlanControlPath>(std::string_view rawValue) {
-    return quillaneChangePlanControlPathRawValues.fromRawValue(rawValue);
+    return changePlanControlPathRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

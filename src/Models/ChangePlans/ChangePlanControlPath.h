@@ -22,7 +22,7 @@ enum class ChangePlanControlPath {
     displayMode,
 };
 
-inline constexpr std::array<ChangePlanControlPath, 6> quillaneChangePlanControlPathAllCases{
+inline constexpr std::array<ChangePlanControlPath, 6> changePlanControlPathAllCases{
     ChangePlanControlPath::settings, ChangePlanControlPath::software,     ChangePlanControlPath::nativeBrightness,
     ChangePlanControlPath::ddc,      ChangePlanControlPath::colorProfile, ChangePlanControlPath::displayMode,
 };

@@ -4,21 +4,21 @@
 
 namespace ulvo {
 
-constexpr auto quillaneChangePlanRiskRawValues = rawValueTable<ChangePlanRisk>({
+constexpr auto changePlanRiskRawValues = rawValueTable<ChangePlanRisk>({
     {ChangePlanRisk::safe, "safe"},
     {ChangePlanRisk::reversible, "reversible"},
     {ChangePlanRisk::hardwarePersistent, "hardwarePersistent"},
     {ChangePlanRisk::screenLossRisk, "screenLossRisk"},
 });
-static_assert(quillaneChangePlanRiskRawValues.listsExactly(quillaneChangePlanRiskAllCases));
+static_assert(changePlanRiskRawValues.listsExactly(changePlanRiskAllCases));
 
 std::string rawValue(ChangePlanRisk value) {
-    return std::string(quillaneChangePlanRiskRawValues.rawValue(value));
+    return std::string(changePlanRiskRawValues.rawValue(value));
 }
 
 template <>
 std::optional<ChangePlanRisk> fromRawValue<ChangePlanRisk>(std::string_view rawValue) {
-    return quillaneChangePlanRiskRawValues.fromRawValue(rawValue);
+    return changePlanRiskRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

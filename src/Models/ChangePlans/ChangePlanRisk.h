@@ -19,7 +19,7 @@ enum class ChangePlanRisk {
     screenLossRisk,
 };
 
-inline constexpr std::array<ChangePlanRisk, 4> quillaneChangePlanRiskAllCases{
+inline constexpr std::array<ChangePlanRisk, 4> changePlanRiskAllCases{
     ChangePlanRisk::safe,
     ChangePlanRisk::reversible,
     ChangePlanRisk::hardwarePersistent,

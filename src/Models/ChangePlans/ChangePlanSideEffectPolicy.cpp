@@ -4,20 +4,20 @@
 
 namespace ulvo {
 
-constexpr auto quillaneChangePlanSideEffectPolicyRawValues = rawValueTable<ChangePlanSideEffectPolicy>({
+constexpr auto changePlanSideEffectPolicyRawValues = rawValueTable<ChangePlanSideEffectPolicy>({
     {ChangePlanSideEffectPolicy::previewOnly, "previewOnly"},
     {ChangePlanSideEffectPolicy::requiresConfirmation, "requiresConfirmation"},
     {ChangePlanSideEffectPolicy::executesImmediately, "executesImmediately"},
 });
-static_assert(quillaneChangePlanSideEffectPolicyRawValues.listsExactly(quillaneChangePlanSideEffectPolicyAllCases));
+static_assert(changePlanSideEffectPolicyRawValues.listsExactly(changePlanSideEffectPolicyAllCases));
 
 std::string rawValue(ChangePlanSideEffectPolicy value) {
-    return std::string(quillaneChangePlanSideEffectPolicyRawValues.rawValue(value));
+    return std::string(changePlanSideEffectPolicyRawValues.rawValue(value));
 }
 
 template <>
 std::optional<ChangePlanSideEffectPolicy> fromRawValue<ChangePlanSideEffectPolicy>(std::string_view rawValue) {
-    return quillaneChangePlanSideEffectPolicyRawValues.fromRawValue(rawValue);
+    return changePlanSideEffectPolicyRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

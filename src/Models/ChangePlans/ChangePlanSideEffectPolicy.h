@@ -18,7 +18,7 @@ enum class ChangePlanSideEffectPolicy {
     executesImmediately,
 };
 
-inline constexpr std::array<ChangePlanSideEffectPolicy, 3> quillaneChangePlanSideEffectPolicyAllCases{
+inline constexpr std::array<ChangePlanSideEffectPolicy, 3> changePlanSideEffectPolicyAllCases{
     ChangePlanSideEffectPolicy::previewOnly,
     ChangePlanSideEffectPolicy::requiresConfirmation,
     ChangePlanSideEffectPolicy::executesImmediately,

@@ -66,9 +66,9 @@ bool isSameMode(const DisplaySetupPresetMode& saved, const DisplayModeSnapshot& 
     if (saved.id == current.id) {
         return true;
     }
-    return saved.ioDisplayModeID == current.ioDisplayModeID && saved.width == current.width &&
-           saved.height == current.height && saved.pixelWidth == current.pixelWidth &&
-           saved.pixelHeight == current.pixelHeight && std::abs(saved.refreshRate - current.refreshRate) < 0.01;
+    return saved.modeNumber == current.modeNumber && saved.width == current.width && saved.height == current.height &&
+           saved.pixelWidth == current.pixelWidth && saved.pixelHeight == current.pixelHeight &&
+           std::abs(saved.refreshRate - current.refreshRate) < 0.01;
 }
 
 Entry modeEntry(const DisplaySetupPresetTarget& target, const TargetMatch& matched, const TargetLabeling& label) {

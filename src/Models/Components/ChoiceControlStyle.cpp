@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-SegmentTrackStyle quillaneSegmentTrackStyle(ColorScheme scheme, bool enabled) {
+SegmentTrackStyle segmentTrackStyle(ColorScheme scheme, bool enabled) {
     return SegmentTrackStyle{
         .fill = {ThemeToken::panelFill, scheme == ColorScheme::dark ? 0.46 : 0.62},
         .border = {ThemeToken::border, 0.76},
@@ -12,7 +12,7 @@ SegmentTrackStyle quillaneSegmentTrackStyle(ColorScheme scheme, bool enabled) {
     };
 }
 
-SegmentStyle quillaneSegmentStyle(bool selected, bool enabled, ColorScheme scheme) {
+SegmentStyle segmentStyle(bool selected, bool enabled, ColorScheme scheme) {
     const bool dark = scheme == ColorScheme::dark;
     SegmentStyle style;
     style.text = selected && enabled ? ThemeToken::textPrimary : ThemeToken::textMuted;
@@ -24,14 +24,13 @@ SegmentStyle quillaneSegmentStyle(bool selected, bool enabled, ColorScheme schem
     return style;
 }
 
-double quillaneSegmentWidth(double trackWidth, int count) {
+double segmentWidthFor(double trackWidth, int count) {
     if (count <= 0) return 0;
-    const double available =
-        trackWidth - 2 * quillaneSegmentTrackPadding - static_cast<double>(count - 1) * quillaneSegmentSpacing;
+    const double available = trackWidth - 2 * segmentTrackPadding - static_cast<double>(count - 1) * segmentSpacing;
     return std::max(0.0, available / count);
 }
 
-std::string_view quillaneSelectedValue(bool selected, Language language) {
+std::string_view selectedValue(bool selected, Language language) {
     return selected ? choosing(language, "선택됨", "Selected") : std::string_view();
 }
 
@@ -56,7 +55,7 @@ std::string_view appearanceSymbolName(Appearance appearance) {
     return "circle.lefthalf.filled";
 }
 
-AppearanceButtonStyle quillaneAppearanceButtonStyle(bool selected, ColorScheme scheme) {
+AppearanceButtonStyle appearanceButtonStyle(bool selected, ColorScheme scheme) {
     const bool dark = scheme == ColorScheme::dark;
     if (!selected) return {{ThemeToken::panelFill, 0.18}, std::nullopt, ThemeToken::textMuted};
     return {{ThemeToken::accentSoft, dark ? 0.86 : 0.92},
@@ -76,7 +75,7 @@ AppearanceButtonMetrics appearanceButtonMetrics(bool compact, TextSize textSize)
     };
 }
 
-SegmentTrackStyle quillaneAppearanceRowStyle(ColorScheme scheme) {
+SegmentTrackStyle appearanceRowStyle(ColorScheme scheme) {
     return SegmentTrackStyle{
         .fill = {ThemeToken::panelFill, scheme == ColorScheme::dark ? 0.36 : 0.48},
         .border = {ThemeToken::border, 0.72},

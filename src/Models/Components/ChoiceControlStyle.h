@@ -22,7 +22,7 @@ struct SegmentTrackStyle {
     bool operator==(const SegmentTrackStyle&) const = default;
 };
 
-SegmentTrackStyle quillaneSegmentTrackStyle(ColorScheme scheme, bool enabled);
+SegmentTrackStyle segmentTrackStyle(ColorScheme scheme, bool enabled);
 
 // One segment: a soft-accent fill and accent border when selected (clear otherwise), its text in
 // primary colour only when selected in an enabled picker.
@@ -34,19 +34,19 @@ struct SegmentStyle {
     bool operator==(const SegmentStyle&) const = default;
 };
 
-SegmentStyle quillaneSegmentStyle(bool selected, bool enabled, ColorScheme scheme);
+SegmentStyle segmentStyle(bool selected, bool enabled, ColorScheme scheme);
 
-inline constexpr double quillaneSegmentTrackPadding = 2;
-inline constexpr double quillaneSegmentSpacing = 1;
-inline constexpr double quillaneSegmentHorizontalPadding = 8;
+inline constexpr double segmentTrackPadding = 2;
+inline constexpr double segmentSpacing = 1;
+inline constexpr double segmentHorizontalPadding = 8;
 // A segment's label shrinks down to this share of its size on one line before it is cut.
-inline constexpr double quillaneSegmentMinimumTextScale = 0.72;
+inline constexpr double segmentMinimumTextScale = 0.72;
 
 // The width every one of `count` segments gets in a track `trackWidth` wide (0 without segments).
-double quillaneSegmentWidth(double trackWidth, int count);
+double segmentWidthFor(double trackWidth, int count);
 
 // The accessibility value of a choice: "Selected" / "선택됨" when selected, empty otherwise.
-std::string_view quillaneSelectedValue(bool selected, Language language);
+std::string_view selectedValue(bool selected, Language language);
 
 // ---- Appearance switcher ----
 
@@ -68,7 +68,7 @@ struct AppearanceButtonStyle {
     bool operator==(const AppearanceButtonStyle&) const = default;
 };
 
-AppearanceButtonStyle quillaneAppearanceButtonStyle(bool selected, ColorScheme scheme);
+AppearanceButtonStyle appearanceButtonStyle(bool selected, ColorScheme scheme);
 
 // Sizes of one appearance button by compactness and text size (points).
 struct AppearanceButtonMetrics {
@@ -84,7 +84,7 @@ struct AppearanceButtonMetrics {
 AppearanceButtonMetrics appearanceButtonMetrics(bool compact, TextSize textSize);
 
 // The button row's capsule: panelFill at 0.36 (dark) or 0.48 (light), border at 0.72.
-SegmentTrackStyle quillaneAppearanceRowStyle(ColorScheme scheme);
+SegmentTrackStyle appearanceRowStyle(ColorScheme scheme);
 
 // "Appearance: Dark" in English, "화면 모드: 다크" otherwise.
 std::string appearanceButtonAccessibilityLabel(Appearance appearance, Language language);

@@ -6,12 +6,12 @@ namespace ulvo {
 
 namespace {
 
-constexpr double quillanePressedFillIncrement = 0.08;
-constexpr double quillaneDisabledChipOpacity = 0.55;
+constexpr double pressedFillIncrement = 0.08;
+constexpr double disabledChipOpacity = 0.55;
 
 } // namespace
 
-PanelStyle quillanePanelStyle(PanelKind kind, ColorScheme scheme) {
+PanelStyle panelStyle(PanelKind kind, ColorScheme scheme) {
     const bool dark = scheme == ColorScheme::dark;
     if (kind == PanelKind::hero) {
         return PanelStyle{
@@ -27,10 +27,9 @@ PanelStyle quillanePanelStyle(PanelKind kind, ColorScheme scheme) {
     };
 }
 
-ChipStyle quillaneChipStyle(ChipProminence prominence, ColorScheme scheme, bool pressed, bool enabled,
-                            TextSize textSize) {
+ChipStyle chipStyle(ChipProminence prominence, ColorScheme scheme, bool pressed, bool enabled, TextSize textSize) {
     const bool dark = scheme == ColorScheme::dark;
-    const double pressedIncrement = pressed ? quillanePressedFillIncrement : 0.0;
+    const double pressedIncrement = pressed ? pressedFillIncrement : 0.0;
     ChipStyle style;
     switch (prominence) {
     case ChipProminence::neutral:
@@ -59,20 +58,20 @@ ChipStyle quillaneChipStyle(ChipProminence prominence, ColorScheme scheme, bool 
     }
     if (!enabled) {
         style.textSource = ChipTextSource::secondaryLabel;
-        style.opacity = quillaneDisabledChipOpacity;
+        style.opacity = disabledChipOpacity;
     }
     style.minimumHeight = textSizeMetrics(textSize).buttonMinimumHeight;
     return style;
 }
 
-BadgeTileStyle quillaneSymbolTileStyle(ColorScheme scheme) {
+BadgeTileStyle symbolTileStyle(ColorScheme scheme) {
     return BadgeTileStyle{
         .fill = {ThemeToken::accentSoft, scheme == ColorScheme::dark ? 0.34 : 0.52},
         .border = {ThemeToken::border, 0.7},
     };
 }
 
-HardwareWriteTagStyle quillaneHardwareWriteTagStyle(ColorScheme scheme, bool compact) {
+HardwareWriteTagStyle hardwareWriteTagStyle(ColorScheme scheme, bool compact) {
     return HardwareWriteTagStyle{
         .fill = {ThemeToken::warning, scheme == ColorScheme::dark ? 0.14 : 0.09},
         .border = {ThemeToken::warning, 0.3},

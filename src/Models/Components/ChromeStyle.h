@@ -35,13 +35,13 @@ struct PanelStyle {
     bool operator==(const PanelStyle&) const = default;
 };
 
-PanelStyle quillanePanelStyle(PanelKind kind, ColorScheme scheme);
+PanelStyle panelStyle(PanelKind kind, ColorScheme scheme);
 
 // ---- Status pill: the caller's tint at these opacities, padded 9 × 5 ----
-inline constexpr double quillaneStatusPillFillOpacity = 0.11;
-inline constexpr double quillaneStatusPillBorderOpacity = 0.24;
-inline constexpr double quillaneStatusPillHorizontalPadding = 9;
-inline constexpr double quillaneStatusPillVerticalPadding = 5;
+inline constexpr double statusPillFillOpacity = 0.11;
+inline constexpr double statusPillBorderOpacity = 0.24;
+inline constexpr double statusPillHorizontalPadding = 9;
+inline constexpr double statusPillVerticalPadding = 5;
 
 // ---- Chip button ----
 
@@ -60,14 +60,13 @@ struct ChipStyle {
     bool operator==(const ChipStyle&) const = default;
 };
 
-inline constexpr double quillaneChipHorizontalPadding = 11;
-inline constexpr double quillaneChipVerticalPadding = 5;
+inline constexpr double chipHorizontalPadding = 11;
+inline constexpr double chipVerticalPadding = 5;
 
 // The colours of a chip for its prominence, scheme and state. Pressing adds 0.08 to the fill of
 // every prominence but neutral; a disabled chip shows the secondary label colour for its text and
 // is drawn at 0.55 as a whole.
-ChipStyle quillaneChipStyle(ChipProminence prominence, ColorScheme scheme, bool pressed, bool enabled,
-                            TextSize textSize);
+ChipStyle chipStyle(ChipProminence prominence, ColorScheme scheme, bool pressed, bool enabled, TextSize textSize);
 
 // ---- Small symbol tile and the hardware-write tag ----
 
@@ -78,7 +77,7 @@ struct BadgeTileStyle {
 };
 
 // The tile behind a system symbol: soft accent (0.34 dark, 0.52 light) with a border at 0.7.
-BadgeTileStyle quillaneSymbolTileStyle(ColorScheme scheme);
+BadgeTileStyle symbolTileStyle(ColorScheme scheme);
 
 struct HardwareWriteTagStyle {
     TokenFill fill;
@@ -92,6 +91,6 @@ struct HardwareWriteTagStyle {
 
 // The tag beside controls that write into the monitor's own settings: warning colours; the
 // compact tag has the smaller caption and padding.
-HardwareWriteTagStyle quillaneHardwareWriteTagStyle(ColorScheme scheme, bool compact);
+HardwareWriteTagStyle hardwareWriteTagStyle(ColorScheme scheme, bool compact);
 
 } // namespace ulvo

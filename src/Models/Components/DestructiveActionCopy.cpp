@@ -105,11 +105,11 @@ constexpr DestructiveActionCopyRow destructiveActionCopyRows[] = {
      "선택은 변경하지 않습니다."},
 };
 
-static_assert(std::size(destructiveActionCopyRows) == quillaneDestructiveActionKindAllCases.size());
+static_assert(std::size(destructiveActionCopyRows) == destructiveActionKindAllCases.size());
 
 constexpr bool destructiveActionRowsFollowTheCases() {
-    for (std::size_t index = 0; index < quillaneDestructiveActionKindAllCases.size(); ++index) {
-        if (destructiveActionCopyRows[index].kind != quillaneDestructiveActionKindAllCases[index]) return false;
+    for (std::size_t index = 0; index < destructiveActionKindAllCases.size(); ++index) {
+        if (destructiveActionCopyRows[index].kind != destructiveActionKindAllCases[index]) return false;
     }
     return true;
 }

@@ -31,7 +31,7 @@ enum class DestructiveActionKind {
     resetAllSettings,
 };
 
-inline constexpr std::array<DestructiveActionKind, 20> quillaneDestructiveActionKindAllCases{
+inline constexpr std::array<DestructiveActionKind, 20> destructiveActionKindAllCases{
     DestructiveActionKind::deleteScene,
     DestructiveActionKind::deleteDisplayGroup,
     DestructiveActionKind::deletePreset,

@@ -9,7 +9,7 @@ namespace ulvo {
 
 namespace {
 
-constexpr auto quillaneGlyphRawValues = rawValueTable<Glyph>(
+constexpr auto glyphRawValues = rawValueTable<Glyph>(
     {
         {Glyph::startSpark, "startSpark"},
         {Glyph::screenColor, "screenColor"},
@@ -29,7 +29,7 @@ constexpr auto quillaneGlyphRawValues = rawValueTable<Glyph>(
         {Glyph::statusPulse, "statusPulse"},
     },
     Glyph::startSpark);
-static_assert(quillaneGlyphRawValues.listsExactly(quillaneGlyphAllCases));
+static_assert(glyphRawValues.listsExactly(glyphAllCases));
 
 using GlyphKind = GlyphStep::Kind;
 
@@ -68,7 +68,7 @@ void glyphPolyline(std::vector<GlyphStep>& steps, std::initializer_list<std::arr
 }
 
 std::vector<GlyphDrawing> buildGlyphDrawings() {
-    std::vector<GlyphDrawing> drawings(quillaneGlyphAllCases.size());
+    std::vector<GlyphDrawing> drawings(glyphAllCases.size());
     const auto at = [&](Glyph glyph) -> GlyphDrawing& { return drawings[static_cast<std::size_t>(glyph)]; };
 
     {
@@ -218,12 +218,12 @@ std::vector<GlyphDrawing> buildGlyphDrawings() {
 } // namespace
 
 std::string rawValue(Glyph glyph) {
-    return std::string(quillaneGlyphRawValues.rawValue(glyph));
+    return std::string(glyphRawValues.rawValue(glyph));
 }
 
 template <>
 std::optional<Glyph> fromRawValue<Glyph>(std::string_view rawValue) {
-    return quillaneGlyphRawValues.fromRawValue(rawValue);
+    return glyphRawValues.fromRawValue(rawValue);
 }
 
 const GlyphDrawing& glyphDrawing(Glyph glyph) {

@@ -31,7 +31,7 @@ enum class Glyph {
     statusPulse,
 };
 
-inline constexpr std::array<Glyph, 16> quillaneGlyphAllCases{
+inline constexpr std::array<Glyph, 16> glyphAllCases{
     Glyph::startSpark,  Glyph::screenColor, Glyph::colorProfile,   Glyph::sceneTiles,
     Glyph::resolution,  Glyph::presets,     Glyph::monitorGroup,   Glyph::hardwareDirect,
     Glyph::diagnostics, Glyph::recovery,    Glyph::appearance,     Glyph::behavior,

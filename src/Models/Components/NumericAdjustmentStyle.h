@@ -24,7 +24,7 @@ enum class NumericAdjustmentStyle {
     degrees,
 };
 
-inline constexpr std::array<NumericAdjustmentStyle, 5> quillaneNumericAdjustmentStyleAllCases{
+inline constexpr std::array<NumericAdjustmentStyle, 5> numericAdjustmentStyleAllCases{
     NumericAdjustmentStyle::decimal,
     NumericAdjustmentStyle::normalizedPercent,
     NumericAdjustmentStyle::signedPercentPoints,

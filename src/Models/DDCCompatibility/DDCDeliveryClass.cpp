@@ -7,7 +7,7 @@
 
 namespace ulvo {
 
-constexpr auto quillaneDDCDeliveryClassRawValues = rawValueTable<DDCDeliveryClass>(
+constexpr auto dDCDeliveryClassRawValues = rawValueTable<DDCDeliveryClass>(
     {
         {DDCDeliveryClass::builtinDisplay, "builtinDisplay"},
         {DDCDeliveryClass::notProbedYet, "notProbedYet"},
@@ -18,15 +18,15 @@ constexpr auto quillaneDDCDeliveryClassRawValues = rawValueTable<DDCDeliveryClas
         {DDCDeliveryClass::fullResponse, "fullResponse"},
     },
     DDCDeliveryClass::notProbedYet);
-static_assert(quillaneDDCDeliveryClassRawValues.listsExactly(quillaneDDCDeliveryClassAllCases));
+static_assert(dDCDeliveryClassRawValues.listsExactly(dDCDeliveryClassAllCases));
 
 std::string rawValue(DDCDeliveryClass deliveryClass) {
-    return std::string(quillaneDDCDeliveryClassRawValues.rawValue(deliveryClass));
+    return std::string(dDCDeliveryClassRawValues.rawValue(deliveryClass));
 }
 
 template <>
 std::optional<DDCDeliveryClass> fromRawValue<DDCDeliveryClass>(std::string_view rawValue) {
-    return quillaneDDCDeliveryClassRawValues.fromRawValue(rawValue);
+    return dDCDeliveryClassRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DDCDeliveryClass deliveryClass) {

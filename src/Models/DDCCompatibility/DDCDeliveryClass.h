@@ -31,7 +31,7 @@ enum class DDCDeliveryClass {
     fullResponse,
 };
 
-inline constexpr std::array<DDCDeliveryClass, 7> quillaneDDCDeliveryClassAllCases{
+inline constexpr std::array<DDCDeliveryClass, 7> dDCDeliveryClassAllCases{
     DDCDeliveryClass::builtinDisplay, DDCDeliveryClass::notProbedYet,       DDCDeliveryClass::recheckNeeded,
     DDCDeliveryClass::checkFailed,    DDCDeliveryClass::busWithoutResponse, DDCDeliveryClass::partialResponse,
     DDCDeliveryClass::fullResponse,

@@ -18,7 +18,7 @@ std::optional<DisplayModeSnapshot> DisplaySetupPresetMode::matchingMode(
         }
     }
     for (const auto& mode : modes) {
-        if (mode.ioDisplayModeID == ioDisplayModeID && mode.width == width && mode.height == height &&
+        if (mode.modeNumber == modeNumber && mode.width == width && mode.height == height &&
             mode.pixelWidth == pixelWidth && mode.pixelHeight == pixelHeight &&
             std::fabs(mode.refreshRate - refreshRate) < 0.01) {
             return mode;
@@ -40,7 +40,7 @@ std::string DisplaySetupPresetMode::label() const {
 void to_json(nlohmann::json& json, const DisplaySetupPresetMode& mode) {
     json = nlohmann::json::object();
     json["id"] = mode.id;
-    json["ioDisplayModeID"] = mode.ioDisplayModeID;
+    json["ioDisplayModeID"] = mode.modeNumber;
     json["width"] = mode.width;
     json["height"] = mode.height;
     json["pixelWidth"] = mode.pixelWidth;
@@ -53,7 +53,7 @@ void from_json(const nlohmann::json& json, DisplaySetupPresetMode& mode) {
     const auto& object = requireObject(json, "saved display mode");
     DisplaySetupPresetMode decoded;
     decoded.id = requiredString(object, "id");
-    decoded.ioDisplayModeID = requiredInteger<std::int32_t>(object, "ioDisplayModeID");
+    decoded.modeNumber = requiredInteger<std::int32_t>(object, "ioDisplayModeID");
     decoded.width = requiredInteger<std::int64_t>(object, "width");
     decoded.height = requiredInteger<std::int64_t>(object, "height");
     decoded.pixelWidth = requiredInteger<std::int64_t>(object, "pixelWidth");
@@ -68,7 +68,7 @@ std::size_t std::hash<ulvo::DisplaySetupPresetMode>::operator()(
     const ulvo::DisplaySetupPresetMode& mode) const noexcept {
     std::size_t seed = 0;
     ulvo::hashCombine(seed, mode.id);
-    ulvo::hashCombine(seed, mode.ioDisplayModeID);
+    ulvo::hashCombine(seed, mode.modeNumber);
     ulvo::hashCombine(seed, mode.width);
     ulvo::hashCombine(seed, mode.height);
     ulvo::hashCombine(seed, mode.pixelWidth);

@@ -17,7 +17,7 @@ namespace ulvo {
 // current-mode flag.
 struct DisplaySetupPresetMode {
     std::string id;
-    std::int32_t ioDisplayModeID = 0;
+    std::int32_t modeNumber = 0;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t pixelWidth = 0;

@@ -4,21 +4,21 @@
 
 namespace ulvo {
 
-constexpr auto quillaneColorPathLabVisualStatusRawValues = rawValueTable<ColorPathLabObservation::VisualStatus>({
+constexpr auto colorPathLabVisualStatusRawValues = rawValueTable<ColorPathLabObservation::VisualStatus>({
     {ColorPathLabObservation::VisualStatus::awaitingConfirmation, "awaitingConfirmation"},
     {ColorPathLabObservation::VisualStatus::visible, "visible"},
     {ColorPathLabObservation::VisualStatus::ignored, "ignored"},
 });
-static_assert(quillaneColorPathLabVisualStatusRawValues.listsExactly(quillaneColorPathLabVisualStatusAllCases));
+static_assert(colorPathLabVisualStatusRawValues.listsExactly(colorPathLabVisualStatusAllCases));
 
 std::string rawValue(ColorPathLabObservation::VisualStatus status) {
-    return std::string(quillaneColorPathLabVisualStatusRawValues.rawValue(status));
+    return std::string(colorPathLabVisualStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<ColorPathLabObservation::VisualStatus> fromRawValue<ColorPathLabObservation::VisualStatus>(
     std::string_view rawValue) {
-    return quillaneColorPathLabVisualStatusRawValues.fromRawValue(rawValue);
+    return colorPathLabVisualStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -29,7 +29,7 @@ struct ColorPathLabObservation {
     bool operator==(const ColorPathLabObservation&) const = default;
 };
 
-inline constexpr std::array<ColorPathLabObservation::VisualStatus, 3> quillaneColorPathLabVisualStatusAllCases{
+inline constexpr std::array<ColorPathLabObservation::VisualStatus, 3> colorPathLabVisualStatusAllCases{
     ColorPathLabObservation::VisualStatus::awaitingConfirmation,
     ColorPathLabObservation::VisualStatus::visible,
     ColorPathLabObservation::VisualStatus::ignored,

@@ -7,19 +7,19 @@
 
 namespace ulvo {
 
-constexpr auto quillaneDiagnosticPrivacyModeRawValues = rawValueTable<DiagnosticPrivacyMode>({
+constexpr auto diagnosticPrivacyModeRawValues = rawValueTable<DiagnosticPrivacyMode>({
     {DiagnosticPrivacyMode::privacyPreserving, "privacyPreserving"},
     {DiagnosticPrivacyMode::hardwareDetails, "hardwareDetails"},
 });
-static_assert(quillaneDiagnosticPrivacyModeRawValues.listsExactly(quillaneDiagnosticPrivacyModeAllCases));
+static_assert(diagnosticPrivacyModeRawValues.listsExactly(diagnosticPrivacyModeAllCases));
 
 std::string rawValue(DiagnosticPrivacyMode mode) {
-    return std::string(quillaneDiagnosticPrivacyModeRawValues.rawValue(mode));
+    return std::string(diagnosticPrivacyModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<DiagnosticPrivacyMode> fromRawValue<DiagnosticPrivacyMode>(std::string_view rawValue) {
-    return quillaneDiagnosticPrivacyModeRawValues.fromRawValue(rawValue);
+    return diagnosticPrivacyModeRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DiagnosticPrivacyMode mode) {

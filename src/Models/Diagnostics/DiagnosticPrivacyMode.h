@@ -20,7 +20,7 @@ enum class DiagnosticPrivacyMode {
     hardwareDetails,
 };
 
-inline constexpr std::array<DiagnosticPrivacyMode, 2> quillaneDiagnosticPrivacyModeAllCases{
+inline constexpr std::array<DiagnosticPrivacyMode, 2> diagnosticPrivacyModeAllCases{
     DiagnosticPrivacyMode::privacyPreserving,
     DiagnosticPrivacyMode::hardwareDetails,
 };

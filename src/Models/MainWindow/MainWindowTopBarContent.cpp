@@ -26,7 +26,7 @@ MainWindowTopBarContent MainWindowTopBarContent::make(const Input& input) {
     content.displayPickerTitle =
         input.hasDisplay ? input.selectedDisplayLabel : localizedString(input.language, "디스플레이 없음");
     content.displayPickerItems = input.displays;
-    for (const Appearance appearance : quillaneAppearanceAllCases) {
+    for (const Appearance appearance : appearanceAllCases) {
         content.appearanceItems.push_back({appearance, std::string(appearanceSymbolName(appearance)),
                                            std::string(labelText(appearance, input.language)),
                                            appearance == input.appearance});

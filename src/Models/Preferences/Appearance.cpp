@@ -7,20 +7,20 @@
 
 namespace ulvo {
 
-constexpr auto quillaneAppearanceRawValues = rawValueTable<Appearance>({
+constexpr auto appearanceRawValues = rawValueTable<Appearance>({
     {Appearance::system, "system"},
     {Appearance::light, "light"},
     {Appearance::dark, "dark"},
 });
-static_assert(quillaneAppearanceRawValues.listsExactly(quillaneAppearanceAllCases));
+static_assert(appearanceRawValues.listsExactly(appearanceAllCases));
 
 std::string rawValue(Appearance appearance) {
-    return std::string(quillaneAppearanceRawValues.rawValue(appearance));
+    return std::string(appearanceRawValues.rawValue(appearance));
 }
 
 template <>
 std::optional<Appearance> fromRawValue<Appearance>(std::string_view rawValue) {
-    return quillaneAppearanceRawValues.fromRawValue(rawValue);
+    return appearanceRawValues.fromRawValue(rawValue);
 }
 
 std::string_view labelText(Appearance appearance, Language language) {

@@ -19,7 +19,7 @@ enum class Appearance {
     dark,
 };
 
-inline constexpr std::array<Appearance, 3> quillaneAppearanceAllCases{
+inline constexpr std::array<Appearance, 3> appearanceAllCases{
     Appearance::system,
     Appearance::light,
     Appearance::dark,

@@ -83,7 +83,7 @@ constexpr PreferenceCarriage operator|(PreferenceCarriage left, PreferenceCarria
 // A comment inside the table must be a block comment: a line comment would swallow the rest.
 //
 // clang-format off
-#define ULVO_QUILLANE_PREFERENCE_FIELDS(FIELD)                                                                         \
+#define ULVO_PREFERENCE_FIELDS(FIELD)                                                                         \
     /* Set to 1 by an import; a record of another version is read as it is. */                                         \
     FIELD(std::int64_t, schemaVersion, 1,                                                                              \
           "schemaVersion", integerNumber,                                                                              \
@@ -214,7 +214,7 @@ constexpr PreferenceCarriage operator|(PreferenceCarriage left, PreferenceCarria
 //
 // A switch with rules of its own (software colour correction, the hot-key switches) keeps a setter
 // of its own and no row here.
-#define ULVO_QUILLANE_PREFERENCE_SWITCHES(SWITCH)                                                                      \
+#define ULVO_PREFERENCE_SWITCHES(SWITCH)                                                                      \
     SWITCH(autoApplyEnabled, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐")                                             \
     SWITCH(urlPresetAutomationEnabled,                                                                                 \
            "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다", "URL 프리셋 자동화 꺼짐")          \
@@ -225,7 +225,7 @@ constexpr PreferenceCarriage operator|(PreferenceCarriage left, PreferenceCarria
     SWITCH(softwareDimmingFallbackEnabled, "DDC 실패 시 소프트웨어 디밍 켜짐", "DDC 실패 시 소프트웨어 디밍 꺼짐")
 // clang-format on
 
-namespace quillane_preference_fields {
+namespace preference_fields {
 
 template <typename MemberPointer>
 struct MemberValue;
@@ -241,13 +241,13 @@ inline constexpr bool isTextKeyedMap = false;
 template <typename Value>
 inline constexpr bool isTextKeyedMap<std::map<std::string, Value>> = true;
 
-} // namespace quillane_preference_fields
+} // namespace preference_fields
 
 // One row of the table as a walk sees it: the member, what carries it and its stored key. The
 // checks below hold for every row, so a row that contradicts itself does not compile.
 template <auto Member, PreferenceCarriage Carriage>
 struct PreferenceField {
-    using Value = typename quillane_preference_fields::MemberValue<decltype(Member)>::type;
+    using Value = typename preference_fields::MemberValue<decltype(Member)>::type;
     static constexpr auto member = Member;
     static constexpr PreferenceCarriage carriage = Carriage;
 
@@ -259,7 +259,7 @@ struct PreferenceField {
 
     static_assert(carries(PreferenceCarriage::merged) != carries(PreferenceCarriage::mergedByKey),
                   "a field is merged either whole or key by key");
-    static_assert(!carries(PreferenceCarriage::mergedByKey) || quillane_preference_fields::isTextKeyedMap<Value>,
+    static_assert(!carries(PreferenceCarriage::mergedByKey) || preference_fields::isTextKeyedMap<Value>,
                   "only a map can be merged key by key");
     static_assert(carries(PreferenceCarriage::reset) != carries(PreferenceCarriage::keptOnReset),
                   "a reset either restores a field's default or keeps it");

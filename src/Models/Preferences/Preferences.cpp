@@ -61,7 +61,7 @@ struct PreferencesDecodingInput {
     const json* member(const char* key) const { return json_decoding::optionalMember(object, key); }
 };
 
-namespace quillane_preference_coders {
+namespace preference_coders {
 
 // A value the JSON library writes as it is: the record's own to_json.
 struct writtenAsItIs {
@@ -211,17 +211,17 @@ struct brightnessHotKeyList : recordList {
     }
 };
 
-} // namespace quillane_preference_coders
+} // namespace preference_coders
 
 // Calls `visit(field, coder)` for every row of the table, `coder` an object of the coder the row
 // names.
 template <typename Visit>
 void forEachCodedPreferenceField(Visit&& visit) {
     using enum PreferenceCarriage;
-#define ULVO_VISIT_CODED_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)              \
-    visit(PreferenceField<&Preferences::member, carriage>{key}, quillane_preference_coders::coder{});
-    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_VISIT_CODED_QUILLANE_PREFERENCE)
-#undef ULVO_VISIT_CODED_QUILLANE_PREFERENCE
+#define ULVO_VISIT_CODED_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)                       \
+    visit(PreferenceField<&Preferences::member, carriage>{key}, preference_coders::coder{});
+    ULVO_PREFERENCE_FIELDS(ULVO_VISIT_CODED_PREFERENCE)
+#undef ULVO_VISIT_CODED_PREFERENCE
 }
 
 // Whether the coder reads a list one element at a time (PreferencesMemberDecoder).

@@ -26,10 +26,9 @@ namespace ulvo {
 // - calibration offsets sanitised; both hot-key lists merged with their defaults.
 struct Preferences {
     // One member per row of the table, with the row's type and default.
-#define ULVO_DECLARE_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)                  \
-    Type member = defaultValue;
-    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_DECLARE_QUILLANE_PREFERENCE)
-#undef ULVO_DECLARE_QUILLANE_PREFERENCE
+#define ULVO_DECLARE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published) Type member = defaultValue;
+    ULVO_PREFERENCE_FIELDS(ULVO_DECLARE_PREFERENCE)
+#undef ULVO_DECLARE_PREFERENCE
 
     // The default record (the language read from the user's preferred languages once per
     // process).
@@ -139,10 +138,10 @@ void from_json(const nlohmann::json& json, Preferences& preferences);
 template <typename Visit>
 constexpr void forEachPreferenceField(Visit&& visit) {
     using enum PreferenceCarriage;
-#define ULVO_VISIT_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)                    \
+#define ULVO_VISIT_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)                             \
     visit(PreferenceField<&Preferences::member, carriage>{key});
-    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_VISIT_QUILLANE_PREFERENCE)
-#undef ULVO_VISIT_QUILLANE_PREFERENCE
+    ULVO_PREFERENCE_FIELDS(ULVO_VISIT_PREFERENCE)
+#undef ULVO_VISIT_PREFERENCE
 }
 
 // One row of the switch table (PreferenceFields.h): the boolean field it sets and the
@@ -154,16 +153,16 @@ struct PreferenceSwitch {
 };
 
 // Every settings switch, in the table's order.
-inline constexpr PreferenceSwitch quillanePreferenceSwitches[] = {
-#define ULVO_QUILLANE_PREFERENCE_SWITCH_ROW(member, statusWhenOn, statusWhenOff)                                       \
+inline constexpr PreferenceSwitch preferenceSwitches[] = {
+#define ULVO_PREFERENCE_SWITCH_ROW(member, statusWhenOn, statusWhenOff)                                                \
     PreferenceSwitch{&Preferences::member, statusWhenOn, statusWhenOff},
-    ULVO_QUILLANE_PREFERENCE_SWITCHES(ULVO_QUILLANE_PREFERENCE_SWITCH_ROW)
-#undef ULVO_QUILLANE_PREFERENCE_SWITCH_ROW
+    ULVO_PREFERENCE_SWITCHES(ULVO_PREFERENCE_SWITCH_ROW)
+#undef ULVO_PREFERENCE_SWITCH_ROW
 };
 
 // The switch table's row for `member`, or nullptr when no row sets it.
-constexpr const PreferenceSwitch* quillanePreferenceSwitch(bool Preferences::*member) {
-    for (const auto& row : quillanePreferenceSwitches) {
+constexpr const PreferenceSwitch* preferenceSwitch(bool Preferences::*member) {
+    for (const auto& row : preferenceSwitches) {
         if (row.member == member) return &row;
     }
     return nullptr;
@@ -171,7 +170,7 @@ constexpr const PreferenceSwitch* quillanePreferenceSwitch(bool Preferences::*me
 
 // Whether the switch table has a row for `member` (usable in a static_assert).
 constexpr bool isPreferenceSwitch(bool Preferences::*member) {
-    for (const auto& row : quillanePreferenceSwitches) {
+    for (const auto& row : preferenceSwitches) {
         if (row.member == member) return true;
     }
     return false;

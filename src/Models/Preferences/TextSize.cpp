@@ -7,21 +7,21 @@
 
 namespace ulvo {
 
-constexpr auto quillaneTextSizeRawValues = rawValueTable<TextSize>({
+constexpr auto textSizeRawValues = rawValueTable<TextSize>({
     {TextSize::standard, "standard"},
     {TextSize::large, "large"},
     {TextSize::extraLarge, "extraLarge"},
     {TextSize::veryLarge, "veryLarge"},
 });
-static_assert(quillaneTextSizeRawValues.listsExactly(quillaneTextSizeAllCases));
+static_assert(textSizeRawValues.listsExactly(textSizeAllCases));
 
 std::string rawValue(TextSize size) {
-    return std::string(quillaneTextSizeRawValues.rawValue(size));
+    return std::string(textSizeRawValues.rawValue(size));
 }
 
 template <>
 std::optional<TextSize> fromRawValue<TextSize>(std::string_view rawValue) {
-    return quillaneTextSizeRawValues.fromRawValue(rawValue);
+    return textSizeRawValues.fromRawValue(rawValue);
 }
 
 std::string_view labelText(TextSize size, Language language) {

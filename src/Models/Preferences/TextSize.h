@@ -20,7 +20,7 @@ enum class TextSize {
     veryLarge,
 };
 
-inline constexpr std::array<TextSize, 4> quillaneTextSizeAllCases{
+inline constexpr std::array<TextSize, 4> textSizeAllCases{
     TextSize::standard,
     TextSize::large,
     TextSize::extraLarge,

@@ -7,22 +7,22 @@
 
 namespace ulvo {
 
-constexpr auto quillaneRecoveryJournalStatusRawValues = rawValueTable<RecoveryJournalStatus>({
+constexpr auto recoveryJournalStatusRawValues = rawValueTable<RecoveryJournalStatus>({
     {RecoveryJournalStatus::applied, "applied"},
     {RecoveryJournalStatus::partial, "partial"},
     {RecoveryJournalStatus::skipped, "skipped"},
     {RecoveryJournalStatus::blocked, "blocked"},
     {RecoveryJournalStatus::undone, "undone"},
 });
-static_assert(quillaneRecoveryJournalStatusRawValues.listsExactly(quillaneRecoveryJournalStatusAllCases));
+static_assert(recoveryJournalStatusRawValues.listsExactly(recoveryJournalStatusAllCases));
 
 std::string rawValue(RecoveryJournalStatus status) {
-    return std::string(quillaneRecoveryJournalStatusRawValues.rawValue(status));
+    return std::string(recoveryJournalStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<RecoveryJournalStatus> fromRawValue<RecoveryJournalStatus>(std::string_view rawValue) {
-    return quillaneRecoveryJournalStatusRawValues.fromRawValue(rawValue);
+    return recoveryJournalStatusRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, RecoveryJournalStatus status) {

@@ -20,7 +20,7 @@ enum class RecoveryJournalStatus {
     undone,
 };
 
-inline constexpr std::array<RecoveryJournalStatus, 5> quillaneRecoveryJournalStatusAllCases{
+inline constexpr std::array<RecoveryJournalStatus, 5> recoveryJournalStatusAllCases{
     RecoveryJournalStatus::applied, RecoveryJournalStatus::partial, RecoveryJournalStatus::skipped,
     RecoveryJournalStatus::blocked, RecoveryJournalStatus::undone,
 };

@@ -11,7 +11,7 @@ namespace ulvo {
 // them. Titles and icons belong to the cards themselves.
 enum class FrequentSettingsCard { appearance, behavior, automation, display, shortcuts };
 
-inline constexpr std::array<FrequentSettingsCard, 5> quillaneFrequentSettingsCardAllCases{
+inline constexpr std::array<FrequentSettingsCard, 5> frequentSettingsCardAllCases{
     FrequentSettingsCard::appearance, FrequentSettingsCard::behavior,  FrequentSettingsCard::automation,
     FrequentSettingsCard::display,    FrequentSettingsCard::shortcuts,
 };

@@ -4,19 +4,19 @@
 
 namespace ulvo {
 
-constexpr auto quillaneSettingsImportModeRawValues = rawValueTable<SettingsImportMode>({
+constexpr auto settingsImportModeRawValues = rawValueTable<SettingsImportMode>({
     {SettingsImportMode::fullWithDisplayMapping, "fullWithDisplayMapping"},
     {SettingsImportMode::globalOnly, "globalOnly"},
 });
-static_assert(quillaneSettingsImportModeRawValues.listsExactly(quillaneSettingsImportModeAllCases));
+static_assert(settingsImportModeRawValues.listsExactly(settingsImportModeAllCases));
 
 std::string rawValue(SettingsImportMode mode) {
-    return std::string(quillaneSettingsImportModeRawValues.rawValue(mode));
+    return std::string(settingsImportModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<SettingsImportMode> fromRawValue<SettingsImportMode>(std::string_view rawValue) {
-    return quillaneSettingsImportModeRawValues.fromRawValue(rawValue);
+    return settingsImportModeRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -17,7 +17,7 @@ enum class SettingsImportMode {
     globalOnly,
 };
 
-inline constexpr std::array<SettingsImportMode, 2> quillaneSettingsImportModeAllCases{
+inline constexpr std::array<SettingsImportMode, 2> settingsImportModeAllCases{
     SettingsImportMode::fullWithDisplayMapping,
     SettingsImportMode::globalOnly,
 };

@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-constexpr auto quillaneDisplayProfileFreshnessRawValues = rawValueTable<DisplayProfileFreshness>(
+constexpr auto displayProfileFreshnessRawValues = rawValueTable<DisplayProfileFreshness>(
     {
         {DisplayProfileFreshness::read, "read"},
         {DisplayProfileFreshness::mayNeedRecheck, "mayNeedRecheck"},
@@ -13,15 +13,15 @@ constexpr auto quillaneDisplayProfileFreshnessRawValues = rawValueTable<DisplayP
         {DisplayProfileFreshness::noProfileSet, "noProfileSet"},
     },
     DisplayProfileFreshness::notRead);
-static_assert(quillaneDisplayProfileFreshnessRawValues.listsExactly(quillaneDisplayProfileFreshnessAllCases));
+static_assert(displayProfileFreshnessRawValues.listsExactly(displayProfileFreshnessAllCases));
 
 std::string rawValue(DisplayProfileFreshness freshness) {
-    return std::string(quillaneDisplayProfileFreshnessRawValues.rawValue(freshness));
+    return std::string(displayProfileFreshnessRawValues.rawValue(freshness));
 }
 
 template <>
 std::optional<DisplayProfileFreshness> fromRawValue<DisplayProfileFreshness>(std::string_view rawValue) {
-    return quillaneDisplayProfileFreshnessRawValues.fromRawValue(rawValue);
+    return displayProfileFreshnessRawValues.fromRawValue(rawValue);
 }
 
 std::string displayLabel(DisplayProfileFreshness freshness, Language language) {

@@ -21,7 +21,7 @@ enum class DisplayProfileFreshness {
     noProfileSet,
 };
 
-inline constexpr std::array<DisplayProfileFreshness, 5> quillaneDisplayProfileFreshnessAllCases{
+inline constexpr std::array<DisplayProfileFreshness, 5> displayProfileFreshnessAllCases{
     DisplayProfileFreshness::read,    DisplayProfileFreshness::mayNeedRecheck, DisplayProfileFreshness::readFailed,
     DisplayProfileFreshness::notRead, DisplayProfileFreshness::noProfileSet,
 };

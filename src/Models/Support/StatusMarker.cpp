@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-constexpr auto quillaneStatusMarkerRawValues = rawValueTable<StatusMarker>(
+constexpr auto statusMarkerRawValues = rawValueTable<StatusMarker>(
     {
         {StatusMarker::confirmed, "confirmed"},
         {StatusMarker::unchecked, "unchecked"},
@@ -13,15 +13,15 @@ constexpr auto quillaneStatusMarkerRawValues = rawValueTable<StatusMarker>(
         {StatusMarker::irreversible, "irreversible"},
     },
     StatusMarker::unchecked);
-static_assert(quillaneStatusMarkerRawValues.listsExactly(quillaneStatusMarkerAllCases));
+static_assert(statusMarkerRawValues.listsExactly(statusMarkerAllCases));
 
 std::string rawValue(StatusMarker marker) {
-    return std::string(quillaneStatusMarkerRawValues.rawValue(marker));
+    return std::string(statusMarkerRawValues.rawValue(marker));
 }
 
 template <>
 std::optional<StatusMarker> fromRawValue<StatusMarker>(std::string_view rawValue) {
-    return quillaneStatusMarkerRawValues.fromRawValue(rawValue);
+    return statusMarkerRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

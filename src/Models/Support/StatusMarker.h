@@ -19,7 +19,7 @@ enum class StatusMarker {
     irreversible,
 };
 
-inline constexpr std::array<StatusMarker, 5> quillaneStatusMarkerAllCases{
+inline constexpr std::array<StatusMarker, 5> statusMarkerAllCases{
     StatusMarker::confirmed,      StatusMarker::unchecked,    StatusMarker::unsupported,
     StatusMarker::needsAttention, StatusMarker::irreversible,
 };

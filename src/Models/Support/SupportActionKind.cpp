@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-constexpr auto quillaneSupportActionKindRawValues = rawValueTable<SupportActionKind>(
+constexpr auto supportActionKindRawValues = rawValueTable<SupportActionKind>(
     {
         {SupportActionKind::probeDDC, "probeDDC"},
         {SupportActionKind::openHardwareSection, "openHardwareSection"},
@@ -12,15 +12,15 @@ constexpr auto quillaneSupportActionKindRawValues = rawValueTable<SupportActionK
         {SupportActionKind::readOnlyChecklist, "readOnlyChecklist"},
     },
     SupportActionKind::readOnlyChecklist);
-static_assert(quillaneSupportActionKindRawValues.listsExactly(quillaneSupportActionKindAllCases));
+static_assert(supportActionKindRawValues.listsExactly(supportActionKindAllCases));
 
 std::string rawValue(SupportActionKind kind) {
-    return std::string(quillaneSupportActionKindRawValues.rawValue(kind));
+    return std::string(supportActionKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<SupportActionKind> fromRawValue<SupportActionKind>(std::string_view rawValue) {
-    return quillaneSupportActionKindRawValues.fromRawValue(rawValue);
+    return supportActionKindRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -23,7 +23,7 @@ enum class SupportActionKind {
     readOnlyChecklist,
 };
 
-inline constexpr std::array<SupportActionKind, 4> quillaneSupportActionKindAllCases{
+inline constexpr std::array<SupportActionKind, 4> supportActionKindAllCases{
     SupportActionKind::probeDDC,
     SupportActionKind::openHardwareSection,
     SupportActionKind::openSettingsDiagnostics,

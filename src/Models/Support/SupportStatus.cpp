@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-constexpr auto quillaneSupportStatusRawValues = rawValueTable<SupportStatus>(
+constexpr auto supportStatusRawValues = rawValueTable<SupportStatus>(
     {
         {SupportStatus::available, "available"},
         {SupportStatus::needsCheck, "needsCheck"},
@@ -15,15 +15,15 @@ constexpr auto quillaneSupportStatusRawValues = rawValueTable<SupportStatus>(
         {SupportStatus::informational, "informational"},
     },
     SupportStatus::informational);
-static_assert(quillaneSupportStatusRawValues.listsExactly(quillaneSupportStatusAllCases));
+static_assert(supportStatusRawValues.listsExactly(supportStatusAllCases));
 
 std::string rawValue(SupportStatus status) {
-    return std::string(quillaneSupportStatusRawValues.rawValue(status));
+    return std::string(supportStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<SupportStatus> fromRawValue<SupportStatus>(std::string_view rawValue) {
-    return quillaneSupportStatusRawValues.fromRawValue(rawValue);
+    return supportStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

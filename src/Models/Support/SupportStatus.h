@@ -27,7 +27,7 @@ enum class SupportStatus {
     informational,
 };
 
-inline constexpr std::array<SupportStatus, 7> quillaneSupportStatusAllCases{
+inline constexpr std::array<SupportStatus, 7> supportStatusAllCases{
     SupportStatus::available,   SupportStatus::needsCheck,       SupportStatus::checking,      SupportStatus::limited,
     SupportStatus::unavailable, SupportStatus::explicitAdvanced, SupportStatus::informational,
 };

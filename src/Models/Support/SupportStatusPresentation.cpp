@@ -4,20 +4,20 @@
 
 namespace ulvo {
 
-constexpr auto quillaneSupportStatusTintRawValues = rawValueTable<SupportStatusTint>({
+constexpr auto supportStatusTintRawValues = rawValueTable<SupportStatusTint>({
     {SupportStatusTint::secondary, "secondary"},
     {SupportStatusTint::positiveToken, "positiveToken"},
     {SupportStatusTint::cautionToken, "cautionToken"},
 });
-static_assert(quillaneSupportStatusTintRawValues.listsExactly(quillaneSupportStatusTintAllCases));
+static_assert(supportStatusTintRawValues.listsExactly(supportStatusTintAllCases));
 
 std::string rawValue(SupportStatusTint tint) {
-    return std::string(quillaneSupportStatusTintRawValues.rawValue(tint));
+    return std::string(supportStatusTintRawValues.rawValue(tint));
 }
 
 template <>
 std::optional<SupportStatusTint> fromRawValue<SupportStatusTint>(std::string_view rawValue) {
-    return quillaneSupportStatusTintRawValues.fromRawValue(rawValue);
+    return supportStatusTintRawValues.fromRawValue(rawValue);
 }
 
 SupportStatusPresentation SupportStatusPresentation::of(SupportStatus status, Language language) {

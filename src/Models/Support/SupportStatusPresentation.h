@@ -21,7 +21,7 @@ enum class SupportStatusTint {
     cautionToken,
 };
 
-inline constexpr std::array<SupportStatusTint, 3> quillaneSupportStatusTintAllCases{
+inline constexpr std::array<SupportStatusTint, 3> supportStatusTintAllCases{
     SupportStatusTint::secondary,
     SupportStatusTint::positiveToken,
     SupportStatusTint::cautionToken,

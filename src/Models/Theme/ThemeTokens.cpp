@@ -9,7 +9,7 @@ namespace {
 // Reads the record as a flat array, in token order, so a lookup by token needs no switch.
 using TokenMember = RGB ThemeTokens::*;
 
-constexpr std::array<TokenMember, quillaneThemeTokenAllCases.size()> quillaneTokenMembers{
+constexpr std::array<TokenMember, themeTokenAllCases.size()> tokenMembers{
     &ThemeTokens::background,    &ThemeTokens::surface,   &ThemeTokens::panelFill,   &ThemeTokens::textPrimary,
     &ThemeTokens::textSecondary, &ThemeTokens::textMuted, &ThemeTokens::textFaint,   &ThemeTokens::borderStrong,
     &ThemeTokens::border,        &ThemeTokens::accent,    &ThemeTokens::accentText,  &ThemeTokens::accentSoft,
@@ -17,25 +17,25 @@ constexpr std::array<TokenMember, quillaneThemeTokenAllCases.size()> quillaneTok
     &ThemeTokens::destructive,
 };
 
-constexpr std::array<std::string_view, quillaneThemeTokenAllCases.size()> quillaneTokenNames{
+constexpr std::array<std::string_view, themeTokenAllCases.size()> tokenNames{
     "background", "surface",      "panelFill",   "textPrimary", "textSecondary", "textMuted",
     "textFaint",  "borderStrong", "border",      "accent",      "accentText",    "accentSoft",
     "onAccent",   "success",      "successText", "warning",     "destructive",
 };
 
-std::size_t quillaneTokenIndex(ThemeToken token) {
+std::size_t tokenIndex(ThemeToken token) {
     const auto index = static_cast<std::size_t>(token);
-    return index < quillaneTokenMembers.size() ? index : 0;
+    return index < tokenMembers.size() ? index : 0;
 }
 
 } // namespace
 
 std::string_view tokenName(ThemeToken token) {
-    return quillaneTokenNames[quillaneTokenIndex(token)];
+    return tokenNames[tokenIndex(token)];
 }
 
 const RGB& ThemeTokens::operator[](ThemeToken token) const {
-    return this->*quillaneTokenMembers[quillaneTokenIndex(token)];
+    return this->*tokenMembers[tokenIndex(token)];
 }
 
 ThemeTokens Palette::warmTokens(ColorScheme scheme) {
@@ -124,11 +124,11 @@ ThemeTokens Palette::precisionTokens(ColorScheme scheme) {
     };
 }
 
-ThemeTokens quillaneThemeTokens(ThemeVariant variant, ColorScheme scheme) {
+ThemeTokens themeTokens(ThemeVariant variant, ColorScheme scheme) {
     return variant == ThemeVariant::precision ? Palette::precisionTokens(scheme) : Palette::warmTokens(scheme);
 }
 
-RGBA quillaneTokenColor(const RGB& token, double opacity) {
+RGBA tokenColor(const RGB& token, double opacity) {
     double alpha = std::isnan(opacity) ? 0.0 : opacity;
     alpha = alpha < 0 ? 0.0 : (alpha > 1 ? 1.0 : alpha);
     return RGBA{token.red / 255.0, token.green / 255.0, token.blue / 255.0, alpha};

@@ -46,7 +46,7 @@ enum class ThemeToken {
     destructive,   // destructive actions and errors
 };
 
-inline constexpr std::array<ThemeToken, 17> quillaneThemeTokenAllCases{
+inline constexpr std::array<ThemeToken, 17> themeTokenAllCases{
     ThemeToken::background,    ThemeToken::surface,   ThemeToken::panelFill,   ThemeToken::textPrimary,
     ThemeToken::textSecondary, ThemeToken::textMuted, ThemeToken::textFaint,   ThemeToken::borderStrong,
     ThemeToken::border,        ThemeToken::accent,    ThemeToken::accentText,  ThemeToken::accentSoft,
@@ -89,11 +89,11 @@ struct Palette {
 };
 
 // The token set every styled element uses: precision's for precision, warm's otherwise.
-ThemeTokens quillaneThemeTokens(ThemeVariant variant, ColorScheme scheme);
+ThemeTokens themeTokens(ThemeVariant variant, ColorScheme scheme);
 
 // A token as a colour to draw: each component divided by 255, with `opacity` as its alpha. An
 // opacity above 1 draws opaque and one below 0 (or not a number) draws nothing, so a caller that
 // adds a pressed-state increment to a fill never asks for an impossible colour.
-RGBA quillaneTokenColor(const RGB& token, double opacity = 1.0);
+RGBA tokenColor(const RGB& token, double opacity = 1.0);
 
 } // namespace ulvo

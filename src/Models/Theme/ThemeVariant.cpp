@@ -7,21 +7,21 @@
 
 namespace ulvo {
 
-constexpr auto quillaneThemeVariantRawValues = rawValueTable<ThemeVariant>(
+constexpr auto themeVariantRawValues = rawValueTable<ThemeVariant>(
     {
         {ThemeVariant::warm, "warm"},
         {ThemeVariant::precision, "precision"},
     },
     ThemeVariant::precision);
-static_assert(quillaneThemeVariantRawValues.listsExactly(quillaneThemeVariantAllCases));
+static_assert(themeVariantRawValues.listsExactly(themeVariantAllCases));
 
 std::string rawValue(ThemeVariant variant) {
-    return std::string(quillaneThemeVariantRawValues.rawValue(variant));
+    return std::string(themeVariantRawValues.rawValue(variant));
 }
 
 template <>
 std::optional<ThemeVariant> fromRawValue<ThemeVariant>(std::string_view rawValue) {
-    return quillaneThemeVariantRawValues.fromRawValue(rawValue);
+    return themeVariantRawValues.fromRawValue(rawValue);
 }
 
 std::string_view displayName(ThemeVariant variant, Language language) {

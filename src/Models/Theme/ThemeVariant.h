@@ -18,7 +18,7 @@ enum class ThemeVariant {
     precision,
 };
 
-inline constexpr std::array<ThemeVariant, 2> quillaneThemeVariantAllCases{
+inline constexpr std::array<ThemeVariant, 2> themeVariantAllCases{
     ThemeVariant::warm,
     ThemeVariant::precision,
 };

@@ -11,7 +11,7 @@ struct FontStyleRow {
     FontStyleMetrics metrics;
 };
 
-constexpr std::array<FontStyleRow, quillaneFontStyleAllCases.size()> quillaneFontStyleRows{{
+constexpr std::array<FontStyleRow, fontStyleAllCases.size()> fontStyleRows{{
     {FontStyle::caption2, {11, false, 0}},
     {FontStyle::caption, {12, false, 0}},
     {FontStyle::callout, {14, false, 0}},
@@ -29,7 +29,7 @@ struct TextSizeMetricsRow {
     TextSizeMetrics metrics;
 };
 
-constexpr std::array<TextSizeMetricsRow, quillaneTextSizeAllCases.size()> quillaneTextSizeMetricsRows{{
+constexpr std::array<TextSizeMetricsRow, textSizeAllCases.size()> textSizeMetricsRows{{
     {TextSize::standard, {1.0, 14, ControlSize::regular, 30}},
     {TextSize::large, {1.06, 14.84, ControlSize::large, 34}},
     {TextSize::extraLarge, {1.18, 16.52, ControlSize::extraLarge, 40}},
@@ -39,20 +39,20 @@ constexpr std::array<TextSizeMetricsRow, quillaneTextSizeAllCases.size()> quilla
 } // namespace
 
 FontStyleMetrics fontStyleMetrics(FontStyle style) {
-    for (const auto& row : quillaneFontStyleRows) {
+    for (const auto& row : fontStyleRows) {
         if (row.style == style) return row.metrics;
     }
-    return quillaneFontStyleRows[3].metrics; // body
+    return fontStyleRows[3].metrics; // body
 }
 
 TextSizeMetrics textSizeMetrics(TextSize size) {
-    for (const auto& row : quillaneTextSizeMetricsRows) {
+    for (const auto& row : textSizeMetricsRows) {
         if (row.size == size) return row.metrics;
     }
-    return quillaneTextSizeMetricsRows[0].metrics;
+    return textSizeMetricsRows[0].metrics;
 }
 
-ScaledFont quillaneScaledFont(FontStyle style, double textScale, std::optional<FontWeight> weight, FontDesign design) {
+ScaledFont scaledFont(FontStyle style, double textScale, std::optional<FontWeight> weight, FontDesign design) {
     const double scale = std::isfinite(textScale) && textScale > 0 ? textScale : 1.0;
     const auto metrics = fontStyleMetrics(style);
     return ScaledFont{

@@ -21,7 +21,7 @@ enum class FontStyle {
     sectionLabel,     // small section titles, slightly spaced out
 };
 
-inline constexpr std::array<FontStyle, 10> quillaneFontStyleAllCases{
+inline constexpr std::array<FontStyle, 10> fontStyleAllCases{
     FontStyle::caption2,         FontStyle::caption,      FontStyle::callout, FontStyle::body,
     FontStyle::subheadline,      FontStyle::headline,     FontStyle::title3,  FontStyle::measurement,
     FontStyle::measurementLarge, FontStyle::sectionLabel,
@@ -71,7 +71,7 @@ struct ScaledFont {
 
 // base size × textScale. A scale that is not a positive finite number counts as 1, so a bad
 // value can never make text vanish or explode.
-ScaledFont quillaneScaledFont(FontStyle style, double textScale, std::optional<FontWeight> weight = std::nullopt,
-                              FontDesign design = FontDesign::standard);
+ScaledFont scaledFont(FontStyle style, double textScale, std::optional<FontWeight> weight = std::nullopt,
+                      FontDesign design = FontDesign::standard);
 
 } // namespace ulvo

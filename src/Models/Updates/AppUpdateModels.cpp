@@ -38,7 +38,7 @@ std::string AppVersion::text() const {
     return version + " (" + build + ")";
 }
 
-std::string quillaneUpdateTrimmed(const std::string& text) {
+std::string updateTrimmed(const std::string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && isUpdateTrimmedSpace(static_cast<unsigned char>(text[first]))) {
@@ -55,14 +55,14 @@ std::optional<AppUpdateConfiguration> AppUpdateConfiguration::load(const nlohman
     if (!feed) {
         return std::nullopt;
     }
-    const auto trimmedFeed = quillaneUpdateTrimmed(*feed);
+    const auto trimmedFeed = updateTrimmed(*feed);
     const auto schemeEnd = trimmedFeed.find("://");
     if (schemeEnd == std::string::npos || asciiLowercasedUpdateText(trimmedFeed.substr(0, schemeEnd)) != "https" ||
         schemeEnd + 3 >= trimmedFeed.size() || trimmedFeed.find_first_of(" \t\n\r") != std::string::npos) {
         return std::nullopt;
     }
     const auto key = updateBundleText(bundleInformation, publicKeyKey);
-    if (!key || quillaneUpdateTrimmed(*key).empty()) {
+    if (!key || updateTrimmed(*key).empty()) {
         return std::nullopt;
     }
     return AppUpdateConfiguration{*feed, *key};
@@ -74,17 +74,17 @@ bool DistributionRuntime::currentSupportsDirectDistributionUpdates(const nlohman
         return false;
     }
     const auto channel = updateBundleText(bundleInformation, channelKey);
-    return channel && asciiLowercasedUpdateText(quillaneUpdateTrimmed(*channel)) == "developerid";
+    return channel && asciiLowercasedUpdateText(updateTrimmed(*channel)) == "developerid";
 }
 
-std::optional<AppVersion> quillaneBundleVersion(const nlohmann::json& bundleInformation) {
+std::optional<AppVersion> bundleVersion(const nlohmann::json& bundleInformation) {
     const auto version = updateBundleText(bundleInformation, "CFBundleShortVersionString");
     const auto build = updateBundleText(bundleInformation, "CFBundleVersion");
     if (!version || !build) {
         return std::nullopt;
     }
-    auto trimmedVersion = quillaneUpdateTrimmed(*version);
-    auto trimmedBuild = quillaneUpdateTrimmed(*build);
+    auto trimmedVersion = updateTrimmed(*version);
+    auto trimmedBuild = updateTrimmed(*build);
     if (trimmedVersion.empty() || trimmedBuild.empty()) {
         return std::nullopt;
     }

@@ -124,9 +124,9 @@ struct DistributionRuntime {
 
 // The running version from "CFBundleShortVersionString" and "CFBundleVersion": both text that is
 // not blank once trimmed; the result holds the trimmed texts.
-std::optional<AppVersion> quillaneBundleVersion(const nlohmann::json& bundleInformation);
+std::optional<AppVersion> bundleVersion(const nlohmann::json& bundleInformation);
 
 // Trimmed of white space and line ends at both ends.
-std::string quillaneUpdateTrimmed(const std::string& text);
+std::string updateTrimmed(const std::string& text);
 
 } // namespace ulvo

@@ -91,7 +91,7 @@ PlatformRect snapshotGlobalBounds(const DisplayConfigurationSnapshot& snapshot, 
 
 DisplayMode snapshotDisplayMode(const SnapshotOutput& output, const SnapshotMode& mode) {
     DisplayMode result;
-    result.ioDisplayModeID = mode.number;
+    result.modeNumber = mode.number;
     result.pixelWidth = mode.pixelWidth;
     result.pixelHeight = mode.pixelHeight;
     const auto points = snapshotPointSize(output, mode);
@@ -99,11 +99,11 @@ DisplayMode snapshotDisplayMode(const SnapshotOutput& output, const SnapshotMode
     result.height = points.height;
     result.refreshRate = mode.refreshRate;
     if (mode.driverFlags) {
-        result.ioFlags = *mode.driverFlags;
+        result.driverFlags = *mode.driverFlags;
     } else {
-        result.ioFlags = displayModeValidFlag | displayModeSafeFlag;
-        if (mode.preferred) result.ioFlags |= displayModeDefaultFlag;
-        if (mode.interlaced) result.ioFlags |= displayModeInterlacedFlag;
+        result.driverFlags = displayModeValidFlag | displayModeSafeFlag;
+        if (mode.preferred) result.driverFlags |= displayModeDefaultFlag;
+        if (mode.interlaced) result.driverFlags |= displayModeInterlacedFlag;
     }
     return result;
 }

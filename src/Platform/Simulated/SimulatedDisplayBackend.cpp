@@ -16,26 +16,26 @@ namespace ulvo::platform::sim {
 namespace {
 SnapshotMode simulatedSnapshotMode(const DisplayMode& mode, bool lowResolutionDuplicate) {
     SnapshotMode result;
-    result.number = mode.ioDisplayModeID;
+    result.number = mode.modeNumber;
     result.pixelWidth = mode.pixelWidth;
     result.pixelHeight = mode.pixelHeight;
     result.refreshRate = mode.refreshRate;
     result.logicalSize = SnapshotSize{mode.width, mode.height};
     result.lowResolutionDuplicate = lowResolutionDuplicate;
-    result.driverFlags = mode.ioFlags;
+    result.driverFlags = mode.driverFlags;
     return result;
 }
 
 // The stored mode a snapshot's mode stands for.
 DisplayMode simulatedDisplayMode(const SnapshotMode& mode) {
     DisplayMode result;
-    result.ioDisplayModeID = mode.number;
+    result.modeNumber = mode.number;
     result.pixelWidth = mode.pixelWidth;
     result.pixelHeight = mode.pixelHeight;
     result.width = mode.logicalSize ? mode.logicalSize->width : mode.pixelWidth;
     result.height = mode.logicalSize ? mode.logicalSize->height : mode.pixelHeight;
     result.refreshRate = mode.refreshRate;
-    result.ioFlags = mode.driverFlags.value_or(0);
+    result.driverFlags = mode.driverFlags.value_or(0);
     return result;
 }
 
@@ -54,8 +54,7 @@ SnapshotOutput simulatedSnapshotOutput(const nlohmann::json& entry) {
     output.primary = boolField(entry, "main").value_or(false);
     const auto currentID = int32Field(entry, "currentModeID");
     for (const auto& [mode, lowResolution] : displayModes(entry)) {
-        if (currentID && !output.currentMode && mode.ioDisplayModeID == *currentID)
-            output.currentMode = output.modes.size();
+        if (currentID && !output.currentMode && mode.modeNumber == *currentID) output.currentMode = output.modes.size();
         output.modes.push_back(simulatedSnapshotMode(mode, lowResolution));
     }
     const auto bounds = boundsOf(entry);

@@ -39,7 +39,7 @@ bool hasOnlineMain(const nlohmann::json& world) {
 
 void applyMode(nlohmann::json& world, nlohmann::json& entry, DisplayID display, const DisplayMode& mode) {
     if (currentDisplayMode(entry) == mode) return;
-    entry["currentModeID"] = mode.ioDisplayModeID;
+    entry["currentModeID"] = mode.modeNumber;
     auto& bounds = entry["bounds"];
     if (!bounds.is_object()) bounds = nlohmann::json::object();
     const auto origin = boundsOf(entry);
@@ -137,16 +137,16 @@ bool switchMode(nlohmann::json& world, DisplayID display, const DisplayMode& mod
     throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, displayName(display) + " has no such mode");
 }
 
-bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t ioDisplayModeID) {
+bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t modeNumber) {
     auto& entry = requireOnlineDisplay(world, display);
     for (const auto& [listed, lowResolution] : displayModes(entry)) {
-        if (listed.ioDisplayModeID != ioDisplayModeID) continue;
+        if (listed.modeNumber != modeNumber) continue;
         const auto before = reconfigurationCount(world);
         applyMode(world, entry, display, listed);
         return reconfigurationCount(world) != before;
     }
     throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument,
-                                    displayName(display) + " has no mode " + std::to_string(ioDisplayModeID));
+                                    displayName(display) + " has no mode " + std::to_string(modeNumber));
 }
 
 bool setHDR(nlohmann::json& world, DisplayID display, bool enabled) {

@@ -38,7 +38,7 @@ bool moveDisplays(nlohmann::json& world, const std::vector<ConfiguredOrigin>& mo
 // Switches to the listed mode equal to `mode` in every field.
 bool switchMode(nlohmann::json& world, DisplayID display, const DisplayMode& mode);
 // Switches to the first listed mode with this identifier.
-bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t ioDisplayModeID);
+bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t modeNumber);
 
 bool setHDR(nlohmann::json& world, DisplayID display, bool enabled);
 

@@ -529,20 +529,20 @@ std::string describeWorld(const nlohmann::json& world) {
         out << "  bounds " << formatNumber(bounds.x) << ", " << formatNumber(bounds.y) << ", "
             << formatNumber(bounds.width) << " x " << formatNumber(bounds.height) << "\n";
         if (auto current = currentDisplayMode(display))
-            out << "  mode " << current->ioDisplayModeID << ": " << describeMode(*current) << "\n";
+            out << "  mode " << current->modeNumber << ": " << describeMode(*current) << "\n";
         out << "  modes:";
         const auto modes = displayModes(display);
         for (const auto& listed : modes) {
             const DisplayMode& mode = listed.first;
             const bool lowResolution = listed.second;
-            out << "\n    " << mode.ioDisplayModeID << ": " << describeMode(mode);
+            out << "\n    " << mode.modeNumber << ": " << describeMode(mode);
             // Modes that share an identifier differ only in their flags.
             const auto sharing = std::count_if(modes.begin(), modes.end(), [&](const auto& other) {
-                return other.first.ioDisplayModeID == mode.ioDisplayModeID;
+                return other.first.modeNumber == mode.modeNumber;
             });
             if (sharing > 1) {
                 char flags[16];
-                std::snprintf(flags, sizeof flags, "%#x", mode.ioFlags);
+                std::snprintf(flags, sizeof flags, "%#x", mode.driverFlags);
                 out << " [flags " << flags << "]";
             }
             if (lowResolution) out << " (low-resolution duplicate)";

@@ -119,13 +119,13 @@ std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry) {
     auto refreshRate = numberField(entry, "refreshRate");
     if (!id || !width || !height || !pixelWidth || !pixelHeight || !refreshRate) return std::nullopt;
     DisplayMode mode;
-    mode.ioDisplayModeID = *id;
+    mode.modeNumber = *id;
     mode.width = *width;
     mode.height = *height;
     mode.pixelWidth = *pixelWidth;
     mode.pixelHeight = *pixelHeight;
     mode.refreshRate = *refreshRate;
-    mode.ioFlags = uint32Field(entry, "ioFlags").value_or(0);
+    mode.driverFlags = uint32Field(entry, "ioFlags").value_or(0);
     return mode;
 }
 
@@ -134,13 +134,13 @@ bool isLowResolutionDuplicate(const nlohmann::json& entry) {
 }
 
 nlohmann::json modeToJson(const DisplayMode& mode, bool lowResolutionDuplicate) {
-    nlohmann::json entry{{"ioDisplayModeID", mode.ioDisplayModeID},
+    nlohmann::json entry{{"ioDisplayModeID", mode.modeNumber},
                          {"width", mode.width},
                          {"height", mode.height},
                          {"pixelWidth", mode.pixelWidth},
                          {"pixelHeight", mode.pixelHeight},
                          {"refreshRate", mode.refreshRate}};
-    if (mode.ioFlags != 0) entry["ioFlags"] = mode.ioFlags;
+    if (mode.driverFlags != 0) entry["ioFlags"] = mode.driverFlags;
     if (lowResolutionDuplicate) entry["lowResolutionDuplicate"] = true;
     return entry;
 }
@@ -158,7 +158,7 @@ std::optional<DisplayMode> currentDisplayMode(const nlohmann::json& display) {
     auto currentID = int32Field(display, "currentModeID");
     if (!currentID) return std::nullopt;
     for (const auto& [mode, lowResolution] : displayModes(display))
-        if (mode.ioDisplayModeID == *currentID) return mode;
+        if (mode.modeNumber == *currentID) return mode;
     return std::nullopt;
 }
 

@@ -58,7 +58,7 @@ PendingResult<SafeAutomationIntentResult> performSafeAutomationIntent(
             const auto result = facade->performSafeAutomation(command);
             outcome = {result.succeeded, result.didChangeDisplays, result.message};
         } else {
-            outcome.message = std::string(quillaneSafeAutomationUnavailableText);
+            outcome.message = std::string(safeAutomationUnavailableText);
         }
         // A partial success, a refusal and a failed lookup all fail the shortcut with the store's
         // text; the store keeps whatever it did write.

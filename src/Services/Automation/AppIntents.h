@@ -63,7 +63,7 @@ extern template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::prese
 extern template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::scene>;
 
 // The text a shortcut fails with while the application has not yet put its store in the registry.
-inline constexpr std::string_view quillaneSafeAutomationUnavailableText =
+inline constexpr std::string_view safeAutomationUnavailableText =
     "Ulvo safe automation is unavailable until the app finishes launching.";
 
 } // namespace ulvo

@@ -4,8 +4,8 @@
 
 namespace ulvo {
 
-std::optional<CLIExitCode> quillaneCLIExitCodeFromRawValue(std::int32_t rawValue) {
-    return caseWithUnderlyingValue(quillaneCLIExitCodeAllCases, rawValue);
+std::optional<CLIExitCode> cLIExitCodeFromRawValue(std::int32_t rawValue) {
+    return caseWithUnderlyingValue(cLIExitCodeAllCases, rawValue);
 }
 
 } // namespace ulvo

@@ -20,7 +20,7 @@ enum class CLIExitCode : std::int32_t {
     failure = 3,
 };
 
-inline constexpr std::array<CLIExitCode, 4> quillaneCLIExitCodeAllCases{
+inline constexpr std::array<CLIExitCode, 4> cLIExitCodeAllCases{
     CLIExitCode::success,
     CLIExitCode::usageError,
     CLIExitCode::notFound,
@@ -32,6 +32,6 @@ constexpr std::int32_t rawValue(CLIExitCode code) {
 }
 
 // The exit code of a process status; nothing for a status outside the four.
-std::optional<CLIExitCode> quillaneCLIExitCodeFromRawValue(std::int32_t rawValue);
+std::optional<CLIExitCode> cLIExitCodeFromRawValue(std::int32_t rawValue);
 
 } // namespace ulvo

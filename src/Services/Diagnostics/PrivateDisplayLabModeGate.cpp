@@ -13,9 +13,8 @@ constexpr double labModeRefreshRateMatchLimit = 0.01;
 } // namespace
 
 bool PrivateDisplayLabModeGate::sameMode(const DisplayModeSnapshot& a, const DisplayModeSnapshot& b) {
-    return a.ioDisplayModeID == b.ioDisplayModeID && a.width == b.width && a.height == b.height &&
-           a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
-           std::fabs(a.refreshRate - b.refreshRate) < labModeRefreshRateMatchLimit;
+    return a.modeNumber == b.modeNumber && a.width == b.width && a.height == b.height && a.pixelWidth == b.pixelWidth &&
+           a.pixelHeight == b.pixelHeight && std::fabs(a.refreshRate - b.refreshRate) < labModeRefreshRateMatchLimit;
 }
 
 PrivateDisplayLabModeGate::Decision PrivateDisplayLabModeGate::decide(

@@ -34,8 +34,7 @@ constexpr const char* setupPresetRenamedPrefix = "해상도 프리셋 이름 변
 constexpr const char* setupPresetDeletedPrefix = "해상도 프리셋 삭제됨: ";
 
 DisplaySetupPresetMode setupPresetModeOf(const DisplayModeSnapshot& mode) {
-    return {mode.id,         mode.ioDisplayModeID, mode.width,      mode.height,
-            mode.pixelWidth, mode.pixelHeight,     mode.refreshRate};
+    return {mode.id, mode.modeNumber, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight, mode.refreshRate};
 }
 
 DisplaySetupPresetTarget setupPresetTargetOf(const DisplaySnapshot& display,

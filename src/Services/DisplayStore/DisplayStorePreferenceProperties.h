@@ -45,7 +45,7 @@ void forEachPublishedPreference(Visit&& visit) {
 #define ULVO_VISIT_PUBLISHED_PREFERENCE(Type, member, defaultValue, key, coder, carriage, publishedProperty)           \
     display_store_preference_properties::visitPublished(visit, PreferenceField<&Preferences::member, carriage>{key},   \
                                                         ULVO_PREFERENCE_PROPERTY_##publishedProperty(member));
-    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_VISIT_PUBLISHED_PREFERENCE)
+    ULVO_PREFERENCE_FIELDS(ULVO_VISIT_PUBLISHED_PREFERENCE)
 #undef ULVO_VISIT_PUBLISHED_PREFERENCE
 #undef ULVO_PREFERENCE_PROPERTY_notPublished
 #undef ULVO_PREFERENCE_PROPERTY_IGNORED

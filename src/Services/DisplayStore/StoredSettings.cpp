@@ -69,7 +69,7 @@ DisplayStoreState& StoredSettings::state() const {
 }
 
 void StoredSettings::setPreferenceSwitchValue(bool Preferences::*setting, bool enabled) {
-    const PreferenceSwitch* row = quillanePreferenceSwitch(setting);
+    const PreferenceSwitch* row = preferenceSwitch(setting);
     if (row == nullptr) return;
     forEachPublishedPreference([&]<typename Field, typename Property>(Field, Property DisplayStoreState::*property) {
         if constexpr (std::is_same_v<typename Field::Value, bool>) {

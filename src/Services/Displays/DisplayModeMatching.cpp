@@ -18,20 +18,20 @@ bool refreshRatesMatch(double first, double second) {
 } // namespace
 
 DisplayModeSnapshot displayModeSnapshot(const platform::DisplayMode& mode, bool isCurrent) {
-    return DisplayModeSnapshot::make(mode.ioDisplayModeID, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight,
+    return DisplayModeSnapshot::make(mode.modeNumber, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight,
                                      mode.refreshRate, isCurrent);
 }
 
 bool modeMatches(const platform::DisplayMode& mode, const DisplayModeSnapshot& snapshot) {
-    return mode.ioDisplayModeID == snapshot.ioDisplayModeID && mode.width == snapshot.width &&
-           mode.height == snapshot.height && mode.pixelWidth == snapshot.pixelWidth &&
-           mode.pixelHeight == snapshot.pixelHeight && refreshRatesMatch(mode.refreshRate, snapshot.refreshRate);
+    return mode.modeNumber == snapshot.modeNumber && mode.width == snapshot.width && mode.height == snapshot.height &&
+           mode.pixelWidth == snapshot.pixelWidth && mode.pixelHeight == snapshot.pixelHeight &&
+           refreshRatesMatch(mode.refreshRate, snapshot.refreshRate);
 }
 
 bool sameDisplayMode(const platform::DisplayMode& first, const platform::DisplayMode& second) {
-    return first.ioDisplayModeID == second.ioDisplayModeID && first.width == second.width &&
-           first.height == second.height && first.pixelWidth == second.pixelWidth &&
-           first.pixelHeight == second.pixelHeight && refreshRatesMatch(first.refreshRate, second.refreshRate);
+    return first.modeNumber == second.modeNumber && first.width == second.width && first.height == second.height &&
+           first.pixelWidth == second.pixelWidth && first.pixelHeight == second.pixelHeight &&
+           refreshRatesMatch(first.refreshRate, second.refreshRate);
 }
 
 } // namespace ulvo

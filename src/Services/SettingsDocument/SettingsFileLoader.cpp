@@ -50,7 +50,7 @@ SettingsFileLoadResult load(const std::filesystem::path& path) {
 }
 
 SettingsFileLoadResult load(const std::filesystem::path& path, const FileAccess& access) {
-    constexpr auto maximumBytes = quillaneSettingsDocumentMaximumBytes;
+    constexpr auto maximumBytes = settingsDocumentMaximumBytes;
     const auto size = access.fileSize(path);
     if (const auto* known = std::get_if<std::optional<std::int64_t>>(&size);
         known != nullptr && known->has_value() && **known > maximumBytes) {

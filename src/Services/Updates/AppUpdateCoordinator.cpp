@@ -31,7 +31,7 @@ std::unique_ptr<AppUpdateCoordinator> AppUpdateCoordinator::production(
         return std::make_unique<AppUpdateCoordinator>(std::move(configuration));
     }
     const auto updateConfiguration = AppUpdateConfiguration::load(bundleInformation);
-    auto running = quillaneBundleVersion(bundleInformation);
+    auto running = bundleVersion(bundleInformation);
     if (!updateConfiguration || !running) {
         configuration.initialState = AppUpdateState::of(UpdateStateCase::unavailable);
         return std::make_unique<AppUpdateCoordinator>(std::move(configuration));
@@ -139,8 +139,7 @@ AppUpdateCoordinator::CycleOutcome* AppUpdateCoordinator::outcomeForUntaggedCall
 
 void AppUpdateCoordinator::didFindUpdate(const UpdateFeedItem& item) {
     if (auto* outcome = outcomeForUntaggedCallback()) {
-        outcome->foundVersion =
-            AppVersion{quillaneUpdateTrimmed(item.displayVersionString), quillaneUpdateTrimmed(item.versionString)};
+        outcome->foundVersion = AppVersion{updateTrimmed(item.displayVersionString), updateTrimmed(item.versionString)};
     }
 }
 

@@ -31,7 +31,7 @@ std::optional<std::string> UpdateDownloadCountRecorder::serverAddress(const nloh
     if (found == bundleInformation.end() || !found->is_string()) {
         return std::nullopt;
     }
-    auto address = quillaneUpdateTrimmed(found->get<std::string>());
+    auto address = updateTrimmed(found->get<std::string>());
     while (!address.empty() && address.back() == '/') {
         address.pop_back();
     }

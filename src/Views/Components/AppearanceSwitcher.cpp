@@ -21,13 +21,13 @@ namespace ulvo {
 
 namespace {
 
-constexpr double quillaneSwitcherHorizontalSpacing = 6;
-constexpr double quillaneSwitcherVerticalSpacing = 7;
-constexpr double quillaneSwitcherRowSpacing = 4;
-constexpr double quillaneSwitcherRowPadding = 3;
-constexpr double quillaneAppearanceTextMinimumScale = 0.82;
+constexpr double switcherHorizontalSpacing = 6;
+constexpr double switcherVerticalSpacing = 7;
+constexpr double switcherRowSpacing = 4;
+constexpr double switcherRowPadding = 3;
+constexpr double appearanceTextMinimumScale = 0.82;
 
-QString quillaneSwitcherText(std::string_view text) {
+QString switcherText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -75,11 +75,11 @@ public:
         setChecked(selected);
         const auto language = context_.language();
         const auto metrics = appearanceButtonMetrics(compact_, context_.textSize());
-        setText(quillaneSwitcherText(labelText(appearance_, language)));
+        setText(switcherText(labelText(appearance_, language)));
         setFont(context_.font(FontStyle::caption2, FontWeight::semibold));
-        setToolTip(quillaneSwitcherText(detailText(appearance_, language)));
+        setToolTip(switcherText(detailText(appearance_, language)));
         setAccessibleName(QString::fromStdString(appearanceButtonAccessibilityLabel(appearance_, language)));
-        setAccessibleDescription(quillaneSwitcherText(quillaneSelectedValue(selected, language)));
+        setAccessibleDescription(switcherText(selectedValue(selected, language)));
         showsText_ = metrics.showsText;
         updateGeometry();
         update();
@@ -88,12 +88,12 @@ public:
     bool showsText() const { return showsText_; }
 
     QSize sizeHint() const override { return hint(1.0); }
-    QSize minimumSizeHint() const override { return hint(quillaneAppearanceTextMinimumScale); }
+    QSize minimumSizeHint() const override { return hint(appearanceTextMinimumScale); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         const auto metrics = appearanceButtonMetrics(compact_, context_.textSize());
-        const auto style = quillaneAppearanceButtonStyle(selected_, context_.colorScheme());
+        const auto style = appearanceButtonStyle(selected_, context_.colorScheme());
         QPainter painter(this);
         paintCapsule(painter, QRectF(rect()), context_.color(style.fill.token, style.fill.opacity),
                      style.border ? context_.color(style.border->token, style.border->opacity)
@@ -106,7 +106,7 @@ protected:
             const double advance = QFontMetricsF(drawn).horizontalAdvance(text());
             const double room = inner.width() - metrics.symbolSize - metrics.spacing;
             if (advance > room && advance > 0) {
-                drawn.setPointSizeF(drawn.pointSizeF() * std::max(quillaneAppearanceTextMinimumScale, room / advance));
+                drawn.setPointSizeF(drawn.pointSizeF() * std::max(appearanceTextMinimumScale, room / advance));
             }
             textWidth = std::min(room, QFontMetricsF(drawn).horizontalAdvance(text()));
         }
@@ -151,15 +151,15 @@ public:
     ButtonRow(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
         setAttribute(Qt::WA_TranslucentBackground);
         auto* layout = new QHBoxLayout(this);
-        const int padding = static_cast<int>(quillaneSwitcherRowPadding);
+        const int padding = static_cast<int>(switcherRowPadding);
         layout->setContentsMargins(padding, padding, padding, padding);
-        layout->setSpacing(static_cast<int>(quillaneSwitcherRowSpacing));
+        layout->setSpacing(static_cast<int>(switcherRowSpacing));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const auto style = quillaneAppearanceRowStyle(context_.colorScheme());
+        const auto style = appearanceRowStyle(context_.colorScheme());
         QPainter painter(this);
         paintCapsule(painter, QRectF(rect()), context_.color(style.fill.token, style.fill.opacity),
                      context_.color(style.border.token, style.border.opacity));
@@ -232,16 +232,16 @@ void AppearanceSwitcher::render() {
 
 void AppearanceSwitcher::chooseArrangement(int width) {
     const int horizontal =
-        label_->sizeHint().width() + static_cast<int>(quillaneSwitcherHorizontalSpacing) + row_->sizeHint().width();
+        label_->sizeHint().width() + static_cast<int>(switcherHorizontalSpacing) + row_->sizeHint().width();
     const bool wasHorizontal = isHorizontal();
     if (width >= horizontal) {
         layout_->setDirection(QBoxLayout::LeftToRight);
-        layout_->setSpacing(static_cast<int>(quillaneSwitcherHorizontalSpacing));
+        layout_->setSpacing(static_cast<int>(switcherHorizontalSpacing));
         layout_->setAlignment(label_, Qt::AlignVCenter);
         layout_->setAlignment(row_, Qt::AlignVCenter);
     } else {
         layout_->setDirection(QBoxLayout::TopToBottom);
-        layout_->setSpacing(static_cast<int>(quillaneSwitcherVerticalSpacing));
+        layout_->setSpacing(static_cast<int>(switcherVerticalSpacing));
         layout_->setAlignment(label_, Qt::AlignLeft);
         layout_->setAlignment(row_, Qt::AlignLeft);
     }
@@ -251,7 +251,7 @@ void AppearanceSwitcher::chooseArrangement(int width) {
 
 QSize AppearanceSwitcher::sizeHint() const {
     const int width =
-        label_->sizeHint().width() + static_cast<int>(quillaneSwitcherHorizontalSpacing) + row_->sizeHint().width();
+        label_->sizeHint().width() + static_cast<int>(switcherHorizontalSpacing) + row_->sizeHint().width();
     return {width, currentHeight()};
 }
 
@@ -263,14 +263,14 @@ QSize AppearanceSwitcher::minimumSizeHint() const {
 int AppearanceSwitcher::currentHeight() const {
     const int label = label_->sizeHint().height();
     const int row = row_->sizeHint().height();
-    return isHorizontal() ? std::max(label, row) : label + static_cast<int>(quillaneSwitcherVerticalSpacing) + row;
+    return isHorizontal() ? std::max(label, row) : label + static_cast<int>(switcherVerticalSpacing) + row;
 }
 
 int AppearanceSwitcher::arrangedHeight(int width) const {
     const int horizontal =
-        label_->sizeHint().width() + static_cast<int>(quillaneSwitcherHorizontalSpacing) + row_->sizeHint().width();
+        label_->sizeHint().width() + static_cast<int>(switcherHorizontalSpacing) + row_->sizeHint().width();
     if (width >= horizontal) return std::max(label_->sizeHint().height(), row_->sizeHint().height());
-    return label_->sizeHint().height() + static_cast<int>(quillaneSwitcherVerticalSpacing) + row_->sizeHint().height();
+    return label_->sizeHint().height() + static_cast<int>(switcherVerticalSpacing) + row_->sizeHint().height();
 }
 
 void AppearanceSwitcher::resizeEvent(QResizeEvent* event) {

@@ -34,7 +34,7 @@ void ChannelTintSlider::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(track, trackHeight / 2, trackHeight / 2);
 
     const double fill = layout.fillWidth(value_, range_);
-    painter.setBrush(quillaneColor(tint_, dark ? 0.95 : 0.82));
+    painter.setBrush(themeColor(tint_, dark ? 0.95 : 0.82));
     painter.drawRoundedRect(QRectF(half, centreY - trackHeight / 2, fill, trackHeight), trackHeight / 2,
                             trackHeight / 2);
 
@@ -43,7 +43,7 @@ void ChannelTintSlider::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * (dark ? 0.35 : 0.16))));
     painter.drawEllipse(thumb.translated(0, 1));
     painter.setBrush(context_.color(ThemeToken::surface));
-    painter.setPen(QPen(quillaneColor(tint_), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setPen(QPen(themeColor(tint_), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawEllipse(thumb);
     if (hasFocus()) {
         painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1));

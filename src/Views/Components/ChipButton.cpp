@@ -42,14 +42,14 @@ void ChipButton::setSymbol(std::string name) {
 }
 
 ChipStyle ChipButton::currentStyle() const {
-    return quillaneChipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
+    return chipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
 }
 
 QSize ChipButton::sizeHint() const {
     const QFontMetricsF metrics(font());
     const double symbol = symbol_.empty() ? 0.0 : metrics.height() + chipSymbolGap;
-    const double width = metrics.horizontalAdvance(text()) + symbol + 2 * quillaneChipHorizontalPadding;
-    const double height = std::max(metrics.height() + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight());
+    const double width = metrics.horizontalAdvance(text()) + symbol + 2 * chipHorizontalPadding;
+    const double height = std::max(metrics.height() + 2 * chipVerticalPadding, context_.buttonMinimumHeight());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 

@@ -18,11 +18,11 @@ namespace ulvo {
 
 namespace {
 
-constexpr int quillaneDisclosureAnimationMilliseconds = 120;
-constexpr double quillaneDisclosureSpacing = 6;
+constexpr int disclosureAnimationMilliseconds = 120;
+constexpr double disclosureSpacing = 6;
 // Between the title and its caption, and above and below the two.
-constexpr double quillaneDisclosureCaptionSpacing = 3;
-constexpr double quillaneDisclosureRowPadding = 4;
+constexpr double disclosureCaptionSpacing = 3;
+constexpr double disclosureRowPadding = 4;
 
 } // namespace
 
@@ -38,7 +38,7 @@ public:
     QString caption;
 
     double chevronSide() const { return QFontMetricsF(chevronFont()).height() * 0.8; }
-    double textLeft() const { return chevronSide() + quillaneDisclosureSpacing; }
+    double textLeft() const { return chevronSide() + disclosureSpacing; }
     double titleLineHeight() const { return std::max(QFontMetricsF(font()).height(), chevronSide()); }
     // The caption wrapped at the row's width `width`, with the space above it (nothing without one).
     double captionHeight(int width) const {
@@ -46,7 +46,7 @@ public:
         const QRectF wrapped = QFontMetricsF(captionFont())
                                    .boundingRect(QRectF(0, 0, std::max(1.0, width - textLeft()), 1e6),
                                                  Qt::TextWordWrap | Qt::AlignLeft, caption);
-        return quillaneDisclosureCaptionSpacing + wrapped.height();
+        return disclosureCaptionSpacing + wrapped.height();
     }
 
     // The title and the caption each on one line.
@@ -64,15 +64,15 @@ public:
     }
     bool hasHeightForWidth() const override { return !caption.isEmpty(); }
     int heightForWidth(int width) const override {
-        return static_cast<int>(std::ceil(titleLineHeight() + captionHeight(width) + 2 * quillaneDisclosureRowPadding));
+        return static_cast<int>(std::ceil(titleLineHeight() + captionHeight(width) + 2 * disclosureRowPadding));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const double side = chevronSide();
-        const double line = caption.isEmpty() ? height() - 2 * quillaneDisclosureRowPadding : titleLineHeight();
-        const double top = quillaneDisclosureRowPadding;
+        const double line = caption.isEmpty() ? height() - 2 * disclosureRowPadding : titleLineHeight();
+        const double top = disclosureRowPadding;
         const QRectF chevron(0, top + (line - side) / 2, side, side);
         painter.save();
         painter.translate(chevron.center());
@@ -85,7 +85,7 @@ protected:
         if (!caption.isEmpty()) {
             painter.setFont(captionFont());
             painter.setPen(context_.secondaryLabelColor());
-            const double captionTop = top + line + quillaneDisclosureCaptionSpacing;
+            const double captionTop = top + line + disclosureCaptionSpacing;
             painter.drawText(QRectF(textLeft(), captionTop, width() - textLeft(), height() - captionTop),
                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, caption);
         }
@@ -119,7 +119,7 @@ DisclosureGroup::DisclosureGroup(const ViewContext& context, const QString& titl
         content_->setVisible(expanded_);
     }
     animation_ = new QVariantAnimation(this);
-    animation_->setDuration(quillaneDisclosureAnimationMilliseconds);
+    animation_->setDuration(disclosureAnimationMilliseconds);
     animation_->setEasingCurve(QEasingCurve::InOutQuad);
     QObject::connect(animation_, &QVariantAnimation::valueChanged, this,
                      [this](const QVariant& value) { showProgress(value.toDouble()); });

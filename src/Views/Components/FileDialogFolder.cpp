@@ -10,7 +10,7 @@ namespace ulvo {
 
 namespace {
 
-QString& quillaneLastFileDialogFolder() {
+QString& lastFileDialogFolder() {
     static QString folder;
     return folder;
 }
@@ -18,14 +18,14 @@ QString& quillaneLastFileDialogFolder() {
 } // namespace
 
 void startFileDialogInUsersFolder(QFileDialog& dialog) {
-    const QString& last = quillaneLastFileDialogFolder();
+    const QString& last = lastFileDialogFolder();
     dialog.setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath());
 }
 
 void rememberFileDialogFolder(const QFileDialog& dialog) {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty()) return;
-    quillaneLastFileDialogFolder() = QFileInfo(chosen.front()).absolutePath();
+    lastFileDialogFolder() = QFileInfo(chosen.front()).absolutePath();
 }
 
 } // namespace ulvo

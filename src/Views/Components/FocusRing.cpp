@@ -14,9 +14,9 @@ namespace ulvo {
 
 namespace {
 
-constexpr const char* quillaneOwnFocusProperty = "quillaneDrawsOwnFocus";
-constexpr const char* quillaneFocusRadiusProperty = "quillaneFocusRingRadius";
-constexpr double quillaneFocusRingDefaultRadius = 6;
+constexpr const char* ownFocusProperty = "drawsOwnFocus";
+constexpr const char* focusRadiusProperty = "focusRingRadius";
+constexpr double focusRingDefaultRadius = 6;
 
 // Watches the application's focus events; paints over the focused control only.
 class FocusRingPainter final : public QObject {
@@ -42,7 +42,7 @@ public:
             return false;
         case QEvent::Paint: {
             if (watched != focused_.data() || painting_ || !shows_ || !focused_->hasFocus()) return false;
-            if (focused_->property(quillaneOwnFocusProperty).toBool()) return false;
+            if (focused_->property(ownFocusProperty).toBool()) return false;
             if (!focused_->window()->isActiveWindow()) return false;
             // The control paints first; the ring goes over its edge.
             const QPointer<QWidget> widget = focused_;
@@ -51,9 +51,9 @@ public:
             painting_ = false;
             if (!widget) return true;
             QPainter painter(widget);
-            const QVariant radius = widget->property(quillaneFocusRadiusProperty);
+            const QVariant radius = widget->property(focusRadiusProperty);
             paintFocusRing(painter, *widget, QRectF(widget->rect()),
-                           radius.isValid() ? radius.toDouble() : quillaneFocusRingDefaultRadius);
+                           radius.isValid() ? radius.toDouble() : focusRingDefaultRadius);
             return true;
         }
         default: return false;
@@ -75,11 +75,11 @@ void installFocusRing() {
 }
 
 void setDrawsOwnFocus(QWidget& widget) {
-    widget.setProperty(quillaneOwnFocusProperty, true);
+    widget.setProperty(ownFocusProperty, true);
 }
 
 void setFocusRingRadius(QWidget& widget, double radius) {
-    widget.setProperty(quillaneFocusRadiusProperty, radius);
+    widget.setProperty(focusRadiusProperty, radius);
 }
 
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect, double cornerRadius) {

@@ -11,7 +11,7 @@ namespace ulvo {
 
 namespace {
 
-QColor quillaneGlyphTint(QColor tint, double opacity) {
+QColor glyphTint(QColor tint, double opacity) {
     tint.setAlphaF(static_cast<float>(tint.alphaF() * opacity));
     return tint;
 }
@@ -40,16 +40,15 @@ void GlyphIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF icon((width() - size_) / 2, (height() - size_) / 2, size_, size_);
-    paintRoundedShape(painter, icon, 0.3 * size_, quillaneGlyphTint(tint_, 0.14), quillaneGlyphTint(tint_, 0.22));
+    paintRoundedShape(painter, icon, 0.3 * size_, glyphTint(tint_, 0.14), glyphTint(tint_, 0.22));
     painter.setPen(QPen(tint_, lineWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     const double drawingInset = 0.16 * size_;
-    painter.drawPath(
-        quillaneGlyphDrawingPath(glyph_, icon.adjusted(drawingInset, drawingInset, -drawingInset, -drawingInset)));
+    painter.drawPath(glyphDrawingPath(glyph_, icon.adjusted(drawingInset, drawingInset, -drawingInset, -drawingInset)));
     const double dotInset = 0.1 * size_;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(quillaneGlyphTint(tint_, 0.42));
-    painter.drawPath(quillaneGlyphDotsPath(glyph_, icon.adjusted(dotInset, dotInset, -dotInset, -dotInset)));
+    painter.setBrush(glyphTint(tint_, 0.42));
+    painter.drawPath(glyphDotsPath(glyph_, icon.adjusted(dotInset, dotInset, -dotInset, -dotInset)));
 }
 
 } // namespace ulvo

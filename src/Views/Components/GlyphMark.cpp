@@ -28,8 +28,7 @@ void GlyphMark::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(strokeColor(), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(
-        quillaneGlyphDrawingPath(glyph_, QRectF((width() - size_) / 2, (height() - size_) / 2, size_, size_)));
+    painter.drawPath(glyphDrawingPath(glyph_, QRectF((width() - size_) / 2, (height() - size_) / 2, size_, size_)));
 }
 
 } // namespace ulvo

@@ -5,7 +5,7 @@
 
 namespace ulvo {
 
-QPainterPath quillaneGlyphDrawingPath(Glyph glyph, const QRectF& rect) {
+QPainterPath glyphDrawingPath(Glyph glyph, const QRectF& rect) {
     QPainterPath path;
     const auto grid = glyphGrid(rect.x(), rect.y(), rect.width(), rect.height());
     if (grid.unit <= 0) return path;
@@ -44,7 +44,7 @@ QPainterPath quillaneGlyphDrawingPath(Glyph glyph, const QRectF& rect) {
     return path;
 }
 
-QPainterPath quillaneGlyphDotsPath(Glyph glyph, const QRectF& rect) {
+QPainterPath glyphDotsPath(Glyph glyph, const QRectF& rect) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     const auto grid = glyphGrid(rect.x(), rect.y(), rect.width(), rect.height());

@@ -14,8 +14,8 @@ namespace ulvo {
 
 namespace {
 
-constexpr double quillaneTagCornerRadius = 6;
-constexpr double quillaneTagSymbolSpacing = 3;
+constexpr double tagCornerRadius = 6;
+constexpr double tagSymbolSpacing = 3;
 
 } // namespace
 
@@ -32,7 +32,7 @@ HardwareWriteTag::HardwareWriteTag(const ViewContext& context, bool compact, QWi
 HardwareWriteTag::~HardwareWriteTag() = default;
 
 void HardwareWriteTag::render() {
-    const auto style = quillaneHardwareWriteTagStyle(context_.colorScheme(), compact_);
+    const auto style = hardwareWriteTagStyle(context_.colorScheme(), compact_);
     setFont(context_.font(style.usesSmallerCaption ? FontStyle::caption2 : FontStyle::caption, FontWeight::semibold));
     setText(context_.text("직접 적용"));
     setToolTip(context_.text("클릭하거나 조절을 끝내면 모니터 자체 설정에 직접 적용됩니다."));
@@ -44,17 +44,17 @@ void HardwareWriteTag::render() {
     const double symbol = QFontMetricsF(font()).height() * 0.85;
     const int horizontal = static_cast<int>(std::ceil(style.horizontalPadding));
     const int vertical = static_cast<int>(std::ceil(style.verticalPadding));
-    setContentsMargins(horizontal + static_cast<int>(std::ceil(symbol + quillaneTagSymbolSpacing)), vertical,
-                       horizontal, vertical);
+    setContentsMargins(horizontal + static_cast<int>(std::ceil(symbol + tagSymbolSpacing)), vertical, horizontal,
+                       vertical);
     updateGeometry();
     update();
 }
 
 void HardwareWriteTag::paintEvent(QPaintEvent* event) {
-    const auto style = quillaneHardwareWriteTagStyle(context_.colorScheme(), compact_);
+    const auto style = hardwareWriteTagStyle(context_.colorScheme(), compact_);
     {
         QPainter painter(this);
-        paintRoundedShape(painter, QRectF(rect()), quillaneTagCornerRadius,
+        paintRoundedShape(painter, QRectF(rect()), tagCornerRadius,
                           context_.color(style.fill.token, style.fill.opacity),
                           context_.color(style.border.token, style.border.opacity));
         const double symbol = QFontMetricsF(font()).height() * 0.85;

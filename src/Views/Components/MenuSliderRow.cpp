@@ -120,9 +120,9 @@ void MenuSliderRow::refreshControls() {
         *slider_, value,
         source_->isMonitor()
             ? monitorSliderSpokenScale(range)
-            : quillaneSpokenValueScale(format ? [format](double x) { return QString::fromStdString(format(x)); }
-                                              : std::function<QString(double)>(),
-                                       range.lower, range.upper, source_->step()));
+            : spokenValueScale(format ? [format](double x) { return QString::fromStdString(format(x)); }
+                                      : std::function<QString(double)>(),
+                               range.lower, range.upper, source_->step()));
 }
 
 QString MenuSliderRow::displayedValueText() const {

@@ -210,11 +210,10 @@ void NativeSliderRow::refreshControls() {
     const QString value = displayedValueText();
     slider_->setToolTip(value);
     tintSlider_->setToolTip(value);
-    const auto scale =
-        source_->isMonitor()
-            ? monitorSliderSpokenScale(range)
-            : quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); }, range.lower,
-                                       range.upper, source_->step());
+    const auto scale = source_->isMonitor()
+                           ? monitorSliderSpokenScale(range)
+                           : spokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); },
+                                              range.lower, range.upper, source_->step());
     setSliderAccessibleValue(*slider_, value, scale);
     setSliderAccessibleValue(*tintSlider_, value, scale);
     field_->setConfiguration(fieldConfiguration(draft, [this](double typed) { commitTypedValue(typed); }));

@@ -127,7 +127,7 @@ bool NumericAdjustmentInputField::eventFilter(QObject* watched, QEvent* event) {
 
 void NumericAdjustmentInputField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    model_->setCoordinator(quillaneNumericEditCoordinator(*this));
+    model_->setCoordinator(numericEditCoordinatorOf(*this));
     model_->appear();
 }
 

@@ -34,7 +34,7 @@ void setNumericEditCoordinator(QWidget& form, NumericEditCoordinator* coordinato
     form.setProperty(numericEditCoordinatorProperty, QVariant::fromValue(static_cast<void*>(coordinator)));
 }
 
-NumericEditCoordinator* quillaneNumericEditCoordinator(const QWidget& widget) {
+NumericEditCoordinator* numericEditCoordinatorOf(const QWidget& widget) {
     for (const QWidget* current = &widget; current; current = current->parentWidget()) {
         const QVariant value = current->property(numericEditCoordinatorProperty);
         if (value.isValid()) {
@@ -44,7 +44,7 @@ NumericEditCoordinator* quillaneNumericEditCoordinator(const QWidget& widget) {
     return nullptr;
 }
 
-void quillaneResignsTextInputOnOutsideClick(QWidget& form) {
+void resignsTextInputOnOutsideClick(QWidget& form) {
     form.installEventFilter(new OutsideClickResigner(form));
 }
 

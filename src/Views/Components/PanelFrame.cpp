@@ -20,11 +20,11 @@ struct PanelShadowMargins {
     int bottom;
 };
 
-PanelShadowMargins quillanePanelShadowMargins(PanelKind kind) {
+PanelShadowMargins panelShadowMargins(PanelKind kind) {
     double radius = 0;
     double offset = 0;
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const auto shadow = quillanePanelStyle(kind, scheme).shadow;
+        const auto shadow = panelStyle(kind, scheme).shadow;
         radius = std::max(radius, shadow.radius);
         offset = std::max(offset, shadow.offsetY);
     }
@@ -42,7 +42,7 @@ PanelFrame::PanelFrame(const ViewContext& context, PanelKind kind, double paddin
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     content_ = new QVBoxLayout(this);
     content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const auto margins = quillanePanelShadowMargins(kind_);
+    const auto margins = panelShadowMargins(kind_);
     const int pad = static_cast<int>(std::lround(padding_));
     content_->setContentsMargins(margins.left + pad, margins.top + pad, margins.right + pad, margins.bottom + pad);
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
@@ -53,7 +53,7 @@ PanelFrame::PanelFrame(const ViewContext& context, PanelKind kind, double paddin
 PanelFrame::~PanelFrame() = default;
 
 QRectF PanelFrame::shapeRect() const {
-    const auto margins = quillanePanelShadowMargins(kind_);
+    const auto margins = panelShadowMargins(kind_);
     return QRectF(rect()).adjusted(margins.left, margins.top, -margins.right, -margins.bottom);
 }
 
@@ -63,7 +63,7 @@ void PanelFrame::render() {
 
 void PanelFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const auto style = quillanePanelStyle(kind_, context_.colorScheme());
+    const auto style = panelStyle(kind_, context_.colorScheme());
     const QRectF shape = shapeRect();
     paintShadow(painter, shape, cornerRadius_, style.shadow.opacity, style.shadow.radius, style.shadow.offsetY);
     paintRoundedShape(painter, shape, cornerRadius_, context_.color(style.fill.token, style.fill.opacity),

@@ -34,7 +34,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QVariant currentValue() const override {
-        const auto shown = quillaneSpokenNumber(gauge()->accessibleValueText());
+        const auto shown = spokenNumber(gauge()->accessibleValueText());
         return shown ? QVariant(*shown) : QVariant();
     }
     // Moved by its increment and decrement actions, as by its arrow keys.
@@ -140,8 +140,8 @@ QString RingGaugeView::accessibleValueText() const {
 }
 
 std::optional<SpokenValueScale> RingGaugeView::accessibleValueScale() const {
-    return quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); },
-                                    configuration_.lower, configuration_.upper, configuration_.nudgeStep);
+    return spokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); }, configuration_.lower,
+                            configuration_.upper, configuration_.nudgeStep);
 }
 
 void RingGaugeView::accessibilityIncrement() {

@@ -17,8 +17,8 @@ namespace ulvo {
 
 namespace {
 
-constexpr double quillaneSegmentTrackRadius = 7;
-constexpr double quillaneSegmentRadius = 5;
+constexpr double segmentTrackRadius = 7;
+constexpr double segmentRadius = 5;
 
 QString segmentedPickerText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -41,8 +41,8 @@ public:
         selected_ = selected;
         pickerEnabled_ = pickerEnabled;
         setChecked(selected);
-        setAccessibleDescription(segmentedPickerText(quillaneSelectedValue(selected, context_.language())));
-        const auto style = quillaneSegmentStyle(selected_, pickerEnabled_, context_.colorScheme());
+        setAccessibleDescription(segmentedPickerText(selectedValue(selected, context_.language())));
+        const auto style = segmentStyle(selected_, pickerEnabled_, context_.colorScheme());
         setFont(context_.font(FontStyle::caption, style.weight));
         updateGeometry();
         update();
@@ -51,35 +51,34 @@ public:
     double labelAdvance() const { return QFontMetricsF(font()).horizontalAdvance(text()); }
 
     QSize sizeHint() const override {
-        const double width = labelAdvance() + 2 * quillaneSegmentHorizontalPadding;
+        const double width = labelAdvance() + 2 * segmentHorizontalPadding;
         const double height = std::max(QFontMetricsF(font()).height(), context_.buttonMinimumHeight());
         return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
     }
 
     // What the label needs once shrunk as far as it may be before it is cut.
     QSize minimumSizeHint() const override {
-        const double width = labelAdvance() * quillaneSegmentMinimumTextScale + 2 * quillaneSegmentHorizontalPadding;
+        const double width = labelAdvance() * segmentMinimumTextScale + 2 * segmentHorizontalPadding;
         return {static_cast<int>(std::ceil(width)), sizeHint().height()};
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const auto style = quillaneSegmentStyle(selected_, pickerEnabled_, context_.colorScheme());
+        const auto style = segmentStyle(selected_, pickerEnabled_, context_.colorScheme());
         QPainter painter(this);
-        painter.setOpacity(quillaneSegmentTrackStyle(context_.colorScheme(), pickerEnabled_).opacity);
+        painter.setOpacity(segmentTrackStyle(context_.colorScheme(), pickerEnabled_).opacity);
         if (style.fill || style.border) {
             const QColor fill =
                 style.fill ? context_.color(style.fill->token, style.fill->opacity) : QColor(Qt::transparent);
             const QColor border =
                 style.border ? context_.color(style.border->token, style.border->opacity) : QColor(Qt::transparent);
-            paintRoundedShape(painter, QRectF(rect()), quillaneSegmentRadius, fill, border);
+            paintRoundedShape(painter, QRectF(rect()), segmentRadius, fill, border);
         }
-        const QRectF textArea =
-            QRectF(rect()).adjusted(quillaneSegmentHorizontalPadding, 0, -quillaneSegmentHorizontalPadding, 0);
+        const QRectF textArea = QRectF(rect()).adjusted(segmentHorizontalPadding, 0, -segmentHorizontalPadding, 0);
         QFont drawn = font();
         const double advance = labelAdvance();
         if (advance > textArea.width() && advance > 0) {
-            const double scale = std::max(quillaneSegmentMinimumTextScale, textArea.width() / advance);
+            const double scale = std::max(segmentMinimumTextScale, textArea.width() / advance);
             drawn.setPointSizeF(drawn.pointSizeF() * scale);
         }
         painter.setFont(drawn);
@@ -87,7 +86,7 @@ protected:
         const QString shown = QFontMetricsF(drawn).elidedText(text(), Qt::ElideRight, textArea.width());
         painter.drawText(textArea, Qt::AlignCenter, shown);
         if (hasFocus()) {
-            paintRoundedShape(painter, QRectF(rect()).adjusted(1, 1, -1, -1), quillaneSegmentRadius, Qt::transparent,
+            paintRoundedShape(painter, QRectF(rect()).adjusted(1, 1, -1, -1), segmentRadius, Qt::transparent,
                               context_.color(ThemeToken::accent, 0.6));
         }
     }
@@ -161,28 +160,26 @@ QSize SegmentedPicker::sizeHint() const {
         widest = std::max(widest, segment->sizeHint().width());
         height = std::max(height, segment->sizeHint().height());
     }
-    const double width =
-        count() * widest + std::max(0, count() - 1) * quillaneSegmentSpacing + 2 * quillaneSegmentTrackPadding;
-    return {static_cast<int>(std::ceil(width)), height + static_cast<int>(2 * quillaneSegmentTrackPadding)};
+    const double width = count() * widest + std::max(0, count() - 1) * segmentSpacing + 2 * segmentTrackPadding;
+    return {static_cast<int>(std::ceil(width)), height + static_cast<int>(2 * segmentTrackPadding)};
 }
 
 QSize SegmentedPicker::minimumSizeHint() const {
     int widest = 0;
     for (const Segment* segment : segments_) widest = std::max(widest, segment->minimumSizeHint().width());
-    const double width =
-        count() * widest + std::max(0, count() - 1) * quillaneSegmentSpacing + 2 * quillaneSegmentTrackPadding;
+    const double width = count() * widest + std::max(0, count() - 1) * segmentSpacing + 2 * segmentTrackPadding;
     return {static_cast<int>(std::ceil(width)), sizeHint().height()};
 }
 
 void SegmentedPicker::layoutSegments() {
-    const double segmentWidth = quillaneSegmentWidth(width(), count());
-    const double height = std::max(0.0, this->height() - 2 * quillaneSegmentTrackPadding);
+    const double segmentWidth = segmentWidthFor(width(), count());
+    const double height = std::max(0.0, this->height() - 2 * segmentTrackPadding);
     for (int index = 0; index < count(); ++index) {
-        const double left = quillaneSegmentTrackPadding + index * (segmentWidth + quillaneSegmentSpacing);
+        const double left = segmentTrackPadding + index * (segmentWidth + segmentSpacing);
         const int x = static_cast<int>(std::lround(left));
         const int right = static_cast<int>(std::lround(left + segmentWidth));
-        segments_[static_cast<std::size_t>(index)]->setGeometry(x, static_cast<int>(quillaneSegmentTrackPadding),
-                                                                right - x, static_cast<int>(height));
+        segments_[static_cast<std::size_t>(index)]->setGeometry(x, static_cast<int>(segmentTrackPadding), right - x,
+                                                                static_cast<int>(height));
     }
 }
 
@@ -197,9 +194,9 @@ void SegmentedPicker::changeEvent(QEvent* event) {
 }
 
 void SegmentedPicker::paintEvent(QPaintEvent*) {
-    const auto track = quillaneSegmentTrackStyle(context_.colorScheme(), isEnabled());
+    const auto track = segmentTrackStyle(context_.colorScheme(), isEnabled());
     QPainter painter(this);
-    paintRoundedShape(painter, QRectF(rect()), quillaneSegmentTrackRadius,
+    paintRoundedShape(painter, QRectF(rect()), segmentTrackRadius,
                       context_.color(track.fill.token, track.fill.opacity * track.opacity),
                       context_.color(track.border.token, track.border.opacity * track.opacity));
 }

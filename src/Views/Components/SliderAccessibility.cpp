@@ -18,12 +18,12 @@ namespace ulvo {
 
 namespace {
 
-constexpr const char* quillaneSliderValueTextProperty = "quillaneAccessibleValueText";
+constexpr const char* sliderValueTextProperty = "accessibleValueText";
 // The control's spoken scale as [minimum, maximum, step]; absent when the row gave none.
-constexpr const char* quillaneSliderValueScaleProperty = "quillaneAccessibleValueScale";
+constexpr const char* sliderValueScaleProperty = "accessibleValueScale";
 
 std::optional<SpokenValueScale> storedSpokenValueScale(const QWidget& widget) {
-    const QVariantList stored = widget.property(quillaneSliderValueScaleProperty).toList();
+    const QVariantList stored = widget.property(sliderValueScaleProperty).toList();
     if (stored.size() != 3) return std::nullopt;
     return SpokenValueScale{stored[0].toDouble(), stored[1].toDouble(), stored[2].toDouble()};
 }
@@ -49,7 +49,7 @@ public:
 
     QVariant currentValue() const override {
         if (const auto spoken = scale()) {
-            if (const auto shown = quillaneSpokenNumber(valueText())) return *shown;
+            if (const auto shown = spokenNumber(valueText())) return *shown;
             if (slider() && slider()->maximum() > slider()->minimum()) {
                 const double fraction =
                     double(slider()->value() - slider()->minimum()) / double(slider()->maximum() - slider()->minimum());
@@ -101,19 +101,19 @@ public:
 
 private:
     QAbstractSlider* slider() const { return qobject_cast<QAbstractSlider*>(widget()); }
-    QString valueText() const { return widget()->property(quillaneSliderValueTextProperty).toString(); }
+    QString valueText() const { return widget()->property(sliderValueTextProperty).toString(); }
     std::optional<SpokenValueScale> scale() const { return storedSpokenValueScale(*widget()); }
 };
 
-QAccessibleInterface* quillaneSliderAccessibleFactory(const QString&, QObject* object) {
+QAccessibleInterface* sliderAccessibleFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->property(quillaneSliderValueTextProperty).isValid()) return nullptr;
+    if (!widget || !widget->property(sliderValueTextProperty).isValid()) return nullptr;
     return new SliderAccessible(widget);
 }
 
 } // namespace
 
-std::optional<double> quillaneSpokenNumber(const QString& text) {
+std::optional<double> spokenNumber(const QString& text) {
     // Digits with optional grouping commas and decimals, after an optional sign (ASCII or the
     // typographic minus the readouts use).
     static const QRegularExpression spokenNumberPattern(QStringLiteral("([-+\\x{2212}]?)\\s*(\\d[\\d,]*(?:\\.\\d+)?)"));
@@ -128,35 +128,35 @@ std::optional<double> quillaneSpokenNumber(const QString& text) {
     return sign == QStringLiteral("-") || sign == QString(QChar(0x2212)) ? -magnitude : magnitude;
 }
 
-std::optional<SpokenValueScale> quillaneSpokenValueScale(const std::function<QString(double)>& format, double lower,
-                                                         double upper, double step) {
+std::optional<SpokenValueScale> spokenValueScale(const std::function<QString(double)>& format, double lower,
+                                                 double upper, double step) {
     if (!format) return std::nullopt;
-    const auto minimum = quillaneSpokenNumber(format(lower));
-    const auto maximum = quillaneSpokenNumber(format(upper));
-    const auto next = quillaneSpokenNumber(format(std::min(upper, lower + step)));
+    const auto minimum = spokenNumber(format(lower));
+    const auto maximum = spokenNumber(format(upper));
+    const auto next = spokenNumber(format(std::min(upper, lower + step)));
     if (!minimum || !maximum || !next) return std::nullopt;
     return SpokenValueScale{*minimum, *maximum, std::abs(*next - *minimum)};
 }
 
 std::optional<SpokenValueScale> monitorSliderSpokenScale(const ValueRange& range) {
-    return quillaneSpokenValueScale([](double x) { return QString::fromStdString(AdjustmentNudge::percentText(x)); },
-                                    range.lower, range.upper, 0.01); // the monitor rows move by one percent
+    return spokenValueScale([](double x) { return QString::fromStdString(AdjustmentNudge::percentText(x)); },
+                            range.lower, range.upper, 0.01); // the monitor rows move by one percent
 }
 
 void setSliderAccessibleValue(QWidget& slider, const QString& text, std::optional<SpokenValueScale> scale) {
     // Installed for every application object (Qt drops factories with it); a factory already
     // installed is not added twice. It must be in place before the slider is first asked for.
-    QAccessible::installFactory(quillaneSliderAccessibleFactory);
+    QAccessible::installFactory(sliderAccessibleFactory);
     const QVariant storedScale =
         scale ? QVariant(QVariantList{scale->minimum, scale->maximum, scale->step}) : QVariant();
-    if (slider.property(quillaneSliderValueTextProperty).toString() == text &&
-        slider.property(quillaneSliderValueTextProperty).isValid() &&
-        slider.property(quillaneSliderValueScaleProperty) == storedScale) {
+    if (slider.property(sliderValueTextProperty).toString() == text &&
+        slider.property(sliderValueTextProperty).isValid() &&
+        slider.property(sliderValueScaleProperty) == storedScale) {
         return;
     }
-    const bool first = !slider.property(quillaneSliderValueTextProperty).isValid();
-    slider.setProperty(quillaneSliderValueTextProperty, text);
-    slider.setProperty(quillaneSliderValueScaleProperty, storedScale);
+    const bool first = !slider.property(sliderValueTextProperty).isValid();
+    slider.setProperty(sliderValueTextProperty, text);
+    slider.setProperty(sliderValueScaleProperty, storedScale);
     if (first) {
         // Setting a slider's name or description already asks Qt for its element, which is then
         // kept: a platform element made before the text existed is dropped so that ours replaces it.

@@ -20,12 +20,12 @@ struct SpokenValueScale {
 };
 
 // The number a shown value begins with ("−5 %" is -5, "1.00×" is 1, "6500K" is 6500), if any.
-std::optional<double> quillaneSpokenNumber(const QString& text);
+std::optional<double> spokenNumber(const QString& text);
 
 // The scale of a control over [lower, upper] moving by `step`, read from the texts `format` gives
 // for those values; nothing when one of them shows no number.
-std::optional<SpokenValueScale> quillaneSpokenValueScale(const std::function<QString(double)>& format, double lower,
-                                                         double upper, double step);
+std::optional<SpokenValueScale> spokenValueScale(const std::function<QString(double)>& format, double lower,
+                                                 double upper, double step);
 
 // The scale of a monitor control's slider, whose rows show its share of the range in percent.
 std::optional<SpokenValueScale> monitorSliderSpokenScale(const ValueRange& range);

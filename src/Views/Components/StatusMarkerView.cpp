@@ -10,7 +10,7 @@
 
 namespace ulvo {
 
-QPainterPath quillaneStatusMarkerPath(StatusMarkerShape shape, const QRectF& rect) {
+QPainterPath statusMarkerPath(StatusMarkerShape shape, const QRectF& rect) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     const auto square = markerSquare(rect.x(), rect.y(), rect.width(), rect.height());
@@ -98,7 +98,7 @@ void StatusMarkerView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color_);
     const QRectF area((width() - size_) / 2, (height() - size_) / 2, size_, size_);
-    painter.drawPath(quillaneStatusMarkerPath(markerShape(marker_), area));
+    painter.drawPath(statusMarkerPath(markerShape(marker_), area));
 }
 
 } // namespace ulvo

@@ -15,7 +15,7 @@ class ViewContext;
 class StoreBinding;
 
 // The filled path of a marker shape in the centred square of `rect` (non-zero winding).
-QPainterPath quillaneStatusMarkerPath(StatusMarkerShape shape, const QRectF& rect);
+QPainterPath statusMarkerPath(StatusMarkerShape shape, const QRectF& rect);
 
 // A small status symbol `size` × `size` points: the status's shape filled with the owner's colour,
 // spoken by its label in the interface language. Main thread only; `context` outlives the view.

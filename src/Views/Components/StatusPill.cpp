@@ -10,7 +10,7 @@ namespace ulvo {
 
 namespace {
 
-QColor quillanePillTint(QColor tint, double opacity) {
+QColor pillTint(QColor tint, double opacity) {
     tint.setAlphaF(static_cast<float>(tint.alphaF() * opacity));
     return tint;
 }
@@ -18,8 +18,8 @@ QColor quillanePillTint(QColor tint, double opacity) {
 } // namespace
 
 StatusPill::StatusPill(const QString& text, QColor tint, QWidget* parent) : QLabel(text, parent), tint_(tint) {
-    const int horizontal = static_cast<int>(std::lround(quillaneStatusPillHorizontalPadding));
-    const int vertical = static_cast<int>(std::lround(quillaneStatusPillVerticalPadding));
+    const int horizontal = static_cast<int>(std::lround(statusPillHorizontalPadding));
+    const int vertical = static_cast<int>(std::lround(statusPillVerticalPadding));
     setContentsMargins(horizontal, vertical, horizontal, vertical);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -33,8 +33,8 @@ void StatusPill::setTint(QColor tint) {
 void StatusPill::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        paintCapsule(painter, QRectF(rect()), quillanePillTint(tint_, quillaneStatusPillFillOpacity),
-                     quillanePillTint(tint_, quillaneStatusPillBorderOpacity));
+        paintCapsule(painter, QRectF(rect()), pillTint(tint_, statusPillFillOpacity),
+                     pillTint(tint_, statusPillBorderOpacity));
     }
     QLabel::paintEvent(event);
 }

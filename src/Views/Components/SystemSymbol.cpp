@@ -16,7 +16,7 @@ namespace {
 
 // Every name drawn here besides the component library's symbols (which are drawn by their own
 // painter, through this one).
-constexpr std::array<std::string_view, 37> quillaneKnownSymbolNames{
+constexpr std::array<std::string_view, 37> knownSymbolNames{
     "sun.max",
     "sun.max.fill",
     "moon",
@@ -419,8 +419,7 @@ bool paintSystemSymbolShape(QPainter& painter, std::string_view name, const QRec
 } // namespace
 
 bool isKnownSystemSymbol(std::string_view name) {
-    return std::find(quillaneKnownSymbolNames.begin(), quillaneKnownSymbolNames.end(), name) !=
-               quillaneKnownSymbolNames.end() ||
+    return std::find(knownSymbolNames.begin(), knownSymbolNames.end(), name) != knownSymbolNames.end() ||
            isKnownComponentSymbol(name);
 }
 

@@ -12,7 +12,7 @@ namespace ulvo {
 
 namespace {
 
-constexpr double quillaneAccessibleButtonVerticalPadding = 4;
+constexpr double accessibleButtonVerticalPadding = 4;
 
 } // namespace
 
@@ -48,7 +48,7 @@ QSize AccessibleButton::sizeHint() const {
     const QFontMetricsF metrics(font());
     const double width = metrics.horizontalAdvance(text()) + 2 * horizontalPadding_;
     const double height =
-        std::max(context_.buttonMinimumHeight(), metrics.height() + 2 * quillaneAccessibleButtonVerticalPadding);
+        std::max(context_.buttonMinimumHeight(), metrics.height() + 2 * accessibleButtonVerticalPadding);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
@@ -57,8 +57,8 @@ QSize AccessibleButton::minimumSizeHint() const {
 }
 
 QRectF AccessibleButton::labelRect() const {
-    const QRectF inner = QRectF(rect()).adjusted(horizontalPadding_, quillaneAccessibleButtonVerticalPadding,
-                                                 -horizontalPadding_, -quillaneAccessibleButtonVerticalPadding);
+    const QRectF inner = QRectF(rect()).adjusted(horizontalPadding_, accessibleButtonVerticalPadding,
+                                                 -horizontalPadding_, -accessibleButtonVerticalPadding);
     const QFontMetricsF metrics(font());
     const QSizeF label(std::min(inner.width(), metrics.horizontalAdvance(text())),
                        std::min(inner.height(), metrics.height()));

@@ -18,13 +18,13 @@ namespace {
 
 // Qt sizes fonts in typographic points (1/72 inch) at the screen's logical dots per inch; the
 // design's points are logical pixels. Offscreen and headless runs have no screen: 96 then.
-double quillaneLogicalDotsPerInch() {
+double logicalDotsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     return dpi > 0 && std::isfinite(dpi) ? dpi : 96.0;
 }
 
-QFont::Weight quillaneQtWeight(std::optional<FontWeight> weight) {
+QFont::Weight qtWeight(std::optional<FontWeight> weight) {
     if (!weight) return QFont::Normal;
     switch (*weight) {
     case FontWeight::ultraLight: return QFont::ExtraLight;
@@ -40,13 +40,13 @@ QFont::Weight quillaneQtWeight(std::optional<FontWeight> weight) {
     return QFont::Normal;
 }
 
-void quillaneSetDesignSize(QFont& font, double designPoints) {
-    font.setPointSizeF(designPoints * 72.0 / quillaneLogicalDotsPerInch());
+void setDesignSize(QFont& font, double designPoints) {
+    font.setPointSizeF(designPoints * 72.0 / logicalDotsPerInch());
 }
 
 // Whether the ten digits of `font` all advance by the same width. Asked once per family, weight
 // and design: the answer does not change while the process runs.
-bool quillaneDigitsAreTabular(const QFont& font) {
+bool digitsAreTabular(const QFont& font) {
     static std::map<QString, bool> answers;
     const QString key = font.family() + QLatin1Char('/') + QString::number(font.weight()) + QLatin1Char('/') +
                         QString::number(static_cast<int>(font.styleHint()));
@@ -64,14 +64,14 @@ bool quillaneDigitsAreTabular(const QFont& font) {
 
 } // namespace
 
-QColor quillaneColor(const RGB& token, double opacity) {
-    const auto rgba = quillaneTokenColor(token, opacity);
+QColor themeColor(const RGB& token, double opacity) {
+    const auto rgba = tokenColor(token, opacity);
     return QColor::fromRgbF(static_cast<float>(rgba.red), static_cast<float>(rgba.green), static_cast<float>(rgba.blue),
                             static_cast<float>(rgba.alpha));
 }
 
-QFont quillaneFont(FontStyle style, std::optional<FontWeight> weight, FontDesign design, double textScale) {
-    const auto scaled = quillaneScaledFont(style, textScale, weight, design);
+QFont themeFont(FontStyle style, std::optional<FontWeight> weight, FontDesign design, double textScale) {
+    const auto scaled = scaledFont(style, textScale, weight, design);
     QFont font = QApplication::font();
     switch (scaled.design) {
     case FontDesign::monospaced: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
@@ -82,56 +82,56 @@ QFont quillaneFont(FontStyle style, std::optional<FontWeight> weight, FontDesign
     case FontDesign::rounded:
     case FontDesign::standard: break;
     }
-    quillaneSetDesignSize(font, scaled.pointSize);
-    font.setWeight(quillaneQtWeight(scaled.weight));
+    setDesignSize(font, scaled.pointSize);
+    font.setWeight(qtWeight(scaled.weight));
     font.setLetterSpacing(QFont::AbsoluteSpacing, scaled.tracking);
-    if (scaled.monospacedDigits && !quillaneDigitsAreTabular(font)) {
+    if (scaled.monospacedDigits && !digitsAreTabular(font)) {
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setWeight(font.weight());
         fixed.setLetterSpacing(QFont::AbsoluteSpacing, scaled.tracking);
-        quillaneSetDesignSize(fixed, scaled.pointSize);
+        setDesignSize(fixed, scaled.pointSize);
         font = fixed;
     }
     return font;
 }
 
-QFont quillaneDefaultFont(double textScale) {
-    return quillaneFont(FontStyle::body, std::nullopt, FontDesign::standard, textScale);
+QFont scaledDefaultFont(double textScale) {
+    return themeFont(FontStyle::body, std::nullopt, FontDesign::standard, textScale);
 }
 
-double quillaneFontDesignSize(const QFont& font) {
+double fontDesignSize(const QFont& font) {
     if (font.pixelSize() > 0) return font.pixelSize();
-    return font.pointSizeF() * quillaneLogicalDotsPerInch() / 72.0;
+    return font.pointSizeF() * logicalDotsPerInch() / 72.0;
 }
 
-QPalette quillaneWindowPalette(const ThemeTokens& tokens) {
+QPalette windowPaletteFor(const ThemeTokens& tokens) {
     QPalette palette;
-    const QColor window = quillaneColor(tokens.background);
-    const QColor surface = quillaneColor(tokens.surface);
-    const QColor primary = quillaneColor(tokens.textPrimary);
-    const QColor secondary = quillaneColor(tokens.textSecondary);
-    const QColor muted = quillaneColor(tokens.textMuted);
+    const QColor window = themeColor(tokens.background);
+    const QColor surface = themeColor(tokens.surface);
+    const QColor primary = themeColor(tokens.textPrimary);
+    const QColor secondary = themeColor(tokens.textSecondary);
+    const QColor muted = themeColor(tokens.textMuted);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool disabled = group == QPalette::Disabled;
         palette.setColor(group, QPalette::Window, window);
         palette.setColor(group, QPalette::Base, surface);
-        palette.setColor(group, QPalette::AlternateBase, quillaneColor(tokens.panelFill));
-        palette.setColor(group, QPalette::Button, quillaneColor(tokens.panelFill));
+        palette.setColor(group, QPalette::AlternateBase, themeColor(tokens.panelFill));
+        palette.setColor(group, QPalette::Button, themeColor(tokens.panelFill));
         palette.setColor(group, QPalette::WindowText, disabled ? muted : primary);
         palette.setColor(group, QPalette::Text, disabled ? muted : primary);
         palette.setColor(group, QPalette::ButtonText, disabled ? muted : primary);
-        palette.setColor(group, QPalette::BrightText, quillaneColor(tokens.onAccent));
+        palette.setColor(group, QPalette::BrightText, themeColor(tokens.onAccent));
         palette.setColor(group, QPalette::PlaceholderText, secondary);
-        palette.setColor(group, QPalette::Highlight, quillaneColor(tokens.accent));
-        palette.setColor(group, QPalette::HighlightedText, quillaneColor(tokens.onAccent));
-        palette.setColor(group, QPalette::Link, quillaneColor(tokens.accentText));
-        palette.setColor(group, QPalette::LinkVisited, quillaneColor(tokens.accentText));
+        palette.setColor(group, QPalette::Highlight, themeColor(tokens.accent));
+        palette.setColor(group, QPalette::HighlightedText, themeColor(tokens.onAccent));
+        palette.setColor(group, QPalette::Link, themeColor(tokens.accentText));
+        palette.setColor(group, QPalette::LinkVisited, themeColor(tokens.accentText));
         palette.setColor(group, QPalette::ToolTipBase, surface);
         palette.setColor(group, QPalette::ToolTipText, primary);
         palette.setColor(group, QPalette::Light, surface);
-        palette.setColor(group, QPalette::Midlight, quillaneColor(tokens.border));
-        palette.setColor(group, QPalette::Mid, quillaneColor(tokens.borderStrong));
-        palette.setColor(group, QPalette::Dark, quillaneColor(tokens.textFaint));
+        palette.setColor(group, QPalette::Midlight, themeColor(tokens.border));
+        palette.setColor(group, QPalette::Mid, themeColor(tokens.borderStrong));
+        palette.setColor(group, QPalette::Dark, themeColor(tokens.textFaint));
         palette.setColor(group, QPalette::Shadow, QColor(0, 0, 0, 60));
     }
     return palette;

@@ -27,7 +27,7 @@ namespace ulvo {
 namespace {
 
 // The desktop is dark when its window colour is: Qt 6.4 has no colour-scheme hint of its own.
-ColorScheme quillaneApplicationPaletteScheme() {
+ColorScheme applicationPaletteScheme() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark
                                                                                 : ColorScheme::light;
 }
@@ -48,7 +48,7 @@ public:
         switch (event->type()) {
         case QEvent::ApplicationPaletteChange:
             if (watched == QCoreApplication::instance()) {
-                context_.setSystemColorScheme(quillaneApplicationPaletteScheme());
+                context_.setSystemColorScheme(applicationPaletteScheme());
             }
             break;
         case QEvent::Show:
@@ -74,7 +74,7 @@ ViewContext::ViewContext(MainQueue& mainQueue, DisplayStoreFacets facets,
                          std::shared_ptr<platform::AtomicFileWriter> fileWriter)
     : mainQueue_(mainQueue), facets_(facets), state_(facets.stateSource.state()), fileWriter_(std::move(fileWriter)) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        systemColorScheme_.set(quillaneApplicationPaletteScheme());
+        systemColorScheme_.set(applicationPaletteScheme());
         paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);
         installFocusRing();
     }
@@ -146,11 +146,11 @@ ColorScheme ViewContext::colorScheme() const {
 }
 
 ThemeTokens ViewContext::tokens() const {
-    return quillaneThemeTokens(themeVariant(), colorScheme());
+    return themeTokens(themeVariant(), colorScheme());
 }
 
 QColor ViewContext::color(ThemeToken token, double opacity) const {
-    return quillaneColor(tokens()[token], opacity);
+    return themeColor(tokens()[token], opacity);
 }
 
 QColor ViewContext::color(ThemeToken token, double darkOpacity, double lightOpacity) const {
@@ -166,15 +166,15 @@ QColor ViewContext::secondaryLabelColor() const {
 }
 
 QFont ViewContext::font(FontStyle style, std::optional<FontWeight> weight, FontDesign design) const {
-    return quillaneFont(style, weight, design, textScale());
+    return themeFont(style, weight, design, textScale());
 }
 
 QFont ViewContext::defaultFont() const {
-    return quillaneDefaultFont(textScale());
+    return scaledDefaultFont(textScale());
 }
 
 QPalette ViewContext::windowPalette() const {
-    return quillaneWindowPalette(tokens());
+    return windowPaletteFor(tokens());
 }
 
 QString ViewContext::text(std::string_view korean) const {

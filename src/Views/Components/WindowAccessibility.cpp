@@ -11,7 +11,7 @@ namespace {
 
 // A top-level widget of no more specific kind: dialogs, menus and Qt's own popups keep the roles
 // Qt gives them, because the factory sees their class names before it reaches QWidget.
-QAccessibleInterface* quillaneWindowAccessibleFactory(const QString& className, QObject* object) {
+QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (!widget->isWindow()) return nullptr;
@@ -23,7 +23,7 @@ QAccessibleInterface* quillaneWindowAccessibleFactory(const QString& className, 
 void installWindowAccessibility() {
     // Installed for every application object (Qt drops factories with it); a factory already
     // installed is not added twice.
-    QAccessible::installFactory(quillaneWindowAccessibleFactory);
+    QAccessible::installFactory(windowAccessibleFactory);
 }
 
 } // namespace ulvo

@@ -79,7 +79,7 @@ DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& 
     scroll_->setWidget(content_);
     scroll_->viewport()->setAutoFillBackground(false);
     // A click on empty page space ends text editing; controls keep their own clicks.
-    quillaneResignsTextInputOnOutsideClick(*content_);
+    resignsTextInputOnOutsideClick(*content_);
 
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
                      [this] { updateSelectionFromScroll(); });

@@ -156,7 +156,7 @@ DisplayReferenceCard::DisplayReferenceCard(const ViewContext& context, std::stri
 
     // Fields inside the content find this card's coordinator as their nearest form.
     setNumericEditCoordinator(*this, coordinator_.get());
-    quillaneResignsTextInputOnOutsideClick(*this);
+    resignsTextInputOnOutsideClick(*this);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     context_.watchEnvironment(*binding_);

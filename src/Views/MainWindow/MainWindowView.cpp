@@ -120,7 +120,7 @@ void MainWindowView::install(ViewContext& context, MainWindowPlatformActions act
         if (actions_.openPanel) actions_.openPanel();
     });
     // A click that no control takes ends text editing anywhere in the window.
-    quillaneResignsTextInputOnOutsideClick(*this);
+    resignsTextInputOnOutsideClick(*this);
 
     targetRequestToken_ = MainWindowNavigationRequests::addTargetRequestObserver(
         [this](const std::string& targetRawValue) { receiveTargetRequest(targetRawValue); });

@@ -50,8 +50,8 @@ SettingsAppearanceCard::SettingsAppearanceCard(ViewContext& context, QWidget* pa
     card_->addDivider();
 
     textSizePicker_ = new SegmentedPicker(context_, QString(), {}, 0, [this](int index) {
-        if (index >= 0 && index < static_cast<int>(quillaneTextSizeAllCases.size())) {
-            context_.facets().settings.setTextSize(quillaneTextSizeAllCases[static_cast<std::size_t>(index)]);
+        if (index >= 0 && index < static_cast<int>(textSizeAllCases.size())) {
+            context_.facets().settings.setTextSize(textSizeAllCases[static_cast<std::size_t>(index)]);
         }
     });
     textSizeBlock_ = new SettingControlBlock(context_, "글자 크기", "", textSizePicker_, 360, card_);
@@ -109,9 +109,9 @@ void SettingsAppearanceCard::render() {
 
     QStringList sizes;
     int sizeIndex = 0;
-    for (std::size_t index = 0; index < quillaneTextSizeAllCases.size(); ++index) {
-        sizes << appearanceCardText(labelText(quillaneTextSizeAllCases[index], language));
-        if (quillaneTextSizeAllCases[index] == state.textSize.value()) sizeIndex = static_cast<int>(index);
+    for (std::size_t index = 0; index < textSizeAllCases.size(); ++index) {
+        sizes << appearanceCardText(labelText(textSizeAllCases[index], language));
+        if (textSizeAllCases[index] == state.textSize.value()) sizeIndex = static_cast<int>(index);
     }
     textSizePicker_->setOptions(sizes);
     textSizePicker_->setSelectedIndex(sizeIndex);

@@ -15,7 +15,7 @@ namespace {
 TEST(BundleInformation, TheBuildGivesAVersionAndOverridesReplaceSingleKeys) {
     const auto built = BundleInformation::load(std::nullopt);
     ASSERT_TRUE(built.is_object());
-    const auto version = quillaneBundleVersion(built);
+    const auto version = bundleVersion(built);
     ASSERT_TRUE(version.has_value()) << built.dump();
     EXPECT_FALSE(version->version.empty());
 

@@ -144,7 +144,7 @@ TEST(AutomationRecipe, EveryKoreanTextHasAnEnglishTwin) {
 }
 
 TEST(AutomationRecipe, SurfacesReadBackOnlyFromTheirExactNames) {
-    for (const auto surface : quillaneAutomationRecipeSurfaceAllCases) {
+    for (const auto surface : automationRecipeSurfaceAllCases) {
         EXPECT_EQ(fromRawValue<Surface>(rawValue(surface)), surface);
     }
     EXPECT_EQ(rawValue(Surface::shortcutsCLI), "shortcutsCLI");

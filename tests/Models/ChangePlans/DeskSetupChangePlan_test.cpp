@@ -24,8 +24,7 @@ const DisplayModeSnapshot modeB = DisplayModeSnapshot::make(8, 1920, 1080, 1920,
 const DisplayModeSnapshot modeC = DisplayModeSnapshot::make(9, 3840, 2160, 3840, 2160, 30, false);
 
 DisplaySetupPresetMode savedMode(const DisplayModeSnapshot& mode) {
-    return {mode.id,         mode.ioDisplayModeID, mode.width,      mode.height,
-            mode.pixelWidth, mode.pixelHeight,     mode.refreshRate};
+    return {mode.id, mode.modeNumber, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight, mode.refreshRate};
 }
 
 DisplaySnapshot monitor(DisplayID id, std::uint32_t serial, std::optional<DisplayModeSnapshot> current,

@@ -8,10 +8,10 @@ namespace ulvo::test {
 namespace {
 
 TEST(ChoiceControlStyleTest, SegmentsShareTheTrackAndShowTheirSelection) {
-    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 3), (300 - 2 * 2 - 2 * 1) / 3.0);
-    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 1), 296);
-    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 0), 0) << "no segments, no division by zero";
-    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(3, 4), 0) << "a track too small never gives a negative width";
+    EXPECT_DOUBLE_EQ(segmentWidthFor(300, 3), (300 - 2 * 2 - 2 * 1) / 3.0);
+    EXPECT_DOUBLE_EQ(segmentWidthFor(300, 1), 296);
+    EXPECT_DOUBLE_EQ(segmentWidthFor(300, 0), 0) << "no segments, no division by zero";
+    EXPECT_DOUBLE_EQ(segmentWidthFor(3, 4), 0) << "a track too small never gives a negative width";
 
     struct SegmentStyleCase {
         bool selected;
@@ -37,15 +37,15 @@ TEST(ChoiceControlStyleTest, SegmentsShareTheTrackAndShowTheirSelection) {
          {TokenFill{T::accentSoft, 0.96}, TokenFill{T::accent, 0.42}, T::textMuted, FontWeight::semibold}},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(quillaneSegmentStyle(testCase.selected, testCase.enabled, testCase.scheme), testCase.expected)
+        EXPECT_EQ(segmentStyle(testCase.selected, testCase.enabled, testCase.scheme), testCase.expected)
             << testCase.selected << testCase.enabled << static_cast<int>(testCase.scheme);
     }
-    EXPECT_DOUBLE_EQ(quillaneSegmentTrackStyle(ColorScheme::light, true).fill.opacity, 0.62);
-    EXPECT_DOUBLE_EQ(quillaneSegmentTrackStyle(ColorScheme::dark, true).fill.opacity, 0.46);
-    EXPECT_DOUBLE_EQ(quillaneSegmentTrackStyle(ColorScheme::dark, false).opacity, 0.55);
-    EXPECT_EQ(quillaneSelectedValue(true, Language::english), "Selected");
-    EXPECT_EQ(quillaneSelectedValue(true, Language::korean), "선택됨");
-    EXPECT_EQ(quillaneSelectedValue(false, Language::english), "");
+    EXPECT_DOUBLE_EQ(segmentTrackStyle(ColorScheme::light, true).fill.opacity, 0.62);
+    EXPECT_DOUBLE_EQ(segmentTrackStyle(ColorScheme::dark, true).fill.opacity, 0.46);
+    EXPECT_DOUBLE_EQ(segmentTrackStyle(ColorScheme::dark, false).opacity, 0.55);
+    EXPECT_EQ(selectedValue(true, Language::english), "Selected");
+    EXPECT_EQ(selectedValue(true, Language::korean), "선택됨");
+    EXPECT_EQ(selectedValue(false, Language::english), "");
 }
 
 TEST(ChoiceControlStyleTest, AppearanceButtonsShowTheChosenOrTheDesktopsScheme) {
@@ -103,10 +103,10 @@ TEST(ChoiceControlStyleTest, AppearanceButtonSizesFollowCompactnessAndTextSize) 
         EXPECT_NEAR(metrics.symbolSize, testCase.symbolSize, 1e-9) << label;
         EXPECT_EQ(metrics.showsText, testCase.showsText) << label;
     }
-    const auto selected = quillaneAppearanceButtonStyle(true, ColorScheme::light);
+    const auto selected = appearanceButtonStyle(true, ColorScheme::light);
     EXPECT_EQ(selected.fill, (TokenFill{ThemeToken::accentSoft, 0.92}));
     EXPECT_EQ(selected.border, (TokenFill{ThemeToken::accent, 0.40}));
-    const auto plain = quillaneAppearanceButtonStyle(false, ColorScheme::dark);
+    const auto plain = appearanceButtonStyle(false, ColorScheme::dark);
     EXPECT_EQ(plain.fill, (TokenFill{ThemeToken::panelFill, 0.18}));
     EXPECT_EQ(plain.border, std::nullopt);
     EXPECT_EQ(plain.text, ThemeToken::textMuted);

@@ -31,7 +31,7 @@ TEST(ChromeStyleTest, CardsFadeAndShadowDifferentlyPerScheme) {
          {{ChromeToken::panelFill, 0.99}, {ChromeToken::borderStrong, 0.86}, {0.05, 3, 1}}},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(quillanePanelStyle(testCase.kind, testCase.scheme), testCase.expected)
+        EXPECT_EQ(panelStyle(testCase.kind, testCase.scheme), testCase.expected)
             << static_cast<int>(testCase.kind) << "/" << static_cast<int>(testCase.scheme);
     }
 }
@@ -144,8 +144,8 @@ TEST(ChromeStyleTest, ChipsTakeTheirProminencesColoursAndReactToPressAndDisable)
          0.55},
     };
     for (const auto& testCase : cases) {
-        const auto style = quillaneChipStyle(testCase.prominence, testCase.scheme, testCase.pressed, testCase.enabled,
-                                             TextSize::standard);
+        const auto style =
+            chipStyle(testCase.prominence, testCase.scheme, testCase.pressed, testCase.enabled, TextSize::standard);
         EXPECT_EQ(style.fill.token, testCase.fill.token) << testCase.name;
         EXPECT_NEAR(style.fill.opacity, testCase.fill.opacity, 1e-12) << testCase.name;
         EXPECT_EQ(style.border, testCase.border) << testCase.name;
@@ -158,13 +158,13 @@ TEST(ChromeStyleTest, ChipsTakeTheirProminencesColoursAndReactToPressAndDisable)
     // The chip grows with the text size.
     for (const auto& [size, height] : {std::pair{TextSize::standard, 30.0}, std::pair{TextSize::large, 34.0},
                                        std::pair{TextSize::extraLarge, 40.0}, std::pair{TextSize::veryLarge, 46.0}}) {
-        EXPECT_DOUBLE_EQ(quillaneChipStyle(P::neutral, ChromeScheme::light, false, true, size).minimumHeight, height);
+        EXPECT_DOUBLE_EQ(chipStyle(P::neutral, ChromeScheme::light, false, true, size).minimumHeight, height);
     }
 }
 
 TEST(ChromeStyleTest, TheHardwareWriteTagAndSymbolTileUseTheirTokens) {
-    const auto light = quillaneHardwareWriteTagStyle(ChromeScheme::light, false);
-    const auto compactDark = quillaneHardwareWriteTagStyle(ChromeScheme::dark, true);
+    const auto light = hardwareWriteTagStyle(ChromeScheme::light, false);
+    const auto compactDark = hardwareWriteTagStyle(ChromeScheme::dark, true);
     EXPECT_EQ(light.fill, (TokenFill{ChromeToken::warning, 0.09}));
     EXPECT_EQ(compactDark.fill, (TokenFill{ChromeToken::warning, 0.14}));
     EXPECT_EQ(light.border, (TokenFill{ChromeToken::warning, 0.3}));
@@ -174,15 +174,15 @@ TEST(ChromeStyleTest, TheHardwareWriteTagAndSymbolTileUseTheirTokens) {
     EXPECT_FALSE(light.usesSmallerCaption);
     EXPECT_TRUE(compactDark.usesSmallerCaption);
     // Only size changes between the regular and compact tag.
-    auto compactLight = quillaneHardwareWriteTagStyle(ChromeScheme::light, true);
+    auto compactLight = hardwareWriteTagStyle(ChromeScheme::light, true);
     compactLight.horizontalPadding = light.horizontalPadding;
     compactLight.verticalPadding = light.verticalPadding;
     compactLight.usesSmallerCaption = false;
     EXPECT_EQ(compactLight, light);
 
-    EXPECT_EQ(quillaneSymbolTileStyle(ChromeScheme::dark).fill, (TokenFill{ChromeToken::accentSoft, 0.34}));
-    EXPECT_EQ(quillaneSymbolTileStyle(ChromeScheme::light).fill, (TokenFill{ChromeToken::accentSoft, 0.52}));
-    EXPECT_EQ(quillaneSymbolTileStyle(ChromeScheme::light).border, (TokenFill{ChromeToken::border, 0.7}));
+    EXPECT_EQ(symbolTileStyle(ChromeScheme::dark).fill, (TokenFill{ChromeToken::accentSoft, 0.34}));
+    EXPECT_EQ(symbolTileStyle(ChromeScheme::light).fill, (TokenFill{ChromeToken::accentSoft, 0.52}));
+    EXPECT_EQ(symbolTileStyle(ChromeScheme::light).border, (TokenFill{ChromeToken::border, 0.7}));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(DestructiveActionCopyTest, OnlyDeletionsResetsAndCorrectionRestoresAreDestr
         ActionKind::startColorProfileExperiment,
         ActionKind::restorePreExperimentColorProfile,
     };
-    for (const auto kind : quillaneDestructiveActionKindAllCases) {
+    for (const auto kind : destructiveActionKindAllCases) {
         const bool standard =
             std::find(std::begin(standardKinds), std::end(standardKinds), kind) != std::end(standardKinds);
         EXPECT_EQ(confirmationStyle(kind), standard ? ActionStyle::standard : ActionStyle::destructive)
@@ -68,7 +68,7 @@ TEST(DestructiveActionCopyTest, OnlyDeletionsResetsAndCorrectionRestoresAreDestr
 // Every dialog a user can meet reads in English without a Korean word left over, and the
 // titles keep the item's name.
 TEST(DestructiveActionCopyTest, EveryKindReadsInEnglish) {
-    for (const auto kind : quillaneDestructiveActionKindAllCases) {
+    for (const auto kind : destructiveActionKindAllCases) {
         const auto copy = confirmationCopy(kind, std::string("Studio Display"));
         for (const auto& text : {copy.title, copy.confirmButtonTitle, copy.message}) {
             const auto english = localizedString(Language::english, text);

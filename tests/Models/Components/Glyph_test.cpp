@@ -11,7 +11,7 @@ namespace ulvo::test {
 namespace {
 
 TEST(GlyphTest, GlyphsAreFoundByTheirExactName) {
-    for (const auto glyph : quillaneGlyphAllCases) {
+    for (const auto glyph : glyphAllCases) {
         EXPECT_EQ(fromRawValue<Glyph>(rawValue(glyph)), glyph) << rawValue(glyph);
     }
     EXPECT_EQ(fromRawValue<Glyph>("statusPulse"), Glyph::statusPulse);
@@ -22,7 +22,7 @@ TEST(GlyphTest, GlyphsAreFoundByTheirExactName) {
 
 TEST(GlyphTest, EveryDrawingStaysOnTheGridAndStartsWithASubPath) {
     using Kind = GlyphStep::Kind;
-    for (const auto glyph : quillaneGlyphAllCases) {
+    for (const auto glyph : glyphAllCases) {
         const auto& drawing = glyphDrawing(glyph);
         ASSERT_FALSE(drawing.steps.empty()) << rawValue(glyph);
         const auto first = drawing.steps.front().kind;

@@ -28,11 +28,11 @@ TEST(DDCDeliveryClassTest, RawValuesAndLabelsInBothLanguages) {
         {DDCDeliveryClass::partialResponse, "partialResponse", "Some controls answered", "일부 항목만 응답함"},
         {DDCDeliveryClass::fullResponse, "fullResponse", "Every probed control answered", "확인한 항목 모두 응답함"},
     };
-    ASSERT_EQ(std::size(cases), quillaneDDCDeliveryClassAllCases.size());
+    ASSERT_EQ(std::size(cases), dDCDeliveryClassAllCases.size());
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const auto& c = cases[index];
         SCOPED_TRACE(c.rawValue);
-        EXPECT_EQ(quillaneDDCDeliveryClassAllCases[index], c.deliveryClass) << "declaration order";
+        EXPECT_EQ(dDCDeliveryClassAllCases[index], c.deliveryClass) << "declaration order";
         EXPECT_EQ(rawValue(c.deliveryClass), c.rawValue);
         EXPECT_EQ(fromRawValue<DDCDeliveryClass>(c.rawValue), c.deliveryClass);
         EXPECT_EQ(nlohmann::json(c.deliveryClass), nlohmann::json(c.rawValue));

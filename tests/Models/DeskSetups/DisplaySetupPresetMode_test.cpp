@@ -22,7 +22,7 @@ DisplaySetupPresetMode savedMode(double refreshRate, std::string id = "7-1920x10
 DisplayModeSnapshot listMode(std::string id, std::int32_t number, std::int64_t width, double refreshRate) {
     DisplayModeSnapshot mode;
     mode.id = std::move(id);
-    mode.ioDisplayModeID = number;
+    mode.modeNumber = number;
     mode.width = width;
     mode.height = 1080;
     mode.pixelWidth = width * 2;

@@ -16,13 +16,13 @@ using nlohmann::json;
 // The stored texts are what older records and other processes hold; each case reads back its
 // own text and nothing else.
 TEST(InterfaceChoices, StoredTextsRoundTripAndUnknownTextsFail) {
-    for (const auto size : quillaneTextSizeAllCases) {
+    for (const auto size : textSizeAllCases) {
         EXPECT_EQ(json(size).get<TextSize>(), size);
     }
-    for (const auto appearance : quillaneAppearanceAllCases) {
+    for (const auto appearance : appearanceAllCases) {
         EXPECT_EQ(json(appearance).get<Appearance>(), appearance);
     }
-    for (const auto variant : quillaneThemeVariantAllCases) {
+    for (const auto variant : themeVariantAllCases) {
         EXPECT_EQ(json(variant).get<ThemeVariant>(), variant);
     }
     EXPECT_EQ(json(TextSize::extraLarge), "extraLarge");

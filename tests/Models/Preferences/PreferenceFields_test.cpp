@@ -16,9 +16,9 @@ namespace {
 // walk (coding, merge, the store's mirrors, reset, import). A record of the table's members
 // alone has the record's size only when there is no other member.
 struct PreferenceTableMirror {
-#define ULVO_MIRROR_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published) Type member;
-    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_MIRROR_QUILLANE_PREFERENCE)
-#undef ULVO_MIRROR_QUILLANE_PREFERENCE
+#define ULVO_MIRROR_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published) Type member;
+    ULVO_PREFERENCE_FIELDS(ULVO_MIRROR_PREFERENCE)
+#undef ULVO_MIRROR_PREFERENCE
 };
 static_assert(sizeof(PreferenceTableMirror) == sizeof(Preferences),
               "every member of Preferences is declared in the table");

@@ -92,8 +92,8 @@ TEST(PreferenceSwitchValues, WrittenUnderTheirKeysAndReadBackStrictly) {
 // added without its English text fails here.
 TEST(PreferenceSwitchTable, EveryRowHasItsOwnTextsTranslatedIntoEnglish) {
     std::set<std::string> texts;
-    for (const PreferenceSwitch& row : quillanePreferenceSwitches) {
-        EXPECT_EQ(quillanePreferenceSwitch(row.member), &row) << row.statusWhenOn << " has two rows";
+    for (const PreferenceSwitch& row : preferenceSwitches) {
+        EXPECT_EQ(preferenceSwitch(row.member), &row) << row.statusWhenOn << " has two rows";
         for (const char* text : {row.statusWhenOn, row.statusWhenOff}) {
             EXPECT_TRUE(texts.insert(text).second) << text << " is the text of two switches";
             EXPECT_NE(localizedString(Language::english, text), text) << text << " has no English text";

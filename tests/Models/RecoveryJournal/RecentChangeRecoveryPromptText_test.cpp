@@ -44,7 +44,7 @@ TEST(RecentChangePromptTextTest, EveryStatusHasItsOwnDefaultJournalDetail) {
         {RecoveryJournalStatus::blocked, "조건이 맞지 않아 변경하지 않았습니다."},
         {RecoveryJournalStatus::undone, "이전 Ulvo 화면 색감 값으로 되돌렸습니다."},
     };
-    ASSERT_EQ(cases.size(), quillaneRecoveryJournalStatusAllCases.size());
+    ASSERT_EQ(cases.size(), recoveryJournalStatusAllCases.size());
     for (const auto& [status, detail] : cases) {
         EXPECT_EQ(defaultRecoveryJournalDetail(status), detail) << rawValue(status);
     }

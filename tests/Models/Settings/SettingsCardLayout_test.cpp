@@ -36,8 +36,8 @@ TEST(SettingsCardLayoutTest, ColumnsAndMasonryFollowTheTextSize) {
 }
 
 TEST(SettingsCardLayoutTest, EveryEverydayCardIsShownExactlyOnceAtEverySize) {
-    for (const auto size : quillaneTextSizeAllCases) {
-        std::vector<int> seen(quillaneFrequentSettingsCardAllCases.size(), 0);
+    for (const auto size : textSizeAllCases) {
+        std::vector<int> seen(frequentSettingsCardAllCases.size(), 0);
         for (const auto& column : settingsCardLayout(size).frequentColumns) {
             for (const auto card : column) ++seen[static_cast<std::size_t>(card)];
         }

@@ -288,7 +288,7 @@ TEST(SettingsDocumentError, DescriptionsAreTheTextsShownToTheUser) {
     } cases[] = {
         {Error::unsupportedAppName("ulvo"), "Ulvo 설정 파일이 아닙니다: ulvo"},
         {Error::unsupportedDocumentVersion(2), "지원하지 않는 설정 파일 버전입니다: 2"},
-        {Error::fileTooLarge(quillaneSettingsDocumentMaximumBytes),
+        {Error::fileTooLarge(settingsDocumentMaximumBytes),
          "설정 파일이 너무 큽니다. 최대 1 MB 이하의 Ulvo 설정 파일만 가져올 수 있습니다."},
         {Error::unsafeColorAdjustment("프리셋 밤"),
          "안전 범위를 벗어난 화면 색상값이 있어 가져오기를 중단했습니다: 프리셋 밤"},

@@ -226,7 +226,7 @@ TEST(HealthCheckWizard, StatusPresentation) {
         {Status::explicitAdvanced, "고급 기능", "slider.horizontal.3", Marker::needsAttention, Tint::cautionToken},
         {Status::informational, "정보", "info.circle", Marker::unchecked, Tint::secondary},
     };
-    ASSERT_EQ(cases.size(), quillaneSupportStatusAllCases.size());
+    ASSERT_EQ(cases.size(), supportStatusAllCases.size());
     for (const auto& testCase : cases) {
         SCOPED_TRACE(rawValue(testCase.status));
         EXPECT_EQ(SupportStatusPresentation::of(testCase.status, Language::korean),

@@ -262,7 +262,7 @@ TEST(SupportEnglishText, EveryOverallMessageStatusLabelAndStepTitleIsEnglish) {
     const auto isEnglish = [](const std::string& text) {
         return !EnglishRuntimeLocalization::containsHangulSyllable(text);
     };
-    for (const auto status : quillaneSupportStatusAllCases) {
+    for (const auto status : supportStatusAllCases) {
         SCOPED_TRACE(rawValue(status));
         const auto label = SupportStatusPresentation::of(status, Language::english).label;
         EXPECT_TRUE(isEnglish(label)) << label;

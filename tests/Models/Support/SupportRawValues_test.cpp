@@ -40,14 +40,13 @@ void expectRawValues(const std::array<Enumeration, count>& allCases, const std::
 }
 
 TEST(SupportRawValues, ExactlyTheCaseNames) {
-    expectRawValues(quillaneSupportStatusAllCases, {"available", "needsCheck", "checking", "limited", "unavailable",
-                                                    "explicitAdvanced", "informational"});
-    expectRawValues(quillaneSupportActionKindAllCases,
+    expectRawValues(supportStatusAllCases, {"available", "needsCheck", "checking", "limited", "unavailable",
+                                            "explicitAdvanced", "informational"});
+    expectRawValues(supportActionKindAllCases,
                     {"probeDDC", "openHardwareSection", "openSettingsDiagnostics", "readOnlyChecklist"});
-    expectRawValues(quillaneDisplayProfileFreshnessAllCases,
+    expectRawValues(displayProfileFreshnessAllCases,
                     {"read", "mayNeedRecheck", "readFailed", "notRead", "noProfileSet"});
-    expectRawValues(quillaneStatusMarkerAllCases,
-                    {"confirmed", "unchecked", "unsupported", "needsAttention", "irreversible"});
+    expectRawValues(statusMarkerAllCases, {"confirmed", "unchecked", "unsupported", "needsAttention", "irreversible"});
     expectRawValues(mainWindowTargetAllCases,
                     {"adjustEssentials", "adjustColorFineTuning", "modesPresets", "modesWorkModes",
                      "modesDisplayGroups", "displayMonitorControls", "displayColorProfile", "displayResolution",

@@ -314,7 +314,7 @@ TEST(SmallSupportRules, GuidanceForACheckBlockedByAccessNamesTheCauseAndTheComma
 }
 
 TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {
-    for (const auto language : quillaneLanguageAllCases) {
+    for (const auto language : languageAllCases) {
         EXPECT_EQ(UnverifiedCapabilityGuidance::resolve(true, language), std::nullopt);
     }
     const auto korean = UnverifiedCapabilityGuidance::resolve(false, Language::korean);

@@ -175,7 +175,7 @@ TEST(SupportTechnicalDetails, EmptyBadgeDetailAddsNoStatusLine) {
     auto input = uncheckedMonitor();
     for (const auto& detail : std::vector<std::optional<std::string>>{std::nullopt, std::string()}) {
         input.ddcBadge.detail = detail;
-        for (const auto language : quillaneLanguageAllCases) {
+        for (const auto language : languageAllCases) {
             const auto lines = details(input, language, std::nullopt);
             ASSERT_EQ(lines.size(), 5u);
             EXPECT_EQ(lines[4], language == Language::english ? englishNote : koreanNote);

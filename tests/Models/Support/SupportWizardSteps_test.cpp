@@ -139,7 +139,7 @@ TEST(SupportWizardSteps, SecondStepTakesTheFirstQualifyingActionOfTheMonitorRow)
 
 TEST(SupportWizardSteps, FourthStepIsLimitedExactlyWhenProfilesAreUnreadable) {
     const auto external = test::externalDisplay(5, "Studio Panel", 901, {0, 0, 2560, 1440});
-    for (const auto status : quillaneSupportStatusAllCases) {
+    for (const auto status : supportStatusAllCases) {
         SCOPED_TRACE(rawValue(status));
         const auto steps = Builder::wizardSteps(external, row("m", Status::available), row("color-profile", status),
                                                 row("display-identity", Status::informational));

@@ -43,7 +43,7 @@ TEST(ThemeTokensTest, SelectedTokensHoldTheirTableValues) {
         {V::precision, S::dark, T::borderStrong, {47, 47, 44}},
     };
     for (const auto& testCase : cases) {
-        const auto tokens = quillaneThemeTokens(testCase.variant, testCase.scheme);
+        const auto tokens = themeTokens(testCase.variant, testCase.scheme);
         EXPECT_EQ(tokens[testCase.token], testCase.expected)
             << rawValue(testCase.variant) << (testCase.scheme == S::dark ? " dark " : " light ")
             << tokenName(testCase.token);
@@ -52,8 +52,8 @@ TEST(ThemeTokensTest, SelectedTokensHoldTheirTableValues) {
 
 TEST(ThemeTokensTest, TheVariantChoosesItsOwnTableAndTheRecordReadsInTokenOrder) {
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
-        EXPECT_EQ(quillaneThemeTokens(ThemeVariant::warm, scheme), Palette::warmTokens(scheme));
-        EXPECT_EQ(quillaneThemeTokens(ThemeVariant::precision, scheme), Palette::precisionTokens(scheme));
+        EXPECT_EQ(themeTokens(ThemeVariant::warm, scheme), Palette::warmTokens(scheme));
+        EXPECT_EQ(themeTokens(ThemeVariant::precision, scheme), Palette::precisionTokens(scheme));
         EXPECT_NE(Palette::warmTokens(scheme), Palette::precisionTokens(scheme));
     }
     // The subscript reads the member of the same name, for every token.
@@ -65,18 +65,18 @@ TEST(ThemeTokensTest, TheVariantChoosesItsOwnTableAndTheRecordReadsInTokenOrder)
         &ThemeTokens::onAccent,      &ThemeTokens::success,   &ThemeTokens::successText, &ThemeTokens::warning,
         &ThemeTokens::destructive,
     };
-    for (std::size_t index = 0; index < quillaneThemeTokenAllCases.size(); ++index) {
-        EXPECT_EQ(tokens[quillaneThemeTokenAllCases[index]], tokens.*members[index]) << index;
+    for (std::size_t index = 0; index < themeTokenAllCases.size(); ++index) {
+        EXPECT_EQ(tokens[themeTokenAllCases[index]], tokens.*members[index]) << index;
     }
     EXPECT_EQ(tokenName(ThemeToken::panelFill), "panelFill");
     EXPECT_EQ(tokenName(ThemeToken::destructive), "destructive");
 }
 
 TEST(ThemeTokensTest, TablesKeepTheirThemeWideProperties) {
-    for (const auto variant : quillaneThemeVariantAllCases) {
-        const auto light = quillaneThemeTokens(variant, ColorScheme::light);
-        const auto dark = quillaneThemeTokens(variant, ColorScheme::dark);
-        for (const auto token : quillaneThemeTokenAllCases) {
+    for (const auto variant : themeVariantAllCases) {
+        const auto light = themeTokens(variant, ColorScheme::light);
+        const auto dark = themeTokens(variant, ColorScheme::dark);
+        for (const auto token : themeTokenAllCases) {
             EXPECT_NE(light[token], dark[token])
                 << rawValue(variant) << " " << tokenName(token) << " must differ between light and dark";
         }
@@ -126,13 +126,13 @@ TEST(ThemeTokensTest, ATokenBecomesAColourWithItsOpacityClampedToWhatCanBeDrawn)
         {std::numeric_limits<double>::infinity(), 1.0},
     };
     for (const auto& testCase : cases) {
-        const auto colour = quillaneTokenColor(accent, testCase.opacity);
+        const auto colour = tokenColor(accent, testCase.opacity);
         EXPECT_DOUBLE_EQ(colour.red, 230.0 / 255.0);
         EXPECT_DOUBLE_EQ(colour.green, 122.0 / 255.0);
         EXPECT_DOUBLE_EQ(colour.blue, 62.0 / 255.0);
         EXPECT_DOUBLE_EQ(colour.alpha, testCase.alpha) << testCase.opacity;
     }
-    EXPECT_DOUBLE_EQ(quillaneTokenColor(accent).alpha, 1.0);
+    EXPECT_DOUBLE_EQ(tokenColor(accent).alpha, 1.0);
 }
 
 TEST(ThemeTokensTest, SystemAppearanceFollowsTheDesktopAndTheOthersForceTheirScheme) {

@@ -30,8 +30,8 @@ TEST(TypographyTest, StylesScaleWithTheTextSizeAndKeepTheirFractions) {
         {FontStyle::sectionLabel, TextSize::large, 11.66, 0.8, false},
     };
     for (const auto& testCase : cases) {
-        const auto font = quillaneScaledFont(testCase.style, textSizeMetrics(testCase.size).textScale,
-                                             FontWeight::semibold, FontDesign::rounded);
+        const auto font = scaledFont(testCase.style, textSizeMetrics(testCase.size).textScale, FontWeight::semibold,
+                                     FontDesign::rounded);
         const auto label = std::to_string(static_cast<int>(testCase.style)) + " at " + rawValue(testCase.size);
         EXPECT_NEAR(font.pointSize, testCase.pointSize, 1e-9) << label;
         EXPECT_DOUBLE_EQ(font.tracking, testCase.tracking) << label;
@@ -39,7 +39,7 @@ TEST(TypographyTest, StylesScaleWithTheTextSizeAndKeepTheirFractions) {
         EXPECT_EQ(font.weight, FontWeight::semibold);
         EXPECT_EQ(font.design, FontDesign::rounded);
     }
-    EXPECT_EQ(quillaneScaledFont(FontStyle::body, 1.0).weight, std::nullopt) << "regular unless asked";
+    EXPECT_EQ(scaledFont(FontStyle::body, 1.0).weight, std::nullopt) << "regular unless asked";
 }
 
 TEST(TypographyTest, TextSizesGiveScaleDefaultFontControlSizeAndButtonHeight) {
@@ -63,7 +63,7 @@ TEST(TypographyTest, TextSizesGiveScaleDefaultFontControlSizeAndButtonHeight) {
 TEST(TypographyTest, AScaleThatIsNotAPositiveNumberDrawsAtTheBaseSize) {
     for (const double scale :
          {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-        EXPECT_DOUBLE_EQ(quillaneScaledFont(FontStyle::caption, scale).pointSize, 12) << scale;
+        EXPECT_DOUBLE_EQ(scaledFont(FontStyle::caption, scale).pointSize, 12) << scale;
     }
 }
 

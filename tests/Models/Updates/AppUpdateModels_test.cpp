@@ -82,7 +82,7 @@ TEST(AppUpdateModels, RunningVersionNeedsBothTextsTrimmed) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(quillaneBundleVersion(testCase.bundle), testCase.expected);
+        EXPECT_EQ(bundleVersion(testCase.bundle), testCase.expected);
     }
     EXPECT_EQ((AppVersion{"1.4.2", "58"}).text(), "1.4.2 (58)");
 }

@@ -275,7 +275,7 @@ TEST_F(SnapshotDisplayPlatformTest, AModeSwitchAppliesTheWholeConfigurationWithO
     expected.outputs = {currentDesiredOutput(before.outputs[1])};
     expected.outputs[0].mode = before.outputs[1].modes[1];
     EXPECT_THAT(backend->applied(), ElementsAre(expected));
-    EXPECT_EQ(platform.currentMode(20)->ioDisplayModeID, 2);
+    EXPECT_EQ(platform.currentMode(20)->modeNumber, 2);
     EXPECT_EQ(platform.lastConfigurationProblem(), "");
     // Told before the call returns.
     EXPECT_THAT(notices,

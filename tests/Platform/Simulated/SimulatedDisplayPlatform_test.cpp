@@ -128,7 +128,7 @@ TEST_F(SimulatedDisplayPlatformTest, ListsLowResolutionDuplicatesOnlyWhenAsked) 
     const auto all = platform.allModes(1, true);
     ASSERT_TRUE(plain && all);
     EXPECT_EQ(all->size(), plain->size() + 2);
-    for (const auto& mode : *plain) EXPECT_NE(mode.pixelWidth, mode.width) << mode.ioDisplayModeID;
+    for (const auto& mode : *plain) EXPECT_NE(mode.pixelWidth, mode.width) << mode.modeNumber;
     EXPECT_EQ(platform.currentMode(1), (DisplayMode{7, 1512, 982, 3024, 1964, 120, 3}));
 }
 
@@ -137,11 +137,11 @@ TEST_F(SimulatedDisplayPlatformTest, KeepsTwoModesThatDifferOnlyInTheirFlags) {
     ASSERT_TRUE(modes);
     std::vector<DisplayMode> pair;
     for (const auto& mode : *modes)
-        if (mode.ioDisplayModeID == 33) pair.push_back(mode);
+        if (mode.modeNumber == 33) pair.push_back(mode);
     ASSERT_EQ(pair.size(), 2u);
-    EXPECT_NE(pair[0].ioFlags, pair[1].ioFlags);
+    EXPECT_NE(pair[0].driverFlags, pair[1].driverFlags);
     auto withoutFlags = [](DisplayMode mode) {
-        mode.ioFlags = 0;
+        mode.driverFlags = 0;
         return mode;
     };
     EXPECT_EQ(withoutFlags(pair[0]), withoutFlags(pair[1]));
@@ -149,7 +149,7 @@ TEST_F(SimulatedDisplayPlatformTest, KeepsTwoModesThatDifferOnlyInTheirFlags) {
     // Either of the two can be switched to.
     listen();
     EXPECT_EQ(platform.setMode(2, pair[1]), 0);
-    EXPECT_EQ(platform.currentMode(2)->ioDisplayModeID, 33);
+    EXPECT_EQ(platform.currentMode(2)->modeNumber, 33);
 }
 
 TEST_F(SimulatedDisplayPlatformTest, SwitchesModesAndAnnouncesTheReconfiguration) {

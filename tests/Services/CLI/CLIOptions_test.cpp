@@ -72,11 +72,11 @@ TEST(CLIExitCode, HasTheFourProcessStatuses) {
     EXPECT_EQ(rawValue(CLIExitCode::usageError), 1);
     EXPECT_EQ(rawValue(CLIExitCode::notFound), 2);
     EXPECT_EQ(rawValue(CLIExitCode::failure), 3);
-    for (const auto code : quillaneCLIExitCodeAllCases) {
-        EXPECT_EQ(quillaneCLIExitCodeFromRawValue(rawValue(code)), code);
+    for (const auto code : cLIExitCodeAllCases) {
+        EXPECT_EQ(cLIExitCodeFromRawValue(rawValue(code)), code);
     }
-    EXPECT_EQ(quillaneCLIExitCodeFromRawValue(4), std::nullopt);
-    EXPECT_EQ(quillaneCLIExitCodeFromRawValue(-1), std::nullopt);
+    EXPECT_EQ(cLIExitCodeFromRawValue(4), std::nullopt);
+    EXPECT_EQ(cLIExitCodeFromRawValue(-1), std::nullopt);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
     input.generatedAt = reportTime;
 
     const DiagnosticReportCoder coder;
-    for (const auto mode : quillaneDiagnosticPrivacyModeAllCases) {
+    for (const auto mode : diagnosticPrivacyModeAllCases) {
         SCOPED_TRACE(rawValue(mode));
         input.privacyMode = mode;
         const auto report = DiagnosticReportBuilder::report(input);

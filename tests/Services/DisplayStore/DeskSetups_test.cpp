@@ -178,7 +178,7 @@ TEST_F(DeskSetupsTest, SavingRecordsEveryVisibleDisplaysIdentityModeAndFrame) {
         ASSERT_EQ(target.mode.has_value(), modes[index].has_value());
         if (const auto& mode = modes[index]) {
             // Every field of the mode but its current-mode flag.
-            EXPECT_EQ(*target.mode, (DisplaySetupPresetMode{mode->id, mode->ioDisplayModeID, mode->width, mode->height,
+            EXPECT_EQ(*target.mode, (DisplaySetupPresetMode{mode->id, mode->modeNumber, mode->width, mode->height,
                                                             mode->pixelWidth, mode->pixelHeight, mode->refreshRate}));
         }
     }

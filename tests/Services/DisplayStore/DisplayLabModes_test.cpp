@@ -25,7 +25,7 @@ const DisplayModeSnapshot largestMode = labMode(3, 3840, 2160, 3840, 2160);
 DisplaySnapshot monitorWithModes(std::vector<DisplayModeSnapshot> modes, const DisplayModeSnapshot& current) {
     auto display = ddcTestMonitor(modesMonitorID);
     for (auto& mode : modes) {
-        mode.isCurrent = mode.ioDisplayModeID == current.ioDisplayModeID;
+        mode.isCurrent = mode.modeNumber == current.modeNumber;
         if (mode.isCurrent) display.currentMode = mode;
     }
     display.modes = std::move(modes);

@@ -106,7 +106,7 @@ TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged)
 // A row added to the switch table is set, published and saved like the others, with its own texts.
 TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTexts) {
     start();
-    for (const PreferenceSwitch& row : quillanePreferenceSwitches) {
+    for (const PreferenceSwitch& row : preferenceSwitches) {
         for (const bool value : {true, false}) {
             store->storedSettings().setPreferenceSwitchValue(row.member, value);
             bool published = !value;

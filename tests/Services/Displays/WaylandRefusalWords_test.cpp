@@ -94,7 +94,7 @@ TEST_F(WaylandRefusalWords, ARefusedModeSwitchOrArrangementSaysWhyAndWhatToDo) {
     ASSERT_TRUE(listed && listed->size() == 2u);
     const auto& small = listed->back();
     ASSERT_EQ(small.pixelWidth, 1280);
-    const auto smaller = DisplayModeSnapshot::make(small.ioDisplayModeID, small.width, small.height, small.pixelWidth,
+    const auto smaller = DisplayModeSnapshot::make(small.modeNumber, small.width, small.height, small.pixelWidth,
                                                    small.pixelHeight, small.refreshRate, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

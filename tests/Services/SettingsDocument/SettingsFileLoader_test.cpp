@@ -24,7 +24,7 @@ namespace {
 namespace Loader = SettingsFileLoader;
 using Error = SettingsDocumentError;
 
-constexpr auto maximum = static_cast<std::size_t>(quillaneSettingsDocumentMaximumBytes);
+constexpr auto maximum = static_cast<std::size_t>(settingsDocumentMaximumBytes);
 
 Preferences exportedRecord() {
     Preferences preferences;

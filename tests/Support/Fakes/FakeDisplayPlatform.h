@@ -44,8 +44,8 @@ inline FakeDisplay fakeDisplay(platform::DisplayID id, std::uint32_t vendor, std
 
 inline platform::DisplayMode platformMode(std::int32_t id, std::int64_t width, std::int64_t height,
                                           std::int64_t pixelWidth, std::int64_t pixelHeight, double refreshRate,
-                                          std::uint32_t ioFlags = 3) {
-    return {id, width, height, pixelWidth, pixelHeight, refreshRate, ioFlags};
+                                          std::uint32_t driverFlags = 3) {
+    return {id, width, height, pixelWidth, pixelHeight, refreshRate, driverFlags};
 }
 
 // Display services in memory, logging the calls that read displays and modes.

@@ -351,7 +351,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     // Every alert that asks before a change, named after a user's preset where it names one.
     DestructiveConfirmationCoordinator coordinator(queue());
     DestructiveConfirmationPresenter alert(*context, coordinator, &window);
-    for (const auto kind : quillaneDestructiveActionKindAllCases) {
+    for (const auto kind : destructiveActionKindAllCases) {
         coordinator.request(kind, std::string(englishScanUserPresetName), DestructiveConfirmationStyle::destructive,
                             [] {});
         settleViews();

@@ -370,7 +370,7 @@ TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
                     // A row with a number box shows the bare number in it.
                     for (QLineEdit* field : level->findChildren<QLineEdit*>()) {
                         if (field->isVisible() && !field->text().isEmpty() &&
-                            quillaneSpokenNumber(field->text()) == quillaneSpokenNumber(spoken)) {
+                            spokenNumber(field->text()) == spokenNumber(spoken)) {
                             shown = true;
                         }
                     }
@@ -381,7 +381,7 @@ TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
                 if (control.role == QAccessible::Slider) {
                     EXPECT_TRUE(shown) << spoken.toStdString();
                 }
-                const auto number = quillaneSpokenNumber(spoken);
+                const auto number = spokenNumber(spoken);
                 if (number && control.element->valueInterface()) {
                     EXPECT_DOUBLE_EQ(control.element->valueInterface()->currentValue().toDouble(), *number);
                     EXPECT_LE(control.element->valueInterface()->minimumValue().toDouble(), *number);

@@ -277,7 +277,7 @@ TEST(SpokenNumberTest, ReadsTheNumberAShownValueBeginsWith) {
     };
     for (const auto& spoken : spokenNumberCases) {
         SCOPED_TRACE(spoken.text);
-        EXPECT_EQ(quillaneSpokenNumber(QString::fromUtf8(spoken.text)), spoken.number);
+        EXPECT_EQ(spokenNumber(QString::fromUtf8(spoken.text)), spoken.number);
     }
 }
 
@@ -471,7 +471,7 @@ TEST_F(AdjustmentSliderRowsTest, AClickOnEmptySpaceEndsTypingWithoutCommittingAn
     NumericEditCoordinator coordinator;
     QWidget form;
     setNumericEditCoordinator(form, &coordinator);
-    quillaneResignsTextInputOnOutsideClick(form);
+    resignsTextInputOnOutsideClick(form);
     auto* layout = new QVBoxLayout(&form);
     auto* caption = new QLabel("빈 자리", &form);
     std::vector<double> commits;

@@ -273,34 +273,34 @@ TEST_F(ChromeWidgetsTest, MarkersSpeakTheirStatusAndKeepTheirShapesApart) {
     EXPECT_EQ(marker.accessibleName(), "주의 필요");
 
     const QRectF area(0, 0, 20, 20);
-    const auto disc = quillaneStatusMarkerPath(StatusMarkerShape::disc, area);
-    const auto half = quillaneStatusMarkerPath(StatusMarkerShape::halfDisc, area);
+    const auto disc = statusMarkerPath(StatusMarkerShape::disc, area);
+    const auto half = statusMarkerPath(StatusMarkerShape::halfDisc, area);
     EXPECT_TRUE(disc.contains(QPointF(14, 10)));
     EXPECT_FALSE(half.contains(QPointF(14, 10))) << "the right half shows only the ring";
     EXPECT_TRUE(half.contains(QPointF(6, 10)));
     EXPECT_TRUE(half.contains(QPointF(18.5, 10))) << "on the ring";
-    const auto wide = quillaneStatusMarkerPath(StatusMarkerShape::octagon, QRectF(0, 0, 40, 20));
+    const auto wide = statusMarkerPath(StatusMarkerShape::octagon, QRectF(0, 0, 40, 20));
     EXPECT_NEAR(wide.boundingRect().left(), 10.76, 0.01) << "the centred square only";
     EXPECT_NEAR(wide.boundingRect().right(), 29.24, 0.01);
     // Tiny markers still draw, with no inverted ring.
     for (const double side : {0.5, 2.0, 3.0}) {
-        const auto tiny = quillaneStatusMarkerPath(StatusMarkerShape::halfDisc, QRectF(0, 0, side, side));
+        const auto tiny = statusMarkerPath(StatusMarkerShape::halfDisc, QRectF(0, 0, side, side));
         EXPECT_LE(tiny.boundingRect().width(), side + 1e-9) << side;
     }
 }
 
 TEST_F(ChromeWidgetsTest, GlyphsUseTheCentredSquareAndAMarkTakesTheSurroundingTextColour) {
-    for (const auto glyph : quillaneGlyphAllCases) {
-        const auto path = quillaneGlyphDrawingPath(glyph, QRectF(0, 0, 48, 30));
+    for (const auto glyph : glyphAllCases) {
+        const auto path = glyphDrawingPath(glyph, QRectF(0, 0, 48, 30));
         ASSERT_FALSE(path.isEmpty()) << rawValue(glyph);
         EXPECT_GE(path.boundingRect().left(), 9 - 1e-6) << rawValue(glyph);
         EXPECT_LE(path.boundingRect().right(), 39 + 1e-6) << rawValue(glyph);
         EXPECT_GE(path.boundingRect().top(), -1e-6) << rawValue(glyph);
         EXPECT_LE(path.boundingRect().bottom(), 30 + 1e-6) << rawValue(glyph);
-        EXPECT_FALSE(quillaneGlyphDotsPath(glyph, QRectF(0, 0, 24, 24)).isEmpty());
+        EXPECT_FALSE(glyphDotsPath(glyph, QRectF(0, 0, 24, 24)).isEmpty());
     }
     // The screen glyph's sun is the upper half: its arc starts at (8.4, 14.5) and rises to 10.9.
-    const auto screen = quillaneGlyphDrawingPath(Glyph::screenColor, QRectF(0, 0, 24, 24));
+    const auto screen = glyphDrawingPath(Glyph::screenColor, QRectF(0, 0, 24, 24));
     bool sunTopFound = false;
     for (int index = 0; index < screen.elementCount(); ++index) {
         const auto element = screen.elementAt(index);
@@ -308,7 +308,7 @@ TEST_F(ChromeWidgetsTest, GlyphsUseTheCentredSquareAndAMarkTakesTheSurroundingTe
         EXPECT_FALSE(std::abs(element.x - 12) < 0.05 && std::abs(element.y - 18.1) < 0.05) << "no lower half";
     }
     EXPECT_TRUE(sunTopFound);
-    EXPECT_TRUE(quillaneGlyphDrawingPath(Glyph::presets, QRectF(0, 0, 0, 10)).isEmpty());
+    EXPECT_TRUE(glyphDrawingPath(Glyph::presets, QRectF(0, 0, 0, 10)).isEmpty());
 
     QWidget surroundings;
     QPalette palette = surroundings.palette();
@@ -377,7 +377,7 @@ TEST_F(ChromeWidgetsTest, TheWindowEnvironmentFollowsAppearanceLanguageAndTextSi
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(14, 14, 13));
     EXPECT_EQ(window.palette().color(QPalette::Highlight), QColor(245, 245, 243)) << "the accent tints controls";
     EXPECT_EQ(window.locale().language(), QLocale::English);
-    EXPECT_NEAR(quillaneFontDesignSize(window.font()), 14.84, 1e-6);
+    EXPECT_NEAR(fontDesignSize(window.font()), 14.84, 1e-6);
     EXPECT_TRUE(window.autoFillBackground());
 
     store.storedSettings().setLanguage(Language::korean);

@@ -114,13 +114,13 @@ QWidget* buildComponentGallery(const ViewContext& context) {
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
     int index = 0;
-    for (const auto glyph : quillaneGlyphAllCases) {
+    for (const auto glyph : glyphAllCases) {
         grid->addWidget(
             new GlyphIcon(glyph, 30 * context.textScale(), 1.6, context.color(ThemeToken::accentText), glyphs),
             index / 8, index % 8);
         ++index;
     }
-    for (const auto glyph : quillaneGlyphAllCases) {
+    for (const auto glyph : glyphAllCases) {
         grid->addWidget(new GlyphMark(glyph, 18 * context.textScale(), std::nullopt, glyphs), 2 + index / 8 - 2,
                         index % 8);
         ++index;
@@ -137,14 +137,14 @@ QWidget* buildComponentGallery(const ViewContext& context) {
     markers->contentLayout()->addWidget(galleryCaption(context, context.choose("상태 표시", "STATUS"), markers));
     const ThemeToken markerTokens[] = {ThemeToken::success, ThemeToken::textMuted, ThemeToken::textFaint,
                                        ThemeToken::warning, ThemeToken::destructive};
-    for (std::size_t marker = 0; marker < quillaneStatusMarkerAllCases.size(); ++marker) {
+    for (std::size_t marker = 0; marker < statusMarkerAllCases.size(); ++marker) {
         auto* row = new QHBoxLayout;
         for (const double size : {6.0, 10.0, 14.0}) {
-            row->addWidget(new StatusMarkerView(context, quillaneStatusMarkerAllCases[marker],
+            row->addWidget(new StatusMarkerView(context, statusMarkerAllCases[marker],
                                                 context.color(markerTokens[marker]), size * context.textScale(),
                                                 markers));
         }
-        const auto label = accessibilityLabel(quillaneStatusMarkerAllCases[marker], context.language());
+        const auto label = accessibilityLabel(statusMarkerAllCases[marker], context.language());
         row->addWidget(new QLabel(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())), markers));
         row->addStretch(1);
         markers->contentLayout()->addLayout(row);
@@ -170,7 +170,7 @@ TEST_F(ComponentGalleryTest, EveryComponentShowsItsWholeTextInEveryLanguageSchem
     auto& store = world.store();
     for (const auto language : {Language::korean, Language::english}) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
-            for (const auto variant : quillaneThemeVariantAllCases) {
+            for (const auto variant : themeVariantAllCases) {
                 for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
                     store.storedSettings().setLanguage(language);
                     store.storedSettings().setAppearance(appearance);

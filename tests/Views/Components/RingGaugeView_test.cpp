@@ -172,7 +172,7 @@ TEST_F(RingGaugeViewTest, PageKeysAndHomeAndEndMoveTheRingAndTheTintedSlider) {
 // "낮음" and "높음" stay clear of the handle (and its focus ring) at either end of the arc at
 // every text size: at larger text the labels grew under the handle standing at that end.
 TEST_F(RingGaugeViewTest, TheEndLabelsStayClearOfTheHandleAtEveryTextSize) {
-    for (const auto size : quillaneTextSizeAllCases) {
+    for (const auto size : textSizeAllCases) {
         store().storedSettings().setTextSize(size);
         queue().runUntilIdle();
         for (const double value : {0.1, 1.5}) {

@@ -51,8 +51,8 @@ TEST_F(ViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhenTheyCha
     EXPECT_NEAR(context.color(ThemeToken::border, 0.82, 0.64).alphaF(), 0.82, 1e-4) << "the dark opacity";
     EXPECT_DOUBLE_EQ(context.textScale(), 1.32);
     EXPECT_DOUBLE_EQ(context.buttonMinimumHeight(), 46);
-    EXPECT_NEAR(quillaneFontDesignSize(context.font(FontStyle::body)), 18.48, 1e-6);
-    EXPECT_NEAR(quillaneFontDesignSize(context.defaultFont()), 18.48, 1e-6);
+    EXPECT_NEAR(fontDesignSize(context.font(FontStyle::body)), 18.48, 1e-6);
+    EXPECT_NEAR(fontDesignSize(context.defaultFont()), 18.48, 1e-6);
     EXPECT_EQ(context.choose("확인됨", "Confirmed"), "Confirmed");
     EXPECT_EQ(context.text("화면 모드"), "Display mode");
     EXPECT_EQ(context.windowPalette().color(QPalette::Window), QColor(28, 28, 30));
@@ -84,16 +84,16 @@ TEST_F(ViewContextTest, TheDesktopsSchemeComesFromTheApplicationPalette) {
 }
 
 TEST_F(ViewContextTest, FontsKeepTrackingAndEqualDigitWidthsWhereTheStyleAsks) {
-    const QFont section = quillaneFont(FontStyle::sectionLabel, std::nullopt, FontDesign::standard, 1.06);
-    EXPECT_NEAR(quillaneFontDesignSize(section), 11.66, 1e-6);
+    const QFont section = themeFont(FontStyle::sectionLabel, std::nullopt, FontDesign::standard, 1.06);
+    EXPECT_NEAR(fontDesignSize(section), 11.66, 1e-6);
     EXPECT_EQ(section.letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_NEAR(section.letterSpacing(), 0.8, 1.0 / 64) << "Qt keeps spacing in 64ths of a pixel";
-    const QFont semibold = quillaneFont(FontStyle::caption, FontWeight::semibold, FontDesign::standard, 1.0);
+    const QFont semibold = themeFont(FontStyle::caption, FontWeight::semibold, FontDesign::standard, 1.0);
     EXPECT_EQ(semibold.weight(), QFont::DemiBold);
-    EXPECT_EQ(quillaneFont(FontStyle::caption, std::nullopt, FontDesign::standard, 1.0).weight(), QFont::Normal);
+    EXPECT_EQ(themeFont(FontStyle::caption, std::nullopt, FontDesign::standard, 1.0).weight(), QFont::Normal);
 
     for (const auto style : {FontStyle::measurement, FontStyle::measurementLarge}) {
-        const QFontMetricsF metrics(quillaneFont(style, FontWeight::semibold, FontDesign::standard, 1.0));
+        const QFontMetricsF metrics(themeFont(style, FontWeight::semibold, FontDesign::standard, 1.0));
         for (char digit = '1'; digit <= '9'; ++digit) {
             EXPECT_NEAR(metrics.horizontalAdvance(QLatin1Char(digit)), metrics.horizontalAdvance(QLatin1Char('0')),
                         0.01)

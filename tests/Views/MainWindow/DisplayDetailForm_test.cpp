@@ -367,7 +367,7 @@ TEST_F(DisplayDetailFormTest, EveryPageOpensAtItsTopWhateverThePreviousPageWasSc
 TEST_F(DisplayDetailFormTest, EveryPageScrollsToItsLastLineAndNoFurther) {
     buildForm(MainWindowTarget::supportLiveHealth);
     form->resize(840, 520);
-    for (const auto size : {TextSize::standard, quillaneTextSizeAllCases.back()}) {
+    for (const auto size : {TextSize::standard, textSizeAllCases.back()}) {
         store().storedSettings().setTextSize(size);
         settle();
         for (const auto target : {MainWindowTarget::supportLiveHealth, MainWindowTarget::displayResolution,

@@ -215,7 +215,7 @@ TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
 
         // Every confirmation the window asks, with an item name of ordinary length.
         auto& confirmations = *window.confirmations();
-        for (const auto kind : quillaneDestructiveActionKindAllCases) {
+        for (const auto kind : destructiveActionKindAllCases) {
             const std::string name =
                 std::string("default-size-confirm-") + std::to_string(static_cast<int>(kind)) + "-" + look.name;
             ASSERT_TRUE(confirmations.request(kind, std::string("27-inch Monitor"), confirmationStyle(kind), [] {}))

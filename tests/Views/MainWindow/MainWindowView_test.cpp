@@ -112,8 +112,7 @@ protected:
     }
     // Another program switches the second display to `mode`; the store reads the desk again.
     void switchSecondDisplayOutside(const DisplayModeSnapshot& mode) {
-        const auto switched =
-            platform::sim::runSimulatedWorldCommand({"mode", "2", std::to_string(mode.ioDisplayModeID)});
+        const auto switched = platform::sim::runSimulatedWorldCommand({"mode", "2", std::to_string(mode.modeNumber)});
         ASSERT_EQ(switched.exitStatus, 0) << switched.standardError;
         // The store hears of it as of any change the window system announces.
         ASSERT_TRUE(queue().runUntil([&] {

@@ -93,7 +93,7 @@ void checkThenChangeDisplays(Fixture& fixture, DisplayEvent event = DisplayEvent
             if (static_cast<double>(mode.width) != width) other = mode;
         }
         ASSERT_TRUE(other);
-        changeSimulatedWorld({"mode", std::to_string(replugMonitorID), std::to_string(other->ioDisplayModeID)});
+        changeSimulatedWorld({"mode", std::to_string(replugMonitorID), std::to_string(other->modeNumber)});
         ASSERT_TRUE(waitFor([&] { return find(replugMonitorID) && find(replugMonitorID)->bounds.width != width; }));
         break;
     }

@@ -62,7 +62,7 @@ TEST_F(SettingsViewTest, TheMasonryBecomesOneColumnAtTheLargestTextSizeAndBack) 
 TEST_F(SettingsViewTest, TheScrollRangeEndsAtTheLastCard) {
     view->show();
     for (const auto language : {Language::korean, Language::english}) {
-        for (const auto size : quillaneTextSizeAllCases) {
+        for (const auto size : textSizeAllCases) {
             for (const int height : {700, 480}) {
                 SCOPED_TRACE(std::string(language == Language::korean ? "ko " : "en ") +
                              std::to_string(static_cast<int>(size)) + " " + std::to_string(height));

@@ -16,8 +16,8 @@ TEST(SceneMetrics, TextSizesScaleTheDefaultFont) {
                           {TextSize::extraLarge, 1.18, 16.52},
                           {TextSize::veryLarge, 1.32, 18.48}};
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(quillaneTextScale(c.size), c.scale);
-        EXPECT_NEAR(quillaneDefaultFontPointSize(c.size), c.points, 1e-9);
+        EXPECT_DOUBLE_EQ(textScaleFor(c.size), c.scale);
+        EXPECT_NEAR(defaultFontPointSize(c.size), c.points, 1e-9);
     }
 }
 

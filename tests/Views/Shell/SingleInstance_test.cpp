@@ -606,7 +606,7 @@ TEST(InstanceClaimSafety, OnlyUlvosOwnFolderIsEverOfferedForRemoval) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        const auto text = quillaneInstanceFolderProblemText(testCase.finding);
+        const auto text = instanceFolderProblemText(testCase.finding);
         for (const auto& phrase : testCase.says) EXPECT_NE(text.find(phrase), std::string::npos) << text;
         for (const auto& phrase : testCase.neverSays) EXPECT_EQ(text.find(phrase), std::string::npos) << text;
     }

@@ -84,7 +84,7 @@ inline KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::f
             // that shows its focus in a shape of its own (the ring gauge's handle) a ring round
             // that shape.
             const int changed = keyboardWalkChangedPixels(focused, unfocused);
-            const bool ownShape = stop->property("quillaneDrawsOwnFocus").toBool();
+            const bool ownShape = stop->property("drawsOwnFocus").toBool();
             if (changed < (ownShape ? 120 : shown.width() + shown.height())) {
                 walk.faults.push_back(name + ": its focus changes " + std::to_string(changed) + " pixels of " +
                                       std::to_string(shown.width()) + "x" + std::to_string(shown.height()));

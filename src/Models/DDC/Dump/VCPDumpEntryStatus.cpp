@@ -4,22 +4,22 @@
 
 namespace ulvo {
 
-constexpr auto ulvoVCPDumpEntryStatusRawValues = rawValueTable<VCPDumpEntryStatus>(
+constexpr auto vCPDumpEntryStatusRawValues = rawValueTable<VCPDumpEntryStatus>(
     {
         {VCPDumpEntryStatus::supported, "supported"},
         {VCPDumpEntryStatus::unsupported, "unsupported"},
         {VCPDumpEntryStatus::failed, "failed"},
     },
     VCPDumpEntryStatus::failed);
-static_assert(ulvoVCPDumpEntryStatusRawValues.hasDistinctRawValues());
+static_assert(vCPDumpEntryStatusRawValues.hasDistinctRawValues());
 
 std::string rawValue(VCPDumpEntryStatus status) {
-    return std::string(ulvoVCPDumpEntryStatusRawValues.rawValue(status));
+    return std::string(vCPDumpEntryStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<VCPDumpEntryStatus> fromRawValue<VCPDumpEntryStatus>(std::string_view rawValue) {
-    return ulvoVCPDumpEntryStatusRawValues.fromRawValue(rawValue);
+    return vCPDumpEntryStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

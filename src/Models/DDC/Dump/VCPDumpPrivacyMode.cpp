@@ -4,19 +4,19 @@
 
 namespace ulvo {
 
-constexpr auto ulvoVCPDumpPrivacyModeRawValues = rawValueTable<VCPDumpPrivacyMode>({
+constexpr auto vCPDumpPrivacyModeRawValues = rawValueTable<VCPDumpPrivacyMode>({
     {VCPDumpPrivacyMode::privacyRedacted, "privacyRedacted"},
     {VCPDumpPrivacyMode::hardwareDetails, "hardwareDetails"},
 });
-static_assert(ulvoVCPDumpPrivacyModeRawValues.hasDistinctRawValues());
+static_assert(vCPDumpPrivacyModeRawValues.hasDistinctRawValues());
 
 std::string rawValue(VCPDumpPrivacyMode mode) {
-    return std::string(ulvoVCPDumpPrivacyModeRawValues.rawValue(mode));
+    return std::string(vCPDumpPrivacyModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<VCPDumpPrivacyMode> fromRawValue<VCPDumpPrivacyMode>(std::string_view rawValue) {
-    return ulvoVCPDumpPrivacyModeRawValues.fromRawValue(rawValue);
+    return vCPDumpPrivacyModeRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

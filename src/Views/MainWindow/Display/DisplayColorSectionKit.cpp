@@ -272,7 +272,7 @@ QWidget* makeDisplayColorStatusLine(QWidget* parent, const ViewContext& context,
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    const double symbolSize = quillaneFontDesignSize(context.font(FontStyle::caption2)) + 1;
+    const double symbolSize = fontDesignSize(context.font(FontStyle::caption2)) + 1;
     layout->addWidget(new DisplayColorSymbol(symbol, symbolSize, context.secondaryLabelColor(), line), 0, Qt::AlignTop);
     auto* label = makeDisplayColorText(line, context, text, FontStyle::caption2, true);
     layout->addWidget(label, 1);

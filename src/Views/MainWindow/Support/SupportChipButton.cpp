@@ -43,7 +43,7 @@ void SupportChipButton::setProminence(ChipProminence prominence) {
 }
 
 ChipStyle SupportChipButton::currentStyle() const {
-    return quillaneChipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
+    return chipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
 }
 
 void SupportChipButton::render() {
@@ -60,9 +60,9 @@ QSize SupportChipButton::sizeHint() const {
     const QFontMetricsF metrics(font());
     // One point of slack: drawn text rounds its advance up, and a title exactly as wide as its room
     // would wrap.
-    const double width = metrics.horizontalAdvance(text()) + 1 + leadingWidth() + 2 * quillaneChipHorizontalPadding;
+    const double width = metrics.horizontalAdvance(text()) + 1 + leadingWidth() + 2 * chipHorizontalPadding;
     const double content = std::max(metrics.height(), options_.symbolName.empty() ? 0.0 : options_.symbolSize);
-    const double height = std::max(content + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight());
+    const double height = std::max(content + 2 * chipVerticalPadding, context_.buttonMinimumHeight());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
@@ -74,23 +74,22 @@ QSize SupportChipButton::minimumSizeHint() const {
     for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         widest = std::max(widest, metrics.horizontalAdvance(word));
     }
-    const int width = static_cast<int>(std::ceil(widest + leadingWidth() + 2 * quillaneChipHorizontalPadding));
+    const int width = static_cast<int>(std::ceil(widest + leadingWidth() + 2 * chipHorizontalPadding));
     return {width, heightForWidth(std::max(width, this->width()))};
 }
 
 int SupportChipButton::heightForWidth(int width) const {
     if (!options_.wraps) return sizeHint().height();
     const QFontMetricsF metrics(font());
-    const double textWidth = std::max(1.0, width - leadingWidth() - 2 * quillaneChipHorizontalPadding);
+    const double textWidth = std::max(1.0, width - leadingWidth() - 2 * chipHorizontalPadding);
     const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, textWidth, 100000), supportChipTextFlags, text());
     const double content = std::max(wrapped.height(), options_.symbolName.empty() ? 0.0 : options_.symbolSize);
-    return static_cast<int>(
-        std::ceil(std::max(content + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight())));
+    return static_cast<int>(std::ceil(std::max(content + 2 * chipVerticalPadding, context_.buttonMinimumHeight())));
 }
 
 QRectF SupportChipButton::textRectFor(const QRectF& bounds) const {
-    return bounds.adjusted(quillaneChipHorizontalPadding + leadingWidth(), quillaneChipVerticalPadding,
-                           -quillaneChipHorizontalPadding, -quillaneChipVerticalPadding);
+    return bounds.adjusted(chipHorizontalPadding + leadingWidth(), chipVerticalPadding, -chipHorizontalPadding,
+                           -chipVerticalPadding);
 }
 
 void SupportChipButton::changeEvent(QEvent* event) {
@@ -121,9 +120,9 @@ void SupportChipButton::paintEvent(QPaintEvent*) {
     const QRectF textRect = textRectFor(QRectF(rect()));
     if (!options_.symbolName.empty()) {
         const double size = options_.symbolSize;
-        const QRectF square(quillaneChipHorizontalPadding, (height() - size) / 2, size, size);
+        const QRectF square(chipHorizontalPadding, (height() - size) / 2, size, size);
         if (options_.symbolOnTile) {
-            const auto tile = quillaneSymbolTileStyle(context_.colorScheme());
+            const auto tile = symbolTileStyle(context_.colorScheme());
             paintRoundedShape(painter, square, 0.3 * size, context_.color(tile.fill.token, tile.fill.opacity),
                               context_.color(tile.border.token, tile.border.opacity));
             const double symbol = 0.48 * size;

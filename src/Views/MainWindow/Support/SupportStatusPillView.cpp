@@ -35,8 +35,8 @@ void SupportStatusPillView::setContent(const QString& text, const std::string& s
 QSize SupportStatusPillView::sizeHint() const {
     const QFontMetricsF metrics(font());
     const double width = metrics.horizontalAdvance(text_) + supportPillSymbolSize + supportPillSymbolSpacing +
-                         2 * quillaneStatusPillHorizontalPadding;
-    const double height = std::max(metrics.height(), supportPillSymbolSize) + 2 * quillaneStatusPillVerticalPadding;
+                         2 * statusPillHorizontalPadding;
+    const double height = std::max(metrics.height(), supportPillSymbolSize) + 2 * statusPillVerticalPadding;
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
@@ -44,12 +44,12 @@ void SupportStatusPillView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QColor fill = tint_;
-    fill.setAlphaF(quillaneStatusPillFillOpacity);
+    fill.setAlphaF(statusPillFillOpacity);
     QColor border = tint_;
-    border.setAlphaF(quillaneStatusPillBorderOpacity);
+    border.setAlphaF(statusPillBorderOpacity);
     paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), fill, border);
-    const QRectF symbol(quillaneStatusPillHorizontalPadding, (height() - supportPillSymbolSize) / 2,
-                        supportPillSymbolSize, supportPillSymbolSize);
+    const QRectF symbol(statusPillHorizontalPadding, (height() - supportPillSymbolSize) / 2, supportPillSymbolSize,
+                        supportPillSymbolSize);
     paintSupportSymbol(painter, symbolName_, symbol, tint_);
     painter.setPen(context_.primaryLabelColor());
     painter.setFont(font());

@@ -45,7 +45,7 @@ void SupportSymbolView::paintEvent(QPaintEvent*) {
         paintSupportSymbol(painter, name_, square, color_.isValid() ? color_ : palette().color(foregroundRole()));
         return;
     }
-    const auto style = quillaneSymbolTileStyle(context_.colorScheme());
+    const auto style = symbolTileStyle(context_.colorScheme());
     paintRoundedShape(painter, square, 0.3 * size_, context_.color(style.fill.token, style.fill.opacity),
                       context_.color(style.border.token, style.border.opacity));
     const double symbol = 0.48 * size_;

@@ -31,7 +31,7 @@ SettingsImportModeSection::SettingsImportModeSection(const ViewContext& context,
     picker_ = new SegmentedPicker(
         context_, context_.text("가져오기 방식"), importModeLabels(context_), 0,
         [onChoose = std::move(onChoose)](int index) {
-            onChoose(quillaneSettingsImportModeAllCases.at(static_cast<std::size_t>(index)));
+            onChoose(settingsImportModeAllCases.at(static_cast<std::size_t>(index)));
         },
         this);
     picker_->setMaximumWidth(importModePickerMaximumWidth);

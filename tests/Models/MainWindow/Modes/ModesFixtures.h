@@ -23,8 +23,7 @@ inline const DisplayModeSnapshot& modesFixtureFullHDMode() {
 }
 
 inline DisplaySetupPresetMode modesFixtureSavedMode(const DisplayModeSnapshot& mode) {
-    return {mode.id,         mode.ioDisplayModeID, mode.width,      mode.height,
-            mode.pixelWidth, mode.pixelHeight,     mode.refreshRate};
+    return {mode.id, mode.modeNumber, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight, mode.refreshRate};
 }
 
 // An external monitor showing `current` and offering both fixture modes.

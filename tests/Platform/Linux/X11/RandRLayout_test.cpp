@@ -75,7 +75,7 @@ RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t outp
     RandRDisplayList list(state);
     DisplayMode wanted{static_cast<std::int32_t>(mode), 0, 0, 0, 0, 0, 0};
     for (const auto& listed : list.displays.allModes(output, true).value_or(std::vector<DisplayMode>{}))
-        if (listed.ioDisplayModeID == static_cast<std::int32_t>(mode)) wanted = listed;
+        if (listed.modeNumber == static_cast<std::int32_t>(mode)) wanted = listed;
     return randrPlanOf(state, ulvo::test::displayListModeSwitch(randrSnapshot(state), output, wanted));
 }
 
@@ -147,10 +147,10 @@ TEST(RandRLayoutTest, DescribesModesInPixelsWithTheirFlags) {
     ASSERT_EQ(modes->size(), 4u);
     EXPECT_EQ((*modes)[0], (DisplayMode{102, 2560, 1440, 2560, 1440, 241'500'000.0 / (2720.0 * 1481.0),
                                         displayModeValidFlag | displayModeSafeFlag | displayModeDefaultFlag}));
-    EXPECT_EQ((*modes)[1].ioFlags, displayModeValidFlag | displayModeSafeFlag);
-    EXPECT_EQ((*modes)[3].ioFlags, displayModeValidFlag | displayModeSafeFlag | displayModeInterlacedFlag);
+    EXPECT_EQ((*modes)[1].driverFlags, displayModeValidFlag | displayModeSafeFlag);
+    EXPECT_EQ((*modes)[3].driverFlags, displayModeValidFlag | displayModeSafeFlag | displayModeInterlacedFlag);
     EXPECT_EQ(displays.currentMode(12), (*modes)[0]);
-    EXPECT_EQ(displays.currentMode(11)->ioDisplayModeID, 101);
+    EXPECT_EQ(displays.currentMode(11)->modeNumber, 101);
     EXPECT_EQ(displays.allModes(13, true), std::nullopt);
     EXPECT_EQ(displays.currentMode(13), std::nullopt);
 }

@@ -244,7 +244,7 @@ TEST_F(RandRXvfbTest, SwitchesModesAndReportsTheReconfiguration) {
     const auto added = other.addMode(1024, 768, 65'000'000, 1344, 806, "1024x768_ulvo_test");
     const auto modes = *displays->allModes(screen, true);
     const auto smaller = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode& mode) {
-        return mode.ioDisplayModeID == static_cast<std::int32_t>(added);
+        return mode.modeNumber == static_cast<std::int32_t>(added);
     });
     ASSERT_NE(smaller, modes.end());
     EXPECT_NEAR(smaller->refreshRate, 65'000'000.0 / (1344.0 * 806.0), 1e-9);
@@ -280,7 +280,7 @@ TEST_F(RandRXvfbTest, SwitchesModesAndReportsTheReconfiguration) {
             seen.notify_all();
         });
     ASSERT_TRUE(displays->startReconfigurationWatcher());
-    ASSERT_TRUE(other.showMode(static_cast<std::uint32_t>(original.ioDisplayModeID), 1280, 800));
+    ASSERT_TRUE(other.showMode(static_cast<std::uint32_t>(original.modeNumber), 1280, 800));
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(seen.wait_for(lock, std::chrono::seconds(20), [&] { return watched.size() >= 2; }));
@@ -307,14 +307,14 @@ TEST_F(RandRXvfbTest, WhatAnotherProgramChangesIsInTheVeryNextAnswer) {
     const auto added = other.addMode(1152, 720, 60'000'000, 1400, 740, "1152x720_ulvo_kept");
     const auto modes = *displays->allModes(screen, true);
     const auto smaller = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode& mode) {
-        return mode.ioDisplayModeID == static_cast<std::int32_t>(added);
+        return mode.modeNumber == static_cast<std::int32_t>(added);
     });
     ASSERT_NE(smaller, modes.end()) << "a mode added to the output is listed at once";
     EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1280, 800}));
     ASSERT_TRUE(other.showMode(added, 1152, 720));
     EXPECT_EQ(displays->currentMode(screen), *smaller);
     EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1152, 720}));
-    ASSERT_TRUE(other.showMode(static_cast<std::uint32_t>(original.ioDisplayModeID), 1280, 800));
+    ASSERT_TRUE(other.showMode(static_cast<std::uint32_t>(original.modeNumber), 1280, 800));
     EXPECT_EQ(displays->currentMode(screen), original);
     EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1280, 800}));
 

@@ -78,8 +78,8 @@ protected:
                 for (const auto& mode : display.modes) {
                     if (mode.id == display.currentMode->id) continue;
                     target.mode =
-                        DisplaySetupPresetMode{mode.id,         mode.ioDisplayModeID, mode.width,      mode.height,
-                                               mode.pixelWidth, mode.pixelHeight,     mode.refreshRate};
+                        DisplaySetupPresetMode{mode.id,         mode.modeNumber,  mode.width,      mode.height,
+                                               mode.pixelWidth, mode.pixelHeight, mode.refreshRate};
                     return setup;
                 }
             }

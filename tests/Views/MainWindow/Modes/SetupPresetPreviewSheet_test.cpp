@@ -89,7 +89,7 @@ TEST_F(SetupPresetPreviewSheetTest, NothingToChangeShowsNoTileOfChanges) {
     SheetOutcome outcome;
     auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
     sheet->show();
-    for (const auto language : quillaneLanguageAllCases) {
+    for (const auto language : languageAllCases) {
         store().storedSettings().setLanguage(language);
         queue().runUntilIdle();
         std::vector<QString> shown;

@@ -10,21 +10,21 @@ ProfileRegistryUUID::ProfileRegistryUUID(std::string uuid) : text(std::move(uuid
 
 const char* profileRegistryConstantName(ProfileRegistryConstant constant) {
     switch (constant) {
-    case ProfileRegistryConstant::deviceID: return "kColorSyncDeviceID";
-    case ProfileRegistryConstant::deviceClass: return "kColorSyncDeviceClass";
-    case ProfileRegistryConstant::displayDeviceClass: return "kColorSyncDisplayDeviceClass";
-    case ProfileRegistryConstant::deviceProfileURL: return "kColorSyncDeviceProfileURL";
-    case ProfileRegistryConstant::deviceProfileID: return "kColorSyncDeviceProfileID";
-    case ProfileRegistryConstant::deviceModeDescription: return "kColorSyncDeviceModeDescription";
-    case ProfileRegistryConstant::deviceProfileIsFactory: return "kColorSyncDeviceProfileIsFactory";
-    case ProfileRegistryConstant::deviceProfileIsDefault: return "kColorSyncDeviceProfileIsDefault";
-    case ProfileRegistryConstant::deviceProfileIsCurrent: return "kColorSyncDeviceProfileIsCurrent";
-    case ProfileRegistryConstant::deviceDefaultProfileID: return "kColorSyncDeviceDefaultProfileID";
+    case ProfileRegistryConstant::deviceID: return "deviceID";
+    case ProfileRegistryConstant::deviceClass: return "deviceClass";
+    case ProfileRegistryConstant::displayDeviceClass: return "displayDeviceClass";
+    case ProfileRegistryConstant::deviceProfileURL: return "deviceProfileURL";
+    case ProfileRegistryConstant::deviceProfileID: return "deviceProfileID";
+    case ProfileRegistryConstant::deviceModeDescription: return "deviceModeDescription";
+    case ProfileRegistryConstant::deviceProfileIsFactory: return "deviceProfileIsFactory";
+    case ProfileRegistryConstant::deviceProfileIsDefault: return "deviceProfileIsDefault";
+    case ProfileRegistryConstant::deviceProfileIsCurrent: return "deviceProfileIsCurrent";
+    case ProfileRegistryConstant::deviceDefaultProfileID: return "deviceDefaultProfileID";
     }
     return "";
 }
 
-const char* colorSyncConstantValue(ProfileRegistryConstant constant) {
+const char* profileRegistryConstantValue(ProfileRegistryConstant constant) {
     switch (constant) {
     case ProfileRegistryConstant::deviceID: return "DeviceID";
     case ProfileRegistryConstant::deviceClass: return "DeviceClass";

@@ -49,10 +49,10 @@ enum class ProfileRegistryConstant {
     deviceDefaultProfileID,
 };
 
-// The platform's name of a constant, e.g. "kColorSyncDeviceID".
+// The platform's name of a constant, e.g. "deviceID".
 const char* profileRegistryConstantName(ProfileRegistryConstant constant);
 
 // The value the colour-management service uses for a constant.
-const char* colorSyncConstantValue(ProfileRegistryConstant constant);
+const char* profileRegistryConstantValue(ProfileRegistryConstant constant);
 
 } // namespace ulvo::platform

@@ -32,19 +32,6 @@ const std::set<std::string>& compatibilityTextsOfServiceNames() {
         "framebufferRegistryID",
         // The simulated world's monitors.
         "registryID",
-        // Constant names the simulated colour-profile world lists, and the key of
-        // a missing one.
-        "kColorSyncDeviceID",
-        "kColorSyncDeviceClass",
-        "kColorSyncDisplayDeviceClass",
-        "kColorSyncDeviceProfileURL",
-        "kColorSyncDeviceProfileID",
-        "kColorSyncDeviceModeDescription",
-        "kColorSyncDeviceProfileIsFactory",
-        "kColorSyncDeviceProfileIsDefault",
-        "kColorSyncDeviceProfileIsCurrent",
-        "kColorSyncDeviceDefaultProfileID",
-        "UlvoMissingColorSyncConstant.",
         // Keys of stored desk setups and of the simulated world's modes.
         "ioDisplayModeID",
         "ioFlags",
@@ -55,7 +42,7 @@ const std::set<std::string>& compatibilityTextsOfServiceNames() {
 const std::regex& serviceNamePattern() {
     // "ColorSynchron..." is a group's colours kept in step, not the service.
     static const std::regex pattern(
-        R"(ColorSync(?!hron)|CoreGraphics|coreGraphics|IOKit|ioKit|IOReturn)"
+        R"(ColorSync(?!hron)|colorSync(?!hron)|CoreGraphics|coreGraphics|IOKit|ioKit|IOReturn)"
         R"(|RegistryID|registryID|registry_id|executableURL|LoginItem|loginItem|MenuBar|menuBar)"
         R"(|\bioDisplayModeID\b|\bioFlags\b)"
         R"(|\bCG[A-Z][a-z])");
@@ -105,7 +92,8 @@ TEST(PlatformServiceNames, TheCheckerFindsEachNameOutsideTheStoredTextsAndNothin
     const fs::path& root = folder.path();
     writePlantedServiceNameSource(root / "Platform/Colour.h", "// A ColorSync profile.\n"
                                                               "struct ColorSyncValue {};\n"
-                                                              "// Colours kept in step: GroupColorSynchronization.\n");
+                                                              "// Colours kept in step: GroupColorSynchronization.\n"
+                                                              "auto k = \"kColorSyncDeviceID\"; colorSyncKey(); mode.ioFlags;\n");
     writePlantedServiceNameSource(root / "Services/Helper.cpp",
                                   "json[\"framebufferRegistryID\"] = request.connectorIdentity;\n"
                                   "const auto key = \"framebufferRegistryIDs\"; // not the stored key\n"
@@ -119,6 +107,9 @@ TEST(PlatformServiceNames, TheCheckerFindsEachNameOutsideTheStoredTextsAndNothin
     EXPECT_EQ(serviceNamesUnder(root), (std::vector<std::string>{
                                            "Platform/Colour.h:1: ColorSync",
                                            "Platform/Colour.h:2: ColorSync",
+                                           "Platform/Colour.h:4: ColorSync",
+                                           "Platform/Colour.h:4: colorSync",
+                                           "Platform/Colour.h:4: ioFlags",
                                            "Platform/Simulated/World.c:1: registry_id",
                                            "Platform/Simulated/World.c:1: CGDi",
                                            "Services/Helper.cpp:2: RegistryID",

@@ -17,7 +17,7 @@ namespace ulvo::platform {
 
 namespace {
 const char* key(ProfileRegistryConstant constant) {
-    return colorSyncConstantValue(constant);
+    return profileRegistryConstantValue(constant);
 }
 
 std::string lowerCase(std::string text) {
@@ -131,7 +131,7 @@ std::optional<std::filesystem::path> FileColorProfilePlatform::defaultRoot() {
 }
 
 std::optional<std::string> FileColorProfilePlatform::constant(ProfileRegistryConstant which) {
-    return std::string(colorSyncConstantValue(which));
+    return std::string(profileRegistryConstantValue(which));
 }
 
 void FileColorProfilePlatform::iterateDeviceProfiles(

@@ -13,7 +13,7 @@ namespace ulvo::platform::sim {
 
 namespace {
 const char* key(ProfileRegistryConstant constant) {
-    return colorSyncConstantValue(constant);
+    return profileRegistryConstantValue(constant);
 }
 
 std::string normalPath(const std::string& path) {
@@ -129,7 +129,7 @@ std::optional<std::string> SimulatedColorProfilePlatform::constant(ProfileRegist
                 for (const auto& name : *missing)
                     if (name.is_string() && name.get<std::string>() == profileRegistryConstantName(which))
                         return std::nullopt;
-    return std::string(colorSyncConstantValue(which));
+    return std::string(profileRegistryConstantValue(which));
 }
 
 void SimulatedColorProfilePlatform::iterateDeviceProfiles(

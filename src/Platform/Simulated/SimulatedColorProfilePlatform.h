@@ -15,7 +15,7 @@
 namespace ulvo::platform::sim {
 
 // The device-profile registry over the simulated world, under "colorProfiles":
-//   {"changeCount": 0, "missingConstants": ["kColorSyncDeviceProfileURL", ...],
+//   {"changeCount": 0, "missingConstants": ["deviceProfileURL", ...],
 //    "devices": [{"displayUUID": "...", "factoryProfileID": "1",
 //                 "customDefaultURL": null or "/path/profile.icc",
 //                 "failsWrites": false,

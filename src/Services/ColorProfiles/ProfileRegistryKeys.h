@@ -8,7 +8,7 @@
 namespace ulvo {
 
 // The dictionary keys and the display device class the profile manager works with. Each is the
-// service's constant when the platform has it at run time, else "UlvoMissingColorSyncConstant."
+// service's constant when the platform has it at run time, else "UlvoMissingProfileRegistryConstant."
 // followed by the constant's name: no dictionary holds such a key, so reading by it finds
 // nothing, and a write passes it on as it is.
 struct ProfileRegistryKeys {
@@ -29,6 +29,6 @@ struct ProfileRegistryKeys {
 };
 
 // The key for one constant: the platform's value, or the fallback text when it lacks it.
-std::string colorSyncKey(platform::ColorProfilePlatform& platform, platform::ProfileRegistryConstant constant);
+std::string profileRegistryKey(platform::ColorProfilePlatform& platform, platform::ProfileRegistryConstant constant);
 
 } // namespace ulvo

@@ -139,10 +139,8 @@ std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
 // Literals that are not texts for a person but names that stored files, reports and the platform
 // layer's registry rely on; each is allowed exactly as written.
 bool interfaceTextIsAllowedIdentifier(std::string_view literal) {
-    return literal == "macOSVersion"                     // a field of the diagnostic report's JSON
-           || literal == "MacOS"                         // the folder of a test bundle's executable
-           || literal == "UlvoMissingColorSyncConstant." // the colour-profile registry's placeholder key
-           || literal.starts_with("kColorSync");         // the colour-profile registry's keys
+    return literal == "macOSVersion" // a field of the diagnostic report's JSON
+           || literal == "MacOS";        // the folder of a test bundle's executable
 }
 
 struct InterfaceTextFinding {

@@ -99,7 +99,7 @@ protected:
     }
 
     static ProfileRegistryDictionary customDefault(ProfileRegistryValue value) {
-        return {{colorSyncConstantValue(ProfileRegistryConstant::deviceDefaultProfileID), std::move(value)}};
+        return {{profileRegistryConstantValue(ProfileRegistryConstant::deviceDefaultProfileID), std::move(value)}};
     }
 
     ulvo::test::TempDir dir;

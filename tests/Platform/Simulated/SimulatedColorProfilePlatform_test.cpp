@@ -11,7 +11,7 @@ namespace ulvo::platform::sim::test {
 namespace {
 
 std::string key(ProfileRegistryConstant constant) {
-    return colorSyncConstantValue(constant);
+    return profileRegistryConstantValue(constant);
 }
 
 // What one registry entry says, in a form that compares well.
@@ -107,7 +107,7 @@ TEST_F(SimulatedColorProfilePlatformTest, RefusedWritesChangeNothing) {
         << "another device class";
     EXPECT_FALSE(profiles.setCustomProfiles(key(ProfileRegistryConstant::displayDeviceClass),
                                             ProfileRegistryUUID(officeUUID),
-                                            {{"UlvoMissingColorSyncConstant.kColorSyncDeviceDefaultProfileID", srgb}}))
+                                            {{"UlvoMissingProfileRegistryConstant.deviceDefaultProfileID", srgb}}))
         << "no default-profile key";
     EXPECT_EQ(worldBytes(), bytes);
 }

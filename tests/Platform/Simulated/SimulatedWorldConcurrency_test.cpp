@@ -24,7 +24,7 @@ int changeTheWorld(const std::filesystem::path& worldPath, int process) {
     SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath)};
     SimulatedColorProfilePlatform profiles{SimulatedWorldFile(worldPath)};
     const DisplayID display = static_cast<DisplayID>(process % 3 + 1);
-    const std::string defaultKey = colorSyncConstantValue(ProfileRegistryConstant::deviceDefaultProfileID);
+    const std::string defaultKey = profileRegistryConstantValue(ProfileRegistryConstant::deviceDefaultProfileID);
     for (int change = 0; change < changesPerProcess; ++change) {
         DisplayConfigurationRef configuration = 0;
         if (displays.beginConfiguration(&configuration) != 0) return 10;

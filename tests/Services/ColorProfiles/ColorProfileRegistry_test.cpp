@@ -170,7 +170,7 @@ TEST_F(ColorProfileRegistryTest, MissingDefaultProfileConstantIsPassedOnAsItsFal
 
     const auto writes = registry->writes();
     ASSERT_EQ(writes.size(), 1U);
-    EXPECT_EQ(writes[0].profiles.count("UlvoMissingColorSyncConstant.kColorSyncDeviceDefaultProfileID"), 1U);
+    EXPECT_EQ(writes[0].profiles.count("UlvoMissingProfileRegistryConstant.deviceDefaultProfileID"), 1U);
 }
 
 struct GuardCase {

@@ -185,7 +185,7 @@ TEST(ColorSyncProfileReadingTest, MissingConstantsFallBackToKeysNoEntryHolds) {
 
     registry.missingConstants = {ProfileRegistryConstant::deviceProfileIsCurrent};
     auto keys = ProfileRegistryKeys::resolve(registry);
-    EXPECT_EQ(keys.isCurrentKey, "UlvoMissingColorSyncConstant.kColorSyncDeviceProfileIsCurrent");
+    EXPECT_EQ(keys.isCurrentKey, "UlvoMissingProfileRegistryConstant.deviceProfileIsCurrent");
     auto profiles = collectRegistryProfiles(registry, keys, platform::ProfileRegistryUUID(display));
     ASSERT_EQ(profiles.size(), 1U);
     EXPECT_FALSE(profiles[0].isCurrent);

@@ -18,7 +18,7 @@ using platform::ProfileRegistryDictionary;
 using platform::ProfileRegistryValue;
 
 inline std::string keyOf(ProfileRegistryConstant constant) {
-    return platform::colorSyncConstantValue(constant);
+    return platform::profileRegistryConstantValue(constant);
 }
 
 // One display device-profile entry with the service's own keys.

@@ -24,8 +24,16 @@ bool CLI::needsDisplayPlatform(const std::vector<std::string>& arguments) {
     const bool isCommand =
         std::any_of(commands.begin(), commands.end(), [&word](const Command& command) { return command.word == word; });
     if (!isCommand) return false;
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (word == "display-config") {
+        // Its usage, asked for or given for a missing action, is text alone.
+        if (rest.empty() || rest.front() == "--help") return false;
+        const auto parsed = parseOptions(rest);
+        return !(parsed.positionals.size() == 1 && parsed.unknown.empty() &&
+                 (parsed.positionals.front() == "help" || parsed.positionals.front() == "-h"));
+    }
     if (word != "list" && word != "read") return true;
-    const auto parsed = parseOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    const auto parsed = parseOptions(rest);
     if (parsed.positionals.size() != 1) return true;
     const std::string& target = parsed.positionals.front();
     if (word == "list") return target != "presets" && target != "scenes";

@@ -70,6 +70,10 @@ TEST_F(CLIDisplayPlatformNeedTest, OnlyCommandsThatMayReachTheDisplaysNeedThePla
         // A saved-state target with options these commands refuse still answers without one.
         {{"list", "presets", "--bogus"}, false},
         {{"read", "settings", "--all-visible"}, false},
+        {{"display-config"}, false},
+        {{"display-config", "help"}, false},
+        {{"display-config", "--help"}, false},
+        {{"display-config", "-h", "--json"}, false},
         {{"list", "displays", "--json"}, true},
         {{"read", "displays"}, true},
         {{"read", "diagnostics", "--json"}, true},

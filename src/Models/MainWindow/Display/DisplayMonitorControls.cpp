@@ -11,19 +11,6 @@ namespace DisplayMonitorControls {
 
 namespace {
 
-// The monitor sliders of the section, in order; no other code gets a row here.
-struct MonitorSliderSpec {
-    DDCVCPCode code;
-    const char* title;
-    const char* subtitle;
-    double lowerBound;
-};
-
-constexpr MonitorSliderSpec monitorSliderSpecs[] = {
-    {DDCVCPCode::brightness, "모니터 밝기", "모니터 자체 값", 0.05},
-    {DDCVCPCode::contrast, "모니터 대비", nullptr, 0.0},
-};
-
 std::string monitorWholePercent(double fraction) {
     return std::to_string(static_cast<long long>(std::round(fraction * 100))) + "%";
 }

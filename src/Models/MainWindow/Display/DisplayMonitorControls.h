@@ -118,6 +118,20 @@ struct DisplayMonitorControlsPresentation {
 namespace DisplayMonitorControls {
 
 inline constexpr double builtInBrightnessMinimum = 0.05;
+
+// The monitor's own sliders of the section, in the section's order; no other code gets a row
+// here. Titles and subtitles are Korean source texts.
+struct MonitorSliderSpec {
+    DDCVCPCode code;
+    const char* title;
+    const char* subtitle;
+    double lowerBound;
+};
+
+inline constexpr MonitorSliderSpec monitorSliderSpecs[] = {
+    {DDCVCPCode::brightness, "모니터 밝기", "모니터 자체 값", 0.05},
+    {DDCVCPCode::contrast, "모니터 대비", nullptr, 0.0},
+};
 inline constexpr double calibrationMinimum = -0.3;
 inline constexpr double calibrationMaximum = 0.3;
 

@@ -73,7 +73,7 @@ NativeSliderRowInputs restingSliderRowInputs(const char* title) {
     return inputs;
 }
 
-NativeDDCSliderRowInputs restingMonitorRowInputs(const std::string& title) {
+NativeDDCSliderRowInputs restingMonitorRowInputs(const char* title) {
     NativeDDCSliderRowInputs inputs;
     inputs.title = title;
     inputs.control.onCommit = [](double) { return false; };
@@ -130,10 +130,14 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(ViewContext& contex
     builtInBrightness_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기"), this);
     layout->addWidget(builtInBrightness_);
 
-    ddcRowsLayout_ = new QVBoxLayout;
-    ddcRowsLayout_->setContentsMargins(0, 0, 0, 0);
-    ddcRowsLayout_->setSpacing(layout->spacing());
-    layout->addLayout(ddcRowsLayout_);
+    // One row per slider the model lists, made here in its order so that Tab reaches them in the
+    // order they are drawn (a widget made later would join the end of the window's Tab chain).
+    for (const auto& spec : DisplayMonitorControls::monitorSliderSpecs) {
+        auto* row = new NativeSliderRow(context_, restingMonitorRowInputs(spec.title), this);
+        row->hide();
+        layout->addWidget(row);
+        ddcRowWidgets_.emplace_back(spec.code, row);
+    }
 
     inputBlock_ = new QWidget(this);
     auto* inputLayout = new QVBoxLayout(inputBlock_);
@@ -294,7 +298,8 @@ void DisplayMonitorControlsSection::render() {
     // it would drop its keyboard focus and the value it is still taking to the monitor.
     std::vector<NativeSliderRow*> shown;
     for (const auto& row : presentation.ddcRows) {
-        NativeSliderRow* widget = &ddcRowWidget(row.code, row.title, shown.empty() ? nullptr : shown.back());
+        NativeSliderRow* widget = ddcRowWidget(row.code);
+        if (widget == nullptr) continue;
         shown.push_back(widget);
         NativeDDCSliderRowInputs rowInputs;
         rowInputs.title = row.title;
@@ -416,16 +421,11 @@ void DisplayMonitorControlsSection::renderChips() {
     }
 }
 
-NativeSliderRow& DisplayMonitorControlsSection::ddcRowWidget(DDCVCPCode code, const std::string& title,
-                                                           NativeSliderRow* previous) {
+NativeSliderRow* DisplayMonitorControlsSection::ddcRowWidget(DDCVCPCode code) const {
     for (const auto& [rowCode, widget] : ddcRowWidgets_) {
-        if (rowCode == code) return *widget;
+        if (rowCode == code) return widget;
     }
-    auto* widget = new NativeSliderRow(context_, restingMonitorRowInputs(title), this);
-    widget->hide();
-    ddcRowsLayout_->insertWidget(previous ? ddcRowsLayout_->indexOf(previous) + 1 : 0, widget);
-    ddcRowWidgets_.emplace_back(code, widget);
-    return *widget;
+    return nullptr;
 }
 
 NativeSliderRow* DisplayMonitorControlsSection::builtInBrightnessRow() const {
@@ -438,9 +438,8 @@ NativeSliderRow* DisplayMonitorControlsSection::calibrationRow() const {
 
 std::vector<NativeSliderRow*> DisplayMonitorControlsSection::ddcRows() const {
     std::vector<NativeSliderRow*> rows;
-    for (int index = 0; index < ddcRowsLayout_->count(); ++index) {
-        auto* row = qobject_cast<NativeSliderRow*>(ddcRowsLayout_->itemAt(index)->widget());
-        if (row && row->isVisibleTo(this)) rows.push_back(row);
+    for (const auto& [code, row] : ddcRowWidgets_) {
+        if (row->isVisibleTo(this)) rows.push_back(row);
     }
     return rows;
 }

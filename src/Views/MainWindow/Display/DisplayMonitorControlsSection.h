@@ -70,9 +70,8 @@ private:
     QLabel* calibrationNote_ = nullptr;
     QLabel* legend_ = nullptr;
     NativeSliderRow* builtInBrightness_ = nullptr;
-    // The monitor's own controls, one row per control the model lists, made when first shown and
-    // kept (hidden while the monitor does not offer it) in the model's order.
-    QVBoxLayout* ddcRowsLayout_ = nullptr;
+    // The monitor's own controls: one row per slider the model lists, in its order, hidden while
+    // the monitor does not offer the control.
     std::vector<std::pair<DDCVCPCode, NativeSliderRow*>> ddcRowWidgets_;
     QWidget* inputBlock_ = nullptr;
     QLabel* inputTitle_ = nullptr;
@@ -86,8 +85,8 @@ private:
     QVBoxLayout* chipsLayout_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
 
-    // The row of `code`, made and placed after `previous` (first when null) when there is none.
-    NativeSliderRow& ddcRowWidget(DDCVCPCode code, const std::string& title, NativeSliderRow* previous);
+    // The row of `code`; none for a code the model lists no slider for.
+    NativeSliderRow* ddcRowWidget(DDCVCPCode code) const;
 };
 
 } // namespace ulvo

@@ -185,6 +185,22 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
     const auto rows = page.monitorControls().ddcRows();
     ASSERT_EQ(rows.size(), 2u) << "brightness and contrast only";
     EXPECT_TRUE(page.monitorControls().inputBlock().isVisibleTo(&page));
+    // Tab reaches the rows that appeared in the order they are drawn: brightness, contrast, then
+    // the input menu below them.
+    const auto tabPlace = [&page](const QWidget& target) {
+        int place = 0;
+        for (QWidget* widget = page.nextInFocusChain(); widget != &page && place < 10000;
+             widget = widget->nextInFocusChain(), ++place) {
+            if (widget == &target) return place;
+        }
+        return -1;
+    };
+    const int brightnessPlace = tabPlace(rows[0]->slider());
+    const int contrastPlace = tabPlace(rows[1]->slider());
+    const int inputPlace = tabPlace(page.monitorControls().inputMenuButton());
+    ASSERT_GE(brightnessPlace, 0);
+    EXPECT_LT(brightnessPlace, contrastPlace);
+    EXPECT_LT(contrastPlace, inputPlace) << "the monitor's sliders come before the input menu drawn under them";
 
     // Contrast committed from the slider is written to the monitor.
     rows[1]->slider().setValue(30);

@@ -43,7 +43,7 @@ std::string expectedUsage() {
         "  ulvo cli display-config rollback [--json]",
         "",
         "Safety: v1 only reads local state, previews settings import plans, and applies software color "
-        "presets/scenes after URL/Shortcuts automation is enabled and an explicit target is supplied. "
+        "presets/scenes after URL/D-Bus automation is enabled and an explicit target is supplied. "
         "display-config is local-only (no network, server, or telemetry): plan/drift perform zero writes; apply "
         "only supports safe software desired values after rollback capture; rollback restores the last successful "
         "display-config apply. It does not expose DDC/CI writes, hardware brightness writes, display mode changes, "
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream) {
     const std::string usage = expectedUsage();
-    ASSERT_EQ(usage.size(), 1458u);
+    ASSERT_EQ(usage.size(), 1454u);
 
     for (const char* word : {"help", "--help", "-h"}) {
         const auto result = cli({word});

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "Models/Automation/AutomationTextRule.h"
-#include "Services/Automation/AppIntents.h"
+#include "Services/Automation/ApplySafeAutomationIntent.h"
 
 namespace ulvo {
 

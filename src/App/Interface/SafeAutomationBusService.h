@@ -11,12 +11,12 @@ namespace ulvo {
 class MainQueue;
 class SafeAutomationRegistry;
 
-// The two safe-automation shortcuts on the session bus, so that other programs (a shell, a
+// The two safe-automation actions on the session bus, so that other programs (a shell, a
 // launcher, a desktop's automation) can run them: service "org.ulvo.Ulvo", object "/org/ulvo/Ulvo",
 // interface "org.ulvo.Ulvo.SafeAutomation" with ApplySafePreset(preset, target, displaySelector)
 // and ApplySafeScene(scene, target, displaySelector), all strings; `target` is "allVisible" or
-// "display". Both run through the same registry and store path as the shortcuts, so they write
-// software colour only and are refused while URL and shortcut automation is off.
+// "display". Both run through the same registry and store path as every safe automation, so they write
+// software colour only and are refused while D-Bus and URL automation is off.
 //
 // A completed run returns nothing; a failure is a D-Bus error whose message is the failure's
 // text: org.ulvo.Ulvo.Error.MissingDisplaySelector, org.ulvo.Ulvo.Error.Failed (the store's own

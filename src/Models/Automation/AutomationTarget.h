@@ -6,7 +6,7 @@
 
 namespace ulvo {
 
-// What an automation request (a command line apply, an automation URL, a shortcut) is aimed at:
+// What an automation request (a command line apply, an automation URL, a D-Bus action) is aimed at:
 // one display named by its number or identity raw value, or every visible display. There is no
 // implicit target: a request without one is refused.
 struct AutomationTarget {

@@ -38,7 +38,7 @@ struct AutomationURLError {
         urlTooLong,
     };
 
-    // Longer URLs are refused unread: no real link or shortcut needs more, and nothing of an
+    // Longer URLs are refused unread: no real link or script needs more, and nothing of an
     // unbounded text ends up in the status line.
     static constexpr std::size_t maximumURLLength = AutomationTextRule::maximumCharacters;
 

@@ -10,7 +10,7 @@
 namespace ulvo {
 
 // A request to apply saved software colour to an explicit target, as it reaches the store from
-// an automation URL or a shortcut.
+// an automation URL or a D-Bus action.
 struct SafeAutomationCommand {
     // A preset named by id or name.
     struct Preset {
@@ -26,7 +26,7 @@ struct SafeAutomationCommand {
     };
 
     std::variant<Preset, Scene> value;
-    SafeAutomationSource source = SafeAutomationSource::shortcut;
+    SafeAutomationSource source = SafeAutomationSource::busCall;
 
     static SafeAutomationCommand preset(std::string query, AutomationTarget target, SafeAutomationSource source) {
         return {Preset{std::move(query), std::move(target)}, source};

@@ -6,7 +6,7 @@
 
 namespace ulvo {
 
-// Why a shortcut's safe automation did not complete. The texts are English, as the shortcut's own
+// Why a safe-automation action did not complete. The texts are English, as the action's own
 // texts are; a store message passed on through `failed` stays in the language the store shows.
 struct SafeAutomationIntentError {
     enum class Kind {
@@ -26,7 +26,7 @@ struct SafeAutomationIntentError {
     static SafeAutomationIntentError failed(std::string text) { return {Kind::failed, std::move(text)}; }
     static SafeAutomationIntentError missingDisplaySelector() { return {Kind::missingDisplaySelector, {}}; }
 
-    // The text shown to whoever ran the shortcut.
+    // The text shown to whoever ran the action.
     std::string errorDescription() const {
         return kind == Kind::missingDisplaySelector ? std::string(missingDisplaySelectorText) : text;
     }

@@ -4,7 +4,7 @@
 
 namespace ulvo {
 
-// What one shortcut run of a safe automation got back from the store.
+// What one run of a safe-automation action got back from the store.
 struct SafeAutomationIntentOutcome {
     // Every target display was written.
     bool succeeded = false;

@@ -9,7 +9,7 @@
 
 namespace ulvo {
 
-// Which displays a shortcut's safe automation is aimed at, as other programs name it. There is no
+// Which displays a safe-automation action is aimed at, as other programs name it. There is no
 // implicit choice: a caller picks every visible display or one display it names by selector.
 enum class SafeAutomationIntentTarget {
     allVisible,

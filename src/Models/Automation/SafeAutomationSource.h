@@ -2,11 +2,11 @@
 
 namespace ulvo {
 
-// Who asked for a safe automation: an automation URL, or a shortcut (an App Intent). The
+// Who asked for a safe automation: an automation URL, or a call of its D-Bus actions. The
 // recovery journal names it, so that a user can tell where an unexpected change came from.
 enum class SafeAutomationSource {
     url,
-    shortcut,
+    busCall,
 };
 
 } // namespace ulvo

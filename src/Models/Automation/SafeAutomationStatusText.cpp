@@ -64,14 +64,14 @@ std::string journalDetail(Subject subject, SafeAutomationSource source, int writ
     const bool preset = subject == Subject::preset;
     const bool url = source == SafeAutomationSource::url;
     if (writtenCount == 0) {
-        return std::string(url ? "자동화 URL " : "단축어 ") + (preset ? "프리셋을" : "작업 모드를") +
+        return std::string(url ? "자동화 URL " : "D-Bus 요청 ") + (preset ? "프리셋을" : "작업 모드를") +
                " 적용할 수 없어 변경하지 않았습니다.";
     }
     if (anyFailed) {
         return preset ? "가능한 화면에는 프리셋을 적용했고 일부 화면은 실패했습니다."
                       : "가능한 화면에는 작업 모드 색감을 적용했고 일부 화면은 실패했습니다.";
     }
-    const std::string requestedBy = url ? "자동화 URL로 요청한 " : "단축어로 요청한 ";
+    const std::string requestedBy = url ? "자동화 URL로 요청한 " : "D-Bus로 요청한 ";
     if (!correctionEnabled) {
         return requestedBy + (preset ? "프리셋은" : "작업 모드는") +
                " 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 원래 색으로 유지했습니다.";

@@ -16,19 +16,19 @@ namespace ulvo {
 struct AutomationRecipe {
     // Where the recipe runs.
     enum class Surface {
-        // A Shortcuts personal automation that opens an automation URL.
-        shortcutsURL,
-        // A Shortcuts shell-script action that runs the command line.
-        shortcutsCLI,
-        // Not offered yet: App Intents and Control Center controls.
-        futureAppIntents,
+        // A systemd user timer (or any scheduler) that opens an automation URL.
+        scheduledURL,
+        // A shell script or launcher that runs the command line.
+        commandLine,
+        // Not offered yet: the desktops' quick settings and panel widget controls.
+        futureDesktopControls,
     };
 
     // Stable key of the recipe; also its identity.
     std::string id;
     std::string title;
     std::string summary;
-    Surface surface = Surface::shortcutsURL;
+    Surface surface = Surface::scheduledURL;
     std::vector<std::string> urlExamples;
     std::vector<std::string> cliExamples;
     // Every recipe's list begins with the three common notes.
@@ -52,9 +52,9 @@ struct AutomationRecipe {
 };
 
 inline constexpr std::array<AutomationRecipe::Surface, 3> automationRecipeSurfaceAllCases{
-    AutomationRecipe::Surface::shortcutsURL,
-    AutomationRecipe::Surface::shortcutsCLI,
-    AutomationRecipe::Surface::futureAppIntents,
+    AutomationRecipe::Surface::scheduledURL,
+    AutomationRecipe::Surface::commandLine,
+    AutomationRecipe::Surface::futureDesktopControls,
 };
 
 // The case name.

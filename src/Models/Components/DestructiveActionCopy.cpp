@@ -34,7 +34,7 @@ constexpr DestructiveActionCopyRow destructiveActionCopyRows[] = {
     {DestructiveActionKind::switchInputSource, DestructiveConfirmationStyle::standard, true, "’ 입력으로 전환할까요?",
      "입력 전환",
      "모니터의 DDC/CI VCP 0x60(입력 소스 선택) 명령에 저장한 사용자 지정 값을 직접 보냅니다. 화면이 사라지면 모니터의 "
-     "물리 버튼이나 리모컨으로 원래 입력을 선택해 복구하세요. 이 동작은 자동화·단축어·URL에서 적용되지 않습니다. "
+     "물리 버튼이나 리모컨으로 원래 입력을 선택해 복구하세요. 이 동작은 자동화·D-Bus·URL에서 적용되지 않습니다. "
      "저장된 입력 소스 목록, 화면 색감 값, 밝기, 해상도, 색상 프로파일은 변경하지 않습니다."},
     {DestructiveActionKind::deleteSetupPreset, DestructiveConfirmationStyle::destructive, true,
      "’ 데스크 구성을 삭제할까요?", "데스크 구성 삭제",

@@ -207,7 +207,7 @@ std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, L
                    : "이 데스크톱의 단축키 포털이 응답했지만 아래에서 켠 키를 하나도 연결하지 않았습니다(데스크톱은 "
                      "애플리케이션 ID로 아는 프로그램의 키만 연결할 수 있습니다). 대신 " +
                          place.korean + "에서 " + command +
-                         " 같은 명령을 실행하는 명령 단축키를 추가하세요. 이 명령들은 단축어·URL 자동화가 켜져 있을 "
+                         " 같은 명령을 실행하는 명령 단축키를 추가하세요. 이 명령들은 D-Bus·URL 자동화가 켜져 있을 "
                          "때만 실행됩니다.";
 }
 
@@ -227,7 +227,7 @@ std::string waylandKeysGuide(RunningDesktop desktop, Language language) {
                          "파일에 bindsym $mod+Shift+n exec " +
                              command +
                              " 같은 줄을 넣으면 됩니다. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 "
-                             "호출해도 됩니다. 이 명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다.";
+                             "호출해도 됩니다. 이 명령들은 D-Bus·URL 자동화가 켜져 있을 때만 실행됩니다.";
     }
     if (desktop == RunningDesktop::kde) {
         return english ? "On KDE Plasma a program gets global keys through the desktop's shortcut portal "
@@ -235,13 +235,13 @@ std::string waylandKeysGuide(RunningDesktop desktop, Language language) {
                          "them, the global shortcuts and media keys below do not work: install or start "
                          "xdg-desktop-portal-kde, then switch a shortcut off and on again; or add a command shortcut "
                          "in KDE's settings → Shortcuts (the systemsettings program) that runs a command such as " +
-                             command + ". Such commands run only while Shortcuts and URL automation is on."
+                             command + ". Such commands run only while D-Bus and URL automation is on."
                        : "KDE Plasma에서는 프로그램이 데스크톱의 단축키 포털(xdg-desktop-portal과 그 KDE 백엔드인 "
                          "xdg-desktop-portal-kde)을 통해 전역 키를 받습니다. 그 포털이 키를 제공하기 전에는 아래의 "
                          "전역 단축키와 미디어 키가 작동하지 않습니다. xdg-desktop-portal-kde를 설치하거나 실행한 뒤 "
                          "단축키를 껐다 다시 켜거나, KDE 설정 → 단축키(systemsettings 프로그램)에서 " +
                              command +
-                             " 같은 명령을 실행하는 명령 단축키를 추가하세요. 이 명령들은 단축어·URL 자동화가 켜져 "
+                             " 같은 명령을 실행하는 명령 단축키를 추가하세요. 이 명령들은 D-Bus·URL 자동화가 켜져 "
                              "있을 때만 실행됩니다.";
     }
     return english ? "This desktop (Wayland) lets no program take keys for the whole desktop, so the global shortcuts "
@@ -249,12 +249,12 @@ std::string waylandKeysGuide(RunningDesktop desktop, Language language) {
                      "configuration instead, for example to " +
                          command +
                          "; a key can also call the D-Bus method org.ulvo.Ulvo.SafeAutomation.ApplySafePreset. These "
-                         "commands run only while Shortcuts and URL automation is on."
+                         "commands run only while D-Bus and URL automation is on."
                    : "이 데스크톱(Wayland)에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 "
                      "단축키와 미디어 키가 작동하지 않습니다. 대신 컴포지터의 설정에서 키에 " +
                          command +
                          " 같은 명령을 연결하세요. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 "
-                         "호출해도 됩니다. 이 명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다.";
+                         "호출해도 됩니다. 이 명령들은 D-Bus·URL 자동화가 켜져 있을 때만 실행됩니다.";
 }
 
 std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, Language language) {

@@ -5,8 +5,8 @@
 
 namespace ulvo {
 
-// How shortcuts reach the display store: one operation that applies saved software colour only
-// (never monitor settings, brightness, modes or profiles), refused while URL and shortcut
+// How D-Bus actions reach the display store: one operation that applies saved software colour only
+// (never monitor settings, brightness, modes or profiles), refused while D-Bus and URL
 // automation is switched off. Main thread only.
 class SafeAutomationFacading {
 public:

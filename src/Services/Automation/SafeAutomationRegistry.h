@@ -7,9 +7,9 @@ namespace ulvo {
 
 class SafeAutomationFacading;
 
-// Where shortcuts find the display store: the application puts its store here when the
-// application object is created, and shortcuts run by other programs read it. Empty until then,
-// so a shortcut that arrives during start-up is told to wait rather than lost in a crash.
+// Where D-Bus actions find the display store: the application puts its store here when the
+// application object is created, and the actions other programs run read it. Empty until then,
+// so an action that arrives during start-up is told to wait rather than lost in a crash.
 //
 // Main thread only: the facade is written and read on the main thread, never elsewhere. The
 // facade is held strongly.
@@ -22,7 +22,7 @@ public:
     SafeAutomationRegistry(const SafeAutomationRegistry&) = delete;
     SafeAutomationRegistry& operator=(const SafeAutomationRegistry&) = delete;
 
-    // The store shortcuts reach, or none before the application has built it.
+    // The store the actions reach, or none before the application has built it.
     const std::shared_ptr<SafeAutomationFacading>& facade() const { return facade_; }
 
     // Called by the application once, when it has built its store.

@@ -22,7 +22,7 @@ const std::string_view CLI::usageText =
     "  ulvo cli display-config rollback [--json]\n"
     "\n"
     "Safety: v1 only reads local state, previews settings import plans, and applies software color presets/scenes "
-    "after URL/Shortcuts automation is enabled and an explicit target is supplied. display-config is local-only (no "
+    "after URL/D-Bus automation is enabled and an explicit target is supplied. display-config is local-only (no "
     "network, server, or telemetry): plan/drift perform zero writes; apply only supports safe software desired values "
     "after rollback capture; rollback restores the last successful display-config apply. It does not expose DDC/CI "
     "writes, hardware brightness writes, display mode changes, input switching, HDR/XDR, EDID, virtual displays, "

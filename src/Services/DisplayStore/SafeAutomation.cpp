@@ -1,4 +1,4 @@
-// Safe automation: automation URLs and shortcuts apply a saved preset or the software colour of a
+// Safe automation: automation URLs and D-Bus actions apply a saved preset or the software colour of a
 // work mode to a named target. Nothing here touches monitor settings, brightness, modes or
 // profiles.
 
@@ -34,7 +34,7 @@ constexpr std::string_view openAutomationURLStatus = "Ulvo 자동화 URL을 받�
 constexpr std::string_view diagnosticsAutomationURLStatus =
     "진단 자동화 URL을 받았습니다. 설정 > 지원에서 리포트 미리보기를 확인하세요";
 constexpr std::string_view automationSwitchedOffStatus =
-    "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
+    "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
 constexpr std::string_view noActiveAutomationDisplayStatus = "자동화할 활성 디스플레이가 없습니다";
 constexpr std::string_view noSceneValueForAutomationDisplayStatus =
     "이 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다";

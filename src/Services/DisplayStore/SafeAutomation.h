@@ -35,11 +35,11 @@ struct SafeAutomationFacets {
     DisplayStorePresetOperations& presets;
 };
 
-// The display store's safe automation: automation URLs and shortcuts apply saved software colour
+// The display store's safe automation: automation URLs and D-Bus actions apply saved software colour
 // only: transfer tables and the saved per-display adjustment, never monitor settings,
 // brightness, modes or profiles, and never a work mode's recorded monitor steps. They offer no
 // recent-change prompt; every apply that reached the screens adds one journal entry naming who
-// asked (URL or shortcut).
+// asked (URL or D-Bus action).
 //
 // It owns the memory of the last recorded URL, against repeats delivered twice; the switch that
 // allows automation, the presets, work modes and the saved colour it writes are published in the
@@ -56,7 +56,7 @@ public:
     // recorded for the repeat test only when it was carried out or changed a display. True when
     // the command was carried out completely.
     bool handleAutomationURL(std::string_view url);
-    // The shortcuts' entry, also used by the URLs: refused while URL and shortcut automation is
+    // The D-Bus actions' entry, also used by the URLs: refused while D-Bus and URL automation is
     // off; otherwise the preset or work mode and the target are looked up and written.
     SafeAutomationResult performSafeAutomation(const SafeAutomationCommand& command) override;
 

@@ -32,7 +32,7 @@ SettingsAutomationCard::SettingsAutomationCard(ViewContext& context, Destructive
     DisplayStoreSettingsOperations& store = context_.facets().settings;
 
     automation_ = new SettingsToggleRow(
-        context_, "단축어·URL 자동화",
+        context_, "D-Bus·URL 자동화",
         "저장된 색감 프리셋·작업 모드만 적용합니다. 밝기·입력·해상도는 바꾸지 않습니다. 끄면 외부 링크의 적용 요청을 "
         "차단합니다.",
         [&state] { return state.urlPresetAutomationEnabled.value(); },
@@ -74,7 +74,7 @@ void SettingsAutomationCard::render() {
     const auto language = context_.language();
     const auto& state = context_.state();
     automation_->render();
-    recipes_->setTitle(context_.text("단축어·URL 자동화 예시"));
+    recipes_->setTitle(context_.text("D-Bus·URL 자동화 예시"));
     const auto counts = ProfileScheduleEditor::counts(state.profileSchedules.value(), state.customScenes.value());
     schedules_->setTitle(QString::fromStdString(ProfileScheduleEditor::disclosureTitle(counts.active, language)));
     problemPill_->setVisible(counts.problems > 0);

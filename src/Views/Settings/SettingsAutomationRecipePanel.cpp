@@ -117,8 +117,8 @@ void SettingsAutomationRecipePanel::render() {
     pill_->setText(context_.text("색감만"));
     pill_->setTint(accent);
     styleSettingsLabel(*pill_, context_.font(FontStyle::caption2, FontWeight::semibold), accent);
-    explanation_->setText(context_.text("단축어 개인 자동화에서 아래 예시를 시간 조건에 연결하세요. 예시는 모두 저장된 "
-                                        "화면 색감만 적용하고 밝기·DDC·입력·해상도는 바꾸지 않습니다."));
+    explanation_->setText(context_.text("systemd 사용자 타이머에서 아래 예시를 시간 조건에 연결하세요. 예시는 모두 "
+                                        "저장된 화면 색감만 적용하고 밝기·DDC·입력·해상도는 바꾸지 않습니다."));
     styleSettingsLabel(*explanation_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
     QFont mono = context_.font(FontStyle::caption2, std::nullopt, FontDesign::monospaced);
     for (const auto& row : rows_) {

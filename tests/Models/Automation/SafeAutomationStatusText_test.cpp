@@ -97,17 +97,17 @@ TEST(SafeAutomationStatusTextTest, JournalDetailsNameWhoAsked) {
     const std::vector<DetailCase> cases{
         {SafeAutomationSubject::preset, Source::url, 2, false, true,
          "자동화 URL로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다."},
-        {SafeAutomationSubject::preset, Source::shortcut, 2, false, true,
-         "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다."},
+        {SafeAutomationSubject::preset, Source::busCall, 2, false, true,
+         "D-Bus로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다."},
         {SafeAutomationSubject::scene, Source::url, 1, false, false,
          "자동화 URL로 요청한 작업 모드는 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 원래 색으로 "
          "유지했습니다."},
-        {SafeAutomationSubject::scene, Source::shortcut, 1, true, true,
+        {SafeAutomationSubject::scene, Source::busCall, 1, true, true,
          "가능한 화면에는 작업 모드 색감을 적용했고 일부 화면은 실패했습니다."},
         {SafeAutomationSubject::preset, Source::url, 0, true, true,
          "자동화 URL 프리셋을 적용할 수 없어 변경하지 않았습니다."},
-        {SafeAutomationSubject::scene, Source::shortcut, 0, true, true,
-         "단축어 작업 모드를 적용할 수 없어 변경하지 않았습니다."},
+        {SafeAutomationSubject::scene, Source::busCall, 0, true, true,
+         "D-Bus 요청 작업 모드를 적용할 수 없어 변경하지 않았습니다."},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(SafeAutomationStatusText::journalDetail(testCase.subject, testCase.source, testCase.written,

@@ -41,8 +41,8 @@ TEST(AutomationRecipe, TheCatalogueIsFixedInOrderAndTheSettingsListShowsAllOfIt)
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"weekday-work-scene-url", "night-scene-url", "meeting-preset-cli",
                                              "future-app-intents-controls"}));
-    EXPECT_EQ(surfaces, (std::vector<Surface>{Surface::shortcutsURL, Surface::shortcutsURL, Surface::shortcutsCLI,
-                                              Surface::futureAppIntents}));
+    EXPECT_EQ(surfaces, (std::vector<Surface>{Surface::scheduledURL, Surface::scheduledURL, Surface::commandLine,
+                                              Surface::futureDesktopControls}));
     EXPECT_EQ(AutomationRecipe::settingsHighlights(), AutomationRecipe::scheduleRecipes());
     // Built once: the same list every time.
     EXPECT_EQ(&AutomationRecipe::scheduleRecipes(), &AutomationRecipe::scheduleRecipes());
@@ -64,7 +64,7 @@ TEST(AutomationRecipe, EveryRecipeStatesTheSafetyLimitsFirstAndOnlyTheFutureOneI
         EXPECT_FALSE(recipe.title.empty());
         EXPECT_FALSE(recipe.summary.empty());
         EXPECT_FALSE(recipe.setupSteps.empty());
-        EXPECT_EQ(recipe.isFutureDirection, recipe.surface == Surface::futureAppIntents);
+        EXPECT_EQ(recipe.isFutureDirection, recipe.surface == Surface::futureDesktopControls);
         if (recipe.isFutureDirection) {
             EXPECT_TRUE(recipe.urlExamples.empty());
             EXPECT_TRUE(recipe.cliExamples.empty());
@@ -114,11 +114,11 @@ TEST(AutomationRecipe, ThePrimaryExampleFollowsTheSurface) {
         std::vector<std::string> commands;
         std::optional<std::string> primary;
     } cases[] = {
-        {"URL recipe without URLs falls back to a command", Surface::shortcutsURL, {}, {"c1", "c2"}, "c1"},
-        {"command recipe without commands falls back to a URL", Surface::shortcutsCLI, {"u1", "u2"}, {}, "u1"},
-        {"URL recipe with both", Surface::shortcutsURL, {"u1"}, {"c1"}, "u1"},
-        {"nothing at all", Surface::shortcutsCLI, {}, {}, std::nullopt},
-        {"future recipe with examples still shows none", Surface::futureAppIntents, {"u1"}, {"c1"}, std::nullopt},
+        {"URL recipe without URLs falls back to a command", Surface::scheduledURL, {}, {"c1", "c2"}, "c1"},
+        {"command recipe without commands falls back to a URL", Surface::commandLine, {"u1", "u2"}, {}, "u1"},
+        {"URL recipe with both", Surface::scheduledURL, {"u1"}, {"c1"}, "u1"},
+        {"nothing at all", Surface::commandLine, {}, {}, std::nullopt},
+        {"future recipe with examples still shows none", Surface::futureDesktopControls, {"u1"}, {"c1"}, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -147,7 +147,7 @@ TEST(AutomationRecipe, SurfacesReadBackOnlyFromTheirExactNames) {
     for (const auto surface : automationRecipeSurfaceAllCases) {
         EXPECT_EQ(fromRawValue<Surface>(rawValue(surface)), surface);
     }
-    EXPECT_EQ(rawValue(Surface::shortcutsCLI), "shortcutsCLI");
+    EXPECT_EQ(rawValue(Surface::commandLine), "commandLine");
     for (const char* text : {"shortcutsUrl", "ShortcutsURL", "appIntents", ""}) {
         EXPECT_EQ(fromRawValue<Surface>(text), std::nullopt) << text;
     }

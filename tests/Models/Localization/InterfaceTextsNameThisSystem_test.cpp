@@ -94,7 +94,7 @@ bool interfaceTextIsAsciiLetter(char c) {
 
 // The first name of another system's service that `text` holds, if any.
 std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
-    static constexpr std::array<std::string_view, 29> names{"macOS",
+    static constexpr std::array<std::string_view, 41> names{"macOS",
                                                             "Apple",
                                                             "MacBook",
                                                             "ColorSync",
@@ -122,7 +122,22 @@ std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
                                                             "비공개 프레임워크",
                                                             "\u2318",
                                                             "\u2325",
-                                                            "\u2303"};
+                                                            "\u2303",
+                                                            // its automation app, its widgets and its
+                                                            // control centre (keyboard "shortcuts" are
+                                                            // ours: 단축키)
+                                                            "단축어",
+                                                            "개인 자동화",
+                                                            "personal automation",
+                                                            "in Shortcuts",
+                                                            "Shortcuts and URL",
+                                                            "URL/Shortcuts",
+                                                            "App Shortcuts",
+                                                            "App Intents",
+                                                            "앱 인텐트",
+                                                            "WidgetKit",
+                                                            "Control Center",
+                                                            "제어 센터"};
     for (const auto name : names) {
         if (text.find(name) != std::string_view::npos) return std::string(name);
     }
@@ -139,8 +154,19 @@ std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
 // Literals that are not texts for a person but names that stored files, reports and the platform
 // layer's registry rely on; each is allowed exactly as written.
 bool interfaceTextIsAllowedIdentifier(std::string_view literal) {
+    // Recovery-journal details that earlier versions wrote for requests over D-Bus: stored
+    // journals hold them, so the English table keeps translating them.
+    static constexpr std::array<std::string_view, 6> storedJournalDetails{
+        "단축어 프리셋을 적용할 수 없어 변경하지 않았습니다.",
+        "단축어 작업 모드를 적용할 수 없어 변경하지 않았습니다.",
+        "단축어로 요청한 프리셋은 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 원래 색으로 유지했습니다.",
+        "단축어로 요청한 작업 모드는 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 원래 색으로 유지했습니다.",
+        "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.",
+        "단축어로 요청한 Ulvo 작업 모드의 화면 색감을 적용했습니다."};
     return literal == "macOSVersion" // a field of the diagnostic report's JSON
-           || literal == "MacOS";        // the folder of a test bundle's executable
+           || literal == "MacOS"         // the folder of a test bundle's executable
+           || std::find(storedJournalDetails.begin(), storedJournalDetails.end(), literal) !=
+                  storedJournalDetails.end();
 }
 
 struct InterfaceTextFinding {
@@ -172,6 +198,8 @@ const auto number = 1'000'000;
 const char* four = "macOSVersion";
 const char* five = "MacBook" "ready";
 const char* six = "Macro keys and iMacros"; // names that only contain the letters
+const char* seven = "단축어에서 시간 기반 개인 자동화를 만듭니다.";
+const char* eight = "Open Settings for Shortcuts: 전역 작업 모드 단축키";
 #include "Platform/ProfileRegistryValue.h"
 )cpp";
     const auto literals = interfaceTextLiterals(source);
@@ -179,14 +207,16 @@ const char* six = "Macro keys and iMacros"; // names that only contain the lette
     std::transform(literals.begin(), literals.end(), std::back_inserter(texts), [](const auto& l) { return l.text; });
     EXPECT_EQ(texts, (std::vector<std::string>{"이 Mac에만 보관됩니다", R"(Open \"Accessibility Settings\")",
                                                R"~(ColorSync ")" profile)~", "macOSVersion", "MacBook", "ready",
-                                               "Macro keys and iMacros"}));
+                                               "Macro keys and iMacros", "단축어에서 시간 기반 개인 자동화를 만듭니다.",
+                                               "Open Settings for Shortcuts: 전역 작업 모드 단축키"}));
     EXPECT_EQ(literals.front().line, 4);
 
     const auto findings = interfaceTextFindings("planted.cpp", source);
     std::vector<std::string> places;
     for (const auto& finding : findings) places.push_back(finding.place + " " + finding.name);
     EXPECT_EQ(places, (std::vector<std::string>{"planted.cpp:4 Mac", "planted.cpp:5 Accessibility Settings",
-                                                "planted.cpp:6 ColorSync", "planted.cpp:10 MacBook"}));
+                                                "planted.cpp:6 ColorSync", "planted.cpp:10 MacBook",
+                                                "planted.cpp:12 단축어"}));
 }
 
 TEST(InterfaceTextsNameThisSystem, NoSourceTextOrTableEntryNamesAnotherSystemsServices) {

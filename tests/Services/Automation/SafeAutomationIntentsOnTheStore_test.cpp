@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Models/DisplayFixtures.h"
-#include "Services/Automation/AppIntents.h"
+#include "Services/Automation/ApplySafeAutomationIntent.h"
 #include "Services/Automation/SafeAutomationFacading.h"
 #include "Services/Automation/SafeAutomationRegistry.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -57,7 +57,7 @@ TEST_F(SafeAutomationIntentsOnTheStoreTest, AllVisibleWithASelectorFilledInWrite
     EXPECT_EQ(saved(intentSideDisplay()), night.adjustment);
     EXPECT_EQ(status(), "자동화 프리셋 적용됨: 야간 (2개 디스플레이)");
     ASSERT_FALSE(journal().empty());
-    EXPECT_EQ(journal()[0].detail, "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.")
+    EXPECT_EQ(journal()[0].detail, "D-Bus로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.")
         << "the journal names the shortcut as the source";
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
     EXPECT_TRUE(brightnessController->writes().empty());
@@ -71,7 +71,7 @@ TEST_F(SafeAutomationIntentsOnTheStoreTest, WithAutomationOffTheIntentFailsWithT
 
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->errorDescription(),
-              "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.");
+              "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.");
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_FALSE(saved(intentDeskDisplay()).has_value());
     EXPECT_EQ(journal(), journalBefore);

@@ -145,7 +145,7 @@ TEST_F(SafeAutomationTest, WithAutomationOffNothingIsAppliedAndTheRefusalIsNotRe
     startAutomation({automationDesk()}, true, false);
     const std::string url = "ulvo://apply-safe-scene?scene=work&scope=all-visible";
     const std::string refusal =
-        "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
+        "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
     const auto journalBefore = journal();
     EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(status(), refusal);
@@ -154,7 +154,7 @@ TEST_F(SafeAutomationTest, WithAutomationOffNothingIsAppliedAndTheRefusalIsNotRe
     EXPECT_EQ(status(), refusal);
 
     const auto result = store->safeAutomation().performSafeAutomation(
-        SafeAutomationCommand::preset("night", AutomationTarget::allVisible(), SafeAutomationSource::shortcut));
+        SafeAutomationCommand::preset("night", AutomationTarget::allVisible(), SafeAutomationSource::busCall));
     EXPECT_EQ(result, (SafeAutomationResult{false, false, refusal}));
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_FALSE(saved(automationDesk()).has_value());
@@ -210,7 +210,7 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
     }
     // A shortcut's query is named as it was received.
     EXPECT_EQ(store->safeAutomation().performSafeAutomation(SafeAutomationCommand::preset(
-                  " Dusk\n", AutomationTarget::allVisible(), SafeAutomationSource::shortcut)),
+                  " Dusk\n", AutomationTarget::allVisible(), SafeAutomationSource::busCall)),
               (SafeAutomationResult{false, false, "자동화 프리셋을 찾지 못했습니다:  Dusk\n"}));
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_EQ(journal(), journalBefore);
@@ -320,14 +320,14 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     // Nothing written: blocked, and not recorded.
     gammaController->refusing[automationDesk().id] = 1002;
     const auto result = store->safeAutomation().performSafeAutomation(
-        SafeAutomationCommand::scene("night", AutomationTarget::allVisible(), SafeAutomationSource::shortcut));
+        SafeAutomationCommand::scene("night", AutomationTarget::allVisible(), SafeAutomationSource::busCall));
     EXPECT_EQ(result,
               (SafeAutomationResult{
                   false, false,
                   "자동화 작업 모드 적용 실패: Desk: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
                   "(코드 1002); Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"}));
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
-    EXPECT_EQ(journal()[0].detail, "단축어 작업 모드를 적용할 수 없어 변경하지 않았습니다.");
+    EXPECT_EQ(journal()[0].detail, "D-Bus 요청 작업 모드를 적용할 수 없어 변경하지 않았습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
 }
 
@@ -350,11 +350,11 @@ TEST_F(SafeAutomationTest, EnglishStatusWhileTheJournalKeepsKorean) {
     startAutomation({automationDesk()});
     store->storedSettings().setLanguage(Language::english);
     const auto result = store->safeAutomation().performSafeAutomation(
-        SafeAutomationCommand::preset("evening", AutomationTarget::display("4"), SafeAutomationSource::shortcut));
+        SafeAutomationCommand::preset("evening", AutomationTarget::display("4"), SafeAutomationSource::busCall));
     EXPECT_EQ(result, (SafeAutomationResult{true, true, "Automation preset applied: Evening (1 display)"}));
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].summary, "자동화 프리셋 적용됨: Evening (1개 디스플레이)");
-    EXPECT_EQ(journal()[0].detail, "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.");
+    EXPECT_EQ(journal()[0].detail, "D-Bus로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.");
 
     EXPECT_FALSE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=Dusk&display=4"));
     EXPECT_EQ(status(), "Automation preset not found: Dusk");

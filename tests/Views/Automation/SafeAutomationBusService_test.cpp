@@ -66,7 +66,7 @@ TEST_F(SafeAutomationBusServiceTest, BothMethodsRunThroughTheStoreAndFailuresAre
     EXPECT_TRUE(applied.succeeded) << applied.errorName << ": " << applied.errorMessage;
     ASSERT_EQ(store->commands.size(), 1u);
     EXPECT_EQ(store->commands[0],
-              SafeAutomationCommand::preset("night", AutomationTarget::allVisible(), SafeAutomationSource::shortcut));
+              SafeAutomationCommand::preset("night", AutomationTarget::allVisible(), SafeAutomationSource::busCall));
     EXPECT_EQ(store->callingThreads[0], std::this_thread::get_id()) << "the store runs on the main thread";
 
     const auto missing = call(QStringLiteral("ApplySafeScene"), QStringLiteral("work"), QStringLiteral("display"),
@@ -77,7 +77,7 @@ TEST_F(SafeAutomationBusServiceTest, BothMethodsRunThroughTheStoreAndFailuresAre
     EXPECT_EQ(store->commands.size(), 1u) << "a missing selector never reaches the store";
 
     const std::string automationOff =
-        "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
+        "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
     store->answer = {false, false, automationOff};
     const auto refused = call(QStringLiteral("ApplySafeScene"), QStringLiteral("work"), QStringLiteral("display"),
                               QStringLiteral(" 4 "));
@@ -86,7 +86,7 @@ TEST_F(SafeAutomationBusServiceTest, BothMethodsRunThroughTheStoreAndFailuresAre
     EXPECT_EQ(refused.errorMessage, automationOff);
     ASSERT_EQ(store->commands.size(), 2u);
     EXPECT_EQ(store->commands[1],
-              SafeAutomationCommand::scene("work", AutomationTarget::display("4"), SafeAutomationSource::shortcut));
+              SafeAutomationCommand::scene("work", AutomationTarget::display("4"), SafeAutomationSource::busCall));
 }
 
 TEST_F(SafeAutomationBusServiceTest, CallsTheServiceCannotReadAreRefusedWithoutTheStore) {
@@ -172,7 +172,7 @@ TEST_F(SafeAutomationBusServiceTest, ArgumentsAreCountedInCharactersAndCarryNoCo
             ASSERT_EQ(store->commands.size(), 1u);
             EXPECT_EQ(store->commands[0],
                       SafeAutomationCommand::preset(c.preset.toStdString(), AutomationTarget::allVisible(),
-                                                    SafeAutomationSource::shortcut));
+                                                    SafeAutomationSource::busCall));
             continue;
         }
         EXPECT_FALSE(answer.succeeded);

@@ -123,7 +123,7 @@ TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettings
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->statusBar().isVisible());
     EXPECT_EQ(view->statusBar().messageLabel().text(),
-              QStringLiteral("단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 "
+              QStringLiteral("D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 "
                              "적용합니다."));
     // The card with the switch is in view.
     QWidget* viewport = view->scrollArea().viewport();

@@ -23,7 +23,7 @@ namespace {
 using ExitCode = CLI::ExitCode;
 
 constexpr std::string_view automationOffMessage =
-    "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
+    "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
 constexpr std::string_view noActiveDisplayMessage = "활성 디스플레이를 찾지 못했습니다.";
 constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
 constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";

@@ -236,7 +236,7 @@ void CustomDDCInputSourceManagementSheet::render() {
                           FontStyle::callout, secondary);
     styleDisplayPageLabel(
         context_, *footnote_,
-        context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·단축어·앱 시작 시 자동 적용에는 "
+        context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·D-Bus·앱 시작 시 자동 적용에는 "
                       "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
         FontStyle::caption, secondary);
     renderRows();

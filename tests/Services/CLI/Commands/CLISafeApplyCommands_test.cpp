@@ -55,7 +55,7 @@ struct RefusalCase {
 TEST_F(CLISafeApplyCommandsTest, RefusalsComeInOrderAndChangeNothing) {
     preferences->stored.customPresets = {test::customPreset("p-1", "night ")};
     const std::string automationOff =
-        "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
+        "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
     const std::vector<RefusalCase> cases{
         {"unknown option", {"night", "--display", "2", "--force"}, true, 1, "알 수 없는 옵션: --force"},
         {"file",

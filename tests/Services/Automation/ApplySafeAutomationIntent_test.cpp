@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "Foundation/ManualMainQueue.h"
-#include "Services/Automation/AppIntents.h"
+#include "Services/Automation/ApplySafeAutomationIntent.h"
 #include "Services/Automation/SafeAutomationRegistry.h"
 #include "Support/Fakes/FakeSafeAutomationFacade.h"
 
@@ -38,13 +38,13 @@ void PrintTo(const IntentRunCase& c, std::ostream* os) {
 }
 
 const std::string automationOffText =
-    "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
+    "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
 
 SafeAutomationCommand shortcutPreset(std::string query, AutomationTarget target) {
-    return SafeAutomationCommand::preset(std::move(query), std::move(target), SafeAutomationSource::shortcut);
+    return SafeAutomationCommand::preset(std::move(query), std::move(target), SafeAutomationSource::busCall);
 }
 SafeAutomationCommand shortcutScene(std::string query, AutomationTarget target) {
-    return SafeAutomationCommand::scene(std::move(query), std::move(target), SafeAutomationSource::shortcut);
+    return SafeAutomationCommand::scene(std::move(query), std::move(target), SafeAutomationSource::busCall);
 }
 
 const SafeAutomationResult appliedEverywhere{true, true, "자동화 프리셋 적용됨: 야간 (2개 디스플레이)"};

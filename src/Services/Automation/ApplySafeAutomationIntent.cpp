@@ -1,4 +1,4 @@
-#include "Services/Automation/AppIntents.h"
+#include "Services/Automation/ApplySafeAutomationIntent.h"
 
 #include <utility>
 
@@ -49,9 +49,9 @@ PendingResult<SafeAutomationIntentResult> performSafeAutomationIntent(
     std::string trimmedQuery = unicode::trimmingWhitespaceAndNewlines(query);
     auto command = kind == SafeAutomationIntentKind::preset
                        ? SafeAutomationCommand::preset(std::move(trimmedQuery), std::move(automationTarget),
-                                                       SafeAutomationSource::shortcut)
+                                                       SafeAutomationSource::busCall)
                        : SafeAutomationCommand::scene(std::move(trimmedQuery), std::move(automationTarget),
-                                                      SafeAutomationSource::shortcut);
+                                                      SafeAutomationSource::busCall);
     mainQueue.post([pending, command = std::move(command), registry = &registry] {
         SafeAutomationIntentOutcome outcome;
         if (const auto& facade = registry->facade()) {
@@ -60,7 +60,7 @@ PendingResult<SafeAutomationIntentResult> performSafeAutomationIntent(
         } else {
             outcome.message = std::string(safeAutomationUnavailableText);
         }
-        // A partial success, a refusal and a failed lookup all fail the shortcut with the store's
+        // A partial success, a refusal and a failed lookup all fail the action with the store's
         // text; the store keeps whatever it did write.
         if (outcome.succeeded) {
             pending.resolve(std::move(outcome));

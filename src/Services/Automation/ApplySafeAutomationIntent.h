@@ -19,11 +19,11 @@ class SafeAutomationRegistry;
 // A completed run (every target written), or why it failed.
 using SafeAutomationIntentResult = std::variant<SafeAutomationIntentOutcome, SafeAutomationIntentError>;
 
-// The two shortcuts other programs run to apply saved software colour: a preset, or the software
+// The two actions other programs run to apply saved software colour: a preset, or the software
 // colour of a work mode, to every visible display or to one named display. Both go through the
-// store's safe automation, which refuses while URL and shortcut automation is switched off and
-// never touches monitor settings, brightness, modes or profiles; the journal names the shortcut
-// as the change's source.
+// store's safe automation, which refuses while D-Bus and URL automation is switched off and
+// never touches monitor settings, brightness, modes or profiles; the journal names the D-Bus
+// call as the change's source.
 //
 // Threads: an intent may be performed from any thread. Its parameters are read and trimmed on the
 // calling thread; the registry is read and the store called on the main thread through
@@ -50,7 +50,7 @@ struct ApplySafeAutomationIntent {
     PendingResult<SafeAutomationIntentResult> performSafeAutomation(MainQueue& mainQueue) const;
     PendingResult<SafeAutomationIntentResult> performSafeAutomation(MainQueue& mainQueue,
                                                                     SafeAutomationRegistry& registry) const;
-    // The shortcut's entry point: nothing on success (the store's status message shows the result
+    // The action's entry point: nothing on success (the store's status message shows the result
     // in the application), otherwise the error.
     PendingResult<std::optional<SafeAutomationIntentError>> perform(MainQueue& mainQueue) const;
     PendingResult<std::optional<SafeAutomationIntentError>> perform(MainQueue& mainQueue,
@@ -62,7 +62,7 @@ using ApplySafeSceneIntent = ApplySafeAutomationIntent<SafeAutomationIntentKind:
 extern template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::preset>;
 extern template struct ApplySafeAutomationIntent<SafeAutomationIntentKind::scene>;
 
-// The text a shortcut fails with while the application has not yet put its store in the registry.
+// The text an action fails with while the application has not yet put its store in the registry.
 inline constexpr std::string_view safeAutomationUnavailableText =
     "Ulvo safe automation is unavailable until the app finishes launching.";
 

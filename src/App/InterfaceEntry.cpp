@@ -345,7 +345,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Every automation URL, from the arguments or from a later start, reaches the store here.
     auto& shell = quillane.shell();
     const auto theStore = quillane.coordinator().store;
-    shell.setAutomationURLHandler([theStore, &shell](const std::string& url) {
+    shell.setAutomationURLHandler([theStore, &shell](const ulvo::ParsedAutomationURL& url) {
         // Refused because URL automation is off, a request would change nothing a user can see.
         if (!theStore->safeAutomation().handleAutomationURL(url) &&
             !theStore->state().urlPresetAutomationEnabled.value())

@@ -42,7 +42,7 @@ DisplayModeSnapshot DisplayModeSnapshot::make(std::int32_t modeNumber, std::int6
     return mode;
 }
 
-std::string DisplayModeSnapshot::label() const {
+std::string DisplayModeValues::label() const {
     static constexpr const char* times = "\u00D7";
     std::string label = sizeText(width, height, times);
     if (width != pixelWidth || height != pixelHeight) {
@@ -55,17 +55,21 @@ std::string DisplayModeSnapshot::label() const {
     return label;
 }
 
+void hashDisplayModeValues(std::size_t& seed, const DisplayModeValues& mode) {
+    hashCombine(seed, mode.id);
+    hashCombine(seed, mode.modeNumber);
+    hashCombine(seed, mode.width);
+    hashCombine(seed, mode.height);
+    hashCombine(seed, mode.pixelWidth);
+    hashCombine(seed, mode.pixelHeight);
+    hashCombine(seed, mode.refreshRate);
+}
+
 } // namespace ulvo
 
 std::size_t std::hash<ulvo::DisplayModeSnapshot>::operator()(const ulvo::DisplayModeSnapshot& mode) const noexcept {
     std::size_t seed = 0;
-    ulvo::hashCombine(seed, mode.id);
-    ulvo::hashCombine(seed, mode.modeNumber);
-    ulvo::hashCombine(seed, mode.width);
-    ulvo::hashCombine(seed, mode.height);
-    ulvo::hashCombine(seed, mode.pixelWidth);
-    ulvo::hashCombine(seed, mode.pixelHeight);
-    ulvo::hashCombine(seed, mode.refreshRate);
+    ulvo::hashDisplayModeValues(seed, mode);
     ulvo::hashCombine(seed, mode.isCurrent);
     return seed;
 }

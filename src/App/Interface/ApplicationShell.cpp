@@ -22,6 +22,7 @@
 #include "App/Interface/SceneRoot.h"
 #include "App/Interface/WindowForegrounding.h"
 #include "App/Interface/WindowPlacement.h"
+#include "Models/Automation/ParsedAutomationURL.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
@@ -431,7 +432,7 @@ void ApplicationShell::setAutomationURLHandler(AutomationURLHandler handler) {
     automationURLHandler_ = std::move(handler);
 }
 
-void ApplicationShell::openAutomationURL(const std::string& url) {
+void ApplicationShell::openAutomationURL(const ParsedAutomationURL& url) {
     if (automationURLHandler_) {
         automationURLHandler_(url);
     }

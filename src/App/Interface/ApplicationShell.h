@@ -28,6 +28,7 @@ class WindowsOnScreenKeeper;
 class SettingsView;
 class StoreBinding;
 struct DisplayStoreFacets;
+struct ParsedAutomationURL;
 struct DisplayStoreState;
 namespace platform {
 class AtomicFileWriter;
@@ -46,8 +47,9 @@ class UserDefaults;
 class ApplicationShell final : public QObject {
     Q_OBJECT
 public:
-    // Handles an automation URL opened into the application (set by whoever receives them).
-    using AutomationURLHandler = std::function<void(const std::string& url)>;
+    // Handles an automation URL opened into the application (set by whoever receives them), read
+    // once where it arrived.
+    using AutomationURLHandler = std::function<void(const ParsedAutomationURL& url)>;
 
     // `applicationDefaults` is the application's own defaults suite, where the windows' places and
     // the guide's completion flag are kept; null opens it. One object for all of them, shared
@@ -97,7 +99,7 @@ public:
     // Every automation URL the application receives goes here, whichever window is open; without
     // a handler it is dropped.
     void setAutomationURLHandler(AutomationURLHandler handler);
-    void openAutomationURL(const std::string& url);
+    void openAutomationURL(const ParsedAutomationURL& url);
     // An automation request was refused because URL automation is switched off: nothing on
     // screen would change, so the settings window comes forward at its automation card, where the
     // switch is, and its status bar shows the store's reason.

@@ -1,7 +1,6 @@
 #include "App/Interface/InstanceRequestRouter.h"
 
 #include <QTimer>
-#include <variant>
 
 #include "App/Interface/ApplicationShell.h"
 #include "App/Interface/InstanceMessage.h"
@@ -36,10 +35,12 @@ void InstanceRequestRouter::handle(const InstanceRequest& request) {
 }
 
 void InstanceRequestRouter::openURL(const std::string& url) {
+    // Read once here: the store carries out the same reading that decides about the window.
+    auto parsed = AutomationURLParser::parse(url);
     if (accepting_) {
-        carryOut(url);
+        carryOut(parsed);
     } else {
-        pending_.push_back(url);
+        pending_.push_back(std::move(parsed));
     }
 }
 
@@ -55,13 +56,10 @@ void InstanceRequestRouter::startAccepting() {
     }
 }
 
-void InstanceRequestRouter::carryOut(const std::string& url) {
+void InstanceRequestRouter::carryOut(const ParsedAutomationURL& url) {
     shell_.openAutomationURL(url);
     // "open" asks for the application to come forward; the store only notes that it did.
-    const auto parsed = AutomationURLParser::command(url);
-    if (const auto* command = std::get_if<AutomationCommand>(&parsed);
-        command && std::holds_alternative<AutomationCommand::Open>(command->value))
-        shell_.openMainWindow();
+    if (url.asksToOpen()) shell_.openMainWindow();
 }
 
 } // namespace ulvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Models/Automation/ParsedAutomationURL.h"
+
 class QTimer;
 
 namespace ulvo {
@@ -42,12 +44,12 @@ public:
 
 private:
     void startAccepting();
-    void carryOut(const std::string& url);
+    void carryOut(const ParsedAutomationURL& url);
 
     ApplicationShell& shell_;
     std::unique_ptr<Subscription> displays_;
     std::unique_ptr<QTimer> displayWait_;
-    std::deque<std::string> pending_;
+    std::deque<ParsedAutomationURL> pending_;
     bool accepting_ = false;
 };
 

@@ -7,17 +7,20 @@
 namespace ulvo {
 
 std::variant<AutomationURLDispatchResult, AutomationURLError> AutomationURLCoordinator::dispatch(
-    std::string_view url, MonotonicInstant now) const {
-    if (lastSignature && *lastSignature == url && lastHandledAt) {
+    const ParsedAutomationURL& url, MonotonicInstant now) const {
+    if (lastSignature && *lastSignature == url.text && lastHandledAt) {
         const double elapsed = std::chrono::duration<double>(now - *lastHandledAt).count();
         if (elapsed < duplicateSuppressionWindow) {
             return AutomationURLDispatchResult{AutomationURLDispatchResult::Duplicate{}};
         }
     }
-    auto parsed = AutomationURLParser::command(url);
-    if (auto* error = std::get_if<AutomationURLError>(&parsed)) return std::move(*error);
-    return AutomationURLDispatchResult{
-        AutomationURLDispatch{std::get<AutomationCommand>(std::move(parsed)), std::string(url), now}};
+    if (const auto* error = std::get_if<AutomationURLError>(&url.command)) return *error;
+    return AutomationURLDispatchResult{AutomationURLDispatch{std::get<AutomationCommand>(url.command), url.text, now}};
+}
+
+std::variant<AutomationURLDispatchResult, AutomationURLError> AutomationURLCoordinator::dispatch(
+    std::string_view url, MonotonicInstant now) const {
+    return dispatch(AutomationURLParser::parse(std::string(url)), now);
 }
 
 void AutomationURLCoordinator::recordHandled(const AutomationURLDispatch& dispatch) {

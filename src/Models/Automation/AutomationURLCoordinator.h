@@ -8,6 +8,7 @@
 #include "Foundation/MonotonicTime.h"
 #include "Models/Automation/AutomationURLDispatchResult.h"
 #include "Models/Automation/AutomationURLError.h"
+#include "Models/Automation/ParsedAutomationURL.h"
 
 namespace ulvo {
 
@@ -24,6 +25,9 @@ struct AutomationURLCoordinator {
     // `duplicate` when `url` equals the last recorded one and `now` is less than the window
     // after it (an earlier `now` counts as within); otherwise the parsed command, or the parse
     // error. Changes nothing.
+    std::variant<AutomationURLDispatchResult, AutomationURLError> dispatch(const ParsedAutomationURL& url,
+                                                                           MonotonicInstant now) const;
+    // The same for a URL not read yet.
     std::variant<AutomationURLDispatchResult, AutomationURLError> dispatch(std::string_view url,
                                                                            MonotonicInstant now) const;
     // Remembers the dispatch for the duplicate test.

@@ -143,4 +143,9 @@ std::variant<AutomationCommand, AutomationURLError> command(std::string_view url
     return AutomationURLError::of(AutomationURLErrorKind::unknownCommand, name);
 }
 
+ParsedAutomationURL parse(std::string url) {
+    auto parsed = command(url);
+    return {std::move(url), std::move(parsed)};
+}
+
 } // namespace ulvo::AutomationURLParser

@@ -7,6 +7,7 @@
 
 #include "Models/Automation/AutomationCommand.h"
 #include "Models/Automation/AutomationURLError.h"
+#include "Models/Automation/ParsedAutomationURL.h"
 
 namespace ulvo {
 
@@ -25,6 +26,8 @@ const std::set<std::string>& supportedSchemes();
 
 // The command, or the first rule the URL breaks. Never partly succeeds.
 std::variant<AutomationCommand, AutomationURLError> command(std::string_view url);
+// The URL with its command, read once to be handed on.
+ParsedAutomationURL parse(std::string url);
 
 } // namespace AutomationURLParser
 

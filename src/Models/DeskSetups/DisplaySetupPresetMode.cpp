@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DDC/JSONIntegerDecoding.h"
-#include "Models/HashCombine.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
@@ -25,16 +24,6 @@ std::optional<DisplayModeSnapshot> DisplaySetupPresetMode::matchingMode(
         }
     }
     return std::nullopt;
-}
-
-std::string DisplaySetupPresetMode::label() const {
-    DisplayModeSnapshot mode;
-    mode.width = width;
-    mode.height = height;
-    mode.pixelWidth = pixelWidth;
-    mode.pixelHeight = pixelHeight;
-    mode.refreshRate = refreshRate;
-    return mode.label();
 }
 
 void to_json(nlohmann::json& json, const DisplaySetupPresetMode& mode) {
@@ -67,12 +56,6 @@ void from_json(const nlohmann::json& json, DisplaySetupPresetMode& mode) {
 std::size_t std::hash<ulvo::DisplaySetupPresetMode>::operator()(
     const ulvo::DisplaySetupPresetMode& mode) const noexcept {
     std::size_t seed = 0;
-    ulvo::hashCombine(seed, mode.id);
-    ulvo::hashCombine(seed, mode.modeNumber);
-    ulvo::hashCombine(seed, mode.width);
-    ulvo::hashCombine(seed, mode.height);
-    ulvo::hashCombine(seed, mode.pixelWidth);
-    ulvo::hashCombine(seed, mode.pixelHeight);
-    ulvo::hashCombine(seed, mode.refreshRate);
+    ulvo::hashDisplayModeValues(seed, mode);
     return seed;
 }

@@ -14,24 +14,12 @@
 namespace ulvo {
 
 // The display mode a desk setup saved for one display: a display mode without its
-// current-mode flag.
-struct DisplaySetupPresetMode {
-    std::string id;
-    std::int32_t modeNumber = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::int64_t pixelWidth = 0;
-    std::int64_t pixelHeight = 0;
-    // Hertz; 0 when the platform reports none.
-    double refreshRate = 0;
-
+// current-mode flag. Its label is the same text as the display mode's.
+struct DisplaySetupPresetMode : DisplayModeValues {
     // The mode of `modes` that corresponds to this one: the first with the same id; failing
     // that, the first with the same mode number and sizes whose refresh rate lies less than
     // 0.01 Hz away (the platform may give the same mode another id later); failing that, none.
     std::optional<DisplayModeSnapshot> matchingMode(const std::vector<DisplayModeSnapshot>& modes) const;
-
-    // The same text as a display mode's label, e.g. "1512×982 · 3024×1964 px · 120 Hz".
-    std::string label() const;
 
     bool operator==(const DisplaySetupPresetMode&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace ulvo {
 
@@ -16,19 +17,28 @@ DisplayRect IdentityDescriptorCacheSignature::integralBounds(const DisplayRect& 
     return {left, top, std::ceil(maxX) - left, std::ceil(maxY) - top};
 }
 
+namespace {
+
+// Every field of a snapshot that `IdentityDescriptorCacheDisplay::of` keeps as it is; the bounds
+// are kept widened, and the rest is dropped. A field added to the snapshot belongs here or there.
+template <typename Snapshot>
+auto identityDescriptorCacheKeptFields(Snapshot& display) {
+    return std::tie(display.id, display.name, display.vendorNumber, display.modelNumber, display.serialNumber,
+                    display.isMain, display.isBuiltin, display.connector, display.twinDistinction);
+}
+
+} // namespace
+
 IdentityDescriptorCacheDisplay IdentityDescriptorCacheDisplay::of(const DisplaySnapshot& display) {
-    return {display.id,           display.name,
-            display.vendorNumber, display.modelNumber,
-            display.serialNumber, display.isMain,
-            display.isBuiltin,    IdentityDescriptorCacheSignature::integralBounds(display.bounds),
-            display.connector};
+    IdentityDescriptorCacheDisplay entry;
+    identityDescriptorCacheKeptFields(entry.display) = identityDescriptorCacheKeptFields(display);
+    entry.display.bounds = IdentityDescriptorCacheSignature::integralBounds(display.bounds);
+    return entry;
 }
 
 bool IdentityDescriptorCacheDisplay::describes(const DisplaySnapshot& display) const {
-    return displayID == display.id && vendorNumber == display.vendorNumber && modelNumber == display.modelNumber &&
-           serialNumber == display.serialNumber && isMain == display.isMain && isBuiltin == display.isBuiltin &&
-           name == display.name && connector == display.connector &&
-           bounds == IdentityDescriptorCacheSignature::integralBounds(display.bounds);
+    return identityDescriptorCacheKeptFields(this->display) == identityDescriptorCacheKeptFields(display) &&
+           this->display.bounds == IdentityDescriptorCacheSignature::integralBounds(display.bounds);
 }
 
 IdentityDescriptorCacheSignature IdentityDescriptorCacheSignature::of(

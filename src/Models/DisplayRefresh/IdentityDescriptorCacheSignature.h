@@ -5,25 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "Models/DisplayID.h"
-#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayRect.h"
 #include "Models/DisplaySnapshot.h"
 
 namespace ulvo {
 
-// What of one display the identity descriptors depend on.
+// What of one display the identity descriptors depend on: the display as the platform reported
+// it, without its modes and built-in brightness, and with its bounds widened to the smallest
+// rectangle with whole-point edges that contains them (a fraction of a point rebuilds nothing).
 struct IdentityDescriptorCacheDisplay {
-    DisplayID displayID = 0;
-    std::string name;
-    std::uint32_t vendorNumber = 0;
-    std::uint32_t modelNumber = 0;
-    std::uint32_t serialNumber = 0;
-    bool isMain = false;
-    bool isBuiltin = false;
-    // The smallest rectangle with whole-point edges that contains the display's bounds.
-    DisplayRect bounds;
-    std::string connector;
+    DisplaySnapshot display;
 
     static IdentityDescriptorCacheDisplay of(const DisplaySnapshot& display);
     // Whether `display` gives this entry, without making one.

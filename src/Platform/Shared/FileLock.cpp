@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -42,6 +43,21 @@ std::filesystem::path mountPointOf(const std::filesystem::path& path) {
 }
 
 // Six letters or digits, for a temporary name nobody can guess ahead.
+// Writes all of `bytes`, going on after an interrupted or short write; false with errno set when a
+// write fails.
+bool writeEveryFileByte(int fd, std::string_view bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 std::string temporaryNameSuffix() {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char random[6] = {};
@@ -132,15 +148,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
         setError(error, text);
         return false;
     };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(describeErrno("cannot write", pattern));
-        }
-        written += static_cast<size_t>(n);
-    }
+    if (!writeEveryFileByte(fd, bytes)) return fail(describeErrno("cannot write", pattern));
     if (::fchmod(fd, 0600) != 0) return fail(describeErrno("cannot set mode of", pattern));
     if (::fsync(fd) != 0) return fail(describeErrno("cannot flush", pattern));
     if (::close(fd) != 0) {
@@ -199,15 +207,7 @@ bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name,
         setError(error, fileWriteFailureText(what, path, cause));
         return false;
     };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write");
-        }
-        written += static_cast<size_t>(n);
-    }
+    if (!writeEveryFileByte(fd, bytes)) return fail("cannot write");
     if (::fsync(fd) != 0) return fail("cannot flush");
     if (::close(fd) != 0) {
         const int cause = errno;

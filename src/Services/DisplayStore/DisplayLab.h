@@ -134,6 +134,17 @@ private:
 
     // The visible display the target names, while the target's connection generation is current.
     std::optional<DisplaySnapshot> currentDisplay(const ColorProfileExperimentTarget& target) const;
+    // The same for a colour-profile experiment or restore about to start; when the display has gone
+    // or reconnected, reports `changedKorean` as the failure and gives nothing.
+    std::optional<DisplaySnapshot> colorProfileExperimentDisplay(const ColorProfileExperimentTarget& target,
+                                                                 std::string_view changedKorean);
+    // Begins a colour-profile request (see beginRequest) with a task of its own, which a later
+    // request cancels.
+    UUID beginColorProfileExperimentRequest(DisplayID displayID, std::string_view progressKorean);
+    // Whether a colour-profile step's answer is to be handled: the request is still current and the
+    // step gave a result; a step that gave none has its `failure` reported.
+    bool finishColorProfileExperimentRequest(const UUID& requestID, DisplayID displayID, bool hasResult,
+                                             const std::string& failure);
     void acceptProfileState(const DisplayColorProfileState& state);
     void completeColorProfileExperiment(const UUID& requestID, const ColorProfileExperimentTarget& target,
                                         const std::string& instanceKey, const ColorProfileExperimentApplyResult* result,

@@ -89,6 +89,33 @@ std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const ColorProfileExpe
     return *display;
 }
 
+std::optional<DisplaySnapshot> DisplayLab::colorProfileExperimentDisplay(const ColorProfileExperimentTarget& target,
+                                                                         std::string_view changedKorean) {
+    auto display = currentDisplay(target);
+    if (!display) {
+        reportLabStatus(target.displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        std::string(changedKorean));
+    }
+    return display;
+}
+
+UUID DisplayLab::beginColorProfileExperimentRequest(DisplayID displayID, std::string_view progressKorean) {
+    const UUID requestID = beginRequest(displayID, ExperimentLabScope::colorProfile, progressKorean);
+    tasks_[displayID] = CancellationToken();
+    return requestID;
+}
+
+bool DisplayLab::finishColorProfileExperimentRequest(const UUID& requestID, DisplayID displayID, bool hasResult,
+                                                     const std::string& failure) {
+    if (!finishRequest(requestID, displayID)) {
+        return false;
+    }
+    if (!hasResult) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure, failure);
+    }
+    return hasResult;
+}
+
 void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
     facets_.diagnostics->rememberDiagnosticPrivacyTokens(state);
     facets_.colorProfiles.adoptColorProfileState(state);
@@ -96,10 +123,9 @@ void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
 
 void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) {
     const DisplayID displayID = target.displayID;
-    const auto display = currentDisplay(target);
+    const auto display = colorProfileExperimentDisplay(
+        target, "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다");
     if (!display) {
-        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                        "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다");
         return;
     }
     if (colorProfileExperimentHeldBack(
@@ -120,11 +146,9 @@ void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const ColorProfile
     }
 
     const UUID requestID =
-        beginRequest(displayID, ExperimentLabScope::colorProfile, "저채도 색상 프로파일 실험을 준비하는 중입니다…");
+        beginColorProfileExperimentRequest(displayID, "저채도 색상 프로파일 실험을 준비하는 중입니다…");
     const auto token = cancellationTokens_.at(displayID);
     const Language interfaceLanguage = store_.language();
-    const CancellationToken task;
-    tasks_[displayID] = task;
 
     auto experiment = store_.dependencies().colorProfileExperimentExecutor;
     const auto pending = runColorProfileExperimentStep<ColorProfileExperimentApplyOutcome>(
@@ -147,11 +171,7 @@ void DisplayLab::completeColorProfileExperiment(const UUID& requestID, const Col
                                                 const ColorProfileExperimentApplyResult* result,
                                                 const std::string& failure) {
     const DisplayID displayID = target.displayID;
-    if (!finishRequest(requestID, displayID)) {
-        return;
-    }
-    if (result == nullptr) {
-        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure, failure);
+    if (!finishColorProfileExperimentRequest(requestID, displayID, result != nullptr, failure)) {
         return;
     }
     if (!currentDisplay(target)) {
@@ -176,10 +196,9 @@ void DisplayLab::completeColorProfileExperiment(const UUID& requestID, const Col
 
 void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const ColorProfileExperimentTarget& target) {
     const DisplayID displayID = target.displayID;
-    const auto display = currentDisplay(target);
+    const auto display = colorProfileExperimentDisplay(
+        target, "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험 복원을 실행하지 않았습니다");
     if (!display) {
-        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                        "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험 복원을 실행하지 않았습니다");
         return;
     }
     const auto& sessions = state().privateDisplayLabColorProfileSessions.value();
@@ -197,11 +216,8 @@ void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const ColorProfi
 
     const DisplayColorProfile previousProfile = session->second.previousProfile;
     const DisplayColorProfile experimentProfile = session->second.experimentProfile;
-    const UUID requestID =
-        beginRequest(displayID, ExperimentLabScope::colorProfile, "실험 전 색상 프로파일로 복원하는 중입니다…");
+    const UUID requestID = beginColorProfileExperimentRequest(displayID, "실험 전 색상 프로파일로 복원하는 중입니다…");
     const auto token = cancellationTokens_.at(displayID);
-    const CancellationToken task;
-    tasks_[displayID] = task;
 
     auto experiment = store_.dependencies().colorProfileExperimentExecutor;
     const auto pending = runColorProfileExperimentStep<ColorProfileExperimentRestoreOutcome>(
@@ -222,12 +238,8 @@ void DisplayLab::completeColorProfileRestore(const UUID& requestID, const ColorP
                                              const std::string& failure) {
     using Restore = ColorProfileExperimentRestoreResult;
     const DisplayID displayID = target.displayID;
-    if (!finishRequest(requestID, displayID)) {
-        return;
-    }
-    if (result == nullptr) {
-        // The record stays, so the restore can be tried again.
-        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure, failure);
+    // Without a result the record stays, so the restore can be tried again.
+    if (!finishColorProfileExperimentRequest(requestID, displayID, result != nullptr, failure)) {
         return;
     }
     const auto forgetSession = [this, displayID] {

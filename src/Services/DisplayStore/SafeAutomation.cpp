@@ -11,6 +11,7 @@
 #include "Models/Scenes/SceneTargets.h"
 #include "Models/Automation/AutomationLookup.h"
 #include "Models/Automation/AutomationCommand.h"
+#include "Models/Automation/AutomationURLParser.h"
 #include "Models/Automation/SafeAutomationStatusText.h"
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
@@ -64,6 +65,10 @@ DisplayStoreState& SafeAutomation::state() const {
 }
 
 bool SafeAutomation::handleAutomationURL(std::string_view url) {
+    return handleAutomationURL(AutomationURLParser::parse(std::string(url)));
+}
+
+bool SafeAutomation::handleAutomationURL(const ParsedAutomationURL& url) {
     // Monotonic: a wall clock set back must not make a new request look like a repeat.
     const MonotonicInstant now = store_.dependencies().clock->monotonicNow();
     auto dispatched = urlCoordinator_.dispatch(url, now);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Models/Automation/AutomationURLCoordinator.h"
+#include "Models/Automation/ParsedAutomationURL.h"
 #include "Models/Automation/SafeAutomationSource.h"
 #include "Services/Automation/SafeAutomationFacading.h"
 
@@ -55,6 +56,8 @@ public:
     // on the monotonic clock, or the command's outcome becomes the status message. The URL is
     // recorded for the repeat test only when it was carried out or changed a display. True when
     // the command was carried out completely.
+    bool handleAutomationURL(const ParsedAutomationURL& url);
+    // The same for a URL not read yet.
     bool handleAutomationURL(std::string_view url);
     // The D-Bus actions' entry, also used by the URLs: refused while D-Bus and URL automation is
     // off; otherwise the preset or work mode and the target are looked up and written.

@@ -44,9 +44,13 @@ TEST(IdentityDescriptorCacheSignatureTest, ChangesWithEveryInputTheDescriptorsDe
     resized.bounds.width = 1920;
     auto promoted = monitor;
     promoted.isMain = true;
+    // The mark that tells twins apart is part of the display's identity.
+    auto twinned = monitor;
+    twinned.twinDistinction = "connector-DP-1";
     EXPECT_NE(IdentityDescriptorCacheSignature::of({renamed}, {{"alias-key", "Desk"}}), base);
     EXPECT_NE(IdentityDescriptorCacheSignature::of({resized}, {{"alias-key", "Desk"}}), base);
     EXPECT_NE(IdentityDescriptorCacheSignature::of({promoted}, {{"alias-key", "Desk"}}), base);
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({twinned}, {{"alias-key", "Desk"}}), base);
     EXPECT_NE(IdentityDescriptorCacheSignature::of({monitor}, {{"alias-key", "Window"}}), base);
     EXPECT_NE(IdentityDescriptorCacheSignature::of({monitor}, {}), base);
     EXPECT_NE(IdentityDescriptorCacheSignature::of({monitor, ulvo::test::builtInDisplay()}, {{"alias-key", "Desk"}}),
@@ -79,6 +83,7 @@ TEST(IdentityDescriptorCacheSignatureTest, DescribesExactlyTheInputsItWouldBeMad
         {"resized", changed([](DisplaySnapshot& d) { d.bounds.width = 1920; }), aliases},
         {"promoted", changed([](DisplaySnapshot& d) { d.isMain = true; }), aliases},
         {"renumbered", changed([](DisplaySnapshot& d) { d.id = 5; }), aliases},
+        {"twin mark", changed([](DisplaySnapshot& d) { d.twinDistinction = "serial-0xC0FFEE-1"; }), aliases},
         {"one less", {displays.front()}, aliases},
         {"one more", {displays.front(), monitor, monitor}, aliases},
         {"alias changed", displays, {{"alias-key", "Window"}}},

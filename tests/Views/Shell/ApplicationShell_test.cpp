@@ -18,6 +18,7 @@
 #include "App/Interface/SceneRoot.h"
 #include "App/Interface/WindowForegrounding.h"
 #include "Foundation/ManualMainQueue.h"
+#include "Models/Automation/AutomationURLParser.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
@@ -194,13 +195,13 @@ TEST_F(ApplicationShellTest, WindowsFollowTheStoreOncePerTurn) {
 }
 
 TEST_F(ApplicationShellTest, AutomationURLsReachTheHandlerWhicheverWindowIsOpen) {
-    shell.openAutomationURL("ulvo://open"); // no handler yet: dropped, no crash
+    shell.openAutomationURL(AutomationURLParser::parse("ulvo://open")); // no handler yet: dropped, no crash
     std::vector<std::string> received;
-    shell.setAutomationURLHandler([&](const std::string& url) { received.push_back(url); });
+    shell.setAutomationURLHandler([&](const ParsedAutomationURL& url) { received.push_back(url.text); });
     shell.start();
     shell.mainWindow().hide();
     shell.panel().hide();
-    shell.openAutomationURL("ulvo://diagnostics");
+    shell.openAutomationURL(AutomationURLParser::parse("ulvo://diagnostics"));
     EXPECT_EQ(received, std::vector<std::string>{"ulvo://diagnostics"});
 }
 

@@ -49,7 +49,7 @@ protected:
     std::vector<std::string> storeURLs;
 
     void SetUp() override {
-        shell.setAutomationURLHandler([this](const std::string& url) { storeURLs.push_back(url); });
+        shell.setAutomationURLHandler([this](const ParsedAutomationURL& url) { storeURLs.push_back(url.text); });
         shell.start();
         shell.mainWindow().hide();
         foregrounder->presented = 0;

@@ -73,12 +73,7 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(ViewContext& 
     binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.ddcSnapshots, ddcSnapshotsWithoutCurrentValues);
     binding_->watch(state.ddcCapabilityCache);
-    binding_->watch(state.ddcProbeBusyDisplayIDs);
-    binding_->watch(state.ddcProbeSettlingDisplayIDs);
-    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
-    binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
+    watchDisplayPageDDCActivity(*binding_, state);
     binding_->watch(state.ddcWriteStatuses);
     context_.watchEnvironment(*binding_);
     binding_->renderNow();

@@ -185,12 +185,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(ViewContext& contex
     binding_->watch(state.ddcSnapshots);
     binding_->watch(state.ddcCapabilityCache);
     binding_->watch(state.ddcWriteStatuses);
-    binding_->watch(state.ddcProbeBusyDisplayIDs);
-    binding_->watch(state.ddcProbeSettlingDisplayIDs);
-    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
-    binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
+    watchDisplayPageDDCActivity(*binding_, state);
     binding_->watch(state.hardwareBrightnessWriteFailures);
     binding_->watch(state.brightnessSyncEnabled);
     binding_->watch(state.brightnessSyncCalibrationOffsetsByDisplayIdentity);

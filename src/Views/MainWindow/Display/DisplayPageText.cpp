@@ -9,6 +9,7 @@
 
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 
@@ -70,6 +71,15 @@ const DisplaySnapshot* displayPageSnapshot(const DisplayStoreState& state, Displ
         if (display.id == displayID) return &display;
     }
     return nullptr;
+}
+
+void watchDisplayPageDDCActivity(StoreBinding& binding, const DisplayStoreState& state) {
+    binding.watch(state.ddcProbeBusyDisplayIDs);
+    binding.watch(state.ddcProbeSettlingDisplayIDs);
+    binding.watch(state.ddcProbePhysicalLeaseRequestIDs);
+    binding.watch(state.ddcWritePhysicalLeaseRequestIDs);
+    binding.watch(state.ddcVCPDumpBusyDisplayIDs);
+    binding.watch(state.ddcVCPDumpSettlingDisplayIDs);
 }
 
 void requestDisplayPageNavigation(MainWindowTarget target) {

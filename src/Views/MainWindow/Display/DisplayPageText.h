@@ -13,6 +13,7 @@ class QWidget;
 
 namespace ulvo {
 
+class StoreBinding;
 class ViewContext;
 struct DisplaySnapshot;
 struct DisplayStoreState;
@@ -35,6 +36,11 @@ QColor displayPageMutedTint(const ViewContext& context);
 
 // The visible display with this number, or null once it has gone.
 const DisplaySnapshot* displayPageSnapshot(const DisplayStoreState& state, DisplayID displayID);
+
+// Watches what keeps the display's DDC line busy: probes and their settling time, register dumps
+// and theirs, and the physical leases of reads and writes. Every DDC control of the page waits
+// them out.
+void watchDisplayPageDDCActivity(StoreBinding& binding, const DisplayStoreState& state);
 
 // Asks the main window to show `target` the way every window does: the pending target, then the
 // notice.

@@ -18,6 +18,7 @@
 #include "Views/Components/SegmentedPicker.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
+#include "Views/MainWindow/Display/DisplayPageText.h"
 #include "Views/MainWindow/Display/QtVCPDumpExportServices.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Bridge/DisplayListProjections.h"
@@ -98,13 +99,8 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     const auto& state = context.state();
-    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
-    binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
+    watchDisplayPageDDCActivity(*binding_, state);
     binding_->watch(state.ddcVCPDumpReports);
-    binding_->watch(state.ddcProbeBusyDisplayIDs);
-    binding_->watch(state.ddcProbeSettlingDisplayIDs);
-    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
-    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
     binding_->watch(state.ddcWriteStatuses);
     binding_->watch(state.displays, displaysWithoutBrightnessValues);
     context.watchEnvironment(*binding_);

@@ -11,6 +11,7 @@
 
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/DividerLine.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
@@ -28,16 +29,6 @@ int setupPresetSheetMinimumWidth(TextSize size) {
     case TextSize::veryLarge: return 960;
     }
     return 780;
-}
-
-QWidget* setupPresetSheetDivider(const ViewContext& context, QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, context.color(ThemeToken::border));
-    line->setPalette(palette);
-    return line;
 }
 
 ModesBadgeLabel* setupPresetSheetBadge(const ViewContext& context, const SetupPresetReviewBadge& badge,
@@ -90,7 +81,7 @@ SetupPresetPreviewSheet::SetupPresetPreviewSheet(ViewContext& context, DisplaySe
     headerLayout->addWidget(intro_);
     root->addWidget(header);
 
-    dividers_.push_back(setupPresetSheetDivider(context_, this));
+    dividers_.push_back(makeDividerLine(context_.color(ThemeToken::border), this));
     root->addWidget(dividers_.back());
 
     scroll_ = new QScrollArea(this);
@@ -101,7 +92,7 @@ SetupPresetPreviewSheet::SetupPresetPreviewSheet(ViewContext& context, DisplaySe
     scroll_->setFocusPolicy(Qt::NoFocus);
     root->addWidget(scroll_, 1);
 
-    dividers_.push_back(setupPresetSheetDivider(context_, this));
+    dividers_.push_back(makeDividerLine(context_.color(ThemeToken::border), this));
     root->addWidget(dividers_.back());
 
     auto* footer = new QWidget(this);

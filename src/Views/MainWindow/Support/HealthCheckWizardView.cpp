@@ -97,15 +97,7 @@ void HealthCheckWizardView::render() {
     const FocusKeeper focus(*this);
     const auto content = model_.content(context_.language());
     actionButtons_.clear();
-    if (body_) {
-        layout_->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
-    body_ = new QWidget(this);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto* column = replaceSupportBody(*this, *layout_, body_, 18);
     column->addWidget(makeHeader(content.header, body_));
     // Connection reliability, only when known.
     if (content.reliability) column->addWidget(makeReliabilitySection(*content.reliability, body_));

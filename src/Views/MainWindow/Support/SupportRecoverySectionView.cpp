@@ -92,15 +92,7 @@ void SupportRecoverySectionView::render() {
     content_ = SupportRecoverySection::make(context_.facets().recovery.recoverySnapshot(displayID_),
                                             state.softwareColorCorrectionEnabled.value(), context_.language());
     buttons_.clear();
-    if (body_) {
-        layout_->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
-    body_ = new QWidget(this);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = replaceSupportBody(*this, *layout_, body_, 14);
 
     QVBoxLayout* stateLayout = nullptr;
     column->addWidget(makeFlatBlock(body_, stateLayout));

@@ -59,4 +59,17 @@ QWidget* makeSupportDivider(const QColor& color, QWidget* parent) {
     return divider;
 }
 
+QVBoxLayout* replaceSupportBody(QWidget& owner, QVBoxLayout& layout, QWidget*& body, int spacing) {
+    if (body) {
+        layout.removeWidget(body);
+        body->hide();
+        body->deleteLater();
+    }
+    body = new QWidget(&owner);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 } // namespace ulvo

@@ -9,6 +9,7 @@
 #include "Models/Components/ChromeStyle.h"
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace ulvo {
@@ -30,6 +31,11 @@ QWidget* makeSupportDivider(const QColor& color, QWidget* parent);
 // its content at its natural width, at the left).
 PanelFrame* makeSupportCard(const ViewContext& context, PanelKind kind, double padding, double cornerRadius,
                             QWidget* parent);
+// For a section that rebuilds its body on every render: takes `body` (if any) out of `layout` and
+// deletes it later (one of its buttons may be what asked for the render), and makes a new, empty
+// body of `owner` in its place, whose margin-less column with `spacing` is returned. The caller
+// adds `body` to `layout` once it is filled.
+QVBoxLayout* replaceSupportBody(QWidget& owner, QVBoxLayout& layout, QWidget*& body, int spacing);
 // Sets the text colour of a label (or any widget drawing with its window-text role).
 void setSupportTextColor(QWidget& widget, const QColor& color);
 

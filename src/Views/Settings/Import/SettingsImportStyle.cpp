@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "Models/Theme/ThemeTokens.h"
+#include "Views/Components/DividerLine.h"
 #include "Views/Components/TextLayout.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -76,13 +77,7 @@ void SettingsImportTintedPanel::paintEvent(QPaintEvent*) {
 }
 
 QWidget* makeSettingsImportDivider(const ViewContext& context, QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, context.color(ThemeToken::border));
-    line->setPalette(palette);
-    return line;
+    return makeDividerLine(context.color(ThemeToken::border), parent);
 }
 
 } // namespace ulvo

@@ -8,8 +8,9 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 
 // The published mirrors of the stored settings: which DisplayStoreState property shows which
-// field of the preferences record, as the preferences table names it. Only the store's own files
-// and its tests include this.
+// field of the preferences record, as the preferences table names it. The store's own files, its
+// tests and the settings window's switch rows (which find the property of their field here)
+// include this.
 
 namespace ulvo {
 namespace display_store_preference_properties {

@@ -29,6 +29,11 @@ public:
         static_assert(isPreferenceSwitch(Setting), "a field without a row in the switch table has a setter of its own");
         setPreferenceSwitchValue(Setting, enabled);
     }
+    // The same for a row of the switch table (`preferenceSwitches`), for a caller that holds the
+    // row rather than naming its field: the settings window's switch rows.
+    void setPreferenceSwitch(const PreferenceSwitch& row, bool enabled) {
+        setPreferenceSwitchValue(row.member, enabled);
+    }
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
     virtual void setSoftwareColorCorrectionEnabled(bool enabled) = 0;

@@ -5,7 +5,6 @@
 
 #include "Models/Schedules/ProfileScheduleProblemFormatter.h"
 #include "Models/Settings/ProfileScheduleEditor.h"
-#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DisclosureGroup.h"
@@ -29,14 +28,12 @@ SettingsAutomationCard::SettingsAutomationCard(ViewContext& context, Destructive
     auto* content = card_->contentLayout();
     content->setSpacing(8);
     const DisplayStoreState& state = context_.state();
-    DisplayStoreSettingsOperations& store = context_.facets().settings;
 
     automation_ = new SettingsToggleRow(
-        context_, "D-Bus·URL 자동화",
+        context_, settingsSwitchRow<&Preferences::urlPresetAutomationEnabled>, "D-Bus·URL 자동화",
         "저장된 색감 프리셋·작업 모드만 적용합니다. 밝기·입력·해상도는 바꾸지 않습니다. 끄면 외부 링크의 적용 요청을 "
         "차단합니다.",
-        [&state] { return state.urlPresetAutomationEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&Preferences::urlPresetAutomationEnabled>(on); }, card_);
+        card_);
     content->addWidget(automation_);
 
     recipePanel_ = new SettingsAutomationRecipePanel(context_);
@@ -61,7 +58,6 @@ SettingsAutomationCard::SettingsAutomationCard(ViewContext& context, Destructive
     content->addWidget(scheduleArea);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
-    binding_->watch(state.urlPresetAutomationEnabled);
     binding_->watch(state.profileSchedules);
     binding_->watch(state.customScenes);
     context_.watchEnvironment(*binding_);
@@ -73,7 +69,6 @@ SettingsAutomationCard::~SettingsAutomationCard() = default;
 void SettingsAutomationCard::render() {
     const auto language = context_.language();
     const auto& state = context_.state();
-    automation_->render();
     recipes_->setTitle(context_.text("D-Bus·URL 자동화 예시"));
     const auto counts = ProfileScheduleEditor::counts(state.profileSchedules.value(), state.customScenes.value());
     schedules_->setTitle(QString::fromStdString(ProfileScheduleEditor::disclosureTitle(counts.active, language)));

@@ -26,10 +26,9 @@ SettingsBehaviorCard::SettingsBehaviorCard(ViewContext& context, std::function<s
     const DisplayStoreState& state = context_.state();
     DisplayStoreSettingsOperations& store = context_.facets().settings;
 
-    autoApply_ = new SettingsToggleRow(
-        context_, "저장 색상값 자동 적용", "앱을 시작할 때 저장된 화면 색감만 다시 적용합니다.",
-        [&state] { return state.autoApplyEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&Preferences::autoApplyEnabled>(on); }, card_);
+    autoApply_ =
+        new SettingsToggleRow(context_, settingsSwitchRow<&Preferences::autoApplyEnabled>, "저장 색상값 자동 적용",
+                              "앱을 시작할 때 저장된 화면 색감만 다시 적용합니다.", card_);
     content->addWidget(autoApply_);
     launchAtLogin_ = new SettingsToggleRow(
         context_, "로그인 시 자동 실행", "로그인하면 Ulvo가 트레이에 자동으로 나타납니다.",
@@ -52,7 +51,6 @@ SettingsBehaviorCard::SettingsBehaviorCard(ViewContext& context, std::function<s
     content->addWidget(onboarding_);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
-    binding_->watch(state.autoApplyEnabled);
     binding_->watch(state.launchAtLoginStatus);
     binding_->watch(state.softwareColorCorrectionEnabled);
     context_.watchEnvironment(*binding_);
@@ -62,7 +60,6 @@ SettingsBehaviorCard::SettingsBehaviorCard(ViewContext& context, std::function<s
 SettingsBehaviorCard::~SettingsBehaviorCard() = default;
 
 void SettingsBehaviorCard::render() {
-    autoApply_->render();
     const auto launch = SettingsLaunchAtLoginRow::make(context_.state().launchAtLoginStatus.value());
     launchAtLogin_->setStatus(launch.statusKorean, launch.ink);
     colorCorrection_->render();

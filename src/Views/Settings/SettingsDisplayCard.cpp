@@ -12,7 +12,6 @@
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Components/DestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
-#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/TextLayout.h"
@@ -39,23 +38,18 @@ SettingsDisplayCard::SettingsDisplayCard(ViewContext& context, DestructiveConfir
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
-    DisplayStoreSettingsOperations& store = context_.facets().settings;
 
     sync_ = new SettingsToggleRow(
-        context_, "모니터 밝기 동기화",
-        "Ulvo에서 밝기를 조절할 때 확인된 다른 화면도 맞춥니다. 앱 시작·가져오기 때는 실행하지 않습니다.",
-        [&state] { return state.brightnessSyncEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&Preferences::brightnessSyncEnabled>(on); }, card_);
+        context_, settingsSwitchRow<&Preferences::brightnessSyncEnabled>, "모니터 밝기 동기화",
+        "Ulvo에서 밝기를 조절할 때 확인된 다른 화면도 맞춥니다. 앱 시작·가져오기 때는 실행하지 않습니다.", card_);
     content->addWidget(sync_);
     adaptive_ = new SettingsToggleRow(
-        context_, "내장 화면 기준 자동 밝기",
-        "내장 화면 밝기가 바뀌면 확인된 외장 화면을 맞춥니다. 작은 변화와 빠른 반복은 건너뜁니다.",
-        [&state] { return state.adaptiveBrightnessEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&Preferences::adaptiveBrightnessEnabled>(on); }, card_);
+        context_, settingsSwitchRow<&Preferences::adaptiveBrightnessEnabled>, "내장 화면 기준 자동 밝기",
+        "내장 화면 밝기가 바뀌면 확인된 외장 화면을 맞춥니다. 작은 변화와 빠른 반복은 건너뜁니다.", card_);
     content->addWidget(adaptive_);
-    fallback_ = new SettingsToggleRow(
-        context_, "DDC 실패 시 소프트웨어 디밍", "", [&state] { return state.softwareDimmingFallbackEnabled.value(); },
-        [&store](bool on) { store.setPreferenceSwitch<&Preferences::softwareDimmingFallbackEnabled>(on); }, card_);
+    // Its explanation, status and whether it can be switched follow adjusted colour (render()).
+    fallback_ = new SettingsToggleRow(context_, settingsSwitchRow<&Preferences::softwareDimmingFallbackEnabled>,
+                                      "DDC 실패 시 소프트웨어 디밍", "", card_);
     content->addWidget(fallback_);
 
     auto* block = new QVBoxLayout();
@@ -95,8 +89,6 @@ SettingsDisplayCard::SettingsDisplayCard(ViewContext& context, DestructiveConfir
     });
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
-    binding_->watch(state.brightnessSyncEnabled);
-    binding_->watch(state.adaptiveBrightnessEnabled);
     binding_->watch(state.softwareDimmingFallbackEnabled);
     binding_->watch(state.softwareColorCorrectionEnabled);
     binding_->watch(state.protectedDisplayLayout);
@@ -119,8 +111,6 @@ void SettingsDisplayCard::saveLayout() {
 
 void SettingsDisplayCard::render() {
     const auto& state = context_.state();
-    sync_->render();
-    adaptive_->render();
     const auto fallback = SettingsDimmingFallbackRow::make(state.softwareColorCorrectionEnabled.value(),
                                                            state.softwareDimmingFallbackEnabled.value());
     fallback_->copy().setTexts("DDC 실패 시 소프트웨어 디밍", fallback.detailKorean);

@@ -2,8 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/SoftwareColorCorrectionToggle.h"
 #include "Views/Components/ViewContext.h"
@@ -12,6 +16,35 @@
 #include "Views/Settings/SettingsStatusPill.h"
 
 namespace ulvo {
+
+namespace {
+
+// The store's published property that shows a switch's field, found through the same table the
+// store publishes its settings by, so that a switch row needs no property named beside it.
+const Published<bool>& settingsSwitchPublishedValue(const DisplayStoreState& state, bool Preferences::*member) {
+    const Published<bool>* found = nullptr;
+    forEachPublishedPreference([&](auto field, auto property) {
+        if constexpr (std::is_same_v<decltype(property), Published<bool> DisplayStoreState::*>) {
+            if (decltype(field)::member == member) found = &(state.*property);
+        }
+    });
+    if (found == nullptr) throw std::logic_error("a settings switch sets a field the store does not publish");
+    return *found;
+}
+
+} // namespace
+
+SettingsToggleRow::SettingsToggleRow(const ViewContext& context, const PreferenceSwitch& row, std::string titleKorean,
+                                     std::string detailKorean, QWidget* parent)
+    : SettingsToggleRow(
+          context, std::move(titleKorean), std::move(detailKorean), nullptr,
+          [&store = context.facets().settings, &row](bool on) { store.setPreferenceSwitch(row, on); }, parent) {
+    const Published<bool>& value = settingsSwitchPublishedValue(context_.state(), row.member);
+    isOn_ = [&value] { return value.value(); };
+    boundSwitch_ = &row;
+    binding_->watch(value);
+    binding_->renderNow();
+}
 
 SettingsToggleRow::SettingsToggleRow(const ViewContext& context, std::string titleKorean, std::string detailKorean,
                                      std::function<bool()> isOn, std::function<void(bool)> setOn, QWidget* parent)

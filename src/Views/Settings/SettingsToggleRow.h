@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Models/Preferences/Preferences.h"
 #include "Models/Settings/SettingsInk.h"
 
 namespace ulvo {
@@ -15,6 +16,15 @@ class ViewContext;
 class SettingCopy;
 class SettingsStatusPill;
 class StoreBinding;
+
+// The row of the settings switch table (PreferenceFields.h) for `Member`, for a SettingsToggleRow
+// that shows it: `settingsSwitchRow<&Preferences::autoApplyEnabled>`. A field without a row does
+// not compile: a switch with rules of its own passes its own getter and setter instead.
+template <bool Preferences::*Member>
+inline constexpr const PreferenceSwitch& settingsSwitchRow = []() -> const PreferenceSwitch& {
+    static_assert(isPreferenceSwitch(Member), "only a field of the switch table is bound to a switch row");
+    return *preferenceSwitch(Member);
+}();
 
 // One setting with a switch: its title and explanation on the left, the switch on the right and,
 // when the setting has a status, the status as a tinted pill below. The row holds no value: the
@@ -26,6 +36,10 @@ class SettingsToggleRow final : public QWidget {
 public:
     SettingsToggleRow(const ViewContext& context, std::string titleKorean, std::string detailKorean,
                       std::function<bool()> isOn, std::function<void(bool)> setOn, QWidget* parent = nullptr);
+    // A switch of the switch table: shows the store's published value of the row's field, is
+    // drawn again when that value changes, and sets it through the store's switch setter.
+    SettingsToggleRow(const ViewContext& context, const PreferenceSwitch& row, std::string titleKorean,
+                      std::string detailKorean, QWidget* parent = nullptr);
     ~SettingsToggleRow() override;
 
     // A status shown below the row (none hides the pill), in `ink`.
@@ -36,12 +50,15 @@ public:
     SwitchButton& switchButton() const { return *switch_; }
     SettingCopy& copy() const { return *copy_; }
     SettingsStatusPill& statusPill() const { return *pill_; }
+    // The switch table's row this switch sets, or nullptr for a switch with wiring of its own.
+    const PreferenceSwitch* boundSwitch() const { return boundSwitch_; }
 
 private:
     const ViewContext& context_;
     std::string titleKorean_;
     std::function<bool()> isOn_;
     std::function<void(bool)> setOn_;
+    const PreferenceSwitch* boundSwitch_ = nullptr;
     std::optional<std::string> statusKorean_;
     SettingsInk statusInk_ = SettingsInk::muted;
     SettingCopy* copy_;

@@ -7,6 +7,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/Groups/DisplayGroup.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 
 namespace ulvo::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SoftwareColor.h"
@@ -275,7 +276,7 @@ TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneD
 
 TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesAndKeepsSavedValues) {
     start();
-    auto& appliedOutputs = DisplayStoreTestAccess::appliedOutputs(*store);
+    auto& appliedOutputs = ColorEffectStateTestAccess::appliedOutputs(*store);
     appliedOutputs.appliedSignatures = {{"a|display-3", "sig"}, {"b|display-4", "sig"}};
     ColorAdjustment warm;
     warm.warmth = 0.4;
@@ -301,8 +302,8 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     ColorAdjustment evening;
     evening.warmth = 0.35;
     store->softwareColor().updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
-    auto& appliedOutputs = DisplayStoreTestAccess::appliedOutputs(*store);
-    auto& effectRecovery = DisplayStoreTestAccess::effectRecovery(*store);
+    auto& appliedOutputs = ColorEffectStateTestAccess::appliedOutputs(*store);
+    auto& effectRecovery = ColorEffectStateTestAccess::effectRecovery(*store);
     appliedOutputs.appliedSignatures[key + "|display-99"] = "another connection of this monitor";
     appliedOutputs.appliedSignatures["other|display-5"] = "another monitor";
     const auto writesBefore = gammaController->writes().size();

@@ -9,6 +9,9 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/Diagnostics/DiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/DiagnosticReports.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
 namespace {
@@ -61,7 +64,8 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     start();
     const auto key = identity(monitor);
     // A suspended display is shown again by a change.
-    DisplayStoreTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::suspended, DisplayIdentity::of(monitor));
+    ColorEffectStateTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::suspended,
+                                                               DisplayIdentity::of(monitor));
     const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
@@ -72,13 +76,14 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, eveningAdjustment()}}));
     // The first change starts from nothing saved: undoing it removes the saved value.
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key), PreviousAdjustment::none());
-    EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
+    EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
+              PreviousAdjustment::none());
+    EXPECT_TRUE(ColorEffectStateTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
     EXPECT_EQ(store->state().recoverySnapshots.value().at(key),
               (EffectRecoverySnapshot{key, EffectRecoveryMode::active, true}));
-    EXPECT_EQ(
-        DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(key, colorMonitorID)),
-        stableApplySignature(eveningAdjustment()));
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(
+                  displayInstanceKey(key, colorMonitorID)),
+              stableApplySignature(eveningAdjustment()));
     EXPECT_EQ(status(), colorAppliedText);
 
     const auto& prompt = store->state().recentChangeRecoveryPrompt.value();
@@ -96,7 +101,7 @@ TEST_F(ColorWritePathTest, ACommitSavesWritesRecordsUndoTracksTheSignatureAndOff
     // undo, with the value it left as the undo value.
     const auto firstPrompt = prompt->id;
     store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment&) {});
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
+    EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(key),
               PreviousAdjustment::of(eveningAdjustment()));
     EXPECT_NE(store->state().recentChangeRecoveryPrompt.value()->id, firstPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), 2u);
@@ -145,7 +150,7 @@ TEST_F(ColorWritePathTest, APreviewWritesTheEditedSavedValueAndNothingElse) {
     start();
     const auto statusBefore = status();
     const auto mutationsBefore = preferencesStore->mutationCount;
-    const auto trackerBefore = DisplayStoreTestAccess::appliedOutputs(*store);
+    const auto trackerBefore = ColorEffectStateTestAccess::appliedOutputs(*store);
     const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().previewColorAdjustment(colorMonitorID,
@@ -157,8 +162,8 @@ TEST_F(ColorWritePathTest, APreviewWritesTheEditedSavedValueAndNothingElse) {
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, expected}}));
     EXPECT_EQ(saved().at(identity(monitor)), savedValue);
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
-    EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store), trackerBefore);
+    EXPECT_TRUE(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store), trackerBefore);
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
     EXPECT_EQ(status(), statusBefore);
@@ -184,7 +189,7 @@ TEST_F(ColorWritePathTest, WithCorrectionOffTheValueIsSavedAndTheScreenWrittenNe
                                                                   {colorMonitorID, ColorAdjustment()}}));
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(store->softwareColor().colorAdjustment(colorMonitorID), eveningAdjustment());
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(
                   displayInstanceKey(identity(monitor), colorMonitorID)),
               stableApplySignature(ColorAdjustment()));
     EXPECT_EQ(status(), colorSavedWhileOffText);
@@ -197,7 +202,7 @@ TEST_F(ColorWritePathTest, WithCorrectionOffTheValueIsSavedAndTheScreenWrittenNe
 TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt) {
     start();
     const auto instanceKey = displayInstanceKey(identity(monitor), colorMonitorID);
-    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey] = "what the screen shows";
+    ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey] = "what the screen shows";
     gammaController->refusing[colorMonitorID] = 1001;
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
@@ -205,9 +210,9 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), eveningAdjustment());
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(identity(monitor)),
+    EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(identity(monitor)),
               PreviousAdjustment::none());
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
               "what the screen shows");
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
@@ -218,7 +223,7 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
     store->assignStatusMessage("");
     EXPECT_FALSE(store->softwareColor().applyTemporaryColorAdjustment(eveningAdjustment(), colorMonitorID));
     EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
               "what the screen shows");
 }
 
@@ -320,15 +325,15 @@ TEST_F(ColorWritePathTest, LookAlikeMonitorsKeepSeparateValues) {
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, eveningAdjustment()}}));
     // Undo and effect state follow the storage keys; the screen signature the display instance.
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(*leftKey),
+    EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(*leftKey),
               PreviousAdjustment::none());
-    EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(rightKey),
+    EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(rightKey),
               PreviousAdjustment::none());
     EXPECT_EQ(
-        DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(left), 2)),
+        ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(left), 2)),
         stableApplySignature(eveningAdjustment()));
     EXPECT_EQ(
-        DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(right), 3)),
+        ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(displayInstanceKey(identity(right), 3)),
         stableApplySignature(rightValue));
 }
 
@@ -346,7 +351,7 @@ TEST_F(ColorWritePathTest, ADisplayThatIsGoneChangesNothing) {
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
     EXPECT_EQ(saved(), savedBefore);
     EXPECT_EQ(store->state().recoverySnapshots.value(), snapshotsBefore);
-    EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
+    EXPECT_TRUE(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_EQ(store->softwareColor().colorAdjustment(9), ColorAdjustment());
     EXPECT_FALSE(store->softwareColor().colorAdjustmentStorageKey(9).has_value());
@@ -358,11 +363,11 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     preferencesStore->stored.softwareColorCorrectionEnabled = false;
     start();
     const auto writesBefore = gammaController->writes().size();
-    const auto trackerBefore = DisplayStoreTestAccess::appliedOutputs(*store);
+    const auto trackerBefore = ColorEffectStateTestAccess::appliedOutputs(*store);
     store->assignStatusMessage("before");
 
     EXPECT_TRUE(store->softwareColor().applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store), trackerBefore);
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store), trackerBefore);
     EXPECT_EQ(status(), colorSavedWhileOffText);
 
     store->assignStatusMessage("before");
@@ -371,7 +376,7 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, ColorAdjustment()},
                                                                   {colorMonitorID, eveningAdjustment()}}));
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store), trackerBefore);
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store), trackerBefore);
     EXPECT_TRUE(saved().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"

@@ -20,6 +20,8 @@
 #include "Services/Diagnostics/DiagnosticHomeDirectory.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DiagnosticReportsTestAccess.h"
+#include "Services/DisplayStore/MonitorControlsTestAccess.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
@@ -131,7 +133,7 @@ protected:
         auto snapshots = state().ddcSnapshots.value();
         snapshots[lookAlike.id] = probe;
         state().ddcSnapshots = snapshots;
-        DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
+        MonitorControlsTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
             diagnosticProbeKeyOf(lookAlike);
     }
 
@@ -288,7 +290,7 @@ TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     // (Another resolution is the same connection; another name is not.)
     auto otherConnection = lookAlike;
     otherConnection.name = "Another Connection";
-    DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
+    MonitorControlsTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[lookAlike.id] =
         diagnosticProbeKeyOf(otherConnection);
     made = matrix(assembledPrivacyPreserving);
     EXPECT_EQ(row(made, 2).deliveryClass, DDCDeliveryClass::notProbedYet);
@@ -318,7 +320,7 @@ TEST_F(DiagnosticAssemblyTest, LookAlikeMonitorsIgnoreTheSharedSavedEvidence) {
     auto snapshots = state().ddcSnapshots.value();
     snapshots[twin.id] = probe;
     state().ddcSnapshots = snapshots;
-    DisplayStoreTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[twin.id] =
+    MonitorControlsTestAccess::ddcEvidence(*store).currentSessionDDCProbeKeysByDisplayID[twin.id] =
         diagnosticProbeKeyOf(twin);
 
     const auto made = matrix(assembledPrivacyPreserving);
@@ -408,7 +410,7 @@ TEST_F(DiagnosticAssemblyTest, StatusMessageRedactionFollowsModeAndDDCContext) {
         }
         state().ddcWriteStatuses = statuses;
         store->assignStatusMessage(testCase.message);
-        DisplayStoreTestAccess::statusMessageRequiresDDCValueRedaction(store->diagnosticReports()) =
+        DiagnosticReportsTestAccess::statusMessageRequiresDDCValueRedaction(store->diagnosticReports()) =
             testCase.storeMarksDDCValues;
 
         EXPECT_EQ(report(assembledPrivacyPreserving).appState.statusMessage, testCase.privacyPreservingResult);

@@ -9,6 +9,7 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
 #include "Services/Gamma/GammaController.h"
 #include "Support/Fakes/FakeGammaPlatform.h"
 
@@ -99,7 +100,7 @@ TEST_F(DisplayLabTest, CheckWritesOffTheMainThreadThenRecordsTheObservationAndTh
                                             TransferLabStatus::Kind::information, matched}));
     EXPECT_EQ(status(), matched);
     EXPECT_EQ(gammaPlatform->loaded().at(labMonitorID).red, labGamma->makeTransferTables(warmAdjustment()).red);
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey()),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey()),
               stableApplySignature(warmAdjustment()));
 }
 

@@ -14,12 +14,9 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
-#include "Services/DisplayStore/DisplayBrightness.h"
-#include "Services/DisplayStore/DisplayDirectory.h"
-#include "Services/DisplayStore/ColorEffectState.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/MonitorControls.h"
-#include "Services/DisplayStore/SoftwareColor.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreTestAccess.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeColorProfileManager.h"
 #include "Support/Fakes/FakeDDCCapabilityCacheStore.h"
@@ -37,59 +34,15 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
-#include "Services/DisplayStore/MediaKeys.h"
 // ---- Colour profiles ----
 #include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 // ---- Display lab ----
 #include "Services/Diagnostics/PrivateDisplayLabReporter.h"
-#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/Gamma/GammaIOExecutor.h"
-// ---- Diagnostics ----
-#include "Services/DisplayStore/DiagnosticReports.h"
 
-namespace ulvo {
-
-// ---- Refresh ----
-// Reaches the store's state and bookkeeping directly, to seed what other facets would have
-// recorded (DDC evidence, comparisons, lab observations) and to read it back.
-struct DisplayStoreTestAccess {
-    static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
-    // A test that reads the bookkeeping's fields includes DisplayStoreInternals.h itself.
-    static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
-    // What probes and writes of this run recorded about each monitor and its connection.
-    static MonitorControlRecords& ddcEvidence(DisplayStore& store) { return store.monitorControls().evidence_; }
-    // The effect modes and undo values, and the signature of what was last written to each display.
-    static EffectRecoveryState& effectRecovery(DisplayStore& store) { return store.colorEffectState().recovery_; }
-    static AutoApplyTracker& appliedOutputs(DisplayStore& store) { return store.colorEffectState().appliedOutputs_; }
-    // The display lab's request bookkeeping and connection generation.
-    static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
-    static std::map<DisplayID, CancellationToken>& labTasks(DisplayLab& lab) { return lab.tasks_; }
-    static std::uint64_t labConnectionGeneration(const DisplayLab& lab) { return lab.connectionGeneration_; }
-    // Adaptive brightness's last target, and the displays dimmed in software in place of a
-    // refused monitor brightness write.
-    static AdaptiveBrightnessPolicy& adaptiveBrightnessPolicy(DisplayBrightness& brightness) {
-        return brightness.adaptivePolicy_;
-    }
-    static std::set<DisplayID>& softwareDimmedDisplayIDs(DisplayBrightness& brightness) {
-        return brightness.softwareDimmedDisplayIDs_;
-    }
-    // The identity descriptors the display directory last built, and their signature.
-    static auto& identityDescriptorCache(DisplayDirectory& directory) { return directory.descriptorCache_; }
-    // Whether the diagnostics hold the current status message to show a DDC value.
-    static bool& statusMessageRequiresDDCValueRedaction(DiagnosticReports& reports) {
-        return reports.statusMessageRequiresDDCValueRedaction_;
-    }
-    // The media keys' presses on their way to a display, and the drains that carry them.
-    static std::map<DisplayID, ScheduledTask>& mediaKeyDrainTasks(MediaKeys& keys) { return keys.drainTasks_; }
-    static std::map<DisplayID, PendingMediaKeyNativeAdjustment>& pendingMediaKeyNativeAdjustments(MediaKeys& keys) {
-        return keys.pendingNativeAdjustments_;
-    }
-    static std::map<DisplayID, PendingMediaKeyDDCAdjustment>& pendingMediaKeyDDCAdjustments(MediaKeys& keys) {
-        return keys.pendingDDCAdjustments_;
-    }
-};
-
-} // namespace ulvo
+// The store's fixture includes no owner's header: a test of an owner includes that owner's header,
+// or its test access (MonitorControlsTestAccess.h and the like), itself. A change to one owner's
+// header then recompiles only the test batches that use that owner.
 
 namespace ulvo::test {
 
@@ -259,7 +212,7 @@ protected:
     static void seedSavedAdjustment(DisplayStore& store, const DisplaySnapshot& display,
                                     const ColorAdjustment& adjustment) {
         auto saved = store.state().colorAdjustments.value();
-        saved[store.softwareColor().colorAdjustmentStorageKey(display)] = adjustment;
+        saved[store.color().colorAdjustmentStorageKey(display)] = adjustment;
         editableState(store).colorAdjustments = saved;
     }
 };
@@ -278,12 +231,12 @@ protected:
     // The display's value as the store holds it, and as the preferences store keeps it.
     std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
         const auto& all = store->state().colorAdjustments.value();
-        const auto found = all.find(store->softwareColor().colorAdjustmentStorageKey(display));
+        const auto found = all.find(store->color().colorAdjustmentStorageKey(display));
         return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
     }
     std::optional<ColorAdjustment> stored(const DisplaySnapshot& display) const {
         const auto& all = preferencesStore->stored.displayAdjustments;
-        const auto found = all.find(store->softwareColor().colorAdjustmentStorageKey(display));
+        const auto found = all.find(store->color().colorAdjustmentStorageKey(display));
         return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
     }
     static std::vector<DisplayID> journalDisplayIDs(const RecoveryJournalEntry& entry) {

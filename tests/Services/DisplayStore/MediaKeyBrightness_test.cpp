@@ -3,6 +3,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/MonitorControls.h"
 

@@ -11,6 +11,9 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/DisplayBrightnessTestAccess.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 
 namespace ulvo::test {
@@ -69,7 +72,7 @@ protected:
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
     AdaptiveBrightnessPolicy& adaptivePolicy() {
-        return DisplayStoreTestAccess::adaptiveBrightnessPolicy(store->displayBrightness());
+        return DisplayBrightnessTestAccess::adaptiveBrightnessPolicy(store->displayBrightness());
     }
     OutputGammaWrites writesSince(std::size_t from) const {
         const auto all = gammaController->writes();
@@ -92,9 +95,9 @@ TEST_F(OutputAfterRefreshTest, UnchangedSignaturesAreSkippedOnlyAtStartUpAndView
     // Side has nothing saved and is not written at all.
     EXPECT_EQ(writesSince(0), (OutputGammaWrites{{outputPanelID, panelValue}, {outputStudioID, studioValue}}));
     EXPECT_EQ(status(), "저장된 색상값 자동 적용됨");
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
               stableApplySignature(studioValue));
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.count(instanceKey(side)), 0u);
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.count(instanceKey(side)), 0u);
 
     // A second start-up refresh with nothing changed writes nothing and says nothing.
     store->assignStatusMessage("before");
@@ -171,10 +174,10 @@ TEST_F(OutputAfterRefreshTest, SuspendedAndComparedDisplaysAreLeftAloneOnlyWhile
         saveBeforeStart(studio, studioValue);
         saveBeforeStart(side, sideValue);
         start({panel, studio, side});
-        DisplayStoreTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::suspended,
-                                                               DisplayIdentity::of(studio));
-        DisplayStoreTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::comparingStock,
-                                                               DisplayIdentity::of(side));
+        ColorEffectStateTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::suspended,
+                                                                   DisplayIdentity::of(studio));
+        ColorEffectStateTestAccess::effectRecovery(*store).setMode(EffectRecoveryMode::comparingStock,
+                                                                   DisplayIdentity::of(side));
         const auto writesBefore = gammaController->writes().size();
 
         explicitRefresh();
@@ -240,14 +243,14 @@ TEST_F(OutputAfterRefreshTest, FailedWritesAreListedAndTheOtherDisplaysStillWrit
     saveBeforeStart(studio, studioValue);
     saveBeforeStart(side, sideValue);
     start({panel, studio, side});
-    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey(studio)] = "what the screen shows";
+    ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey(studio)] = "what the screen shows";
 
     gammaController->refusing[outputStudioID] = 1001;
     auto writesBefore = gammaController->writes().size();
     store->softwareColor().applySavedAdjustmentsIfNeeded(RefreshIntent::systemDisplayWake);
     EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputPanelID, panelValue}, {outputSideID, sideValue}}));
     EXPECT_EQ(status(), "일부 디스플레이 색상 적용 실패: " + refusal(studio, 1001));
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
               "what the screen shows");
 
     gammaController->refusing = {{outputPanelID, -1}, {outputStudioID, 1001}, {outputSideID, -2}};
@@ -270,7 +273,7 @@ TEST_F(OutputAfterRefreshTest, WithAutoApplyOffARefreshWritesNoColour) {
     EXPECT_EQ(writesSince(0), OutputGammaWrites{});
     explicitRefresh();
     EXPECT_EQ(writesSince(0), OutputGammaWrites{});
-    EXPECT_TRUE(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.empty());
+    EXPECT_TRUE(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.empty());
 }
 
 // A monitor unplugged and plugged in again shows its stock colours. Without auto-apply the store
@@ -499,7 +502,7 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
     EXPECT_EQ(status(), correctionOffNeutralText);
     // The saved value stays; what the screens show is neutral.
     EXPECT_EQ(store->state().colorAdjustments.value().at(identity(studio)), studioValue);
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(studio)),
               stableApplySignature(ColorAdjustment()));
 
     // Again on the next refresh, once per display, although the tracker says neutral already.
@@ -511,7 +514,7 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
 
     // The operation itself says nothing; the refresh turns a failure into its text.
     gammaController->refusing[outputSideID] = -2;
-    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey(side)] = "what the screen shows";
+    ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey(side)] = "what the screen shows";
     store->assignStatusMessage("before");
     writesBefore = gammaController->writes().size();
     const auto result = store->softwareColor().applyNeutralColorOutputForDisabledCorrection();
@@ -519,7 +522,7 @@ TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRef
     EXPECT_EQ(writesSince(writesBefore),
               (OutputGammaWrites{{outputPanelID, ColorAdjustment()}, {outputStudioID, ColorAdjustment()}}));
     EXPECT_EQ(status(), "before");
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(side)),
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey(side)),
               "what the screen shows");
 
     explicitRefresh();

@@ -7,6 +7,7 @@
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayDirectoryTestAccess.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo::test {
@@ -90,7 +91,7 @@ TEST_F(QueriesOfOneDisplayTest, DescriptorsAreCachedUntilTheDisplaysOrAliasesCha
     ASSERT_EQ(store->displayDirectory().identityDescriptors().size(), 2u);
 
     // A cached list is returned as it is while the signature holds: mark it to see that.
-    auto& cache = DisplayStoreTestAccess::identityDescriptorCache(store->displayDirectory());
+    auto& cache = DisplayDirectoryTestAccess::identityDescriptorCache(store->displayDirectory());
     ASSERT_TRUE(cache.has_value());
     cache->descriptors[1].reason = "cached";
     EXPECT_EQ(store->identityDescriptor(2)->reason, "cached");

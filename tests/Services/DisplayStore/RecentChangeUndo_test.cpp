@@ -5,6 +5,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 
@@ -69,7 +71,7 @@ protected:
         return found == adjustments.end() ? std::nullopt : std::optional(found->second);
     }
     bool canUndo(const DisplaySnapshot& display) {
-        return DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key(display));
+        return ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key(display));
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
 };
@@ -94,7 +96,7 @@ TEST_F(RecentChangeUndoTest, UndoRestoresThePresentDisplaysAndJournalsTheOutcome
         {"both restored", [] {}, "방금 변경을 2개 디스플레이에서 되돌렸습니다", Status::undone,
          "방금 변경한 Ulvo 화면 색감 값을 되돌렸습니다.", true, false, promptUndoMorning(), std::nullopt},
         {"one without an undo value is skipped",
-         [&] { DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.erase(key(right)); },
+         [&] { ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.erase(key(right)); },
          "방금 변경을 되돌렸습니다: Left", Status::partial, "일부 화면은 되돌릴 직전 값이 없어 건너뛰었습니다.", true,
          false, promptUndoMorning(), promptUndoEvening()},
         {"an absent display is neither restored nor counted",

@@ -6,6 +6,11 @@
 #include "Services/DisplayStore/DisplayDirectory.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/DisplayLabTestAccess.h"
+#include "Services/DisplayStore/MediaKeysTestAccess.h"
+#include "Services/DisplayStore/MonitorControlsTestAccess.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/ColorRecovery.h"
@@ -56,7 +61,7 @@ protected:
     // What a probe of this run would have left for the display.
     static void seedDDCEvidence(DisplayStore& store, const DisplaySnapshot& display) {
         auto& state = DisplayStoreTestAccess::state(store);
-        auto& evidence = DisplayStoreTestAccess::ddcEvidence(store);
+        auto& evidence = MonitorControlsTestAccess::ddcEvidence(store);
         auto snapshots = state.ddcSnapshots.value();
         DDCSnapshot snapshot;
         snapshot.displayID = display.id;
@@ -73,7 +78,7 @@ protected:
     // A finished and a still pending write on the display, the pending one with its context.
     static std::pair<UUID, UUID> seedWriteStatuses(DisplayStore& store, const DisplaySnapshot& display) {
         auto& state = DisplayStoreTestAccess::state(store);
-        auto& evidence = DisplayStoreTestAccess::ddcEvidence(store);
+        auto& evidence = MonitorControlsTestAccess::ddcEvidence(store);
         const DDCWriteKey finishedKey{display.id, DDCVCPCode::brightness};
         const DDCWriteKey pendingKey{display.id, DDCVCPCode::audioVolume};
         const auto finishedID = UUID::random();
@@ -106,9 +111,9 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     ASSERT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(2)) << "the saved identity";
     seedDDCEvidence(*store, monitor);
     auto& internals = DisplayStoreTestAccess::internals(*store);
-    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
-    auto& appliedOutputs = DisplayStoreTestAccess::appliedOutputs(*store);
-    auto& effectRecovery = DisplayStoreTestAccess::effectRecovery(*store);
+    auto& evidence = MonitorControlsTestAccess::ddcEvidence(*store);
+    auto& appliedOutputs = ColorEffectStateTestAccess::appliedOutputs(*store);
+    auto& effectRecovery = ColorEffectStateTestAccess::effectRecovery(*store);
     appliedOutputs.appliedSignatures[displayInstanceKey(identity, 2)] = "applied";
     // A hold-to-compare on the monitor, which was suspended before the comparison began.
     effectRecovery.setMode(EffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
@@ -148,7 +153,7 @@ TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeKeepsWhatTheSameMonitorA
     seedDDCEvidence(*store, monitor);
     seedDDCEvidence(*store, panel);
     const auto [finishedID, pendingID] = seedWriteStatuses(*store, monitor);
-    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    auto& evidence = MonitorControlsTestAccess::ddcEvidence(*store);
     const auto probeID = UUID::random();
     evidence.ddcProbeRequestIDs[2] = probeID;
     evidence.ddcProbeDisplayKeysByRequestID[probeID] = reconciliationKeyOf(monitor);
@@ -186,7 +191,7 @@ TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeKeepsWhatTheSameMonitorA
 TEST_F(ReconciliationAfterRefreshTest, APendingWriteStatusSurvivesTheStalenessFilter) {
     const auto store = start({panel, monitor});
     const auto [finishedID, pendingID] = seedWriteStatuses(*store, monitor);
-    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    auto& evidence = MonitorControlsTestAccess::ddcEvidence(*store);
     // The recorded key is outdated although the display did not change: only the status filter
     // sees it (no probe, no recorded connection key for it).
     const DDCWriteKey finishedKey{2, DDCVCPCode::brightness};
@@ -234,7 +239,7 @@ TEST_F(ReconciliationAfterRefreshTest, OneOutdatedConnectionTokenInvalidatesEver
     seedDDCEvidence(*store, panel);
     seedDDCEvidence(*store, monitor);
     seedWriteStatuses(*store, monitor);
-    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    auto& evidence = MonitorControlsTestAccess::ddcEvidence(*store);
     evidence.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
                                                     {2, {20, awareController->epoch - 1}}};
     const auto invalidationsBefore = awareController->invalidations;
@@ -265,7 +270,7 @@ TEST_F(ReconciliationAfterRefreshTest, AnOutdatedTokenStartsANewBacklightGenerat
     deps.brightnessController = std::make_shared<BacklightBrightnessController>(cache, nullptr);
     const auto store = DisplayStore::make(deps);
     finishFullRead();
-    auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+    auto& evidence = MonitorControlsTestAccess::ddcEvidence(*store);
     evidence.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
                                                     {2, {20, awareController->epoch - 1}}};
 
@@ -297,18 +302,18 @@ TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakes
         const auto store = start({panel, monitor});
         seedDDCEvidence(*store, panel);
         seedDDCEvidence(*store, monitor);
-        auto& evidence = DisplayStoreTestAccess::ddcEvidence(*store);
+        auto& evidence = MonitorControlsTestAccess::ddcEvidence(*store);
         auto& mediaKeys = store->mediaKeys();
-        if (workCase.drainTask) DisplayStoreTestAccess::mediaKeyDrainTasks(mediaKeys)[2] = queue->postAfter(60, [] {});
+        if (workCase.drainTask) MediaKeysTestAccess::mediaKeyDrainTasks(mediaKeys)[2] = queue->postAfter(60, [] {});
         if (workCase.nativeFor) {
             PendingMediaKeyNativeAdjustment native;
             native.displayKey = reconciliationKeyOf(*workCase.nativeFor);
-            DisplayStoreTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys)[2] = native;
+            MediaKeysTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys)[2] = native;
         }
         if (workCase.ddcFor) {
             PendingMediaKeyDDCAdjustment ddc;
             ddc.displayKey = reconciliationKeyOf(*workCase.ddcFor);
-            DisplayStoreTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys)[2] = ddc;
+            MediaKeysTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys)[2] = ddc;
         }
         const auto invalidationsBefore = epochController->invalidations;
 
@@ -320,8 +325,8 @@ TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakes
             << "its connection is reset on a controller without tokens";
         EXPECT_TRUE(evidence.currentSessionDDCProbeKeysByDisplayID.contains(1)) << "the panel is untouched";
         if (workCase.changed) {
-            EXPECT_FALSE(DisplayStoreTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys).contains(2));
-            EXPECT_FALSE(DisplayStoreTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys).contains(2));
+            EXPECT_FALSE(MediaKeysTestAccess::pendingMediaKeyNativeAdjustments(mediaKeys).contains(2));
+            EXPECT_FALSE(MediaKeysTestAccess::pendingMediaKeyDDCAdjustments(mediaKeys).contains(2));
         }
     }
 }
@@ -348,21 +353,21 @@ TEST_F(ReconciliationAfterRefreshTest, ASystemEventEndsLabWorkAndWarnsAboutAProf
     auto& state = DisplayStoreTestAccess::state(*store);
     auto& lab = store->displayLab();
     const CancellationToken labTask;
-    DisplayStoreTestAccess::labTasks(lab)[2] = labTask;
-    DisplayStoreTestAccess::labRequestIDs(lab)[2] = UUID::random();
+    DisplayLabTestAccess::labTasks(lab)[2] = labTask;
+    DisplayLabTestAccess::labRequestIDs(lab)[2] = UUID::random();
     state.colorPathLabBusyDisplayIDs = std::set<DisplayID>{2};
     state.colorPathLabStatuses = std::map<DisplayID, ColorPathLabStatus>{
         {2, {ColorPathLabStatus::Scope::transferTable, ColorPathLabStatus::Kind::working, "측정 중"}}};
     state.privateDisplayLabColorProfileSessions = std::map<DisplayID, PrivateDisplayLabColorProfileSession>{{1, {}}};
-    const auto labGeneration = DisplayStoreTestAccess::labConnectionGeneration(lab);
+    const auto labGeneration = DisplayLabTestAccess::labConnectionGeneration(lab);
 
     ASSERT_TRUE(systemDisplayEventHandler);
     systemDisplayEventHandler(DisplaySystemEvent::wake);
 
     EXPECT_TRUE(labTask.isCancelled());
-    EXPECT_TRUE(DisplayStoreTestAccess::labRequestIDs(lab).empty());
+    EXPECT_TRUE(DisplayLabTestAccess::labRequestIDs(lab).empty());
     EXPECT_TRUE(store->state().colorPathLabBusyDisplayIDs.value().empty());
-    EXPECT_EQ(DisplayStoreTestAccess::labConnectionGeneration(lab), labGeneration + 1);
+    EXPECT_EQ(DisplayLabTestAccess::labConnectionGeneration(lab), labGeneration + 1);
     EXPECT_TRUE(store->state().privateDisplayLabColorProfileSessions.value().empty());
     EXPECT_EQ(store->state().colorPathLabStatuses.value(),
               (std::map<DisplayID, ColorPathLabStatus>{

@@ -9,6 +9,8 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/SettingsImport/SettingsImportDraft.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ConfigurationReplacement.h"
 #include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
@@ -104,11 +106,11 @@ protected:
     // No effect mode, undo value, comparison or prompt is left after a replacement.
     void expectNoEffectStateLeft() {
         EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-        EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
-        EXPECT_TRUE(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
+        EXPECT_TRUE(ColorEffectStateTestAccess::effectRecovery(*store).modesByDisplayIdentity.empty());
+        EXPECT_TRUE(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.empty());
         EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
         EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
-        EXPECT_TRUE(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.empty());
+        EXPECT_TRUE(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.empty());
         EXPECT_EQ(store->state().recoverySnapshots.value().size(), 3U);
         for (const auto& [identity, snapshot] : store->state().recoverySnapshots.value()) {
             SCOPED_TRACE(identity);

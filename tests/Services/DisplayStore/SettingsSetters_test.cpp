@@ -6,6 +6,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/DisplayBrightnessTestAccess.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -34,7 +36,7 @@ protected:
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
     AdaptiveBrightnessPolicy& adaptivePolicy() {
-        return DisplayStoreTestAccess::adaptiveBrightnessPolicy(store->displayBrightness());
+        return DisplayBrightnessTestAccess::adaptiveBrightnessPolicy(store->displayBrightness());
     }
     static std::string identity(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
 };
@@ -213,7 +215,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     preferencesStore->stored.displayAdjustments[identity(panel)] = saved;
     start({panel, studio});
     ASSERT_TRUE(store->colorRecovery().beginTemporaryNeutralComparison(settingsPanelID).has_value());
-    DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures["some|1"] = "shown";
+    ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures["some|1"] = "shown";
     const auto writesBefore = gammaController->writes().size();
 
     store->storedSettings().setSoftwareColorCorrectionEnabled(false);
@@ -222,7 +224,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(panel)), saved);
     EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     // The tracker was cleared: only what the neutral write recorded since is left.
-    EXPECT_EQ(DisplayStoreTestAccess::appliedOutputs(*store).appliedSignatures.count("some|1"), 0u);
+    EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.count("some|1"), 0u);
     const auto all = gammaController->writes();
     ASSERT_GT(all.size(), writesBefore);
     EXPECT_EQ(all.back().second, ColorAdjustment()) << "the last write of the turn-off is neutral";
@@ -305,11 +307,11 @@ TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysA
     preferencesStore->stored.displayAdjustments[identity(studio)] = saved;
     preferencesStore->stored.softwareDimmingFallbackEnabled = true;
     start({panel, studio});
-    DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()) = {settingsStudioID, 42};
+    DisplayBrightnessTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()) = {settingsStudioID, 42};
     const auto writesBefore = gammaController->writes().size();
 
     store->storedSettings().setPreferenceSwitch<&Preferences::softwareDimmingFallbackEnabled>(false);
-    EXPECT_TRUE(DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()).empty());
+    EXPECT_TRUE(DisplayBrightnessTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()).empty());
     const auto all = gammaController->writes();
     ASSERT_EQ(all.size(), writesBefore + 1) << "nothing is written for the display that is gone";
     EXPECT_EQ(all.back(), (std::pair<DisplayID, ColorAdjustment>{settingsStudioID, saved}));

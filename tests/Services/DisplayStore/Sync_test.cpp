@@ -8,6 +8,7 @@
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 
 namespace ulvo::test {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorEffectStateTestAccess.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 
 namespace ulvo::test {
@@ -188,7 +190,7 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         }
         const auto writesBefore = gammaController->writes().size();
         const bool undoWasPossible =
-            DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key());
+            ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key());
         ASSERT_TRUE(undoWasPossible);
 
         std::optional<TemporaryNeutralComparisonToken> token;
@@ -218,7 +220,7 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         // Only a successful undo changes the saved value, and it consumes the undo value.
         const bool undone = testCase.event == Event::undo && !testCase.writeFails;
         EXPECT_EQ(saved(), undone ? undoMorningAdjustment() : undoEveningAdjustment());
-        EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key()), !undone);
+        EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.contains(key()), !undone);
         EXPECT_EQ(store->colorRecovery().recoverySnapshot(undoMonitorID)->canUndo, !undone);
     }
 }
@@ -236,11 +238,11 @@ TEST_F(UndoCompareSuspendTest, OperationsOnAnUnknownDisplayChangeNothing) {
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
         const auto writesBefore = gammaController->writes().size();
-        const auto recoveryBefore = DisplayStoreTestAccess::effectRecovery(*store);
+        const auto recoveryBefore = ColorEffectStateTestAccess::effectRecovery(*store);
         operation();
         EXPECT_EQ(status(), "디스플레이 9를 찾지 못했습니다.");
         EXPECT_TRUE(writesSince(writesBefore).empty());
-        EXPECT_EQ(DisplayStoreTestAccess::effectRecovery(*store), recoveryBefore);
+        EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store), recoveryBefore);
         EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     }
 }
@@ -322,7 +324,7 @@ TEST_F(UndoCompareSuspendTest, TheLastReleaseOfAVanishedDisplayEndsTheComparison
     EXPECT_EQ(status(), undoHoldDisplayGoneText);
     EXPECT_TRUE(writesSince(writesBefore).empty());
     EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
-    EXPECT_FALSE(DisplayStoreTestAccess::effectRecovery(*store).modesByDisplayIdentity.contains(key()));
+    EXPECT_FALSE(ColorEffectStateTestAccess::effectRecovery(*store).modesByDisplayIdentity.contains(key()));
 }
 
 // A suspension made while a button is held is not undone by the later release.

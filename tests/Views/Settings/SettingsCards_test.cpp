@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QTime>
 #include <QTimeEdit>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
@@ -38,6 +41,7 @@
 #include "Views/Settings/SettingsStatusPill.h"
 #include "Views/Settings/SettingsToggleRow.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
@@ -90,6 +94,55 @@ TEST_F(SettingsCardsTest, SwitchesShowTheStoreAndTheFallbackCannotBeTurnedBackOn
     EXPECT_EQ(sync.switchButton().isChecked(), state().brightnessSyncEnabled.value());
     EXPECT_EQ(sync.switchButton().accessibleDescription().toStdString(),
               state().brightnessSyncEnabled.value() ? "켜짐" : "꺼짐");
+}
+
+// The store's published value of a switch of the settings table.
+bool publishedSettingsSwitchValue(const DisplayStoreState& state, bool Preferences::*member) {
+    std::optional<bool> value;
+    forEachPublishedPreference([&](auto field, auto property) {
+        if constexpr (std::is_same_v<decltype(property), Published<bool> DisplayStoreState::*>) {
+            if (decltype(field)::member == member) value = (state.*property).value();
+        }
+    });
+    EXPECT_TRUE(value.has_value()) << "every switch of the table is published";
+    return value.value_or(false);
+}
+
+TEST_F(SettingsCardsTest, EverySwitchOfTheSettingsTableHasOneRowThatWritesTheStoreAndFollowsIt) {
+    view->show();
+    settle();
+    // The row declares no meta-object of its own, so the window's widgets are cast one by one.
+    std::vector<SettingsToggleRow*> rows;
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        if (auto* row = dynamic_cast<SettingsToggleRow*>(widget)) rows.push_back(row);
+    }
+    ASSERT_FALSE(rows.empty());
+    for (const PreferenceSwitch& entry : preferenceSwitches) {
+        SCOPED_TRACE(entry.statusWhenOn);
+        std::vector<SettingsToggleRow*> placed;
+        for (SettingsToggleRow* row : rows) {
+            if (row->boundSwitch() != nullptr && row->boundSwitch()->member == entry.member) placed.push_back(row);
+        }
+        ASSERT_EQ(placed.size(), 1U) << "the settings window places each switch of the table once";
+        SwitchButton& button = placed.front()->switchButton();
+        ASSERT_TRUE(button.isVisible());
+        ASSERT_TRUE(button.isEnabled());
+        const bool before = publishedSettingsSwitchValue(state(), entry.member);
+        EXPECT_EQ(button.isChecked(), before);
+
+        // A click sets the store's value, saves it, reports the row's status and shows the new value.
+        button.click();
+        settle();
+        EXPECT_EQ(publishedSettingsSwitchValue(state(), entry.member), !before);
+        EXPECT_EQ(settingsSavedPreferences().*entry.member, !before) << "the click is saved";
+        EXPECT_EQ(state().statusMessage.value(), before ? entry.statusWhenOff : entry.statusWhenOn);
+        EXPECT_EQ(button.isChecked(), !before);
+
+        // A change made elsewhere (the command line, an import) redraws the switch without a click.
+        store().storedSettings().setPreferenceSwitchValue(entry.member, before);
+        settle();
+        EXPECT_EQ(button.isChecked(), before);
+    }
 }
 
 TEST_F(SettingsCardsTest, TheProtectedLayoutIsSavedAtOnceButReplacedRestoredAndDeletedOnlyAfterConfirming) {

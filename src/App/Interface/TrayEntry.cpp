@@ -147,7 +147,8 @@ void TrayEntry::setTrayAdoptedHandler(std::function<void()> adopted) {
 bool TrayEntry::adoptLateTray() {
     if (presentation_ != Presentation::window || !trayAvailable_ || !trayAvailable_()) return false;
     if (lateTrayWatch_) lateTrayWatch_->stop();
-    delete statusNotifierWatch_;
+    // Asked from the watcher's own signal: it goes once that signal has been delivered.
+    if (statusNotifierWatch_) statusNotifierWatch_->deleteLater();
     statusNotifierWatch_ = nullptr;
     presentation_ =
         placement_ == WindowPlacement::atGlobalPositions ? Presentation::trayPopup : Presentation::trayWindow;

@@ -568,6 +568,11 @@ protected:
                                                                                  "--address=" + busAddress},
                                                         std::map<std::string, std::string>{}, dir / "bus-output");
         ASSERT_TRUE(waitOnSway([&] { return std::filesystem::exists(busSocket) || !bus->running(); }));
+        if (barAtStart) startBar();
+    }
+
+    // swaybar, which shows the tray, up and serving the StatusNotifier watcher on the bus.
+    void startBar() {
         bar = std::make_unique<test::BackgroundProcess>(
             std::vector<std::string>{*swayProgramPath("swaybar"), "-s", sway->ipcSocketPath(), "-b", "ulvo-tray"},
             std::map<std::string, std::string>{{"WAYLAND_DISPLAY", sway->socketPath()},
@@ -616,6 +621,7 @@ protected:
     std::string busAddress;
     std::unique_ptr<test::BackgroundProcess> bus;
     std::unique_ptr<test::BackgroundProcess> bar;
+    bool barAtStart = true;
 };
 
 TEST_F(InterfaceOnSwayWithATray, TheTrayIconOpensThePanelAsAWindowTheCompositorPlacesAndClosesIt) {
@@ -639,6 +645,37 @@ TEST_F(InterfaceOnSwayWithATray, TheTrayIconOpensThePanelAsAWindowTheCompositorP
     clickTrayItem(items.front());
     EXPECT_TRUE(waitOnSway([&] { return !floatingAmong(interfaceWindows(running.pid())); })) << running.standardError();
     EXPECT_TRUE(mainWindowAmong(interfaceWindows(running.pid())));
+    EXPECT_TRUE(running.running()) << running.standardError();
+    EXPECT_TRUE(running.stopsCleanly());
+}
+
+// At login Ulvo's autostart may win the race with the bar that shows the tray: Ulvo starts with
+// the session bus but no tray, shows its panel as a window, and moves it to the tray when the bar
+// comes, leaving one window (the main window) and its tray icon.
+class InterfaceOnSwayWithALateTray : public InterfaceOnSwayWithATray {
+protected:
+    InterfaceOnSwayWithALateTray() { barAtStart = false; }
+};
+
+TEST_F(InterfaceOnSwayWithALateTray, TheBarStartedAfterUlvoGetsItsIconAndThePanelWindowGoes) {
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, environment({{"DBUS_SESSION_BUS_ADDRESS", busAddress}}), output);
+    ASSERT_TRUE(waitOnSway([&] { return !running.running() || interfaceWindows(running.pid()).size() == 2; }))
+        << "without a tray the panel is a window beside the main window\n"
+        << running.standardError();
+    ASSERT_TRUE(running.running()) << running.standardError();
+
+    startBar();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitOnSway([&] {
+        return !running.running() || (trayItems().size() == 1 && interfaceWindows(running.pid()).size() == 1);
+    })) << "tray entries: "
+        << trayItems().size() << ", windows: " << interfaceWindows(running.pid()).size() << "\n"
+        << running.standardError();
+    EXPECT_TRUE(mainWindowAmong(interfaceWindows(running.pid())));
+
+    // The icon opens the panel as it would have from the start.
+    clickTrayItem(trayItems().front());
+    EXPECT_TRUE(waitOnSway([&] { return floatingAmong(interfaceWindows(running.pid())); })) << running.standardError();
     EXPECT_TRUE(running.running()) << running.standardError();
     EXPECT_TRUE(running.stopsCleanly());
 }

@@ -1,7 +1,6 @@
 #include "App/Interface/Application.h"
 
 #include <QDBusConnection>
-#include <QSystemTrayIcon>
 #include <cstdio>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "App/Interface/ApplicationDelegate.h"
 #include "App/Interface/ApplicationShell.h"
 #include "App/Interface/SafeAutomationBusService.h"
+#include "App/Interface/TrayEntry.h"
 #include "App/Interface/WindowForegrounding.h"
 #include "Platform/DisplayPlatform.h"
 #include "Services/Automation/SafeAutomationRegistry.h"
@@ -41,8 +41,8 @@ Application::Application(MainQueue& mainQueue, std::shared_ptr<DisplayStore> sto
         mainQueue, brightnessHUDPlatformScreens(std::move(displays)), makeBrightnessHUDPanelViewFactory(mainQueue));
     coordinator_.brightnessHUDCoordinator =
         std::make_unique<BrightnessHUDCoordinator>(state.brightnessHotKeyFeedback, std::move(hudController));
-    shell_ = std::make_unique<ApplicationShell>(
-        state, mainQueue, foregrounder, QSystemTrayIcon::isSystemTrayAvailable(), std::move(applicationDefaults));
+    shell_ = std::make_unique<ApplicationShell>(state, mainQueue, foregrounder, TrayEntry::systemTrayAvailableNow(),
+                                                std::move(applicationDefaults));
     shell_->installMenuPanel(storeFacets_, std::move(fileWriter));
     // Before the settings window, which is built when it is first opened, reads it.
     if (ViewContext* context = shell_->viewContext()) {

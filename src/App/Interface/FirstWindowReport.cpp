@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "App/Interface/TrayEntry.h"
+
 namespace ulvo {
 
 namespace {
@@ -60,7 +62,7 @@ bool FirstWindowReport::eventFilter(QObject* watched, QEvent* event) {
                 if (!windowReported_) printFirstWindowReportLine("first window shown");
                 windowReported_ = true;
             }
-            if (windowReported_ && (trayIconReported_ || !QSystemTrayIcon::isSystemTrayAvailable())) {
+            if (windowReported_ && (trayIconReported_ || !TrayEntry::systemTrayAvailableNow())) {
                 parent()->removeEventFilter(this);
                 deleteLater();
             }

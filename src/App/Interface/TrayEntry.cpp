@@ -1,6 +1,10 @@
 #include "App/Interface/TrayEntry.h"
 
 #include <QCursor>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -19,6 +23,9 @@ namespace ulvo {
 namespace {
 
 constexpr int menuPanelGapFromIcon = 4;
+const QString trayStatusNotifierWatcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+// A watcher that does not answer keeps the start waiting no longer than this.
+constexpr int trayStatusNotifierCallMilliseconds = 1000;
 
 QRect menuPanelAvailableArea(const QPoint& anchor) {
     QScreen* screen = QGuiApplication::screenAt(anchor);
@@ -57,7 +64,8 @@ TrayEntry::TrayEntry(QWidget& panel, bool systemTrayAvailable, Clock now, QObjec
       presentation_(!systemTrayAvailable                              ? Presentation::window
                     : placement == WindowPlacement::atGlobalPositions ? Presentation::trayPopup
                                                                       : Presentation::trayWindow),
-      placement_(placement), trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+      placement_(placement), trayAvailable_([] { return systemTrayAvailableNow(); }),
+      statusNotifierBus_(QDBusConnection::sessionBus()),
       now_(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); })) {
     applyPresentationFlags();
     // The panel never brings the application's other windows forward: its window is marked as the
@@ -94,9 +102,38 @@ void TrayEntry::install() {
             connect(lateTrayWatch_, &QTimer::timeout, this, [this] { adoptLateTray(); });
         }
         lateTrayWatch_->start();
+        if (!statusNotifierWatch_ && statusNotifierBus_.isConnected()) {
+            // The panel's tray registers its host with the watcher just after the watcher takes
+            // its name: asked at once, the tray may not be complete yet, and the timer asks again.
+            statusNotifierWatch_ = new QDBusServiceWatcher(trayStatusNotifierWatcherName, statusNotifierBus_,
+                                                           QDBusServiceWatcher::WatchForRegistration, this);
+            connect(statusNotifierWatch_, &QDBusServiceWatcher::serviceRegistered, this, [this] { adoptLateTray(); });
+        }
         return;
     }
     showTrayIcon();
+}
+
+void TrayEntry::setStatusNotifierBus(const QDBusConnection& bus) {
+    statusNotifierBus_ = bus;
+    if (statusNotifierWatch_) statusNotifierWatch_->setConnection(bus);
+}
+
+bool TrayEntry::statusNotifierHostPresent(const QDBusConnection& bus) {
+    if (!bus.isConnected() || !bus.interface()) return false;
+    if (!bus.interface()->isServiceRegistered(trayStatusNotifierWatcherName).value()) return false;
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(trayStatusNotifierWatcherName, QStringLiteral("/StatusNotifierWatcher"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << trayStatusNotifierWatcherName << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, trayStatusNotifierCallMilliseconds);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
+bool TrayEntry::systemTrayAvailableNow() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return QSystemTrayIcon::isSystemTrayAvailable();
+    return statusNotifierHostPresent(QDBusConnection::sessionBus()) && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayEntry::setTrayAvailability(std::function<bool()> trayAvailable) {
@@ -110,6 +147,9 @@ void TrayEntry::setTrayAdoptedHandler(std::function<void()> adopted) {
 bool TrayEntry::adoptLateTray() {
     if (presentation_ != Presentation::window || !trayAvailable_ || !trayAvailable_()) return false;
     if (lateTrayWatch_) lateTrayWatch_->stop();
+    // Asked from the watcher's own signal: it goes once that signal has been delivered.
+    if (statusNotifierWatch_) statusNotifierWatch_->deleteLater();
+    statusNotifierWatch_ = nullptr;
     presentation_ =
         placement_ == WindowPlacement::atGlobalPositions ? Presentation::trayPopup : Presentation::trayWindow;
     if (panel_) {

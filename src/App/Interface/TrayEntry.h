@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 
+class QDBusServiceWatcher;
 class QTimer;
 class QWidget;
 
@@ -63,6 +65,20 @@ public:
     bool adoptLateTray();
     // How often the question is asked while there is no tray.
     static constexpr int lateTrayCheckMilliseconds = 2000;
+    // The bus whose StatusNotifier watcher is watched while there is no tray: the session bus
+    // unless replaced (tests). The moment a watcher takes its name there, the question is asked.
+    void setStatusNotifierBus(const QDBusConnection& bus);
+
+    // Whether a StatusNotifier tray is on `bus`: a watcher owns its name and a host (the panel's
+    // tray) has registered with it. Asked of the bus itself, not of Qt (see systemTrayAvailableNow).
+    static bool statusNotifierHostPresent(const QDBusConnection& bus);
+    // Whether the desktop has a tray now, asked so that a tray that comes later can still be used.
+    // Qt asks the session bus once per process whether a StatusNotifier host is registered and
+    // keeps the first answer, and makes D-Bus tray icons only when it was yes; asked before the
+    // panel holding the tray had started, it left the process without a tray icon for good
+    // wherever the D-Bus tray is the only kind (Wayland). There Qt is asked only once the bus
+    // shows a host. On X11 Qt is asked directly: it looks for an XEmbed tray afresh each time.
+    static bool systemTrayAvailableNow();
 
     // A tray click: a plain click toggles the panel under the icon.
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
@@ -92,6 +108,8 @@ private:
     std::function<bool()> trayAvailable_;
     std::function<void()> trayAdopted_;
     QTimer* lateTrayWatch_ = nullptr;
+    QDBusConnection statusNotifierBus_;
+    QDBusServiceWatcher* statusNotifierWatch_ = nullptr;
     Clock now_;
     QSystemTrayIcon* trayIcon_ = nullptr;
     bool hidingOnPurpose_ = false;

@@ -76,6 +76,9 @@ SettingsReportPreviewSheet::SettingsReportPreviewSheet(const ViewContext& contex
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumSize(reportDocumentMinimumWidth, reportDocumentMinimumHeight);
+    // Tab goes on to the buttons under the table, as it does from the text report; the arrow keys
+    // move between the cells. A table that kept Tab for its cells held the keyboard inside it.
+    table_->setTabKeyNavigation(false);
     table_->hide();
     column->addWidget(table_, 1);
     outcome_ = makeSettingsImportLabel(this);

@@ -1,9 +1,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -18,10 +24,13 @@
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/MainWindow/Support/HealthCheckWizardView.h"
 #include "Views/Settings/SettingsFilesCard.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsFileFakes.h"
+#include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Support/KeyboardWalk.h"
+#include "Support/TempDir.h"
 
 namespace ulvo {
 namespace {
@@ -40,6 +49,44 @@ void pressKeyOnFocus(int key) {
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
 }
 
+// Chooses `item` in the pop-up menu a press is about to open, by keys: Down until it is the menu's
+// active entry, then Return. The menu runs its own event loop inside the press, so the choice is
+// made from a timer that fires in that loop; it reports when no menu opened or the entry was not in it.
+void chooseInMenuOpenedNext(const std::string& item, std::shared_ptr<std::string>& outcome) {
+    outcome = std::make_shared<std::string>("no menu opened");
+    auto tries = std::make_shared<int>(0);
+    auto attempt = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = attempt;
+    *attempt = [item, outcome, tries, self] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++*tries < 50) {
+                if (auto again = self.lock()) QTimer::singleShot(0, [again] { (*again)(); });
+            }
+            return;
+        }
+        auto press = [menu](int key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(menu, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(menu, &up);
+        };
+        std::string entries;
+        for (QAction* action : menu->actions()) entries += " '" + action->text().toStdString() + "'";
+        for (int step = 0; step < menu->actions().size() + 1; ++step) {
+            press(Qt::Key_Down);
+            if (menu->activeAction() && menu->activeAction()->text().toStdString() == item) {
+                *outcome = "";
+                press(Qt::Key_Return);
+                return;
+            }
+        }
+        *outcome = "the menu has no '" + item + "' among" + entries;
+        press(Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, [keep = attempt] { (*keep)(); });
+}
+
 // The window a press opened over `window`: a shown top-level window that hangs from it.
 QWidget* dialogOpenedOver(QWidget& window) {
     QWidget* opened = nullptr;
@@ -49,6 +96,10 @@ QWidget* dialogOpenedOver(QWidget& window) {
     }
     return opened;
 }
+
+// A stop Tab goes to without pressing it: the one before a control that several rows share the
+// name of.
+const std::string passedStop = "past:";
 
 class KeyboardDialogWalkTest : public ulvo::test::ComponentViewFixture {
 protected:
@@ -106,22 +157,30 @@ protected:
     // window, checked the way the pages are checked: the focus is in it, every control is reached
     // by Tab and draws its focus. Escape then closes it and gives the focus back to the control
     // that opened it.
-    void walkDialogOpenedBy(QWidget& window, QWidget& first, const std::vector<std::string>& presses) {
+    // With `menuItem`, the last press opens a pop-up menu, in which that entry is chosen by keys.
+    void walkDialogOpenedBy(QWidget& window, QWidget& first, const std::vector<std::string>& presses,
+                            const std::string& menuItem = {}) {
         first.setFocus(Qt::TabFocusReason);
         settle();
         QWidget* found = nullptr;
         for (const auto& press : presses) {
-            found = tabTo(first, press);
+            const bool passed = press.starts_with(passedStop);
+            found = tabTo(first, passed ? press.substr(passedStop.size()) : press);
             if (!found) return;
-            if (&press != &presses.back()) {
+            if (!passed && &press != &presses.back()) {
                 pressKeyOnFocus(Qt::Key_Space);
                 settle();
             }
         }
         const std::string openerName = keyboardStopName(*found);
 
+        std::shared_ptr<std::string> menuOutcome;
+        if (!menuItem.empty()) chooseInMenuOpenedNext(menuItem, menuOutcome);
         pressKeyOnFocus(Qt::Key_Space);
         settle();
+        if (menuOutcome) {
+            ASSERT_EQ(*menuOutcome, "") << "Space on " << openerName;
+        }
         QWidget* dialog = dialogOpenedOver(window);
         ASSERT_NE(dialog, nullptr) << "Space on " << openerName << " opened no window";
         QApplication::setActiveWindow(dialog);
@@ -163,6 +222,9 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         MainWindowTaskRoute route;
         int displayIndex;
         std::vector<std::string> presses;
+        std::string menuItem = {};
+        // The monitor's functions are read before the page opens (its input controls need them).
+        bool probesMonitor = false;
     };
     store().deskArrangement().saveSetupPreset("Home desk");
     store().presetsAndScenes().saveCustomPreset("Evening", firstDisplayID());
@@ -172,12 +234,22 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         {"desk setup deletion", mainWindowTaskRouteAllCases[1], 0, {"Delete…"}},
         {"mode switch confirmation", mainWindowTaskRouteAllCases[2], 1, {"1920 × 1080", "Preview"}},
         {"saved values deletion", mainWindowTaskRouteAllCases[3], 0, {"Delete This Screen"}},
+        {"custom preset deletion", mainWindowTaskRouteAllCases[1], 0, {passedStop + "Evening", "More"}, "Delete…"},
+        {"custom input sources", mainWindowTaskRouteAllCases[2], 1, {"Manage Custom Inputs…"}, {}, true},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         const auto displays = state().displays.value();
         ASSERT_GT(displays.size(), static_cast<size_t>(entry.displayIndex));
-        store().setSelectedDisplayID(displays[entry.displayIndex].id);
+        const DisplayID displayID = displays[entry.displayIndex].id;
+        if (entry.probesMonitor) {
+            store().monitorControls().probeDDC(displayID);
+            ASSERT_TRUE(queue().runUntil([&] {
+                return state().ddcSnapshots.value().count(displayID) == 1 &&
+                       !store().monitorControls().isDDCBusy(displayID);
+            }));
+        }
+        store().setSelectedDisplayID(displayID);
         settle();
         MainWindowView window;
         MainWindowPlatformActions actions;
@@ -190,24 +262,121 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         window.topBar()->tab(entry.route).click();
         settle();
         openEverySection(window);
-        walkDialogOpenedBy(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]), entry.presses);
+        walkDialogOpenedBy(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]), entry.presses, entry.menuItem);
     }
+}
+
+// The health check opens inside the Support page, under its details: reached by Tab, opened with
+// Space, and every control in it is a Tab stop that is on screen and draws its focus; Space on the
+// details closes it again, and the focus stays there.
+TEST_F(KeyboardDialogWalkTest, TheHealthCheckIsOpenedAndWalkedByKeysAlone) {
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settle();
+    window.topBar()->tab(mainWindowTaskRouteAllCases[3]).click();
+    settle();
+    QWidget& first = window.topBar()->tab(mainWindowTaskRouteAllCases[0]);
+    first.setFocus(Qt::TabFocusReason);
+    settle();
+    QWidget* details = tabTo(first, "Support status details");
+    ASSERT_NE(details, nullptr);
+    HealthCheckWizardView* wizard = nullptr;
+    for (auto* widget : window.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<HealthCheckWizardView*>(widget)) wizard = found;
+    }
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_FALSE(wizard->isVisible()) << "the health check starts closed";
+    // The opening and closing are drawn at once rather than over the animation's real time.
+    for (auto* widget : window.findChildren<QWidget*>()) {
+        if (auto* group = dynamic_cast<DisclosureGroup*>(widget); group && group->isAncestorOf(wizard))
+            group->setAnimationDuration(0);
+    }
+    pressKeyOnFocus(Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(wizard->isVisible()) << "Space on the details did not open the health check";
+    ASSERT_FALSE(wizard->actionButtons().empty());
+
+    const auto walk = walkByKeyboard(window, *details, [this] { settle(); });
+    EXPECT_TRUE(walk.faults.empty()) << keyboardWalkReport(walk);
+    std::vector<QWidget*> inWizard;
+    for (QWidget* control : wizard->findChildren<QWidget*>()) {
+        if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            inWizard.push_back(control);
+    }
+    for (QWidget* control : inWizard) {
+        const std::string name = keyboardStopName(*control);
+        EXPECT_NE(std::find(walk.stops.begin(), walk.stops.end(), name), walk.stops.end())
+            << name << " is not a Tab stop\n"
+            << keyboardWalkReport(walk);
+    }
+    const auto enabledActions = std::count_if(wizard->actionButtons().begin(), wizard->actionButtons().end(),
+                                              [](QPushButton* action) { return action->isEnabled(); });
+    EXPECT_GT(enabledActions, 0) << "the health check offers nothing to press";
+
+    details->setFocus(Qt::TabFocusReason);
+    settle();
+    pressKeyOnFocus(Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(wizard->isVisible()) << "Space on the details left the health check open";
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(keyboardStopName(*QApplication::focusWidget()), keyboardStopName(*details));
 }
 
 // The settings window's sheets (the report previews, the import preview) and its confirmations.
 TEST_F(KeyboardDialogWalkTest, TheSettingsWindowsSheetsAndDialogsAreUsedByKeysAlone) {
-    const char* const openers[] = {"Preview Report", "Reset All"};
-    for (const char* opener : openers) {
-        SCOPED_TRACE(opener);
+    ulvo::test::TempDir files;
+    const std::filesystem::path exported = files / "Ulvo-Settings.json";
+    struct Case {
+        const char* opener;
+        // What the window needs before the opener is there or does something: a protected layout
+        // for its confirmations, a settings file the open panel answers with for the import.
+        std::function<void(SettingsView&)> prepare;
+    };
+    const auto withProtectedLayout = [this](SettingsView&) {
+        store().deskArrangement().saveProtectedDisplayLayout();
+        settle();
+    };
+    const Case cases[] = {
+        {"Preview Report", {}},
+        {"Reset All", {}},
+        {"Preview Monitor Compatibility Table", {}},
+        {"Save Baseline Again", withProtectedLayout},
+        {"Delete Protected Layout", withProtectedLayout},
+        {"Import",
+         [&](SettingsView& settings) {
+             SettingsFilesCard* card = nullptr;
+             for (auto* widget : settings.findChildren<QWidget*>()) {
+                 if (auto* found = dynamic_cast<SettingsFilesCard*>(widget)) card = found;
+             }
+             ASSERT_NE(card, nullptr);
+             auto panels = std::make_unique<ulvo::test::FakeSettingsFilePanels>();
+             panels->saveAnswers.push_back(exported);
+             panels->openAnswers.push_back(exported);
+             card->setFilePanels(std::move(panels));
+             card->exportAction().button().click();
+             settle();
+             ASSERT_TRUE(std::filesystem::exists(exported));
+         }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.opener);
         SettingsView settings(*context, [] {});
         settings.resize(780, 640);
         settings.show();
         QApplication::setActiveWindow(&settings);
         settle();
+        if (entry.prepare) entry.prepare(settings);
         openEverySection(settings);
         QWidget* first = firstKeyboardStop(settings);
         ASSERT_NE(first, nullptr);
-        walkDialogOpenedBy(settings, *first, {opener});
+        walkDialogOpenedBy(settings, *first, {entry.opener});
+        store().deskArrangement().clearProtectedDisplayLayout();
+        settle();
     }
 }
 

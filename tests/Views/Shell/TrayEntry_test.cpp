@@ -1,13 +1,23 @@
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "App/Interface/TrayEntry.h"
+#include "Support/PrivateSessionBus.h"
+#include "Support/TempDir.h"
 
 namespace ulvo::test {
 namespace {
@@ -275,6 +285,76 @@ TEST_F(TrayEntryTest, ThePanelsWindowIsMadeWhenItOpensAndIsMarkedAsThePanels) {
         ASSERT_NE(opened.windowHandle(), nullptr);
         EXPECT_TRUE(opened.windowHandle()->property("ulvoPanel").toBool());
     }
+}
+
+// The StatusNotifier watcher that a panel holding a tray runs, on a test's own bus: it says
+// whether a host (the tray) has registered with it.
+class StandInStatusNotifierWatcher final : public QDBusVirtualObject {
+public:
+    std::atomic<bool> hostRegistered = false;
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const auto arguments = message.arguments();
+        if (message.interface() == QStringLiteral("org.freedesktop.DBus.Properties") &&
+            message.member() == QStringLiteral("Get") && arguments.size() == 2 &&
+            arguments[1].toString() == QStringLiteral("IsStatusNotifierHostRegistered")) {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(hostRegistered.load()))));
+        } else {
+            connection.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
+        }
+        return true;
+    }
+};
+
+// Ulvo started before the panel that holds a StatusNotifier tray (the only kind on Wayland): a
+// tray is there once a watcher owns its name on the bus and a host has registered with it, and the
+// watcher's name appearing moves the panel to the tray at once, not at the next look of the timer.
+TEST_F(TrayEntryTest, AStatusNotifierTrayThatComesLaterIsSeenOnTheBusAndTakesThePanelOverAtOnce) {
+    const ulvo::test::TempDir folder;
+    const ulvo::test::PrivateSessionBus bus(folder.path());
+    ASSERT_FALSE(bus.failure()) << *bus.failure();
+    const QString address = QString::fromStdString(bus.address());
+    QDBusConnection ulvoSide = QDBusConnection::connectToBus(address, QStringLiteral("tray-entry-ulvo"));
+    QDBusConnection panelSide = QDBusConnection::connectToBus(address, QStringLiteral("tray-entry-panel"));
+    ASSERT_TRUE(ulvoSide.isConnected() && panelSide.isConnected());
+    // The watcher answers from a thread of its own, as another process would: Ulvo's questions
+    // block the main thread until they are answered.
+    QThread watcherThread;
+    StandInStatusNotifierWatcher watcher;
+    watcher.moveToThread(&watcherThread);
+    watcherThread.start();
+    {
+        TrayEntry extra(panel, false, clock());
+        int adopted = 0;
+        extra.setStatusNotifierBus(ulvoSide);
+        extra.setTrayAvailability([&] { return TrayEntry::statusNotifierHostPresent(ulvoSide); });
+        extra.setTrayAdoptedHandler([&] { ++adopted; });
+        extra.install();
+        ASSERT_TRUE(panel.isVisible());
+        EXPECT_FALSE(TrayEntry::statusNotifierHostPresent(ulvoSide)) << "no watcher on the bus";
+        EXPECT_FALSE(extra.adoptLateTray());
+
+        ASSERT_TRUE(panelSide.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), &watcher));
+        EXPECT_FALSE(TrayEntry::statusNotifierHostPresent(ulvoSide)) << "a watcher with no tray registered";
+        watcher.hostRegistered = true;
+        EXPECT_FALSE(TrayEntry::statusNotifierHostPresent(ulvoSide)) << "the watcher has not taken its name";
+
+        // The panel's watcher takes its name. Half the timer's interval is ample for the bus's
+        // announcement, and too short for the timer to have asked instead.
+        ASSERT_TRUE(panelSide.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+        const QDeadlineTimer limit(TrayEntry::lateTrayCheckMilliseconds / 2);
+        while (adopted == 0 && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(adopted, 1) << "the watcher's name on the bus did not move the panel to the tray";
+        EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::trayPopup);
+        EXPECT_FALSE(panel.isVisible()) << "the panel window leaves the task bar";
+        EXPECT_TRUE(TrayEntry::statusNotifierHostPresent(ulvoSide));
+    }
+    panelSide.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    panelSide.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-entry-ulvo"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-entry-panel"));
+    watcherThread.quit();
+    watcherThread.wait();
 }
 
 } // namespace

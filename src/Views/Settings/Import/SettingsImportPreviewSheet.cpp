@@ -73,6 +73,9 @@ SettingsImportPreviewSheet::SettingsImportPreviewSheet(const ViewContext& contex
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes straight to the controls of its content, which it scrolls into view: as a Tab stop
+    // of its own it took the focus when the sheet opened and showed no sign of it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* content = new ImportSheetScrollContent;
     content->setBackgroundRole(QPalette::Window);
     content->setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -116,17 +117,7 @@ protected:
         }
     }
     void openEverySection(QWidget& root) {
-        for (int opened = 0; opened < 40; ++opened) {
-            DisclosureGroup* closed = nullptr;
-            for (auto* widget : root.findChildren<QWidget*>()) {
-                auto* group = dynamic_cast<DisclosureGroup*>(widget);
-                if (group && group->isVisible() && !group->isExpanded()) closed = group;
-            }
-            if (!closed) break;
-            closed->setAnimationDuration(0);
-            closed->setExpanded(true);
-            settle();
-        }
+        ulvo::test::openEveryDisclosure(root, [this] { settle(); });
     }
 
     // Tabs on from the focused control until one whose name holds `name`, and returns it.
@@ -181,7 +172,8 @@ protected:
         if (menuOutcome) {
             ASSERT_EQ(*menuOutcome, "") << "Space on " << openerName;
         }
-        QWidget* dialog = dialogOpenedOver(window);
+        // A sheet may delete itself once closed: the pointer goes null rather than dangling.
+        QPointer<QWidget> dialog = dialogOpenedOver(window);
         ASSERT_NE(dialog, nullptr) << "Space on " << openerName << " opened no window";
         QApplication::setActiveWindow(dialog);
         settle();
@@ -197,7 +189,7 @@ protected:
 
         pressKeyOnFocus(Qt::Key_Escape);
         settle();
-        EXPECT_FALSE(dialog->isVisible()) << "Escape left the window open";
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << "Escape left the window open";
         QApplication::setActiveWindow(&window);
         settle();
         QWidget* back = QApplication::focusWidget();

@@ -47,20 +47,8 @@ protected:
             QApplication::processEvents();
         }
     }
-    // Opens every collapsed section of `root`, so the walk meets what it holds.
-    // Opening one may build the page again, so each is looked for afresh.
     void openEverySection(QWidget& root) {
-        for (int opened = 0; opened < 40; ++opened) {
-            DisclosureGroup* closed = nullptr;
-            for (auto* widget : root.findChildren<QWidget*>()) {
-                auto* group = dynamic_cast<DisclosureGroup*>(widget);
-                if (group && group->isVisible() && !group->isExpanded()) closed = group;
-            }
-            if (!closed) break;
-            closed->setAnimationDuration(0);
-            closed->setExpanded(true);
-            settle();
-        }
+        ulvo::test::openEveryDisclosure(root, [this] { settle(); });
     }
 };
 

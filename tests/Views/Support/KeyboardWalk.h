@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Views/Components/DisclosureGroup.h"
+
 namespace ulvo::test {
 
 // What a keyboard-only walk through one window found: each stop Tab reached (its class and
@@ -112,6 +114,22 @@ inline std::string keyboardWalkReport(const KeyboardWalk& walk) {
     report += "faults:\n";
     for (const auto& fault : walk.faults) report += "  " + fault + "\n";
     return report;
+}
+
+// Opens every collapsed section of `root`, so a walk meets what it holds. Opening one may build
+// the page again, so each is looked for afresh.
+inline void openEveryDisclosure(QWidget& root, const std::function<void()>& settle) {
+    for (int opened = 0; opened < 40; ++opened) {
+        DisclosureGroup* closed = nullptr;
+        for (auto* widget : root.findChildren<QWidget*>()) {
+            auto* group = dynamic_cast<DisclosureGroup*>(widget);
+            if (group && group->isVisible() && !group->isExpanded()) closed = group;
+        }
+        if (!closed) break;
+        closed->setAnimationDuration(0);
+        closed->setExpanded(true);
+        settle();
+    }
 }
 
 } // namespace ulvo::test

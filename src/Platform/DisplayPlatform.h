@@ -26,11 +26,13 @@ public:
 
     // --- One reading for many questions ---------------------------------------
 
-    // Until the hold it returns goes (the last copy of it), the questions asked of this object,
-    // from any thread, are answered from one reading of the desktop, taken by the first of them,
-    // so that one refresh of many questions asks the desktop once. A change made through this
-    // object and a look for reconfigurations read afresh. Holds may overlap. Nothing (the default)
-    // where questions are answered without asking the desktop each time.
+    // Until the hold it returns goes (the last copy of it), the questions the thread that took it
+    // asks of this object are answered from one reading of the desktop, taken by the first of
+    // them, so that one refresh of many questions asks the desktop once. Questions from other
+    // threads meanwhile read afresh (they may be looking for a change the held reading predates).
+    // A change made through this object and a look for reconfigurations read afresh. Holds may
+    // overlap; a thread's nested holds share its reading. Nothing (the default) where questions
+    // are answered without asking the desktop each time.
     virtual std::shared_ptr<void> holdReadings() { return nullptr; }
 
     // --- Display list and facts --------------------------------------------

@@ -206,34 +206,42 @@ SnapshotDisplayPlatform::~SnapshotDisplayPlatform() {
 }
 
 std::shared_ptr<void> SnapshotDisplayPlatform::holdReadings() {
+    // The hold belongs to the thread that took it, wherever its last copy goes.
+    const auto holder = std::this_thread::get_id();
     {
         std::lock_guard lock(held_->mutex);
-        ++held_->holds;
+        ++held_->byThread[holder].holds;
     }
-    return std::shared_ptr<void>(nullptr, [held = held_](void*) {
+    return std::shared_ptr<void>(nullptr, [held = held_, holder](void*) {
         std::lock_guard lock(held->mutex);
-        if (--held->holds == 0) held->reading.reset();
+        const auto found = held->byThread.find(holder);
+        if (found != held->byThread.end() && --found->second.holds == 0) held->byThread.erase(found);
     });
 }
 
 DisplaySnapshotReading SnapshotDisplayPlatform::reading() {
+    // Only the holder's own questions share its reading: another thread (a refresh looking for a
+    // change, say) that asks meanwhile reads afresh rather than being answered from the past.
+    const auto asker = std::this_thread::get_id();
     {
         std::lock_guard lock(held_->mutex);
-        if (held_->holds == 0) return backend_->readSnapshot();
-        if (held_->reading) return *held_->reading;
+        const auto found = held_->byThread.find(asker);
+        if (found == held_->byThread.end()) return backend_->readSnapshot();
+        if (found->second.reading) return *found->second.reading;
     }
-    // Read outside the lock; two questions that come at once may both read, and the first kept
-    // reading stays.
+    // Read outside the lock, so that other threads' questions are not kept waiting.
     auto fresh = backend_->readSnapshot();
     std::lock_guard lock(held_->mutex);
-    if (held_->holds == 0 || fresh.error != DisplayErrorCode::success) return fresh;
-    if (!held_->reading) held_->reading = std::move(fresh);
-    return *held_->reading;
+    const auto found = held_->byThread.find(asker);
+    if (found == held_->byThread.end() || fresh.error != DisplayErrorCode::success) return fresh;
+    if (!found->second.reading) found->second.reading = std::move(fresh);
+    return *found->second.reading;
 }
 
 void SnapshotDisplayPlatform::forgetHeldReading() {
+    // A change through this object makes every held reading stale, whichever thread holds it.
     std::lock_guard lock(held_->mutex);
-    held_->reading.reset();
+    for (auto& [thread, hold] : held_->byThread) hold.reading.reset();
 }
 
 std::optional<DisplayConfigurationSnapshot> SnapshotDisplayPlatform::currentSnapshot() {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -147,7 +149,7 @@ private:
     using Plan = std::variant<DesiredDisplayConfiguration, std::int32_t>;
     std::int32_t applyChange(const std::function<Plan(const DisplayConfigurationSnapshot&)>& makePlan);
     std::optional<DisplayConfigurationSnapshot> currentSnapshot();
-    // The backend's reading, or the held one (see holdReadings).
+    // The backend's reading, or the one held by the calling thread (see holdReadings).
     DisplaySnapshotReading reading();
     // Drops a held reading: the next question reads afresh.
     void forgetHeldReading();
@@ -162,12 +164,15 @@ private:
     class ModeAccess;
 
     const std::shared_ptr<DisplayConfigurationBackend> backend_;
-    // The holds of readings that live, and the reading they share (shared with the holds, which
-    // may outlive this object).
+    // The holds of readings that live, per thread that took them, each thread's with the reading
+    // its questions share (shared with the holds, which may outlive this object).
     struct HeldReadings {
+        struct ThreadHold {
+            std::size_t holds = 0;
+            std::optional<DisplaySnapshotReading> reading;
+        };
         std::mutex mutex;
-        std::size_t holds = 0;
-        std::optional<DisplaySnapshotReading> reading;
+        std::map<std::thread::id, ThreadHold> byThread;
     };
     const std::shared_ptr<HeldReadings> held_ = std::make_shared<HeldReadings>();
     DisplayConfigurationTable configurations_;

@@ -146,6 +146,7 @@ DisplayStore::~DisplayStore() {
     internals_.systemDisplayWakeRefreshTask.cancel();
     monitorControls_->cancelWriteLeases();
     mediaKeys_->cancelTasks();
+    monitorControls_->endMonitorTraffic();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
 

@@ -7,6 +7,7 @@
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
 #include "Foundation/KeepEntries.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
@@ -219,6 +220,10 @@ void MonitorControls::cancelWriteLeases() {
     for (const auto& [displayID, task] : evidence_.ddcWritePhysicalLeaseTasks) {
         task.cancel();
     }
+}
+
+void MonitorControls::endMonitorTraffic() {
+    if (const auto& controller = store_.dependencies().ddcController) controller->shutdown();
 }
 
 } // namespace ulvo

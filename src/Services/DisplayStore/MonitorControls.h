@@ -194,6 +194,10 @@ public:
     void forgetEvidenceOf(DisplayID displayID);
     // Cancels the write leases' tasks; the store's teardown, while the collaborators are alive.
     void cancelWriteLeases();
+    // Cancels the checks, reads and writes under way and returns once none of them still runs on
+    // a thread of the monitor controller; the store's teardown, so that no check outlives what it
+    // reads (a window closed or the program quitting in the middle of one).
+    void endMonitorTraffic();
 
 private:
     DisplayStoreState& state() const;

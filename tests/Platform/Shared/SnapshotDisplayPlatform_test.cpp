@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,66 @@ TEST_F(SnapshotDisplayPlatformTest, TheMainDisplayIsThePrimaryElseTheOneAtTheOri
                 << entry.display;
         }
     }
+}
+
+// The monitor of twoDisplays() moved to `x`, as another program would move it.
+DisplayConfigurationSnapshot twoDisplaysWithMonitorAt(std::int32_t x) {
+    auto snapshot = twoDisplays();
+    snapshot.outputs[1].x = x;
+    return snapshot;
+}
+
+// The monitor's left edge as `displays` answers on a thread of its own (as the interface's refresh
+// asks while a command-line snapshot holds its reading).
+double snapshotMonitorXFromAnotherThread(SnapshotDisplayPlatform& displays) {
+    double x = -1;
+    std::thread asker([&] { x = displays.bounds(20).x; });
+    asker.join();
+    return x;
+}
+
+TEST_F(SnapshotDisplayPlatformTest, AHoldSharesOneReadingAmongItsHoldersQuestionsOnly) {
+    auto hold = platform.holdReadings();
+    const auto before = backend->reads();
+    EXPECT_EQ(platform.bounds(20).x, 1920);
+    EXPECT_EQ(platform.activeDisplayList().displays.size(), 2u);
+    {
+        // A nested hold of the same thread shares the reading too.
+        const auto inner = platform.holdReadings();
+        EXPECT_EQ(platform.bounds(20).x, 1920);
+    }
+    EXPECT_EQ(backend->reads() - before, 1u) << "the holder's questions are answered from one reading";
+
+    backend->setSnapshot(twoDisplaysWithMonitorAt(2560));
+    EXPECT_EQ(platform.bounds(20).x, 1920) << "the holder keeps its reading";
+    EXPECT_EQ(snapshotMonitorXFromAnotherThread(platform), 2560) << "another thread reads afresh and sees the move";
+    EXPECT_EQ(snapshotMonitorXFromAnotherThread(platform), 2560);
+    EXPECT_EQ(backend->reads() - before, 3u);
+    EXPECT_EQ(platform.bounds(20).x, 1920) << "another thread's reads change nothing of the holder's";
+
+    // A hold taken on another thread leaves this thread's questions alone, and the holder's own
+    // hold ends with its last copy, wherever that goes.
+    std::shared_ptr<void> othersHold;
+    std::thread holder([&] {
+        othersHold = platform.holdReadings();
+        static_cast<void>(platform.bounds(20));
+    });
+    holder.join();
+    auto lastCopy = hold;
+    hold.reset();
+    std::thread([copy = std::move(lastCopy)]() mutable { copy.reset(); }).join();
+    backend->setSnapshot(twoDisplaysWithMonitorAt(3000));
+    EXPECT_EQ(platform.bounds(20).x, 3000);
+    backend->setSnapshot(twoDisplaysWithMonitorAt(3200));
+    EXPECT_EQ(platform.bounds(20).x, 3200) << "without a hold of its own, every question reads afresh";
+    othersHold.reset();
+}
+
+TEST_F(SnapshotDisplayPlatformTest, AChangeThroughThePlatformEndsWhatAHolderHeld) {
+    const auto hold = platform.holdReadings();
+    EXPECT_EQ(platform.currentMode(20)->modeNumber, 1);
+    ASSERT_EQ(platform.setMode(20, *platform.allModes(20, true)->rbegin()), 0);
+    EXPECT_EQ(platform.currentMode(20)->modeNumber, 2) << "the holder sees its own change";
 }
 
 TEST_F(SnapshotDisplayPlatformTest, SizesFollowTheScaleAndTheTransform) {

@@ -1,16 +1,21 @@
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "Models/HardwareAccessMessage.h"
 #include "Models/DDC/DDCReliabilitySummary.h"
+#include "Models/DDC/DDCVCPCode.h"
+#include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/MonitorControls.h"
+#include "Support/Fakes/FakeDDCTransport.h"
 
 namespace ulvo::test {
 namespace {
@@ -259,6 +264,55 @@ TEST_F(ConnectionAwareProbeDDCTest, AnAnswerFromBeforeAReconnectionIsDropped) {
     EXPECT_FALSE(store->state().ddcSnapshots.value().contains(probedMonitorID));
     EXPECT_FALSE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
     EXPECT_EQ(capabilityCacheStore->saveCount, 0);
+}
+
+// The store over the production controller, whose check reads the monitor through a transport the
+// test holds at its gate.
+class ProbeDDCTeardownTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<FakeDDCTransport> transport = std::make_shared<FakeDDCTransport>();
+    std::shared_ptr<DDCController> controller = std::make_shared<DDCController>(transport);
+    std::shared_ptr<DisplayStore> store;
+
+    void TearDown() override { transport->openGate(); }
+};
+
+TEST_F(ProbeDDCTeardownTest, AStoreThatGoesInTheMiddleOfACheckStopsItAndWaitsUntilNoThreadOfItRuns) {
+    transport->connect(probedMonitorID, 77);
+    for (const auto code : ddcVCPCodeProbeOrder) transport->setRead(77, code, {0, 50, 100});
+    transport->closeGate();
+    auto deps = dependencies();
+    deps.ddcController = controller;
+    store = DisplayStore::make(deps);
+    queue->runUntilIdle();
+    DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(probedMonitorID)});
+    store->monitorControls().probeDDC(probedMonitorID);
+    queue->runUntilIdle();
+    ASSERT_TRUE(transport->waitForHeld(1)) << "the check is on the wire";
+
+    // Ends the transaction on the wire once the teardown has stopped the controller (it then names
+    // no connection), noting whether the teardown had returned by then.
+    std::atomic<bool> storeGone{false};
+    bool stopped = false;
+    bool goneWhileOnTheWire = true;
+    std::thread wire([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (controller->currentConnectionToken(probedMonitorID) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::yield();
+        }
+        stopped = !controller->currentConnectionToken(probedMonitorID);
+        goneWhileOnTheWire = storeGone;
+        transport->openGate();
+    });
+    store.reset();
+    storeGone = true;
+    const auto heldOnceGone = transport->heldCalls().size();
+    wire.join();
+
+    EXPECT_EQ(heldOnceGone, 0U) << "a thread of the check was still in the monitor's transport after the store went";
+    EXPECT_TRUE(stopped) << "the store's teardown left the controller running";
+    EXPECT_FALSE(goneWhileOnTheWire) << "the teardown returned while the check was on the wire";
+    EXPECT_EQ(transport->calls().size(), 1U) << "the check went on reading the monitor after the store went";
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "Services/DDC/Controller/DDCController.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "Models/DDC/DDCResultCodeMessage.h"
 #include "Models/HardwareAccessMessage.h"
@@ -57,6 +61,10 @@ DDCSnapshot failedProbeSnapshot(DisplayID displayID, std::string reason) {
     return snapshot;
 }
 
+// The controllers whose operations this thread is answering right now (their callers' handlers run
+// here): a shutdown from one of those handlers cannot wait for the operation that called it.
+thread_local std::vector<const void*> ddcControllersAnsweringOnThisThread;
+
 DDCSnapshot probeSnapshotOrFailure(const DDCOperationResult<DDCSnapshot>& result, DisplayID displayID) {
     if (const auto* snapshot = std::get_if<DDCSnapshot>(&result)) {
         return *snapshot;
@@ -75,6 +83,69 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     std::shared_ptr<Executor> taskPool;
     // Set when the pool is the controller's own, so that it can be shut down with it.
     std::shared_ptr<BackgroundExecutor> ownPool;
+
+    // The operations under way (from their start until their callers have heard the answer) and
+    // the calls that touch the transport, so that a shutdown can wait for them.
+    mutable std::mutex activityMutex;
+    mutable std::condition_variable activityEnded;
+    mutable std::size_t activeOperations = 0;
+    mutable bool shutDown = false;
+    // Cancelled by the shutdown: every operation stops at its next check.
+    const CancellationToken stopping;
+
+    // Counts one more operation under way; false, counting nothing, once the shutdown has begun.
+    bool enterActivity() const {
+        std::lock_guard lock(activityMutex);
+        if (shutDown) return false;
+        ++activeOperations;
+        return true;
+    }
+    void leaveActivity() const {
+        {
+            std::lock_guard lock(activityMutex);
+            --activeOperations;
+        }
+        activityEnded.notify_all();
+    }
+
+    // A call that touches the transport on the caller's thread, counted while it runs.
+    class Activity {
+    public:
+        explicit Activity(const Core& core) : core_(core), entered_(core.enterActivity()) {}
+        ~Activity() {
+            if (entered_) core_.leaveActivity();
+        }
+        Activity(const Activity&) = delete;
+        Activity& operator=(const Activity&) = delete;
+        // False once the controller has shut down: the call must leave the transport alone.
+        explicit operator bool() const { return entered_; }
+
+    private:
+        const Core& core_;
+        const bool entered_;
+    };
+
+    // Runs `answer` (which resolves an operation's answer, and so its callers' handlers) as the
+    // last step of that operation, which then ends.
+    void answerThenLeave(const std::function<void()>& answer) const {
+        struct Answering {
+            const void* core;
+            explicit Answering(const void* answering) : core(answering) {
+                ddcControllersAnsweringOnThisThread.push_back(core);
+            }
+            ~Answering() {
+                auto& answering = ddcControllersAnsweringOnThisThread;
+                answering.erase(std::find(answering.begin(), answering.end(), core));
+            }
+            Answering(const Answering&) = delete;
+            Answering& operator=(const Answering&) = delete;
+        };
+        {
+            const Answering answering(this);
+            answer();
+        }
+        leaveActivity();
+    }
 
     // The text of a result code; a monitor that cannot be reached because this user may not use
     // its bus is told which file, why and what to do instead of being sent to check the cable.
@@ -118,12 +189,52 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
         return [core = shared_from_this()](std::int32_t status) { return core->describe(status); };
     }
 
-    // Starts `body` on the task pool; answers `refused` when the pool no longer takes work.
+    // Refuses every later operation, cancels those under way and returns once none of them runs
+    // any more (each stops at its next check; a transaction already on the wire runs to its own
+    // limit). From a handler that hears one of this controller's answers it returns at once
+    // instead: the thread it runs on is one of those it would wait for.
+    void shutdown() const {
+        // Cancelled first, so that whoever finds the controller refusing knows that nothing under
+        // way goes on past its next check.
+        stopping.cancel();
+        {
+            std::lock_guard lock(activityMutex);
+            shutDown = true;
+        }
+        const auto& answering = ddcControllersAnsweringOnThisThread;
+        if (std::find(answering.begin(), answering.end(), static_cast<const void*>(this)) != answering.end()) return;
+        // The starts still queued see the shutdown and answer at once.
+        if (ownPool) ownPool->shutdown();
+        {
+            std::unique_lock lock(activityMutex);
+            activityEnded.wait(lock, [&] { return activeOperations == 0; });
+        }
+        // The lanes' threads end too, so that none outlives what its operations used.
+        laneRegistry->shutdown();
+    }
+
+    // Starts `body` on the task pool; answers `refused` when the pool no longer takes work or the
+    // controller has shut down. The operation counts as under way until its callers have heard
+    // the answer.
     template <typename T>
     PendingResult<T> start(T refused, std::function<void(const PendingResult<T>&)> body) const {
         const PendingResult<T> answer;
-        if (!taskPool->execute([answer, body = std::move(body)] { body(answer); })) {
+        if (!enterActivity()) {
             answer.resolve(std::move(refused));
+            return answer;
+        }
+        const PendingResult<T> reached;
+        reached.onResolved([answer, core = shared_from_this()](const T& value) {
+            core->answerThenLeave([&] { answer.resolve(value); });
+        });
+        if (!taskPool->execute([reached, refused, core = shared_from_this(), body = std::move(body)] {
+                if (core->stopping.isCancelled()) {
+                    reached.resolve(refused);
+                    return;
+                }
+                body(reached);
+            })) {
+            reached.resolve(std::move(refused));
         }
         return answer;
     }
@@ -134,17 +245,23 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     PendingResult<DDCOperationResult<T>> perform(
         const DDCConnectionContext& context, const CancellationToken& cancellation,
         std::function<DDCOperationResult<T>(const DDCCancellationFlag&)> operation) const {
-        if (cancellation.isCancelled()) {
+        if (cancellation.isCancelled() || stopping.isCancelled()) {
             return resolved<DDCOperationResult<T>>(DDCCancellationError{});
         }
         if (context.token.hotplugEpoch == 0) {
             return resolved<DDCOperationResult<T>>(DDCControllerError::connectionChanged());
         }
+        // The caller's cancellation or the controller's shutdown, whichever comes first.
+        const CancellationToken either;
+        auto forwarding = std::make_shared<std::vector<CancellationRegistration>>();
+        forwarding->push_back(cancellation.onCancel([either] { either.cancel(); }));
+        forwarding->push_back(stopping.onCancel([either] { either.cancel(); }));
         const auto lane = laneRegistry->borrowSynchronously(context.exclusionKey);
         const PendingResult<DDCOperationResult<T>> answer;
-        lane->template perform<T>(cancellation, std::move(operation))
-            .onResolved([answer, registry = laneRegistry, lane,
-                         key = context.exclusionKey](const DDCOperationResult<T>& result) {
+        lane->template perform<T>(either, std::move(operation))
+            .onResolved([answer, registry = laneRegistry, lane, key = context.exclusionKey,
+                         forwarding](const DDCOperationResult<T>& result) {
+                for (auto& registration : *forwarding) registration.remove();
                 registry->returnLane(lane, key);
                 answer.resolve(result);
             });
@@ -274,11 +391,11 @@ DDCController::DDCController(std::shared_ptr<DDCTransporting> transport,
 }
 
 DDCController::~DDCController() {
-    // Lets the operations already started resolve their connections; what they left on a lane
-    // finishes there, holding what it needs.
-    if (core_->ownPool) {
-        core_->ownPool->shutdown();
-    }
+    shutdown();
+}
+
+void DDCController::shutdown() {
+    core_->shutdown();
 }
 
 const std::shared_ptr<DDCTransporting>& DDCController::transport() const {
@@ -435,6 +552,8 @@ PendingResult<DDCControlResult> DDCController::write(DisplayID displayID, const 
 }
 
 std::optional<DDCConnectionToken> DDCController::currentConnectionToken(DisplayID displayID) {
+    const Core::Activity activity(*core_);
+    if (!activity) return std::nullopt;
     if (const auto context = core_->transport->connectionContext(displayID)) {
         return context->token;
     }
@@ -442,7 +561,8 @@ std::optional<DDCConnectionToken> DDCController::currentConnectionToken(DisplayI
 }
 
 bool DDCController::isConnectionTokenCurrent(const DDCConnectionToken& token) {
-    return token.hotplugEpoch != 0 && token.hotplugEpoch == core_->transport->currentHotplugEpoch();
+    const Core::Activity activity(*core_);
+    return activity && token.hotplugEpoch != 0 && token.hotplugEpoch == core_->transport->currentHotplugEpoch();
 }
 
 std::optional<platform::AccessProblem> DDCController::unreachableAccessProblem() {
@@ -453,7 +573,8 @@ std::optional<platform::AccessProblem> DDCController::unreachableAccessProblem()
 }
 
 void DDCController::invalidateConnectionTokens() {
-    core_->transport->advanceHotplugEpoch();
+    const Core::Activity activity(*core_);
+    if (activity) core_->transport->advanceHotplugEpoch();
 }
 
 } // namespace ulvo

@@ -41,6 +41,7 @@ public:
         std::shared_ptr<Executor> taskPool = nullptr, AccessDiagnosis accessDiagnosis = nullptr);
     DDCController(const DDCController&) = delete;
     DDCController& operator=(const DDCController&) = delete;
+    // Shuts down.
     ~DDCController() override;
 
     const std::shared_ptr<DDCTransporting>& transport() const;
@@ -59,6 +60,8 @@ public:
     bool isConnectionTokenCurrent(const DDCConnectionToken& token) override;
     void invalidateConnectionTokens() override;
     std::optional<platform::AccessProblem> unreachableAccessProblem() override;
+    // Also ends the threads of the pool (when it is the controller's own) and of the lanes.
+    void shutdown() override;
 
     // The text shown for a transport result code.
     static std::string message(std::int32_t status);

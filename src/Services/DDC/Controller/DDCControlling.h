@@ -28,6 +28,13 @@ public:
     // Makes every connection token handed out so far stale, so that every operation still to
     // come on one of them is refused. Immediate.
     virtual void invalidateConnectionTokens() = 0;
+
+    // For the owner that goes: cancels every operation under way and returns once none of them
+    // touches a monitor any more (each stops at its next check; a transaction already on the wire
+    // runs to its own limit), and answers every later one as cancelled without touching a monitor.
+    // From a handler of one of its answers it waits for the other operations only. Calling it
+    // again does nothing more. Nothing to do (the default) for a controller with no threads.
+    virtual void shutdown() {}
 };
 
 } // namespace ulvo

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 #include "Models/DDC/DDCResultCodeMessage.h"
 #include "Models/HardwareAccessMessage.h"
@@ -596,6 +598,83 @@ TEST_F(DDCControllerTest, AnOperationCancelledWhileWaitingForTheLaneNeverRuns) {
     ASSERT_TRUE(first.waitFor(safety));
     for (const auto& call : transport->calls()) {
         EXPECT_EQ(call.displayID, 1U) << "the cancelled read reached the bus";
+    }
+}
+
+// ----- shutdown -----
+
+// Whether `controller` refuses to name a connection it names while running, which it does once
+// its shutdown has begun; waits for that at most the safety limit.
+bool ddcControllerStopsWithinTheSafetyLimit(DDCController& controller, DisplayID connectedDisplay) {
+    const auto giveUp = std::chrono::steady_clock::now() + safety;
+    while (controller.currentConnectionToken(connectedDisplay)) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST_F(DDCControllerTest, AShutdownCancelsWhatRunsWaitsForItAndLeavesTheBusAloneAfterwards) {
+    transport->connect(3, 77);
+    for (const auto code : ddcVCPCodeProbeOrder) {
+        transport->setRead(77, code, {0, 10, 100});
+    }
+    transport->closeGate();
+    const auto probe = controller.probe(3, CancellationToken());
+    ASSERT_TRUE(transport->waitForHeld(1)); // the availability, on the wire
+
+    std::atomic<bool> returned{false};
+    bool answeredBeforeReturning = false;
+    std::thread owner([&] {
+        controller.shutdown();
+        answeredBeforeReturning = probe.isResolved();
+        returned = true;
+    });
+    const bool stopped = ddcControllerStopsWithinTheSafetyLimit(controller, 3);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(returned) << "the shutdown returned while a transaction of its own was on the wire";
+    transport->openGate();
+    owner.join();
+
+    EXPECT_TRUE(answeredBeforeReturning) << "the probe was answered before the shutdown returned";
+    EXPECT_EQ(awaited(probe).lastError, DDCCancellationError{}.description());
+    EXPECT_EQ(transport->calls().size(), 1U) << "no code is read after the shutdown began";
+
+    // Later operations are answered without reaching the bus.
+    EXPECT_EQ(awaited(controller.probe(3, CancellationToken())).lastError, DDCCancellationError{}.description());
+    EXPECT_EQ(awaitedControl(controller.write(3, DDCVCPCode::brightness, 20, CancellationToken())),
+              DDCControlResult(DDCCancellationError{}));
+    EXPECT_FALSE(controller.currentConnectionToken(3).has_value());
+    EXPECT_EQ(transport->calls().size(), 1U);
+    controller.shutdown(); // again: nothing more to do
+}
+
+TEST(DDCControllerShutdownTest, TheLastOwnerLettingGoInAHandlerOfItsAnswerDoesNotWaitForItself) {
+    const auto transport = std::make_shared<FakeDDCTransport>();
+    transport->connect(1, 7);
+    transport->closeGate();
+    auto controller = std::make_shared<DDCController>(transport);
+    // A read queued behind the write on the same connection, which the lane's thread must still
+    // answer after the handler has let the controller go.
+    const auto written = controller->write(1, DDCVCPCode::brightness, 10, CancellationToken());
+    ASSERT_TRUE(transport->waitForHeld(1));
+    const auto queuedRead = controller->read(1, DDCVCPCode::contrast, CancellationToken());
+    const auto giveUp = std::chrono::steady_clock::now() + safety;
+    while (transport->connectionContextCalls() < 2 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(transport->connectionContextCalls(), 2);
+    const PendingResult<bool> letGo;
+    written.onResolved([&controller, letGo](const DDCControlResult&) {
+        controller.reset();
+        letGo.resolve(true);
+    });
+    transport->openGate();
+
+    EXPECT_TRUE(letGo.waitFor(safety)) << "the handler never came back";
+    EXPECT_EQ(awaitedControl(queuedRead), DDCControlResult(DDCCancellationError{}));
+    for (const auto& call : transport->calls()) {
+        EXPECT_NE(call.code, DDCVCPCode::contrast) << "the queued read reached the bus after the controller went";
     }
 }
 

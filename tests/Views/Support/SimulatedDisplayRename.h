@@ -15,10 +15,10 @@ namespace ulvo::test {
 // `name`, as a second monitor of the same model would show it, has the store read the displays
 // again (a rename is no reconfiguration the platform announces) and runs the queue until it has.
 // A failure to rename or to see the new name fails the test.
-// Reads of the desktop under way at once share one reading (DisplayPlatform::holdReadings), so a
-// read that began before the rename would answer the refresh with the old name: the store's first
-// full read, which may still run on its thread (it alone gives the displays their modes), is let
-// finish first. The refresh's own read needs no virtual time, only its answer, which is waited for.
+// A read of the desktop that began before the rename answers with the old name, and its answer may
+// land after the refresh's: the store's first full read, which may still run on its thread (it
+// alone gives the displays their modes), is let finish first. The refresh's own read needs no
+// virtual time, only its answer, which is waited for.
 inline ::testing::AssertionResult renameSimulatedDisplay(ManualMainQueue& queue, DisplayStore& store,
                                                          DisplayID displayID, const std::string& name) {
     const bool firstReadDone = queue.runUntil([&] {

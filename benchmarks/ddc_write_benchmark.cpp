@@ -27,7 +27,7 @@
 #include "BenchmarkSupport.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Services/DDC/Transport/ProcessIsolatedDDCTransport.h"
 
 namespace {

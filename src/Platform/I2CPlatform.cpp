@@ -36,8 +36,8 @@ class UninstalledI2CPlatform final : public I2CPlatform {
 public:
     static constexpr std::int32_t unavailable = rawValue(I2CResultCode::platformFailure);
     I2CDisplayIdentityResult displayIdentity(std::uint32_t) override { return {unavailable, {}}; }
-    I2CFramebufferResult framebuffer(std::uint32_t) override { return {unavailable, {}}; }
-    I2CServicesResult services() override { return {unavailable, {}}; }
+    I2CConnectorResult connector(std::uint32_t) override { return {unavailable, {}}; }
+    I2CMonitorBusesResult monitorBuses() override { return {unavailable, {}}; }
     I2CTransferResult transfer(const I2CTarget&, const I2CTransfer&) override { return {unavailable, 0, {}}; }
 };
 } // namespace

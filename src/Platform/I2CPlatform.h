@@ -15,7 +15,7 @@ namespace ulvo::platform {
 // own, which is passed through unchanged (so any non-zero code is a failure).
 enum class I2CResultCode : std::int32_t {
     success = 0,
-    // No such display, framebuffer, bus or service, or its monitor is gone.
+    // No such display, connector, bus or monitor bus, or its monitor is gone.
     noDevice = -1,
     // Nothing at the chip or data address acknowledged the transfer.
     notAcknowledged = -2,
@@ -46,34 +46,34 @@ struct I2CDisplayIdentity {
     bool operator==(const I2CDisplayIdentity&) const = default;
 };
 
-// A display's framebuffer service with the I2C buses it drives.
-struct I2CFramebuffer {
+// A display's connector with the I2C buses it drives.
+struct I2CConnector {
     std::uint64_t hardwareIdentity = 0;
     std::uint32_t busCount = 0;
-    bool operator==(const I2CFramebuffer&) const = default;
+    bool operator==(const I2CConnector&) const = default;
 };
 
-// A service that carries a monitor's I2C and is matched to its display by the
+// An I2C bus that carries a monitor's I2C and is matched to its display by the
 // EDID it reports.
-struct I2CService {
+struct I2CMonitorBus {
     std::uint64_t hardwareIdentity = 0;
     std::vector<std::uint8_t> edid;
-    bool operator==(const I2CService&) const = default;
+    bool operator==(const I2CMonitorBus&) const = default;
 };
 
-// One bus of a framebuffer, counted from 0.
+// One bus of a connector, counted from 0.
 struct I2CBusAddress {
     std::uint64_t connectorIdentity = 0;
     std::uint32_t bus = 0;
     bool operator==(const I2CBusAddress&) const = default;
 };
 
-struct I2CServiceAddress {
+struct I2CMonitorBusAddress {
     std::uint64_t hardwareIdentity = 0;
-    bool operator==(const I2CServiceAddress&) const = default;
+    bool operator==(const I2CMonitorBusAddress&) const = default;
 };
 
-using I2CTarget = std::variant<I2CBusAddress, I2CServiceAddress>;
+using I2CTarget = std::variant<I2CBusAddress, I2CMonitorBusAddress>;
 
 // A write of `bytes` to the device at the 7-bit `chipAddress`; on the wire the
 // data address travels as the first byte after the chip address.
@@ -124,16 +124,16 @@ struct I2CDisplayIdentityResult {
     bool operator==(const I2CDisplayIdentityResult&) const = default;
 };
 
-struct I2CFramebufferResult {
+struct I2CConnectorResult {
     std::int32_t code = 0;
-    I2CFramebuffer framebuffer;
-    bool operator==(const I2CFramebufferResult&) const = default;
+    I2CConnector connector;
+    bool operator==(const I2CConnectorResult&) const = default;
 };
 
-struct I2CServicesResult {
+struct I2CMonitorBusesResult {
     std::int32_t code = 0;
-    std::vector<I2CService> services;
-    bool operator==(const I2CServicesResult&) const = default;
+    std::vector<I2CMonitorBus> monitorBuses;
+    bool operator==(const I2CMonitorBusesResult&) const = default;
 };
 
 // The I2C side of the platform: where each display's monitor can be reached
@@ -146,11 +146,11 @@ public:
     // The identity of an active display; noDevice when there is none.
     virtual I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) = 0;
 
-    // The display's framebuffer service; noDevice when the display has none.
-    virtual I2CFramebufferResult framebuffer(std::uint32_t displayID) = 0;
+    // The display's connector; noDevice when the display has none.
+    virtual I2CConnectorResult connector(std::uint32_t displayID) = 0;
 
-    // Every service that carries a connected monitor's I2C, with its EDID.
-    virtual I2CServicesResult services() = 0;
+    // Every monitor bus that carries a connected monitor's I2C, with its EDID.
+    virtual I2CMonitorBusesResult monitorBuses() = 0;
 
     virtual I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) = 0;
 

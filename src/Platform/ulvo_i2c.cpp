@@ -73,34 +73,34 @@ int32_t ulvo_i2c_copy_display_identity(uint32_t display_id, ulvo_i2c_display_ide
     });
 }
 
-int32_t ulvo_i2c_display_framebuffer(uint32_t display_id, ulvo_i2c_framebuffer* framebuffer) {
-    if (!framebuffer) return ULVO_I2C_INVALID_ARGUMENT;
-    *framebuffer = {};
+int32_t ulvo_i2c_display_connector(uint32_t display_id, ulvo_i2c_connector* connector) {
+    if (!connector) return ULVO_I2C_INVALID_ARGUMENT;
+    *connector = {};
     return guarded([&] {
-        auto result = ulvo::platform::installedI2CPlatform()->framebuffer(display_id);
+        auto result = ulvo::platform::installedI2CPlatform()->connector(display_id);
         if (result.code != 0) return result.code;
-        framebuffer->hardware_identity = result.framebuffer.hardwareIdentity;
-        framebuffer->bus_count = result.framebuffer.busCount;
+        connector->hardware_identity = result.connector.hardwareIdentity;
+        connector->bus_count = result.connector.busCount;
         return std::int32_t{ULVO_I2C_SUCCESS};
     });
 }
 
-int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, uint32_t* count) {
-    if (!count || (capacity > 0 && !services)) return ULVO_I2C_INVALID_ARGUMENT;
+int32_t ulvo_i2c_copy_monitor_buses(ulvo_i2c_monitor_bus* buses, uint32_t capacity, uint32_t* count) {
+    if (!count || (capacity > 0 && !buses)) return ULVO_I2C_INVALID_ARGUMENT;
     *count = 0;
     return guarded([&] {
-        auto result = ulvo::platform::installedI2CPlatform()->services();
+        auto result = ulvo::platform::installedI2CPlatform()->monitorBuses();
         if (result.code != 0) return result.code;
-        *count = static_cast<uint32_t>(result.services.size());
-        const auto copied = std::min<std::size_t>(capacity, result.services.size());
+        *count = static_cast<uint32_t>(result.monitorBuses.size());
+        const auto copied = std::min<std::size_t>(capacity, result.monitorBuses.size());
         for (std::size_t i = 0; i < copied; ++i) {
-            auto& out = services[i];
-            const auto& service = result.services[i];
+            auto& out = buses[i];
+            const auto& monitorBus = result.monitorBuses[i];
             std::memset(&out, 0, sizeof out);
-            out.hardware_identity = service.hardwareIdentity;
+            out.hardware_identity = monitorBus.hardwareIdentity;
             out.edid_length =
-                static_cast<uint32_t>(std::min<std::size_t>(service.edid.size(), ULVO_I2C_MAX_EDID_LENGTH));
-            std::copy_n(service.edid.begin(), out.edid_length, out.edid);
+                static_cast<uint32_t>(std::min<std::size_t>(monitorBus.edid.size(), ULVO_I2C_MAX_EDID_LENGTH));
+            std::copy_n(monitorBus.edid.begin(), out.edid_length, out.edid);
         }
         return std::int32_t{ULVO_I2C_SUCCESS};
     });
@@ -157,24 +157,24 @@ int32_t ulvo_i2c_send_request(uint64_t connector_identity, uint32_t bus, ulvo_i2
     });
 }
 
-int32_t ulvo_i2c_service_write(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, const uint8_t* bytes,
+int32_t ulvo_i2c_monitor_bus_write(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, const uint8_t* bytes,
                                uint32_t length) {
     if ((length > 0 && !bytes) || length > ULVO_I2C_MAX_TRANSFER_LENGTH || chip_address > 0x7F)
         return ULVO_I2C_INVALID_ARGUMENT;
     return guarded([&] {
         return ulvo::platform::installedI2CPlatform()->write(
-            ulvo::platform::I2CServiceAddress{bus_identity},
+            ulvo::platform::I2CMonitorBusAddress{bus_identity},
             {chip_address, data_address, std::vector<std::uint8_t>(bytes, bytes + length)});
     });
 }
 
-int32_t ulvo_i2c_service_read(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
+int32_t ulvo_i2c_monitor_bus_read(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
                               uint32_t length) {
     if (!buffer || length == 0 || length > ULVO_I2C_MAX_TRANSFER_LENGTH || chip_address > 0x7F)
         return ULVO_I2C_INVALID_ARGUMENT;
     std::memset(buffer, 0, length);
     return guarded([&] {
-        auto result = ulvo::platform::installedI2CPlatform()->read(ulvo::platform::I2CServiceAddress{bus_identity},
+        auto result = ulvo::platform::installedI2CPlatform()->read(ulvo::platform::I2CMonitorBusAddress{bus_identity},
                                                                    {chip_address, data_address, length});
         if (result.code != 0) return result.code;
         std::copy_n(result.bytes.begin(), std::min<std::size_t>(result.bytes.size(), length), buffer);

@@ -4,11 +4,11 @@
  * (none installed: every call answers ULVO_I2C_PLATFORM_FAILURE).
  *
  * Two ways lead to a monitor:
- * - a display's framebuffer service and its buses, driven one request record
- *   at a time (ulvo_i2c_display_framebuffer, ulvo_i2c_send_request);
- * - services that carry a monitor's I2C and report its EDID, to be matched to
- *   the display by the caller (ulvo_i2c_copy_services, ulvo_i2c_service_write,
- *   ulvo_i2c_service_read).
+ * - a display's connector and its buses, driven one request record
+ *   at a time (ulvo_i2c_display_connector, ulvo_i2c_send_request);
+ * - monitor buses that carry a monitor's I2C and report its EDID, to be matched to
+ *   the display by the caller (ulvo_i2c_copy_monitor_buses, ulvo_i2c_monitor_bus_write,
+ *   ulvo_i2c_monitor_bus_read).
  *
  * Every call blocks for the bus traffic, may be made from any thread and
  * returns a signed 32-bit code: 0 on success, one of the ULVO_I2C_ codes
@@ -26,7 +26,7 @@ extern "C" {
 
 enum {
     ULVO_I2C_SUCCESS = 0,
-    /* No such display, framebuffer, bus or service, or its monitor is gone. */
+    /* No such display, connector, bus or monitor bus, or its monitor is gone. */
     ULVO_I2C_NO_DEVICE = -1,
     /* Nothing at the chip or data address acknowledged the transfer. */
     ULVO_I2C_NOT_ACKNOWLEDGED = -2,
@@ -40,7 +40,7 @@ enum {
 
 /* The most bytes one write or read carries. */
 #define ULVO_I2C_MAX_TRANSFER_LENGTH 256u
-/* The most EDID bytes a service listing carries; longer EDIDs are cut. */
+/* The most EDID bytes a monitor bus listing carries; longer EDIDs are cut. */
 #define ULVO_I2C_MAX_EDID_LENGTH 512u
 
 /* Transaction types of a request record. */
@@ -64,19 +64,19 @@ typedef struct ulvo_i2c_display_identity {
     uint8_t builtin;
 } ulvo_i2c_display_identity;
 
-typedef struct ulvo_i2c_framebuffer {
+typedef struct ulvo_i2c_connector {
     uint64_t hardware_identity;
     uint32_t bus_count;
-} ulvo_i2c_framebuffer;
+} ulvo_i2c_connector;
 
-typedef struct ulvo_i2c_service {
+typedef struct ulvo_i2c_monitor_bus {
     uint64_t hardware_identity;
     uint32_t edid_length;
     uint8_t edid[ULVO_I2C_MAX_EDID_LENGTH];
-} ulvo_i2c_service;
+} ulvo_i2c_monitor_bus;
 
 /*
- * One request on a framebuffer bus: a write of `send_bytes` from `send_buffer`
+ * One request on a connector bus: a write of `send_bytes` from `send_buffer`
  * to the device at the 8-bit write address `send_address` (the first byte of
  * the buffer is the data address, e.g. 0x51), then, no sooner than
  * `min_reply_delay_ns` later, a read of `reply_bytes` into `reply_buffer` from
@@ -113,29 +113,29 @@ uint32_t ulvo_edid_identity_serial_number(const uint8_t* edid, uint32_t length);
  * first. */
 int32_t ulvo_i2c_copy_display_identity(uint32_t display_id, ulvo_i2c_display_identity* identity);
 
-/* The display's framebuffer service with its bus count; ULVO_I2C_NO_DEVICE
+/* The display's connector with its bus count; ULVO_I2C_NO_DEVICE
  * when it has none. The record is zeroed first. */
-int32_t ulvo_i2c_display_framebuffer(uint32_t display_id, ulvo_i2c_framebuffer* framebuffer);
+int32_t ulvo_i2c_display_connector(uint32_t display_id, ulvo_i2c_connector* connector);
 
-/* Lists the services that carry a connected monitor's I2C: `*count` becomes
+/* Lists the monitor buses that carry a connected monitor's I2C: `*count` becomes
  * how many there are, and the first `capacity` of them are copied into
- * `services` (which may be null when `capacity` is 0). */
-int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, uint32_t* count);
+ * `buses` (which may be null when `capacity` is 0). */
+int32_t ulvo_i2c_copy_monitor_buses(ulvo_i2c_monitor_bus* buses, uint32_t capacity, uint32_t* count);
 
-/* Carries out `request` on bus `bus` (from 0) of a framebuffer. The result is
+/* Carries out `request` on bus `bus` (from 0) of a connector. The result is
  * the outcome of sending: finding the bus and the write. When it is 0,
  * `request->result` is the outcome of the reply (0 also when no reply was
  * asked for). The reply buffer is zeroed first. */
 int32_t ulvo_i2c_send_request(uint64_t connector_identity, uint32_t bus, ulvo_i2c_request* request);
 
 /* Writes `length` bytes to the device at the 7-bit `chip_address` of a
- * service, the data address travelling first. */
-int32_t ulvo_i2c_service_write(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, const uint8_t* bytes,
+ * monitor bus, the data address travelling first. */
+int32_t ulvo_i2c_monitor_bus_write(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, const uint8_t* bytes,
                                uint32_t length);
 
 /* Reads `length` bytes from the device at the 7-bit `chip_address` of a
- * service into `buffer`, which is zeroed first. */
-int32_t ulvo_i2c_service_read(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
+ * monitor bus into `buffer`, which is zeroed first. */
+int32_t ulvo_i2c_monitor_bus_read(uint64_t bus_identity, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
                               uint32_t length);
 
 /* Asks for every display reconfiguration notice of this process, delivered on

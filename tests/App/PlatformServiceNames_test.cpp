@@ -1,10 +1,10 @@
 // Names in the sources say what a thing is on Linux. The other desktop
 // platform's service names (its colour manager, its display and I/O frameworks,
-// its registry ids, file URLs, login items, the menu bar) stay only where the
-// bytes are stored or spoken outside the process: keys of the helper's requests
-// and replies, fields of the simulated world's files and constant names those
-// files list. Each such text is allowed as a whole quoted literal, nowhere
-// else.
+// its registry ids, its I/O services and framebuffers, file URLs, login items,
+// the menu bar) stay only where the bytes are stored or spoken outside the
+// process: keys of the helper's requests and replies, fields of the simulated
+// world's files and constant names those files list. Each such text is allowed
+// as a whole quoted literal, nowhere else.
 //
 // The checker runs on a small tree of its own first, so that a pattern that
 // stopped finding anything fails here rather than passing over the real tree.
@@ -44,7 +44,7 @@ const std::regex& serviceNamePattern() {
     static const std::regex pattern(
         R"(ColorSync(?!hron)|colorSync(?!hron)|CoreGraphics|coreGraphics|IOKit|ioKit|IOReturn)"
         R"(|RegistryID|registryID|registry_id|executableURL|LoginItem|loginItem|MenuBar|menuBar)"
-        R"(|\bioDisplayModeID\b|\bioFlags\b)"
+        R"(|\bioDisplayModeID\b|\bioFlags\b|AVService|avService|IOFramebuffer)"
         R"(|\bCG[A-Z][a-z])");
     return pattern;
 }
@@ -99,6 +99,7 @@ TEST(PlatformServiceNames, TheCheckerFindsEachNameOutsideTheStoredTextsAndNothin
                                   "const auto key = \"framebufferRegistryIDs\"; // not the stored key\n"
                                   "std::filesystem::path executableURL;\n"
                                   "class MenuBarExtra;\n"
+                                  "int32_t copyAVService(void); // an IOFramebuffer\n"
                                   "if (x) return DisplayControlError::coreGraphics(1); // and IOKit\n");
     writePlantedServiceNameSource(root / "Platform/Simulated/World.c",
                                   "uint64_t registry_id; /* \"registryID\" */ CGDirectDisplayID d;\n");
@@ -115,8 +116,10 @@ TEST(PlatformServiceNames, TheCheckerFindsEachNameOutsideTheStoredTextsAndNothin
                                            "Services/Helper.cpp:2: RegistryID",
                                            "Services/Helper.cpp:3: executableURL",
                                            "Services/Helper.cpp:4: MenuBar",
-                                           "Services/Helper.cpp:5: coreGraphics",
-                                           "Services/Helper.cpp:5: IOKit",
+                                           "Services/Helper.cpp:5: AVService",
+                                           "Services/Helper.cpp:5: IOFramebuffer",
+                                           "Services/Helper.cpp:6: coreGraphics",
+                                           "Services/Helper.cpp:6: IOKit",
                                        }));
 }
 

@@ -42,7 +42,7 @@ std::optional<int> layerRankOfSourcePath(const std::string& path) {
     const auto startsWith = [&](const char* prefix) { return path.rfind(prefix, 0) == 0; };
     if (startsWith("Foundation/") || startsWith("Resources/")) return 0;
     if (startsWith("Platform/")) return 1;
-    if (startsWith("QuillaneDDC/")) return 2;
+    if (startsWith("DDCCI/")) return 2;
     if (startsWith("Models/")) return 3;
     if (startsWith("Services/")) return 4;
     if (startsWith("App/Composition/")) return 5;
@@ -241,7 +241,7 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
     write("App/Interface/Allowed.cpp", "#include <QApplication>\n#include \"Views/Panel/Panel.h\"\n");
     write("Models/Presets/SavedRecordCoding.h", "#include <nlohmann/json.hpp>\n");
     write("Platform/Linux/Wayland/Allowed.cpp", "#include \"wlr-output-management-unstable-v1-client-protocol.h\"\n");
-    write("QuillaneDDC/Allowed.c", "#include \"Platform/I2C.h\"\n");
+    write("DDCCI/Allowed.c", "#include \"Platform/I2C.h\"\n");
     // An owner includes its own headers and the facets; the store's own files compose the owners.
     write("Services/DisplayStore/MediaKeyVolume.cpp",
           "#include \"Services/DisplayStore/MediaKeys.h\"\n"

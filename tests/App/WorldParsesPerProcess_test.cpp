@@ -130,7 +130,7 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysReadsAWorldThatHasSettledOnce) {
 }
 
 TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {
-    const std::string monitor = std::to_string(test::SimulatedI2CWorld::framebufferMonitor);
+    const std::string monitor = std::to_string(test::SimulatedI2CWorld::connectorMonitor);
     const std::string pinned = R"(,"framebufferRegistryID":)";
     struct Case {
         std::string request;

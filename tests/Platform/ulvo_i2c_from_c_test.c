@@ -6,12 +6,12 @@
 
 int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t reply[11]);
 
-/* One Get VCP Feature over bus 0 of the display's framebuffer. */
+/* One Get VCP Feature over bus 0 of the display's connector. */
 int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t reply[11]) {
-    ulvo_i2c_framebuffer framebuffer;
-    int32_t status = ulvo_i2c_display_framebuffer(display_id, &framebuffer);
+    ulvo_i2c_connector connector;
+    int32_t status = ulvo_i2c_display_connector(display_id, &connector);
     if (status != ULVO_I2C_SUCCESS) return status;
-    if (framebuffer.bus_count == 0) return ULVO_I2C_NO_DEVICE;
+    if (connector.bus_count == 0) return ULVO_I2C_NO_DEVICE;
 
     uint8_t frame[5] = {0x51, 0x82, 0x01, code, 0};
     frame[4] = (uint8_t)(0x6E ^ 0x51 ^ 0x82 ^ 0x01 ^ code);
@@ -29,7 +29,7 @@ int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t 
     request.reply_buffer = reply;
     request.reply_bytes = 11;
 
-    status = ulvo_i2c_send_request(framebuffer.hardware_identity, 0, &request);
+    status = ulvo_i2c_send_request(connector.hardware_identity, 0, &request);
     if (status != ULVO_I2C_SUCCESS) return status;
     return request.result;
 }

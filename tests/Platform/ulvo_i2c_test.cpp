@@ -70,7 +70,7 @@ protected:
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
 
-TEST_F(I2CTest, GetVCPOverAFramebufferBusFromC) {
+TEST_F(I2CTest, GetVCPOverAConnectorBusFromC) {
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_SUCCESS);
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0xF2));
@@ -85,7 +85,7 @@ TEST_F(I2CTest, SetVCPRequestRecordIsReadBackByTheNextGet) {
     request.send_buffer = frame;
     request.send_bytes = sizeof frame;
     request.result = 99;
-    ASSERT_EQ(ulvo_i2c_send_request(SimulatedI2CWorld::framebufferMonitor, 1, &request), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_send_request(SimulatedI2CWorld::connectorMonitor, 1, &request), ULVO_I2C_SUCCESS);
     EXPECT_EQ(request.result, ULVO_I2C_SUCCESS);
 
     std::uint8_t reply[11] = {};
@@ -93,28 +93,28 @@ TEST_F(I2CTest, SetVCPRequestRecordIsReadBackByTheNextGet) {
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(0x21, 100));
 }
 
-TEST_F(I2CTest, ServiceMatchedByEDIDAnswersWriteThenRead) {
+TEST_F(I2CTest, MonitorBusMatchedByEDIDAnswersWriteThenRead) {
     std::uint32_t count = 7;
-    ASSERT_EQ(ulvo_i2c_copy_services(nullptr, 0, &count), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_copy_monitor_buses(nullptr, 0, &count), ULVO_I2C_SUCCESS);
     ASSERT_EQ(count, 1u);
-    std::vector<ulvo_i2c_service> services(3);
-    ASSERT_EQ(ulvo_i2c_copy_services(services.data(), 3, &count), ULVO_I2C_SUCCESS);
+    std::vector<ulvo_i2c_monitor_bus> monitorBuses(3);
+    ASSERT_EQ(ulvo_i2c_copy_monitor_buses(monitorBuses.data(), 3, &count), ULVO_I2C_SUCCESS);
     ASSERT_EQ(count, 1u);
-    const auto& service = services[0];
-    EXPECT_EQ(service.hardware_identity, SimulatedI2CWorld::serviceMonitor);
-    ASSERT_EQ(service.edid_length, 128u);
+    const auto& monitorBus = monitorBuses[0];
+    EXPECT_EQ(monitorBus.hardware_identity, SimulatedI2CWorld::edidMatchedMonitor);
+    ASSERT_EQ(monitorBus.edid_length, 128u);
 
     ulvo_i2c_display_identity identity;
     ASSERT_EQ(ulvo_i2c_copy_display_identity(3, &identity), ULVO_I2C_SUCCESS);
     EXPECT_EQ(identity.builtin, 0);
-    EXPECT_EQ(identity.vendor_number, std::uint32_t((service.edid[8] << 8) | service.edid[9]));
-    EXPECT_EQ(identity.model_number, std::uint32_t(service.edid[10] | (service.edid[11] << 8)));
+    EXPECT_EQ(identity.vendor_number, std::uint32_t((monitorBus.edid[8] << 8) | monitorBus.edid[9]));
+    EXPECT_EQ(identity.model_number, std::uint32_t(monitorBus.edid[10] | (monitorBus.edid[11] << 8)));
     EXPECT_EQ(identity.serial_number, 0u);
 
     const std::uint8_t request[] = {0x82, 0x01, 0x12, 0x12 ^ 0xBC};
-    ASSERT_EQ(ulvo_i2c_service_write(service.hardware_identity, 0x37, 0x51, request, sizeof request), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_monitor_bus_write(monitorBus.hardware_identity, 0x37, 0x51, request, sizeof request), ULVO_I2C_SUCCESS);
     std::uint8_t reply[11];
-    ASSERT_EQ(ulvo_i2c_service_read(service.hardware_identity, 0x37, 0x51, reply, sizeof reply), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_monitor_bus_read(monitorBus.hardware_identity, 0x37, 0x51, reply, sizeof reply), ULVO_I2C_SUCCESS);
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x12, 0x00, 0x00, 0x64, 0x00, 0x4B, 0x89));
 }
 
@@ -130,12 +130,12 @@ TEST_F(I2CTest, FailuresArriveAsCodes) {
     EXPECT_THAT(reply, Each(0));
 
     const std::uint8_t request[] = {0x82, 0x01, 0x10, 0xAC};
-    ASSERT_EQ(ulvo_i2c_service_write(SimulatedI2CWorld::serviceMonitor, 0x37, 0x51, request, 4), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_monitor_bus_write(SimulatedI2CWorld::edidMatchedMonitor, 0x37, 0x51, request, 4), ULVO_I2C_SUCCESS);
     std::fill(std::begin(reply), std::end(reply), 0xAA);
-    EXPECT_EQ(ulvo_i2c_service_read(SimulatedI2CWorld::serviceMonitor, 0x37, 0x51, reply, 11), ULVO_I2C_NO_REPLY);
+    EXPECT_EQ(ulvo_i2c_monitor_bus_read(SimulatedI2CWorld::edidMatchedMonitor, 0x37, 0x51, reply, 11), ULVO_I2C_NO_REPLY);
     EXPECT_THAT(reply, Each(0));
 
-    // A framebuffer request whose reply goes unanswered is sent, but fails.
+    // A connector request whose reply goes unanswered is sent, but fails.
     changeWorld([](nlohmann::json& world) {
         world["monitors"][0]["faults"]["writeFailureCode"] = 0;
         world["monitors"][0]["faults"]["noReply"] = true;
@@ -143,12 +143,12 @@ TEST_F(I2CTest, FailuresArriveAsCodes) {
     EXPECT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_NO_REPLY);
 
     changeWorld([](nlohmann::json& world) { world["displays"][1]["online"] = false; });
-    ulvo_i2c_framebuffer framebuffer;
-    EXPECT_EQ(ulvo_i2c_display_framebuffer(2, &framebuffer), ULVO_I2C_NO_DEVICE);
-    EXPECT_EQ(framebuffer.hardware_identity, 0u);
+    ulvo_i2c_connector connector;
+    EXPECT_EQ(ulvo_i2c_display_connector(2, &connector), ULVO_I2C_NO_DEVICE);
+    EXPECT_EQ(connector.hardware_identity, 0u);
     ulvo_i2c_display_identity identity;
     EXPECT_EQ(ulvo_i2c_copy_display_identity(2, &identity), ULVO_I2C_NO_DEVICE);
-    EXPECT_EQ(ulvo_i2c_service_write(SimulatedI2CWorld::framebufferMonitor, 0x37, 0x51, request, 4),
+    EXPECT_EQ(ulvo_i2c_monitor_bus_write(SimulatedI2CWorld::connectorMonitor, 0x37, 0x51, request, 4),
               ULVO_I2C_NO_DEVICE);
 }
 
@@ -178,7 +178,7 @@ std::function<int32_t()> sendWith(std::function<void(ulvo_i2c_request&)> edit) {
         request.send_buffer = frame;
         request.send_bytes = sizeof frame;
         edit(request);
-        return ulvo_i2c_send_request(SimulatedI2CWorld::framebufferMonitor, 0, &request);
+        return ulvo_i2c_send_request(SimulatedI2CWorld::connectorMonitor, 0, &request);
     };
 }
 
@@ -190,21 +190,21 @@ void readReply(ulvo_i2c_request& request) {
     request.reply_bytes = 11;
 }
 
-constexpr std::uint64_t service = SimulatedI2CWorld::serviceMonitor;
+constexpr std::uint64_t monitorBus = SimulatedI2CWorld::edidMatchedMonitor;
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, I2CArgumentTest,
     ::testing::Values(
         ArgumentCase{"identityWithoutRecord", [] { return ulvo_i2c_copy_display_identity(2, nullptr); }},
-        ArgumentCase{"framebufferWithoutRecord", [] { return ulvo_i2c_display_framebuffer(2, nullptr); }},
-        ArgumentCase{"servicesWithoutCount", [] { return ulvo_i2c_copy_services(nullptr, 0, nullptr); }},
-        ArgumentCase{"servicesWithCapacityButNoArray",
+        ArgumentCase{"connectorWithoutRecord", [] { return ulvo_i2c_display_connector(2, nullptr); }},
+        ArgumentCase{"monitorBusesWithoutCount", [] { return ulvo_i2c_copy_monitor_buses(nullptr, 0, nullptr); }},
+        ArgumentCase{"monitorBusesWithCapacityButNoArray",
                      [] {
                          std::uint32_t count = 0;
-                         return ulvo_i2c_copy_services(nullptr, 2, &count);
+                         return ulvo_i2c_copy_monitor_buses(nullptr, 2, &count);
                      }},
         ArgumentCase{"requestMissing",
-                     [] { return ulvo_i2c_send_request(SimulatedI2CWorld::framebufferMonitor, 0, nullptr); }},
+                     [] { return ulvo_i2c_send_request(SimulatedI2CWorld::connectorMonitor, 0, nullptr); }},
         ArgumentCase{"requestDoingNothing",
                      sendWith([](auto& r) { r.send_transaction_type = ULVO_I2C_NO_TRANSACTION; })},
         ArgumentCase{"sendTypeUnknown", sendWith([](auto& r) { r.send_transaction_type = 3; })},
@@ -234,16 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
                          readReply(r);
                          r.reply_bytes = ULVO_I2C_MAX_TRANSFER_LENGTH + 1;
                      })},
-        ArgumentCase{"serviceWriteWithoutBytes",
-                     [] { return ulvo_i2c_service_write(service, 0x37, 0x51, nullptr, 4); }},
+        ArgumentCase{"monitorBusWriteWithoutBytes",
+                     [] { return ulvo_i2c_monitor_bus_write(monitorBus, 0x37, 0x51, nullptr, 4); }},
         ArgumentCase{
-            "serviceWriteTooLong",
-            [] { return ulvo_i2c_service_write(service, 0x37, 0x51, buffer, ULVO_I2C_MAX_TRANSFER_LENGTH + 1); }},
-        ArgumentCase{"serviceWriteToAddressWiderThanSevenBits",
-                     [] { return ulvo_i2c_service_write(service, 0xA0, 0x51, frame + 1, sizeof frame - 1); }},
-        ArgumentCase{"serviceReadWithoutBuffer",
-                     [] { return ulvo_i2c_service_read(service, 0x37, 0x51, nullptr, 11); }},
-        ArgumentCase{"serviceReadOfNoBytes", [] { return ulvo_i2c_service_read(service, 0x37, 0x51, buffer, 0); }},
+            "monitorBusWriteTooLong",
+            [] { return ulvo_i2c_monitor_bus_write(monitorBus, 0x37, 0x51, buffer, ULVO_I2C_MAX_TRANSFER_LENGTH + 1); }},
+        ArgumentCase{"monitorBusWriteToAddressWiderThanSevenBits",
+                     [] { return ulvo_i2c_monitor_bus_write(monitorBus, 0xA0, 0x51, frame + 1, sizeof frame - 1); }},
+        ArgumentCase{"monitorBusReadWithoutBuffer",
+                     [] { return ulvo_i2c_monitor_bus_read(monitorBus, 0x37, 0x51, nullptr, 11); }},
+        ArgumentCase{"monitorBusReadOfNoBytes", [] { return ulvo_i2c_monitor_bus_read(monitorBus, 0x37, 0x51, buffer, 0); }},
         ArgumentCase{"callbackMissing", [] { return ulvo_i2c_register_reconfiguration_callback(nullptr, nullptr); }}),
     [](const auto& info) { return info.param.name; });
 
@@ -286,20 +286,20 @@ TEST_F(I2CDefaultTest, NothingInstalledReachesNoMonitorEvenWithAWorldNamed) {
     EXPECT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x12, reply), ULVO_I2C_PLATFORM_FAILURE);
     ulvo_i2c_display_identity identity;
     EXPECT_EQ(ulvo_i2c_copy_display_identity(2, &identity), ULVO_I2C_PLATFORM_FAILURE);
-    ulvo_i2c_framebuffer framebuffer;
-    EXPECT_EQ(ulvo_i2c_display_framebuffer(2, &framebuffer), ULVO_I2C_PLATFORM_FAILURE);
-    std::vector<ulvo_i2c_service> services(4);
+    ulvo_i2c_connector connector;
+    EXPECT_EQ(ulvo_i2c_display_connector(2, &connector), ULVO_I2C_PLATFORM_FAILURE);
+    std::vector<ulvo_i2c_monitor_bus> monitorBuses(4);
     std::uint32_t count = 7;
-    EXPECT_EQ(ulvo_i2c_copy_services(services.data(), 4, &count), ULVO_I2C_PLATFORM_FAILURE);
+    EXPECT_EQ(ulvo_i2c_copy_monitor_buses(monitorBuses.data(), 4, &count), ULVO_I2C_PLATFORM_FAILURE);
     EXPECT_EQ(count, 0u);
     const std::uint8_t request[] = {0x82, 0x01, 0x10, 0xAC};
-    EXPECT_EQ(ulvo_i2c_service_write(4294968001ULL, 0x37, 0x51, request, 4), ULVO_I2C_PLATFORM_FAILURE);
-    EXPECT_EQ(ulvo_i2c_service_read(4294968001ULL, 0x37, 0x51, reply, 11), ULVO_I2C_PLATFORM_FAILURE);
+    EXPECT_EQ(ulvo_i2c_monitor_bus_write(4294968001ULL, 0x37, 0x51, request, 4), ULVO_I2C_PLATFORM_FAILURE);
+    EXPECT_EQ(ulvo_i2c_monitor_bus_read(4294968001ULL, 0x37, 0x51, reply, 11), ULVO_I2C_PLATFORM_FAILURE);
     EXPECT_EQ(std::filesystem::last_write_time(dir / "chosen.json"), written) << "the named world was not opened";
 }
 
 // The built-in world as a whole: the reference monitor through its display's
-// framebuffer, the office monitor as a service that only an EDID match with a
+// connector, the office monitor as a monitor bus that only an EDID match with a
 // serial number of 0 finds.
 TEST_F(I2CDefaultTest, DefaultWorldReachesBothMonitors) {
     installI2CPlatform(
@@ -309,29 +309,29 @@ TEST_F(I2CDefaultTest, DefaultWorldReachesBothMonitors) {
     ASSERT_EQ(ulvo_i2c_copy_display_identity(1, &builtIn), ULVO_I2C_SUCCESS);
     EXPECT_EQ(builtIn.builtin, 1);
 
-    ulvo_i2c_framebuffer framebuffer;
-    ASSERT_EQ(ulvo_i2c_display_framebuffer(2, &framebuffer), ULVO_I2C_SUCCESS);
-    EXPECT_EQ(framebuffer.hardware_identity, 4294968001ULL);
-    EXPECT_EQ(framebuffer.bus_count, 1u);
+    ulvo_i2c_connector connector;
+    ASSERT_EQ(ulvo_i2c_display_connector(2, &connector), ULVO_I2C_SUCCESS);
+    EXPECT_EQ(connector.hardware_identity, 4294968001ULL);
+    EXPECT_EQ(connector.bus_count, 1u);
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_SUCCESS);
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(50, 100));
 
     ulvo_i2c_display_identity office;
     ASSERT_EQ(ulvo_i2c_copy_display_identity(3, &office), ULVO_I2C_SUCCESS);
-    EXPECT_EQ(ulvo_i2c_display_framebuffer(3, &framebuffer), ULVO_I2C_NO_DEVICE);
-    std::vector<ulvo_i2c_service> services(4);
+    EXPECT_EQ(ulvo_i2c_display_connector(3, &connector), ULVO_I2C_NO_DEVICE);
+    std::vector<ulvo_i2c_monitor_bus> monitorBuses(4);
     std::uint32_t count = 0;
-    ASSERT_EQ(ulvo_i2c_copy_services(services.data(), 4, &count), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_copy_monitor_buses(monitorBuses.data(), 4, &count), ULVO_I2C_SUCCESS);
     ASSERT_EQ(count, 1u);
-    const auto& edid = services[0].edid;
+    const auto& edid = monitorBuses[0].edid;
     EXPECT_EQ(office.vendor_number, std::uint32_t((edid[8] << 8) | edid[9]));
     EXPECT_EQ(office.model_number, std::uint32_t(edid[10] | (edid[11] << 8)));
     EXPECT_EQ(office.serial_number, 0u);
 
     const std::uint8_t request[] = {0x82, 0x01, 0x10, 0xAC};
-    ASSERT_EQ(ulvo_i2c_service_write(services[0].hardware_identity, 0x37, 0x51, request, 4), ULVO_I2C_SUCCESS);
-    ASSERT_EQ(ulvo_i2c_service_read(services[0].hardware_identity, 0x37, 0x51, reply, 11), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_monitor_bus_write(monitorBuses[0].hardware_identity, 0x37, 0x51, request, 4), ULVO_I2C_SUCCESS);
+    ASSERT_EQ(ulvo_i2c_monitor_bus_read(monitorBuses[0].hardware_identity, 0x37, 0x51, reply, 11), ULVO_I2C_SUCCESS);
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(70, 100));
 }
 

@@ -14,13 +14,13 @@ namespace ulvo::test {
 
 // A small simulated world for I2C tests:
 // - display 1, built in, no monitor;
-// - display 2 whose monitor is reached through its framebuffer's two buses;
-// - display 3 whose monitor is an EDID-matched service (serial number 0);
-// - display 4, offline, whose monitor is a service;
-// - a service monitor of a display that is not in the world at all.
+// - display 2 whose monitor is reached through its connector's two buses;
+// - display 3 whose monitor is an EDID-matched monitor bus (serial number 0);
+// - display 4, offline, whose monitor is a monitor bus;
+// - a monitor bus monitor of a display that is not in the world at all.
 struct SimulatedI2CWorld {
-    static constexpr std::uint64_t framebufferMonitor = 0x1000002C1ULL;
-    static constexpr std::uint64_t serviceMonitor = 0x1000002C2ULL;
+    static constexpr std::uint64_t connectorMonitor = 0x1000002C1ULL;
+    static constexpr std::uint64_t edidMatchedMonitor = 0x1000002C2ULL;
     static constexpr std::uint64_t offlineMonitor = 0x1000002C3ULL;
     static constexpr std::uint64_t orphanMonitor = 0x1000002C4ULL;
 
@@ -36,7 +36,7 @@ struct SimulatedI2CWorld {
         platform::sim::SimulatedMonitorEntry entry;
         entry.displayUUID = uuid;
         entry.hardwareIdentity = hardwareIdentity;
-        entry.framebufferBusCount = busCount;
+        entry.connectorBusCount = busCount;
         entry.edid = platform::sim::makeSimulatedEDID(
             {.vendorNumber = vendor, .modelNumber = model, .serialNumber = serial, .monitorName = "Test " + uuid});
         entry.state.vcp = {{0x10, {50, 100}}, {0x12, {75, 100}}};
@@ -49,8 +49,8 @@ struct SimulatedI2CWorld {
                  {display(1, "U1", true, 1552, 41234, 0, true), display(2, "U2", false, 4268, 41200, 808464432, true),
                   display(3, "U3", false, 7789, 23305, 0, true), display(4, "U4", false, 7789, 23306, 9, false)}},
                 {"monitors",
-                 {monitor("U2", framebufferMonitor, 2, 4268, 41200, 808464432),
-                  monitor("U3", serviceMonitor, 0, 7789, 23305, 0), monitor("U4", offlineMonitor, 0, 7789, 23306, 9),
+                 {monitor("U2", connectorMonitor, 2, 4268, 41200, 808464432),
+                  monitor("U3", edidMatchedMonitor, 0, 7789, 23305, 0), monitor("U4", offlineMonitor, 0, 7789, 23306, 9),
                   monitor("GONE", orphanMonitor, 0, 7789, 23307, 0)}}};
     }
 

@@ -25,7 +25,7 @@
 
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/ProcessIsolatedDDCTransport.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueue.h"
@@ -83,21 +83,21 @@ protected:
 };
 
 TEST_F(DDCHelperProcessTest, AnswersOneRequestWithOneCompactReply) {
-    const std::string framebuffer = std::to_string(SimulatedI2CWorld::framebufferMonitor);
-    const std::string service = std::to_string(SimulatedI2CWorld::serviceMonitor);
+    const std::string connector = std::to_string(SimulatedI2CWorld::connectorMonitor);
+    const std::string monitorBus = std::to_string(SimulatedI2CWorld::edidMatchedMonitor);
     struct Case {
         std::string request;
         std::string reply;
     };
     const Case cases[] = {
         {R"({"operation":"resolve","displayID":2})",
-         R"({"busCount":0,"current":0,"framebufferRegistryID":)" + framebuffer + R"(,"maximum":0,"status":0})"},
+         R"({"busCount":0,"current":0,"framebufferRegistryID":)" + connector + R"(,"maximum":0,"status":0})"},
         {R"({"operation":"resolve","displayID":1})", R"({"busCount":0,"current":0,"maximum":0,"status":-2})"},
-        {R"({"operation":"availability","displayID":2,"framebufferRegistryID":)" + framebuffer + "}",
+        {R"({"operation":"availability","displayID":2,"framebufferRegistryID":)" + connector + "}",
          R"({"busCount":2,"current":0,"maximum":0,"status":0})"},
-        {R"({"displayID":2,"code":16,"operation":"read","framebufferRegistryID":)" + framebuffer + "}",
+        {R"({"displayID":2,"code":16,"operation":"read","framebufferRegistryID":)" + connector + "}",
          R"({"busCount":0,"current":50,"maximum":100,"status":0})"},
-        {R"({"operation":"read","displayID":3,"code":18,"framebufferRegistryID":)" + service + "}",
+        {R"({"operation":"read","displayID":3,"code":18,"framebufferRegistryID":)" + monitorBus + "}",
          R"({"busCount":0,"current":75,"maximum":100,"status":0})"},
         {R"({"operation":"read","displayID":2,"code":17})", R"({"busCount":0,"current":0,"maximum":0,"status":-9})"},
         {R"({"operation":"write","displayID":2,"code":16})", R"({"busCount":0,"current":0,"maximum":0,"status":-9})"},
@@ -107,16 +107,16 @@ TEST_F(DDCHelperProcessTest, AnswersOneRequestWithOneCompactReply) {
         EXPECT_EQ(result.exitStatus, 0) << c.request << result.standardError;
         EXPECT_EQ(result.standardOutput, c.reply) << c.request;
     }
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 50);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x10), 50);
 }
 
 TEST_F(DDCHelperProcessTest, WriteReachesTheMonitorForTheNextProcessToRead) {
-    const std::string framebuffer = std::to_string(SimulatedI2CWorld::framebufferMonitor);
+    const std::string connector = std::to_string(SimulatedI2CWorld::connectorMonitor);
     const auto write = runHelper(R"({"operation":"write","displayID":2,"code":16,"value":70,"framebufferRegistryID":)" +
-                                 framebuffer + "}");
+                                 connector + "}");
     EXPECT_EQ(write.exitStatus, 0) << write.standardError;
     EXPECT_EQ(write.standardOutput, R"({"busCount":0,"current":0,"maximum":0,"status":0})");
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 70);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x10), 70);
 
     const auto read = runHelper(R"({"operation":"read","displayID":2,"code":16})");
     EXPECT_EQ(read.standardOutput, R"({"busCount":0,"current":70,"maximum":100,"status":0})");
@@ -167,7 +167,7 @@ TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing) {
 // read across the change. Without the move the same slow read answers.
 TEST_F(DDCHelperProcessTest, ADisplayMovedDuringAReadAnswersConnectionChanged) {
     const std::string request = R"({"operation":"read","displayID":3,"code":16,"framebufferRegistryID":)" +
-                                std::to_string(SimulatedI2CWorld::serviceMonitor) + "}";
+                                std::to_string(SimulatedI2CWorld::edidMatchedMonitor) + "}";
     struct Case {
         const char* name;
         int replyDelayMs;
@@ -181,7 +181,7 @@ TEST_F(DDCHelperProcessTest, ADisplayMovedDuringAReadAnswersConnectionChanged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        modifyMonitor(SimulatedI2CWorld::serviceMonitor, [&](nlohmann::json& monitor) {
+        modifyMonitor(SimulatedI2CWorld::edidMatchedMonitor, [&](nlohmann::json& monitor) {
             monitor["faults"]["replyDelayMs"] = c.replyDelayMs;
             monitor["faults"]["hangMs"] = 100;
         });
@@ -190,18 +190,18 @@ TEST_F(DDCHelperProcessTest, ADisplayMovedDuringAReadAnswersConnectionChanged) {
             // The helper's Get VCP request uses up the monitor's hang and leaves its reply
             // pending in the world; reading the reply takes it away again. From then on the
             // helper waits out the reply delay.
-            const auto serviceMonitorEntry = [&] {
+            const auto edidMatchedMonitorEntry = [&] {
                 const auto world = platform::sim::SimulatedWorldFile(worldPath()).read();
                 for (const auto& monitor : world.value("monitors", nlohmann::json::array()))
-                    if (monitor.value("registryID", std::uint64_t{0}) == SimulatedI2CWorld::serviceMonitor)
+                    if (monitor.value("registryID", std::uint64_t{0}) == SimulatedI2CWorld::edidMatchedMonitor)
                         return monitor;
-                ADD_FAILURE() << "no service monitor in " << world.dump();
+                ADD_FAILURE() << "no monitor on an EDID-matched bus in " << world.dump();
                 return nlohmann::json::object();
             };
             const auto requestSent = [&] {
-                return serviceMonitorEntry().value("faults", nlohmann::json::object()).value("hangMs", 1) == 0;
+                return edidMatchedMonitorEntry().value("faults", nlohmann::json::object()).value("hangMs", 1) == 0;
             };
-            const auto replyTaken = [&] { return !serviceMonitorEntry().contains("pendingReply"); };
+            const auto replyTaken = [&] { return !edidMatchedMonitorEntry().contains("pendingReply"); };
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (!requestSent() && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -406,14 +406,14 @@ TEST_F(ProcessIsolatedTransportTest, VerifiedWriteRunsAsThreeHelperProcesses) {
     for (const std::uint32_t display : {2u, 3u}) {
         const auto connection = transport.connectionContext(display);
         ASSERT_TRUE(connection) << display;
-        EXPECT_EQ(connection->token.hotplugEpoch, QuillaneDDCCurrentHotplugEpoch());
+        EXPECT_EQ(connection->token.hotplugEpoch, DDCCICurrentHotplugEpoch());
         EXPECT_EQ(transport.write(*connection, DDCVCPCode::brightness, 30 + display), 0) << display;
         EXPECT_EQ(transport.read(*connection, DDCVCPCode::brightness),
                   (DDCTransportReadResult{0, static_cast<std::uint16_t>(30 + display), 100}))
             << display;
     }
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 32);
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::serviceMonitor, 0x10), 33);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x10), 32);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::edidMatchedMonitor, 0x10), 33);
     EXPECT_FALSE(transport.connectionContext(1));
     EXPECT_EQ(transport.availability(std::uint32_t{1}), (DDCTransportAvailability{-1, 0}));
     EXPECT_TRUE(childrenOfThisProcess().empty());
@@ -422,7 +422,7 @@ TEST_F(ProcessIsolatedTransportTest, VerifiedWriteRunsAsThreeHelperProcesses) {
 TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGone) {
     const auto connection = transport.connectionContext(2);
     ASSERT_TRUE(connection);
-    modifyMonitor(SimulatedI2CWorld::framebufferMonitor,
+    modifyMonitor(SimulatedI2CWorld::connectorMonitor,
                   [](nlohmann::json& monitor) { monitor["faults"]["hangMs"] = 60000; });
 
     const auto started = std::chrono::steady_clock::now();
@@ -467,7 +467,7 @@ TEST_F(ProcessIsolatedTransportTest, QueuedWriteReachesTheMonitorAndIsReadBack) 
     ASSERT_NE(applied, nullptr) << "the write was not applied: " << (failed ? failed->message : "superseded");
     EXPECT_EQ(applied->value.current, 64);
     EXPECT_EQ(applied->value.maximum, 100);
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 64);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x10), 64);
     EXPECT_TRUE(childrenOfThisProcess().empty());
 }
 

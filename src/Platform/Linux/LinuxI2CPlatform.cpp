@@ -20,8 +20,8 @@ constexpr std::int32_t noReply = rawValue(I2CResultCode::noReply);
 constexpr std::int32_t invalidArgument = rawValue(I2CResultCode::invalidArgument);
 constexpr std::int32_t platformFailure = rawValue(I2CResultCode::platformFailure);
 
-constexpr std::uint64_t framebufferKind = 0x4;
-constexpr std::uint64_t serviceKind = 0x5;
+constexpr std::uint64_t connectorKind = 0x4;
+constexpr std::uint64_t monitorBusKind = 0x5;
 constexpr std::uint32_t busMask = 0xFFFFF;
 
 std::uint64_t makeHardwareIdentity(std::uint64_t kind, const std::string& name, std::uint32_t bus) {
@@ -115,11 +115,11 @@ LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<
       folders_(std::move(folders)) {}
 
 std::uint64_t LinuxI2CPlatform::connectorIdentity(const std::string& connectorFolderName, std::uint32_t bus) {
-    return makeHardwareIdentity(framebufferKind, connectorFolderName, bus);
+    return makeHardwareIdentity(connectorKind, connectorFolderName, bus);
 }
 
 std::uint64_t LinuxI2CPlatform::busIdentity(const std::string& adapterName, std::uint32_t bus) {
-    return makeHardwareIdentity(serviceKind, adapterName, bus);
+    return makeHardwareIdentity(monitorBusKind, adapterName, bus);
 }
 
 std::string LinuxI2CPlatform::adapterName(std::uint32_t bus) const {
@@ -140,7 +140,7 @@ I2CDisplayIdentityResult LinuxI2CPlatform::displayIdentity(std::uint32_t display
     return {success, identity};
 }
 
-I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID) {
+I2CConnectorResult LinuxI2CPlatform::connector(std::uint32_t displayID) {
     const auto display = displays_ ? displays_(displayID) : std::nullopt;
     if (!display || display->identity.builtin || isBuiltinConnectorName(display->outputName) || display->edid.empty())
         return {noDevice, {}};
@@ -158,14 +158,14 @@ I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID) {
     return {success, {connectorIdentity(matches.front().name, *matches.front().ddcBus), 1}};
 }
 
-I2CServicesResult LinuxI2CPlatform::services() {
+I2CMonitorBusesResult LinuxI2CPlatform::monitorBuses() {
     std::vector<std::uint32_t> buses;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folders_.dev, ec), end; !ec && it != end; it.increment(ec))
         if (auto bus = i2cBusNumber(it->path().filename().string()); bus && *bus <= busMask) buses.push_back(*bus);
     std::sort(buses.begin(), buses.end());
 
-    I2CServicesResult result;
+    I2CMonitorBusesResult result;
     for (const auto bus : buses) {
         auto opened = buses_->open(deviceFile(bus));
         if (!opened.connection || !opened.connection->supportsPlainI2C()) continue;
@@ -185,7 +185,7 @@ I2CServicesResult LinuxI2CPlatform::services() {
                 std::equal(edid.begin(), edid.end(), extended.begin()))
                 edid = std::move(extended);
         }
-        result.services.push_back({busIdentity(adapterName(bus), bus), std::move(edid)});
+        result.monitorBuses.push_back({busIdentity(adapterName(bus), bus), std::move(edid)});
     }
     return result;
 }
@@ -250,14 +250,14 @@ std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
 std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) const {
     if (const auto* address = std::get_if<I2CBusAddress>(&target)) {
         const auto decoded = decodeHardwareIdentity(address->connectorIdentity);
-        if (!decoded || decoded->kind != framebufferKind || address->bus != 0) return std::nullopt;
+        if (!decoded || decoded->kind != connectorKind || address->bus != 0) return std::nullopt;
         for (const auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm"))
             if (fnv1a32(connector.name) == decoded->nameHash && connector.connected && connector.ddcBus == decoded->bus)
                 return decoded->bus;
         return std::nullopt;
     }
-    const auto decoded = decodeHardwareIdentity(std::get<I2CServiceAddress>(target).hardwareIdentity);
-    if (!decoded || decoded->kind != serviceKind || fnv1a32(adapterName(decoded->bus)) != decoded->nameHash)
+    const auto decoded = decodeHardwareIdentity(std::get<I2CMonitorBusAddress>(target).hardwareIdentity);
+    if (!decoded || decoded->kind != monitorBusKind || fnv1a32(adapterName(decoded->bus)) != decoded->nameHash)
         return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::exists(deviceFile(decoded->bus), ec)) return std::nullopt;

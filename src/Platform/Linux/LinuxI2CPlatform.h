@@ -17,7 +17,7 @@ namespace ulvo::platform {
 
 // I2C to monitors over the kernel's I2C buses (/dev/i2c-N).
 //
-// Framebuffer path: a display's "framebuffer" is the DRM connector the monitor
+// Connector path: a display's connector is the DRM connector the monitor
 // is plugged into (/sys/class/drm/cardX-<connector>), found by comparing the
 // EDID the window system reports with each connected connector's "edid"
 // (when two connectors carry the same EDID, the connector names decide). It
@@ -25,14 +25,14 @@ namespace ulvo::platform {
 // panels have none, so nothing ever talks DDC/CI to a laptop panel.
 //
 // EDID-matched path: every /dev/i2c-N whose adapter carries plain I2C and
-// answers an EDID (header and checksum) at chip 0x50 is a service, listed
+// answers an EDID (header and checksum) at chip 0x50 is a monitor bus, listed
 // with its 128-byte base block. Adapters that only speak SMBus (the
 // motherboard's, with memory modules at 0x50) are never probed.
 //
-// Registry ids are made up, stable for a bus and checked on every use:
-//   bits 63-60  kind: 4 for a framebuffer, 5 for a service;
-//   bits 51-20  FNV-1a of the connector name (framebuffer) or of the
-//               adapter's name in /sys/class/i2c-dev/i2c-N/name (service);
+// Identities are made up, stable for a bus and checked on every use:
+//   bits 63-60  kind: 4 for a connector, 5 for a monitor bus;
+//   bits 51-20  FNV-1a of the connector name (connector) or of the
+//               adapter's name in /sys/class/i2c-dev/i2c-N/name (monitor bus);
 //   bits 19-0   the bus number N.
 // An id whose connector or adapter no longer matches is noDevice.
 //
@@ -70,8 +70,8 @@ public:
         : LinuxI2CPlatform(std::move(displays), std::move(buses), std::make_shared<SystemSleeper>(), Folders{}) {}
 
     I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override;
-    I2CFramebufferResult framebuffer(std::uint32_t displayID) override;
-    I2CServicesResult services() override;
+    I2CConnectorResult connector(std::uint32_t displayID) override;
+    I2CMonitorBusesResult monitorBuses() override;
     I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) override;
 
     // No /dev/i2c-* and no i2c-dev class in sysfs: i2c-dev is not loaded. A connected connector's

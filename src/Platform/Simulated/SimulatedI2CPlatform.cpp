@@ -46,9 +46,9 @@ std::vector<SimulatedMonitorEntry> monitorsOf(const nlohmann::json& world) {
 
 bool reachableAs(const SimulatedMonitorEntry& monitor, const I2CTarget& target) {
     if (const auto* bus = std::get_if<I2CBusAddress>(&target))
-        return monitor.hardwareIdentity == bus->connectorIdentity && bus->bus < monitor.framebufferBusCount;
-    const auto& service = std::get<I2CServiceAddress>(target);
-    return monitor.hardwareIdentity == service.hardwareIdentity && monitor.framebufferBusCount == 0;
+        return monitor.hardwareIdentity == bus->connectorIdentity && bus->bus < monitor.connectorBusCount;
+    const auto& monitorBus = std::get<I2CMonitorBusAddress>(target);
+    return monitor.hardwareIdentity == monitorBus.hardwareIdentity && monitor.connectorBusCount == 0;
 }
 
 bool validTransfer(const I2CTransfer& transfer) {
@@ -110,7 +110,7 @@ I2CDisplayIdentityResult SimulatedI2CPlatform::displayIdentity(std::uint32_t dis
     }
 }
 
-I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID) {
+I2CConnectorResult SimulatedI2CPlatform::connector(std::uint32_t displayID) {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
@@ -118,22 +118,22 @@ I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID) 
         if (!display) return {noDevice, {}};
         const auto uuid = display->at("uuid").get<std::string>();
         for (const auto& monitor : monitorsOf(world))
-            if (monitor.displayUUID == uuid && monitor.framebufferBusCount > 0)
-                return {rawValue(I2CResultCode::success), {monitor.hardwareIdentity, monitor.framebufferBusCount}};
+            if (monitor.displayUUID == uuid && monitor.connectorBusCount > 0)
+                return {rawValue(I2CResultCode::success), {monitor.hardwareIdentity, monitor.connectorBusCount}};
         return {noDevice, {}};
     } catch (const std::exception&) {
         return {platformFailure, {}};
     }
 }
 
-I2CServicesResult SimulatedI2CPlatform::services() {
+I2CMonitorBusesResult SimulatedI2CPlatform::monitorBuses() {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
-        I2CServicesResult result;
+        I2CMonitorBusesResult result;
         for (const auto& monitor : monitorsOf(world))
-            if (monitor.framebufferBusCount == 0 && displayIsOnline(world, monitor.displayUUID))
-                result.services.push_back({monitor.hardwareIdentity, monitor.edid});
+            if (monitor.connectorBusCount == 0 && displayIsOnline(world, monitor.displayUUID))
+                result.monitorBuses.push_back({monitor.hardwareIdentity, monitor.edid});
         return result;
     } catch (const std::exception&) {
         return {platformFailure, {}};

@@ -136,7 +136,7 @@ void to_json(nlohmann::json& json, const SimulatedMonitorEntry& entry) {
     json = nlohmann::json{{"displayUUID", entry.displayUUID},
                           {"registryID", entry.hardwareIdentity},
                           {"edid", hexText(entry.edid)},
-                          {"framebufferBusCount", entry.framebufferBusCount},
+                          {"framebufferBusCount", entry.connectorBusCount},
                           {"vcp", std::move(vcp)},
                           {"unsupportedCodes", entry.state.unsupportedCodes},
                           {"faults", entry.state.faults}};
@@ -150,7 +150,7 @@ void from_json(const nlohmann::json& json, SimulatedMonitorEntry& entry) {
     decoded.displayUUID = uuid.get<std::string>();
     decoded.hardwareIdentity = integerValue<std::uint64_t>(requiredEntryMember(json, "registryID"), "registryID");
     decoded.edid = bytesFromHex(requiredEntryMember(json, "edid"), "edid");
-    decoded.framebufferBusCount =
+    decoded.connectorBusCount =
         integerValue<std::uint32_t>(requiredEntryMember(json, "framebufferBusCount"), "framebufferBusCount");
 
     const auto& vcp = requiredEntryMember(json, "vcp");
@@ -275,11 +275,11 @@ std::vector<std::uint8_t> makeSimulatedEDID(const SimulatedEDIDDescription& d) {
 
 nlohmann::json makeDefaultMonitors() {
     // The 27-inch reference monitor: every control of a capability probe,
-    // reached through its display's framebuffer.
+    // reached through its display's connector.
     SimulatedMonitorEntry reference;
     reference.displayUUID = "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202";
     reference.hardwareIdentity = 4294968001ULL;
-    reference.framebufferBusCount = 1;
+    reference.connectorBusCount = 1;
     reference.edid = makeSimulatedEDID({
         .vendorNumber = 4268,
         .modelNumber = 41200,
@@ -309,7 +309,7 @@ nlohmann::json makeDefaultMonitors() {
     SimulatedMonitorEntry office;
     office.displayUUID = "C7D3E5F1-2A4B-4C6D-8E0F-1A2B3C4D0303";
     office.hardwareIdentity = 4294968002ULL;
-    office.framebufferBusCount = 0;
+    office.connectorBusCount = 0;
     office.edid = makeSimulatedEDID({
         .vendorNumber = 7789,
         .modelNumber = 23305,

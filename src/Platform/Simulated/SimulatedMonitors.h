@@ -11,14 +11,14 @@
 namespace ulvo::platform::sim {
 
 // One external monitor of the simulated world that answers on I2C, linked to
-// its display by the display's UUID. A monitor with framebuffer buses is
-// reached through its display's framebuffer; one without is reached as a
+// its display by the display's UUID. A monitor with connector buses is
+// reached through its display's connector; one without is reached as a
 // service matched to its display by EDID.
 struct SimulatedMonitorEntry {
     std::string displayUUID;
     std::uint64_t hardwareIdentity = 0;
     std::vector<std::uint8_t> edid;
-    std::uint32_t framebufferBusCount = 0;
+    std::uint32_t connectorBusCount = 0;
     SimulatedMonitorState state;
     bool operator==(const SimulatedMonitorEntry&) const = default;
 };

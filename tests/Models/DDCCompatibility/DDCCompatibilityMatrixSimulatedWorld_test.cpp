@@ -16,7 +16,7 @@
 #include "Platform/PlatformServices.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
 #include "Services/DDC/Controller/DDCController.h"
@@ -57,11 +57,11 @@ protected:
         services = std::move(*result.services);
         platform::installI2CPlatform(std::make_shared<platform::sim::SimulatedI2CPlatform>(
             platform::sim::SimulatedWorldFile(worldPath()), std::make_shared<test::FakeSleeper>()));
-        QuillaneDDCSetSleepFunction([](std::uint32_t) {});
+        DDCCISetSleepFunction([](std::uint32_t) {});
     }
 
     void TearDown() override {
-        QuillaneDDCSetSleepFunction(nullptr);
+        DDCCISetSleepFunction(nullptr);
         platform::installI2CPlatform(nullptr);
     }
 

@@ -88,14 +88,14 @@ TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid) {
     tree.write("dev/i2c-x", "");  // not a bus
 
     auto i2c = platform();
-    const auto result = i2c.services();
+    const auto result = i2c.monitorBuses();
     ASSERT_EQ(result.code, ok);
-    ASSERT_EQ(result.services.size(), 2u);
+    ASSERT_EQ(result.monitorBuses.size(), 2u);
     // In bus order, with the base block each answered.
-    EXPECT_EQ(result.services[0], (I2CService{LinuxI2CPlatform::busIdentity("i915 gmbus dpb", 3), dell}));
-    EXPECT_EQ(result.services[1], (I2CService{LinuxI2CPlatform::busIdentity("AMDGPU DM aux hw bus 1", 10), lg}));
-    EXPECT_NE(result.services[0].hardwareIdentity, result.services[1].hardwareIdentity);
-    EXPECT_EQ(i2c.services(), result) << "ids stay the same";
+    EXPECT_EQ(result.monitorBuses[0], (I2CMonitorBus{LinuxI2CPlatform::busIdentity("i915 gmbus dpb", 3), dell}));
+    EXPECT_EQ(result.monitorBuses[1], (I2CMonitorBus{LinuxI2CPlatform::busIdentity("AMDGPU DM aux hw bus 1", 10), lg}));
+    EXPECT_NE(result.monitorBuses[0].hardwareIdentity, result.monitorBuses[1].hardwareIdentity);
+    EXPECT_EQ(i2c.monitorBuses(), result) << "ids stay the same";
 
     // The EDID is read from offset 0 at chip 0x50.
     const auto& events = buses->log->events;
@@ -106,7 +106,7 @@ TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "chip 80"), 2 * 5) << "i2c-0 is never addressed";
 }
 
-TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid) {
+TEST_F(LinuxI2CPlatformTest, FindsTheConnectorOfAnExternalDisplayByItsEdid) {
     connector("card0-eDP-1", true, EdidBuilder{.manufacturer = "BOE"}.bytes(), 1);
     connector("card0-DP-1", true, dell, 5);
     connector("card0-HDMI-A-1", false, {}, 6);
@@ -115,15 +115,15 @@ TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid) {
     displays[62] = display(62, lg, "HDMI-1");
 
     auto i2c = platform();
-    EXPECT_EQ(i2c.framebuffer(60),
-              (I2CFramebufferResult{ok, {LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 1}}));
-    EXPECT_EQ(i2c.framebuffer(61).code, noDevice) << "built-in panels get no DDC/CI";
-    EXPECT_EQ(i2c.framebuffer(62).code, noDevice) << "no connector shows this EDID";
-    EXPECT_EQ(i2c.framebuffer(99).code, noDevice) << "not an active display";
+    EXPECT_EQ(i2c.connector(60),
+              (I2CConnectorResult{ok, {LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 1}}));
+    EXPECT_EQ(i2c.connector(61).code, noDevice) << "built-in panels get no DDC/CI";
+    EXPECT_EQ(i2c.connector(62).code, noDevice) << "no connector shows this EDID";
+    EXPECT_EQ(i2c.connector(99).code, noDevice) << "not an active display";
 
     // A connector without a ddc link has no bus.
     std::filesystem::remove(tree / "sys/class/drm/card0-DP-1/ddc");
-    EXPECT_EQ(i2c.framebuffer(60).code, noDevice);
+    EXPECT_EQ(i2c.connector(60).code, noDevice);
 }
 
 TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName) {
@@ -135,10 +135,10 @@ TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName) {
     displays[72] = display(72, twin, "DP-3");
 
     auto i2c = platform();
-    EXPECT_EQ(i2c.framebuffer(70).framebuffer.hardwareIdentity,
+    EXPECT_EQ(i2c.connector(70).connector.hardwareIdentity,
               LinuxI2CPlatform::connectorIdentity("card1-HDMI-A-1", 4));
-    EXPECT_EQ(i2c.framebuffer(71).framebuffer.hardwareIdentity, LinuxI2CPlatform::connectorIdentity("card1-DP-2", 8));
-    EXPECT_EQ(i2c.framebuffer(72).code, noDevice) << "ambiguous: never the first one";
+    EXPECT_EQ(i2c.connector(71).connector.hardwareIdentity, LinuxI2CPlatform::connectorIdentity("card1-DP-2", 8));
+    EXPECT_EQ(i2c.connector(72).code, noDevice) << "ambiguous: never the first one";
 }
 
 TEST_F(LinuxI2CPlatformTest, ReportsDisplayIdentitiesFromTheDisplayList) {
@@ -158,10 +158,10 @@ protected:
         bus(9, "i915 gmbus dpd").answers[0x37] = reply;
     }
 
-    I2CTarget framebufferTarget() const {
+    I2CTarget connectorTarget() const {
         return I2CBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 0};
     }
-    I2CTarget serviceTarget() const { return I2CServiceAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpd", 9)}; }
+    I2CTarget monitorBusTarget() const { return I2CMonitorBusAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpd", 9)}; }
 
     const Bytes reply = {0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0x7A};
     const I2CTransfer getBrightness{I2CWriteRequest{0x37, 0x51, {0x82, 0x01, 0x10, 0xAC}}, 0.04,
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads) {
     auto i2c = platform();
-    for (const auto& target : {framebufferTarget(), serviceTarget()}) {
+    for (const auto& target : {connectorTarget(), monitorBusTarget()}) {
         buses->log->events.clear();
         sleeper->clearSleeps();
         EXPECT_EQ(i2c.transfer(target, getBrightness), (I2CTransferResult{ok, ok, reply}));
@@ -182,8 +182,8 @@ TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads) {
 
     // A write alone and a read alone.
     buses->log->events.clear();
-    EXPECT_EQ(i2c.write(framebufferTarget(), {0x37, 0x51, {0x84, 0x03, 0x10, 0x00, 0x32, 0x9A}}), ok);
-    EXPECT_EQ(i2c.read(framebufferTarget(), {0x37, 0x51, 11}), (I2CReadResult{ok, reply}));
+    EXPECT_EQ(i2c.write(connectorTarget(), {0x37, 0x51, {0x84, 0x03, 0x10, 0x00, 0x32, 0x9A}}), ok);
+    EXPECT_EQ(i2c.read(connectorTarget(), {0x37, 0x51, 11}), (I2CReadResult{ok, reply}));
     EXPECT_THAT(buses->log->events,
                 ElementsAre("open i2c-5", "chip 55", "write 81 132 3 16 0 50 154", "open i2c-5", "chip 55", "read 11"));
 }
@@ -217,7 +217,7 @@ TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes) {
         FakeI2CBus saved = *monitor;
         c.fault(*monitor);
         buses->log->events.clear();
-        EXPECT_EQ(i2c.transfer(framebufferTarget(), getBrightness), c.expected);
+        EXPECT_EQ(i2c.transfer(connectorTarget(), getBrightness), c.expected);
         const bool read = std::count(buses->log->events.begin(), buses->log->events.end(), "read 11") > 0;
         EXPECT_EQ(read, c.readAttempted);
         *monitor = saved;
@@ -235,7 +235,7 @@ TEST_F(LinuxI2CTransferTest, RefusesBadRequestsBeforeTouchingABus) {
         {std::nullopt, 0, I2CReadRequest{0xF0, 0x51, 11}},
     };
     for (const auto& transfer : invalid)
-        EXPECT_EQ(i2c.transfer(framebufferTarget(), transfer).writeCode, invalidArgument);
+        EXPECT_EQ(i2c.transfer(connectorTarget(), transfer).writeCode, invalidArgument);
     EXPECT_THAT(buses->log->events, IsEmpty());
 }
 
@@ -244,17 +244,17 @@ TEST_F(LinuxI2CTransferTest, RefusesIdsThatNoLongerNameTheirBus) {
     const I2CTarget stale[] = {
         I2CBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5), 1},  // only bus 0
         I2CBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-2", 5), 0},  // other connector
-        I2CBusAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpd", 9), 0},    // a service id
-        I2CServiceAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5)}, // a framebuffer id
-        I2CServiceAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpc", 9)},   // other adapter now
-        I2CServiceAddress{0},
-        I2CServiceAddress{~0ULL},
+        I2CBusAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpd", 9), 0},    // a monitorBus id
+        I2CMonitorBusAddress{LinuxI2CPlatform::connectorIdentity("card0-DP-1", 5)}, // a connector id
+        I2CMonitorBusAddress{LinuxI2CPlatform::busIdentity("i915 gmbus dpc", 9)},   // other adapter now
+        I2CMonitorBusAddress{0},
+        I2CMonitorBusAddress{~0ULL},
     };
     for (const auto& target : stale) EXPECT_EQ(i2c.transfer(target, getBrightness).writeCode, noDevice);
 
     // The monitor on the connector was unplugged.
     tree.write("sys/class/drm/card0-DP-1/status", "disconnected\n");
-    EXPECT_EQ(i2c.transfer(framebufferTarget(), getBrightness).writeCode, noDevice);
+    EXPECT_EQ(i2c.transfer(connectorTarget(), getBrightness).writeCode, noDevice);
     EXPECT_THAT(buses->log->events, IsEmpty());
 }
 

@@ -63,28 +63,28 @@ TEST_F(SimulatedI2CPlatformTest, ReportsActiveDisplaysOnly) {
     EXPECT_EQ(platform.displayIdentity(99).code, noDevice);
 }
 
-TEST_F(SimulatedI2CPlatformTest, GivesAFramebufferOnlyToAConnectedFramebufferMonitor) {
+TEST_F(SimulatedI2CPlatformTest, GivesAConnectorOnlyToAConnectedConnectorMonitor) {
     auto platform = makePlatform();
-    EXPECT_EQ(platform.framebuffer(2), (I2CFramebufferResult{ok, {SimulatedI2CWorld::framebufferMonitor, 2}}));
-    EXPECT_EQ(platform.framebuffer(1).code, noDevice);
-    EXPECT_EQ(platform.framebuffer(3).code, noDevice);
-    EXPECT_EQ(platform.framebuffer(4).code, noDevice);
+    EXPECT_EQ(platform.connector(2), (I2CConnectorResult{ok, {SimulatedI2CWorld::connectorMonitor, 2}}));
+    EXPECT_EQ(platform.connector(1).code, noDevice);
+    EXPECT_EQ(platform.connector(3).code, noDevice);
+    EXPECT_EQ(platform.connector(4).code, noDevice);
 
     changeWorld([](nlohmann::json& world) { world["displays"][1]["online"] = false; });
-    EXPECT_EQ(platform.framebuffer(2).code, noDevice);
+    EXPECT_EQ(platform.connector(2).code, noDevice);
 }
 
-TEST_F(SimulatedI2CPlatformTest, ListsServicesOfConnectedMonitorsOnly) {
+TEST_F(SimulatedI2CPlatformTest, ListsMonitorBusesOfConnectedMonitorsOnly) {
     auto platform = makePlatform();
-    auto result = platform.services();
+    auto result = platform.monitorBuses();
     ASSERT_EQ(result.code, ok);
-    ASSERT_EQ(result.services.size(), 1u);
-    EXPECT_EQ(result.services[0].hardwareIdentity, SimulatedI2CWorld::serviceMonitor);
-    EXPECT_EQ(result.services[0].edid,
+    ASSERT_EQ(result.monitorBuses.size(), 1u);
+    EXPECT_EQ(result.monitorBuses[0].hardwareIdentity, SimulatedI2CWorld::edidMatchedMonitor);
+    EXPECT_EQ(result.monitorBuses[0].edid,
               makeSimulatedEDID({.vendorNumber = 7789, .modelNumber = 23305, .monitorName = "Test U3"}));
 
     changeWorld([](nlohmann::json& world) { world["displays"][3]["online"] = true; });
-    EXPECT_EQ(platform.services().services.size(), 2u);
+    EXPECT_EQ(platform.monitorBuses().monitorBuses.size(), 2u);
 }
 
 struct TargetCase {
@@ -109,40 +109,40 @@ TEST_P(SimulatedI2CPlatformTargetTest, AnswersOnlyWhereTheMonitorIsConnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, SimulatedI2CPlatformTargetTest,
-    ::testing::Values(TargetCase{"firstBus", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, ok},
-                      TargetCase{"lastBus", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 1}, ok},
-                      TargetCase{"busBeyondCount", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 2}, noDevice},
-                      TargetCase{"service", I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, ok},
-                      TargetCase{"framebufferAsService", I2CServiceAddress{SimulatedI2CWorld::framebufferMonitor},
+    ::testing::Values(TargetCase{"firstBus", I2CBusAddress{SimulatedI2CWorld::connectorMonitor, 0}, ok},
+                      TargetCase{"lastBus", I2CBusAddress{SimulatedI2CWorld::connectorMonitor, 1}, ok},
+                      TargetCase{"busBeyondCount", I2CBusAddress{SimulatedI2CWorld::connectorMonitor, 2}, noDevice},
+                      TargetCase{"monitorBus", I2CMonitorBusAddress{SimulatedI2CWorld::edidMatchedMonitor}, ok},
+                      TargetCase{"connectorAsMonitorBus", I2CMonitorBusAddress{SimulatedI2CWorld::connectorMonitor},
                                  noDevice},
-                      TargetCase{"serviceAsBus", I2CBusAddress{SimulatedI2CWorld::serviceMonitor, 0}, noDevice},
-                      TargetCase{"offlineDisplay", I2CServiceAddress{SimulatedI2CWorld::offlineMonitor}, noDevice},
-                      TargetCase{"missingDisplay", I2CServiceAddress{SimulatedI2CWorld::orphanMonitor}, noDevice},
-                      TargetCase{"unknownRegistryID", I2CServiceAddress{42}, noDevice}),
+                      TargetCase{"monitorBusAsBus", I2CBusAddress{SimulatedI2CWorld::edidMatchedMonitor, 0}, noDevice},
+                      TargetCase{"offlineDisplay", I2CMonitorBusAddress{SimulatedI2CWorld::offlineMonitor}, noDevice},
+                      TargetCase{"missingDisplay", I2CMonitorBusAddress{SimulatedI2CWorld::orphanMonitor}, noDevice},
+                      TargetCase{"unknownRegistryID", I2CMonitorBusAddress{42}, noDevice}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SimulatedI2CPlatformTest, TwoWorldHandlesSeeEachOthersWrites) {
     auto first = makePlatform();
     auto second = makePlatform();
-    const I2CServiceAddress service{SimulatedI2CWorld::serviceMonitor};
+    const I2CMonitorBusAddress monitorBus{SimulatedI2CWorld::edidMatchedMonitor};
 
-    ASSERT_EQ(first.write(service, setBrightness(80)), ok);
-    auto readBack = second.transfer(service, getBrightnessTransfer());
+    ASSERT_EQ(first.write(monitorBus, setBrightness(80)), ok);
+    auto readBack = second.transfer(monitorBus, getBrightnessTransfer());
     ASSERT_EQ(readBack.readCode, ok);
     EXPECT_EQ(readBack.bytes.at(9), 80);
 
     // The reply waits in the monitor, so a read by another process gets it.
-    ASSERT_EQ(second.write(service, getBrightness), ok);
-    auto handedOver = first.read(service, replyRead);
+    ASSERT_EQ(second.write(monitorBus, getBrightness), ok);
+    auto handedOver = first.read(monitorBus, replyRead);
     ASSERT_EQ(handedOver.code, ok);
     EXPECT_EQ(handedOver.bytes.at(9), 80);
-    EXPECT_EQ(first.read(service, replyRead).bytes.at(2), 0xBE) << "a reply is read once";
+    EXPECT_EQ(first.read(monitorBus, replyRead).bytes.at(2), 0xBE) << "a reply is read once";
 }
 
 TEST_F(SimulatedI2CPlatformTest, KeepsKeysOfTheEntryItDoesNotKnow) {
     changeWorld([](nlohmann::json& world) { world["monitors"][1]["note"] = "kept"; });
     auto platform = makePlatform();
-    ASSERT_EQ(platform.write(I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, setBrightness(12)), ok);
+    ASSERT_EQ(platform.write(I2CMonitorBusAddress{SimulatedI2CWorld::edidMatchedMonitor}, setBrightness(12)), ok);
     auto stored = storedMonitor(1);
     EXPECT_EQ(stored.at("note"), "kept");
     EXPECT_EQ(stored.at("vcp").at("16").at("current"), 12);
@@ -162,7 +162,7 @@ TEST_F(SimulatedI2CPlatformTest, WaitsAfterGivingTheWorldBack) {
     });
     SimulatedI2CPlatform platform(SimulatedWorldFile(worldPath), sleeper);
 
-    auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, getBrightnessTransfer());
+    auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::connectorMonitor, 0}, getBrightnessTransfer());
     EXPECT_EQ(result.readCode, ok);
     EXPECT_THAT(sleeper->sleeps(), ElementsAre(2.0, 0.04, 0.3));
     EXPECT_THAT(lockWasFree, ElementsAre(true, true, true));
@@ -179,30 +179,30 @@ TEST_F(SimulatedI2CPlatformTest, RewritesTheWorldOnlyWhenTheMonitorChanged) {
     };
     const auto original = fileIdentity();
     auto platform = makePlatform();
-    EXPECT_EQ(platform.write(I2CServiceAddress{42}, setBrightness(1)), noDevice);
-    EXPECT_EQ(platform.write(I2CServiceAddress{SimulatedI2CWorld::offlineMonitor}, setBrightness(1)), noDevice);
-    EXPECT_EQ(platform.write(I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, setBrightness(1)), 0x2C0);
+    EXPECT_EQ(platform.write(I2CMonitorBusAddress{42}, setBrightness(1)), noDevice);
+    EXPECT_EQ(platform.write(I2CMonitorBusAddress{SimulatedI2CWorld::offlineMonitor}, setBrightness(1)), noDevice);
+    EXPECT_EQ(platform.write(I2CBusAddress{SimulatedI2CWorld::connectorMonitor, 0}, setBrightness(1)), 0x2C0);
     EXPECT_EQ(fileIdentity(), original);
 
-    ASSERT_EQ(platform.write(I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, setBrightness(1)), ok);
+    ASSERT_EQ(platform.write(I2CMonitorBusAddress{SimulatedI2CWorld::edidMatchedMonitor}, setBrightness(1)), ok);
     EXPECT_NE(fileIdentity(), original);
 }
 
 TEST_F(SimulatedI2CPlatformTest, AFailedWriteSkipsTheRead) {
     changeWorld([](nlohmann::json& world) { world["monitors"][0]["faults"]["writeFailureCode"] = 0x2C0; });
     auto platform = makePlatform();
-    auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, getBrightnessTransfer());
+    auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::connectorMonitor, 0}, getBrightnessTransfer());
     EXPECT_EQ(result, (I2CTransferResult{0x2C0, 0, {}}));
     EXPECT_TRUE(sleeper->sleeps().empty());
 }
 
 TEST_F(SimulatedI2CPlatformTest, RefusesTransfersOutsideTheLimits) {
     auto platform = makePlatform();
-    const I2CServiceAddress service{SimulatedI2CWorld::serviceMonitor};
+    const I2CMonitorBusAddress monitorBus{SimulatedI2CWorld::edidMatchedMonitor};
     const std::int32_t invalid = rawValue(I2CResultCode::invalidArgument);
-    EXPECT_EQ(platform.read(service, {0x37, 0x51, 0}).code, invalid);
-    EXPECT_EQ(platform.read(service, {0x37, 0x51, maximumI2CTransferLength + 1}).code, invalid);
-    EXPECT_EQ(platform.write(service, {0x37, 0x51, Bytes(maximumI2CTransferLength + 1, 0)}), invalid);
+    EXPECT_EQ(platform.read(monitorBus, {0x37, 0x51, 0}).code, invalid);
+    EXPECT_EQ(platform.read(monitorBus, {0x37, 0x51, maximumI2CTransferLength + 1}).code, invalid);
+    EXPECT_EQ(platform.write(monitorBus, {0x37, 0x51, Bytes(maximumI2CTransferLength + 1, 0)}), invalid);
 }
 
 TEST_F(SimulatedI2CPlatformTest, AMalformedWorldIsAPlatformFailureAndStaysUntouched) {
@@ -210,9 +210,9 @@ TEST_F(SimulatedI2CPlatformTest, AMalformedWorldIsAPlatformFailureAndStaysUntouc
     const auto before = readWholeFile(worldPath);
     auto platform = makePlatform();
     const std::int32_t failure = rawValue(I2CResultCode::platformFailure);
-    EXPECT_EQ(platform.services().code, failure);
-    EXPECT_EQ(platform.framebuffer(2).code, failure);
-    EXPECT_EQ(platform.write(I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, setBrightness(1)), failure);
+    EXPECT_EQ(platform.monitorBuses().code, failure);
+    EXPECT_EQ(platform.connector(2).code, failure);
+    EXPECT_EQ(platform.write(I2CMonitorBusAddress{SimulatedI2CWorld::edidMatchedMonitor}, setBrightness(1)), failure);
     EXPECT_EQ(readWholeFile(worldPath), before);
 
     SimulatedI2CWorld::write(worldPath, nlohmann::json::parse(R"({"displays": [{"number": "one"}]})"));

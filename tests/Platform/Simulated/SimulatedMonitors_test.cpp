@@ -39,7 +39,7 @@ struct DefaultMonitorCase {
     std::uint16_t vendor;
     std::uint16_t model;
     std::uint32_t serial;
-    std::uint32_t framebufferBusCount;
+    std::uint32_t connectorBusCount;
     std::map<std::uint8_t, SimulatedVCPFeature> vcp;
     friend void PrintTo(const DefaultMonitorCase& value, std::ostream* os) { *os << value.name; }
 };
@@ -81,7 +81,7 @@ TEST_P(DefaultMonitorsTest, HasTheAgreedPathAndControls) {
     const auto& expected = GetParam();
     const auto entry = entryFor(expected.displayUUID);
     EXPECT_EQ(entry.hardwareIdentity, expected.hardwareIdentity);
-    EXPECT_EQ(entry.framebufferBusCount, expected.framebufferBusCount);
+    EXPECT_EQ(entry.connectorBusCount, expected.connectorBusCount);
     EXPECT_EQ(entry.state.vcp, expected.vcp);
     EXPECT_EQ(entry.state.faults, SimulatedMonitorFaults{});
     EXPECT_TRUE(entry.state.pendingReply.empty());
@@ -132,7 +132,7 @@ TEST(SimulatedMonitorEntryJSONTest, RoundTripsWithExactKeysAndRegistryID) {
     entry.displayUUID = "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202";
     entry.hardwareIdentity = 18446744073709551557ULL;
     entry.edid = {0x00, 0xFF, 0xAB, 0x10};
-    entry.framebufferBusCount = 2;
+    entry.connectorBusCount = 2;
     entry.state.vcp = {{0x10, {50, 100}}, {0xDC, {0x1234, 0xFFFF}}};
     entry.state.unsupportedCodes = {0x62};
     entry.state.faults = {250, 1500, true, 3, -536870212, -4};

@@ -28,16 +28,16 @@ public:
         return inner_->displayIdentity(displayID);
     }
 
-    platform::I2CFramebufferResult framebuffer(std::uint32_t displayID) override {
-        ++framebufferCalls;
-        auto result = inner_->framebuffer(displayID);
-        if (alterFramebuffer) alterFramebuffer(result);
+    platform::I2CConnectorResult connector(std::uint32_t displayID) override {
+        ++connectorCalls;
+        auto result = inner_->connector(displayID);
+        if (alterConnector) alterConnector(result);
         return result;
     }
 
-    platform::I2CServicesResult services() override {
-        ++servicesCalls;
-        return inner_->services();
+    platform::I2CMonitorBusesResult monitorBuses() override {
+        ++monitorBusesCalls;
+        return inner_->monitorBuses();
     }
 
     platform::I2CTransferResult transfer(const platform::I2CTarget& target,
@@ -51,11 +51,11 @@ public:
     std::optional<platform::AccessProblem> accessProblem() override { return accessProblemAnswer; }
 
     int identityCalls = 0;
-    int framebufferCalls = 0;
-    int servicesCalls = 0;
+    int connectorCalls = 0;
+    int monitorBusesCalls = 0;
     std::vector<Transfer> transfers;
     std::function<void()> beforeIdentity;
-    std::function<void(platform::I2CFramebufferResult&)> alterFramebuffer;
+    std::function<void(platform::I2CConnectorResult&)> alterConnector;
     std::function<void(const platform::I2CTarget&, platform::I2CTransferResult&)> alterTransfer;
     // Why the buses cannot be used, when a test makes access the reason.
     std::optional<platform::AccessProblem> accessProblemAnswer;

@@ -14,14 +14,14 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Shared/DisplayReconfigurationRelay.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 
 namespace ulvo {
 
 namespace {
 
-constexpr std::int32_t refused = QuillaneDDCResultMissingOutput;
-constexpr std::int32_t unresolved = QuillaneDDCResultNoService;
+constexpr std::int32_t refused = DDCCIResultMissingOutput;
+constexpr std::int32_t unresolved = DDCCIResultNoRoute;
 
 // Reads to the end of input, but no more than `limit` bytes: false when the input
 // could not be read or holds more.
@@ -99,13 +99,13 @@ int DDCTransportHelper::run() {
     {
         // The library subscribes to notices on its first call; that must come
         // before the first notice can arrive.
-        (void)QuillaneDDCCurrentHotplugEpoch();
+        (void)DDCCICurrentHotplugEpoch();
         platform::DisplayReconfigurationRelay relay(chosen.services->displays, platform::ddcReconfigurationSink(),
                                                     platform::DisplayReconfigurationRelay::WatcherUse::none);
         helperRelayForWaits.store(&relay);
-        QuillaneDDCSetSleepFunction(helperWaitThenCatchUp);
+        DDCCISetSleepFunction(helperWaitThenCatchUp);
         answer = response(request, [&relay] { relay.catchUp(); });
-        QuillaneDDCSetSleepFunction(nullptr);
+        DDCCISetSleepFunction(nullptr);
         helperRelayForWaits.store(nullptr);
     }
 
@@ -121,50 +121,50 @@ int DDCTransportHelper::run() {
 
 DDCTransportHelperResponse DDCTransportHelper::response(const DDCTransportHelperRequest& request,
                                                         const std::function<void()>& deliverPendingNotices) {
-    const auto started = QuillaneDDCCurrentHotplugEpoch();
+    const auto started = DDCCICurrentHotplugEpoch();
     auto answer = response(request);
     if (deliverPendingNotices) deliverPendingNotices();
-    if (QuillaneDDCCurrentHotplugEpoch() != started)
-        return DDCTransportHelperResponse::statusOnly(QuillaneDDCResultConnectionChanged);
+    if (DDCCICurrentHotplugEpoch() != started)
+        return DDCTransportHelperResponse::statusOnly(DDCCIResultConnectionChanged);
     return answer;
 }
 
 DDCTransportHelperResponse DDCTransportHelper::response(const DDCTransportHelperRequest& request) {
     const auto pinned = request.connectorIdentity;
-    const auto epoch = [] { return QuillaneDDCCurrentHotplugEpoch(); };
+    const auto epoch = [] { return DDCCICurrentHotplugEpoch(); };
     const auto knownCode = request.code ? ddcVCPCodeFromRawValue(*request.code) : std::nullopt;
 
     switch (request.operation) {
     case DDCTransportHelperOperation::resolve: {
-        QuillaneDDCConnection connection{};
-        if (QuillaneDDCResolveConnection(request.displayID, &connection) != QuillaneDDCResultSuccess)
+        DDCCIConnection connection{};
+        if (DDCCIResolveConnection(request.displayID, &connection) != DDCCIResultSuccess)
             return DDCTransportHelperResponse::statusOnly(unresolved);
-        auto response = DDCTransportHelperResponse::statusOnly(QuillaneDDCResultSuccess);
+        auto response = DDCTransportHelperResponse::statusOnly(DDCCIResultSuccess);
         response.connectorIdentity = connection.connectorIdentity;
         return response;
     }
     case DDCTransportHelperOperation::availability: {
         DDCTransportHelperResponse response;
         response.status =
-            pinned ? QuillaneDDCAvailabilityForConnection(request.displayID, *pinned, epoch(), &response.busCount)
-                   : QuillaneDDCAvailability(request.displayID, &response.busCount);
+            pinned ? DDCCIAvailabilityForConnection(request.displayID, *pinned, epoch(), &response.busCount)
+                   : DDCCIAvailability(request.displayID, &response.busCount);
         return response;
     }
     case DDCTransportHelperOperation::read: {
         if (!knownCode) return DDCTransportHelperResponse::statusOnly(refused);
         const auto code = rawValue(*knownCode);
         DDCTransportHelperResponse response;
-        response.status = pinned ? QuillaneDDCReadVCPForConnection(request.displayID, *pinned, epoch(), code,
+        response.status = pinned ? DDCCIReadVCPForConnection(request.displayID, *pinned, epoch(), code,
                                                                    &response.current, &response.maximum)
-                                 : QuillaneDDCReadVCP(request.displayID, code, &response.current, &response.maximum);
+                                 : DDCCIReadVCP(request.displayID, code, &response.current, &response.maximum);
         return response;
     }
     case DDCTransportHelperOperation::write: {
         if (!knownCode || !request.value) return DDCTransportHelperResponse::statusOnly(refused);
         const auto code = rawValue(*knownCode);
         const auto status =
-            pinned ? QuillaneDDCWriteVCPForConnection(request.displayID, *pinned, epoch(), code, *request.value)
-                   : QuillaneDDCWriteVCP(request.displayID, code, *request.value);
+            pinned ? DDCCIWriteVCPForConnection(request.displayID, *pinned, epoch(), code, *request.value)
+                   : DDCCIWriteVCP(request.displayID, code, *request.value);
         return DDCTransportHelperResponse::statusOnly(status);
     }
     }

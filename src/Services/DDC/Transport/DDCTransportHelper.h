@@ -48,7 +48,7 @@ public:
     // As above; then `deliverPendingNotices` runs, to pass on reconfiguration
     // notices that have happened but not yet arrived, and when this process's
     // epoch moved while the request ran, the answer is "connection changed"
-    // (QuillaneDDCResultConnectionChanged, no values) whatever the library
+    // (DDCCIResultConnectionChanged, no values) whatever the library
     // said: the monitor answered, or was written, across a reconfiguration.
     static DDCTransportHelperResponse response(const DDCTransportHelperRequest& request,
                                                const std::function<void()>& deliverPendingNotices);

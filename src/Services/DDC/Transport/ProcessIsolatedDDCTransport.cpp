@@ -5,15 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 
 namespace ulvo {
 
 namespace {
 
 constexpr std::int32_t helperTimedOut = -1000;
-constexpr std::int32_t helperFailed = QuillaneDDCResultReplyFailed;
-constexpr std::int32_t connectionChanged = QuillaneDDCResultConnectionChanged;
+constexpr std::int32_t helperFailed = DDCCIResultReplyFailed;
+constexpr std::int32_t connectionChanged = DDCCIResultConnectionChanged;
 
 DDCTransportHelperRequest requestFor(DDCTransportHelperOperation operation, const DDCConnectionContext& connection) {
     DDCTransportHelperRequest request;
@@ -39,7 +39,7 @@ std::optional<DDCConnectionContext> ProcessIsolatedDDCTransport::connectionConte
     const auto response = invoke(request, epoch);
     // Registry identifier 0 would stand for "whatever carries the display's
     // I2C" in later requests, which is no connection at all.
-    if (response.status != QuillaneDDCResultSuccess || !response.connectorIdentity || *response.connectorIdentity == 0)
+    if (response.status != DDCCIResultSuccess || !response.connectorIdentity || *response.connectorIdentity == 0)
         return std::nullopt;
     return DDCConnectionContext::make(displayID, {*response.connectorIdentity, epoch});
 }

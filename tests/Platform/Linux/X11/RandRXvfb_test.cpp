@@ -472,7 +472,7 @@ TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged) {
     LinuxI2CPlatform i2c([this](std::uint32_t id) { return displays->connection(id); },
                          std::make_shared<DevI2CBusAccess>(), nullptr, {dir / "sys", dir / "dev"});
     EXPECT_EQ(i2c.displayIdentity(screen), (I2CDisplayIdentityResult{0, {screen, false, 0, 0, 0}}));
-    EXPECT_EQ(i2c.framebuffer(screen).code, rawValue(I2CResultCode::noDevice)) << "no EDID to find a connector by";
+    EXPECT_EQ(i2c.connector(screen).code, rawValue(I2CResultCode::noDevice)) << "no EDID to find a connector by";
 }
 
 TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {

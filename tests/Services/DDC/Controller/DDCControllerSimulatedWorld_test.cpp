@@ -41,16 +41,16 @@ TEST_F(DDCControllerSimulatedWorldTest, ProbesTheMonitorsThatAreThereAndExplains
 TEST_F(DDCControllerSimulatedWorldTest, WritesReachOnlyTheConnectionTheTokenNamed) {
     const auto token = controller.currentConnectionToken(3);
     ASSERT_TRUE(token);
-    EXPECT_EQ(token->connectorIdentity, SimulatedI2CWorld::serviceMonitor);
+    EXPECT_EQ(token->connectorIdentity, SimulatedI2CWorld::edidMatchedMonitor);
 
     const auto written = controller.write(3, *token, DDCVCPCode::contrast, 40, CancellationToken()).waitFor(safety);
     EXPECT_EQ(written, DDCControlResult(DDCControlValue{DDCVCPCode::contrast, 40, 100}));
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::serviceMonitor, 0x12), 40);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::edidMatchedMonitor, 0x12), 40);
 
     controller.invalidateConnectionTokens();
     const auto refused = controller.write(3, *token, DDCVCPCode::contrast, 90, CancellationToken()).waitFor(safety);
     EXPECT_EQ(refused, DDCControlResult(DDCControllerError::connectionChanged()));
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::serviceMonitor, 0x12), 40);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::edidMatchedMonitor, 0x12), 40);
 }
 
 } // namespace

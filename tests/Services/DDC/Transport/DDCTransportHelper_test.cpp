@@ -9,7 +9,7 @@
 
 #include "Platform/DisplayTypes.h"
 #include "Platform/Shared/DisplayReconfigurationRelay.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Services/DDC/Transport/DDCTransportHelper.h"
 #include "Services/DDC/Transport/SimulatedDDCWorldFixture.h"
 
@@ -19,8 +19,8 @@ namespace {
 using test::SimulatedI2CWorld;
 using Operation = DDCTransportHelperOperation;
 
-constexpr auto framebufferMonitor = SimulatedI2CWorld::framebufferMonitor;
-constexpr auto serviceMonitor = SimulatedI2CWorld::serviceMonitor;
+constexpr auto connectorMonitor = SimulatedI2CWorld::connectorMonitor;
+constexpr auto edidMatchedMonitor = SimulatedI2CWorld::edidMatchedMonitor;
 
 class DDCTransportHelperTest : public test::SimulatedDDCWorldFixture {};
 
@@ -31,12 +31,12 @@ TEST_F(DDCTransportHelperTest, AnswersEachOperationThroughTheLibrary) {
         DDCTransportHelperResponse expected;
     };
     const Case cases[] = {
-        {"resolve through the framebuffer",
+        {"resolve through the connector",
          {Operation::resolve, 2, std::nullopt, std::nullopt, std::nullopt},
-         {0, 0, 0, 0, framebufferMonitor}},
+         {0, 0, 0, 0, connectorMonitor}},
         {"resolve through the EDID-matched service",
          {Operation::resolve, 3, std::nullopt, std::nullopt, std::nullopt},
-         {0, 0, 0, 0, serviceMonitor}},
+         {0, 0, 0, 0, edidMatchedMonitor}},
         // The library says -1 for a built-in display; a resolve failure is always -2 here.
         {"resolve of the built-in display",
          {Operation::resolve, 1, std::nullopt, std::nullopt, std::nullopt},
@@ -51,40 +51,40 @@ TEST_F(DDCTransportHelperTest, AnswersEachOperationThroughTheLibrary) {
          {Operation::availability, 1, std::nullopt, std::nullopt, std::nullopt},
          {-1, 0, 0, 0, std::nullopt}},
         {"availability of a resolved connection",
-         {Operation::availability, 2, framebufferMonitor, std::nullopt, std::nullopt},
+         {Operation::availability, 2, connectorMonitor, std::nullopt, std::nullopt},
          {0, 2, 0, 0, std::nullopt}},
         {"availability of a resolved service",
-         {Operation::availability, 3, serviceMonitor, std::nullopt, std::nullopt},
+         {Operation::availability, 3, edidMatchedMonitor, std::nullopt, std::nullopt},
          {0, 1, 0, 0, std::nullopt}},
         {"read by display", {Operation::read, 2, std::nullopt, 0x10, std::nullopt}, {0, 0, 50, 100, std::nullopt}},
         {"read of a resolved connection",
-         {Operation::read, 2, framebufferMonitor, 0x12, std::nullopt},
+         {Operation::read, 2, connectorMonitor, 0x12, std::nullopt},
          {0, 0, 75, 100, std::nullopt}},
         {"read of a resolved service",
-         {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
+         {Operation::read, 3, edidMatchedMonitor, 0x10, std::nullopt},
          {0, 0, 50, 100, std::nullopt}},
         {"read without a code",
-         {Operation::read, 2, framebufferMonitor, std::nullopt, std::nullopt},
+         {Operation::read, 2, connectorMonitor, std::nullopt, std::nullopt},
          {-9, 0, 0, 0, std::nullopt}},
         {"read of a code outside the vocabulary",
-         {Operation::read, 2, framebufferMonitor, 0x11, std::nullopt},
+         {Operation::read, 2, connectorMonitor, 0x11, std::nullopt},
          {-9, 0, 0, 0, std::nullopt}},
         {"write without a value",
-         {Operation::write, 2, framebufferMonitor, 0x10, std::nullopt},
+         {Operation::write, 2, connectorMonitor, 0x10, std::nullopt},
          {-9, 0, 0, 0, std::nullopt}},
         {"write without a code",
-         {Operation::write, 2, framebufferMonitor, std::nullopt, 10},
+         {Operation::write, 2, connectorMonitor, std::nullopt, 10},
          {-9, 0, 0, 0, std::nullopt}},
         {"write of a code outside the vocabulary",
-         {Operation::write, 2, framebufferMonitor, 0x11, 10},
+         {Operation::write, 2, connectorMonitor, 0x11, 10},
          {-9, 0, 0, 0, std::nullopt}},
         {"write to the built-in display", {Operation::write, 1, std::nullopt, 0x10, 10}, {-1, 0, 0, 0, std::nullopt}},
     };
     for (const auto& c : cases) EXPECT_EQ(DDCTransportHelper::response(c.request), c.expected) << c.name;
 
     // Nothing that was refused or only read reached the monitors.
-    EXPECT_EQ(storedValue(framebufferMonitor, 0x10), 50);
-    EXPECT_EQ(storedValue(serviceMonitor, 0x10), 50);
+    EXPECT_EQ(storedValue(connectorMonitor, 0x10), 50);
+    EXPECT_EQ(storedValue(edidMatchedMonitor, 0x10), 50);
 }
 
 TEST_F(DDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames) {
@@ -94,8 +94,8 @@ TEST_F(DDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames) {
         std::uint64_t monitor;
     };
     const Case cases[] = {
-        {"resolved framebuffer connection", {Operation::write, 2, framebufferMonitor, 0x10, 70}, framebufferMonitor},
-        {"display without a resolved connection", {Operation::write, 3, std::nullopt, 0x10, 20}, serviceMonitor},
+        {"resolved connector connection", {Operation::write, 2, connectorMonitor, 0x10, 70}, connectorMonitor},
+        {"display without a resolved connection", {Operation::write, 3, std::nullopt, 0x10, 20}, edidMatchedMonitor},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DDCTransportHelper::response(c.request), (DDCTransportHelperResponse{0, 0, 0, 0, std::nullopt}))
@@ -112,18 +112,18 @@ TEST_F(DDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames) {
 
 TEST_F(DDCTransportHelperTest, PinnedRequestsReachOnlyThatConnection) {
     // Display 2's monitor is not behind the service that carries display 3.
-    const DDCTransportHelperRequest write{Operation::write, 2, serviceMonitor, 0x10, 90};
+    const DDCTransportHelperRequest write{Operation::write, 2, edidMatchedMonitor, 0x10, 90};
     EXPECT_NE(DDCTransportHelper::response(write).status, 0);
-    EXPECT_EQ(storedValue(framebufferMonitor, 0x10), 50);
-    EXPECT_EQ(storedValue(serviceMonitor, 0x10), 50);
+    EXPECT_EQ(storedValue(connectorMonitor, 0x10), 50);
+    EXPECT_EQ(storedValue(edidMatchedMonitor, 0x10), 50);
 }
 
 TEST_F(DDCTransportHelperTest, UsesItsOwnEpochNotOneFromTheRequest) {
     // However far this process's epoch has moved, a pinned request is carried
     // out at the epoch current here and now.
-    QuillaneDDCAdvanceHotplugEpoch();
-    QuillaneDDCAdvanceHotplugEpoch();
-    const DDCTransportHelperRequest read{Operation::read, 2, framebufferMonitor, 0x10, std::nullopt};
+    DDCCIAdvanceHotplugEpoch();
+    DDCCIAdvanceHotplugEpoch();
+    const DDCTransportHelperRequest read{Operation::read, 2, connectorMonitor, 0x10, std::nullopt};
     EXPECT_EQ(DDCTransportHelper::response(read), (DDCTransportHelperResponse{0, 0, 50, 100, std::nullopt}));
 }
 
@@ -142,11 +142,11 @@ TEST_F(DDCTransportHelperTest, AReconfigurationDuringTheRequestAnswersConnection
     };
     const Case cases[] = {
         {"read, nothing happened",
-         {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
+         {Operation::read, 3, edidMatchedMonitor, 0x10, std::nullopt},
          [] {},
          {0, 0, 50, 100, std::nullopt}},
         {"read across a reconfiguration",
-         {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
+         {Operation::read, 3, edidMatchedMonitor, 0x10, std::nullopt},
          reconfigure,
          {-10, 0, 0, 0, std::nullopt}},
         {"read by display across a reconfiguration",
@@ -158,12 +158,12 @@ TEST_F(DDCTransportHelperTest, AReconfigurationDuringTheRequestAnswersConnection
          reconfigure,
          {-10, 0, 0, 0, std::nullopt}},
         {"write across a reconfiguration",
-         {Operation::write, 2, framebufferMonitor, 0x10, 80},
+         {Operation::write, 2, connectorMonitor, 0x10, 80},
          reconfigure,
          {-10, 0, 0, 0, std::nullopt}},
         // A reconfiguration that has begun and not ended counts as well.
         {"availability while a reconfiguration begins",
-         {Operation::availability, 2, framebufferMonitor, std::nullopt, std::nullopt},
+         {Operation::availability, 2, connectorMonitor, std::nullopt, std::nullopt},
          [&sink] { sink(2, platform::DisplayChange::beginConfiguration); },
          {-10, 0, 0, 0, std::nullopt}},
     };
@@ -177,10 +177,10 @@ TEST_F(DDCTransportHelperTest, AReconfigurationDuringTheRequestAnswersConnection
 TEST_F(DDCTransportHelperTest, PassesMonitorFailuresThrough) {
     world().modify([](nlohmann::json& world) {
         for (auto& monitor : world.at("monitors"))
-            if (monitor.at("registryID").get<std::uint64_t>() == framebufferMonitor)
+            if (monitor.at("registryID").get<std::uint64_t>() == connectorMonitor)
                 monitor["unsupportedCodes"] = {0x62};
     });
-    const DDCTransportHelperRequest read{Operation::read, 2, framebufferMonitor, 0x62, std::nullopt};
+    const DDCTransportHelperRequest read{Operation::read, 2, connectorMonitor, 0x62, std::nullopt};
     EXPECT_EQ(DDCTransportHelper::response(read), (DDCTransportHelperResponse{-8, 0, 0, 0, std::nullopt}));
 }
 

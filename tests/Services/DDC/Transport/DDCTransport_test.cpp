@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Services/DDC/Transport/DDCTransport.h"
 #include "Services/DDC/Transport/SimulatedDDCWorldFixture.h"
 
@@ -22,11 +22,11 @@ TEST_F(DDCTransportTest, ResolvesExternalDisplaysToTheirPhysicalConnection) {
     };
     const Case cases[] = {
         {2, DDCConnectionContext{2,
-                                 {SimulatedI2CWorld::framebufferMonitor, epoch},
-                                 DDCPhysicalConnection{SimulatedI2CWorld::framebufferMonitor}}},
+                                 {SimulatedI2CWorld::connectorMonitor, epoch},
+                                 DDCPhysicalConnection{SimulatedI2CWorld::connectorMonitor}}},
         {3, DDCConnectionContext{3,
-                                 {SimulatedI2CWorld::serviceMonitor, epoch},
-                                 DDCPhysicalConnection{SimulatedI2CWorld::serviceMonitor}}},
+                                 {SimulatedI2CWorld::edidMatchedMonitor, epoch},
+                                 DDCPhysicalConnection{SimulatedI2CWorld::edidMatchedMonitor}}},
         {1, std::nullopt}, // built in
         {4, std::nullopt}, // offline
         {9, std::nullopt}, // unknown
@@ -42,8 +42,8 @@ TEST_F(DDCTransportTest, ReadsAndWritesThroughAResolvedConnection) {
     EXPECT_EQ(transport.read(*connection, DDCVCPCode::contrast), (DDCTransportReadResult{0, 75, 100}));
     EXPECT_EQ(transport.write(*connection, DDCVCPCode::contrast, 40), 0);
     EXPECT_EQ(transport.read(*connection, DDCVCPCode::contrast), (DDCTransportReadResult{0, 40, 100}));
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::serviceMonitor, 0x12), 40);
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x12), 75);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::edidMatchedMonitor, 0x12), 40);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x12), 75);
 }
 
 TEST_F(DDCTransportTest, RefusesAConnectionOnceTheEpochHasMoved) {
@@ -55,14 +55,14 @@ TEST_F(DDCTransportTest, RefusesAConnectionOnceTheEpochHasMoved) {
     EXPECT_EQ(transport.read(*connection, DDCVCPCode::brightness).status, -10);
     EXPECT_EQ(transport.write(*connection, DDCVCPCode::brightness, 90), -10);
     EXPECT_EQ(transport.availability(*connection), (DDCTransportAvailability{-10, 0}));
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 50);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x10), 50);
 
     // Resolved again, the same monitor is reachable at the new epoch.
     const auto renamed = transport.connectionContext(2);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->token.hotplugEpoch, transport.currentHotplugEpoch());
     EXPECT_EQ(transport.write(*renamed, DDCVCPCode::brightness, 90), 0);
-    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 90);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::connectorMonitor, 0x10), 90);
 }
 
 } // namespace

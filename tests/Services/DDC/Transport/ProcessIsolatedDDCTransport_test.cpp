@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Services/DDC/Transport/ProcessIsolatedDDCTransport.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Support/Fakes/FakeProcessLauncher.h"
@@ -30,7 +30,7 @@ protected:
     ProcessIsolatedDDCTransport transport{"/opt/ulvo/ulvo", 3s, HardTimeoutProcessRunner(launcher)};
 
     DDCConnectionContext currentConnection() const {
-        return DDCConnectionContext::make(2, {hardwareIdentity, QuillaneDDCCurrentHotplugEpoch()});
+        return DDCConnectionContext::make(2, {hardwareIdentity, DDCCICurrentHotplugEpoch()});
     }
 
     nlohmann::json sentRequest(std::size_t index = 0) const {
@@ -105,7 +105,7 @@ TEST_F(ProcessIsolatedDDCTransportTest, SendsOneRequestPerOperationAndTakesItsAn
 }
 
 TEST_F(ProcessIsolatedDDCTransportTest, ResolvesAConnectionAtTheEpochReadBeforeTheChildRan) {
-    const auto epoch = QuillaneDDCCurrentHotplugEpoch();
+    const auto epoch = DDCCICurrentHotplugEpoch();
     launcher->result = FakeProcessLauncher::exited(
         0, R"({"status":0,"busCount":0,"current":0,"maximum":0,"framebufferRegistryID":18446744073709551615})");
     const auto context = transport.connectionContext(7);
@@ -198,7 +198,7 @@ TEST_F(ProcessIsolatedDDCTransportTest, RefusesAStaleConnectionWithoutStartingAC
 TEST_F(ProcessIsolatedDDCTransportTest, DiscardsAnAnswerOnceTheEpochMovedDuringTheRun) {
     launcher->result = FakeProcessLauncher::exited(
         0, R"({"status":0,"busCount":1,"current":30,"maximum":100,"framebufferRegistryID":5})");
-    launcher->duringRun = [] { QuillaneDDCAdvanceHotplugEpoch(); };
+    launcher->duringRun = [] { DDCCIAdvanceHotplugEpoch(); };
 
     EXPECT_EQ(transport.read(currentConnection(), DDCVCPCode::brightness), (DDCTransportReadResult{-10, 0, 0}));
     EXPECT_EQ(transport.write(currentConnection(), DDCVCPCode::brightness, 10), -10);
@@ -210,17 +210,17 @@ TEST_F(ProcessIsolatedDDCTransportTest, DiscardsAnAnswerOnceTheEpochMovedDuringT
 
 TEST_F(ProcessIsolatedDDCTransportTest, KeepsTheEpochInThisProcess) {
     const auto before = transport.currentHotplugEpoch();
-    EXPECT_EQ(before, QuillaneDDCCurrentHotplugEpoch());
+    EXPECT_EQ(before, DDCCICurrentHotplugEpoch());
     EXPECT_NE(before, 0u);
     transport.advanceHotplugEpoch();
     EXPECT_NE(transport.currentHotplugEpoch(), before);
-    EXPECT_EQ(transport.currentHotplugEpoch(), QuillaneDDCCurrentHotplugEpoch());
+    EXPECT_EQ(transport.currentHotplugEpoch(), DDCCICurrentHotplugEpoch());
     EXPECT_TRUE(launcher->requests.empty());
 }
 
 // A real helper killed from outside while it writes: the write did not finish (-1000, read back
 // by its caller as a write that ran out of time); a read killed so is an ordinary failure.
-TEST(ProcessIsolatedQuillaneDDCTransportKilledHelper, AWriteWhoseHelperWasKilledDidNotFinish) {
+TEST(ProcessIsolatedDDCCITransportKilledHelper, AWriteWhoseHelperWasKilledDidNotFinish) {
     const test::TempDir folder;
     const auto helper = folder / "killed-helper";
     {
@@ -230,7 +230,7 @@ TEST(ProcessIsolatedQuillaneDDCTransportKilledHelper, AWriteWhoseHelperWasKilled
     std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
     ProcessIsolatedDDCTransport transport{helper, 30s,
                                           HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>())};
-    const auto connection = DDCConnectionContext::make(2, {hardwareIdentity, QuillaneDDCCurrentHotplugEpoch()});
+    const auto connection = DDCConnectionContext::make(2, {hardwareIdentity, DDCCICurrentHotplugEpoch()});
     EXPECT_EQ(transport.write(connection, DDCVCPCode::brightness, 59), -1000);
     EXPECT_EQ(transport.read(connection, DDCVCPCode::brightness).status, -6);
 }

@@ -10,7 +10,7 @@
 #include "Platform/I2CPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
@@ -25,11 +25,11 @@ protected:
         SimulatedI2CWorld::write(worldPath(), SimulatedI2CWorld::make());
         platform::installI2CPlatform(std::make_shared<platform::sim::SimulatedI2CPlatform>(
             platform::sim::SimulatedWorldFile(worldPath()), std::make_shared<FakeSleeper>()));
-        QuillaneDDCSetSleepFunction([](std::uint32_t) {});
+        DDCCISetSleepFunction([](std::uint32_t) {});
     }
 
     void TearDown() override {
-        QuillaneDDCSetSleepFunction(nullptr);
+        DDCCISetSleepFunction(nullptr);
         platform::installI2CPlatform(nullptr);
     }
 

@@ -16,7 +16,7 @@
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/SysfsTree.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
@@ -209,12 +209,12 @@ protected:
 
     void SetUp() override {
         // The library's waits between messages pass at once: every one of them meets a closed bus.
-        QuillaneDDCSetSleepFunction([](std::uint32_t) {});
+        DDCCISetSleepFunction([](std::uint32_t) {});
         DisplayPageViewFixture::SetUp();
     }
     void TearDown() override {
         DisplayPageViewFixture::TearDown();
-        QuillaneDDCSetSleepFunction(nullptr);
+        DDCCISetSleepFunction(nullptr);
         platform::installI2CPlatform(nullptr);
     }
 

@@ -3,24 +3,24 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "QuillaneDDC/QuillaneDDC.h"
-#include "QuillaneDDC/QuillaneDDCHotplug.h"
+#include "DDCCI/DDCCI.h"
+#include "DDCCI/DDCCIHotplug.h"
 
 uint64_t ddc_test_hotplug_state(void);
 void ddc_test_replace_hotplug_state(uint64_t state);
 void ddc_test_set_callback_registered(bool registered);
 
 uint64_t ddc_test_hotplug_state(void) {
-    return atomic_load(&QuillaneDDCHotplugState);
+    return atomic_load(&DDCCIHotplugState);
 }
 
 void ddc_test_replace_hotplug_state(uint64_t state) {
     /* Registration happens on first use; make sure it is behind us. */
-    (void)QuillaneDDCCurrentHotplugEpoch();
-    atomic_store(&QuillaneDDCHotplugState, state);
+    (void)DDCCICurrentHotplugEpoch();
+    atomic_store(&DDCCIHotplugState, state);
 }
 
 void ddc_test_set_callback_registered(bool registered) {
-    (void)QuillaneDDCCurrentHotplugEpoch();
-    atomic_store(&QuillaneDDCDisplayCallbackRegistered, registered);
+    (void)DDCCICurrentHotplugEpoch();
+    atomic_store(&DDCCIDisplayCallbackRegistered, registered);
 }

@@ -17,7 +17,7 @@
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/ulvo_i2c.h"
-#include "QuillaneDDC/QuillaneDDC.h"
+#include "DDCCI/DDCCI.h"
 #include "Support/Fakes/FakeI2CPlatform.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/SimulatedI2CWorld.h"
@@ -45,7 +45,7 @@ inline std::string describe(const FakeI2CPlatform::Transfer& recorded) {
     if (const auto* bus = std::get_if<platform::I2CBusAddress>(&recorded.target))
         text = "bus " + std::to_string(bus->bus) + ":";
     else
-        text = "service:";
+        text = "monitorBus:";
     const auto& transfer = recorded.transfer;
     if (transfer.write) {
         text +=
@@ -68,12 +68,12 @@ inline std::string describe(const FakeI2CPlatform::Transfer& recorded) {
 // Every test starts with the small world of SimulatedI2CWorld (or another it
 // writes), no reconfiguration in progress, and waits that are written down
 // instead of taken.
-class QuillaneDDCTest : public ::testing::Test {
+class DDCCITest : public ::testing::Test {
 protected:
     void SetUp() override {
         librarySleeps().clear();
         duringLibrarySleep() = nullptr;
-        QuillaneDDCSetSleepFunction([](std::uint32_t microseconds) {
+        DDCCISetSleepFunction([](std::uint32_t microseconds) {
             librarySleeps().push_back(microseconds);
             if (duringLibrarySleep()) duringLibrarySleep()();
         });
@@ -82,7 +82,7 @@ protected:
     }
 
     void TearDown() override {
-        QuillaneDDCSetSleepFunction(nullptr);
+        DDCCISetSleepFunction(nullptr);
         duringLibrarySleep() = nullptr;
         platform::installI2CPlatform(nullptr);
         endReconfiguration();
@@ -119,7 +119,7 @@ protected:
 
     // Closes a reconfiguration left open; does nothing when none is.
     static void endReconfiguration() {
-        (void)QuillaneDDCCurrentHotplugEpoch();
+        (void)DDCCICurrentHotplugEpoch();
         ulvo_i2c_post_reconfiguration(2, 0);
     }
 

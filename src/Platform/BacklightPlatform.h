@@ -12,13 +12,13 @@
 
 namespace ulvo::platform {
 
-// A handle of a registry service; 0 is never a valid service.
-using IOServiceHandle = std::uint32_t;
+// A handle of a backlight device (/sys/class/backlight/<name> on Linux); 0 is never a valid one.
+using BacklightHandle = std::uint32_t;
 
 // The name of the float parameter that holds a display's backlight level.
 inline constexpr std::string_view backlightBrightnessParameter = "brightness";
 
-// Keys of a service's display-info dictionary.
+// Keys of a backlight device's display-info dictionary.
 inline constexpr std::string_view displayVendorIDKey = "DisplayVendorID";
 inline constexpr std::string_view displayProductIDKey = "DisplayProductID";
 inline constexpr std::string_view displaySerialNumberKey = "DisplaySerialNumber";
@@ -26,10 +26,10 @@ inline constexpr std::string_view displaySerialNumberKey = "DisplaySerialNumber"
 // Option of displayInfo(): only the preferred localized name.
 inline constexpr std::uint32_t displayInfoOnlyPreferredName = 0x200;
 
-struct ServiceListResult {
+struct BacklightListResult {
     std::int32_t error = 0; // BacklightResultCode
-    std::vector<IOServiceHandle> services;
-    bool operator==(const ServiceListResult&) const = default;
+    std::vector<BacklightHandle> backlights;
+    bool operator==(const BacklightListResult&) const = default;
 };
 
 struct FloatParameterResult {
@@ -38,11 +38,11 @@ struct FloatParameterResult {
     bool operator==(const FloatParameterResult&) const = default;
 };
 
-// The registry's display-connection services, which carry the backlight level
-// of displays that the system dims itself (the built-in panel).
+// The backlight devices, which carry the backlight level of displays that the
+// system dims itself (the built-in panel).
 //
-// References work as in the registry: every handle returned by
-// matchingDisplayServices() carries one reference owned by the caller;
+// Handles are counted references: every handle returned by
+// listBacklights() carries one reference owned by the caller;
 // retain() adds one, release() gives one back. A handle is usable while the
 // process holds a reference to it. Error results use BacklightResultCode. Calls may
 // come from any thread.
@@ -50,27 +50,27 @@ class BacklightPlatform {
 public:
     virtual ~BacklightPlatform() = default;
 
-    // Every display-connection service, in registry order.
-    virtual ServiceListResult matchingDisplayServices() = 0;
+    // Every backlight device, in the order the system lists them.
+    virtual BacklightListResult listBacklights() = 0;
 
-    // The service's display-info dictionary (a property list: an object whose
+    // The backlight device's display-info dictionary (an object whose
     // values are numbers, texts, Booleans, arrays or objects), holding
     // "DisplayVendorID", "DisplayProductID" and "DisplaySerialNumber" when the
-    // display reports them. Nothing when the service has no dictionary.
-    virtual std::optional<nlohmann::json> displayInfo(IOServiceHandle service, std::uint32_t options) = 0;
+    // display reports them. Nothing when the backlight device has no dictionary.
+    virtual std::optional<nlohmann::json> displayInfo(BacklightHandle backlight, std::uint32_t options) = 0;
 
-    virtual std::int32_t retain(IOServiceHandle service) = 0;
-    virtual std::int32_t release(IOServiceHandle service) = 0;
+    virtual std::int32_t retain(BacklightHandle backlight) = 0;
+    virtual std::int32_t release(BacklightHandle backlight) = 0;
 
-    virtual FloatParameterResult getFloatParameter(IOServiceHandle service, std::uint32_t options,
+    virtual FloatParameterResult getFloatParameter(BacklightHandle backlight, std::uint32_t options,
                                                    std::string_view name) = 0;
-    // A finite value; the service keeps it within 0 to 1.
-    virtual std::int32_t setFloatParameter(IOServiceHandle service, std::uint32_t options, std::string_view name,
+    // A finite value; the backlight device keeps it within 0 to 1.
+    virtual std::int32_t setFloatParameter(BacklightHandle backlight, std::uint32_t options, std::string_view name,
                                            float value) = 0;
 
-    // Why the latest call on the service was refused, when the reason was the user's access to
+    // Why the latest call on the backlight device was refused, when the reason was the user's access to
     // the hardware (which file, why, what to do); nothing after a call that was not refused so.
-    virtual std::optional<AccessProblem> accessProblem(IOServiceHandle) { return std::nullopt; }
+    virtual std::optional<AccessProblem> accessProblem(BacklightHandle) { return std::nullopt; }
 };
 
 } // namespace ulvo::platform

@@ -5,7 +5,7 @@
 #include "Foundation/BackgroundExecutor.h"
 #include "Foundation/Clock.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/Brightness/BacklightCache.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/ColorOutput/DisplayPlatformColorSpaceReader.h"
 #include "Services/ColorOutput/DisplayPlatformDynamicRangeReader.h"
@@ -84,7 +84,7 @@ DisplayStoreDependencies ApplicationDependencies::productionStoreDependencies(
     dependencies.displayManager = displayManager;
     dependencies.displayOriginConfigurator = std::make_shared<DisplayOriginConfigurator>(services.displays);
     dependencies.brightnessController = std::make_shared<BacklightBrightnessController>(
-        std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays), services.backlight);
+        std::make_shared<BacklightCache>(services.backlight, services.displays), services.backlight);
     dependencies.brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>();
     const auto gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
                                                                    std::make_shared<GammaOperationGate>());

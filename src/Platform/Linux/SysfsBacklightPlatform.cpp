@@ -76,9 +76,9 @@ SysfsBacklightPlatform::SysfsBacklightPlatform(Folders folders, FileWriter write
     : folders_(std::move(folders)), writer_(std::move(writer)), loginManager_(std::move(loginManager)),
       loginManagerPresence_(std::move(loginManagerPresence)) {}
 
-std::optional<AccessProblem> SysfsBacklightPlatform::accessProblem(IOServiceHandle service) {
+std::optional<AccessProblem> SysfsBacklightPlatform::accessProblem(BacklightHandle backlight) {
     std::lock_guard lock(mutex_);
-    auto found = accessProblems_.find(service);
+    auto found = accessProblems_.find(backlight);
     if (found == accessProblems_.end()) return std::nullopt;
     return found->second;
 }
@@ -144,7 +144,7 @@ std::optional<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::list
     return std::nullopt;
 }
 
-IOServiceHandle SysfsBacklightPlatform::handleFor(const std::string& name) {
+BacklightHandle SysfsBacklightPlatform::handleFor(const std::string& name) {
     auto found = handlesByName_.find(name);
     if (found != handlesByName_.end()) return found->second;
     const auto handle = nextHandle_++;
@@ -153,27 +153,27 @@ IOServiceHandle SysfsBacklightPlatform::handleFor(const std::string& name) {
     return handle;
 }
 
-std::optional<std::string> SysfsBacklightPlatform::deviceName(IOServiceHandle service) const {
+std::optional<std::string> SysfsBacklightPlatform::deviceName(BacklightHandle backlight) const {
     std::lock_guard lock(mutex_);
-    auto found = namesByHandle_.find(service);
+    auto found = namesByHandle_.find(backlight);
     if (found == namesByHandle_.end()) return std::nullopt;
     return found->second;
 }
 
-bool SysfsBacklightPlatform::holdsReference(IOServiceHandle service) const {
+bool SysfsBacklightPlatform::holdsReference(BacklightHandle backlight) const {
     std::lock_guard lock(mutex_);
-    auto found = references_.find(service);
+    auto found = references_.find(backlight);
     return found != references_.end() && found->second > 0;
 }
 
-int SysfsBacklightPlatform::referenceCount(IOServiceHandle service) const {
+int SysfsBacklightPlatform::referenceCount(BacklightHandle backlight) const {
     std::lock_guard lock(mutex_);
-    auto found = references_.find(service);
+    auto found = references_.find(backlight);
     return found == references_.end() ? 0 : found->second;
 }
 
-ServiceListResult SysfsBacklightPlatform::matchingDisplayServices() {
-    ServiceListResult result;
+BacklightListResult SysfsBacklightPlatform::listBacklights() {
+    BacklightListResult result;
     std::error_code ec;
     if (!std::filesystem::is_directory(folders_.backlightClass, ec)) return result;
     const auto devices = listDevices();
@@ -181,14 +181,14 @@ ServiceListResult SysfsBacklightPlatform::matchingDisplayServices() {
     for (const auto& device : devices) {
         const auto handle = handleFor(device.name);
         ++references_[handle];
-        result.services.push_back(handle);
+        result.backlights.push_back(handle);
     }
     return result;
 }
 
-std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t) {
-    if (!holdsReference(service)) return std::nullopt;
-    const auto name = deviceName(service);
+std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(BacklightHandle backlight, std::uint32_t) {
+    if (!holdsReference(backlight)) return std::nullopt;
+    const auto name = deviceName(backlight);
     if (!name) return std::nullopt;
     const auto device = listedDevice(*name);
     if (!device) return std::nullopt;
@@ -204,27 +204,27 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandl
     return info;
 }
 
-std::int32_t SysfsBacklightPlatform::retain(IOServiceHandle service) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
-    const auto name = deviceName(service);
+std::int32_t SysfsBacklightPlatform::retain(BacklightHandle backlight) {
+    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    const auto name = deviceName(backlight);
     if (!name || !listedDevice(*name)) return BacklightResultCode::noDevice;
     std::lock_guard lock(mutex_);
-    ++references_[service];
+    ++references_[backlight];
     return BacklightResultCode::success;
 }
 
-std::int32_t SysfsBacklightPlatform::release(IOServiceHandle service) {
+std::int32_t SysfsBacklightPlatform::release(BacklightHandle backlight) {
     std::lock_guard lock(mutex_);
-    auto found = references_.find(service);
+    auto found = references_.find(backlight);
     if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
     if (--found->second == 0) references_.erase(found);
     return BacklightResultCode::success;
 }
 
-FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
+FloatParameterResult SysfsBacklightPlatform::getFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                                std::string_view name) {
-    if (!holdsReference(service)) return {BacklightResultCode::badArgument, 0};
-    const auto device = deviceName(service);
+    if (!holdsReference(backlight)) return {BacklightResultCode::badArgument, 0};
+    const auto device = deviceName(backlight);
     if (!device) return {BacklightResultCode::badArgument, 0};
     const auto folder = folders_.backlightClass / *device;
     std::error_code ec;
@@ -243,10 +243,10 @@ FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle s
     return {BacklightResultCode::success, static_cast<float>(ratio)};
 }
 
-std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t, std::string_view name,
+std::int32_t SysfsBacklightPlatform::setFloatParameter(BacklightHandle backlight, std::uint32_t, std::string_view name,
                                                        float value) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
-    const auto device = deviceName(service);
+    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    const auto device = deviceName(backlight);
     if (!device) return BacklightResultCode::badArgument;
     const auto folder = folders_.backlightClass / *device;
     std::error_code ec;
@@ -284,9 +284,9 @@ std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, 
     {
         std::lock_guard lock(mutex_);
         if (problem)
-            accessProblems_[service] = *problem;
+            accessProblems_[backlight] = *problem;
         else
-            accessProblems_.erase(service);
+            accessProblems_.erase(backlight);
     }
     if (error == 0) return BacklightResultCode::success;
     if (problem) return backlightPermissionDenied;

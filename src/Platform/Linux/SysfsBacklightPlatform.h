@@ -15,9 +15,9 @@ namespace ulvo::platform {
 // Built-in brightness through the kernel's backlight devices,
 // /sys/class/backlight/<device>/{brightness,max_brightness,type,device}.
 //
-// Services: one per panel. A laptop often offers several devices for the one
+// Devices: one per panel. A laptop often offers several devices for the one
 // panel (an ACPI "firmware" device beside the GPU's "raw" one); listing them
-// all would make the panel's service ambiguous, so only one device per panel
+// all would make the panel's backlight device ambiguous, so only one device per panel
 // is listed, preferring "firmware", then "platform", then "raw" (then by
 // name). A device belongs to the DRM connector its "device" link points to
 // (card0-eDP-1 and the like); a device without such a link belongs to the
@@ -27,10 +27,10 @@ namespace ulvo::platform {
 //
 // The display-info dictionary holds the vendor, product and serial numbers of
 // the panel's EDID (read from /sys/class/drm/<connector>/edid), so that the
-// panel's display finds its service; without a readable EDID it is empty.
+// panel's display finds its backlight device; without a readable EDID it is empty.
 //
 // Handles stand for device names and stay the same for the life of the
-// object. References are counted per object as the registry counts them; a
+// object. References are counted per object as the device list counts them; a
 // handle without a reference is refused with badArgument, a device that went
 // away with noDevice.
 //
@@ -69,19 +69,19 @@ public:
                                     LoginManagerWriter loginManager = nullptr,
                                     LoginManagerPresence loginManagerPresence = nullptr);
 
-    ServiceListResult matchingDisplayServices() override;
-    std::optional<nlohmann::json> displayInfo(IOServiceHandle service, std::uint32_t options) override;
-    std::int32_t retain(IOServiceHandle service) override;
-    std::int32_t release(IOServiceHandle service) override;
-    FloatParameterResult getFloatParameter(IOServiceHandle service, std::uint32_t options,
+    BacklightListResult listBacklights() override;
+    std::optional<nlohmann::json> displayInfo(BacklightHandle backlight, std::uint32_t options) override;
+    std::int32_t retain(BacklightHandle backlight) override;
+    std::int32_t release(BacklightHandle backlight) override;
+    FloatParameterResult getFloatParameter(BacklightHandle backlight, std::uint32_t options,
                                            std::string_view name) override;
-    std::int32_t setFloatParameter(IOServiceHandle service, std::uint32_t options, std::string_view name,
+    std::int32_t setFloatParameter(BacklightHandle backlight, std::uint32_t options, std::string_view name,
                                    float value) override;
 
-    std::optional<AccessProblem> accessProblem(IOServiceHandle service) override;
+    std::optional<AccessProblem> accessProblem(BacklightHandle backlight) override;
 
-    // How many references this object holds to a service.
-    int referenceCount(IOServiceHandle service) const;
+    // How many references this object holds to a backlight device.
+    int referenceCount(BacklightHandle backlight) const;
 
 private:
     struct ListedDevice {
@@ -91,20 +91,20 @@ private:
     };
     std::vector<ListedDevice> listDevices() const;
     std::optional<ListedDevice> listedDevice(const std::string& name) const;
-    IOServiceHandle handleFor(const std::string& name);
-    std::optional<std::string> deviceName(IOServiceHandle service) const;
-    bool holdsReference(IOServiceHandle service) const;
+    BacklightHandle handleFor(const std::string& name);
+    std::optional<std::string> deviceName(BacklightHandle backlight) const;
+    bool holdsReference(BacklightHandle backlight) const;
 
     Folders folders_;
     FileWriter writer_;
     LoginManagerWriter loginManager_;
     LoginManagerPresence loginManagerPresence_;
     mutable std::mutex mutex_;
-    IOServiceHandle nextHandle_ = 1;
-    std::map<std::string, IOServiceHandle> handlesByName_;
-    std::map<IOServiceHandle, std::string> namesByHandle_;
-    std::map<IOServiceHandle, int> references_;
-    std::map<IOServiceHandle, AccessProblem> accessProblems_;
+    BacklightHandle nextHandle_ = 1;
+    std::map<std::string, BacklightHandle> handlesByName_;
+    std::map<BacklightHandle, std::string> namesByHandle_;
+    std::map<BacklightHandle, int> references_;
+    std::map<BacklightHandle, AccessProblem> accessProblems_;
 };
 
 } // namespace ulvo::platform

@@ -13,19 +13,19 @@
 namespace ulvo::platform::sim {
 
 namespace {
-nlohmann::json* servicesOf(nlohmann::json& world) {
+nlohmann::json* backlightEntriesOf(nlohmann::json& world) {
     auto backlight = world.find("backlight");
     if (backlight == world.end() || !backlight->is_object()) return nullptr;
-    auto services = backlight->find("services");
-    return services != backlight->end() && services->is_array() ? &*services : nullptr;
+    auto backlights = backlight->find("services");
+    return backlights != backlight->end() && backlights->is_array() ? &*backlights : nullptr;
 }
 
-const nlohmann::json* servicesOf(const nlohmann::json& world) {
-    return servicesOf(const_cast<nlohmann::json&>(world));
+const nlohmann::json* backlightEntriesOf(const nlohmann::json& world) {
+    return backlightEntriesOf(const_cast<nlohmann::json&>(world));
 }
 
-bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service) {
-    auto uuid = stringField(service, "displayUUID");
+bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& backlight) {
+    auto uuid = stringField(backlight, "displayUUID");
     if (!uuid) return true;
     const ProfileRegistryUUID wanted(*uuid);
     for (const auto* display : displayEntries(world))
@@ -35,45 +35,45 @@ bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service
     return false;
 }
 
-bool isLive(const nlohmann::json& world, const nlohmann::json& service) {
-    return boolField(service, "present").value_or(true) && displayOnlineFor(world, service);
+bool isLive(const nlohmann::json& world, const nlohmann::json& backlight) {
+    return boolField(backlight, "present").value_or(true) && displayOnlineFor(world, backlight);
 }
 
-std::int32_t backlightFaultCode(const nlohmann::json& service, const char* name) {
-    auto faults = service.find("faults");
-    if (faults == service.end()) return 0;
+std::int32_t backlightFaultCode(const nlohmann::json& backlight, const char* name) {
+    auto faults = backlight.find("faults");
+    if (faults == backlight.end()) return 0;
     return int32Field(*faults, name).value_or(0);
 }
 } // namespace
 
 SimulatedBacklightPlatform::SimulatedBacklightPlatform(SimulatedWorldFile world) : world_(std::move(world)) {}
 
-std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceHandle service) const {
+std::optional<nlohmann::json> SimulatedBacklightPlatform::liveBacklight(BacklightHandle backlight) const {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
-        if (const auto* services = servicesOf(world))
-            for (const auto& entry : *services)
-                if (uint32Field(entry, "service") == service && isLive(world, entry)) return entry;
+        if (const auto* backlights = backlightEntriesOf(world))
+            for (const auto& entry : *backlights)
+                if (uint32Field(entry, "service") == backlight && isLive(world, entry)) return entry;
     } catch (const std::exception&) {
     }
     return std::nullopt;
 }
 
-bool SimulatedBacklightPlatform::holdsReference(IOServiceHandle service) const {
+bool SimulatedBacklightPlatform::holdsReference(BacklightHandle backlight) const {
     std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(service);
+    auto found = references_.find(backlight);
     return found != references_.end() && found->second > 0;
 }
 
-int SimulatedBacklightPlatform::referenceCount(IOServiceHandle service) const {
+int SimulatedBacklightPlatform::referenceCount(BacklightHandle backlight) const {
     std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(service);
+    auto found = references_.find(backlight);
     return found == references_.end() ? 0 : found->second;
 }
 
-ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices() {
-    ServiceListResult result;
+BacklightListResult SimulatedBacklightPlatform::listBacklights() {
+    BacklightListResult result;
     SimulatedWorldFile::Snapshot snapshot;
     try {
         snapshot = world_.snapshot();
@@ -88,43 +88,43 @@ ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices() {
                 result.error = code;
                 return result;
             }
-    if (const auto* services = servicesOf(world))
-        for (const auto& entry : *services) {
+    if (const auto* backlights = backlightEntriesOf(world))
+        for (const auto& entry : *backlights) {
             auto handle = uint32Field(entry, "service");
-            if (handle && *handle != 0 && isLive(world, entry)) result.services.push_back(*handle);
+            if (handle && *handle != 0 && isLive(world, entry)) result.backlights.push_back(*handle);
         }
     std::lock_guard lock(referencesMutex_);
-    for (auto handle : result.services) ++references_[handle];
+    for (auto handle : result.backlights) ++references_[handle];
     return result;
 }
 
-std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t) {
-    if (!holdsReference(service)) return std::nullopt;
-    auto entry = liveService(service);
+std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(BacklightHandle backlight, std::uint32_t) {
+    if (!holdsReference(backlight)) return std::nullopt;
+    auto entry = liveBacklight(backlight);
     if (!entry || !entry->contains("info") || (*entry)["info"].is_null()) return std::nullopt;
     return (*entry)["info"];
 }
 
-std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
-    if (!liveService(service)) return BacklightResultCode::noDevice;
+std::int32_t SimulatedBacklightPlatform::retain(BacklightHandle backlight) {
+    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    if (!liveBacklight(backlight)) return BacklightResultCode::noDevice;
     std::lock_guard lock(referencesMutex_);
-    ++references_[service];
+    ++references_[backlight];
     return BacklightResultCode::success;
 }
 
-std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service) {
+std::int32_t SimulatedBacklightPlatform::release(BacklightHandle backlight) {
     std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(service);
+    auto found = references_.find(backlight);
     if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
     if (--found->second == 0) references_.erase(found);
     return BacklightResultCode::success;
 }
 
-FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
+FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                                    std::string_view name) {
-    if (!holdsReference(service)) return {BacklightResultCode::badArgument, 0};
-    auto entry = liveService(service);
+    if (!holdsReference(backlight)) return {BacklightResultCode::badArgument, 0};
+    auto entry = liveBacklight(backlight);
     if (!entry) return {BacklightResultCode::noDevice, 0};
     if (name != backlightBrightnessParameter) return {BacklightResultCode::unsupported, 0};
     if (auto code = backlightFaultCode(*entry, "readFailureCode")) return {code, 0};
@@ -133,25 +133,25 @@ FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHand
     return {BacklightResultCode::success, static_cast<float>(std::clamp(*level, 0.0, 1.0))};
 }
 
-std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t,
+std::int32_t SimulatedBacklightPlatform::setFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                            std::string_view name, float value) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
+    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
     if (name != backlightBrightnessParameter)
-        return liveService(service) ? BacklightResultCode::unsupported : BacklightResultCode::noDevice;
+        return liveBacklight(backlight) ? BacklightResultCode::unsupported : BacklightResultCode::noDevice;
     if (!std::isfinite(value)) return BacklightResultCode::badArgument;
     const double level = std::clamp(static_cast<double>(value), 0.0, 1.0);
     try {
         world_.modify([&](nlohmann::json& world) {
-            auto* services = servicesOf(world);
-            if (services)
-                for (auto& entry : *services) {
-                    if (uint32Field(entry, "service") != service || !isLive(world, entry)) continue;
+            auto* backlights = backlightEntriesOf(world);
+            if (backlights)
+                for (auto& entry : *backlights) {
+                    if (uint32Field(entry, "service") != backlight || !isLive(world, entry)) continue;
                     if (auto code = backlightFaultCode(entry, "writeFailureCode"))
                         throw SimulatedWorldChangeError(code, "scripted backlight failure");
                     entry["brightness"] = level;
                     return;
                 }
-            throw SimulatedWorldChangeError(BacklightResultCode::noDevice, "the service went away");
+            throw SimulatedWorldChangeError(BacklightResultCode::noDevice, "the backlight went away");
         });
         return BacklightResultCode::success;
     } catch (const SimulatedWorldChangeError& error) {
@@ -161,14 +161,14 @@ std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle servi
     }
 }
 
-bool SimulatedBacklightPlatform::changeService(IOServiceHandle service,
+bool SimulatedBacklightPlatform::changeBacklight(BacklightHandle backlight,
                                                const std::function<void(nlohmann::json&)>& change) {
     try {
         world_.modify([&](nlohmann::json& world) {
-            if (auto* services = servicesOf(world))
-                for (auto& entry : *services)
-                    if (uint32Field(entry, "service") == service) return change(entry);
-            throw SimulatedWorldChangeError(BacklightResultCode::notFound, "no such service");
+            if (auto* backlights = backlightEntriesOf(world))
+                for (auto& entry : *backlights)
+                    if (uint32Field(entry, "service") == backlight) return change(entry);
+            throw SimulatedWorldChangeError(BacklightResultCode::notFound, "no such backlight");
         });
         return true;
     } catch (const std::exception&) {
@@ -176,13 +176,13 @@ bool SimulatedBacklightPlatform::changeService(IOServiceHandle service,
     }
 }
 
-bool SimulatedBacklightPlatform::setServicePresent(IOServiceHandle service, bool present) {
-    return changeService(service, [&](nlohmann::json& entry) { entry["present"] = present; });
+bool SimulatedBacklightPlatform::setBacklightPresent(BacklightHandle backlight, bool present) {
+    return changeBacklight(backlight, [&](nlohmann::json& entry) { entry["present"] = present; });
 }
 
-bool SimulatedBacklightPlatform::setServiceFaults(IOServiceHandle service, std::int32_t readFailureCode,
+bool SimulatedBacklightPlatform::setBacklightFaults(BacklightHandle backlight, std::int32_t readFailureCode,
                                                   std::int32_t writeFailureCode) {
-    return changeService(service, [&](nlohmann::json& entry) {
+    return changeBacklight(backlight, [&](nlohmann::json& entry) {
         entry["faults"] = {{"readFailureCode", readFailureCode}, {"writeFailureCode", writeFailureCode}};
     });
 }

@@ -6,27 +6,27 @@
 namespace ulvo {
 namespace {
 
-// Gives a borrowed service back to the cache on every path out.
-class BorrowedService {
+// Gives a borrowed backlight device back to the cache on every path out.
+class BorrowedBacklight {
 public:
-    BorrowedService(BacklightDisplayServiceCache& cache, platform::IOServiceHandle service)
-        : cache_(cache), service_(service) {}
-    BorrowedService(const BorrowedService&) = delete;
-    BorrowedService& operator=(const BorrowedService&) = delete;
-    ~BorrowedService() { cache_.release(service_); }
+    BorrowedBacklight(BacklightCache& cache, platform::BacklightHandle device)
+        : cache_(cache), service_(device) {}
+    BorrowedBacklight(const BorrowedBacklight&) = delete;
+    BorrowedBacklight& operator=(const BorrowedBacklight&) = delete;
+    ~BorrowedBacklight() { cache_.release(service_); }
 
-    platform::IOServiceHandle handle() const { return service_; }
+    platform::BacklightHandle handle() const { return service_; }
 
 private:
-    BacklightDisplayServiceCache& cache_;
-    platform::IOServiceHandle service_;
+    BacklightCache& cache_;
+    platform::BacklightHandle service_;
 };
 
 } // namespace
 
-BacklightBrightnessController::BacklightBrightnessController(std::shared_ptr<BacklightDisplayServiceCache> serviceCache,
+BacklightBrightnessController::BacklightBrightnessController(std::shared_ptr<BacklightCache> backlightCache,
                                                              std::shared_ptr<platform::BacklightPlatform> backlight)
-    : serviceCache_(std::move(serviceCache)), backlight_(std::move(backlight)) {}
+    : backlightCache_(std::move(backlightCache)), backlight_(std::move(backlight)) {}
 
 float BacklightBrightnessController::limitedBrightness(double value) {
     if (!std::isfinite(value)) {
@@ -42,17 +42,17 @@ float BacklightBrightnessController::limitedBrightness(double value) {
 }
 
 std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(DisplayID displayID, double value) {
-    const auto borrowed = serviceCache_->borrowService(displayID);
+    const auto borrowed = backlightCache_->borrowBacklight(displayID);
     if (!borrowed) {
         return DisplayControlError::brightnessUnsupported();
     }
-    const BorrowedService service(*serviceCache_, *borrowed);
-    const auto result = backlight_->setFloatParameter(service.handle(), 0, platform::backlightBrightnessParameter,
+    const BorrowedBacklight device(*backlightCache_, *borrowed);
+    const auto result = backlight_->setFloatParameter(device.handle(), 0, platform::backlightBrightnessParameter,
                                                       limitedBrightness(value));
     if (result != platform::BacklightResultCode::success) {
         // Refused access is said in words: which file, why, what to do.
-        auto problem = backlight_->accessProblem(service.handle());
-        serviceCache_->invalidate(displayID, service.handle());
+        auto problem = backlight_->accessProblem(device.handle());
+        backlightCache_->invalidate(displayID, device.handle());
         if (problem) return DisplayControlError::hardwareAccess(std::move(*problem));
         return DisplayControlError::backlightService(result);
     }
@@ -60,18 +60,18 @@ std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(
 }
 
 std::optional<double> BacklightBrightnessController::brightness(DisplayID displayID) {
-    const auto borrowed = serviceCache_->borrowService(displayID);
+    const auto borrowed = backlightCache_->borrowBacklight(displayID);
     if (!borrowed) {
         return std::nullopt;
     }
-    const BorrowedService service(*serviceCache_, *borrowed);
-    const auto result = backlight_->getFloatParameter(service.handle(), 0, platform::backlightBrightnessParameter);
+    const BorrowedBacklight device(*backlightCache_, *borrowed);
+    const auto result = backlight_->getFloatParameter(device.handle(), 0, platform::backlightBrightnessParameter);
     if (result.error != platform::BacklightResultCode::success) {
-        serviceCache_->invalidate(displayID, service.handle());
+        backlightCache_->invalidate(displayID, device.handle());
         return std::nullopt;
     }
     // A level that is not a number would make every later snapshot differ from itself; the
-    // service answered, so it stays cached.
+    // backlight device answered, so it stays cached.
     if (!std::isfinite(result.value)) {
         return std::nullopt;
     }

@@ -4,7 +4,7 @@
 
 #include "Platform/Shared/InstanceAddress.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/Brightness/BacklightCache.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
 #include "Services/Gamma/GammaController.h"
@@ -66,10 +66,10 @@ CLIEnvironment savedStateEnvironment(const std::shared_ptr<platform::UserDefault
 CLIEnvironment CLIEnvironment::production(const platform::PlatformServices& services) {
     auto environment = savedStateEnvironment(services.userDefaults);
     // A cache of this process alone: it starts empty and resolves a service on first use.
-    auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
+    auto backlightCache = std::make_shared<BacklightCache>(services.backlight, services.displays);
     environment.displayProvider = std::make_shared<CLIDisplaySnapshotProvider>(services.displays);
     environment.brightnessController =
-        std::make_shared<BacklightBrightnessController>(serviceCache, services.backlight);
+        std::make_shared<BacklightBrightnessController>(backlightCache, services.backlight);
     // A gate of its own, so a command-line process never waits for the interface's gate.
     environment.gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
                                                                     std::make_shared<GammaOperationGate>());

@@ -243,7 +243,7 @@ void DisplayStore::resetPhysicalDisplayConnection(DisplayID displayID) {
             std::dynamic_pointer_cast<BacklightBrightnessController>(dependencies_.brightnessController)) {
         // Always a new generation, also with nothing cached: a service being resolved for the
         // old connection at this moment must not be cached.
-        backlight->serviceCache()->dropService(displayID);
+        backlight->backlightCache()->dropBacklight(displayID);
     }
 }
 

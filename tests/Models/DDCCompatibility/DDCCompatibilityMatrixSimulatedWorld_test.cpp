@@ -69,8 +69,8 @@ protected:
 
     std::vector<DisplaySnapshot> activeDisplays() {
         DisplayManager manager(services.displays);
-        auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
-        BacklightBrightnessController brightness(serviceCache, services.backlight);
+        auto backlightCache = std::make_shared<BacklightCache>(services.backlight, services.displays);
+        BacklightBrightnessController brightness(backlightCache, services.backlight);
         return manager.activeDisplays(brightness, {false, false, manager.screenNamesByDisplayID()});
     }
 

@@ -40,10 +40,10 @@ protected:
 TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum) {
     device("intel_backlight", "raw", 300, 1200);
     SysfsBacklightPlatform platform(folders());
-    const auto services = platform.matchingDisplayServices();
-    ASSERT_EQ(services.error, BacklightResultCode::success);
-    ASSERT_THAT(services.services, SizeIs(1));
-    const auto handle = services.services[0];
+    const auto backlights = platform.listBacklights();
+    ASSERT_EQ(backlights.error, BacklightResultCode::success);
+    ASSERT_THAT(backlights.backlights, SizeIs(1));
+    const auto handle = backlights.backlights[0];
 
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter),
               (FloatParameterResult{BacklightResultCode::success, 0.25f}));
@@ -63,7 +63,7 @@ TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum) {
 TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel) {
     device("intel_backlight", "raw", 0, 937);
     SysfsBacklightPlatform platform(folders());
-    const auto handle = platform.matchingDisplayServices().services.at(0);
+    const auto handle = platform.listBacklights().backlights.at(0);
 
     const struct {
         float value;
@@ -93,9 +93,9 @@ TEST_F(SysfsBacklightPlatformTest, NeverDividesByAZeroMaximum) {
     SysfsBacklightPlatform platform(folders());
 
     // A device that cannot be driven is not offered.
-    const auto services = platform.matchingDisplayServices();
-    ASSERT_THAT(services.services, SizeIs(1));
-    const auto handle = services.services[0];
+    const auto backlights = platform.listBacklights();
+    ASSERT_THAT(backlights.backlights, SizeIs(1));
+    const auto handle = backlights.backlights[0];
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 0.1f);
 
     // One whose maximum drops to 0 after it was listed fails cleanly.
@@ -125,7 +125,7 @@ TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes) {
             attempts.push_back(path.filename().string() + "=" + text);
             return c.error;
         });
-        const auto handle = platform.matchingDisplayServices().services.at(0);
+        const auto handle = platform.listBacklights().backlights.at(0);
         EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), c.code);
         EXPECT_THAT(attempts, ElementsAre("brightness=50\n"));
     }
@@ -189,7 +189,7 @@ TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
                 return c.loginManagerAnswer;
             },
             presence);
-        const auto handle = platform.matchingDisplayServices().services.at(0);
+        const auto handle = platform.listBacklights().backlights.at(0);
         EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.25f), c.code);
         EXPECT_EQ(platform.accessProblem(handle), c.problem);
         if (c.loginManagerAsked)
@@ -205,7 +205,7 @@ TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
     int fileError = EACCES;
     SysfsBacklightPlatform alone(folders(),
                                  [&](const std::filesystem::path&, const std::string&) { return fileError; });
-    const auto handle = alone.matchingDisplayServices().services.at(0);
+    const auto handle = alone.listBacklights().backlights.at(0);
     EXPECT_EQ(alone.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f),
               SysfsBacklightPlatform::backlightPermissionDenied);
     EXPECT_EQ(alone.accessProblem(handle), (AccessProblem{AccessProblemKind::permissionDenied, file,
@@ -221,13 +221,13 @@ TEST_F(SysfsBacklightPlatformTest, RealFilePermissionsAreReported) {
     std::filesystem::permissions(tree / "class/backlight/intel_backlight/brightness",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     SysfsBacklightPlatform platform(folders());
-    const auto handle = platform.matchingDisplayServices().services.at(0);
+    const auto handle = platform.listBacklights().backlights.at(0);
     EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f),
               SysfsBacklightPlatform::backlightPermissionDenied);
     EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "10\n");
 }
 
-TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity) {
+TEST_F(SysfsBacklightPlatformTest, OffersOneBacklightPerPanelWithThePanelsIdentity) {
     tree.connector("card0-eDP-1", true, panelEdid);
     tree.connector("card0-HDMI-A-1", true, EdidBuilder{.manufacturer = "DEL"}.bytes());
     // The ACPI device knows no connector; the GPU's names the panel's.
@@ -235,9 +235,9 @@ TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity
     device("intel_backlight", "raw", 600, 1200, "../../card0-eDP-1");
     SysfsBacklightPlatform platform(folders());
 
-    const auto services = platform.matchingDisplayServices();
-    ASSERT_THAT(services.services, SizeIs(1));
-    const auto handle = services.services[0];
+    const auto backlights = platform.listBacklights();
+    ASSERT_THAT(backlights.backlights, SizeIs(1));
+    const auto handle = backlights.backlights[0];
     // The firmware device is preferred: its level is 5 of 10.
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 0.5f);
     tree.write("class/backlight/acpi_video0/brightness", "2\n");
@@ -250,7 +250,7 @@ TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity
               (nlohmann::json{{"DisplayVendorID", boe}, {"DisplayProductID", 0x0A1B}, {"DisplaySerialNumber", 0}}));
 
     // The same device keeps its handle.
-    EXPECT_EQ(platform.matchingDisplayServices().services, services.services);
+    EXPECT_EQ(platform.listBacklights().backlights, backlights.backlights);
 }
 
 TEST_F(SysfsBacklightPlatformTest, KeepsDevicesOfUnknownPanelsApart) {
@@ -259,9 +259,9 @@ TEST_F(SysfsBacklightPlatformTest, KeepsDevicesOfUnknownPanelsApart) {
     device("first", "raw", 1, 10);
     device("second", "platform", 2, 10);
     SysfsBacklightPlatform platform(folders());
-    const auto services = platform.matchingDisplayServices();
-    ASSERT_THAT(services.services, SizeIs(2));
-    for (auto handle : services.services)
+    const auto backlights = platform.listBacklights();
+    ASSERT_THAT(backlights.backlights, SizeIs(2));
+    for (auto handle : backlights.backlights)
         EXPECT_EQ(platform.displayInfo(handle, 0), nlohmann::json::object()) << "no EDID to report";
 }
 
@@ -270,7 +270,7 @@ TEST_F(SysfsBacklightPlatformTest, AttributesALinklessDeviceToTheOnlyBuiltInPane
     tree.connector("card0-DP-1", true, EdidBuilder{.manufacturer = "DEL"}.bytes());
     device("amdgpu_bl0", "raw", 50, 255, "../../../0000:05:00.0");
     SysfsBacklightPlatform platform(folders());
-    const auto handle = platform.matchingDisplayServices().services.at(0);
+    const auto handle = platform.listBacklights().backlights.at(0);
     const auto info = platform.displayInfo(handle, 0);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->at("DisplayProductID"), 0x0A1B);
@@ -283,7 +283,7 @@ TEST_F(SysfsBacklightPlatformTest, AttributesALinklessDeviceToTheOnlyBuiltInPane
 TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway) {
     device("intel_backlight", "raw", 10, 100);
     SysfsBacklightPlatform platform(folders());
-    const auto handle = platform.matchingDisplayServices().services.at(0);
+    const auto handle = platform.listBacklights().backlights.at(0);
     EXPECT_EQ(platform.referenceCount(handle), 1);
     EXPECT_EQ(platform.retain(handle), BacklightResultCode::success);
     EXPECT_EQ(platform.referenceCount(handle), 2);
@@ -300,18 +300,18 @@ TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway
     EXPECT_EQ(platform.displayInfo(handle, 0), std::nullopt);
     EXPECT_EQ(platform.getFloatParameter(999, 0, backlightBrightnessParameter).error, BacklightResultCode::badArgument);
 
-    ASSERT_EQ(platform.matchingDisplayServices().services.at(0), handle);
+    ASSERT_EQ(platform.listBacklights().backlights.at(0), handle);
     std::filesystem::remove_all(tree / "class/backlight/intel_backlight");
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, BacklightResultCode::noDevice);
     EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f), BacklightResultCode::noDevice);
     EXPECT_EQ(platform.retain(handle), BacklightResultCode::noDevice);
     EXPECT_FALSE(std::filesystem::exists(tree / "class/backlight/intel_backlight/brightness")) << "never created";
-    EXPECT_THAT(platform.matchingDisplayServices().services, ::testing::IsEmpty());
+    EXPECT_THAT(platform.listBacklights().backlights, ::testing::IsEmpty());
 }
 
 TEST_F(SysfsBacklightPlatformTest, ListsNothingWithoutABacklightClass) {
     SysfsBacklightPlatform platform(folders());
-    EXPECT_EQ(platform.matchingDisplayServices(), (ServiceListResult{BacklightResultCode::success, {}}));
+    EXPECT_EQ(platform.listBacklights(), (BacklightListResult{BacklightResultCode::success, {}}));
 }
 
 } // namespace

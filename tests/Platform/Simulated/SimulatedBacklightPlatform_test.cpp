@@ -11,21 +11,21 @@
 namespace ulvo::platform::sim::test {
 namespace {
 
-constexpr IOServiceHandle panel = 4101;
+constexpr BacklightHandle panel = 4101;
 
 class SimulatedBacklightPlatformTest : public SimulatedWorldTest {
 protected:
     SimulatedBacklightPlatform backlight{world};
 
-    // Lists the services and keeps the panel's reference.
+    // Lists the backlight devices and keeps the panel's reference.
     void takePanel() {
-        const auto list = backlight.matchingDisplayServices();
+        const auto list = backlight.listBacklights();
         ASSERT_EQ(list.error, 0);
-        ASSERT_EQ(list.services, std::vector<IOServiceHandle>{panel});
+        ASSERT_EQ(list.backlights, std::vector<BacklightHandle>{panel});
     }
 };
 
-TEST_F(SimulatedBacklightPlatformTest, ListsThePanelServiceWithItsDisplayInfo) {
+TEST_F(SimulatedBacklightPlatformTest, ListsThePanelBacklightWithItsDisplayInfo) {
     takePanel();
     EXPECT_EQ(backlight.referenceCount(panel), 1);
     const auto info = backlight.displayInfo(panel, displayInfoOnlyPreferredName);
@@ -39,7 +39,7 @@ TEST_F(SimulatedBacklightPlatformTest, ListsThePanelServiceWithItsDisplayInfo) {
 TEST_F(SimulatedBacklightPlatformTest, WritesAreSeenByAnotherProcessAndKeptWithinRange) {
     takePanel();
     SimulatedBacklightPlatform otherProcess{SimulatedWorldFile(worldPath)};
-    ASSERT_EQ(otherProcess.matchingDisplayServices().services.size(), 1u);
+    ASSERT_EQ(otherProcess.listBacklights().backlights.size(), 1u);
 
     struct Case {
         float written;
@@ -88,36 +88,36 @@ TEST_F(SimulatedBacklightPlatformTest, CountsReferencesAndRefusesUseAfterTheLast
 TEST_F(SimulatedBacklightPlatformTest, ScriptedReadAndWriteFailures) {
     takePanel();
     const std::int32_t notResponding = BacklightResultCode::notResponding;
-    ASSERT_TRUE(backlight.setServiceFaults(panel, notResponding, BacklightResultCode::error));
+    ASSERT_TRUE(backlight.setBacklightFaults(panel, notResponding, BacklightResultCode::error));
     EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error, notResponding);
     EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, 0.2f), BacklightResultCode::error);
-    ASSERT_TRUE(backlight.setServiceFaults(panel, 0, 0));
+    ASSERT_TRUE(backlight.setBacklightFaults(panel, 0, 0));
     EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).value, 0.75f);
 
     ASSERT_TRUE(backlight.setMatchingFailure(BacklightResultCode::noMemory));
-    EXPECT_EQ(backlight.matchingDisplayServices(), (ServiceListResult{BacklightResultCode::noMemory, {}}));
-    EXPECT_FALSE(backlight.setServiceFaults(12345, 1, 1));
+    EXPECT_EQ(backlight.listBacklights(), (BacklightListResult{BacklightResultCode::noMemory, {}}));
+    EXPECT_FALSE(backlight.setBacklightFaults(12345, 1, 1));
 }
 
 TEST_F(SimulatedBacklightPlatformTest, AServiceThatDisappearsRefusesEverythingButRelease) {
     takePanel();
-    ASSERT_TRUE(SimulatedBacklightPlatform(SimulatedWorldFile(worldPath)).setServicePresent(panel, false));
+    ASSERT_TRUE(SimulatedBacklightPlatform(SimulatedWorldFile(worldPath)).setBacklightPresent(panel, false));
 
     EXPECT_EQ(backlight.retain(panel), BacklightResultCode::noDevice);
     EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter).error, BacklightResultCode::noDevice);
     EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, 0.5f), BacklightResultCode::noDevice);
     EXPECT_EQ(backlight.displayInfo(panel, 0), std::nullopt);
-    EXPECT_TRUE(backlight.matchingDisplayServices().services.empty());
+    EXPECT_TRUE(backlight.listBacklights().backlights.empty());
     EXPECT_EQ(backlight.release(panel), 0);
 
     // It comes back with the same handle.
-    ASSERT_TRUE(backlight.setServicePresent(panel, true));
+    ASSERT_TRUE(backlight.setBacklightPresent(panel, true));
     takePanel();
 }
 
 TEST_F(SimulatedBacklightPlatformTest, AServiceOfADisconnectedDisplayIsNotListed) {
     world.modify([](nlohmann::json& w) { disconnectDisplay(w, 1); });
-    EXPECT_TRUE(backlight.matchingDisplayServices().services.empty());
+    EXPECT_TRUE(backlight.listBacklights().backlights.empty());
 }
 
 TEST_F(SimulatedBacklightPlatformTest, AServiceWithoutDisplayInfoHasNoDictionary) {

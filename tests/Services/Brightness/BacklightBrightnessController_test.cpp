@@ -13,7 +13,7 @@
 namespace ulvo::test {
 namespace {
 
-constexpr platform::IOServiceHandle panelService = 4101;
+constexpr platform::BacklightHandle panelBacklight = 4101;
 constexpr DisplayID panel = 1;
 constexpr DisplayID external = 2;
 
@@ -21,17 +21,17 @@ class BacklightBrightnessControllerTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeBacklightPlatform> backlight = std::make_shared<FakeBacklightPlatform>();
     std::shared_ptr<FakeDisplayPlatform> displays = std::make_shared<FakeDisplayPlatform>();
-    std::shared_ptr<BacklightDisplayServiceCache> cache;
+    std::shared_ptr<BacklightCache> cache;
     std::unique_ptr<BacklightBrightnessController> controller;
 
     void SetUp() override {
         displays->displays = {fakeDisplay(panel, 1552, 41234, 0, true, true),
                               fakeDisplay(external, 4268, 41200, 808, false, false)};
-        FakeBacklightPlatform::Service service;
-        service.info = FakeBacklightPlatform::info(1552, 41234, 0);
-        service.brightness = 0.75F;
-        backlight->services = {{panelService, service}};
-        cache = std::make_shared<BacklightDisplayServiceCache>(backlight, displays);
+        FakeBacklightPlatform::Device device;
+        device.info = FakeBacklightPlatform::info(1552, 41234, 0);
+        device.brightness = 0.75F;
+        backlight->backlights = {{panelBacklight, device}};
+        cache = std::make_shared<BacklightCache>(backlight, displays);
         controller = std::make_unique<BacklightBrightnessController>(cache, backlight);
     }
 };
@@ -48,62 +48,62 @@ TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBeco
         ASSERT_FALSE(backlight->writtenValues().empty());
         EXPECT_EQ(backlight->writtenValues().back(), c.written) << c.requested;
     }
-    EXPECT_EQ(backlight->registryWalks(), 1) << "the cached service serves every write";
-    EXPECT_EQ(backlight->references(panelService), 1) << "only the cache's reference is left";
+    EXPECT_EQ(backlight->deviceListWalks(), 1) << "the cached backlight serves every write";
+    EXPECT_EQ(backlight->references(panelBacklight), 1) << "only the cache's reference is left";
 }
 
 TEST_F(BacklightBrightnessControllerTest, ReadsTheLevelAsReported) {
     EXPECT_EQ(controller->brightness(panel), 0.75);
     EXPECT_EQ(controller->brightness(external), std::nullopt) << "no service for the external monitor";
-    EXPECT_EQ(backlight->references(panelService), 1);
+    EXPECT_EQ(backlight->references(panelBacklight), 1);
 }
 
 TEST_F(BacklightBrightnessControllerTest, DisplaysWithoutAServiceAreUnsupported) {
     EXPECT_EQ(controller->setBrightness(external, 0.5), DisplayControlError::brightnessUnsupported());
 
-    // A built-in panel whose only service names another vendor is not controlled either.
-    backlight->service(panelService).info = FakeBacklightPlatform::info(999, 41234, 0);
+    // A built-in panel whose only backlight device names another vendor is not controlled either.
+    backlight->backlight(panelBacklight).info = FakeBacklightPlatform::info(999, 41234, 0);
     EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
     EXPECT_TRUE(backlight->writtenValues().empty());
-    EXPECT_EQ(backlight->references(panelService), 0);
+    EXPECT_EQ(backlight->references(panelBacklight), 0);
 }
 
 TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextWriteResolvesAgain) {
     ASSERT_EQ(controller->setBrightness(panel, 0.5), std::nullopt);
-    backlight->service(panelService).writeError = platform::BacklightResultCode::notResponding;
+    backlight->backlight(panelBacklight).writeError = platform::BacklightResultCode::notResponding;
 
     EXPECT_EQ(controller->setBrightness(panel, 0.6),
               DisplayControlError::backlightService(platform::BacklightResultCode::notResponding));
-    EXPECT_EQ(cache->cachedService(panel), std::nullopt);
-    EXPECT_EQ(backlight->references(panelService), 0) << "cache's and borrower's references both given back";
+    EXPECT_EQ(cache->cachedBacklight(panel), std::nullopt);
+    EXPECT_EQ(backlight->references(panelBacklight), 0) << "cache's and borrower's references both given back";
 
-    backlight->service(panelService).writeError = 0;
+    backlight->backlight(panelBacklight).writeError = 0;
     EXPECT_EQ(controller->setBrightness(panel, 0.7), std::nullopt);
-    EXPECT_EQ(backlight->registryWalks(), 2);
+    EXPECT_EQ(backlight->deviceListWalks(), 2);
     EXPECT_EQ(backlight->writtenValues(), (std::vector<float>{0.5F, 0.7F}));
 }
 
-TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheService) {
+TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheBacklight) {
     ASSERT_EQ(controller->brightness(panel), 0.75);
-    backlight->service(panelService).readError = platform::BacklightResultCode::error;
+    backlight->backlight(panelBacklight).readError = platform::BacklightResultCode::error;
 
     EXPECT_EQ(controller->brightness(panel), std::nullopt);
-    EXPECT_EQ(cache->cachedService(panel), std::nullopt);
-    EXPECT_EQ(backlight->references(panelService), 0);
+    EXPECT_EQ(cache->cachedBacklight(panel), std::nullopt);
+    EXPECT_EQ(backlight->references(panelBacklight), 0);
 
-    backlight->service(panelService).readError = 0;
+    backlight->backlight(panelBacklight).readError = 0;
     EXPECT_EQ(controller->brightness(panel), 0.75);
-    EXPECT_EQ(backlight->registryWalks(), 2);
+    EXPECT_EQ(backlight->deviceListWalks(), 2);
 }
 
-TEST_F(BacklightBrightnessControllerTest, ANonFiniteReportedLevelIsNoReadingButKeepsTheService) {
-    backlight->service(panelService).brightness = std::numeric_limits<float>::quiet_NaN();
+TEST_F(BacklightBrightnessControllerTest, ANonFiniteReportedLevelIsNoReadingButKeepsTheBacklight) {
+    backlight->backlight(panelBacklight).brightness = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(controller->brightness(panel), std::nullopt);
-    EXPECT_EQ(cache->cachedService(panel), panelService);
-    EXPECT_EQ(backlight->references(panelService), 1);
+    EXPECT_EQ(cache->cachedBacklight(panel), panelBacklight);
+    EXPECT_EQ(backlight->references(panelBacklight), 1);
 }
 
-TEST_F(BacklightBrightnessControllerTest, ARegistryThatCannotBeQueriedLeavesBrightnessUnsupported) {
+TEST_F(BacklightBrightnessControllerTest, ABacklightListThatCannotBeQueriedLeavesBrightnessUnsupported) {
     backlight->matchingError = platform::BacklightResultCode::error;
     EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
     EXPECT_EQ(controller->brightness(panel), std::nullopt);

@@ -112,16 +112,16 @@ TEST_F(CLIEnvironmentTest, AFailedBrightnessReadKeepsTheDisplayAndDropsTheCached
     ASSERT_TRUE(controller);
 
     ASSERT_TRUE(displays(environment, true).front().hardwareBrightness);
-    const auto service = controller->serviceCache()->cachedService(1);
+    const auto service = controller->backlightCache()->cachedBacklight(1);
     ASSERT_TRUE(service);
 
     platform::sim::SimulatedBacklightPlatform backlight{platform::sim::SimulatedWorldFile(dir / "world.json")};
-    ASSERT_TRUE(backlight.setServiceFaults(*service, 0xE00002BC, 0));
+    ASSERT_TRUE(backlight.setBacklightFaults(*service, 0xE00002BC, 0));
     const auto failed = displays(environment, true);
     ASSERT_EQ(failed.size(), 3u);
     EXPECT_EQ(failed.front().name, "Built-in Display");
     EXPECT_FALSE(failed.front().hardwareBrightness);
-    EXPECT_FALSE(controller->serviceCache()->cachedService(1));
+    EXPECT_FALSE(controller->backlightCache()->cachedBacklight(1));
 }
 
 TEST_F(CLIEnvironmentTest, NoActiveDisplayGivesAnEmptyList) {

@@ -13,7 +13,7 @@
 #include "Platform/I2CPlatform.h"
 #include "Platform/PlatformServices.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/Brightness/BacklightCache.h"
 #include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
 #include "Services/Diagnostics/DiagnosticReportBuilder.h"
 #include "Services/Displays/DisplayManager.h"
@@ -59,8 +59,8 @@ protected:
 TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWrittenInTheWritersFormat) {
     const auto platform = services();
     ASSERT_TRUE(platform.displays);
-    auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(platform.backlight, platform.displays);
-    BacklightBrightnessController brightness(serviceCache, platform.backlight);
+    auto backlightCache = std::make_shared<BacklightCache>(platform.backlight, platform.displays);
+    BacklightBrightnessController brightness(backlightCache, platform.backlight);
     DisplayManager manager(platform.displays);
     const auto displays = manager.activeDisplays(brightness, {true, true, manager.screenNamesByDisplayID()});
     ASSERT_EQ(displays.size(), 3u);

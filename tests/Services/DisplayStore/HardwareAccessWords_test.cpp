@@ -13,7 +13,7 @@
 #include "Models/HardwareAccessMessage.h"
 #include "Models/Support/HealthCheckWizardModel.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/Brightness/BacklightCache.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DisplayStore/DiagnosticReports.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
@@ -35,7 +35,7 @@ namespace {
 
 constexpr DisplayID accessMonitorID = 7;
 constexpr DisplayID accessPanelID = 1;
-const platform::IOServiceHandle accessPanelService = 55;
+const platform::BacklightHandle accessPanelBacklight = 55;
 
 bool textHas(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -233,15 +233,15 @@ TEST_F(HardwareAccessWordsTest, AFailureThatIsNotAboutAccessKeepsTheConnectionSu
 class BacklightPanelWordsFixture : public DisplayStoreFixture {
 protected:
     // The store after the user set the panel to 30 % through `backlight`, whose service for the
-    // panel is `panelService`.
+    // panel is `panelBacklight`.
     std::shared_ptr<DisplayStore> storeAfterAPanelWrite(const std::shared_ptr<platform::BacklightPlatform>& backlight,
-                                                        platform::IOServiceHandle panelService, Language language) {
-        const auto cache = std::make_shared<BacklightDisplayServiceCache>(
-            [panelService](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
-                return displayID == accessPanelID ? std::optional(panelService) : std::nullopt;
+                                                        platform::BacklightHandle panelBacklight, Language language) {
+        const auto cache = std::make_shared<BacklightCache>(
+            [panelBacklight](DisplayID displayID) -> std::optional<platform::BacklightHandle> {
+                return displayID == accessPanelID ? std::optional(panelBacklight) : std::nullopt;
             },
-            [backlight](platform::IOServiceHandle handle) { return backlight->retain(handle); },
-            [backlight](platform::IOServiceHandle handle) { return backlight->release(handle); });
+            [backlight](platform::BacklightHandle handle) { return backlight->retain(handle); },
+            [backlight](platform::BacklightHandle handle) { return backlight->release(handle); });
         DisplaySnapshot panel;
         panel.id = accessPanelID;
         panel.name = "Built-in Display";
@@ -273,10 +273,10 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
     for (const auto language : {Language::korean, Language::english}) {
         SCOPED_TRACE(language == Language::korean ? "Korean" : "English");
         const auto backlight = std::make_shared<FakeBacklightPlatform>();
-        backlight->services.emplace_back(accessPanelService, FakeBacklightPlatform::Service{});
-        backlight->service(accessPanelService).writeError = platform::BacklightResultCode::notPermitted;
-        backlight->service(accessPanelService).accessProblemAnswer = refused;
-        const auto store = storeAfterAPanelWrite(backlight, accessPanelService, language);
+        backlight->backlights.emplace_back(accessPanelBacklight, FakeBacklightPlatform::Device{});
+        backlight->backlight(accessPanelBacklight).writeError = platform::BacklightResultCode::notPermitted;
+        backlight->backlight(accessPanelBacklight).accessProblemAnswer = refused;
+        const auto store = storeAfterAPanelWrite(backlight, accessPanelBacklight, language);
 
         const auto words = hardwareAccessMessage(refused);
         // The store keeps the status line in the interface language.
@@ -326,8 +326,8 @@ protected:
                 return loginManager->setBrightness(device, raw);
             },
             [busAddress] { return platform::loginManagerAnswers(busAddress); });
-        const auto panelService = backlight->matchingDisplayServices().services.at(0);
-        const auto store = storeAfterAPanelWrite(backlight, panelService, language);
+        const auto panelBacklight = backlight->listBacklights().backlights.at(0);
+        const auto store = storeAfterAPanelWrite(backlight, panelBacklight, language);
         EXPECT_EQ(sysfs.read("class/backlight/intel_backlight/brightness"), "600\n") << "nothing was written";
         return store->state().statusMessage.value();
     }

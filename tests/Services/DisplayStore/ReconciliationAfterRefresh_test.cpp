@@ -1,6 +1,6 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/Brightness/BacklightCache.h"
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayDirectory.h"
@@ -260,10 +260,10 @@ TEST_F(ReconciliationAfterRefreshTest, OneOutdatedConnectionTokenInvalidatesEver
 TEST_F(ReconciliationAfterRefreshTest, AnOutdatedTokenStartsANewBacklightGenerationAlsoWithNothingCached) {
     // No backlight service was ever cached for either display; a service being resolved for the
     // old connection right now must still not be cached afterwards.
-    const auto cache = std::make_shared<BacklightDisplayServiceCache>(
-        [](DisplayID) -> std::optional<platform::IOServiceHandle> { return std::nullopt; },
-        [](platform::IOServiceHandle) { return platform::BacklightResultCode::success; },
-        [](platform::IOServiceHandle) { return platform::BacklightResultCode::success; });
+    const auto cache = std::make_shared<BacklightCache>(
+        [](DisplayID) -> std::optional<platform::BacklightHandle> { return std::nullopt; },
+        [](platform::BacklightHandle) { return platform::BacklightResultCode::success; },
+        [](platform::BacklightHandle) { return platform::BacklightResultCode::success; });
     displayManager->displays = {panel, monitor};
     auto deps = dependencies();
     deps.ddcController = awareController;

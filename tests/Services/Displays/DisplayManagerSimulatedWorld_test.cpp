@@ -24,7 +24,7 @@ struct SimulatedProcess {
               std::make_shared<platform::sim::SimulatedDisplayPlatform>(platform::sim::SimulatedWorldFile(worldPath))),
           backlight(std::make_shared<platform::sim::SimulatedBacklightPlatform>(
               platform::sim::SimulatedWorldFile(worldPath))),
-          cache(std::make_shared<BacklightDisplayServiceCache>(backlight, displays)),
+          cache(std::make_shared<BacklightCache>(backlight, displays)),
           brightness(std::make_shared<BacklightBrightnessController>(cache, backlight)), manager(displays) {}
 
     std::vector<DisplaySnapshot> fullRead() {
@@ -33,7 +33,7 @@ struct SimulatedProcess {
 
     std::shared_ptr<platform::sim::SimulatedDisplayPlatform> displays;
     std::shared_ptr<platform::sim::SimulatedBacklightPlatform> backlight;
-    std::shared_ptr<BacklightDisplayServiceCache> cache;
+    std::shared_ptr<BacklightCache> cache;
     std::shared_ptr<BacklightBrightnessController> brightness;
     DisplayManager manager;
 };

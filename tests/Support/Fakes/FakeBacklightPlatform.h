@@ -14,29 +14,29 @@
 
 namespace ulvo::test {
 
-// A backlight registry in memory that counts the references the process holds, so that a test
+// A backlight device list in memory that counts the references the process holds, so that a test
 // can prove every borrowed reference is given back and the cache keeps exactly one.
 class FakeBacklightPlatform final : public platform::BacklightPlatform {
 public:
-    struct Service {
+    struct Device {
         std::optional<nlohmann::json> info;
         float brightness = 0.5F;
         std::int32_t readError = 0;
         std::int32_t writeError = 0;
-        // A service that went away refuses retains and parameter calls.
+        // A backlight device that went away refuses retains and parameter calls.
         bool present = true;
         // Why a refused write was refused, when a test makes the user's access the reason.
         std::optional<platform::AccessProblem> accessProblemAnswer;
     };
 
     std::int32_t matchingError = 0;
-    // In registry order.
-    std::vector<std::pair<platform::IOServiceHandle, Service>> services;
+    // In the order the system lists them.
+    std::vector<std::pair<platform::BacklightHandle, Device>> backlights;
 
-    static Service serviceWithInfo(std::optional<nlohmann::json> info) {
-        Service service;
-        service.info = std::move(info);
-        return service;
+    static Device backlightWithInfo(std::optional<nlohmann::json> info) {
+        Device backlight;
+        backlight.info = std::move(info);
+        return backlight;
     }
 
     static nlohmann::json info(std::uint32_t vendor, std::uint32_t product, std::optional<std::uint32_t> serial) {
@@ -45,78 +45,78 @@ public:
         return info;
     }
 
-    int references(platform::IOServiceHandle handle) const {
+    int references(platform::BacklightHandle handle) const {
         std::lock_guard guard(mutex_);
         const auto found = references_.find(handle);
         return found == references_.end() ? 0 : found->second;
     }
-    int registryWalks() const {
+    int deviceListWalks() const {
         std::lock_guard guard(mutex_);
-        return registryWalks_;
+        return deviceListWalks_;
     }
     std::vector<float> writtenValues() const {
         std::lock_guard guard(mutex_);
         return written_;
     }
 
-    platform::ServiceListResult matchingDisplayServices() override {
+    platform::BacklightListResult listBacklights() override {
         std::lock_guard guard(mutex_);
-        ++registryWalks_;
+        ++deviceListWalks_;
         if (matchingError != 0) return {matchingError, {}};
-        platform::ServiceListResult result;
-        for (const auto& [handle, service] : services) {
-            if (!service.present) continue;
-            result.services.push_back(handle);
+        platform::BacklightListResult result;
+        for (const auto& [handle, backlight] : backlights) {
+            if (!backlight.present) continue;
+            result.backlights.push_back(handle);
             ++references_[handle];
         }
         return result;
     }
-    std::optional<nlohmann::json> displayInfo(platform::IOServiceHandle handle, std::uint32_t options) override {
+    std::optional<nlohmann::json> displayInfo(platform::BacklightHandle handle, std::uint32_t options) override {
         std::lock_guard guard(mutex_);
         lastInfoOptions = options;
-        const auto* service = find(handle);
-        return service ? service->info : std::nullopt;
+        const auto* backlight = find(handle);
+        return backlight ? backlight->info : std::nullopt;
     }
-    std::int32_t retain(platform::IOServiceHandle handle) override {
+    std::int32_t retain(platform::BacklightHandle handle) override {
         std::lock_guard guard(mutex_);
-        const auto* service = find(handle);
-        if (!service || !service->present) return platform::BacklightResultCode::noDevice;
+        const auto* backlight = find(handle);
+        if (!backlight || !backlight->present) return platform::BacklightResultCode::noDevice;
         ++references_[handle];
         return 0;
     }
-    std::int32_t release(platform::IOServiceHandle handle) override {
+    std::int32_t release(platform::BacklightHandle handle) override {
         std::lock_guard guard(mutex_);
         if (references_[handle] <= 0) return platform::BacklightResultCode::badArgument;
         --references_[handle];
         return 0;
     }
-    platform::FloatParameterResult getFloatParameter(platform::IOServiceHandle handle, std::uint32_t,
+    platform::FloatParameterResult getFloatParameter(platform::BacklightHandle handle, std::uint32_t,
                                                      std::string_view) override {
         std::lock_guard guard(mutex_);
-        const auto* service = find(handle);
-        if (!service || !service->present || references_[handle] <= 0)
+        const auto* backlight = find(handle);
+        if (!backlight || !backlight->present || references_[handle] <= 0)
             return {platform::BacklightResultCode::noDevice, 0};
-        if (service->readError != 0) return {service->readError, 0};
-        return {0, service->brightness};
+        if (backlight->readError != 0) return {backlight->readError, 0};
+        return {0, backlight->brightness};
     }
-    std::int32_t setFloatParameter(platform::IOServiceHandle handle, std::uint32_t, std::string_view,
+    std::int32_t setFloatParameter(platform::BacklightHandle handle, std::uint32_t, std::string_view,
                                    float value) override {
         std::lock_guard guard(mutex_);
-        auto* service = find(handle);
-        if (!service || !service->present || references_[handle] <= 0) return platform::BacklightResultCode::noDevice;
-        if (service->writeError != 0) return service->writeError;
+        auto* backlight = find(handle);
+        if (!backlight || !backlight->present || references_[handle] <= 0) return platform::BacklightResultCode::noDevice;
+        if (backlight->writeError != 0) return backlight->writeError;
         written_.push_back(value);
-        service->brightness = value;
+        backlight->brightness = value;
         return 0;
     }
 
-    std::optional<platform::AccessProblem> accessProblem(platform::IOServiceHandle handle) override {
+    std::optional<platform::AccessProblem> accessProblem(platform::BacklightHandle handle) override {
         std::lock_guard guard(mutex_);
-        const auto* service = find(handle);
-        return service ? service->accessProblemAnswer : std::nullopt;
+        const auto* backlight = find(handle);
+        return backlight ? backlight->accessProblemAnswer : std::nullopt;
     }
 
-    Service& service(platform::IOServiceHandle handle) {
+    Device& backlight(platform::BacklightHandle handle) {
         std::lock_guard guard(mutex_);
         return *find(handle);
     }
@@ -124,15 +124,15 @@ public:
     std::optional<std::uint32_t> lastInfoOptions;
 
 private:
-    Service* find(platform::IOServiceHandle handle) {
-        for (auto& [candidate, service] : services)
-            if (candidate == handle) return &service;
+    Device* find(platform::BacklightHandle handle) {
+        for (auto& [candidate, backlight] : backlights)
+            if (candidate == handle) return &backlight;
         return nullptr;
     }
 
     mutable std::mutex mutex_;
-    std::map<platform::IOServiceHandle, int> references_;
-    int registryWalks_ = 0;
+    std::map<platform::BacklightHandle, int> references_;
+    int deviceListWalks_ = 0;
     std::vector<float> written_;
 };
 

@@ -1,4 +1,4 @@
-#include "Services/Brightness/DisplayServiceResolver.h"
+#include "Services/Brightness/BacklightResolver.h"
 
 #include <cmath>
 #include <cstddef>
@@ -36,11 +36,11 @@ std::optional<std::uint32_t> uint32Entry(const nlohmann::json& info, std::string
 
 } // namespace
 
-DisplayServiceCandidate describeDisplayService(platform::BacklightPlatform& backlight,
-                                               platform::IOServiceHandle service) {
-    DisplayServiceCandidate candidate;
-    candidate.service = service;
-    const auto info = backlight.displayInfo(service, platform::displayInfoOnlyPreferredName);
+BacklightCandidate describeBacklight(platform::BacklightPlatform& backlight,
+                                               platform::BacklightHandle device) {
+    BacklightCandidate candidate;
+    candidate.device = device;
+    const auto info = backlight.displayInfo(device, platform::displayInfoOnlyPreferredName);
     if (!info || !info->is_object()) {
         return candidate;
     }
@@ -50,36 +50,36 @@ DisplayServiceCandidate describeDisplayService(platform::BacklightPlatform& back
     return candidate;
 }
 
-std::optional<platform::IOServiceHandle> resolveDisplayService(platform::BacklightPlatform& backlight,
+std::optional<platform::BacklightHandle> resolveBacklight(platform::BacklightPlatform& backlight,
                                                                platform::DisplayPlatform& displays,
                                                                DisplayID displayID) {
-    const auto list = backlight.matchingDisplayServices();
+    const auto list = backlight.listBacklights();
     if (list.error != platform::BacklightResultCode::success) {
         // Whatever came with a failed query still carries references that are ours to give back.
-        for (const auto service : list.services) {
-            backlight.release(service);
+        for (const auto device : list.backlights) {
+            backlight.release(device);
         }
         return std::nullopt;
     }
 
-    std::vector<DisplayServiceCandidate> candidates;
-    candidates.reserve(list.services.size());
-    for (const auto service : list.services) {
-        candidates.push_back(describeDisplayService(backlight, service));
+    std::vector<BacklightCandidate> candidates;
+    candidates.reserve(list.backlights.size());
+    for (const auto device : list.backlights) {
+        candidates.push_back(describeBacklight(backlight, device));
     }
 
     const auto chosen =
-        selectDisplayService(candidates, displays.vendorNumber(displayID), displays.modelNumber(displayID),
+        selectBacklight(candidates, displays.vendorNumber(displayID), displays.modelNumber(displayID),
                              displays.serialNumber(displayID), displays.isBuiltin(displayID));
 
     // Every listed handle carries one reference; the chosen one (its first occurrence) keeps it.
     bool kept = false;
-    for (const auto service : list.services) {
-        if (chosen && !kept && service == *chosen) {
+    for (const auto device : list.backlights) {
+        if (chosen && !kept && device == *chosen) {
             kept = true;
             continue;
         }
-        backlight.release(service);
+        backlight.release(device);
     }
     return chosen;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Services/Brightness/DisplayServiceResolver.h"
-#include "Services/Brightness/DisplayServiceSelection.h"
+#include "Services/Brightness/BacklightResolver.h"
+#include "Services/Brightness/BacklightSelection.h"
 #include "Support/Fakes/FakeBacklightPlatform.h"
 #include "Support/Fakes/FakeDisplayPlatform.h"
 
@@ -17,19 +17,19 @@ constexpr std::uint32_t vendor = 1552;
 constexpr std::uint32_t product = 41234;
 constexpr std::optional<std::uint32_t> none = std::nullopt;
 
-DisplayServiceCandidate candidate(platform::IOServiceHandle service, std::optional<std::uint32_t> candidateVendor,
+BacklightCandidate candidate(platform::BacklightHandle device, std::optional<std::uint32_t> candidateVendor,
                                   std::optional<std::uint32_t> candidateProduct,
                                   std::optional<std::uint32_t> candidateSerial) {
-    return {service, candidateVendor, candidateProduct, candidateSerial};
+    return {device, candidateVendor, candidateProduct, candidateSerial};
 }
 
-TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure) {
+TEST(BacklightSelectionTest, ChoosesTheDisplaysOwnBacklightOrNoneWhenUnsure) {
     struct Case {
         std::string name;
-        std::vector<DisplayServiceCandidate> candidates;
+        std::vector<BacklightCandidate> candidates;
         std::uint32_t expectedSerial;
         bool isBuiltIn;
-        std::optional<platform::IOServiceHandle> chosen;
+        std::optional<platform::BacklightHandle> chosen;
     };
     const std::vector<Case> cases{
         {"one match by vendor and product",
@@ -70,24 +70,24 @@ TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure) 
          0,
          false,
          std::nullopt},
-        {"expected serial 0, two look-alikes, built in: registry offers more than one",
+        {"expected serial 0, two look-alikes, built in: more than one is listed",
          {candidate(1, vendor, product, 0), candidate(2, vendor, product, 0)},
          0,
          true,
          std::nullopt},
-        {"empty registry", {}, 0, true, std::nullopt},
+        {"no backlight listed", {}, 0, true, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(selectDisplayService(c.candidates, vendor, product, c.expectedSerial, c.isBuiltIn), c.chosen)
+        EXPECT_EQ(selectBacklight(c.candidates, vendor, product, c.expectedSerial, c.isBuiltIn), c.chosen)
             << c.name;
     }
 }
 
-TEST(DisplayServiceResolverTest, DescribesOnlyNumericEntriesOfTheInfoDictionary) {
+TEST(BacklightResolverTest, DescribesOnlyNumericEntriesOfTheInfoDictionary) {
     struct Case {
         std::string name;
         std::optional<nlohmann::json> info;
-        DisplayServiceCandidate expected;
+        BacklightCandidate expected;
     };
     const std::vector<Case> cases{
         {"numbers",
@@ -107,13 +107,13 @@ TEST(DisplayServiceResolverTest, DescribesOnlyNumericEntriesOfTheInfoDictionary)
     };
     for (const auto& c : cases) {
         FakeBacklightPlatform backlight;
-        backlight.services = {{5, FakeBacklightPlatform::serviceWithInfo(c.info)}};
-        EXPECT_EQ(describeDisplayService(backlight, 5), c.expected) << c.name;
+        backlight.backlights = {{5, FakeBacklightPlatform::backlightWithInfo(c.info)}};
+        EXPECT_EQ(describeBacklight(backlight, 5), c.expected) << c.name;
         EXPECT_EQ(backlight.lastInfoOptions, platform::displayInfoOnlyPreferredName) << c.name;
     }
 }
 
-class DisplayServiceResolverWalkTest : public ::testing::Test {
+class BacklightResolverWalkTest : public ::testing::Test {
 protected:
     FakeBacklightPlatform backlight;
     FakeDisplayPlatform displays;
@@ -121,33 +121,33 @@ protected:
     void SetUp() override {
         displays.displays = {fakeDisplay(1, vendor, product, 0, true, true),
                              fakeDisplay(2, 4268, 41200, 808, false, false)};
-        backlight.services = {
-            {11, FakeBacklightPlatform::serviceWithInfo(FakeBacklightPlatform::info(4268, 41200, 0))},
-            {12, FakeBacklightPlatform::serviceWithInfo(FakeBacklightPlatform::info(vendor, product, 0))},
-            {13, FakeBacklightPlatform::serviceWithInfo(FakeBacklightPlatform::info(1, 2, 3))},
+        backlight.backlights = {
+            {11, FakeBacklightPlatform::backlightWithInfo(FakeBacklightPlatform::info(4268, 41200, 0))},
+            {12, FakeBacklightPlatform::backlightWithInfo(FakeBacklightPlatform::info(vendor, product, 0))},
+            {13, FakeBacklightPlatform::backlightWithInfo(FakeBacklightPlatform::info(1, 2, 3))},
         };
     }
 };
 
-TEST_F(DisplayServiceResolverWalkTest, KeepsTheChosenServicesReferenceAndReleasesTheOthers) {
-    EXPECT_EQ(resolveDisplayService(backlight, displays, 1), 12u);
+TEST_F(BacklightResolverWalkTest, KeepsTheChosenBacklightsReferenceAndReleasesTheOthers) {
+    EXPECT_EQ(resolveBacklight(backlight, displays, 1), 12u);
     EXPECT_EQ(backlight.references(12), 1);
     EXPECT_EQ(backlight.references(11), 0);
     EXPECT_EQ(backlight.references(13), 0);
 
-    // Display 2 has serial 808, and the look-alike service reports serial 0: it is still its own.
-    EXPECT_EQ(resolveDisplayService(backlight, displays, 2), 11u);
+    // Display 2 has serial 808, and the look-alike backlight device reports serial 0: it is still its own.
+    EXPECT_EQ(resolveBacklight(backlight, displays, 2), 11u);
     EXPECT_EQ(backlight.references(11), 1);
     EXPECT_EQ(backlight.references(13), 0);
 }
 
-TEST_F(DisplayServiceResolverWalkTest, ReleasesEverythingWhenNothingFitsOrTheQueryFails) {
+TEST_F(BacklightResolverWalkTest, ReleasesEverythingWhenNothingFitsOrTheQueryFails) {
     displays.displays.push_back(fakeDisplay(3, 77, 88, 0, false, false));
-    EXPECT_EQ(resolveDisplayService(backlight, displays, 3), std::nullopt);
+    EXPECT_EQ(resolveBacklight(backlight, displays, 3), std::nullopt);
     for (const auto handle : {11u, 12u, 13u}) EXPECT_EQ(backlight.references(handle), 0) << handle;
 
     backlight.matchingError = platform::BacklightResultCode::error;
-    EXPECT_EQ(resolveDisplayService(backlight, displays, 1), std::nullopt);
+    EXPECT_EQ(resolveBacklight(backlight, displays, 1), std::nullopt);
 }
 
 } // namespace

@@ -22,7 +22,8 @@
 //         jsonMember("isReliable", &DiagnosticSerial::isReliable));
 //     ULVO_JSON_CODED_BY_MEMBERS(DiagnosticSerial, diagnosticSerialMembers)
 //
-// Adding a member to a record is one more row. The rules:
+// Adding a member to a record is one more row. The tables stand between `// clang-format off` and
+// `// clang-format on`, which keep them one row a line. The rules:
 // - Writing gives an object with every member under its name, except that an std::optional member
 //   is left out when absent (never written as null). Lists are written as arrays, empty ones too.
 // - Reading requires an object ("<record> is not a JSON object" otherwise). A plain member is

@@ -63,7 +63,7 @@ const std::set<std::string>& headersAllowedTheFullJSONHeader() {
     static const std::set<std::string> allowed = {
         "Models/DDC/JSONIntegerDecoding.h",
         "Models/Presets/SavedRecordCoding.h",
-        "Models/Diagnostics/DiagnosticJSON.h",
+        "Models/JSONMembers.h",
     };
     return allowed;
 }

@@ -3,10 +3,8 @@
 #include <type_traits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "Models/DisplayIdentity.h"
-#include "Models/JSONDecoding.h"
+#include "Models/JSONMembers.h"
 
 namespace ulvo {
 
@@ -56,135 +54,114 @@ CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayScene& scen
                        .failed = std::move(failed)};
 }
 
-namespace {
+// clang-format off
+constexpr auto cliPresetMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::Preset::id),
+    jsonMember("name", &CLIResponse::Preset::name),
+    jsonMember("kind", &CLIResponse::Preset::kind),
+    jsonMember("adjustment", &CLIResponse::Preset::adjustment));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::Preset, cliPresetMembers)
 
-// Arrays are written as arrays even when empty.
-template <typename Element>
-nlohmann::json array(const std::vector<Element>& elements) {
-    auto json = nlohmann::json::array();
-    for (const auto& element : elements) json.push_back(element);
-    return json;
-}
+constexpr auto cliSceneMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::Scene::id),
+    jsonMember("name", &CLIResponse::Scene::name),
+    jsonMember("kind", &CLIResponse::Scene::kind),
+    jsonMember("softwareOnly", &CLIResponse::Scene::softwareOnly),
+    jsonMember("hardwareActionCount", &CLIResponse::Scene::hardwareActionCount),
+    jsonMember("hasFallbackAdjustment", &CLIResponse::Scene::hasFallbackAdjustment));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::Scene, cliSceneMembers)
 
-} // namespace
+constexpr auto cliDisplayMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::Display::id),
+    jsonMember("title", &CLIResponse::Display::title),
+    jsonMember("name", &CLIResponse::Display::name),
+    jsonMember("identityRawValue", &CLIResponse::Display::identityRawValue),
+    jsonMember("hasReliableSerial", &CLIResponse::Display::hasReliableSerial),
+    jsonMember("isMain", &CLIResponse::Display::isMain),
+    jsonMember("isBuiltin", &CLIResponse::Display::isBuiltin),
+    jsonMember("hardwareBrightness", &CLIResponse::Display::hardwareBrightness));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::Display, cliDisplayMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::Preset& preset) {
-    json = nlohmann::json::object();
-    json["id"] = preset.id;
-    json["name"] = preset.name;
-    json["kind"] = preset.kind;
-    json["adjustment"] = preset.adjustment;
-}
+constexpr auto cliSettingsMembers = jsonMembers(
+    jsonMember("schemaVersion", &CLIResponse::Settings::schemaVersion),
+    jsonMember("textSize", &CLIResponse::Settings::textSize),
+    jsonMember("appearance", &CLIResponse::Settings::appearance),
+    jsonSwitchMembers(&CLIResponse::Settings::switches),
+    jsonMember("brightnessSyncGroupID", &CLIResponse::Settings::brightnessSyncGroupID),
+    jsonMember("brightnessSyncCalibrationCount", &CLIResponse::Settings::brightnessSyncCalibrationCount),
+    jsonMember("sceneHotKeyBindingCount", &CLIResponse::Settings::sceneHotKeyBindingCount),
+    jsonMember("customPresetCount", &CLIResponse::Settings::customPresetCount),
+    jsonMember("customSceneCount", &CLIResponse::Settings::customSceneCount),
+    jsonMember("customDisplayGroupCount", &CLIResponse::Settings::customDisplayGroupCount),
+    jsonMember("customSetupPresetCount", &CLIResponse::Settings::customSetupPresetCount),
+    jsonMember("savedAdjustmentCount", &CLIResponse::Settings::savedAdjustmentCount));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::Settings, cliSettingsMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::Scene& scene) {
-    json = nlohmann::json::object();
-    json["id"] = scene.id;
-    json["name"] = scene.name;
-    json["kind"] = scene.kind;
-    json["softwareOnly"] = scene.softwareOnly;
-    json["hardwareActionCount"] = scene.hardwareActionCount;
-    json["hasFallbackAdjustment"] = scene.hasFallbackAdjustment;
-}
+constexpr auto cliDiagnosticDisplayMembers = jsonMembers(
+    jsonMember("title", &CLIResponse::DiagnosticDisplay::title),
+    jsonMember("name", &CLIResponse::DiagnosticDisplay::name),
+    jsonMember("hasReliableSerial", &CLIResponse::DiagnosticDisplay::hasReliableSerial),
+    jsonMember("isMain", &CLIResponse::DiagnosticDisplay::isMain),
+    jsonMember("isBuiltin", &CLIResponse::DiagnosticDisplay::isBuiltin),
+    jsonMember("hardwareBrightness", &CLIResponse::DiagnosticDisplay::hardwareBrightness));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::DiagnosticDisplay, cliDiagnosticDisplayMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::Display& display) {
-    json = nlohmann::json::object();
-    json["id"] = display.id;
-    json["title"] = display.title;
-    json["name"] = display.name;
-    json["identityRawValue"] = display.identityRawValue;
-    json["hasReliableSerial"] = display.hasReliableSerial;
-    json["isMain"] = display.isMain;
-    json["isBuiltin"] = display.isBuiltin;
-    setIfPresent(json, "hardwareBrightness", display.hardwareBrightness);
-}
+constexpr auto cliDiagnosticsMembers = jsonMembers(
+    jsonMember("source", &CLIResponse::Diagnostics::source),
+    jsonMember("displayCount", &CLIResponse::Diagnostics::displayCount),
+    jsonMember("savedAdjustmentCount", &CLIResponse::Diagnostics::savedAdjustmentCount),
+    jsonMember("customPresetCount", &CLIResponse::Diagnostics::customPresetCount),
+    jsonMember("customSceneCount", &CLIResponse::Diagnostics::customSceneCount),
+    jsonMember("customDisplayGroupCount", &CLIResponse::Diagnostics::customDisplayGroupCount),
+    jsonMember("customSetupPresetCount", &CLIResponse::Diagnostics::customSetupPresetCount),
+    jsonSwitchMembers(&CLIResponse::Diagnostics::switches),
+    jsonMember("brightnessSyncCalibrationCount", &CLIResponse::Diagnostics::brightnessSyncCalibrationCount),
+    jsonMember("displays", &CLIResponse::Diagnostics::displays),
+    jsonMember("monitorAccess", &CLIResponse::Diagnostics::monitorAccess),
+    jsonMember("monitorAccessWorks", &CLIResponse::Diagnostics::monitorAccessWorks, json_members::OnlyWhenTrue{}));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::Diagnostics, cliDiagnosticsMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::Settings& settings) {
-    json = nlohmann::json::object();
-    json["schemaVersion"] = settings.schemaVersion;
-    json["textSize"] = settings.textSize;
-    json["appearance"] = settings.appearance;
-    settings.switches.writeTo(json);
-    setIfPresent(json, "brightnessSyncGroupID", settings.brightnessSyncGroupID);
-    json["brightnessSyncCalibrationCount"] = settings.brightnessSyncCalibrationCount;
-    json["sceneHotKeyBindingCount"] = settings.sceneHotKeyBindingCount;
-    json["customPresetCount"] = settings.customPresetCount;
-    json["customSceneCount"] = settings.customSceneCount;
-    json["customDisplayGroupCount"] = settings.customDisplayGroupCount;
-    json["customSetupPresetCount"] = settings.customSetupPresetCount;
-    json["savedAdjustmentCount"] = settings.savedAdjustmentCount;
-}
+constexpr auto cliChangePlanEntryMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::ChangePlanEntry::id),
+    jsonMember("title", &CLIResponse::ChangePlanEntry::title),
+    jsonMember("targetLabel", &CLIResponse::ChangePlanEntry::targetLabel),
+    jsonMember("beforeValue", &CLIResponse::ChangePlanEntry::beforeValue),
+    jsonMember("afterValue", &CLIResponse::ChangePlanEntry::afterValue),
+    jsonMember("controlPath", &CLIResponse::ChangePlanEntry::controlPath),
+    jsonMember("risk", &CLIResponse::ChangePlanEntry::risk),
+    jsonMember("sideEffectPolicy", &CLIResponse::ChangePlanEntry::sideEffectPolicy),
+    jsonMember("recoveryNote", &CLIResponse::ChangePlanEntry::recoveryNote),
+    jsonMember("sideEffectNote", &CLIResponse::ChangePlanEntry::sideEffectNote));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::ChangePlanEntry, cliChangePlanEntryMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::DiagnosticDisplay& display) {
-    json = nlohmann::json::object();
-    json["title"] = display.title;
-    json["name"] = display.name;
-    json["hasReliableSerial"] = display.hasReliableSerial;
-    json["isMain"] = display.isMain;
-    json["isBuiltin"] = display.isBuiltin;
-    setIfPresent(json, "hardwareBrightness", display.hardwareBrightness);
-}
+constexpr auto cliChangePlanMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::ChangePlan::id),
+    jsonMember("title", &CLIResponse::ChangePlan::title),
+    jsonMember("summary", &CLIResponse::ChangePlan::summary),
+    jsonMember("entryCount", &CLIResponse::ChangePlan::entryCount),
+    jsonMember("entries", &CLIResponse::ChangePlan::entries));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::ChangePlan, cliChangePlanMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics) {
-    json = nlohmann::json::object();
-    json["source"] = diagnostics.source;
-    json["displayCount"] = diagnostics.displayCount;
-    json["savedAdjustmentCount"] = diagnostics.savedAdjustmentCount;
-    json["customPresetCount"] = diagnostics.customPresetCount;
-    json["customSceneCount"] = diagnostics.customSceneCount;
-    json["customDisplayGroupCount"] = diagnostics.customDisplayGroupCount;
-    json["customSetupPresetCount"] = diagnostics.customSetupPresetCount;
-    diagnostics.switches.writeTo(json);
-    json["brightnessSyncCalibrationCount"] = diagnostics.brightnessSyncCalibrationCount;
-    json["displays"] = array(diagnostics.displays);
-    setIfPresent(json, "monitorAccess", diagnostics.monitorAccess);
-    if (diagnostics.monitorAccessWorks) json["monitorAccessWorks"] = true;
-}
+constexpr auto cliAppliedDisplayMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::AppliedDisplay::id),
+    jsonMember("name", &CLIResponse::AppliedDisplay::name),
+    jsonMember("identityRawValue", &CLIResponse::AppliedDisplay::identityRawValue));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::AppliedDisplay, cliAppliedDisplayMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry) {
-    json = nlohmann::json::object();
-    json["id"] = entry.id;
-    json["title"] = entry.title;
-    setIfPresent(json, "targetLabel", entry.targetLabel);
-    setIfPresent(json, "beforeValue", entry.beforeValue);
-    setIfPresent(json, "afterValue", entry.afterValue);
-    json["controlPath"] = entry.controlPath;
-    json["risk"] = entry.risk;
-    json["sideEffectPolicy"] = entry.sideEffectPolicy;
-    json["recoveryNote"] = entry.recoveryNote;
-    json["sideEffectNote"] = entry.sideEffectNote;
-}
+constexpr auto cliFailedDisplayMembers = jsonMembers(
+    jsonMember("id", &CLIResponse::FailedDisplay::id),
+    jsonMember("name", &CLIResponse::FailedDisplay::name),
+    jsonMember("identityRawValue", &CLIResponse::FailedDisplay::identityRawValue),
+    jsonMember("message", &CLIResponse::FailedDisplay::message));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::FailedDisplay, cliFailedDisplayMembers)
 
-void to_json(nlohmann::json& json, const CLIResponse::ChangePlan& plan) {
-    json = nlohmann::json::object();
-    json["id"] = plan.id;
-    json["title"] = plan.title;
-    json["summary"] = plan.summary;
-    json["entryCount"] = plan.entryCount;
-    json["entries"] = array(plan.entries);
-}
-
-void to_json(nlohmann::json& json, const CLIResponse::AppliedDisplay& display) {
-    json = nlohmann::json::object();
-    json["id"] = display.id;
-    json["name"] = display.name;
-    json["identityRawValue"] = display.identityRawValue;
-}
-
-void to_json(nlohmann::json& json, const CLIResponse::FailedDisplay& display) {
-    json = nlohmann::json::object();
-    json["id"] = display.id;
-    json["name"] = display.name;
-    json["identityRawValue"] = display.identityRawValue;
-    json["message"] = display.message;
-}
-
-void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result) {
-    json = nlohmann::json::object();
-    setIfPresent(json, "preset", result.preset);
-    setIfPresent(json, "scene", result.scene);
-    json["applied"] = array(result.applied);
-    json["failed"] = array(result.failed);
-}
+constexpr auto cliApplyResultMembers = jsonMembers(
+    jsonMember("preset", &CLIResponse::ApplyResult::preset),
+    jsonMember("scene", &CLIResponse::ApplyResult::scene),
+    jsonMember("applied", &CLIResponse::ApplyResult::applied),
+    jsonMember("failed", &CLIResponse::ApplyResult::failed));
+ULVO_JSON_WRITTEN_BY_MEMBERS(CLIResponse::ApplyResult, cliApplyResultMembers)
+// clang-format on
 
 namespace {
 
@@ -207,7 +184,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Result& result) {
             using Case = std::decay_t<decltype(payload)>;
             if constexpr (listResultType<Case> != nullptr) {
                 json["type"] = listResultType<Case>;
-                json["items"] = array(payload.items);
+                json["items"] = payload.items;
             } else if constexpr (std::is_same_v<Case, CLIResponse::SettingsResult>) {
                 json["type"] = "settings";
                 json["settings"] = payload.settings;

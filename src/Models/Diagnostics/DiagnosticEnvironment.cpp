@@ -1,8 +1,6 @@
 #include "Models/Diagnostics/DiagnosticEnvironment.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Models/JSONDecoding.h"
+#include "Models/JSONMembers.h"
 
 namespace ulvo {
 namespace {
@@ -29,23 +27,13 @@ DiagnosticEnvironment DiagnosticEnvironment::current(const nlohmann::json& bundl
     return environment;
 }
 
-void to_json(nlohmann::json& json, const DiagnosticEnvironment& environment) {
-    json = nlohmann::json::object();
-    json["appName"] = environment.appName;
-    json["appVersion"] = environment.appVersion;
-    json["buildVersion"] = environment.buildVersion;
-    json["macOSVersion"] = environment.macOSVersion;
-}
-
-void from_json(const nlohmann::json& json, DiagnosticEnvironment& environment) {
-    using namespace json_decoding;
-    requireObject(json, "DiagnosticEnvironment");
-    DiagnosticEnvironment decoded;
-    decoded.appName = requiredString(json, "appName");
-    decoded.appVersion = requiredString(json, "appVersion");
-    decoded.buildVersion = requiredString(json, "buildVersion");
-    decoded.macOSVersion = requiredString(json, "macOSVersion");
-    environment = std::move(decoded);
-}
+// clang-format off
+constexpr auto diagnosticEnvironmentMembers = jsonMembers(
+    jsonMember("appName", &DiagnosticEnvironment::appName),
+    jsonMember("appVersion", &DiagnosticEnvironment::appVersion),
+    jsonMember("buildVersion", &DiagnosticEnvironment::buildVersion),
+    jsonMember("macOSVersion", &DiagnosticEnvironment::macOSVersion));
+ULVO_JSON_CODED_BY_MEMBERS(DiagnosticEnvironment, diagnosticEnvironmentMembers)
+// clang-format on
 
 } // namespace ulvo

@@ -155,6 +155,52 @@ TEST(CLIResponse, DiagnosticsCountTheDisplaysGivenAndNeverCarryBrightness) {
     EXPECT_EQ(json.size(), 13u);
 }
 
+// Each count under its own name (no two alike, so a count written under another's name shows),
+// and the monitor-access lines only when there is something to say.
+TEST(CLIResponse, DiagnosticsWriteEachCountUnderItsOwnName) {
+    CLIResponse::Diagnostics diagnostics;
+    diagnostics.displayCount = 1;
+    diagnostics.savedAdjustmentCount = 2;
+    diagnostics.customPresetCount = 3;
+    diagnostics.customSceneCount = 4;
+    diagnostics.customDisplayGroupCount = 5;
+    diagnostics.customSetupPresetCount = 6;
+    diagnostics.brightnessSyncCalibrationCount = 7;
+    diagnostics.displays = {{.title = "t",
+                             .name = "n",
+                             .hasReliableSerial = true,
+                             .isMain = false,
+                             .isBuiltin = true,
+                             .hardwareBrightness = 0.5}};
+    const std::string common =
+        R"({"autoApplyEnabled":false,"brightnessSyncCalibrationCount":7,"brightnessSyncEnabled":false,)"
+        R"("customDisplayGroupCount":5,"customPresetCount":3,"customSceneCount":4,"customSetupPresetCount":6,)"
+        R"("displayCount":1,"displays":[{"hardwareBrightness":0.5,"hasReliableSerial":true,"isBuiltin":true,)"
+        R"("isMain":false,"name":"n","title":"t"}],)";
+    const struct {
+        const char* name;
+        std::optional<std::string> monitorAccess;
+        bool monitorAccessWorks;
+        std::string expected;
+    } cases[] = {
+        {"nothing to say about access", std::nullopt, false,
+         common + R"("savedAdjustmentCount":2,"sceneHotKeysEnabled":false,)"
+                  R"("softwareColorCorrectionEnabled":false,"source":"cli-read-only"})"},
+        {"access works", std::nullopt, true,
+         common + R"("monitorAccessWorks":true,"savedAdjustmentCount":2,"sceneHotKeysEnabled":false,)"
+                  R"("softwareColorCorrectionEnabled":false,"source":"cli-read-only"})"},
+        {"access refused", "add yourself to the i2c group", false,
+         common + R"("monitorAccess":"add yourself to the i2c group","savedAdjustmentCount":2,)"
+                  R"("sceneHotKeysEnabled":false,"softwareColorCorrectionEnabled":false,"source":"cli-read-only"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diagnostics.monitorAccess = c.monitorAccess;
+        diagnostics.monitorAccessWorks = c.monitorAccessWorks;
+        EXPECT_EQ(JSONWriter(JSONLayout::compact).write(nlohmann::json(diagnostics)).text, c.expected);
+    }
+}
+
 DisplayChangePlanEntry planEntry(std::string id, std::optional<std::string> target) {
     DisplayChangePlanEntry entry;
     entry.id = std::move(id);

@@ -219,6 +219,175 @@ TEST(DiagnosticReportJSONTest, ReadingChecksPresenceAndTypesOnly) {
     }
 }
 
+// Every member of every record holds a value of its own, unlike its neighbours' and its
+// default, so that a member written or read under another member's name, or not at all, shows.
+DiagnosticReport reportWithDistinctMembers() {
+    DiagnosticReport report;
+    report.documentType = "Document";
+    report.schemaVersion = 81;
+    report.privacyMode = DiagnosticPrivacyMode::hardwareDetails;
+    report.hardwareDetailsIncluded = true;
+    report.generatedAt = at("2026-12-12T05:00:01Z");
+    report.environment = {"App", "1.2", "34", "Linux 6.1.0"};
+    report.appState.statusMessage = "status";
+    report.appState.textSize = "large";
+    report.appState.appearance = "dark";
+    report.appState.brightnessSyncCalibrationCount = 82;
+    report.appState.displayGroupCount = 83;
+    report.appState.brightnessSyncGroupID = "group";
+    report.appState.sceneHotKeyBindingCount = 84;
+    report.appState.sceneHotKeyRegisteredCount = 85;
+
+    DiagnosticDisplayRecord display;
+    display.reportID = "Display 1";
+    display.displayName = "Studio";
+    display.displayKind = "external";
+    display.isMain = true;
+    display.isBuiltin = false;
+    display.vendorNumber = 4'294'967'295u;
+    display.modelNumber = 5678;
+    display.serial = {"present-redacted", true};
+    display.bounds = DiagnosticBounds{-1, 2, 3, 4};
+    display.currentMode = DiagnosticDisplayMode{"mode", 5, 6, 7, 8, 59.94};
+    display.hardwareBrightnessAvailable = true;
+    display.colorProfile = DiagnosticColorProfileState{
+        "available", "P3 name", "p3-id", true, false, 9, {{"id", "name", true, false, true}}, "note"};
+    display.colorPathLab = DiagnosticColorPathLabState{"matched", "visible"};
+    display.ddc.probeBusy = true;
+    display.ddc.writeBusy = false;
+    display.ddc.capability = DiagnosticCapability{
+        "confirmed",
+        "title",
+        "detail",
+        at("2026-12-11T05:00:02Z"),
+        10u,
+        "reason",
+        {{"control", "0x10", "supported", 11, 12, "why", at("2026-12-11T05:00:03Z"), at("2026-12-10T05:00:04Z")}}};
+    display.ddc.snapshot =
+        DiagnosticDDCSnapshot{13u, "error", {{"value", "0x12", 14, 15}}, {{"unsupported", "0x62", "no answer"}}};
+    display.ddc.writeStatuses = {{"write", "0x14", "pending", 16, "message"}};
+    display.ddc.reliability =
+        DiagnosticDDCReliability{"succeeded", "under100ms", 17, 18, 19, "failed", "1to2s", 20, 21, 22};
+
+    // The same record with every optional member, at every depth, absent.
+    DiagnosticDisplayRecord bare;
+    bare.reportID = "Display 2";
+    bare.displayName = "Bare";
+    bare.displayKind = "built-in";
+    bare.isMain = false;
+    bare.isBuiltin = true;
+    bare.serial = {"missing", false};
+    bare.colorProfile = DiagnosticColorProfileState{"unavailable", std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt,  23,           {},           std::nullopt};
+    bare.ddc.capability = DiagnosticCapability{"unchecked",
+                                               "t",
+                                               std::nullopt,
+                                               std::nullopt,
+                                               std::nullopt,
+                                               std::nullopt,
+                                               {{"control", std::nullopt, "unsupported", std::nullopt, std::nullopt,
+                                                 std::nullopt, std::nullopt, std::nullopt}}};
+    bare.ddc.snapshot = DiagnosticDDCSnapshot{std::nullopt,
+                                              std::nullopt,
+                                              {{"value", std::nullopt, std::nullopt, std::nullopt}},
+                                              {{"unsupported", std::nullopt, "no answer"}}};
+    bare.ddc.writeStatuses = {{"write", std::nullopt, "failed", std::nullopt, std::nullopt}};
+    bare.ddc.reliability =
+        DiagnosticDDCReliability{"notRun", "none", std::nullopt, 24, 25, "noRecord", "none", std::nullopt, 26, 27};
+    DiagnosticDisplayRecord least = bare;
+    least.reportID = "Display 3";
+    least.colorProfile = std::nullopt;
+    least.ddc = DiagnosticDDCState{};
+    report.displays = {display, bare, least};
+    report.flightRecorder = {DisplayFlightRecorderEvent::refresh(
+        at("2026-12-12T04:59:00Z"), DisplayFlightRecorderRefreshPhase::full, DisplayFlightRecorderOutcome::succeeded, 1,
+        DDCReliabilityDurationBucket::under100ms)};
+    return report;
+}
+
+TEST(DiagnosticReportJSONTest, EveryMemberReadsBackIntoItsOwnPlace) {
+    const auto report = reportWithDistinctMembers();
+    const auto written = DiagnosticReportCoder{}.encode(report);
+    ASSERT_TRUE(written.succeeded());
+    EXPECT_EQ(nlohmann::json::parse(written.text).get<DiagnosticReport>(), report);
+
+    // Absent members are left out, not written as null, at every depth.
+    const auto json = nlohmann::json::parse(written.text);
+    EXPECT_EQ(compact(json["displays"][2]),
+              R"({"ddc":{"probeBusy":false,"writeBusy":false,"writeStatuses":[]},"displayKind":"built-in",)"
+              R"("displayName":"Bare","hardwareBrightnessAvailable":false,"isBuiltin":true,"isMain":false,)"
+              R"("reportID":"Display 3","serial":{"isReliable":false,"status":"missing"}})");
+    EXPECT_EQ(written.text.find("null"), std::string::npos);
+}
+
+// What a reader is told about a report it cannot read: which member, and what is wrong with it.
+TEST(DiagnosticReportJSONTest, ReadingErrorsNameTheMemberAndWhatIsWrongWithIt) {
+    const auto written = nlohmann::json(reportWithDistinctMembers());
+    const struct {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        const char* message;
+    } cases[] = {
+        {"report not an object", [](auto& json) { json = nlohmann::json::array(); },
+         "DiagnosticReport is not a JSON object"},
+        {"nested record not an object", [](auto& json) { json["displays"][0]["serial"] = "serial"; },
+         "DiagnosticSerial is not a JSON object"},
+        {"list element not an object", [](auto& json) { json["displays"][0]["ddc"]["capability"]["controls"][0] = 1; },
+         "DiagnosticCapabilityControl is not a JSON object"},
+        {"text missing", [](auto& json) { json["appState"].erase("statusMessage"); },
+         R"(missing value for key "statusMessage")"},
+        {"text null", [](auto& json) { json["environment"]["macOSVersion"] = nullptr; },
+         R"(missing value for key "macOSVersion")"},
+        {"text of another type", [](auto& json) { json["displays"][0]["displayName"] = 5; },
+         R"(value for key "displayName" is not text)"},
+        {"optional text of another type", [](auto& json) { json["displays"][0]["colorProfile"]["message"] = true; },
+         R"(value for key "message" is not text)"},
+        {"Boolean of another type", [](auto& json) { json["displays"][0]["isMain"] = "yes"; },
+         R"(value for key "isMain" is not a Boolean)"},
+        {"optional Boolean of another type",
+         [](auto& json) { json["displays"][0]["colorProfile"]["currentProfileIsDefault"] = 1; },
+         R"(value for key "currentProfileIsDefault" is not a Boolean)"},
+        {"integer missing", [](auto& json) { json["displays"][0]["bounds"].erase("x"); }, R"(missing key "x")"},
+        {"integer as text",
+         [](auto& json) { json["displays"][0]["ddc"]["writeStatuses"][0]["requestedRawValue"] = "16"; },
+         R"("requestedRawValue" is not a number)"},
+        {"integer beyond its width",
+         [](auto& json) { json["displays"][0]["ddc"]["snapshot"]["values"][0]["currentValue"] = 65536; },
+         R"("currentValue" is out of range)"},
+        {"integer with a fraction", [](auto& json) { json["displays"][0]["vendorNumber"] = 1.5; },
+         R"("vendorNumber" is out of range)"},
+        {"number as text", [](auto& json) { json["displays"][0]["currentMode"]["refreshRate"] = "60"; },
+         R"(value for key "refreshRate" is not a number)"},
+        {"list not an array", [](auto& json) { json["flightRecorder"] = nlohmann::json::object(); },
+         R"(value for key "flightRecorder" is not an array)"},
+        {"date not ISO-8601", [](auto& json) { json["generatedAt"] = "12/12/2026"; },
+         R"(value for key "generatedAt" is not an ISO-8601 date: "12/12/2026")"},
+        {"optional date as a number", [](auto& json) { json["displays"][0]["ddc"]["capability"]["lastCheckedAt"] = 5; },
+         R"(value for key "lastCheckedAt" is not text)"},
+        {"summarized switch missing", [](auto& json) { json["appState"].erase("sceneHotKeysEnabled"); },
+         R"(missing value for key "sceneHotKeysEnabled")"},
+        {"unknown privacy mode", [](auto& json) { json["privacyMode"] = "HardwareDetails"; },
+         R"(unknown privacy mode "HardwareDetails")"},
+        {"the first bad member in reading order is named",
+         [](auto& json) {
+             json["displays"][1]["ddc"].erase("probeBusy");
+             json["displays"][1].erase("displayKind");
+         },
+         R"(missing value for key "displayKind")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto json = written;
+        c.change(json);
+        try {
+            (void)json.get<DiagnosticReport>();
+            ADD_FAILURE() << "read without an error";
+        } catch (const JSONDecodingError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 TEST(DiagnosticBoundsTest, DropsFractionsAndNeverConvertsWhatHasNoIntegerForm) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {

@@ -10,6 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "Platform/Linux/X11/RandRWireProtocol.h"
+#include "Platform/Linux/X11/X11TraySelection.h"
 #include "Platform/Linux/X11/X11WireProtocol.h"
 
 namespace {
@@ -63,6 +64,8 @@ void checkReplyDecoders(std::span<const std::uint8_t> message) {
     wire::decodeRandRSetCrtcConfigReply(message, &error);
     wire::decodeRandRCrtcGammaSizeReply(message, &error);
     wire::decodeRandROutputPrimaryReply(message, &error);
+    // An event read as a system tray's announcement (the interface reads Qt's X events so).
+    wire::X11TraySelection::isManagerMessageFor(message.data(), message.size(), 1, 2);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "App/Interface/TrayEntry.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -13,10 +16,15 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "App/Interface/ApplicationDelegate.h"
 #include "App/Interface/TrayGlyph.h"
+#include "App/Interface/TrayHostPresence.h"
+#include "Platform/XEmbedTraySelection.h"
 
 namespace ulvo {
 
@@ -26,6 +34,28 @@ constexpr int menuPanelGapFromIcon = 4;
 const QString trayStatusNotifierWatcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
 // A watcher that does not answer keeps the start waiting no longer than this.
 constexpr int trayStatusNotifierCallMilliseconds = 1000;
+
+// Sees an XEmbed tray's announcement among the X events Qt receives (Qt watches the root window's
+// structure, which is where a tray sends it) and tells the tray entry; every event goes on to Qt.
+class TrayEntryAnnouncementFilter final : public QAbstractNativeEventFilter {
+public:
+    TrayEntryAnnouncementFilter(std::shared_ptr<platform::XEmbedTraySelection> selection,
+                                std::function<void()> announced)
+        : selection_(std::move(selection)), announced_(std::move(announced)) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        // xcb's events are the server's 32 bytes (a longer event's tail is read separately).
+        constexpr std::size_t coreEventSize = 32;
+        if (message && eventType == QByteArrayLiteral("xcb_generic_event_t") &&
+            selection_->isTrayAnnouncement(static_cast<const unsigned char*>(message), coreEventSize))
+            announced_();
+        return false;
+    }
+
+private:
+    std::shared_ptr<platform::XEmbedTraySelection> selection_;
+    std::function<void()> announced_;
+};
 
 QRect menuPanelAvailableArea(const QPoint& anchor) {
     QScreen* screen = QGuiApplication::screenAt(anchor);
@@ -76,6 +106,8 @@ TrayEntry::TrayEntry(QWidget& panel, bool systemTrayAvailable, Clock now, QObjec
 }
 
 TrayEntry::~TrayEntry() {
+    if (trayAnnouncementFilter_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(trayAnnouncementFilter_.get());
     if (panel_) {
         panel_->removeEventFilter(this);
     }
@@ -109,14 +141,55 @@ void TrayEntry::install() {
                                                            QDBusServiceWatcher::WatchForRegistration, this);
             connect(statusNotifierWatch_, &QDBusServiceWatcher::serviceRegistered, this, [this] { adoptLateTray(); });
         }
+        // A watcher that was there before its tray announces the tray's registration.
+        watchStatusNotifierHostSignal(true);
+        if (!xembedSelectionSet_) {
+            xembedSelection_ = TrayHostPresence::ofThisProcess().xembedSelection();
+            xembedSelectionSet_ = true;
+        }
+        if (!trayAnnouncementFilter_ && xembedSelection_ && QCoreApplication::instance()) {
+            // Asked after the event has been handled: Qt's tray icon is not made inside its own
+            // event delivery.
+            trayAnnouncementFilter_ = std::make_unique<TrayEntryAnnouncementFilter>(xembedSelection_, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { adoptLateTray(); }, Qt::QueuedConnection);
+            });
+            QCoreApplication::instance()->installNativeEventFilter(trayAnnouncementFilter_.get());
+        }
         return;
     }
     showTrayIcon();
 }
 
 void TrayEntry::setStatusNotifierBus(const QDBusConnection& bus) {
+    const bool hostSignalWatched = statusNotifierHostSignalWatched_;
+    if (hostSignalWatched) watchStatusNotifierHostSignal(false);
     statusNotifierBus_ = bus;
+    if (hostSignalWatched) watchStatusNotifierHostSignal(true);
     if (statusNotifierWatch_) statusNotifierWatch_->setConnection(bus);
+}
+
+void TrayEntry::watchStatusNotifierHostSignal(bool watched) {
+    const QString path = QStringLiteral("/StatusNotifierWatcher");
+    const QString signal = QStringLiteral("StatusNotifierHostRegistered");
+    if (watched && !statusNotifierHostSignalWatched_ && statusNotifierBus_.isConnected()) {
+        statusNotifierHostSignalWatched_ =
+            statusNotifierBus_.connect(trayStatusNotifierWatcherName, path, trayStatusNotifierWatcherName, signal, this,
+                                       SLOT(statusNotifierHostRegistered()));
+    } else if (!watched && statusNotifierHostSignalWatched_) {
+        statusNotifierBus_.disconnect(trayStatusNotifierWatcherName, path, trayStatusNotifierWatcherName, signal, this,
+                                      SLOT(statusNotifierHostRegistered()));
+        statusNotifierHostSignalWatched_ = false;
+    }
+}
+
+void TrayEntry::setXEmbedTraySelection(std::shared_ptr<platform::XEmbedTraySelection> selection) {
+    xembedSelection_ = std::move(selection);
+    xembedSelectionSet_ = true;
+}
+
+void TrayEntry::statusNotifierHostRegistered() {
+    adoptLateTray();
 }
 
 bool TrayEntry::statusNotifierHostPresent(const QDBusConnection& bus) {
@@ -132,8 +205,7 @@ bool TrayEntry::statusNotifierHostPresent(const QDBusConnection& bus) {
 }
 
 bool TrayEntry::systemTrayAvailableNow() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) return QSystemTrayIcon::isSystemTrayAvailable();
-    return statusNotifierHostPresent(QDBusConnection::sessionBus()) && QSystemTrayIcon::isSystemTrayAvailable();
+    return TrayHostPresence::ofThisProcess().available();
 }
 
 void TrayEntry::setTrayAvailability(std::function<bool()> trayAvailable) {
@@ -146,10 +218,7 @@ void TrayEntry::setTrayAdoptedHandler(std::function<void()> adopted) {
 
 bool TrayEntry::adoptLateTray() {
     if (presentation_ != Presentation::window || !trayAvailable_ || !trayAvailable_()) return false;
-    if (lateTrayWatch_) lateTrayWatch_->stop();
-    // Asked from the watcher's own signal: it goes once that signal has been delivered.
-    if (statusNotifierWatch_) statusNotifierWatch_->deleteLater();
-    statusNotifierWatch_ = nullptr;
+    stopWatchingForATray();
     presentation_ =
         placement_ == WindowPlacement::atGlobalPositions ? Presentation::trayPopup : Presentation::trayWindow;
     if (panel_) {
@@ -162,6 +231,17 @@ bool TrayEntry::adoptLateTray() {
     showTrayIcon();
     if (trayAdopted_) trayAdopted_();
     return true;
+}
+
+void TrayEntry::stopWatchingForATray() {
+    if (lateTrayWatch_) lateTrayWatch_->stop();
+    // Asked from the watcher's own signal: it goes once that signal has been delivered.
+    if (statusNotifierWatch_) statusNotifierWatch_->deleteLater();
+    statusNotifierWatch_ = nullptr;
+    watchStatusNotifierHostSignal(false);
+    if (trayAnnouncementFilter_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(trayAnnouncementFilter_.get());
+    trayAnnouncementFilter_.reset();
 }
 
 void TrayEntry::showTrayIcon() {

@@ -9,12 +9,18 @@
 #include <QSystemTrayIcon>
 #include <chrono>
 #include <functional>
+#include <memory>
 
+class QAbstractNativeEventFilter;
 class QDBusServiceWatcher;
 class QTimer;
 class QWidget;
 
 namespace ulvo {
+
+namespace platform {
+class XEmbedTraySelection;
+}
 
 // Where the tray panel opens: centred under the tray icon (or under the pointer when the tray
 // gives no icon geometry), above it when the icon sits in the lower half of the screen, and kept
@@ -38,7 +44,7 @@ public:
     enum class WindowPlacement { atGlobalPositions, byTheWindowSystem };
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // `systemTrayAvailable` is normally QSystemTrayIcon::isSystemTrayAvailable(); `now` times the
+    // `systemTrayAvailable` is normally systemTrayAvailableNow(); `now` times the
     // click that closes the popup from outside (default: the steady clock); `placement` is
     // normally windowPlacementOfThisWindowSystem().
     TrayEntry(QWidget& panel, bool systemTrayAvailable, Clock now = {}, QObject* parent = nullptr,
@@ -52,11 +58,13 @@ public:
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
 
     // Shows the tray icon, or the panel as a window where there is no tray. Without a tray it
-    // goes on asking, every few seconds, whether one has come since (a panel holding the tray that
-    // started after Ulvo, as at login when Ulvo's autostart wins the race), and moves to it.
+    // watches for one to come (a panel holding the tray that started after Ulvo, as at login when
+    // Ulvo's autostart wins the race) and moves to it: the moment a StatusNotifier watcher takes
+    // its name or announces a host on the bus, or an XEmbed tray announces that it took the
+    // screen's tray selection; and, should a tray come unannounced, every few seconds.
     void install();
-    // The question asked for a late tray: QSystemTrayIcon::isSystemTrayAvailable() unless replaced
-    // (tests), and what the owner does once the panel has moved to a tray.
+    // The question asked for a late tray: systemTrayAvailableNow() unless replaced (tests), and
+    // what the owner does once the panel has moved to a tray.
     void setTrayAvailability(std::function<bool()> trayAvailable);
     void setTrayAdoptedHandler(std::function<void()> adopted);
     // Asks once whether a tray has come. When it has, the panel window closes and becomes the
@@ -68,16 +76,17 @@ public:
     // The bus whose StatusNotifier watcher is watched while there is no tray: the session bus
     // unless replaced (tests). The moment a watcher takes its name there, the question is asked.
     void setStatusNotifierBus(const QDBusConnection& bus);
+    // The XEmbed tray selection whose announcements are watched while there is no tray: on X11,
+    // the one on Qt's connection unless replaced (tests); nothing elsewhere. Announcements reach
+    // the application as Qt's native X events.
+    void setXEmbedTraySelection(std::shared_ptr<platform::XEmbedTraySelection> selection);
 
     // Whether a StatusNotifier tray is on `bus`: a watcher owns its name and a host (the panel's
     // tray) has registered with it. Asked of the bus itself, not of Qt (see systemTrayAvailableNow).
     static bool statusNotifierHostPresent(const QDBusConnection& bus);
-    // Whether the desktop has a tray now, asked so that a tray that comes later can still be used.
-    // Qt asks the session bus once per process whether a StatusNotifier host is registered and
-    // keeps the first answer, and makes D-Bus tray icons only when it was yes; asked before the
-    // panel holding the tray had started, it left the process without a tray icon for good
-    // wherever the D-Bus tray is the only kind (Wayland). There Qt is asked only once the bus
-    // shows a host. On X11 Qt is asked directly: it looks for an XEmbed tray afresh each time.
+    // Whether the desktop has a tray now, asked so that a tray that comes later can still be used
+    // (TrayHostPresence::ofThisProcess(): Qt is asked only once the window system or the bus
+    // shows a tray, since Qt keeps its first answer about the D-Bus tray for the process).
     static bool systemTrayAvailableNow();
 
     // A tray click: a plain click toggles the panel under the icon.
@@ -101,6 +110,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private Q_SLOTS:
+    // The watcher's StatusNotifierHostRegistered signal: a panel's tray has just registered.
+    void statusNotifierHostRegistered();
+
 private:
     QPointer<QWidget> panel_;
     Presentation presentation_;
@@ -110,6 +123,10 @@ private:
     QTimer* lateTrayWatch_ = nullptr;
     QDBusConnection statusNotifierBus_;
     QDBusServiceWatcher* statusNotifierWatch_ = nullptr;
+    bool statusNotifierHostSignalWatched_ = false;
+    std::shared_ptr<platform::XEmbedTraySelection> xembedSelection_;
+    bool xembedSelectionSet_ = false;
+    std::unique_ptr<QAbstractNativeEventFilter> trayAnnouncementFilter_;
     Clock now_;
     QSystemTrayIcon* trayIcon_ = nullptr;
     bool hidingOnPurpose_ = false;
@@ -122,6 +139,8 @@ private:
 
     void placePanel();
     void showTrayIcon();
+    void stopWatchingForATray();
+    void watchStatusNotifierHostSignal(bool watched);
     void applyPresentationFlags();
     void toggleTrayWindow(const QRect& iconGeometry, const QPoint& cursor);
 };

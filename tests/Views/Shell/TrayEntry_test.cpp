@@ -1,3 +1,4 @@
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -14,8 +15,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "App/Interface/TrayEntry.h"
+#include "App/Interface/TrayHostPresence.h"
+#include "Support/Fakes/FakeXEmbedTraySelection.h"
 #include "Support/PrivateSessionBus.h"
 #include "Support/TempDir.h"
 
@@ -355,6 +362,166 @@ TEST_F(TrayEntryTest, AStatusNotifierTrayThatComesLaterIsSeenOnTheBusAndTakesThe
     QDBusConnection::disconnectFromBus(QStringLiteral("tray-entry-panel"));
     watcherThread.quit();
     watcherThread.wait();
+}
+
+// Qt's tray support as it behaves on X11: at its first answer it decides whether the D-Bus tray
+// (a StatusNotifier host) is there and keeps that for the process; an XEmbed tray it looks for
+// afresh at each asking.
+class QtTrayAnswerOnX11 {
+public:
+    QtTrayAnswerOnX11(QDBusConnection bus, FakeXEmbedTraySelection& xembed) : bus_(std::move(bus)), xembed_(xembed) {}
+    bool operator()() {
+        ++asked;
+        if (!dBusTrayDecided) {
+            dBusTrayDecided = true;
+            dBusTray = TrayEntry::statusNotifierHostPresent(bus_);
+        }
+        return dBusTray || xembed_.trayOwnsIt;
+    }
+    int asked = 0;
+    bool dBusTrayDecided = false;
+    bool dBusTray = false;
+
+private:
+    QDBusConnection bus_;
+    FakeXEmbedTraySelection& xembed_;
+};
+
+// Waits (bounded) for `done`, delivering the main thread's events meanwhile.
+bool trayEntryEventsUntil(const std::function<bool()>& done, int milliseconds) {
+    const QDeadlineTimer limit(milliseconds);
+    while (!done() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// On X11, Ulvo started before a panel that offers only a StatusNotifier tray: Qt is not asked
+// while neither the bus nor the X server shows a tray (its first answer would say "no D-Bus tray"
+// for good), and the tray is taken the moment the bus shows it, whether the panel's watcher comes
+// with its tray registered or registers it after taking its name.
+TEST_F(TrayEntryTest, OnX11AStatusNotifierTrayThatComesLaterIsTakenAndQtIsAskedOnlyOnceItIsThere) {
+    const ulvo::test::TempDir folder;
+    const ulvo::test::PrivateSessionBus bus(folder.path());
+    ASSERT_FALSE(bus.failure()) << *bus.failure();
+    const QString address = QString::fromStdString(bus.address());
+    QDBusConnection ulvoSide = QDBusConnection::connectToBus(address, QStringLiteral("tray-x11-ulvo"));
+    QDBusConnection panelSide = QDBusConnection::connectToBus(address, QStringLiteral("tray-x11-panel"));
+    ASSERT_TRUE(ulvoSide.isConnected() && panelSide.isConnected());
+    QThread watcherThread;
+    StandInStatusNotifierWatcher watcher;
+    watcher.moveToThread(&watcherThread);
+    watcherThread.start();
+    struct Case {
+        const char* what;
+        bool hostRegisteredBeforeTheName;
+    };
+    const Case cases[] = {
+        {"the watcher takes its name with its tray registered", true},
+        {"the watcher takes its name first, and its tray registers and says so later", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget casePanel;
+        casePanel.resize(360, 460);
+        FakeXEmbedTraySelection xembed;
+        QtTrayAnswerOnX11 qt(ulvoSide, xembed);
+        const TrayHostPresence presence(TrayHostPresence::WindowSystem::x11,
+                                        std::shared_ptr<platform::XEmbedTraySelection>(&xembed, [](auto*) {}), ulvoSide,
+                                        [&] { return qt(); });
+        watcher.hostRegistered = false;
+        {
+            TrayEntry extra(casePanel, presence.available(), clock());
+            int looks = 0;
+            int adopted = 0;
+            extra.setStatusNotifierBus(ulvoSide);
+            extra.setXEmbedTraySelection(std::shared_ptr<platform::XEmbedTraySelection>(&xembed, [](auto*) {}));
+            extra.setTrayAvailability([&] {
+                ++looks;
+                return presence.available();
+            });
+            extra.setTrayAdoptedHandler([&] { ++adopted; });
+            extra.install();
+            ASSERT_EQ(extra.presentation(), TrayEntry::Presentation::window);
+            ASSERT_TRUE(casePanel.isVisible());
+            EXPECT_GE(xembed.ownerQuestions, 1) << "the X server was asked for an XEmbed tray";
+            EXPECT_EQ(qt.asked, 0) << "Qt was asked before any tray was there, and would keep its answer";
+            EXPECT_FALSE(extra.adoptLateTray());
+            EXPECT_EQ(qt.asked, 0);
+
+            ASSERT_TRUE(panelSide.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), &watcher));
+            watcher.hostRegistered = c.hostRegisteredBeforeTheName;
+            const int looksBefore = looks;
+            ASSERT_TRUE(panelSide.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+            // Within half the timer's interval: the bus's announcements, not the timer.
+            const int withinTheBusAnnouncement = TrayEntry::lateTrayCheckMilliseconds / 2;
+            ASSERT_TRUE(trayEntryEventsUntil([&] { return looks > looksBefore; }, withinTheBusAnnouncement))
+                << "the watcher's name on the bus was not noticed";
+            if (!c.hostRegisteredBeforeTheName) {
+                EXPECT_EQ(adopted, 0) << "a watcher without a tray is no tray";
+                EXPECT_EQ(qt.asked, 0);
+                watcher.hostRegistered = true;
+                ASSERT_TRUE(panelSide.send(QDBusMessage::createSignal(QStringLiteral("/StatusNotifierWatcher"),
+                                                                      QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                                      QStringLiteral("StatusNotifierHostRegistered"))));
+            }
+            EXPECT_TRUE(trayEntryEventsUntil([&] { return adopted > 0; }, withinTheBusAnnouncement))
+                << "the tray on the bus did not take the panel over";
+            EXPECT_EQ(adopted, 1);
+            EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::trayPopup);
+            EXPECT_FALSE(casePanel.isVisible()) << "the panel window leaves the task bar";
+            EXPECT_NE(extra.trayIcon(), nullptr);
+            EXPECT_TRUE(qt.dBusTray) << "Qt's first answer saw the D-Bus tray";
+        }
+        panelSide.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+        panelSide.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-x11-ulvo"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-x11-panel"));
+    watcherThread.quit();
+    watcherThread.wait();
+}
+
+// On X11 an XEmbed tray that starts after Ulvo announces that it took the screen's selection;
+// that announcement, among the X events Qt receives, moves the panel to the tray at once. Other
+// events do not, and none is kept from Qt.
+TEST_F(TrayEntryTest, OnX11AnXEmbedTrayIsTakenWhenItAnnouncesItself) {
+    FakeXEmbedTraySelection xembed;
+    const QDBusConnection noBus(QStringLiteral("tray-x11-no-bus"));
+    QtTrayAnswerOnX11 qt(noBus, xembed);
+    const TrayHostPresence presence(TrayHostPresence::WindowSystem::x11,
+                                    std::shared_ptr<platform::XEmbedTraySelection>(&xembed, [](auto*) {}), noBus,
+                                    [&] { return qt(); });
+    TrayEntry extra(panel, presence.available(), clock());
+    int adopted = 0;
+    extra.setStatusNotifierBus(noBus);
+    extra.setXEmbedTraySelection(std::shared_ptr<platform::XEmbedTraySelection>(&xembed, [](auto*) {}));
+    extra.setTrayAvailability([&] { return presence.available(); });
+    extra.setTrayAdoptedHandler([&] { ++adopted; });
+    extra.install();
+    ASSERT_EQ(extra.presentation(), TrayEntry::Presentation::window);
+    EXPECT_EQ(qt.asked, 0);
+
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    const auto deliver = [&](const unsigned char(&start)[12]) {
+        unsigned char event[32] = {};
+        std::memcpy(event, start, sizeof start);
+        qintptr result = 0;
+        const bool kept = dispatcher->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), event, &result);
+        for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+        return kept;
+    };
+    const unsigned char otherMessage[12] = {33, 32, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0};
+    // The tray has taken the selection, but its announcement has not come yet.
+    xembed.trayOwnsIt = true;
+    EXPECT_FALSE(deliver(otherMessage)) << "every event goes on to Qt";
+    EXPECT_EQ(adopted, 0) << "another client message is no tray's announcement";
+    EXPECT_FALSE(deliver(xembed.announcement)) << "the announcement goes on to Qt";
+    EXPECT_EQ(adopted, 1) << "the announcement did not move the panel to the tray";
+    EXPECT_EQ(extra.presentation(), TrayEntry::Presentation::trayPopup);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(qt.asked, 1) << "Qt is asked once there is a tray, and its answer is yes";
+    deliver(xembed.announcement);
+    EXPECT_EQ(adopted, 1) << "no longer watched once the panel belongs to the tray";
 }
 
 } // namespace

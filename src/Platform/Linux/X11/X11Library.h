@@ -24,6 +24,7 @@
     X(XNextEvent)                                                                                                      \
     X(XFree)                                                                                                           \
     X(XInternAtom)                                                                                                     \
+    X(XGetSelectionOwner)                                                                                              \
     X(XGetGeometry)                                                                                                    \
     X(XQueryPointer)                                                                                                   \
     X(XGrabServer)                                                                                                     \

@@ -160,16 +160,8 @@ std::optional<std::string> SysfsBacklightPlatform::deviceName(IOServiceHandle se
     return found->second;
 }
 
-bool SysfsBacklightPlatform::holdsReference(IOServiceHandle service) const {
-    std::lock_guard lock(mutex_);
-    auto found = references_.find(service);
-    return found != references_.end() && found->second > 0;
-}
-
 int SysfsBacklightPlatform::referenceCount(IOServiceHandle service) const {
-    std::lock_guard lock(mutex_);
-    auto found = references_.find(service);
-    return found == references_.end() ? 0 : found->second;
+    return references_.count(service);
 }
 
 ServiceListResult SysfsBacklightPlatform::matchingDisplayServices() {
@@ -180,14 +172,14 @@ ServiceListResult SysfsBacklightPlatform::matchingDisplayServices() {
     std::lock_guard lock(mutex_);
     for (const auto& device : devices) {
         const auto handle = handleFor(device.name);
-        ++references_[handle];
+        references_.take(handle);
         result.services.push_back(handle);
     }
     return result;
 }
 
 std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t) {
-    if (!holdsReference(service)) return std::nullopt;
+    if (!references_.holds(service)) return std::nullopt;
     const auto name = deviceName(service);
     if (!name) return std::nullopt;
     const auto device = listedDevice(*name);
@@ -205,25 +197,20 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandl
 }
 
 std::int32_t SysfsBacklightPlatform::retain(IOServiceHandle service) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
+    if (!references_.holds(service)) return BacklightResultCode::badArgument;
     const auto name = deviceName(service);
     if (!name || !listedDevice(*name)) return BacklightResultCode::noDevice;
-    std::lock_guard lock(mutex_);
-    ++references_[service];
+    references_.take(service);
     return BacklightResultCode::success;
 }
 
 std::int32_t SysfsBacklightPlatform::release(IOServiceHandle service) {
-    std::lock_guard lock(mutex_);
-    auto found = references_.find(service);
-    if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
-    if (--found->second == 0) references_.erase(found);
-    return BacklightResultCode::success;
+    return references_.release(service);
 }
 
 FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
                                                                std::string_view name) {
-    if (!holdsReference(service)) return {BacklightResultCode::badArgument, 0};
+    if (!references_.holds(service)) return {BacklightResultCode::badArgument, 0};
     const auto device = deviceName(service);
     if (!device) return {BacklightResultCode::badArgument, 0};
     const auto folder = folders_.backlightClass / *device;
@@ -245,7 +232,7 @@ FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle s
 
 std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t, std::string_view name,
                                                        float value) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
+    if (!references_.holds(service)) return BacklightResultCode::badArgument;
     const auto device = deviceName(service);
     if (!device) return BacklightResultCode::badArgument;
     const auto folder = folders_.backlightClass / *device;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Platform/BacklightPlatform.h"
+#include "Platform/Shared/BacklightServiceReferences.h"
 
 namespace ulvo::platform {
 
@@ -93,7 +94,6 @@ private:
     std::optional<ListedDevice> listedDevice(const std::string& name) const;
     IOServiceHandle handleFor(const std::string& name);
     std::optional<std::string> deviceName(IOServiceHandle service) const;
-    bool holdsReference(IOServiceHandle service) const;
 
     Folders folders_;
     FileWriter writer_;
@@ -103,7 +103,7 @@ private:
     IOServiceHandle nextHandle_ = 1;
     std::map<std::string, IOServiceHandle> handlesByName_;
     std::map<IOServiceHandle, std::string> namesByHandle_;
-    std::map<IOServiceHandle, int> references_;
+    BacklightServiceReferences references_;
     std::map<IOServiceHandle, AccessProblem> accessProblems_;
 };
 

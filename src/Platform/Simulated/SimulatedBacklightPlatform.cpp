@@ -60,16 +60,8 @@ std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceH
     return std::nullopt;
 }
 
-bool SimulatedBacklightPlatform::holdsReference(IOServiceHandle service) const {
-    std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(service);
-    return found != references_.end() && found->second > 0;
-}
-
 int SimulatedBacklightPlatform::referenceCount(IOServiceHandle service) const {
-    std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(service);
-    return found == references_.end() ? 0 : found->second;
+    return references_.count(service);
 }
 
 ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices() {
@@ -93,37 +85,31 @@ ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices() {
             auto handle = uint32Field(entry, "service");
             if (handle && *handle != 0 && isLive(world, entry)) result.services.push_back(*handle);
         }
-    std::lock_guard lock(referencesMutex_);
-    for (auto handle : result.services) ++references_[handle];
+    references_.takeEach(result.services);
     return result;
 }
 
 std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t) {
-    if (!holdsReference(service)) return std::nullopt;
+    if (!references_.holds(service)) return std::nullopt;
     auto entry = liveService(service);
     if (!entry || !entry->contains("info") || (*entry)["info"].is_null()) return std::nullopt;
     return (*entry)["info"];
 }
 
 std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
+    if (!references_.holds(service)) return BacklightResultCode::badArgument;
     if (!liveService(service)) return BacklightResultCode::noDevice;
-    std::lock_guard lock(referencesMutex_);
-    ++references_[service];
+    references_.take(service);
     return BacklightResultCode::success;
 }
 
 std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service) {
-    std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(service);
-    if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
-    if (--found->second == 0) references_.erase(found);
-    return BacklightResultCode::success;
+    return references_.release(service);
 }
 
 FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
                                                                    std::string_view name) {
-    if (!holdsReference(service)) return {BacklightResultCode::badArgument, 0};
+    if (!references_.holds(service)) return {BacklightResultCode::badArgument, 0};
     auto entry = liveService(service);
     if (!entry) return {BacklightResultCode::noDevice, 0};
     if (name != backlightBrightnessParameter) return {BacklightResultCode::unsupported, 0};
@@ -135,7 +121,7 @@ FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHand
 
 std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t,
                                                            std::string_view name, float value) {
-    if (!holdsReference(service)) return BacklightResultCode::badArgument;
+    if (!references_.holds(service)) return BacklightResultCode::badArgument;
     if (name != backlightBrightnessParameter)
         return liveService(service) ? BacklightResultCode::unsupported : BacklightResultCode::noDevice;
     if (!std::isfinite(value)) return BacklightResultCode::badArgument;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Platform/BacklightPlatform.h"
+#include "Platform/Shared/BacklightServiceReferences.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform::sim {
@@ -50,12 +51,10 @@ public:
 private:
     // The service's entry when it is present and its display is online.
     std::optional<nlohmann::json> liveService(IOServiceHandle service) const;
-    bool holdsReference(IOServiceHandle service) const;
     bool changeService(IOServiceHandle service, const std::function<void(nlohmann::json&)>& change);
 
     SimulatedWorldFile world_;
-    mutable std::mutex referencesMutex_;
-    std::map<IOServiceHandle, int> references_;
+    BacklightServiceReferences references_;
 };
 
 } // namespace ulvo::platform::sim

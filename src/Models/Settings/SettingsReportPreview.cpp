@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Models/Settings/SettingsCardLayout.h"
 #include "Platform/AtomicFileWriter.h"
 
 namespace ulvo::SettingsReportPreview {
@@ -124,13 +125,7 @@ double minimumSheetHeight(TextSize textSize, std::optional<double> mainScreenVis
 }
 
 double minimumSheetWidth(TextSize textSize) {
-    switch (textSize) {
-    case TextSize::standard: return 780;
-    case TextSize::large: return 820;
-    case TextSize::extraLarge: return 880;
-    case TextSize::veryLarge: return 960;
-    }
-    return 780;
+    return settingsWindowMinimumWidth(textSize);
 }
 
 } // namespace ulvo::SettingsReportPreview

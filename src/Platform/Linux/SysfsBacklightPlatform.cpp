@@ -160,16 +160,8 @@ std::optional<std::string> SysfsBacklightPlatform::deviceName(BacklightHandle ba
     return found->second;
 }
 
-bool SysfsBacklightPlatform::holdsReference(BacklightHandle backlight) const {
-    std::lock_guard lock(mutex_);
-    auto found = references_.find(backlight);
-    return found != references_.end() && found->second > 0;
-}
-
 int SysfsBacklightPlatform::referenceCount(BacklightHandle backlight) const {
-    std::lock_guard lock(mutex_);
-    auto found = references_.find(backlight);
-    return found == references_.end() ? 0 : found->second;
+    return references_.count(backlight);
 }
 
 BacklightListResult SysfsBacklightPlatform::listBacklights() {
@@ -180,14 +172,14 @@ BacklightListResult SysfsBacklightPlatform::listBacklights() {
     std::lock_guard lock(mutex_);
     for (const auto& device : devices) {
         const auto handle = handleFor(device.name);
-        ++references_[handle];
+        references_.take(handle);
         result.backlights.push_back(handle);
     }
     return result;
 }
 
 std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(BacklightHandle backlight, std::uint32_t) {
-    if (!holdsReference(backlight)) return std::nullopt;
+    if (!references_.holds(backlight)) return std::nullopt;
     const auto name = deviceName(backlight);
     if (!name) return std::nullopt;
     const auto device = listedDevice(*name);
@@ -205,25 +197,20 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(BacklightHandl
 }
 
 std::int32_t SysfsBacklightPlatform::retain(BacklightHandle backlight) {
-    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
     const auto name = deviceName(backlight);
     if (!name || !listedDevice(*name)) return BacklightResultCode::noDevice;
-    std::lock_guard lock(mutex_);
-    ++references_[backlight];
+    references_.take(backlight);
     return BacklightResultCode::success;
 }
 
 std::int32_t SysfsBacklightPlatform::release(BacklightHandle backlight) {
-    std::lock_guard lock(mutex_);
-    auto found = references_.find(backlight);
-    if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
-    if (--found->second == 0) references_.erase(found);
-    return BacklightResultCode::success;
+    return references_.release(backlight);
 }
 
 FloatParameterResult SysfsBacklightPlatform::getFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                                std::string_view name) {
-    if (!holdsReference(backlight)) return {BacklightResultCode::badArgument, 0};
+    if (!references_.holds(backlight)) return {BacklightResultCode::badArgument, 0};
     const auto device = deviceName(backlight);
     if (!device) return {BacklightResultCode::badArgument, 0};
     const auto folder = folders_.backlightClass / *device;
@@ -245,7 +232,7 @@ FloatParameterResult SysfsBacklightPlatform::getFloatParameter(BacklightHandle b
 
 std::int32_t SysfsBacklightPlatform::setFloatParameter(BacklightHandle backlight, std::uint32_t, std::string_view name,
                                                        float value) {
-    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
     const auto device = deviceName(backlight);
     if (!device) return BacklightResultCode::badArgument;
     const auto folder = folders_.backlightClass / *device;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Platform/BacklightPlatform.h"
+#include "Platform/Shared/BacklightReferences.h"
 
 namespace ulvo::platform {
 
@@ -93,7 +94,6 @@ private:
     std::optional<ListedDevice> listedDevice(const std::string& name) const;
     BacklightHandle handleFor(const std::string& name);
     std::optional<std::string> deviceName(BacklightHandle backlight) const;
-    bool holdsReference(BacklightHandle backlight) const;
 
     Folders folders_;
     FileWriter writer_;
@@ -103,7 +103,7 @@ private:
     BacklightHandle nextHandle_ = 1;
     std::map<std::string, BacklightHandle> handlesByName_;
     std::map<BacklightHandle, std::string> namesByHandle_;
-    std::map<BacklightHandle, int> references_;
+    BacklightReferences references_;
     std::map<BacklightHandle, AccessProblem> accessProblems_;
 };
 

@@ -60,16 +60,8 @@ std::optional<nlohmann::json> SimulatedBacklightPlatform::liveBacklight(Backligh
     return std::nullopt;
 }
 
-bool SimulatedBacklightPlatform::holdsReference(BacklightHandle backlight) const {
-    std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(backlight);
-    return found != references_.end() && found->second > 0;
-}
-
 int SimulatedBacklightPlatform::referenceCount(BacklightHandle backlight) const {
-    std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(backlight);
-    return found == references_.end() ? 0 : found->second;
+    return references_.count(backlight);
 }
 
 BacklightListResult SimulatedBacklightPlatform::listBacklights() {
@@ -93,37 +85,31 @@ BacklightListResult SimulatedBacklightPlatform::listBacklights() {
             auto handle = uint32Field(entry, "service");
             if (handle && *handle != 0 && isLive(world, entry)) result.backlights.push_back(*handle);
         }
-    std::lock_guard lock(referencesMutex_);
-    for (auto handle : result.backlights) ++references_[handle];
+    references_.takeEach(result.backlights);
     return result;
 }
 
 std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(BacklightHandle backlight, std::uint32_t) {
-    if (!holdsReference(backlight)) return std::nullopt;
+    if (!references_.holds(backlight)) return std::nullopt;
     auto entry = liveBacklight(backlight);
     if (!entry || !entry->contains("info") || (*entry)["info"].is_null()) return std::nullopt;
     return (*entry)["info"];
 }
 
 std::int32_t SimulatedBacklightPlatform::retain(BacklightHandle backlight) {
-    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
     if (!liveBacklight(backlight)) return BacklightResultCode::noDevice;
-    std::lock_guard lock(referencesMutex_);
-    ++references_[backlight];
+    references_.take(backlight);
     return BacklightResultCode::success;
 }
 
 std::int32_t SimulatedBacklightPlatform::release(BacklightHandle backlight) {
-    std::lock_guard lock(referencesMutex_);
-    auto found = references_.find(backlight);
-    if (found == references_.end() || found->second <= 0) return BacklightResultCode::badArgument;
-    if (--found->second == 0) references_.erase(found);
-    return BacklightResultCode::success;
+    return references_.release(backlight);
 }
 
 FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                                    std::string_view name) {
-    if (!holdsReference(backlight)) return {BacklightResultCode::badArgument, 0};
+    if (!references_.holds(backlight)) return {BacklightResultCode::badArgument, 0};
     auto entry = liveBacklight(backlight);
     if (!entry) return {BacklightResultCode::noDevice, 0};
     if (name != backlightBrightnessParameter) return {BacklightResultCode::unsupported, 0};
@@ -135,7 +121,7 @@ FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(BacklightHand
 
 std::int32_t SimulatedBacklightPlatform::setFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                            std::string_view name, float value) {
-    if (!holdsReference(backlight)) return BacklightResultCode::badArgument;
+    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
     if (name != backlightBrightnessParameter)
         return liveBacklight(backlight) ? BacklightResultCode::unsupported : BacklightResultCode::noDevice;
     if (!std::isfinite(value)) return BacklightResultCode::badArgument;

@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "Platform/BacklightPlatform.h"
+#include "Platform/Shared/BacklightReferences.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform::sim {
 
-// Backlight devices over the simulated world, under "backlight":
+// Backlight backlight devices over the simulated world, under "backlight":
 //   {"services": [{"service": <handle>, "displayUUID": "...",
 //                  "info": {"DisplayVendorID": 1552, "DisplayProductID": 41234,
 //                           "DisplaySerialNumber": 0} or null,
@@ -50,12 +51,10 @@ public:
 private:
     // The backlight device's entry when it is present and its display is online.
     std::optional<nlohmann::json> liveBacklight(BacklightHandle backlight) const;
-    bool holdsReference(BacklightHandle backlight) const;
     bool changeBacklight(BacklightHandle backlight, const std::function<void(nlohmann::json&)>& change);
 
     SimulatedWorldFile world_;
-    mutable std::mutex referencesMutex_;
-    std::map<BacklightHandle, int> references_;
+    BacklightReferences references_;
 };
 
 } // namespace ulvo::platform::sim

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/PageScrollArea.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
@@ -24,13 +25,8 @@ GettingStartedGuideView::GettingStartedGuideView(const ViewContext& context, std
     setObjectName(QStringLiteral("gettingStartedGuide"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_ = makePageScrollArea(this);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
 
     centring_ = new QWidget();

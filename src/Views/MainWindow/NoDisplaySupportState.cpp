@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/PageScrollArea.h"
 #include "Views/Components/RecoveryJournalSummaryView.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
@@ -27,12 +28,7 @@ NoDisplaySupportState::NoDisplaySupportState(ViewContext& context, QWidget* pare
     setObjectName(QStringLiteral("noDisplaySupportState"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_ = makePageScrollArea(this);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(scroll_);
     // The state stands on the window's background.

@@ -23,6 +23,7 @@
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
 #include "Views/Components/FocusedButtonReturnKey.h"
+#include "Views/Components/PageScrollArea.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowEnvironment.h"
@@ -100,12 +101,7 @@ SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainW
         connect(close, &QShortcut::activated, this, [this] { window()->close(); });
     }
 
-    scroll_ = new QScrollArea(this);
-    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_ = makePageScrollArea(this);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* canvas = new SettingsScrolledCanvas();
     auto* centring = new QHBoxLayout(canvas);

@@ -109,6 +109,14 @@ struct WaylandOutputConnection::State {
     // Makes a colour-table control for `name`'s output and reads the compositor's first answer;
     // the output afterwards (it may have gone meanwhile), or nothing when the connection is lost.
     std::optional<WaylandShownOutput*> makeGammaControl(const std::string& name);
+    // The output shown as `name` with a colour-table control of known size, the control made now
+    // when the output had none; else why the output cannot take tables.
+    struct GammaControlledOutput {
+        WaylandGammaStatus status;
+        WaylandShownOutput* output = nullptr;
+        bool madeNow = false;
+    };
+    GammaControlledOutput gammaControlledOutput(const std::string& name);
 
     // Destroys the output's colour-table control: the compositor gives the output its own tables back.
     void dropGammaControl(WaylandShownOutput& output) const {
@@ -470,6 +478,20 @@ std::optional<WaylandShownOutput*> WaylandOutputConnection::State::makeGammaCont
     return output;
 }
 
+WaylandOutputConnection::State::GammaControlledOutput
+WaylandOutputConnection::State::gammaControlledOutput(const std::string& name) {
+    auto* output = shownOutputNamed(name);
+    if (!output) return {WaylandGammaStatus::noOutput};
+    if (!gammaManager) return {WaylandGammaStatus::noManager};
+    if (output->gammaControl && output->gammaSize) return {WaylandGammaStatus::available, output};
+    const auto made = makeGammaControl(name);
+    if (!made) return {WaylandGammaStatus::connectionLost};
+    output = *made;
+    if (!output) return {WaylandGammaStatus::noOutput};
+    if (!output->gammaControl) return {WaylandGammaStatus::outputFailed};
+    return {WaylandGammaStatus::available, output, true};
+}
+
 namespace {
 // Writes `ramps` into a new sealed memory file for the compositor to read; -1 when that fails.
 int waylandGammaTableFile(const std::vector<std::uint16_t>& ramps) {
@@ -618,35 +640,22 @@ bool WaylandOutputConnection::offersOutputManagement() const {
 }
 
 WaylandGammaState WaylandOutputConnection::gamma(const std::string& headName) {
-    auto* output = state_->shownOutputNamed(headName);
-    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
-    if (!state_->gammaManager) return {WaylandGammaStatus::noManager, 0, {}};
-    if (output->gammaControl && output->gammaSize)
-        return {WaylandGammaStatus::available, *output->gammaSize, output->gammaLoaded};
-    const auto made = state_->makeGammaControl(headName);
-    if (!made) return {WaylandGammaStatus::connectionLost, 0, {}};
-    output = *made;
-    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
-    if (!output->gammaControl) return {WaylandGammaStatus::outputFailed, 0, {}};
-    const std::uint32_t size = *output->gammaSize;
+    const auto controlled = state_->gammaControlledOutput(headName);
+    if (controlled.status != WaylandGammaStatus::available) return {controlled.status, 0, {}};
+    auto& output = *controlled.output;
+    if (!controlled.madeNow) return {WaylandGammaStatus::available, *output.gammaSize, output.gammaLoaded};
+    const std::uint32_t size = *output.gammaSize;
     // Only a control that set tables is kept: holding one would keep other programs from the output.
-    state_->dropGammaControl(*output);
+    state_->dropGammaControl(output);
     state_->library->wl_display_flush(state_->display);
     return {WaylandGammaStatus::available, size, {}};
 }
 
 WaylandGammaState WaylandOutputConnection::setGamma(
     const std::string& headName, const std::function<std::vector<std::uint16_t>(std::uint32_t size)>& makeRamps) {
-    auto* output = state_->shownOutputNamed(headName);
-    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
-    if (!state_->gammaManager) return {WaylandGammaStatus::noManager, 0, {}};
-    if (!output->gammaControl || !output->gammaSize) {
-        const auto made = state_->makeGammaControl(headName);
-        if (!made) return {WaylandGammaStatus::connectionLost, 0, {}};
-        output = *made;
-        if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
-        if (!output->gammaControl) return {WaylandGammaStatus::outputFailed, 0, {}};
-    }
+    const auto controlled = state_->gammaControlledOutput(headName);
+    if (controlled.status != WaylandGammaStatus::available) return {controlled.status, 0, {}};
+    auto* output = controlled.output;
     const std::uint32_t size = *output->gammaSize;
     auto ramps = makeRamps(size);
     if (ramps.size() != 3 * static_cast<std::size_t>(size)) return {WaylandGammaStatus::outputFailed, 0, {}};

@@ -52,6 +52,23 @@ private:
     std::optional<PendingResult<Outcome>> answer_;
 };
 
+// Enters the two contestants every race has besides its timer: the operation, whose result
+// decides the answer as finished, and `cancellation`, which decides it as cancelled. The
+// cancellation's registration is removed once the answer is given, whoever gave it.
+template <typename T>
+void enterDDCRaceWorkAndCancellation(const PendingResult<TimeoutRaceOutcome<T>>& answer, const PendingResult<T>& work,
+                                     const CancellationToken& cancellation) {
+    using Outcome = TimeoutRaceOutcome<T>;
+    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([answer, work] {
+        answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work});
+    }));
+    answer.onResolved([registration](const Outcome&) { registration->remove(); });
+
+    work.onResolved([forWork = DDCRaceAnswerForWork<Outcome>::attach(answer)](const T& value) {
+        forWork->resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
+    });
+}
+
 // Races a monitor operation that is already under way against a sleep of `seconds` on
 // `sleeper`, started on `executor`; the first to end decides the answer, given exactly once.
 // The operation is never stopped from here: when the time (or `cancellation`) wins, the outcome's
@@ -68,14 +85,7 @@ PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
     // Once the race is decided the sleep has no purpose left.
     answer.onResolved([timerCancellation](const Outcome&) { timerCancellation.cancel(); });
 
-    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([answer, work] {
-        answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work});
-    }));
-    answer.onResolved([registration](const Outcome&) { registration->remove(); });
-
-    work.onResolved([forWork = DDCRaceAnswerForWork<Outcome>::attach(answer)](const T& value) {
-        forWork->resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
-    });
+    enterDDCRaceWorkAndCancellation(answer, work, cancellation);
     if (!answer.isResolved()) {
         executor.execute([&sleeper, seconds, answer, work, timerCancellation] {
             if (sleeper.sleep(seconds, timerCancellation) == SleepResult::elapsed) {
@@ -97,14 +107,7 @@ PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
     using Outcome = TimeoutRaceOutcome<T>;
     const PendingResult<Outcome> answer;
 
-    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([answer, work] {
-        answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work});
-    }));
-    answer.onResolved([registration](const Outcome&) { registration->remove(); });
-
-    work.onResolved([forWork = DDCRaceAnswerForWork<Outcome>::attach(answer)](const T& value) {
-        forWork->resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
-    });
+    enterDDCRaceWorkAndCancellation(answer, work, cancellation);
     if (!answer.isResolved()) {
         const auto timer = timerQueue.postAfter(seconds, [answer, work] {
             answer.resolve(Outcome{TimeoutRaceEnding::timedOut, std::nullopt, work});

@@ -36,12 +36,4 @@ std::int32_t DDCTransport::write(const DDCConnectionContext& connection, DDCVCPC
                                             connection.token.hotplugEpoch, rawValue(code), value);
 }
 
-std::uint64_t DDCTransport::currentHotplugEpoch() {
-    return DDCCICurrentHotplugEpoch();
-}
-
-void DDCTransport::advanceHotplugEpoch() {
-    DDCCIAdvanceHotplugEpoch();
-}
-
 } // namespace ulvo

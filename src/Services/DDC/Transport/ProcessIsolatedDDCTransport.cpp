@@ -32,7 +32,7 @@ ProcessIsolatedDDCTransport::ProcessIsolatedDDCTransport(std::filesystem::path e
       processRunner_(std::move(processRunner)) {}
 
 std::optional<DDCConnectionContext> ProcessIsolatedDDCTransport::connectionContext(std::uint32_t displayID) {
-    const auto epoch = directTransport_.currentHotplugEpoch();
+    const auto epoch = currentHotplugEpoch();
     DDCTransportHelperRequest request;
     request.operation = DDCTransportHelperOperation::resolve;
     request.displayID = displayID;
@@ -48,7 +48,7 @@ DDCTransportAvailability ProcessIsolatedDDCTransport::availability(std::uint32_t
     DDCTransportHelperRequest request;
     request.operation = DDCTransportHelperOperation::availability;
     request.displayID = displayID;
-    const auto response = invoke(request, directTransport_.currentHotplugEpoch());
+    const auto response = invoke(request, currentHotplugEpoch());
     return {response.status, response.busCount};
 }
 
@@ -73,17 +73,9 @@ std::int32_t ProcessIsolatedDDCTransport::write(const DDCConnectionContext& conn
     return invoke(request, connection.token.hotplugEpoch).status;
 }
 
-std::uint64_t ProcessIsolatedDDCTransport::currentHotplugEpoch() {
-    return directTransport_.currentHotplugEpoch();
-}
-
-void ProcessIsolatedDDCTransport::advanceHotplugEpoch() {
-    directTransport_.advanceHotplugEpoch();
-}
-
 DDCTransportHelperResponse ProcessIsolatedDDCTransport::invoke(const DDCTransportHelperRequest& request,
                                                                std::uint64_t expectedEpoch) {
-    if (expectedEpoch == 0 || expectedEpoch != directTransport_.currentHotplugEpoch())
+    if (expectedEpoch == 0 || expectedEpoch != currentHotplugEpoch())
         return DDCTransportHelperResponse::statusOnly(connectionChanged);
 
     std::string input;
@@ -96,7 +88,7 @@ DDCTransportHelperResponse ProcessIsolatedDDCTransport::invoke(const DDCTranspor
     const auto outcome = processRunner_.run(executablePath_, {helperArgument}, input, operationTimeout_);
 
     // Whatever the child did, it did for a connection that is gone now.
-    if (expectedEpoch != directTransport_.currentHotplugEpoch())
+    if (expectedEpoch != currentHotplugEpoch())
         return DDCTransportHelperResponse::statusOnly(connectionChanged);
 
     if (std::holds_alternative<HardTimeoutProcessTimedOut>(outcome))

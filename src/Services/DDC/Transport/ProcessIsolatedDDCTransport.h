@@ -5,9 +5,8 @@
 
 #include "Services/DDC/Transport/DDCTransportHelperRequest.h"
 #include "Services/DDC/Transport/DDCTransportHelperResponse.h"
-#include "Services/DDC/Transport/DDCTransporting.h"
 #include "Services/DDC/Transport/HardTimeoutProcessRunner.h"
-#include "Services/DDC/Transport/DDCTransport.h"
+#include "Services/DDC/Transport/ProcessEpochDDCTransporting.h"
 
 namespace ulvo {
 
@@ -18,7 +17,7 @@ namespace ulvo {
 // application. The epoch stays this process's own: an operation on a
 // connection whose epoch has moved, before the child starts or by the time it
 // ends, is refused with -10.
-class ProcessIsolatedDDCTransport final : public DDCTransporting {
+class ProcessIsolatedDDCTransport final : public ProcessEpochDDCTransporting {
 public:
     static constexpr const char* helperArgument = "ddc-transport-helper";
     static constexpr std::chrono::nanoseconds productionOperationTimeout = std::chrono::seconds(3);
@@ -31,8 +30,6 @@ public:
     DDCTransportAvailability availability(const DDCConnectionContext& connection) override;
     DDCTransportReadResult read(const DDCConnectionContext& connection, DDCVCPCode code) override;
     std::int32_t write(const DDCConnectionContext& connection, DDCVCPCode code, std::uint16_t value) override;
-    std::uint64_t currentHotplugEpoch() override;
-    void advanceHotplugEpoch() override;
 
     const std::filesystem::path& executablePath() const { return executablePath_; }
     std::chrono::nanoseconds operationTimeout() const { return operationTimeout_; }
@@ -40,7 +37,6 @@ public:
 private:
     DDCTransportHelperResponse invoke(const DDCTransportHelperRequest& request, std::uint64_t expectedEpoch);
 
-    DDCTransport directTransport_;
     std::filesystem::path executablePath_;
     std::chrono::nanoseconds operationTimeout_;
     HardTimeoutProcessRunner processRunner_;

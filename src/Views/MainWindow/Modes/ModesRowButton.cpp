@@ -8,38 +8,17 @@
 
 namespace ulvo {
 
-ModesRowButton::ModesRowButton(Direction direction, QWidget* parent) : QAbstractButton(parent) {
-    if (direction == Direction::vertical) {
-        layout_ = new QVBoxLayout(this);
-    } else {
-        layout_ = new QHBoxLayout(this);
-    }
-    layout_->setContentsMargins(0, 0, 0, 0);
+ModesRowButton::ModesRowButton(Direction direction, QWidget* parent)
+    : LayoutButton(direction == Direction::vertical ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                                    : static_cast<QBoxLayout*>(new QHBoxLayout),
+                   parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void ModesRowButton::adopt(QWidget* child) {
-    child->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QSize ModesRowButton::sizeHint() const {
-    return layout_->sizeHint();
-}
-
-QSize ModesRowButton::minimumSizeHint() const {
-    return layout_->minimumSize();
-}
-
-// Layouts measure a widget that has a layout through that layout; the button only says what its
-// layout says, so both ways of asking agree.
-bool ModesRowButton::hasHeightForWidth() const {
-    return layout_->hasHeightForWidth();
-}
-
-int ModesRowButton::heightForWidth(int width) const {
-    return layout_->hasHeightForWidth() ? layout_->totalHeightForWidth(width) : layout_->totalSizeHint().height();
+    letClicksThrough(*child);
 }
 
 bool ModesRowButton::event(QEvent* event) {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
-
-class QBoxLayout;
+#include "Views/Components/LayoutButton.h"
 
 namespace ulvo {
 
@@ -10,13 +8,13 @@ namespace ulvo {
 // marker): the whole rectangle reacts to clicks and to Space, and it draws nothing of its own
 // except a faint hover wash. Children put into `contentLayout()` let mouse events through.
 // Main thread only.
-class ModesRowButton final : public QAbstractButton {
+class ModesRowButton final : public LayoutButton {
 public:
     enum class Direction { vertical, horizontal };
 
     explicit ModesRowButton(Direction direction, QWidget* parent = nullptr);
 
-    QBoxLayout* contentLayout() const { return layout_; }
+    QBoxLayout* contentLayout() const { return boxLayout(); }
     // Lets mouse events of `child` (already in the layout) reach the button.
     void adopt(QWidget* child);
     void setHoverColor(QColor color) { hoverColor_ = color; }
@@ -27,11 +25,6 @@ public:
     void setInert(bool inert);
     bool isInert() const { return inert_; }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -40,7 +33,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    QBoxLayout* layout_;
     QColor hoverColor_ = Qt::transparent;
     bool hovered_ = false;
     bool inert_ = false;

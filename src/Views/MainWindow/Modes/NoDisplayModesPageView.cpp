@@ -19,6 +19,7 @@
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/GlyphMark.h"
+#include "Views/Components/PageScrollArea.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
@@ -70,12 +71,7 @@ NoDisplayModesPageView::NoDisplayModesPageView(ViewContext& context, MainWindowV
     setObjectName(QStringLiteral("noDisplayModesPage"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    // Not a Tab stop of its own: it shows no focus, and the focus reaching a control scrolls to it.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_ = makePageScrollArea(this);
     root->addWidget(scroll_);
 
     content_ = new QWidget;

@@ -8,7 +8,6 @@
 #include "Models/Support/MainWindowTarget.h"
 
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 

@@ -11,11 +11,9 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace ulvo {
 
-class ModesBadgeLabel;
 class ViewContext;
 class StoreBinding;
 

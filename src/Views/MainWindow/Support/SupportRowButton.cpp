@@ -5,9 +5,8 @@
 
 namespace ulvo {
 
-SupportRowButton::SupportRowButton(QWidget* parent) : QAbstractButton(parent) {
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
+SupportRowButton::SupportRowButton(QWidget* parent) : LayoutButton(new QHBoxLayout, parent) {
+    row_ = static_cast<QHBoxLayout*>(boxLayout());
     setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
@@ -16,24 +15,8 @@ SupportRowButton::SupportRowButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void SupportRowButton::addContent(QWidget* content, int stretch, Qt::Alignment alignment) {
-    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    letClicksThrough(*content);
     row_->addWidget(content, stretch, alignment);
-}
-
-QSize SupportRowButton::sizeHint() const {
-    return row_->sizeHint();
-}
-
-QSize SupportRowButton::minimumSizeHint() const {
-    return row_->minimumSize();
-}
-
-bool SupportRowButton::hasHeightForWidth() const {
-    return row_->hasHeightForWidth();
-}
-
-int SupportRowButton::heightForWidth(int width) const {
-    return row_->hasHeightForWidth() ? row_->totalHeightForWidth(width) : row_->sizeHint().height();
 }
 
 void SupportRowButton::paintEvent(QPaintEvent*) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Views/Components/LayoutButton.h"
 
 class QHBoxLayout;
 
@@ -9,18 +9,13 @@ namespace ulvo {
 // A plain button whose whole rectangle takes clicks, holding a row of its own child views (which
 // let the clicks through). Draws only a focus ring; read as one element by its accessible name.
 // Main thread only.
-class SupportRowButton final : public QAbstractButton {
+class SupportRowButton final : public LayoutButton {
 public:
     explicit SupportRowButton(QWidget* parent = nullptr);
 
     QHBoxLayout& row() const { return *row_; }
     // Adds a child view that lets the clicks reach the button.
     void addContent(QWidget* content, int stretch = 0, Qt::Alignment alignment = {});
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -445,24 +446,44 @@ bool parseStoredJSONWith(std::string_view text, json& document, const json::pars
 // escapes, numbers that convert exactly, the usual whitespace. A text is first checked against
 // that form as a whole, without building anything; only a text of that form is then built, into
 // exactly the values the general parser gives for it (the same kinds of number too). Any other
-// text, JSON or not, is left to the general parser, so that what is accepted and every message
-// stay as they were.
+// text is left to the general parser, so that what is accepted and every message stay as they
+// were; the check only also tells a text that the general parser is sure to refuse, for a caller
+// that needs no description of why.
 class PlainJSONReader {
 public:
     explicit PlainJSONReader(std::string_view text) : text_(text) {}
 
-    // Whether the text is one object of the plain form, nested no deeper than `maximumDepth`.
-    bool isPlainObject(int maximumDepth) {
-        position_ = 0;
-        maximumDepth_ = maximumDepth;
-        skipWhitespace();
-        if (!at('{') || !checkValue(0)) return false;
-        skipWhitespace();
-        return position_ == text_.size();
+    enum class Form {
+        // One object of the plain form, nested no deeper than the limit.
+        plainObject,
+        // No JSON the general parser accepts: broken anywhere in its structure, a string, a
+        // literal or a number; bytes that are not UTF-8; or nested deeper than the limit (which
+        // is refused before parsing).
+        notJSON,
+        // Anything else (escapes, numbers that need the general conversion, a value other than an
+        // object, a byte order mark, a NUL, which the general parser takes for the end): only the
+        // general parser can judge it.
+        undecided,
+    };
+
+    // What the whole text is, the limit being `maximumDepth` arrays and objects. Every text the
+    // general parser accepts is plainObject or undecided: where the check cannot be sure, it
+    // marks the text undecided and goes on, so that a later fault still shows the text is no JSON.
+    Form form(int maximumDepth) {
+        // The general parser skips a byte order mark at the start, and ends the text at a NUL (one
+        // inside a string it refuses): it judges what is left as this check judges it, but only
+        // it can say that what is left is JSON.
+        const auto bodyStart = text_.starts_with("\xEF\xBB\xBF") ? std::size_t{3} : std::size_t{0};
+        const auto bodyEnd = std::min(text_.find('\0'), text_.size());
+        if (bodyStart != 0 || bodyEnd != text_.size()) {
+            PlainJSONReader body(text_.substr(bodyStart, bodyEnd - bodyStart));
+            return body.formOfBody(maximumDepth) == Form::notJSON ? Form::notJSON : Form::undecided;
+        }
+        return formOfBody(maximumDepth);
     }
 
     // The object's members, handed to `taker` as parseStoredJSONMembers promises; `document`
-    // gets the object's keys with null values. Only for a text isPlainObject accepted.
+    // gets the object's keys with null values. Only for a text whose form is plainObject.
     void takeMembers(json& document, const StoredJSONMemberTaker& taker) {
         position_ = 0;
         skipWhitespace();
@@ -487,6 +508,19 @@ public:
     }
 
 private:
+    // form() for a text without a byte order mark or a NUL.
+    Form formOfBody(int maximumDepth) {
+        position_ = 0;
+        maximumDepth_ = maximumDepth;
+        undecided_ = false;
+        skipWhitespace();
+        const bool object = at('{');
+        if (!checkValue(0)) return Form::notJSON;
+        skipWhitespace();
+        if (position_ != text_.size()) return Form::notJSON;
+        return object && !undecided_ ? Form::plainObject : Form::undecided;
+    }
+
     bool at(char c) const { return position_ < text_.size() && text_[position_] == c; }
     bool consume(char c) {
         if (!at(c)) return false;
@@ -536,8 +570,8 @@ private:
         return consume(close);
     }
 
-    // Text without escapes or control characters, in well-formed UTF-8 (no overlong forms, no
-    // surrogates, nothing beyond U+10FFFF).
+    // Text without control characters, in well-formed UTF-8 (no overlong forms, no surrogates,
+    // nothing beyond U+10FFFF); an escape makes the text undecided.
     bool checkString() {
         ++position_;
         while (position_ < text_.size()) {
@@ -549,7 +583,17 @@ private:
                 ++position_;
                 return true;
             }
-            if (byte < 0x20 || byte == '\\') return false;
+            if (byte < 0x20) return false;
+            if (byte == '\\') {
+                // An escape is JSON when it names one of these; what follows a \u (four hex digits,
+                // a surrogate in its pair) is left to the general parser.
+                if (position_ + 1 >= text_.size() ||
+                    std::string_view(R"("\/bfnrtu)").find(text_[position_ + 1]) == std::string_view::npos)
+                    return false;
+                undecided_ = true;
+                position_ += 2;
+                continue;
+            }
             if (byte < 0x80) {
                 ++position_;
                 continue;
@@ -589,8 +633,10 @@ private:
 
     bool isDigit(std::size_t at) const { return at < text_.size() && text_[at] >= '0' && text_[at] <= '9'; }
 
-    // The JSON number grammar; a whole number of at most 18 digits, or a number with a fraction or
-    // an exponent that converts to a finite double without leaving the range of doubles.
+    // The JSON number grammar; a whole number of more than 18 digits, or a number with a fraction
+    // or an exponent that does not convert to a finite double within the range of doubles, makes
+    // the text undecided (the general parser takes the first as a double, and refuses only an
+    // overflow of the second).
     bool checkNumber() {
         const std::size_t start = position_;
         std::size_t index = position_;
@@ -618,13 +664,17 @@ private:
             while (isDigit(index)) ++index;
         }
         position_ = index;
-        if (whole) return index - digitsStart <= 18;
+        if (whole) {
+            undecided_ = undecided_ || index - digitsStart > 18;
+            return true;
+        }
         // Without an exponent, a number of at most 300 characters lies well inside the range of
         // doubles (it can neither overflow nor underflow), so it needs no conversion to be checked.
         if (!exponent && index - start <= 300) return true;
         double number = 0;
         const auto [end, problem] = std::from_chars(text_.data() + start, text_.data() + index, number);
-        return problem == std::errc() && end == text_.data() + index && std::isfinite(number);
+        undecided_ = undecided_ || problem != std::errc() || end != text_.data() + index || !std::isfinite(number);
+        return true;
     }
 
     // --- Building (the text is known to be plain) ---
@@ -778,6 +828,8 @@ private:
     std::string_view text_;
     std::size_t position_ = 0;
     int maximumDepth_ = 0;
+    // The check met something only the general parser can judge.
+    bool undecided_ = false;
 };
 
 } // namespace
@@ -788,10 +840,15 @@ bool parseStoredJSON(std::string_view text, json& document, std::string* problem
 
 bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJSONMemberTaker& taker,
                             std::string* problem, int maximumDepth) {
-    if (PlainJSONReader reader(text); reader.isPlainObject(maximumDepth)) {
+    PlainJSONReader reader(text);
+    const auto form = reader.form(maximumDepth);
+    if (form == PlainJSONReader::Form::plainObject) {
         // What the taker throws is reported as the general parser reports what its callback threw.
         return readingStoredJSON(problem, [&] { reader.takeMembers(document, taker); });
     }
+    // A damaged record is refused after one pass over it, unless the caller wants the general
+    // parser's description of what is wrong; nothing is handed to the taker then.
+    if (form == PlainJSONReader::Form::notJSON && problem == nullptr) return false;
     // The parser reports depth 0 for the document itself, 1 for what its top-level object holds
     // directly (a member's key, then its value once complete: a plain value, or the end of an
     // object or array) and 2 for what such a member holds (an element once complete).

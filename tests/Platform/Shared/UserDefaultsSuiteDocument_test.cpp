@@ -293,6 +293,9 @@ TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
         R"("")", R"("plain text")", "\"\xC3\xA9t\xC3\xA9 \xED\x95\x9C \xE2\x82\xAC \xF0\x9F\x98\x80\"",
         R"("a \"quoted\" word\n")", R"("\u00e9\u0000")", "\"\xC0\x80\"", "\"\xC3\x28\"", "\"\xED\xA0\x80\"",
         "\"\xF4\x90\x80\x80\"", "\"\xF8\x88\x80\x80\x80\"", "\"\xE2\x82\"", "\"\x7F\"", "\"tab\there\"",
+        // Escapes of every kind, good and bad, and a byte that is no UTF-8 outside a text.
+        R"("\/\b\f\r\t\\")", R"("\ud83d\ude00")", R"("\ud800")", R"("\udc00\ud800")", R"("\ud800\u0041")",
+        R"("\u12")", R"("\u12G4")", R"("\x")", R"("\)", R"("\u")", "\xC3\xA9",
         // Words, containers and what surrounds them.
         "true", "false", "null", "tru", "nul", "[]", "{}", R"([1, [2, {"x" : [3]}], "y"])",
         R"({"k" : 1, "k" : 2, "j" : {"k" : 3}})", "[1,]", R"({"a" : 1,})", "[1 2]", " \t\r\n[ 1 , 2 ] \n", deepest,
@@ -310,7 +313,13 @@ TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
             std::string problem;
             ASSERT_EQ(parseStoredJSONMembers(text, document, recordingTaker(handed, {"w"}), &problem), wholeParsed);
             EXPECT_EQ(problem, wholeProblem);
+            // Asked for no description, the verdict is the same (a text plainly no JSON is then
+            // refused without the general parser).
+            HandedMembers handedUndescribed;
+            nlohmann::json undescribed;
+            EXPECT_EQ(parseStoredJSONMembers(text, undescribed, recordingTaker(handedUndescribed, {"w"})), wholeParsed);
             if (!wholeParsed) continue;
+            EXPECT_EQ(handedUndescribed, handed);
             HandedMembers expected{{"v", whole.at("v")}};
             if (whole.contains("w")) {
                 expected.emplace_back("w[]", "begin");

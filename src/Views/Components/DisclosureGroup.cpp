@@ -142,6 +142,8 @@ QAbstractButton* DisclosureGroup::titleButton() const {
 }
 
 void DisclosureGroup::setTitle(const QString& title) {
+    // Owners set the title at every render: the same title asks no window to lay itself out again.
+    if (titleRow_->text() == title) return;
     titleRow_->setText(title);
     titleRow_->updateGeometry();
 }

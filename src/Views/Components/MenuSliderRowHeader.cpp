@@ -42,6 +42,8 @@ MenuSliderRowIcon::MenuSliderRowIcon(ViewContext& context, QWidget* parent) : QW
 }
 
 void MenuSliderRowIcon::setSymbol(std::string name, int side) {
+    // Rows set their symbol at every render: the same one in the same colour is not drawn again.
+    if (name == symbol_ && size() == QSize(side, side) && drawnColor_ == context_.primaryLabelColor()) return;
     symbol_ = std::move(name);
     setFixedSize(side, side);
     update();
@@ -50,7 +52,8 @@ void MenuSliderRowIcon::setSymbol(std::string name, int side) {
 void MenuSliderRowIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSystemSymbol(painter, symbol_, QRectF(rect()), context_.primaryLabelColor());
+    drawnColor_ = context_.primaryLabelColor();
+    paintSystemSymbol(painter, symbol_, QRectF(rect()), drawnColor_);
 }
 
 } // namespace ulvo

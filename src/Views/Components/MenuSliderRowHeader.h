@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ protected:
 private:
     ViewContext& context_;
     std::string symbol_;
+    // The colour the symbol was last drawn in; a new one draws it again.
+    QColor drawnColor_;
 };
 
 } // namespace ulvo

@@ -130,6 +130,8 @@ void SegmentedPicker::setOptions(const QStringList& labels) {
 }
 
 void SegmentedPicker::setSelectedIndex(int index) {
+    // Owners set the selection at every render: the same one restyles and lays out nothing.
+    if (index == selectedIndex_) return;
     selectedIndex_ = index;
     render();
 }

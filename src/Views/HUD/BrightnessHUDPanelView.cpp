@@ -137,14 +137,24 @@ void BrightnessHUDCardView::animateProgress(double from, double to, int step, st
 }
 
 void BrightnessHUDCardView::paintEvent(QPaintEvent*) {
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (background_.isNull() || background_.size() != pixels || background_.devicePixelRatio() != scale) {
+        background_ = QPixmap(pixels);
+        background_.setDevicePixelRatio(scale);
+        background_.fill(Qt::transparent);
+        QPainter shapePainter(&background_);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card(0.5, 0.5, width() - 1.0, height() - 1.0);
+        QPainterPath shape;
+        shape.addRoundedRect(card, 18, 18);
+        shapePainter.fillPath(shape, QColor(36, 38, 42, 232));
+        shapePainter.setPen(QPen(QColor(255, 255, 255, 41), 1));
+        shapePainter.drawPath(shape);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(0.5, 0.5, width() - 1.0, height() - 1.0);
-    QPainterPath shape;
-    shape.addRoundedRect(card, 18, 18);
-    painter.fillPath(shape, QColor(36, 38, 42, 232));
-    painter.setPen(QPen(QColor(255, 255, 255, 41), 1));
-    painter.drawPath(shape);
 
     const QColor primary(245, 245, 247);
     const QColor secondary(190, 192, 198);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <cstdint>
@@ -47,6 +48,9 @@ private:
     std::shared_ptr<BrightnessHUDViewModel> viewModel_;
     std::unique_ptr<BrightnessHUDCardContent> content_;
     std::optional<double> displayedProgress_;
+    // The card's rounded shape and outline, drawn once per size and scale: every key redraws the
+    // card, and rasterizing the shape anew had been most of that.
+    QPixmap background_;
     // Raised by every render, so an animation overtaken by a newer level stops.
     std::shared_ptr<std::uint64_t> progressGeneration_ = std::make_shared<std::uint64_t>(0);
     std::unique_ptr<StoreBinding> binding_;

@@ -185,6 +185,7 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(ViewContext& context,
     ddc_ = new MenuSliderRow(context_, std::move(ddc), ddcBox_);
     ddcLayout->addWidget(ddc_);
     ddcBusy_ = new QLabel(ddcBox_);
+    ddcBusy_->setWordWrap(true);
     ddcLayout->addWidget(ddcBusy_);
     layout->addWidget(ddcBox_);
 
@@ -278,6 +279,29 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         row->setAccessibleDescription(softwareColorReaches ? QString() : softwareColorUnavailable_->text());
     }
 
+    renderMonitorRow(display);
+
+    const auto recovery = store.recovery.recoverySnapshot(display.id);
+    const bool paused =
+        state.softwareColorCorrectionEnabled.value() && recovery && recovery->mode == EffectRecoveryMode::suspended;
+    paused_->setVisible(paused);
+    if (paused) {
+        pausedText_->setText(context_.text("저장값은 유지하고 이 디스플레이의 앱 색상 효과만 잠시 꺼둔 상태입니다."));
+        pausedText_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
+        setQuickTuneLabelColor(*pausedText_, context_.secondaryLabelColor());
+        styleQuickTuneLink(context_, *resume_, context_.text("저장된 효과 다시 켜기"), FontStyle::caption);
+    }
+
+    styleQuickTuneLink(context_, *fineTuning_, context_.text("더 많은 조정…") + QStringLiteral(" ›"),
+                       FontStyle::caption);
+    fineTuning_->setAccessibleDescription(context_.text("조정의 색상 미세 조정 섹션을 엽니다."));
+}
+
+void MenuPanelQuickTuneCard::renderMonitorRow(const DisplaySnapshot& display) {
+    const DisplayStoreFacets& store = context_.facets();
+    const auto& state = context_.state();
+    displayID_ = display.id;
+
     std::optional<DDCControlValue> ddcBrightness;
     if (const auto snapshot = state.ddcSnapshots.value().find(display.id);
         snapshot != state.ddcSnapshots.value().end()) {
@@ -331,7 +355,6 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         const bool failed = status != statuses.end() && status->second.phase == DDCWriteStatusPhase::failed &&
                             status->second.message && !status->second.message->empty();
         ddcBusy_->setVisible(busy || failed);
-        ddcBusy_->setWordWrap(true);
         ddcBusy_->setText(busy     ? context_.text("모니터에 적용 중…")
                           : failed ? QString::fromStdString(*status->second.message)
                                    : QString());
@@ -345,21 +368,6 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), FontStyle::caption2);
         unavailable_->setToolTip(context_.text("전체 모니터 기능 상태와 다음 확인 단계를 엽니다."));
     }
-
-    const auto recovery = store.recovery.recoverySnapshot(display.id);
-    const bool paused =
-        state.softwareColorCorrectionEnabled.value() && recovery && recovery->mode == EffectRecoveryMode::suspended;
-    paused_->setVisible(paused);
-    if (paused) {
-        pausedText_->setText(context_.text("저장값은 유지하고 이 디스플레이의 앱 색상 효과만 잠시 꺼둔 상태입니다."));
-        pausedText_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
-        setQuickTuneLabelColor(*pausedText_, context_.secondaryLabelColor());
-        styleQuickTuneLink(context_, *resume_, context_.text("저장된 효과 다시 켜기"), FontStyle::caption);
-    }
-
-    styleQuickTuneLink(context_, *fineTuning_, context_.text("더 많은 조정…") + QStringLiteral(" ›"),
-                       FontStyle::caption);
-    fineTuning_->setAccessibleDescription(context_.text("조정의 색상 미세 조정 섹션을 엽니다."));
 }
 
 QString MenuPanelQuickTuneCard::unavailableReasonText() const {

@@ -37,6 +37,9 @@ public:
     ~MenuPanelQuickTuneCard() override;
 
     void render(const DisplaySnapshot& display);
+    // Only the monitor's row and the line under it: what a brightness key, a monitor write or a
+    // check changes. The software rows, the notice and the links keep what `render` drew.
+    void renderMonitorRow(const DisplaySnapshot& display);
 
     MonitorRow monitorRow() const { return monitorRow_; }
     // Why software colour does not reach the display; hidden on a display that takes colour tables.

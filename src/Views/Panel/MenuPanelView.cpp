@@ -219,7 +219,7 @@ void MenuPanelView::renderPressedValues() {
     banner_->setVisible(feedback.has_value());
     if (feedback) banner_->render(*feedback);
     if (!displaySections_->isHidden()) {
-        if (const auto selected = store.selectedDisplay()) card_->render(*selected);
+        if (const auto selected = store.selectedDisplay()) card_->renderMonitorRow(*selected);
     }
 }
 

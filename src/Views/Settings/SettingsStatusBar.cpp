@@ -66,6 +66,7 @@ SettingsStatusBar::SettingsStatusBar(const ViewContext& context, QWidget* parent
 SettingsStatusBar::~SettingsStatusBar() = default;
 
 void SettingsStatusBar::setMessage(std::string message) {
+    if (message == messageText_) return;
     messageText_ = std::move(message);
     render();
 }
@@ -77,10 +78,15 @@ void SettingsStatusBar::render() {
     // A message's line is never shorter than the empty line the bar keeps its place with: where
     // the fallback font that draws Korean has shorter lines than the interface's font, a message
     // coming had made the bar shorter than its kept place and moved the page above it.
-    WrappingLabel emptyLine;
-    applyMultilineText(emptyLine, Qt::AlignLeft);
-    emptyLine.setFont(message_->font());
-    message_->setMinimumHeight(emptyLine.sizeHint().height());
+    // Measured once per font: a message arrives with every monitor write.
+    if (emptyLineHeight_ < 0 || emptyLineFont_ != message_->font()) {
+        WrappingLabel emptyLine;
+        applyMultilineText(emptyLine, Qt::AlignLeft);
+        emptyLine.setFont(message_->font());
+        emptyLineFont_ = message_->font();
+        emptyLineHeight_ = emptyLine.sizeHint().height();
+    }
+    message_->setMinimumHeight(emptyLineHeight_);
     setAccessibleName(context_.text("마지막 작업 결과"));
     setAccessibleDescription(text);
     update();

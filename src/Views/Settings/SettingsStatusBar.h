@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ private:
     std::string messageText_;
     PulseSymbol* symbol_;
     WrappingLabel* message_;
+    // The height of an empty line in `emptyLineFont_`, the least a message takes.
+    QFont emptyLineFont_;
+    int emptyLineHeight_ = -1;
     std::unique_ptr<StoreBinding> binding_;
 };
 

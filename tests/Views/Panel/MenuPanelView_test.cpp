@@ -38,6 +38,7 @@
 #include "Views/Panel/MenuPanelPresetRow.h"
 #include "Views/Panel/MenuPanelQuickTuneCard.h"
 #include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/ShrinkingReadout.h"
 #include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 #include "Views/Panel/MenuPanelWorkModeRow.h"
@@ -948,6 +949,57 @@ TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextK
     panel->show();
     settle();
     EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get())) << "it stays after the panel reopens";
+}
+
+// Each monitor brightness key redraws the monitor row with the value the monitor took and the
+// banner with the key's feedback, once the write is done, while the software rows keep theirs.
+TEST_F(MenuPanelViewTest, EachMonitorKeyShowsTheValueTheMonitorTookInItsRow) {
+    const auto monitor = store->state().displays.value()[1];
+    store->setSelectedDisplayID(monitor.id);
+    store->monitorControls().probeDDC(monitor.id);
+    ASSERT_TRUE(queue->runUntil([&] {
+        return store->state().ddcSnapshots.value().count(monitor.id) == 1 &&
+               !store->monitorControls().isDDCBusy(monitor.id);
+    }));
+    panel->show();
+    settle();
+    auto& card = panel->quickTuneCard();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    ASSERT_EQ(card.ddcMonitorRow().readout().text(), "50%");
+
+    const DDCWriteKey key{monitor.id, DDCVCPCode::brightness};
+    const auto monitorValue = [&] {
+        return store->state().ddcSnapshots.value().at(monitor.id).values.at(DDCVCPCode::brightness).current;
+    };
+    // A key, then until the monitor has answered and every view has drawn; then the pause between
+    // two taps of a key.
+    const auto pressAndSettle = [&](BrightnessHotKeyDirection direction) {
+        const int before = monitorValue();
+        store->globalHotKeys().applyBrightnessHotKeyPress(direction, {monitor}, CursorDisplayTargetReason::cursor);
+        EXPECT_TRUE(queue->runUntil([&] {
+            const auto& statuses = store->state().ddcWriteStatuses.value();
+            return monitorValue() != before && statuses.count(key) == 1 &&
+                   statuses.at(key).phase != DDCWriteStatusPhase::pending &&
+                   !store->monitorControls().isDDCBusy(monitor.id);
+        }));
+        settle();
+    };
+    const QString softwareBrightness = card.brightnessRow().readout().text();
+    for (int press = 0; press < 3; ++press) {
+        pressAndSettle(BrightnessHotKeyDirection::down);
+        const int shown = worldSecondMonitorBrightness(folder / "world.json");
+        EXPECT_EQ(shown, monitorValue());
+        const QString text = QString::number(shown) + QStringLiteral("%");
+        EXPECT_EQ(card.ddcMonitorRow().readout().text(), text);
+        EXPECT_TRUE(panel->hotKeyFeedbackBanner().messageText().contains(text) ||
+                    panel->hotKeyFeedbackBanner().titleText().contains(text))
+            << panel->hotKeyFeedbackBanner().titleText().toStdString() << " / "
+            << panel->hotKeyFeedbackBanner().messageText().toStdString();
+        EXPECT_FALSE(card.ddcBusyText().isVisibleTo(&card)) << "the write is done";
+        queue->advance(2);
+        settle();
+    }
+    EXPECT_EQ(card.brightnessRow().readout().text(), softwareBrightness);
 }
 
 // The panel where the platform gives no colour tables (a gamma platform of capacity 0 whose

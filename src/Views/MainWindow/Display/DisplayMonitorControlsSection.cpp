@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +89,28 @@ void copyMonitorControlText(const std::string& text) {
 }
 
 } // namespace
+
+struct DisplayMonitorControlsSection::BuiltInputMenu {
+    DisplayID displayID;
+    Language language;
+    std::vector<DisplayInputSourceMenuItem> builtInItems;
+    std::vector<DisplayInputSourceMenuItem> customItems;
+
+    bool operator==(const BuiltInputMenu&) const = default;
+};
+
+struct DisplayMonitorControlsSection::BuiltChips {
+    DisplayID displayID;
+    Language language;
+    std::vector<CustomDDCInputSource> sources;
+    QRgb fill;
+    QRgb nameColor;
+    QRgb valueColor;
+    QFont font;
+    QFont valueFont;
+
+    bool operator==(const BuiltChips&) const = default;
+};
 
 DisplayMonitorControlsSection::DisplayMonitorControlsSection(ViewContext& context,
                                                              DestructiveConfirmationCoordinator& confirmations,
@@ -344,6 +367,9 @@ void DisplayMonitorControlsSection::render() {
 }
 
 void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBlock& block) {
+    BuiltInputMenu built{displayID_, context_.language(), block.builtInItems, block.customItems};
+    if (builtInputMenu_ && *builtInputMenu_ == built) return;
+    builtInputMenu_ = std::make_unique<BuiltInputMenu>(std::move(built));
     const DisplayStoreFacets& store = context_.facets();
     menu_->clear();
     const DisplayID id = displayID_;
@@ -373,6 +399,19 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
 }
 
 void DisplayMonitorControlsSection::renderChips() {
+    auto storedSources = context_.facets().inputSources.customDDCInputSources(displayID_);
+    const QColor fill = context_.color(ThemeToken::surface, 0.7);
+    BuiltChips built{displayID_,
+                     context_.language(),
+                     std::move(storedSources),
+                     fill.rgba(),
+                     context_.primaryLabelColor().rgba(),
+                     context_.secondaryLabelColor().rgba(),
+                     context_.font(FontStyle::caption),
+                     context_.font(FontStyle::caption, std::nullopt, FontDesign::monospaced)};
+    if (builtChips_ && *builtChips_ == built) return;
+    builtChips_ = std::make_unique<BuiltChips>(std::move(built));
+    const auto& sources = builtChips_->sources;
     while (auto* item = chipsLayout_->takeAt(0)) {
         if (auto* widget = item->widget()) {
             widget->hide();
@@ -380,9 +419,7 @@ void DisplayMonitorControlsSection::renderChips() {
         }
         delete item;
     }
-    const auto sources = context_.facets().inputSources.customDDCInputSources(displayID_);
     chips_->setVisible(!sources.empty());
-    const QColor fill = context_.color(ThemeToken::surface, 0.7);
     for (const auto& source : sources) {
         auto* chip = new QWidget(chips_);
         chip->setObjectName(QStringLiteral("customInputChip"));

@@ -54,6 +54,12 @@ public:
 private:
     void renderInputMenu(const DisplayInputSourceBlock& block);
     void renderChips();
+    // What the input menu and the chips were last built from: a render that would build the same
+    // ones (every monitor write renders the section) keeps them.
+    struct BuiltInputMenu;
+    struct BuiltChips;
+    std::unique_ptr<BuiltInputMenu> builtInputMenu_;
+    std::unique_ptr<BuiltChips> builtChips_;
 
     ViewContext& context_;
     DestructiveConfirmationCoordinator& confirmations_;

@@ -552,6 +552,42 @@ TEST_F(DisplayPageViewTest, ACustomInputSwitchesOnlyAfterConfirmation) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "12 · 0x0C");
 }
 
+// A monitor write renders the section again, but its input menu and source chips stay the same:
+// a menu open over the page keeps the items under the pointer, and a chip's copy button keeps the
+// keyboard focus, through every brightness step.
+TEST_F(DisplayPageViewTest, AMonitorWriteKeepsTheInputMenuItemsAndTheChipWithTheFocus) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "0x0C", 2));
+    settle();
+    auto& controls = page.monitorControls();
+    const QPointer<QAction> hdmi = displayPageAction(controls.inputMenu(), QStringLiteral("HDMI-1"));
+    ASSERT_FALSE(hdmi.isNull());
+    const auto menuItems = controls.inputMenu().actions().size();
+    ASSERT_EQ(controls.chipCopyButtons().size(), 1u);
+    const QPointer<QPushButton> copy = controls.chipCopyButtons()[0];
+    QApplication::setActiveWindow(copy->window());
+    copy->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(copy->hasFocus());
+
+    for (const double level : {0.3, 0.6}) {
+        ASSERT_TRUE(store().monitorControls().setDDCControl(DDCVCPCode::brightness, level, 2));
+        ASSERT_TRUE(queue().runUntil([&] {
+            queue().advance(1);
+            const auto status = writeStatus(2, DDCVCPCode::brightness);
+            return status && status->phase != DDCWriteStatusPhase::pending && !store().monitorControls().isDDCBusy(2);
+        }));
+        settle();
+        ASSERT_EQ(writeStatus(2, DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::succeeded);
+        EXPECT_FALSE(hdmi.isNull()) << "the menu's items were made again";
+        EXPECT_EQ(controls.inputMenu().actions().size(), menuItems);
+        ASSERT_FALSE(copy.isNull()) << "the chip was made again";
+        EXPECT_TRUE(copy->isVisible());
+        EXPECT_TRUE(copy->hasFocus());
+    }
+}
+
 TEST_F(DisplayPageViewTest, AResolutionPickSwitchesOnlyAfterConfirmationAndIsThenCleared) {
     auto& section = buildPage(3).resolution();
     EXPECT_EQ(section.currentValueLabel().text(), "1920 × 1080");

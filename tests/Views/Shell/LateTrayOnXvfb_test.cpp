@@ -48,6 +48,68 @@ bool waitOnLateTray(const std::function<bool()>& done, std::chrono::seconds limi
     return true;
 }
 
+// A bare X server on which the interface starts before any tray, as a login may start it before
+// the desktop's panel: start() returns once the interface shows its panel as an ordinary window.
+// With a bus, the programs share a private session bus.
+class InterfaceBeforeAnyTray {
+public:
+    void start(const std::string& xwininfo, bool withBus) {
+        xwininfo_ = xwininfo;
+        std::string problem;
+        server_ = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x800x24");
+        ASSERT_NE(server_, nullptr) << problem;
+        for (const char* made : {"runtime", "interface", "tray", "bus"})
+            std::filesystem::create_directories(folder_ / made);
+        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
+        environment_ = {
+            {"DISPLAY", server_->display()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"ULVO_PLATFORM", "simulated"},
+            {"ULVO_SIMULATION", (folder_ / "world.json").string()},
+            {"ULVO_DEFAULTS_DIR", (folder_ / "defaults").string()},
+            {"XDG_RUNTIME_DIR", (folder_ / "runtime").string()},
+            {"XDG_STATE_HOME", (folder_ / "state").string()},
+            {"XDG_CONFIG_HOME", (folder_ / "config").string()},
+            {"HOME", folder_.path().string()},
+        };
+        if (withBus) {
+            bus_ = std::make_unique<ulvo::test::PrivateSessionBus>(folder_ / "bus");
+            ASSERT_FALSE(bus_->failure()) << *bus_->failure();
+            environment_["DBUS_SESSION_BUS_ADDRESS"] = bus_->address();
+        }
+        interface_ = std::make_unique<ulvo::test::BackgroundProcess>(std::vector<std::string>{ULVO_EXECUTABLE},
+                                                                     environment_, folder_ / "interface");
+        ASSERT_TRUE(waitOnLateTray([&] { return !interface_->running() || panelWindowShown(); }))
+            << "without a tray the panel shows as a window\n"
+            << windowTree() << interface_->standardError();
+        ASSERT_TRUE(interface_->running()) << interface_->standardError();
+    }
+
+    // What the X server shows: every window by name.
+    std::string windowTree() const {
+        return ulvo::test::runCommand({xwininfo_, "-root", "-tree"}, {{"DISPLAY", server_->display()}}).standardOutput;
+    }
+    // Whether the panel's window is mapped.
+    bool panelWindowShown() const {
+        const auto shown =
+            ulvo::test::runCommand({xwininfo_, "-name", "Ulvo Panel"}, {{"DISPLAY", server_->display()}});
+        return shown.exitStatus == 0 && shown.standardOutput.find("IsViewable") != std::string::npos;
+    }
+
+    ulvo::test::BackgroundProcess& interface() { return *interface_; }
+    const std::map<std::string, std::string>& environment() const { return environment_; }
+    const ulvo::test::TempDir& folder() const { return folder_; }
+    const ulvo::test::PrivateSessionBus& bus() const { return *bus_; }
+
+private:
+    std::string xwininfo_;
+    const ulvo::test::TempDir folder_;
+    std::unique_ptr<ulvo::test::XvfbKeyboardServer> server_;
+    std::unique_ptr<ulvo::test::PrivateSessionBus> bus_;
+    std::map<std::string, std::string> environment_;
+    std::unique_ptr<ulvo::test::BackgroundProcess> interface_;
+};
+
 // At login the interface may start before the desktop panel that holds the tray. Here it starts
 // on a bare X server, where it shows its panel as an ordinary window; then tint2 starts with a
 // system tray (XEmbed). The interface moves to it: its icon is embedded in tint2's tray and the
@@ -56,54 +118,27 @@ TEST(LateTrayOnXvfb, ATint2TrayThatStartsAfterTheInterfaceGetsItsIconAndThePanel
     const std::string tint2 = lateTrayProgramPath("tint2");
     const std::string xwininfo = lateTrayProgramPath("xwininfo");
     if (tint2.empty() || xwininfo.empty()) GTEST_SKIP() << "tint2 or xwininfo (x11-utils) is not installed";
-    std::string problem;
-    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x800x24");
-    ASSERT_NE(server, nullptr) << problem;
-    const ulvo::test::TempDir folder;
-    for (const char* made : {"runtime", "interface", "tint2"}) std::filesystem::create_directories(folder / made);
-    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
-    const std::map<std::string, std::string> environment{
-        {"DISPLAY", server->display()},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"ULVO_PLATFORM", "simulated"},
-        {"ULVO_SIMULATION", (folder / "world.json").string()},
-        {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
-        {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
-        {"XDG_STATE_HOME", (folder / "state").string()},
-        {"XDG_CONFIG_HOME", (folder / "config").string()},
-        {"HOME", folder.path().string()},
-    };
-    // What the X server shows: every window by name, and whether one of that name is mapped.
-    const auto windowTree = [&] {
-        return ulvo::test::runCommand({xwininfo, "-root", "-tree"}, {{"DISPLAY", server->display()}}).standardOutput;
-    };
-    const auto panelWindowShown = [&] {
-        const auto shown = ulvo::test::runCommand({xwininfo, "-name", "Ulvo Panel"}, {{"DISPLAY", server->display()}});
-        return shown.exitStatus == 0 && shown.standardOutput.find("IsViewable") != std::string::npos;
-    };
+    InterfaceBeforeAnyTray desktop;
+    ASSERT_NO_FATAL_FAILURE(desktop.start(xwininfo, false));
+    auto& interface = desktop.interface();
 
-    ulvo::test::BackgroundProcess interface({ULVO_EXECUTABLE}, environment, folder / "interface");
-    ASSERT_TRUE(waitOnLateTray([&] { return !interface.running() || panelWindowShown(); }))
-        << "without a tray the panel shows as a window\n"
-        << windowTree() << interface.standardError();
-    ASSERT_TRUE(interface.running()) << interface.standardError();
-
-    const auto config = folder / "tint2rc";
+    const auto config = desktop.folder() / "tint2rc";
     std::ofstream(config) << "panel_items = S\n"
                              "panel_size = 100% 30\n"
                              "panel_position = bottom center horizontal\n"
                              "systray_icon_size = 22\n";
-    ulvo::test::BackgroundProcess tray({tint2, "-c", config.string()}, environment, folder / "tint2");
+    ulvo::test::BackgroundProcess tray({tint2, "-c", config.string()}, desktop.environment(),
+                                       desktop.folder() / "tray");
     // The icon, a window of the interface named as the application, inside tint2's window.
     const auto iconInTray = [&] {
-        const auto tree = windowTree();
+        const auto tree = desktop.windowTree();
         const auto panel = tree.find("\"tint2\": (\"tint2\"");
         return panel != std::string::npos &&
                tree.find("\"Ulvo\": (\"ulvo\" \"Ulvo\")  22x22", panel) != std::string::npos;
     };
     ASSERT_TRUE(waitOnLateTray([&] {
-        return !interface.running() || !tray.running() || (iconInTray() && !panelWindowShown());
-    })) << windowTree()
+        return !interface.running() || !tray.running() || (iconInTray() && !desktop.panelWindowShown());
+    })) << desktop.windowTree()
         << interface.standardError() << tray.standardError();
     ASSERT_TRUE(tray.running()) << tray.standardError();
     EXPECT_TRUE(interface.stopsCleanly());
@@ -189,39 +224,9 @@ private:
 TEST(LateTrayOnXvfb, AStatusNotifierTrayThatStartsAfterTheInterfaceGetsItsItemAndThePanel) {
     const std::string xwininfo = lateTrayProgramPath("xwininfo");
     if (xwininfo.empty()) GTEST_SKIP() << "xwininfo (x11-utils) is not installed";
-    std::string problem;
-    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x800x24");
-    ASSERT_NE(server, nullptr) << problem;
-    const ulvo::test::TempDir folder;
-    for (const char* made : {"runtime", "interface", "bus"}) std::filesystem::create_directories(folder / made);
-    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
-    const ulvo::test::PrivateSessionBus bus(folder / "bus");
-    ASSERT_FALSE(bus.failure()) << *bus.failure();
-    const std::map<std::string, std::string> environment{
-        {"DISPLAY", server->display()},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
-        {"ULVO_PLATFORM", "simulated"},
-        {"ULVO_SIMULATION", (folder / "world.json").string()},
-        {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
-        {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
-        {"XDG_STATE_HOME", (folder / "state").string()},
-        {"XDG_CONFIG_HOME", (folder / "config").string()},
-        {"HOME", folder.path().string()},
-    };
-    const auto windowTree = [&] {
-        return ulvo::test::runCommand({xwininfo, "-root", "-tree"}, {{"DISPLAY", server->display()}}).standardOutput;
-    };
-    const auto panelWindowShown = [&] {
-        const auto shown = ulvo::test::runCommand({xwininfo, "-name", "Ulvo Panel"}, {{"DISPLAY", server->display()}});
-        return shown.exitStatus == 0 && shown.standardOutput.find("IsViewable") != std::string::npos;
-    };
-
-    ulvo::test::BackgroundProcess interface({ULVO_EXECUTABLE}, environment, folder / "interface");
-    ASSERT_TRUE(waitOnLateTray([&] { return !interface.running() || panelWindowShown(); }))
-        << "without a tray the panel shows as a window\n"
-        << windowTree() << interface.standardError();
-    ASSERT_TRUE(interface.running()) << interface.standardError();
+    InterfaceBeforeAnyTray desktop;
+    ASSERT_NO_FATAL_FAILURE(desktop.start(xwininfo, true));
+    auto& interface = desktop.interface();
 
     // The panel starts: its watcher, with its tray registered, takes its name on the bus. The
     // watcher answers from a thread of its own while this one watches the screen.
@@ -230,7 +235,8 @@ TEST(LateTrayOnXvfb, AStatusNotifierTrayThatStartsAfterTheInterfaceGetsItsItemAn
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
     const QString connectionName = QStringLiteral("late-tray-panel");
-    QDBusConnection panelSide = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), connectionName);
+    QDBusConnection panelSide =
+        QDBusConnection::connectToBus(QString::fromStdString(desktop.bus().address()), connectionName);
     ASSERT_TRUE(panelSide.isConnected()) << panelSide.lastError().message().toStdString();
     QThread watcherThread;
     LateTrayStatusNotifierWatcher watcher;
@@ -240,10 +246,10 @@ TEST(LateTrayOnXvfb, AStatusNotifierTrayThatStartsAfterTheInterfaceGetsItsItemAn
     ASSERT_TRUE(panelSide.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
 
     EXPECT_TRUE(waitOnLateTray([&] {
-        return !interface.running() || (!watcher.items().empty() && !panelWindowShown());
+        return !interface.running() || (!watcher.items().empty() && !desktop.panelWindowShown());
     })) << "items registered: "
         << watcher.items().size() << "\n"
-        << windowTree() << interface.standardError();
+        << desktop.windowTree() << interface.standardError();
     EXPECT_EQ(watcher.items().size(), 1u) << "one tray item, registered once";
     EXPECT_TRUE(interface.stopsCleanly());
 

@@ -23,7 +23,7 @@ DiagnosticEnvironment DiagnosticEnvironment::current(const nlohmann::json& bundl
     DiagnosticEnvironment environment;
     environment.appVersion = textEntry(bundleInformation, "CFBundleShortVersionString");
     environment.buildVersion = textEntry(bundleInformation, "CFBundleVersion");
-    environment.macOSVersion = std::move(operatingSystemVersionString);
+    environment.operatingSystemVersion = std::move(operatingSystemVersionString);
     return environment;
 }
 
@@ -32,7 +32,7 @@ constexpr auto diagnosticEnvironmentMembers = jsonMembers(
     jsonMember("appName", &DiagnosticEnvironment::appName),
     jsonMember("appVersion", &DiagnosticEnvironment::appVersion),
     jsonMember("buildVersion", &DiagnosticEnvironment::buildVersion),
-    jsonMember("macOSVersion", &DiagnosticEnvironment::macOSVersion));
+    jsonMember("macOSVersion", &DiagnosticEnvironment::operatingSystemVersion));
 ULVO_JSON_CODED_BY_MEMBERS(DiagnosticEnvironment, diagnosticEnvironmentMembers)
 // clang-format on
 

@@ -14,9 +14,9 @@ struct DiagnosticEnvironment {
     std::string appName = productName;
     std::string appVersion = unknownVersion;
     std::string buildVersion = unknownVersion;
-    // The operating system's own version text, unchanged. The member keeps the name the report
-    // format has always used.
-    std::string macOSVersion;
+    // The operating system's own version text, unchanged. Reports carry it under the key
+    // "macOSVersion", which reports have always used and readers of earlier reports expect.
+    std::string operatingSystemVersion;
 
     // Reads "CFBundleShortVersionString" and "CFBundleVersion" from the application's
     // information dictionary (a JSON object; anything else counts as empty). An entry that is

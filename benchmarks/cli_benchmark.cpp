@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "BenchmarkSupport.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ constexpr int largeSuiteRecordCount = 200;
 // presets, scenes with settings for one display, desk setups of one display and daily schedules.
 // Returns the size of the suite file, or 0 when it could not be saved.
 std::uintmax_t saveLargeSuite(const std::filesystem::path& defaultsFolder) {
-    auto opened = ulvo::platform::JSONFileUserDefaults::open(
-        std::string(ulvo::platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+    auto opened = ulvo::platform::JSONFileSettingsSuite::open(
+        std::string(ulvo::platform::JSONFileSettingsSuite::standardSuiteName), defaultsFolder);
     if (!opened.defaults) return 0;
-    auto store = ulvo::UserDefaultsPreferencesStore::production(std::move(opened.defaults));
+    auto store = ulvo::SettingsSuitePreferencesStore::production(std::move(opened.defaults));
     const auto saved = store.mutateLatest([](ulvo::Preferences& preferences) {
         const std::string identities[] = {"10AC-A0B1-00001234"};
         for (int index = 0; index < largeSuiteRecordCount; ++index) {

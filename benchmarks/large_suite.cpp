@@ -21,9 +21,9 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileSchedule.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace {
 
@@ -160,14 +160,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ulvo-large-suite-benchmark-setup: the default world has no external display to copy\n");
         return 1;
     }
-    auto opened = ulvo::platform::JSONFileUserDefaults::open(
-        std::string(ulvo::platform::JSONFileUserDefaults::standardSuiteName), folder / "defaults");
+    auto opened = ulvo::platform::JSONFileSettingsSuite::open(
+        std::string(ulvo::platform::JSONFileSettingsSuite::standardSuiteName), folder / "defaults");
     if (!opened.defaults) {
         std::fprintf(stderr, "ulvo-large-suite-benchmark-setup: cannot open the settings in %s\n",
                      (folder / "defaults").c_str());
         return 1;
     }
-    auto store = ulvo::UserDefaultsPreferencesStore::production(std::move(opened.defaults));
+    auto store = ulvo::SettingsSuitePreferencesStore::production(std::move(opened.defaults));
     if (!store.mutateLatest([&](ulvo::Preferences& preferences) { fillLargeSuite(preferences, count); })) {
         std::fprintf(stderr, "ulvo-large-suite-benchmark-setup: the settings could not be saved\n");
         return 1;

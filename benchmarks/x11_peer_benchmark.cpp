@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "BenchmarkSupport.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace {
 
@@ -155,11 +155,11 @@ void report(const char* label, const PeerSide& ulvoSide, const PeerSide& peer) {
 }
 
 bool enableAutomation(const std::filesystem::path& defaultsFolder) {
-    auto opened = ulvo::platform::JSONFileUserDefaults::open(
-        std::string(ulvo::platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+    auto opened = ulvo::platform::JSONFileSettingsSuite::open(
+        std::string(ulvo::platform::JSONFileSettingsSuite::standardSuiteName), defaultsFolder);
     if (!opened.defaults) return false;
-    auto store = ulvo::UserDefaultsPreferencesStore::production(
-        std::shared_ptr<ulvo::platform::UserDefaults>(std::move(opened.defaults)), nullptr);
+    auto store = ulvo::SettingsSuitePreferencesStore::production(
+        std::shared_ptr<ulvo::platform::SettingsSuite>(std::move(opened.defaults)), nullptr);
     return store.mutateLatest([](ulvo::Preferences& preferences) { preferences.urlPresetAutomationEnabled = true; })
         .has_value();
 }

@@ -19,39 +19,39 @@
 #include "Models/Preferences/Preferences.h"
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/ColorAdjustmentSafety.h"
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace {
 
 using ulvo::fuzz::require;
-using StoredPreferencesValues = std::map<std::string, ulvo::platform::UserDefaultsValue>;
+using StoredPreferencesValues = std::map<std::string, ulvo::platform::SettingsValue>;
 
 // A suite in memory.
-class StoredPreferencesSuite final : public ulvo::platform::UserDefaults {
+class StoredPreferencesSuite final : public ulvo::platform::SettingsSuite {
 public:
     explicit StoredPreferencesSuite(StoredPreferencesValues values) : values_(std::move(values)) {}
 
     const StoredPreferencesValues& values() const { return values_; }
 
     const std::string& suiteName() const override { return name_; }
-    ulvo::platform::UserDefaultsReadResult value(const std::string& key) const override {
+    ulvo::platform::SettingsSuiteReadResult value(const std::string& key) const override {
         const auto found = values_.find(key);
         if (found == values_.end()) return {};
         return {found->second, std::nullopt};
     }
-    ulvo::platform::UserDefaultsStatus setValue(const std::string& key,
-                                                const ulvo::platform::UserDefaultsValue& value) override {
+    ulvo::platform::SettingsSuiteStatus setValue(const std::string& key,
+                                                 const ulvo::platform::SettingsValue& value) override {
         values_.insert_or_assign(key, value);
         return {};
     }
-    ulvo::platform::UserDefaultsStatus removeValue(const std::string& key) override {
+    ulvo::platform::SettingsSuiteStatus removeValue(const std::string& key) override {
         values_.erase(key);
         return {};
     }
-    ulvo::platform::UserDefaultsUpdateResult updateValue(const std::string& key,
-                                                         const ulvo::platform::UserDefaultsUpdate& update) override {
-        std::optional<ulvo::platform::UserDefaultsValue> value = this->value(key).value;
+    ulvo::platform::SettingsSuiteUpdateResult updateValue(const std::string& key,
+                                                          const ulvo::platform::SettingsSuiteUpdate& update) override {
+        std::optional<ulvo::platform::SettingsValue> value = this->value(key).value;
         if (!update(value)) return {this->value(key).value, false, std::nullopt};
         if (value) {
             values_.insert_or_assign(key, *value);
@@ -60,7 +60,7 @@ public:
         }
         return {value, true, std::nullopt};
     }
-    ulvo::platform::UserDefaultsStatus synchronize() override { return {}; }
+    ulvo::platform::SettingsSuiteStatus synchronize() override { return {}; }
 
 private:
     std::string name_ = "com.pelloran.ulvo";
@@ -81,23 +81,23 @@ struct StoredPreferencesLockFolder {
     }
 };
 
-const std::string productionPreferencesKey{ulvo::UserDefaultsPreferencesStore::productionStorageKey};
-const std::string legacyPreferencesKey{ulvo::UserDefaultsPreferencesStore::legacyStorageKey};
+const std::string productionPreferencesKey{ulvo::SettingsSuitePreferencesStore::productionStorageKey};
+const std::string legacyPreferencesKey{ulvo::SettingsSuitePreferencesStore::legacyStorageKey};
 
-ulvo::UserDefaultsPreferencesStore storedPreferencesStore(std::shared_ptr<StoredPreferencesSuite> suite) {
+ulvo::SettingsSuitePreferencesStore storedPreferencesStore(std::shared_ptr<StoredPreferencesSuite> suite) {
     static const StoredPreferencesLockFolder lockFolder;
-    ulvo::UserDefaultsPreferencesStore::Configuration configuration;
+    ulvo::SettingsSuitePreferencesStore::Configuration configuration;
     configuration.defaults = std::move(suite);
     configuration.storageKey = productionPreferencesKey;
     configuration.legacyStorageKeys = {legacyPreferencesKey};
     configuration.temporaryDirectory = lockFolder.path;
     configuration.clock = std::make_shared<ulvo::ManualClock>();
-    return ulvo::UserDefaultsPreferencesStore(std::move(configuration));
+    return ulvo::SettingsSuitePreferencesStore(std::move(configuration));
 }
 
 std::shared_ptr<StoredPreferencesSuite> suiteWithRecord(const std::string& key, std::string_view bytes) {
     return std::make_shared<StoredPreferencesSuite>(
-        StoredPreferencesValues{{key, ulvo::platform::UserDefaultsValue::data(bytes)}});
+        StoredPreferencesValues{{key, ulvo::platform::SettingsValue::data(bytes)}});
 }
 
 // What decoding the whole parsed object gives for `bytes`: the record before the colour-safety
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded.damageNotice) {
         bool kept = false;
         for (const auto& [key, value] : suite->values()) {
-            const auto* copy = value.getIf<ulvo::platform::UserDefaultsData>();
+            const auto* copy = value.getIf<ulvo::platform::SettingsData>();
             kept = kept || (key.starts_with(productionPreferencesKey + ".damaged-") && copy && copy->bytes == bytes);
         }
         require(kept, "an unreadable record is kept before a save replaces it");

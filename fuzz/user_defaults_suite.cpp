@@ -6,22 +6,22 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using ulvo::fuzz::require;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string problem;
-    const auto values = ulvo::platform::decodeUserDefaultsSuiteDocument(text, &problem);
+    const auto values = ulvo::platform::decodeSettingsSuiteDocument(text, &problem);
     // The reader that may decode a payload into the memory of the text it was given reads the
     // same values and says the same of what it cannot read.
     std::string reusingProblem;
-    const auto reusing = ulvo::platform::decodeUserDefaultsSuiteDocumentReusing(std::string(text), &reusingProblem);
+    const auto reusing = ulvo::platform::decodeSettingsSuiteDocumentReusing(std::string(text), &reusingProblem);
     require(reusing.has_value() == values.has_value() && reusingProblem == problem,
             "the reader that reuses the text reads what the other reads");
     if (values) {
-        require(ulvo::platform::encodeUserDefaultsSuiteDocument(*reusing) ==
-                    ulvo::platform::encodeUserDefaultsSuiteDocument(*values),
+        require(ulvo::platform::encodeSettingsSuiteDocument(*reusing) ==
+                    ulvo::platform::encodeSettingsSuiteDocument(*values),
                 "the reader that reuses the text reads the same values");
     }
     if (!values) {
@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was read can be written, and what is written reads back as itself. The text is
     // compared rather than the values, since a stored NaN never equals itself.
     std::string writeProblem;
-    const auto written = ulvo::platform::encodeUserDefaultsSuiteDocument(*values, &writeProblem);
+    const auto written = ulvo::platform::encodeSettingsSuiteDocument(*values, &writeProblem);
     require(written.has_value(), "a suite that was read can be written");
-    const auto reread = ulvo::platform::decodeUserDefaultsSuiteDocument(*written);
+    const auto reread = ulvo::platform::decodeSettingsSuiteDocument(*written);
     require(reread.has_value() && reread->size() == values->size(), "a written suite reads back");
-    const auto rewritten = ulvo::platform::encodeUserDefaultsSuiteDocument(*reread);
+    const auto rewritten = ulvo::platform::encodeSettingsSuiteDocument(*reread);
     require(rewritten == written, "a written suite reads back as the same values");
     return 0;
 }

@@ -239,7 +239,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Not before the display is known to answer: a damaged settings file is moved aside by the
     // read that finds it, and a start that ends here must leave it to be found and told later.
     ulvo::PreferencesReadAhead preferencesReading(
-        [] { return ulvo::platform::PlatformServices::productionUserDefaults(); });
+        [] { return ulvo::platform::PlatformServices::productionSettingsSuite(); });
     toolkitStartPreferencesReading = &preferencesReading;
     toolkitStartMessageFallback = qInstallMessageHandler(reportToolkitStartFailure);
     QApplication application(argc, argv);
@@ -321,7 +321,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The defaults the saved record was read from are the run's, so the suite is read once.
     auto readAhead = preferencesReading.take();
     ulvo::FirstWindowReport::mark("saved settings read");
-    if (readAhead.defaults) platform.services->userDefaults = std::move(readAhead.defaults);
+    if (readAhead.defaults) platform.services->settingsSuite = std::move(readAhead.defaults);
     // Commands the command line hands over run over the same platform as the store.
     const auto handOffServices = *platform.services;
     auto store = ulvo::ApplicationDependencies::production(mainQueue, std::move(*platform.services),
@@ -336,7 +336,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // already.
     ulvo::Application quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
                                handOffServices.fileWriter, globalKeysHolder, runningDesktop,
-                               handOffServices.userDefaults, globalShortcutGrants);
+                               handOffServices.settingsSuite, globalShortcutGrants);
     ulvo::FirstWindowReport::mark("windows built");
     if (quitBeforeTheEventLoop()) return 0;
     quillane.start();

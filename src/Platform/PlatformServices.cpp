@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Platform/Desktop.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
@@ -179,26 +179,26 @@ void useKeys(PlatformServices& services, const Desktop& desktop, const PlatformS
 }
 
 // The application's own suite in the folder the environment names.
-StandardUserDefaultsResult openStandardUserDefaults(const PlatformServices::EnvironmentLookup& environment) {
-    const auto defaultsFolder = JSONFileUserDefaults::defaultDirectory(environment);
+StandardSettingsSuiteResult openStandardSettingsSuite(const PlatformServices::EnvironmentLookup& environment) {
+    const auto defaultsFolder = JSONFileSettingsSuite::defaultDirectory(environment);
     if (!defaultsFolder)
-        return {nullptr, "no folder for user defaults: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME"};
-    auto defaults = JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), *defaultsFolder);
+        return {nullptr, "no folder for the settings suites: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME"};
+    auto defaults = JSONFileSettingsSuite::open(std::string(JSONFileSettingsSuite::standardSuiteName), *defaultsFolder);
     if (!defaults.defaults)
-        return {nullptr, "user defaults: " + (defaults.error ? defaults.error->message : std::string("unavailable"))};
+        return {nullptr, "settings suite: " + (defaults.error ? defaults.error->message : std::string("unavailable"))};
     return {std::move(defaults.defaults), std::nullopt};
 }
 
 } // namespace
 
-StandardUserDefaultsResult PlatformServices::productionUserDefaults() {
-    return productionUserDefaults(backendChoice::processEnvironmentValue);
+StandardSettingsSuiteResult PlatformServices::productionSettingsSuite() {
+    return productionSettingsSuite(backendChoice::processEnvironmentValue);
 }
 
-StandardUserDefaultsResult PlatformServices::productionUserDefaults(const EnvironmentLookup& environment) {
+StandardSettingsSuiteResult PlatformServices::productionSettingsSuite(const EnvironmentLookup& environment) {
     if (auto problem = unknownPlatformBackendProblem(environment("ULVO_PLATFORM")))
         return {nullptr, std::move(problem)};
-    return openStandardUserDefaults(environment);
+    return openStandardSettingsSuite(environment);
 }
 
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
@@ -209,9 +209,9 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     PlatformServices services;
     services.backend = *choice.backend;
 
-    auto defaults = openStandardUserDefaults(environment);
+    auto defaults = openStandardSettingsSuite(environment);
     if (!defaults.defaults) return {std::nullopt, std::move(defaults.error), std::nullopt};
-    services.userDefaults = std::move(defaults.defaults);
+    services.settingsSuite = std::move(defaults.defaults);
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
     services.fileWriter = std::make_shared<FileSystemAtomicFileWriter>();
 

@@ -22,7 +22,7 @@
 #include "Platform/MediaKeyPlatform.h"
 #include "Platform/ProcessLauncher.h"
 #include "Platform/SystemWakePlatform.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 
 namespace ulvo::platform {
 
@@ -109,14 +109,14 @@ bool isWaylandSession(const std::function<std::optional<std::string>(const char*
 struct PlatformServicesResult;
 struct DDCTransactionServicesResult;
 
-struct StandardUserDefaultsResult {
-    std::shared_ptr<UserDefaults> defaults;
+struct StandardSettingsSuiteResult {
+    std::shared_ptr<SettingsSuite> defaults;
     // Why the suite cannot be used; set exactly when `defaults` is not.
     std::optional<std::string> error;
 };
 
 // Every platform stand-in one process uses, and the one place that chooses
-// them. User defaults (the application's own suite), the process launcher and
+// them. The settings suite (the application's own), the process launcher and
 // the file writer are the real ones with either backend.
 //
 // A new desktop is a value of PlatformBackend and one row of the table of
@@ -147,7 +147,7 @@ struct PlatformServices {
     std::shared_ptr<BacklightPlatform> backlight;
     std::shared_ptr<ColorProfilePlatform> colorProfiles;
     std::shared_ptr<I2CPlatform> i2c;
-    std::shared_ptr<UserDefaults> userDefaults;
+    std::shared_ptr<SettingsSuite> settingsSuite;
     std::shared_ptr<ProcessLauncher> processLauncher;
     // What the files the user chooses (a settings export, a report, a dump) are saved through:
     // the file system's, whole or not at all. Those are real files in the simulated world too.
@@ -193,20 +193,20 @@ struct PlatformServices {
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
 
-    // The user defaults production() would give, for a process that reads and changes only saved
+    // The settings suite production() would give, for a process that reads and changes only saved
     // state: no display platform is chosen, probed or connected to, and nothing is installed.
     // Fails with production()'s words where production() would fail before it reaches the
     // displays (ULVO_PLATFORM names no platform, no folder for the defaults, a suite that cannot
     // be opened), and nowhere else. Reads ULVO_PLATFORM, ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME and HOME.
-    static StandardUserDefaultsResult productionUserDefaults();
-    static StandardUserDefaultsResult productionUserDefaults(const EnvironmentLookup& environment);
+    static StandardSettingsSuiteResult productionSettingsSuite();
+    static StandardSettingsSuiteResult productionSettingsSuite(const EnvironmentLookup& environment);
 
     // What one DDC/CI transaction needs, for a process that runs one and ends (the DDC helper):
     // the backend production() would choose, by the same rule and the same probes, so that the
     // helper and the application never talk to different platforms, and of it only the I2C
     // stand-in, installed behind the C interface as production() installs it, and the display
     // platform whose reconfiguration notices and connectors that stand-in relies on. Nothing else
-    // is built or touched: no user defaults (nor their lock), profile folder, backlight, gamma,
+    // is built or touched: no settings suite (nor its lock), profile folder, backlight, gamma,
     // key or login-item platform; the simulated world is parsed once, for its displays and
     // monitors. Fails with production()'s words where production() fails in choosing or opening
     // the backend (an unknown ULVO_PLATFORM, a requested desktop that does not answer, a damaged

@@ -21,7 +21,7 @@
 
 // The choice of the backend, and what a DDC/CI transaction builds of it, apart from the rest of
 // PlatformServices: the DDC helper's library links only what it calls, and so carries none of the
-// services a transaction never uses (user defaults, backlight, keys, login items, profiles).
+// services a transaction never uses (settings suites, backlight, keys, login items, profiles).
 
 namespace ulvo::platform {
 

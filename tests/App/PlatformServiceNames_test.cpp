@@ -44,7 +44,7 @@ const std::regex& serviceNamePattern() {
     static const std::regex pattern(
         R"(ColorSync(?!hron)|colorSync(?!hron)|CoreGraphics|coreGraphics|IOKit|ioKit|IOReturn)"
         R"(|RegistryID|registryID|registry_id|executableURL|LoginItem|loginItem|MenuBar|menuBar)"
-        R"(|\bioDisplayModeID\b|\bioFlags\b|AVService|avService|IOFramebuffer|IOService)"
+        R"(|\bioDisplayModeID\b|\bioFlags\b|AVService|avService|IOFramebuffer|IOService|UserDefaults|userDefaults)"
         R"(|\bCG[A-Z][a-z])");
     return pattern;
 }
@@ -100,6 +100,7 @@ TEST(PlatformServiceNames, TheCheckerFindsEachNameOutsideTheStoredTextsAndNothin
                                   "std::filesystem::path executableURL;\n"
                                   "class MenuBarExtra;\n"
                                   "int32_t copyAVService(IOServiceHandle); // an IOFramebuffer\n"
+                                  "NSUserDefaults* standardUserDefaults;\n"
                                   "if (x) return DisplayControlError::coreGraphics(1); // and IOKit\n");
     writePlantedServiceNameSource(root / "Platform/Simulated/World.c",
                                   "uint64_t registry_id; /* \"registryID\" */ CGDirectDisplayID d;\n");
@@ -119,8 +120,10 @@ TEST(PlatformServiceNames, TheCheckerFindsEachNameOutsideTheStoredTextsAndNothin
                                            "Services/Helper.cpp:5: AVService",
                                            "Services/Helper.cpp:5: IOService",
                                            "Services/Helper.cpp:5: IOFramebuffer",
-                                           "Services/Helper.cpp:6: coreGraphics",
-                                           "Services/Helper.cpp:6: IOKit",
+                                           "Services/Helper.cpp:6: UserDefaults",
+                                           "Services/Helper.cpp:6: UserDefaults",
+                                           "Services/Helper.cpp:7: coreGraphics",
+                                           "Services/Helper.cpp:7: IOKit",
                                        }));
 }
 

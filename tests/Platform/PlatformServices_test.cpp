@@ -15,7 +15,7 @@
 #include "Platform/Desktop.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/DisplayReconfigurationRelay.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
@@ -242,10 +242,10 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     events->checkForEvents();
     EXPECT_EQ(wakes, 1);
 
-    // The user defaults are the application's suite in ULVO_DEFAULTS_DIR.
-    ASSERT_TRUE(services.userDefaults);
-    EXPECT_EQ(services.userDefaults->suiteName(), JSONFileUserDefaults::standardSuiteName);
-    ASSERT_TRUE(services.userDefaults->setValue("probe", UserDefaultsValue(true)).succeeded());
+    // The settings suite is the application's own in ULVO_DEFAULTS_DIR.
+    ASSERT_TRUE(services.settingsSuite);
+    EXPECT_EQ(services.settingsSuite->suiteName(), JSONFileSettingsSuite::standardSuiteName);
+    ASSERT_TRUE(services.settingsSuite->setValue("probe", SettingsValue(true)).succeeded());
     EXPECT_TRUE(std::filesystem::exists(dir / "defaults" / "com.pelloran.ulvo.json"));
 }
 
@@ -396,13 +396,13 @@ TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "nothing was built";
 }
 
-TEST_F(PlatformServicesTest, TheUserDefaultsAloneAreTheSameSuiteWhateverTheDisplayPlatformWouldBe) {
+TEST_F(PlatformServicesTest, TheSettingsSuiteAloneAreTheSameSuiteWhateverTheDisplayPlatformWouldBe) {
     const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
     installI2CPlatform(sentinel);
     environment["ULVO_PLATFORM"] = "simulated";
     const auto full = PlatformServices::production(lookup());
     ASSERT_TRUE(full.services) << full.error.value_or("");
-    ASSERT_TRUE(full.services->userDefaults->setValue("marker", "saved by the full set").succeeded());
+    ASSERT_TRUE(full.services->settingsSuite->setValue("marker", "saved by the full set").succeeded());
     std::filesystem::remove(dir / "world.json");
     installI2CPlatform(sentinel);
 
@@ -426,7 +426,7 @@ TEST_F(PlatformServicesTest, TheUserDefaultsAloneAreTheSameSuiteWhateverTheDispl
         auto saved = environment;
         environment.erase("ULVO_PLATFORM");
         for (const auto& [name, value] : testCase.extra) environment[name] = value;
-        const auto result = PlatformServices::productionUserDefaults(lookup());
+        const auto result = PlatformServices::productionSettingsSuite(lookup());
         environment = saved;
         ASSERT_TRUE(result.defaults) << result.error.value_or("");
         EXPECT_EQ(result.error, std::nullopt);
@@ -438,10 +438,10 @@ TEST_F(PlatformServicesTest, TheUserDefaultsAloneAreTheSameSuiteWhateverTheDispl
     }
 }
 
-TEST_F(PlatformServicesTest, TheUserDefaultsAloneRefuseAnUnknownPlatformInTheFullSetsWords) {
+TEST_F(PlatformServicesTest, TheSettingsSuiteAloneRefuseAnUnknownPlatformInTheFullSetsWords) {
     environment["ULVO_PLATFORM"] = "macos";
     const auto full = PlatformServices::production(lookup());
-    const auto alone = PlatformServices::productionUserDefaults(lookup());
+    const auto alone = PlatformServices::productionSettingsSuite(lookup());
     ASSERT_FALSE(full.services);
     ASSERT_TRUE(full.error);
     EXPECT_EQ(alone.defaults, nullptr);

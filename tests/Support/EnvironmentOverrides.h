@@ -28,7 +28,7 @@ private:
 };
 
 // Sets what makes the platform this process builds a simulated world of `folder`'s own (its
-// world.json), with the user defaults in `folder`/defaults and DDC/CI answered in this process.
+// world.json), with the settings suite in `folder`/defaults and DDC/CI answered in this process.
 void useOwnSimulatedWorld(EnvironmentOverrides& environment, const std::filesystem::path& folder);
 
 } // namespace ulvo::test

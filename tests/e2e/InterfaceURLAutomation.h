@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace ulvo::test {
 
@@ -16,11 +16,11 @@ namespace ulvo::test {
 // is given (it is off until the user turns it on, and the store reads it at start). The store is
 // the application's own, lock file beside the suite included. Call with ASSERT_NO_FATAL_FAILURE.
 inline void enableInterfaceURLAutomation(const std::filesystem::path& defaultsFolder) {
-    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
-                                                       defaultsFolder);
+    auto opened = platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName),
+                                                        defaultsFolder);
     ASSERT_TRUE(opened.defaults);
     auto store =
-        UserDefaultsPreferencesStore::production(std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
+        SettingsSuitePreferencesStore::production(std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults)));
     ASSERT_TRUE(store.mutateLatest([](Preferences& preferences) { preferences.urlPresetAutomationEnabled = true; }));
 }
 

@@ -21,10 +21,10 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/SettingsDocument/SettingsDocumentCoder.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -89,12 +89,12 @@ protected:
     }
 
     // The preferences exactly as the application's store reads and writes them.
-    UserDefaultsPreferencesStore preferencesStore() const {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsDirectory);
+    SettingsSuitePreferencesStore preferencesStore() const {
+        auto opened = platform::JSONFileSettingsSuite::open(
+            std::string(platform::JSONFileSettingsSuite::standardSuiteName), defaultsDirectory);
         EXPECT_TRUE(opened.defaults);
-        return UserDefaultsPreferencesStore::production(
-            std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)), nullptr);
+        return SettingsSuitePreferencesStore::production(
+            std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults)), nullptr);
     }
 
     void enableAutomation() const {

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DisplayID.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -131,14 +131,14 @@ protected:
 
     // The JSON stored as a data value under `key` in the standard suite; null when none.
     nlohmann::json storedJSON(const std::string& key) {
-        auto opened = platform::JSONFileUserDefaults::open("com.pelloran.ulvo", defaultsFolder);
+        auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", defaultsFolder);
         EXPECT_TRUE(opened.defaults);
         const auto read = opened.defaults->value(key);
         EXPECT_FALSE(read.error.has_value());
         if (!read.value) {
             return nullptr;
         }
-        const auto* data = read.value->getIf<platform::UserDefaultsData>();
+        const auto* data = read.value->getIf<platform::SettingsData>();
         EXPECT_NE(data, nullptr);
         return data == nullptr ? nlohmann::json() : nlohmann::json::parse(data->bytes);
     }

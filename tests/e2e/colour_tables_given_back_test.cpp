@@ -294,11 +294,11 @@ TEST_F(ColourTablesGivenBack, AfterSIGKILLTheNextStartGivesThemBack) {
     // below saw the tables in between was a race. With it off, the give-back is all the next
     // start changes.
     {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+        auto opened = platform::JSONFileSettingsSuite::open(
+            std::string(platform::JSONFileSettingsSuite::standardSuiteName), defaultsFolder);
         ASSERT_TRUE(opened.defaults);
-        auto store = UserDefaultsPreferencesStore::production(
-            std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
+        auto store = SettingsSuitePreferencesStore::production(
+            std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults)));
         ASSERT_TRUE(store.mutateLatest([](Preferences& preferences) { preferences.autoApplyEnabled = false; }));
     }
     test::BackgroundProcess next({ULVO_EXECUTABLE}, environment(), dir.path());

@@ -13,11 +13,11 @@
 
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/MeasuredEdids.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/Linux/X11/RandRConnection.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Support/XorgDummyServer.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -210,14 +210,14 @@ TEST_F(MonitorIdentityOnXorg, TwinsWithoutASerialKeepTheirColourUnderTheirPorts)
         {ULVO_EXECUTABLE, "cli", "apply-safe-preset", "night", "--display", std::to_string(*dummy0)}, environment());
     ASSERT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
 
-    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
-                                                       dir / "defaults");
+    auto opened = platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName),
+                                                        dir / "defaults");
     ASSERT_TRUE(opened.defaults);
-    UserDefaultsPreferencesStore::Configuration configuration;
-    configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
-    configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+    SettingsSuitePreferencesStore::Configuration configuration;
+    configuration.defaults = std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults));
+    configuration.storageKey = std::string(SettingsSuitePreferencesStore::productionStorageKey);
     configuration.temporaryDirectory = dir.path();
-    const auto saved = UserDefaultsPreferencesStore(configuration).loadResult().preferences.displayAdjustments;
+    const auto saved = SettingsSuitePreferencesStore(configuration).loadResult().preferences.displayAdjustments;
     std::vector<std::string> keys;
     for (const auto& [key, value] : saved) keys.push_back(key);
     EXPECT_EQ(keys,

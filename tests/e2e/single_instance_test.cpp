@@ -19,7 +19,7 @@
 #include "Models/GammaTransferTables.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "e2e/InterfaceURLAutomation.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Support/BackgroundProcess.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -102,11 +102,11 @@ protected:
     }
 
     nlohmann::json journalEntries() const {
-        auto opened = platform::JSONFileUserDefaults::open("com.pelloran.ulvo", defaultsFolder);
+        auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", defaultsFolder);
         EXPECT_TRUE(opened.defaults);
         const auto read = opened.defaults->value("com.pelloran.ulvo.recoveryJournal.v1");
         if (!read.value) return nlohmann::json::array();
-        const auto* data = read.value->getIf<platform::UserDefaultsData>();
+        const auto* data = read.value->getIf<platform::SettingsData>();
         if (data == nullptr) return nlohmann::json::array();
         return nlohmann::json::parse(data->bytes).value("entries", nlohmann::json::array());
     }

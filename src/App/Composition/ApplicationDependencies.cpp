@@ -10,7 +10,7 @@
 #include "Services/ColorOutput/DisplayPlatformColorSpaceReader.h"
 #include "Services/ColorOutput/DisplayPlatformDynamicRangeReader.h"
 #include "Services/ColorProfiles/ColorProfileRegistry.h"
-#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+#include "Services/DDC/CapabilityCache/SettingsSuiteDDCCapabilityCacheStore.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/DDCTransportFactory.h"
 #include "Services/Diagnostics/PrivateDisplayLabReporter.h"
@@ -26,9 +26,9 @@
 #include "Services/Gamma/GammaController.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 #include "Services/GeneratedProfiles/GeneratedAdvancedColorProfileManager.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Services/ProfileExperiment/ColorProfileExperimentExecutor.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 
 namespace ulvo {
 
@@ -74,12 +74,12 @@ DisplayStoreDependencies ApplicationDependencies::productionStoreDependencies(
     const auto clock = std::make_shared<SystemClock>();
     dependencies.preferencesStore = preferencesStore
                                         ? std::move(preferencesStore)
-                                        : std::make_shared<UserDefaultsPreferencesStore>(
-                                              UserDefaultsPreferencesStore::production(services.userDefaults));
-    dependencies.ddcCapabilityCacheStore = std::make_shared<UserDefaultsDDCCapabilityCacheStore>(
-        services.userDefaults, std::string(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey));
-    dependencies.recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
-        UserDefaultsRecoveryJournalStore::production(services.userDefaults));
+                                        : std::make_shared<SettingsSuitePreferencesStore>(
+                                              SettingsSuitePreferencesStore::production(services.settingsSuite));
+    dependencies.ddcCapabilityCacheStore = std::make_shared<SettingsSuiteDDCCapabilityCacheStore>(
+        services.settingsSuite, std::string(SettingsSuiteDDCCapabilityCacheStore::primaryStorageKey));
+    dependencies.recoveryJournalStore = std::make_shared<SettingsSuiteRecoveryJournalStore>(
+        SettingsSuiteRecoveryJournalStore::production(services.settingsSuite));
     const auto displayManager = std::make_shared<DisplayManager>(services.displays);
     dependencies.displayManager = displayManager;
     dependencies.displayOriginConfigurator = std::make_shared<DisplayOriginConfigurator>(services.displays);

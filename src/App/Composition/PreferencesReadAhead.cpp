@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace ulvo {
 
@@ -34,8 +34,8 @@ PreferencesReadAhead::PreferencesReadAhead(OpenDefaults openDefaults)
     : thread_([this, openDefaults = std::move(openDefaults)] {
           auto opened = openDefaults();
           if (!opened.defaults) return;
-          auto store =
-              std::make_shared<UserDefaultsPreferencesStore>(UserDefaultsPreferencesStore::production(opened.defaults));
+          auto store = std::make_shared<SettingsSuitePreferencesStore>(
+              SettingsSuitePreferencesStore::production(opened.defaults));
           auto firstLoad = store->loadResult();
           read_.defaults = std::move(opened.defaults);
           read_.preferencesStore = std::make_shared<ReadAheadPreferencesStore>(std::move(store), std::move(firstLoad));

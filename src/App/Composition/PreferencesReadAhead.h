@@ -33,15 +33,15 @@ private:
 
 // Reads the interface's preferences on a thread of its own, started at once, so that decoding a
 // large saved record overlaps the toolkit's start instead of delaying the first window: opens the
-// standard user defaults, builds the production preferences store over them and loads the record.
+// standard settings suite, builds the production preferences store over it and loads the record.
 // The defaults and the store are then the run's own (take()), so the suite is read and its record
 // decoded once. Only take() and the destructor may be called, from one thread; both wait for the
 // read to end.
 class PreferencesReadAhead {
 public:
-    using OpenDefaults = std::function<platform::StandardUserDefaultsResult()>;
+    using OpenDefaults = std::function<platform::StandardSettingsSuiteResult()>;
 
-    // `openDefaults` gives the run's user defaults (PlatformServices::productionUserDefaults).
+    // `openDefaults` gives the run's settings suite (PlatformServices::productionSettingsSuite).
     explicit PreferencesReadAhead(OpenDefaults openDefaults);
     ~PreferencesReadAhead();
     PreferencesReadAhead(const PreferencesReadAhead&) = delete;
@@ -50,7 +50,7 @@ public:
     struct Read {
         // Both null where the defaults could not be opened: the run then opens them as before and
         // reports why not.
-        std::shared_ptr<platform::UserDefaults> defaults;
+        std::shared_ptr<platform::SettingsSuite> defaults;
         // Over `defaults`; its first load is the one made on the thread.
         std::shared_ptr<PreferencesStoring> preferencesStore;
     };

@@ -20,7 +20,7 @@ namespace platform {
 class AtomicFileWriter;
 class DisplayPlatform;
 class GlobalShortcutGrants;
-class UserDefaults;
+class SettingsSuite;
 } // namespace platform
 
 // The objects every window of a run shares, created once before any window is shown and kept
@@ -55,7 +55,7 @@ public:
                 std::shared_ptr<platform::AtomicFileWriter> fileWriter,
                 GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
                 RunningDesktop runningDesktop = RunningDesktop::unknown,
-                std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr,
+                std::shared_ptr<platform::SettingsSuite> applicationDefaults = nullptr,
                 std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants = nullptr);
     ~Application();
     Application(const Application&) = delete;

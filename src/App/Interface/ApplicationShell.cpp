@@ -26,7 +26,7 @@
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
@@ -75,14 +75,14 @@ std::optional<double> mainScreenVisibleHeight() {
 }
 
 // The application's own defaults suite (nothing when it cannot be opened).
-std::shared_ptr<platform::UserDefaults> openApplicationDefaults() {
-    return platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName))
+std::shared_ptr<platform::SettingsSuite> openApplicationDefaults() {
+    return platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName))
         .defaults;
 }
 
 // The guide's completion flag in the application's own defaults suite. Unreadable defaults read as
 // "not completed", so the guide shows rather than being lost.
-MainWindowPlatformActions mainWindowOnboardingFlagActions(std::shared_ptr<platform::UserDefaults> defaults) {
+MainWindowPlatformActions mainWindowOnboardingFlagActions(std::shared_ptr<platform::SettingsSuite> defaults) {
     MainWindowPlatformActions actions;
     if (!defaults) return actions;
     actions.readOnboardingCompleted = [defaults] {
@@ -91,7 +91,7 @@ MainWindowPlatformActions mainWindowOnboardingFlagActions(std::shared_ptr<platfo
         return flag && *flag;
     };
     actions.storeOnboardingCompleted = [defaults] {
-        (void)defaults->setValue(mainWindowOnboardingCompletedKey, platform::UserDefaultsValue(true));
+        (void)defaults->setValue(mainWindowOnboardingCompletedKey, platform::SettingsValue(true));
     };
     return actions;
 }
@@ -135,7 +135,7 @@ private:
 
 ApplicationShell::ApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
                                    std::shared_ptr<WindowForegrounding> windowForegrounder, bool systemTrayAvailable,
-                                   std::shared_ptr<platform::UserDefaults> applicationDefaults, QObject* parent)
+                                   std::shared_ptr<platform::SettingsSuite> applicationDefaults, QObject* parent)
     : QObject(parent), state_(state), mainQueue_(mainQueue), windowForegrounder_(std::move(windowForegrounder)),
       applicationDefaults_(applicationDefaults ? std::move(applicationDefaults) : openApplicationDefaults()) {
     // Before the first window: a screen reader asks for each window as soon as it has a title.

@@ -32,7 +32,7 @@ struct ParsedAutomationURL;
 struct DisplayStoreState;
 namespace platform {
 class AtomicFileWriter;
-class UserDefaults;
+class SettingsSuite;
 } // namespace platform
 
 // The interface's windows for one run: the tray entry with its panel, the main window and the
@@ -56,7 +56,7 @@ public:
     // with the store where the caller has it: a large suite is then read once, not once per user.
     ApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
                      std::shared_ptr<WindowForegrounding> windowForegrounder, bool systemTrayAvailable,
-                     std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr, QObject* parent = nullptr);
+                     std::shared_ptr<platform::SettingsSuite> applicationDefaults = nullptr, QObject* parent = nullptr);
     ~ApplicationShell() override;
 
     // Binds the windows to the store behind `store` (which must outlive the shell): the main
@@ -153,7 +153,7 @@ private:
     // window switcher tells it from the main window.
     std::unique_ptr<StoreBinding> panelTitle_;
     // The application's own defaults suite (null when it cannot be opened).
-    std::shared_ptr<platform::UserDefaults> applicationDefaults_;
+    std::shared_ptr<platform::SettingsSuite> applicationDefaults_;
     std::unique_ptr<MainWindowView> mainWindow_;
     std::unique_ptr<QWidget> settingsWindow_;
     SceneRoot* panelRoot_ = nullptr;

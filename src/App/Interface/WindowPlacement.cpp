@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 
 namespace ulvo {
 
@@ -30,8 +30,8 @@ bool topEdgeReachable(const QRect& frame, const QList<QRect>& screens) {
     });
 }
 
-std::optional<QRect> frameFromValue(const platform::UserDefaultsValue& value) {
-    const auto* fields = value.getIf<platform::UserDefaultsValue::Dictionary>();
+std::optional<QRect> frameFromValue(const platform::SettingsValue& value) {
+    const auto* fields = value.getIf<platform::SettingsValue::Dictionary>();
     if (!fields) return std::nullopt;
     const auto number = [fields](const char* name) -> std::optional<int> {
         const auto found = fields->find(name);
@@ -45,13 +45,13 @@ std::optional<QRect> frameFromValue(const platform::UserDefaultsValue& value) {
     return QRect(*x, *y, *width, *height);
 }
 
-platform::UserDefaultsValue valueFromFrame(const QRect& frame) {
-    platform::UserDefaultsValue::Dictionary fields;
-    fields.emplace("x", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.x())));
-    fields.emplace("y", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.y())));
-    fields.emplace("width", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.width())));
-    fields.emplace("height", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.height())));
-    return platform::UserDefaultsValue(std::move(fields));
+platform::SettingsValue valueFromFrame(const QRect& frame) {
+    platform::SettingsValue::Dictionary fields;
+    fields.emplace("x", platform::SettingsValue(static_cast<std::int64_t>(frame.x())));
+    fields.emplace("y", platform::SettingsValue(static_cast<std::int64_t>(frame.y())));
+    fields.emplace("width", platform::SettingsValue(static_cast<std::int64_t>(frame.width())));
+    fields.emplace("height", platform::SettingsValue(static_cast<std::int64_t>(frame.height())));
+    return platform::SettingsValue(std::move(fields));
 }
 
 // The screen that holds most of `frame`, or the one whose centre is nearest when it lies on none.
@@ -192,12 +192,12 @@ int WindowsOnScreenKeeper::keepInside(const QList<QRect>& screens) {
 }
 
 WindowPlacementMemory* WindowPlacementMemory::attach(QWidget& window, std::string key,
-                                                     std::shared_ptr<platform::UserDefaults> defaults, Sizing sizing) {
+                                                     std::shared_ptr<platform::SettingsSuite> defaults, Sizing sizing) {
     return new WindowPlacementMemory(window, std::move(key), std::move(defaults), sizing);
 }
 
 WindowPlacementMemory::WindowPlacementMemory(QWidget& window, std::string key,
-                                             std::shared_ptr<platform::UserDefaults> defaults, Sizing sizing)
+                                             std::shared_ptr<platform::SettingsSuite> defaults, Sizing sizing)
     : QObject(&window), window_(window), key_(std::move(key)), defaults_(std::move(defaults)), sizing_(sizing) {
     restore();
     // Moving or resizing stores the frame once the user has let go, so a run that ends without

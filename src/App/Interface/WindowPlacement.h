@@ -16,7 +16,7 @@ class QWidget;
 namespace ulvo {
 
 namespace platform {
-class UserDefaults;
+class SettingsSuite;
 }
 
 // Where a remembered window frame `saved` may go on the screens whose available areas are
@@ -66,7 +66,7 @@ private:
     QTimer* settle_ = nullptr;
 };
 
-// Remembers a window's frame across runs in the user defaults under `key`: the saved frame is
+// Remembers a window's frame across runs in the settings suite under `key`: the saved frame is
 // put back (placed by `placeRememberedWindowFrame` on the screens there are now) when the
 // memory is attached, before the window is first shown, and the frame is stored again each time
 // the window is hidden or closed, shortly after it was moved or resized, and when the application
@@ -79,7 +79,7 @@ public:
     enum class Sizing { sizeAndPosition, positionOnly };
 
     static WindowPlacementMemory* attach(QWidget& window, std::string key,
-                                         std::shared_ptr<platform::UserDefaults> defaults, Sizing sizing);
+                                         std::shared_ptr<platform::SettingsSuite> defaults, Sizing sizing);
 
     // Stores the window's frame now, unless it is the frame stored there already (as read back or
     // last stored by this memory): rewriting the suite costs as much as the whole suite is large.
@@ -91,13 +91,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    WindowPlacementMemory(QWidget& window, std::string key, std::shared_ptr<platform::UserDefaults> defaults,
+    WindowPlacementMemory(QWidget& window, std::string key, std::shared_ptr<platform::SettingsSuite> defaults,
                           Sizing sizing);
     void restore();
 
     QWidget& window_;
     std::string key_;
-    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::shared_ptr<platform::SettingsSuite> defaults_;
     Sizing sizing_;
     QTimer* settleTimer_ = nullptr;
     bool restoredFrame_ = false;

@@ -16,7 +16,7 @@ struct DisplayChangePlanEntry {
     // Unique within its plan: a fixed prefix followed by the ids of what the line describes.
     std::string id;
     std::string title;
-    // The readable name of the target (a display, this Mac, the settings).
+    // The readable name of the target (a display, this computer, the settings).
     std::optional<std::string> targetLabel;
     // The identity raw value of the display, when the line concerns one display.
     std::optional<std::string> targetIdentityRawValue;

@@ -164,10 +164,10 @@ std::optional<std::string> Localization::testHostResourceBundleURL(
         testBundle = location;
     } else {
         const fs::path executable(location);
-        const fs::path macOS = executable.parent_path();
-        const fs::path contents = macOS.parent_path();
+        const fs::path executableFolder = executable.parent_path();
+        const fs::path contents = executableFolder.parent_path();
         const fs::path bundle = contents.parent_path();
-        if (macOS.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".xctest") {
+        if (executableFolder.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".xctest") {
             return std::nullopt;
         }
         testBundle = bundle.string();

@@ -14,7 +14,7 @@
 namespace ulvo {
 
 // Every setting that survives a restart, as one plain value. The preferences store keeps it
-// as one JSON value in the user defaults; the settings document carries the same JSON inside
+// as one JSON value in the settings suite; the settings document carries the same JSON inside
 // an exported file. A default-built record equals `defaults()`. The members, their defaults and
 // everything that carries them are declared in one table (PreferenceFields.h).
 //

@@ -8,7 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 
 namespace ulvo {
 
@@ -38,7 +38,7 @@ std::optional<InstanceAddress> InstanceAddress::resolve(const EnvironmentLookup&
     if (const auto explicitName = environment("ULVO_INSTANCE_NAME"); explicitName && !explicitName->empty()) {
         instanceKey = "name:" + *explicitName;
     } else {
-        const auto folder = platform::JSONFileUserDefaults::defaultDirectory(environment);
+        const auto folder = platform::JSONFileSettingsSuite::defaultDirectory(environment);
         if (!folder) return std::nullopt;
         // One folder written two ways ("a//b/", "a/b") is still one folder.
         instanceKey = "defaults:" + folder->lexically_normal().string();

@@ -8,7 +8,7 @@
 
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/JSONFileSettingsSuiteUpkeep.h"
 
 namespace ulvo::platform {
 

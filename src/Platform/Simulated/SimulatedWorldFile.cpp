@@ -20,7 +20,7 @@
 #include "Foundation/Clock.h"
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/JSONFileSettingsSuiteUpkeep.h"
 #include "Platform/Simulated/SimulatedWorldFileWrites.h"
 
 namespace ulvo::platform::sim {

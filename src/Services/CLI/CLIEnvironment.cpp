@@ -6,11 +6,11 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightCache.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Gamma/GammaOperationGate.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 
 namespace ulvo {
 
@@ -42,17 +42,17 @@ CLIEnvironmentResult CLIEnvironment::production() {
 namespace {
 
 // The members over the saved state alone, with the process's standard streams and the system clock.
-CLIEnvironment savedStateEnvironment(const std::shared_ptr<platform::UserDefaults>& userDefaults) {
+CLIEnvironment savedStateEnvironment(const std::shared_ptr<platform::SettingsSuite>& settingsSuite) {
     return CLIEnvironment{
         .preferencesStore =
-            std::make_shared<UserDefaultsPreferencesStore>(UserDefaultsPreferencesStore::production(userDefaults)),
+            std::make_shared<SettingsSuitePreferencesStore>(SettingsSuitePreferencesStore::production(settingsSuite)),
         .displayProvider = nullptr,
         .brightnessController = nullptr,
         .gammaController = nullptr,
-        .recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
-            UserDefaultsRecoveryJournalStore::production(userDefaults)),
-        .displayDesiredStateRollbackStore = std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(
-            UserDefaultsDisplayDesiredStateRollbackStore::production(userDefaults)),
+        .recoveryJournalStore = std::make_shared<SettingsSuiteRecoveryJournalStore>(
+            SettingsSuiteRecoveryJournalStore::production(settingsSuite)),
+        .displayDesiredStateRollbackStore = std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(
+            SettingsSuiteDisplayDesiredStateRollbackStore::production(settingsSuite)),
         .standardOutput = standardOutputWriter(),
         .standardError = standardErrorWriter(),
         .clock = std::make_shared<SystemClock>(),
@@ -64,7 +64,7 @@ CLIEnvironment savedStateEnvironment(const std::shared_ptr<platform::UserDefault
 } // namespace
 
 CLIEnvironment CLIEnvironment::production(const platform::PlatformServices& services) {
-    auto environment = savedStateEnvironment(services.userDefaults);
+    auto environment = savedStateEnvironment(services.settingsSuite);
     // A cache of this process alone: it starts empty and resolves a service on first use.
     auto backlightCache = std::make_shared<BacklightCache>(services.backlight, services.displays);
     environment.displayProvider = std::make_shared<CLIDisplaySnapshotProvider>(services.displays);
@@ -81,7 +81,7 @@ CLIEnvironment CLIEnvironment::production(const platform::PlatformServices& serv
 }
 
 CLIEnvironmentResult CLIEnvironment::productionForSavedState() {
-    auto defaults = platform::PlatformServices::productionUserDefaults();
+    auto defaults = platform::PlatformServices::productionSettingsSuite();
     if (!defaults.defaults) {
         return {.environment = std::nullopt, .error = std::move(defaults.error), .fallbackNotice = std::nullopt};
     }

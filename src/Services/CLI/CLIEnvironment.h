@@ -24,7 +24,7 @@ struct CLIEnvironmentResult;
 // Everything a command-line run reads or changes. The command line has no display store: its
 // commands reach the saved state, the displays and the gamma tables only through these
 // members, so tests hand in fakes and the production set shares its saved state with the
-// interface process through the user defaults.
+// interface process through the settings suite.
 //
 // The command line never writes to a monitor over DDC/CI and never changes built-in
 // brightness, modes or inputs: the brightness controller is here only to read brightness, and
@@ -73,9 +73,9 @@ struct CLIEnvironment {
 
     // The set for a command that reads or changes only saved state (the preferences, the
     // journal, the rollback record; see CLI::needsDisplayPlatform): the stores over the
-    // user defaults production() would use, the process's standard output and error and the
+    // settings suite production() would use, the process's standard output and error and the
     // system clock. No display platform is chosen or reached (PlatformServices::
-    // productionUserDefaults), so the display, brightness and gamma members and
+    // productionSettingsSuite), so the display, brightness and gamma members and
     // monitorAccessProblem are unset, and there is never a fallback notice. Fails with
     // production()'s words where the defaults cannot be used or ULVO_PLATFORM names no platform.
     static CLIEnvironmentResult productionForSavedState();

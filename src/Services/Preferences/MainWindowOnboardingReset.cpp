@@ -1,10 +1,10 @@
 #include "Services/Preferences/MainWindowOnboardingReset.h"
 
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 
 namespace ulvo {
 
-std::string resetMainWindowOnboarding(platform::UserDefaults* standardDefaults) {
+std::string resetMainWindowOnboarding(platform::SettingsSuite* standardDefaults) {
     constexpr const char* failedHead = "시작 안내를 다시 켜지 못했습니다: ";
     if (!standardDefaults) return std::string(failedHead) + "설정 저장소를 열 수 없습니다.";
     const auto status = standardDefaults->removeValue(mainWindowOnboardingCompletedKey);
@@ -13,7 +13,8 @@ std::string resetMainWindowOnboarding(platform::UserDefaults* standardDefaults) 
 }
 
 std::string resetMainWindowOnboardingInStandardDefaults() {
-    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName));
+    auto opened =
+        platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName));
     return resetMainWindowOnboarding(opened.defaults.get());
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Models/MainWindow/MainWindowViewState.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 
 namespace ulvo {
 
@@ -12,7 +12,7 @@ namespace ulvo {
 // getting-started guide has ended (`mainWindowOnboardingCompletedKey`) (an absent key is fine). Returns the
 // Korean status text to show: the promise that the guide will appear, or, when the defaults
 // cannot be written, why it will not (never a success that did not happen).
-std::string resetMainWindowOnboarding(platform::UserDefaults* standardDefaults);
+std::string resetMainWindowOnboarding(platform::SettingsSuite* standardDefaults);
 
 // The same on the application's own defaults suite, opened afresh for each call (nothing open:
 // the reason).

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {

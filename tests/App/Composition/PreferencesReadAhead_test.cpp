@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "Models/Presets/DisplayPreset.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -25,7 +25,7 @@ protected:
     PreferencesReadAhead::OpenDefaults openDefaults() const {
         const std::map<std::string, std::string> variables{{"ULVO_DEFAULTS_DIR", defaultsFolder().string()}};
         return [variables] {
-            return platform::PlatformServices::productionUserDefaults(
+            return platform::PlatformServices::productionSettingsSuite(
                 [variables](const char* name) -> std::optional<std::string> {
                     const auto found = variables.find(name);
                     if (found == variables.end()) return std::nullopt;
@@ -35,14 +35,14 @@ protected:
     }
 
     // A store of another process over the same settings.
-    UserDefaultsPreferencesStore otherStore() const {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder());
-        return UserDefaultsPreferencesStore::production(std::move(opened.defaults));
+    SettingsSuitePreferencesStore otherStore() const {
+        auto opened = platform::JSONFileSettingsSuite::open(
+            std::string(platform::JSONFileSettingsSuite::standardSuiteName), defaultsFolder());
+        return SettingsSuitePreferencesStore::production(std::move(opened.defaults));
     }
 
     std::filesystem::path suiteFile() const {
-        return defaultsFolder() / (std::string(platform::JSONFileUserDefaults::standardSuiteName) + ".json");
+        return defaultsFolder() / (std::string(platform::JSONFileSettingsSuite::standardSuiteName) + ".json");
     }
 
     ulvo::test::TempDir folder;
@@ -59,7 +59,7 @@ TEST_F(PreferencesReadAheadTest, TheSavedRecordIsReadOnceAndSavesAndLaterLoadsGo
     auto read = reading.take();
     ASSERT_TRUE(read.defaults);
     ASSERT_TRUE(read.preferencesStore);
-    const auto& defaults = dynamic_cast<platform::JSONFileUserDefaults&>(*read.defaults);
+    const auto& defaults = dynamic_cast<platform::JSONFileSettingsSuite&>(*read.defaults);
     EXPECT_EQ(defaults.filePath(), suiteFile());
 
     const auto first = read.preferencesStore->loadResult();
@@ -117,7 +117,7 @@ TEST_F(PreferencesReadAheadTest, ADamagedSuiteFoundAheadIsStillReportedByTheFirs
 
 TEST_F(PreferencesReadAheadTest, DefaultsThatCannotBeOpenedLeaveTheRunToOpenThemAsBefore) {
     PreferencesReadAhead reading([] {
-        return platform::StandardUserDefaultsResult{nullptr, std::string("no folder for user defaults")};
+        return platform::StandardSettingsSuiteResult{nullptr, std::string("no folder for the settings suites")};
     });
     const auto read = reading.take();
     EXPECT_FALSE(read.defaults);

@@ -18,7 +18,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "DDCCI/DDCCI.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+#include "Services/DDC/CapabilityCache/SettingsSuiteDDCCapabilityCacheStore.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/DDCTransport.h"
 #include "Services/Displays/DisplayManager.h"
@@ -101,9 +101,9 @@ TEST_F(DDCCompatibilityMatrixSimulatedWorldTest, BuildsTheMatrixFromProbesAndThe
     auto cache = DDCCapabilityCache::empty();
     cache.merge(referenceProbe, reference, checkedAt);
     cache.merge(officeProbe, office, checkedAt);
-    const std::string storageKey(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey);
-    ASSERT_TRUE(UserDefaultsDDCCapabilityCacheStore(services.userDefaults, storageKey).save(cache).succeeded());
-    const auto loaded = UserDefaultsDDCCapabilityCacheStore(services.userDefaults, storageKey).loadResult();
+    const std::string storageKey(SettingsSuiteDDCCapabilityCacheStore::primaryStorageKey);
+    ASSERT_TRUE(SettingsSuiteDDCCapabilityCacheStore(services.settingsSuite, storageKey).save(cache).succeeded());
+    const auto loaded = SettingsSuiteDDCCapabilityCacheStore(services.settingsSuite, storageKey).loadResult();
     ASSERT_FALSE(loaded.recoveredFromCorruption) << loaded.message.value_or("");
     ASSERT_EQ(loaded.cache, cache);
 

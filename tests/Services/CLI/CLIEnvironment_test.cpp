@@ -15,10 +15,10 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
 #include "Services/CLI/CLIEnvironment.h"
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 #include "Services/Gamma/GammaController.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeDisplayPlatform.h"
 #include "Support/TempDir.h"
@@ -136,23 +136,23 @@ TEST_F(CLIEnvironmentTest, StoresShareTheApplicationsDefaultsUnderTheirOwnKeys) 
     const auto world = services();
     const auto environment = CLIEnvironment::production(world);
 
-    const auto preferences = std::dynamic_pointer_cast<UserDefaultsPreferencesStore>(environment.preferencesStore);
+    const auto preferences = std::dynamic_pointer_cast<SettingsSuitePreferencesStore>(environment.preferencesStore);
     ASSERT_TRUE(preferences);
-    EXPECT_EQ(preferences->configuration().defaults, world.userDefaults);
+    EXPECT_EQ(preferences->configuration().defaults, world.settingsSuite);
     EXPECT_EQ(preferences->configuration().storageKey, "com.pelloran.ulvo.preferences.v1");
     EXPECT_EQ(preferences->configuration().legacyStorageKeys,
               std::vector<std::string>{"com.pelloran.quillane.preferences.v1"});
 
-    const auto journal = std::dynamic_pointer_cast<UserDefaultsRecoveryJournalStore>(environment.recoveryJournalStore);
+    const auto journal = std::dynamic_pointer_cast<SettingsSuiteRecoveryJournalStore>(environment.recoveryJournalStore);
     ASSERT_TRUE(journal);
-    EXPECT_EQ(journal->place().defaults, world.userDefaults);
+    EXPECT_EQ(journal->place().defaults, world.settingsSuite);
     EXPECT_EQ(journal->place().storageKey, "com.pelloran.ulvo.recoveryJournal.v1");
     EXPECT_EQ(journal->place().legacyStorageKeys, std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
 
-    const auto rollback = std::dynamic_pointer_cast<UserDefaultsDisplayDesiredStateRollbackStore>(
+    const auto rollback = std::dynamic_pointer_cast<SettingsSuiteDisplayDesiredStateRollbackStore>(
         environment.displayDesiredStateRollbackStore);
     ASSERT_TRUE(rollback);
-    EXPECT_EQ(rollback->configuration().defaults, world.userDefaults);
+    EXPECT_EQ(rollback->configuration().defaults, world.settingsSuite);
     EXPECT_EQ(rollback->configuration().storageKey, "com.pelloran.ulvo.displayDesiredState.rollback.v1");
 
     EXPECT_TRUE(environment.standardOutput);

@@ -14,7 +14,7 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/Preferences/Preferences.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 #include "Foundation/ManualClock.h"
 #include "Services/Gamma/GammaController.h"
 #include "Support/Fakes/EventLog.h"

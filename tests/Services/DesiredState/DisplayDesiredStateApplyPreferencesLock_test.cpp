@@ -13,10 +13,10 @@
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Preferences/PreferencesStoreFixtures.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -45,15 +45,16 @@ protected:
         auto preferencesConfiguration = test::productionStoreIn(folder.path()).configuration();
         preferencesConfiguration.clock = clock;
         preferencesConfiguration.sleeper = sleeper;
-        preferences = std::make_shared<UserDefaultsPreferencesStore>(preferencesConfiguration);
+        preferences = std::make_shared<SettingsSuitePreferencesStore>(preferencesConfiguration);
 
         auto rollbackConfiguration =
-            UserDefaultsDisplayDesiredStateRollbackStore::production(preferencesConfiguration.defaults).configuration();
+            SettingsSuiteDisplayDesiredStateRollbackStore::production(preferencesConfiguration.defaults)
+                .configuration();
         rollbackConfiguration.clock = clock;
         rollbackConfiguration.sleeper = sleeper;
-        rollbackStore = std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(rollbackConfiguration);
-        journal = std::make_shared<UserDefaultsRecoveryJournalStore>(
-            UserDefaultsRecoveryJournalStore::production(preferencesConfiguration.defaults));
+        rollbackStore = std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(rollbackConfiguration);
+        journal = std::make_shared<SettingsSuiteRecoveryJournalStore>(
+            SettingsSuiteRecoveryJournalStore::production(preferencesConfiguration.defaults));
         gamma = std::make_shared<platform::sim::SimulatedGammaPlatform>(
             platform::sim::SimulatedWorldFile(folder / "world.json"));
 
@@ -87,9 +88,9 @@ protected:
     test::TempDir folder;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ClockAdvancingSleeper> sleeper = std::make_shared<ClockAdvancingSleeper>(*clock);
-    std::shared_ptr<UserDefaultsPreferencesStore> preferences;
-    std::shared_ptr<UserDefaultsDisplayDesiredStateRollbackStore> rollbackStore;
-    std::shared_ptr<UserDefaultsRecoveryJournalStore> journal;
+    std::shared_ptr<SettingsSuitePreferencesStore> preferences;
+    std::shared_ptr<SettingsSuiteDisplayDesiredStateRollbackStore> rollbackStore;
+    std::shared_ptr<SettingsSuiteRecoveryJournalStore> journal;
     std::shared_ptr<platform::sim::SimulatedGammaPlatform> gamma;
 };
 

@@ -9,10 +9,10 @@
 
 #include "Foundation/ManualClock.h"
 #include "Models/DisplayIdentity.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Services/DesiredState/DesiredStateFakes.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/TempDir.h"
 
@@ -49,14 +49,14 @@ struct InterruptedApplyWorld {
     std::shared_ptr<test::FakePreferencesStore> preferences = std::make_shared<test::FakePreferencesStore>();
     std::shared_ptr<test::FakeRecoveryJournalStore> journal = std::make_shared<test::FakeRecoveryJournalStore>();
 
-    std::shared_ptr<UserDefaultsDisplayDesiredStateRollbackStore> rollbackStore() {
-        UserDefaultsDisplayDesiredStateRollbackStore::Configuration configuration;
-        configuration.defaults = std::shared_ptr<platform::UserDefaults>(
-            platform::JSONFileUserDefaults::open("com.pelloran.ulvo", dir / "defaults").defaults);
+    std::shared_ptr<SettingsSuiteDisplayDesiredStateRollbackStore> rollbackStore() {
+        SettingsSuiteDisplayDesiredStateRollbackStore::Configuration configuration;
+        configuration.defaults = std::shared_ptr<platform::SettingsSuite>(
+            platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", dir / "defaults").defaults);
         configuration.temporaryDirectory = dir / "defaults";
         configuration.clock = clock;
         configuration.sleeper = sleeper;
-        return std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(configuration);
+        return std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(configuration);
     }
 
     DisplayDesiredStateApplier applier() { return {preferences, rollbackStore(), journal, controller, clock}; }

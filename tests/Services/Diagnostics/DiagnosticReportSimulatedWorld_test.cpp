@@ -14,7 +14,7 @@
 #include "Platform/PlatformServices.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightCache.h"
-#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+#include "Services/DDC/CapabilityCache/SettingsSuiteDDCCapabilityCacheStore.h"
 #include "Services/Diagnostics/DiagnosticReportBuilder.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Foundation/DateCoding.h"
@@ -24,7 +24,7 @@ namespace ulvo::test {
 namespace {
 
 // The default simulated world (a built-in panel and two external monitors) read the way the
-// application reads it, with a capability cache that went through the user defaults.
+// application reads it, with a capability cache that went through the settings suite.
 class DiagnosticReportSimulatedWorldTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::installI2CPlatform(nullptr); }
@@ -77,9 +77,9 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
         monitor.name + " 응답 없음 (" + std::to_string(monitor.serialNumber) + ")";
     auto cache = DDCCapabilityCache::empty();
     const auto entry = cache.merge(probe, monitor, probedAt);
-    const auto key = std::string(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey);
-    ASSERT_TRUE(UserDefaultsDDCCapabilityCacheStore(platform.userDefaults, key).save(cache).succeeded());
-    const auto loaded = UserDefaultsDDCCapabilityCacheStore(services().userDefaults, key).loadResult();
+    const auto key = std::string(SettingsSuiteDDCCapabilityCacheStore::primaryStorageKey);
+    ASSERT_TRUE(SettingsSuiteDDCCapabilityCacheStore(platform.settingsSuite, key).save(cache).succeeded());
+    const auto loaded = SettingsSuiteDDCCapabilityCacheStore(services().settingsSuite, key).loadResult();
     ASSERT_FALSE(loaded.recoveredFromCorruption);
     ASSERT_EQ(loaded.cache.entriesByDisplayIdentity.size(), 1u);
 

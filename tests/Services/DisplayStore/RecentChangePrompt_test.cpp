@@ -5,10 +5,10 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/RecentChanges.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -239,15 +239,15 @@ TEST_F(RecentChangePromptTest, AnEntryWhoseSaveFailedIsKeptAndStoredByTheNextApp
 TEST_F(RecentChangePromptTest, AnEntryAnotherProcessStoredSurvivesTheNextAppend) {
     TempDir folder;
     const auto openSuite = [&] {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), folder.path());
+        auto opened = platform::JSONFileSettingsSuite::open(
+            std::string(platform::JSONFileSettingsSuite::standardSuiteName), folder.path());
         EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
-        return std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+        return std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults));
     };
     // Each process opens the journal as the application and the command line do.
     const auto openJournal = [&] {
-        return std::make_shared<UserDefaultsRecoveryJournalStore>(
-            UserDefaultsRecoveryJournalStore::production(openSuite()));
+        return std::make_shared<SettingsSuiteRecoveryJournalStore>(
+            SettingsSuiteRecoveryJournalStore::production(openSuite()));
     };
     auto deps = dependencies();
     deps.recoveryJournalStore = openJournal();
@@ -256,7 +256,7 @@ TEST_F(RecentChangePromptTest, AnEntryAnotherProcessStoredSurvivesTheNextAppend)
     ASSERT_EQ(journal().size(), 1u);
     const auto storedValue = openSuite()->value("com.pelloran.ulvo.recoveryJournal.v1");
     ASSERT_TRUE(storedValue.value.has_value());
-    EXPECT_NE(storedValue.value->getIf<platform::UserDefaultsData>(), nullptr);
+    EXPECT_NE(storedValue.value->getIf<platform::SettingsData>(), nullptr);
 
     // A command-line process loads the journal and appends its own entry.
     const auto commandLine = openJournal();

@@ -16,7 +16,7 @@
 
 #include "Foundation/ManualClock.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/PrivatePaths.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/EnvironmentOverrides.h"
@@ -257,13 +257,12 @@ TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariabl
             refusals.push_back(problem);
             EXPECT_FALSE(std::filesystem::exists(*lockPath)) << "nothing is made in a folder refused";
             // The settings suite refuses the folder in the same words, for a read and for a save.
-            if (auto opened = platform::JSONFileUserDefaults::open("com.pelloran.ulvo", lockPath->parent_path());
+            if (auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", lockPath->parent_path());
                 opened.defaults) {
                 const auto read = opened.defaults->value("key");
                 ASSERT_TRUE(read.error.has_value());
                 refusals.push_back(read.error->message);
-                const auto written =
-                    opened.defaults->setValue("key", platform::UserDefaultsValue("value"));
+                const auto written = opened.defaults->setValue("key", platform::SettingsValue("value"));
                 ASSERT_FALSE(written.succeeded());
                 refusals.push_back(written.error->message);
             }

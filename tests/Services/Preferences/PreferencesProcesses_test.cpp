@@ -16,9 +16,9 @@ namespace {
 // saving at the same time from the same stored record.
 void runTogetherAfterLoading(
     int count, const std::filesystem::path& folder,
-    const std::function<bool(int index, UserDefaultsPreferencesStore& store, const Preferences& loaded)>& work) {
+    const std::function<bool(int index, SettingsSuitePreferencesStore& store, const Preferences& loaded)>& work) {
     test::runForkedTogether(count, [&](int index) -> test::ForkedWork {
-        auto store = std::make_shared<UserDefaultsPreferencesStore>(test::productionStoreIn(folder));
+        auto store = std::make_shared<SettingsSuitePreferencesStore>(test::productionStoreIn(folder));
         const auto preferences = store->loadResult().preferences;
         return [&work, index, store, preferences] { return work(index, *store, preferences); };
     });
@@ -26,7 +26,7 @@ void runTogetherAfterLoading(
 
 // The interface's way of saving: its own changes since it last loaded, merged into whatever is
 // stored now.
-std::optional<Preferences> saveChanges(UserDefaultsPreferencesStore& store, const Preferences& base,
+std::optional<Preferences> saveChanges(SettingsSuitePreferencesStore& store, const Preferences& base,
                                        const Preferences& changed) {
     return store.mutateLatest(
         [&](Preferences& latest) { latest = Preferences::mergingChanges(base, changed, latest); });

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -19,12 +19,12 @@ struct ClockJumpJournals {
     test::TempDir dir;
     // The wall clock, which the test sets back and forward.
     Date now = test::utcDate(2026, 12, 12, 12, 0);
-    std::shared_ptr<platform::UserDefaults> suite = std::shared_ptr<platform::UserDefaults>(
-        platform::JSONFileUserDefaults::open("com.pelloran.ulvo", dir / "defaults").defaults);
+    std::shared_ptr<platform::SettingsSuite> suite = std::shared_ptr<platform::SettingsSuite>(
+        platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", dir / "defaults").defaults);
 
-    UserDefaultsRecoveryJournalStore store() const {
-        return UserDefaultsRecoveryJournalStore(suite, std::string(UserDefaultsRecoveryJournalStore::primaryStorageKey),
-                                                {}, nullptr);
+    SettingsSuiteRecoveryJournalStore store() const {
+        return SettingsSuiteRecoveryJournalStore(
+            suite, std::string(SettingsSuiteRecoveryJournalStore::primaryStorageKey), {}, nullptr);
     }
 
     // An entry numbered `number`, dated by the clock, which then moves a minute on.

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/ForkedProcesses.h"
 #include "Support/TempDir.h"
 
@@ -23,20 +23,20 @@ using test::utcDate;
 
 const Date start = utcDate(2026, 12, 12, 9, 0);
 
-UserDefaultsRecoveryJournalStore storeIn(const std::filesystem::path& folder) {
+SettingsSuiteRecoveryJournalStore storeIn(const std::filesystem::path& folder) {
     auto opened =
-        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName), folder);
-    return UserDefaultsRecoveryJournalStore::production(
-        std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
+        platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName), folder);
+    return SettingsSuiteRecoveryJournalStore::production(
+        std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults)));
 }
 
 // Runs `work` in `count` child processes, each after loading the journal, all of them saving at
 // the same time from the same stored journal.
 void runTogetherAfterLoading(
     int count, const std::filesystem::path& folder,
-    const std::function<bool(int index, UserDefaultsRecoveryJournalStore& store, RecoveryJournal journal)>& work) {
+    const std::function<bool(int index, SettingsSuiteRecoveryJournalStore& store, RecoveryJournal journal)>& work) {
     test::runForkedTogether(count, [&](int index) -> test::ForkedWork {
-        auto store = std::make_shared<UserDefaultsRecoveryJournalStore>(storeIn(folder));
+        auto store = std::make_shared<SettingsSuiteRecoveryJournalStore>(storeIn(folder));
         auto journal = store->loadResult().journal;
         return [&work, index, store, journal] { return work(index, *store, journal); };
     });

@@ -16,7 +16,7 @@ public:
         return loadAnswer ? *loadAnswer : DDCCapabilityCacheLoadResult{stored, false, std::nullopt};
     }
     DDCCapabilityCache load() override { return loadResult().cache; }
-    platform::UserDefaultsStatus save(const DDCCapabilityCache& cache) override {
+    platform::SettingsSuiteStatus save(const DDCCapabilityCache& cache) override {
         stored = cache;
         ++saveCount;
         return {};

@@ -8,7 +8,7 @@
 #include "App/Interface/SceneRoot.h"
 #include "App/Interface/WindowForegrounding.h"
 #include "Models/MainWindow/MainWindowViewState.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
@@ -140,10 +140,10 @@ TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBac
     // The settings window is built when it is first opened.
     shell.openSettingsWindow();
     ASSERT_NE(shell.settingsView(), nullptr);
-    const std::shared_ptr<platform::UserDefaults> defaults =
-        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
+    const std::shared_ptr<platform::SettingsSuite> defaults =
+        platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName)).defaults;
     ASSERT_TRUE(defaults);
-    ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::UserDefaultsValue(true)).succeeded());
+    ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::SettingsValue(true)).succeeded());
 
     shell.settingsView()->behaviorCard().onboardingAction().button().click();
     settle();

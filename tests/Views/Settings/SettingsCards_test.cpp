@@ -19,10 +19,10 @@
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
 #include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Models/Components/DestructiveActionCopy.h"
 #include "Services/Preferences/MainWindowOnboardingReset.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/SegmentedPicker.h"
@@ -53,14 +53,15 @@ namespace {
 
 using SettingsCardsTest = SettingsViewFixture;
 
-std::shared_ptr<platform::UserDefaults> settingsStandardDefaults() {
-    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName));
-    return std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+std::shared_ptr<platform::SettingsSuite> settingsStandardDefaults() {
+    auto opened =
+        platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName));
+    return std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults));
 }
 
 // What the preferences file holds now, as the next start would read it.
 Preferences settingsSavedPreferences() {
-    auto store = UserDefaultsPreferencesStore::production(settingsStandardDefaults());
+    auto store = SettingsSuitePreferencesStore::production(settingsStandardDefaults());
     return store.loadResult().preferences;
 }
 
@@ -451,7 +452,7 @@ TEST_F(SettingsCardsTest, TheGettingStartedGuideComesBackWithoutTouchingAnything
     settle();
     auto defaults = settingsStandardDefaults();
     ASSERT_TRUE(defaults);
-    ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::UserDefaultsValue(true)).succeeded());
+    ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::SettingsValue(true)).succeeded());
     const auto before = settingsSavedPreferences();
     view->behaviorCard().onboardingAction().button().click();
     settle();

@@ -20,8 +20,8 @@
 
 #include "Models/DisplayIdentity.h"
 #include "Models/Settings/SettingsImportVisibleTarget.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ChipButton.h"
@@ -74,14 +74,14 @@ protected:
 
     // The record the store saved, read back from the defaults folder as the next start would.
     Preferences savedPreferences() {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), world.folder() / "defaults");
+        auto opened = platform::JSONFileSettingsSuite::open(
+            std::string(platform::JSONFileSettingsSuite::standardSuiteName), world.folder() / "defaults");
         EXPECT_TRUE(opened.defaults);
-        UserDefaultsPreferencesStore::Configuration configuration;
-        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
-        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+        SettingsSuitePreferencesStore::Configuration configuration;
+        configuration.defaults = std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults));
+        configuration.storageKey = std::string(SettingsSuitePreferencesStore::productionStorageKey);
         configuration.temporaryDirectory = files.path();
-        return UserDefaultsPreferencesStore(configuration).loadResult().preferences;
+        return SettingsSuitePreferencesStore(configuration).loadResult().preferences;
     }
 };
 

@@ -21,7 +21,7 @@
 #include "Models/Automation/AutomationURLParser.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
 #include "Support/XvfbTestCopy.h"
@@ -149,9 +149,9 @@ TEST_F(ApplicationShellTest, TheWindowsPlacesAreKeptInTheDefaultsObjectTheShellI
     // The store's own object for the suite, here one over a folder of its own: the shell keeps the
     // places there, so that a large suite is read once, and the process's default suite is left alone.
     const ulvo::test::TempDir elsewhere;
-    std::shared_ptr<platform::UserDefaults> given =
-        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
-                                             elsewhere / "defaults")
+    std::shared_ptr<platform::SettingsSuite> given =
+        platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName),
+                                              elsewhere / "defaults")
             .defaults;
     ASSERT_TRUE(given);
     {
@@ -163,7 +163,7 @@ TEST_F(ApplicationShellTest, TheWindowsPlacesAreKeptInTheDefaultsObjectTheShellI
     }
     EXPECT_TRUE(given->value("windowFrame.main").value.has_value());
     const auto standard =
-        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
+        platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName)).defaults;
     ASSERT_TRUE(standard);
     EXPECT_FALSE(standard->value("windowFrame.main").value.has_value());
 

@@ -16,7 +16,7 @@
 #include "App/Interface/InstanceCommandRunner.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Presets/DisplayPreset.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Views/Support/SimulatedViewStore.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -65,7 +65,7 @@ protected:
 
     // The colour values stored for `display`, read from disk as another process would.
     std::optional<ColorAdjustment> storedAdjustment(const DisplaySnapshot& display) {
-        auto preferences = UserDefaultsPreferencesStore::production(handOffServices->userDefaults);
+        auto preferences = SettingsSuitePreferencesStore::production(handOffServices->settingsSuite);
         const auto stored = preferences.loadResult().preferences.displayAdjustments;
         const auto found = stored.find(DisplayIdentity::of(display).rawValue);
         if (found == stored.end()) return std::nullopt;

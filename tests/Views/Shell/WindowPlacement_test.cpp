@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "App/Interface/WindowPlacement.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Support/Fakes/FakeUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Support/Fakes/FakeSettingsSuite.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -122,13 +122,13 @@ protected:
     char* argv[2] = {name, nullptr};
     QApplication application{argc, argv};
     TempDir folder;
-    std::shared_ptr<platform::UserDefaults> defaults =
-        platform::JSONFileUserDefaults::open("org.ulvo.test", folder.path()).defaults;
+    std::shared_ptr<platform::SettingsSuite> defaults =
+        platform::JSONFileSettingsSuite::open("org.ulvo.test", folder.path()).defaults;
 };
 
 TEST_F(WindowPlacementMemoryTest, DamagedOrForeignValuesLeaveTheWindowWhereItWouldOpen) {
     ASSERT_TRUE(defaults);
-    using Value = platform::UserDefaultsValue;
+    using Value = platform::SettingsValue;
     const Value values[] = {
         Value("100 80 840 620"),
         Value(Value::Dictionary{{"x", Value(std::int64_t{10})}, {"y", Value(std::int64_t{10})}}),
@@ -184,7 +184,7 @@ TEST_F(WindowPlacementMemoryTest, AFrameAlreadyStoredIsNotWrittenAgainAndAChange
     }
 
     // The next run opens where it was left and is hidden again without a move: nothing to write.
-    const auto watched = std::make_shared<FakeUserDefaults>(defaults);
+    const auto watched = std::make_shared<FakeSettingsSuite>(defaults);
     int writes = 0;
     watched->beforeNextUpdate = [&writes] { ++writes; };
     QWidget next;

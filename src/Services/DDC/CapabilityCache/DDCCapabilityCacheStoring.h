@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheLoadResult.h"
 
 namespace ulvo {
@@ -21,7 +21,7 @@ public:
 
     // Replaces the stored cache with `cache`. On failure the previous stored value stays; the
     // status says why, and the caller keeps its cache so the next successful save writes it all.
-    virtual platform::UserDefaultsStatus save(const DDCCapabilityCache& cache) = 0;
+    virtual platform::SettingsSuiteStatus save(const DDCCapabilityCache& cache) = 0;
 };
 
 } // namespace ulvo

@@ -1,4 +1,4 @@
-#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+#include "Services/DDC/CapabilityCache/SettingsSuiteDDCCapabilityCacheStore.h"
 
 #include <chrono>
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheFixtures.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
 #include "Foundation/DateCoding.h"
 #include "Foundation/ManualClock.h"
@@ -29,11 +29,11 @@ static void PrintTo(const DDCCapabilityCacheLoadResult& result, std::ostream* os
 
 namespace {
 
-using platform::JSONFileUserDefaults;
-using platform::UserDefaults;
-using platform::UserDefaultsData;
-using platform::UserDefaultsValue;
-using Store = UserDefaultsDDCCapabilityCacheStore;
+using platform::JSONFileSettingsSuite;
+using platform::SettingsData;
+using platform::SettingsSuite;
+using platform::SettingsValue;
+using Store = SettingsSuiteDDCCapabilityCacheStore;
 
 const std::string primaryKey(Store::primaryStorageKey);
 const std::string legacyKey(Store::legacyStorageKey);
@@ -61,43 +61,43 @@ const std::string unknownState =
     R"("connectionFingerprint":"f"},"displayName":"n","hasReliableSerial":false,)"
     R"("lastCheckedAt":"2026-03-01T09:30:00Z","busCount":1,"controls":{"16":{"codeRawValue":16,"state":"flaky"}}}}})";
 
-UserDefaultsValue data(const std::string& bytes) {
-    return UserDefaultsData{bytes};
+SettingsValue data(const std::string& bytes) {
+    return SettingsData{bytes};
 }
 
 class CapabilityCacheStoreTest : public ::testing::Test {
 protected:
-    std::shared_ptr<UserDefaults> openSuite(std::string_view name) const {
-        auto opened = JSONFileUserDefaults::open(std::string(name), folder.path());
+    std::shared_ptr<SettingsSuite> openSuite(std::string_view name) const {
+        auto opened = JSONFileSettingsSuite::open(std::string(name), folder.path());
         EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
-        return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+        return std::shared_ptr<SettingsSuite>(std::move(opened.defaults));
     }
 
-    std::optional<UserDefaultsValue> stored(const UserDefaults& suite, const std::string& key) const {
+    std::optional<SettingsValue> stored(const SettingsSuite& suite, const std::string& key) const {
         const auto read = suite.value(key);
         EXPECT_FALSE(read.error.has_value());
         return read.value;
     }
 
-    void put(UserDefaults& suite, const std::string& key, const UserDefaultsValue& value) const {
+    void put(SettingsSuite& suite, const std::string& key, const SettingsValue& value) const {
         ASSERT_TRUE(suite.setValue(key, value).succeeded());
     }
 
     test::TempDir folder;
-    std::shared_ptr<UserDefaults> standard = openSuite(JSONFileUserDefaults::standardSuiteName);
-    std::shared_ptr<UserDefaults> legacySuite = openSuite(Store::legacySuiteName);
+    std::shared_ptr<SettingsSuite> standard = openSuite(JSONFileSettingsSuite::standardSuiteName);
+    std::shared_ptr<SettingsSuite> legacySuite = openSuite(Store::legacySuiteName);
 };
 
 enum class Expected { emptyQuietly, cacheA, cacheB, schemaMessage, unreadableMessage };
 
 struct LoadCase {
     const char* name;
-    std::optional<UserDefaultsValue> primary;
-    std::optional<UserDefaultsValue> legacyInStandard;
-    std::optional<UserDefaultsValue> legacyInSuite;
+    std::optional<SettingsValue> primary;
+    std::optional<SettingsValue> legacyInStandard;
+    std::optional<SettingsValue> legacyInSuite;
     Expected expected;
     // What the primary key holds afterwards.
-    std::optional<UserDefaultsValue> primaryAfter;
+    std::optional<SettingsValue> primaryAfter;
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) {
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"OnlyLegacyOfLaterSchema", none, data(laterSchema), none, Expected::unreadableMessage, none},
         LoadCase{"NoLegacyUsable", none, data(notJSON), data(withoutSchema), Expected::unreadableMessage, none},
         // Only data values are candidates; text with the same bytes is not one.
-        LoadCase{"LegacyTextIsNoCandidate", none, UserDefaultsValue(documentA), none, Expected::emptyQuietly, none},
+        LoadCase{"LegacyTextIsNoCandidate", none, SettingsValue(documentA), none, Expected::emptyQuietly, none},
         LoadCase{"PrimaryOfLaterSchema", data(laterSchema), data(documentA), data(documentB), Expected::schemaMessage,
                  data(laterSchema)},
         LoadCase{"PrimaryNotJSON", data(notJSON), data(documentA), none, Expected::unreadableMessage, data(notJSON)},
@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PrimaryWithUnknownState", data(unknownState), none, none, Expected::unreadableMessage,
                  data(unknownState)},
         // A primary value that is not data counts as nothing stored, so a migration replaces it.
-        LoadCase{"PrimaryTextReplacedByMigration", UserDefaultsValue(documentB), data(documentA), none,
-                 Expected::cacheA, data(documentA)}),
+        LoadCase{"PrimaryTextReplacedByMigration", SettingsValue(documentB), data(documentA), none, Expected::cacheA,
+                 data(documentA)}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CapabilityCacheStoreTest, LegacyPlacesFollowTheStorageKey) {
@@ -234,7 +234,7 @@ TEST_F(CapabilityCacheStoreTest, SavedCacheReadsBack) {
     ASSERT_TRUE(store.save(cache).succeeded());
 
     EXPECT_EQ(stored(*standard, primaryKey), data(encodeDDCCapabilityCacheDocument(cache).value()));
-    EXPECT_EQ(Store(openSuite(JSONFileUserDefaults::standardSuiteName), primaryKey).loadResult(),
+    EXPECT_EQ(Store(openSuite(JSONFileSettingsSuite::standardSuiteName), primaryKey).loadResult(),
               (DDCCapabilityCacheLoadResult{cache, false, std::nullopt}));
 
     // Only whole seconds survive the document.
@@ -245,14 +245,14 @@ TEST_F(CapabilityCacheStoreTest, SavedCacheReadsBack) {
 TEST_F(CapabilityCacheStoreTest, SaveKeepsAnUnusableValueAsideBeforeReplacingIt) {
     struct Case {
         std::string name;
-        UserDefaultsValue stored;
+        SettingsValue stored;
         std::optional<std::string> message;
     };
     const std::vector<Case> cases = {
         {"not JSON", data(notJSON), unreadableMessage},
         {"an unknown state", data(unknownState), unreadableMessage},
         {"a later schema", data(laterSchema), schemaMessage},
-        {"a value of another kind", UserDefaultsValue(documentA), std::nullopt},
+        {"a value of another kind", SettingsValue(documentA), std::nullopt},
     };
     // 2026-12-12T11:55:00Z
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
@@ -280,7 +280,7 @@ TEST_F(CapabilityCacheStoreTest, SaveKeepsAnUnusableValueAsideBeforeReplacingIt)
 }
 
 TEST_F(CapabilityCacheStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
-    const auto suiteFile = dynamic_cast<const JSONFileUserDefaults&>(*standard).filePath();
+    const auto suiteFile = dynamic_cast<const JSONFileSettingsSuite&>(*standard).filePath();
     ASSERT_TRUE(test::makeNamedPipe(suiteFile));
     Store store(standard, primaryKey);
 
@@ -304,7 +304,7 @@ std::string fileContents(const std::filesystem::path& path) {
 
 TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndKeptAsideBeforeASave) {
     put(*legacySuite, legacyKey, data(documentB));
-    const auto suiteFile = dynamic_cast<const JSONFileUserDefaults&>(*standard).filePath();
+    const auto suiteFile = dynamic_cast<const JSONFileSettingsSuite&>(*standard).filePath();
     {
         std::ofstream file(suiteFile, std::ios::binary | std::ios::trunc);
         file << "{\"com.pelloran.ulvo.ddc-capabilities.v1\": trunc";
@@ -325,7 +325,7 @@ TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndKeptAsideBeforeASave) 
 
 TEST_F(CapabilityCacheStoreTest, DamagedLegacySuiteCountsAsAnUnusableCandidate) {
     {
-        std::ofstream file(dynamic_cast<const JSONFileUserDefaults&>(*legacySuite).filePath(),
+        std::ofstream file(dynamic_cast<const JSONFileSettingsSuite&>(*legacySuite).filePath(),
                            std::ios::binary | std::ios::trunc);
         file << "not a suite";
     }

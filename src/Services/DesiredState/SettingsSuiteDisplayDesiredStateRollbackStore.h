@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
@@ -19,13 +19,13 @@ namespace ulvo {
 // second>" in the same suite, and changes nothing where that copy cannot be made. The record of an
 // apply in progress is kept the same way under "<storageKey>.pending", which earlier versions do
 // not read. The apply lock is a file in `temporaryDirectory` named after the storage key.
-class UserDefaultsDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
+class SettingsSuiteDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
     static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.displayDesiredState.rollback.v1";
 
     struct Configuration {
         // Must not be null.
-        std::shared_ptr<platform::UserDefaults> defaults;
+        std::shared_ptr<platform::SettingsSuite> defaults;
         std::string storageKey{productionStorageKey};
         // The folder of the apply lock file, despite the member's name no temporary folder: one of
         // the user's own that every process sharing the record finds (production: the folder of
@@ -39,12 +39,12 @@ public:
     };
 
     // Throws std::invalid_argument when `defaults` is null.
-    explicit UserDefaultsDisplayDesiredStateRollbackStore(Configuration configuration);
+    explicit SettingsSuiteDisplayDesiredStateRollbackStore(Configuration configuration);
 
     // The command line's store: the production key in `standardDefaults` and the lock in the
     // folder of `standardDefaults` (none where suites are not files in a folder).
-    static UserDefaultsDisplayDesiredStateRollbackStore production(
-        std::shared_ptr<platform::UserDefaults> standardDefaults);
+    static SettingsSuiteDisplayDesiredStateRollbackStore production(
+        std::shared_ptr<platform::SettingsSuite> standardDefaults);
 
     const Configuration& configuration() const { return configuration_; }
     std::filesystem::path lockFilePath() const;

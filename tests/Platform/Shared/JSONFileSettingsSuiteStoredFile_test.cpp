@@ -15,7 +15,7 @@
 
 #include "Foundation/ManualClock.h"
 #include "Platform/Shared/FileLock.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
@@ -25,9 +25,9 @@ namespace {
 // 2026-12-12T11:55:00Z, the second in the names of kept copies below.
 constexpr std::chrono::seconds storedFileTestNow{1797076500};
 
-std::unique_ptr<JSONFileUserDefaults> suiteForStoredFileTest(const std::string& name,
-                                                             const std::filesystem::path& folder) {
-    auto opened = JSONFileUserDefaults::open(name, folder, std::make_shared<ManualClock>(Date(storedFileTestNow)));
+std::unique_ptr<JSONFileSettingsSuite> suiteForStoredFileTest(const std::string& name,
+                                                              const std::filesystem::path& folder) {
+    auto opened = JSONFileSettingsSuite::open(name, folder, std::make_shared<ManualClock>(Date(storedFileTestNow)));
     EXPECT_FALSE(opened.error.has_value());
     return std::move(opened.defaults);
 }
@@ -40,7 +40,7 @@ bool hasText(const std::string& message, const std::string& part) {
     return message.find(part) != std::string::npos;
 }
 
-TEST(JSONFileUserDefaultsStoredFile, NothingButARegularFileIsOpenedAndTheRestIsKeptAsideAtOnce) {
+TEST(JSONFileSettingsSuiteStoredFile, NothingButARegularFileIsOpenedAndTheRestIsKeptAsideAtOnce) {
     struct Case {
         std::string name;
         std::string suite;
@@ -70,11 +70,11 @@ TEST(JSONFileUserDefaultsStoredFile, NothingButARegularFileIsOpenedAndTheRestIsK
         ASSERT_TRUE(testCase.plant(file));
         const auto copy = std::filesystem::path(file.string() + ".damaged-20261212T115500Z");
 
-        const auto read = ulvo::test::resultWithoutHanging<UserDefaultsReadResult>(
+        const auto read = ulvo::test::resultWithoutHanging<SettingsSuiteReadResult>(
             [&defaults] { return defaults->value("k"); }, {file});
         ASSERT_TRUE(read.has_value()) << "the read waited for a writer";
         ASSERT_TRUE(read->error.has_value());
-        EXPECT_EQ(read->error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_EQ(read->error->kind, SettingsSuiteErrorKind::corrupt);
         const auto& message = read->error->message;
         EXPECT_TRUE(hasText(message, file.string() + " was damaged (it is " + testCase.described)) << message;
         EXPECT_TRUE(hasText(message, "moved to " + copy.string())) << message;
@@ -83,61 +83,61 @@ TEST(JSONFileUserDefaultsStoredFile, NothingButARegularFileIsOpenedAndTheRestIsK
         EXPECT_TRUE(testCase.keptAsItWas(copy));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
         EXPECT_TRUE(defaults->setValue("k", 1).succeeded());
-        EXPECT_EQ(suiteForStoredFileTest(testCase.suite, folder.path())->value("k").value, UserDefaultsValue(1));
+        EXPECT_EQ(suiteForStoredFileTest(testCase.suite, folder.path())->value("k").value, SettingsValue(1));
     }
 }
 
-TEST(JSONFileUserDefaultsStoredFile, ALockFileThatIsNotAFileRefusesAtOnceAndSaysWhatToDo) {
+TEST(JSONFileSettingsSuiteStoredFile, ALockFileThatIsNotAFileRefusesAtOnceAndSaysWhatToDo) {
     ulvo::test::TempDir folder;
     auto defaults = suiteForStoredFileTest("com.pelloran.ulvo", folder.path());
     ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
     std::filesystem::remove(defaults->lockPath());
     ASSERT_TRUE(ulvo::test::makeNamedPipe(defaults->lockPath()));
 
-    const auto written = ulvo::test::resultWithoutHanging<UserDefaultsStatus>(
+    const auto written = ulvo::test::resultWithoutHanging<SettingsSuiteStatus>(
         [&defaults] { return defaults->setValue("k", 2); }, {defaults->lockPath()});
     ASSERT_TRUE(written.has_value()) << "the write waited for a writer of the lock file";
     ASSERT_FALSE(written->succeeded());
-    EXPECT_EQ(written->error->kind, UserDefaultsErrorKind::unavailable);
+    EXPECT_EQ(written->error->kind, SettingsSuiteErrorKind::unavailable);
     EXPECT_TRUE(hasText(written->error->message, defaults->lockPath().string() + ": it is a named pipe"))
         << written->error->message;
     EXPECT_TRUE(hasText(written->error->message, "Remove it (rm '" + defaults->lockPath().string() + "')"))
         << written->error->message;
 
     // Reads need no lock; the suite is as it was.
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(1));
     std::string error;
     EXPECT_FALSE(FileLock::acquire(defaults->lockPath(), &error).has_value());
     EXPECT_TRUE(ulvo::test::isNamedPipe(defaults->lockPath()));
 }
 
-TEST(JSONFileUserDefaultsStoredFile, AnUnchangedSuiteIsParsedOnceAndEveryChangeIsSeen) {
+TEST(JSONFileSettingsSuiteStoredFile, AnUnchangedSuiteIsParsedOnceAndEveryChangeIsSeen) {
     ulvo::test::TempDir folder;
     auto writer = suiteForStoredFileTest("com.pelloran.ulvo", folder.path());
     auto reader = suiteForStoredFileTest("com.pelloran.ulvo", folder.path());
     ASSERT_TRUE(writer->setValue("k", "one").succeeded());
 
-    EXPECT_EQ(reader->value("k").value, UserDefaultsValue("one"));
-    EXPECT_EQ(reader->value("k").value, UserDefaultsValue("one"));
+    EXPECT_EQ(reader->value("k").value, SettingsValue("one"));
+    EXPECT_EQ(reader->value("k").value, SettingsValue("one"));
     EXPECT_EQ(reader->allValues()->size(), 1u);
     EXPECT_TRUE(reader->synchronize().succeeded());
     EXPECT_EQ(reader->parseCount(), 1u);
 
     // What an object writes itself it knows without parsing it again.
     ASSERT_TRUE(reader->setValue("mine", 1).succeeded());
-    EXPECT_EQ(reader->value("mine").value, UserDefaultsValue(1));
+    EXPECT_EQ(reader->value("mine").value, SettingsValue(1));
     EXPECT_EQ(reader->parseCount(), 1u);
 
     // Another object's writes are seen at once, however quickly they follow each other and
     // however alike the files are in size.
     for (int round = 10; round < 60; ++round) {
         ASSERT_TRUE(writer->setValue("k", std::to_string(round)).succeeded());
-        ASSERT_EQ(reader->value("k").value, UserDefaultsValue(std::to_string(round)));
+        ASSERT_EQ(reader->value("k").value, SettingsValue(std::to_string(round)));
     }
 
     // A change in place of the same size, with only the modification time to tell.
     ASSERT_TRUE(writeFileAtomically(reader->filePath(), storedSuiteDocument("k", "before")));
-    EXPECT_EQ(reader->value("k").value, UserDefaultsValue("before"));
+    EXPECT_EQ(reader->value("k").value, SettingsValue("before"));
     struct stat before {};
     ASSERT_EQ(::stat(reader->filePath().c_str(), &before), 0);
     {
@@ -151,14 +151,14 @@ TEST(JSONFileUserDefaultsStoredFile, AnUnchangedSuiteIsParsedOnceAndEveryChangeI
         ASSERT_EQ(::futimens(descriptor, times), 0);
         ::close(descriptor);
     }
-    EXPECT_EQ(reader->value("k").value, UserDefaultsValue("edited"));
+    EXPECT_EQ(reader->value("k").value, SettingsValue("edited"));
 
     // A suite removed reads as empty.
     std::filesystem::remove(reader->filePath());
     EXPECT_FALSE(reader->value("k").value.has_value());
 }
 
-TEST(JSONFileUserDefaultsStoredFile, ReadersOnSeveralThreadsSeeOnlyWholeWrites) {
+TEST(JSONFileSettingsSuiteStoredFile, ReadersOnSeveralThreadsSeeOnlyWholeWrites) {
     ulvo::test::TempDir folder;
     auto writer = suiteForStoredFileTest("com.pelloran.ulvo", folder.path());
     auto shared = suiteForStoredFileTest("com.pelloran.ulvo", folder.path());
@@ -180,10 +180,10 @@ TEST(JSONFileUserDefaultsStoredFile, ReadersOnSeveralThreadsSeeOnlyWholeWrites) 
     done = true;
     for (auto& reader : readers) reader.join();
     EXPECT_EQ(wrongReads, 0);
-    EXPECT_EQ(shared->value("k").value, UserDefaultsValue(lastWrite));
+    EXPECT_EQ(shared->value("k").value, SettingsValue(lastWrite));
 }
 
-TEST(JSONFileUserDefaultsStoredFile, AFileBeyondTheLargestSuiteIsKeptAsideUnread) {
+TEST(JSONFileSettingsSuiteStoredFile, AFileBeyondTheLargestSuiteIsKeptAsideUnread) {
     constexpr size_t limit = 8 * 1024 * 1024;
     const std::string document = storedSuiteDocument("k", "padded");
     struct Case {
@@ -201,11 +201,11 @@ TEST(JSONFileUserDefaultsStoredFile, AFileBeyondTheLargestSuiteIsKeptAsideUnread
 
         const auto read = defaults->value("k");
         if (testCase.read) {
-            EXPECT_EQ(read.value, UserDefaultsValue("padded"));
+            EXPECT_EQ(read.value, SettingsValue("padded"));
             continue;
         }
         ASSERT_TRUE(read.error.has_value());
-        EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_EQ(read.error->kind, SettingsSuiteErrorKind::corrupt);
         EXPECT_TRUE(hasText(read.error->message, "larger than any settings file")) << read.error->message;
         EXPECT_EQ(defaults->parseCount(), 0u);
         const auto copy = std::filesystem::path(defaults->filePath().string() + ".damaged-20261212T115500Z");

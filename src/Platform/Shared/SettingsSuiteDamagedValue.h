@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Foundation/Date.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 
 namespace ulvo::platform {
 
@@ -22,20 +22,20 @@ std::string damagedValueKey(const std::string& key, Date now);
 // key of the copy, or nothing when no copy could be made (the suite cannot be read or written, or
 // every name of that second is taken), in which case the owner must not replace the value.
 // Takes the suite's lock for the copy, so the caller must not be inside an update of the suite.
-std::optional<std::string> keepDamagedValueAside(UserDefaults& defaults, const std::string& key,
-                                                 const UserDefaultsValue& value, Date now);
+std::optional<std::string> keepDamagedValueAside(SettingsSuite& defaults, const std::string& key,
+                                                 const SettingsValue& value, Date now);
 
 // Whether a stored value is something its owner cannot read (damaged data, a value of another
 // kind), which must be kept before anything replaces it.
-using UnreadableStoredValue = std::function<bool(const UserDefaultsValue& value)>;
+using UnreadableStoredValue = std::function<bool(const SettingsValue& value)>;
 
-// UserDefaults::updateValue for an owner whose stored value may be damaged: a value under `key`
+// SettingsSuite::updateValue for an owner whose stored value may be damaged: a value under `key`
 // that `isUnreadable` refuses is first kept aside (keepDamagedValueAside) and `update` then sees
 // nothing stored. Where no copy can be made, nothing is written and the result's error says so
 // (`unavailable`). Should damaged data other than the copy's appear under the key meanwhile, it is
 // kept in turn before `update` runs. Not for use inside an update of the same suite.
-UserDefaultsUpdateResult updateValueKeepingDamage(UserDefaults& defaults, const std::string& key,
-                                                  const UnreadableStoredValue& isUnreadable, Date now,
-                                                  const UserDefaultsUpdate& update);
+SettingsSuiteUpdateResult updateValueKeepingDamage(SettingsSuite& defaults, const std::string& key,
+                                                   const UnreadableStoredValue& isUnreadable, Date now,
+                                                   const SettingsSuiteUpdate& update);
 
 } // namespace ulvo::platform

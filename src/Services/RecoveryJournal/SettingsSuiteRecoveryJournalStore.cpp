@@ -1,4 +1,4 @@
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -6,40 +6,40 @@
 #include <utility>
 
 #include "Models/RecoveryJournal/ProductNameMigration.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
 #include "Services/RecoveryJournal/RecoveryJournalCoding.h"
 
 namespace ulvo {
 namespace {
 
-using platform::UserDefaults;
-using platform::UserDefaultsData;
-using platform::UserDefaultsValue;
+using platform::SettingsData;
+using platform::SettingsSuite;
+using platform::SettingsValue;
 
-const std::string* dataBytes(const std::optional<UserDefaultsValue>& value) {
+const std::string* dataBytes(const std::optional<SettingsValue>& value) {
     if (!value) {
         return nullptr;
     }
-    const auto* data = value->getIf<UserDefaultsData>();
+    const auto* data = value->getIf<SettingsData>();
     return data == nullptr ? nullptr : &data->bytes;
 }
 
 // Whether a save would replace something stored without it having been read: data that is no
 // journal, or a value of another kind.
-bool holdsUnreadableJournal(const UserDefaultsValue& value) {
-    const auto* data = value.getIf<UserDefaultsData>();
+bool holdsUnreadableJournal(const SettingsValue& value) {
+    const auto* data = value.getIf<SettingsData>();
     return data == nullptr || !decodeRecoveryJournal(data->bytes);
 }
 
 // What loading counts as nothing stored, yet must not replace without a copy: a value that is not
 // data at all. (Data decides alone, readable or not, so it is never replaced by a migration.)
-bool holdsValueOfAnotherKind(const UserDefaultsValue& value) {
-    return value.getIf<UserDefaultsData>() == nullptr;
+bool holdsValueOfAnotherKind(const SettingsValue& value) {
+    return value.getIf<SettingsData>() == nullptr;
 }
 
 RecoveryJournalLoadResult resetResult() {
-    return {RecoveryJournal{}, true, std::string(UserDefaultsRecoveryJournalStore::resetMessage)};
+    return {RecoveryJournal{}, true, std::string(SettingsSuiteRecoveryJournalStore::resetMessage)};
 }
 
 RecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
@@ -52,7 +52,7 @@ RecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
 
 } // namespace
 
-struct UserDefaultsRecoveryJournalStore::SeenEntries {
+struct SettingsSuiteRecoveryJournalStore::SeenEntries {
     // Far more than a journal holds: the entries of many loads and saves. Beyond it the set starts
     // again from the journal just seen, which is all a caller holds.
     static constexpr std::size_t limit = 50 * RecoveryJournal::maximumEntryCount;
@@ -75,35 +75,35 @@ struct UserDefaultsRecoveryJournalStore::SeenEntries {
     }
 };
 
-UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_ptr<UserDefaults> defaults,
-                                                                   std::string storageKey,
-                                                                   std::vector<std::string> legacyStorageKeys,
-                                                                   std::shared_ptr<UserDefaults> legacyDefaults,
-                                                                   std::shared_ptr<const Clock> clock)
+SettingsSuiteRecoveryJournalStore::SettingsSuiteRecoveryJournalStore(std::shared_ptr<SettingsSuite> defaults,
+                                                                     std::string storageKey,
+                                                                     std::vector<std::string> legacyStorageKeys,
+                                                                     std::shared_ptr<SettingsSuite> legacyDefaults,
+                                                                     std::shared_ptr<const Clock> clock)
     : place_{std::move(defaults), std::move(storageKey), std::move(legacyStorageKeys), std::move(legacyDefaults)},
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()), seen_(std::make_shared<SeenEntries>()) {
     if (!place_.defaults) {
-        throw std::invalid_argument("the recovery journal store needs user defaults");
+        throw std::invalid_argument("the recovery journal store needs a settings suite");
     }
 }
 
-UserDefaultsRecoveryJournalStore UserDefaultsRecoveryJournalStore::production(
-    std::shared_ptr<UserDefaults> standardDefaults) {
+SettingsSuiteRecoveryJournalStore SettingsSuiteRecoveryJournalStore::production(
+    std::shared_ptr<SettingsSuite> standardDefaults) {
     if (!standardDefaults) {
-        throw std::invalid_argument("the recovery journal store needs user defaults");
+        throw std::invalid_argument("the recovery journal store needs a settings suite");
     }
-    auto legacySuite = platform::JSONFileUserDefaults::suiteBeside(*standardDefaults, legacySuiteName);
-    return UserDefaultsRecoveryJournalStore(std::move(standardDefaults), std::string(primaryStorageKey),
-                                            {std::string(legacyStorageKey)}, std::move(legacySuite));
+    auto legacySuite = platform::JSONFileSettingsSuite::suiteBeside(*standardDefaults, legacySuiteName);
+    return SettingsSuiteRecoveryJournalStore(std::move(standardDefaults), std::string(primaryStorageKey),
+                                             {std::string(legacyStorageKey)}, std::move(legacySuite));
 }
 
-RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult() {
+RecoveryJournalLoadResult SettingsSuiteRecoveryJournalStore::loadResult() {
     auto result = loadStored();
     seen_->remember(result.journal);
     return result;
 }
 
-RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
+RecoveryJournalLoadResult SettingsSuiteRecoveryJournalStore::loadStored() {
     const auto current = place_.defaults->value(place_.storageKey);
     if (current.error) {
         // Whatever the suite holds is out of reach; copying a legacy journal now could replace
@@ -139,12 +139,12 @@ RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
         // where it cannot be kept nothing is written.
         std::optional<std::string> storedMeanwhile;
         (void)platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsValueOfAnotherKind,
-                                                 clock_->now(), [&](std::optional<UserDefaultsValue>& value) {
+                                                 clock_->now(), [&](std::optional<SettingsValue>& value) {
                                                      if (const auto* bytes = dataBytes(value)) {
                                                          storedMeanwhile = *bytes;
                                                          return false;
                                                      }
-                                                     value = UserDefaultsData{copy};
+                                                     value = SettingsData{copy};
                                                      return true;
                                                  });
         if (storedMeanwhile) {
@@ -156,12 +156,12 @@ RecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadStored() {
     return resetResult();
 }
 
-std::optional<RecoveryJournal> UserDefaultsRecoveryJournalStore::save(const RecoveryJournal& journal) {
+std::optional<RecoveryJournal> SettingsSuiteRecoveryJournalStore::save(const RecoveryJournal& journal) {
     std::optional<RecoveryJournal> saved;
     // Data that is no journal is kept aside before it is replaced; the update then sees nothing.
     const auto result = platform::updateValueKeepingDamage(
         *place_.defaults, place_.storageKey, holdsUnreadableJournal, clock_->now(),
-        [&](std::optional<UserDefaultsValue>& value) {
+        [&](std::optional<SettingsValue>& value) {
             RecoveryJournal stored;
             if (const auto* bytes = dataBytes(value)) {
                 if (auto decoded = decodeRecoveryJournal(*bytes)) {
@@ -174,7 +174,7 @@ std::optional<RecoveryJournal> UserDefaultsRecoveryJournalStore::save(const Reco
             if (!encoded) {
                 return false;
             }
-            value = UserDefaultsData{std::move(*encoded)};
+            value = SettingsData{std::move(*encoded)};
             saved = std::move(merged);
             return true;
         });

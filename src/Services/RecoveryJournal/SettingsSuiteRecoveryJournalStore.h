@@ -13,7 +13,7 @@
 namespace ulvo {
 
 // Keeps the recovery journal as one data value (the bytes of RecoveryJournalCoding.h)
-// in the user defaults.
+// in the settings suite.
 //
 // Loading reads the journal under the storage key and migrates the former product name in its
 // texts without writing them back. When nothing is stored there, it takes over the journal that
@@ -30,7 +30,7 @@ namespace ulvo {
 // Stored data that is no readable journal is never lost: before a save replaces it, it is kept
 // beside itself as "<storageKey>.damaged-<UTC second>" in the same suite, and where that copy
 // cannot be made nothing is saved.
-class UserDefaultsRecoveryJournalStore final : public RecoveryJournalStoring {
+class SettingsSuiteRecoveryJournalStore final : public RecoveryJournalStoring {
 public:
     static constexpr std::string_view primaryStorageKey = "com.pelloran.ulvo.recoveryJournal.v1";
     static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.recoveryJournal.v1";
@@ -44,15 +44,15 @@ public:
 
     // `defaults` must not be null; a null `legacyDefaults` means no older suite. `clock` dates the
     // copies of damaged journals (null: the system clock).
-    UserDefaultsRecoveryJournalStore(std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
-                                     std::vector<std::string> legacyStorageKeys,
-                                     std::shared_ptr<platform::UserDefaults> legacyDefaults,
-                                     std::shared_ptr<const Clock> clock = nullptr);
+    SettingsSuiteRecoveryJournalStore(std::shared_ptr<platform::SettingsSuite> defaults, std::string storageKey,
+                                      std::vector<std::string> legacyStorageKeys,
+                                      std::shared_ptr<platform::SettingsSuite> legacyDefaults,
+                                      std::shared_ptr<const Clock> clock = nullptr);
 
     // The configuration of the interface and command-line processes: the primary key in
     // `standardDefaults`, the legacy key, and the legacy suite beside `standardDefaults` (none
     // where suites are not files in a folder or the suite cannot be opened).
-    static UserDefaultsRecoveryJournalStore production(std::shared_ptr<platform::UserDefaults> standardDefaults);
+    static SettingsSuiteRecoveryJournalStore production(std::shared_ptr<platform::SettingsSuite> standardDefaults);
 
     const platform::StoredDataPlace& place() const { return place_; }
 

@@ -1,4 +1,4 @@
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +19,32 @@ std::string suiteWithValues(const std::string& values) {
     return R"({"values":{)" + values + R"(},"version":1})";
 }
 
-UserDefaultsValue dataValue(std::string bytes) {
-    return UserDefaultsValue(UserDefaultsData{std::move(bytes)});
+SettingsValue dataValue(std::string bytes) {
+    return SettingsValue(SettingsData{std::move(bytes)});
 }
 
-TEST(UserDefaultsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpelled) {
+TEST(SettingsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpelled) {
     const struct {
         const char* name;
         std::string values;
-        UserDefaultsValue::Dictionary expected;
+        SettingsValue::Dictionary expected;
     } cases[] = {
         {"two data values beside a string that looks like base64",
          R"("a":{"type":"data","base64":"AAEC"}, "b" : { "base64" :
             "/w==" , "type" : "data" },"c":{"type":"string","value":"AAEC"})",
-         {{"a", dataValue(std::string("\x00\x01\x02", 3))},
-          {"b", dataValue("\xFF")},
-          {"c", UserDefaultsValue("AAEC")}}},
+         {{"a", dataValue(std::string("\x00\x01\x02", 3))}, {"b", dataValue("\xFF")}, {"c", SettingsValue("AAEC")}}},
         {"inside an array and a dictionary whose key is \"base64\"",
          R"("list":{"type":"array","value":[{"type":"data","base64":"YQ=="},{"type":"data","base64":""}]},)"
          R"("map":{"type":"dictionary","value":{"base64":{"type":"data","base64":"YmM="}}})",
-         {{"list", UserDefaultsValue(UserDefaultsValue::Array{dataValue("a"), dataValue("")})},
-          {"map", UserDefaultsValue(UserDefaultsValue::Dictionary{{"base64", dataValue("bc")}})}}},
+         {{"list", SettingsValue(SettingsValue::Array{dataValue("a"), dataValue("")})},
+          {"map", SettingsValue(SettingsValue::Dictionary{{"base64", dataValue("bc")}})}}},
         {"a payload spelled with an escape", R"("a":{"type":"data","base64":"Y\u0051=="})", {{"a", dataValue("a")}}},
         {"beside a text that spells a NUL",
          R"("a":{"type":"data","base64":"YQ=="},"z":{"type":"string","value":"\u00001"})",
          {{"a", dataValue("a")},
-          {"z", UserDefaultsValue(std::string("\0"
-                                              "1",
-                                              2))}}},
+          {"z", SettingsValue(std::string("\0"
+                                          "1",
+                                          2))}}},
         {"a key spelled \"base64\" whose value is an object",
          R"("base64":{"type":"data","base64":"YQ=="})",
          {{"base64", dataValue("a")}}},
@@ -54,48 +52,48 @@ TEST(UserDefaultsSuiteDocumentTest, DataReadsBackWhereverItIsAndHoweverItIsSpell
         {"the only payload, before other values",
          R"("a":{"type":"data","base64":"AAECAwQF"},"b":{"type":"integer","value":5},"c":{"type":"string","value":"x"})",
          {{"a", dataValue(std::string("\x00\x01\x02\x03\x04\x05", 6))},
-          {"b", UserDefaultsValue(std::int64_t{5})},
-          {"c", UserDefaultsValue("x")}}},
+          {"b", SettingsValue(std::int64_t{5})},
+          {"c", SettingsValue("x")}}},
         {"the only payload, deep in a dictionary",
          R"("m":{"type":"dictionary","value":{"k":{"type":"array","value":[{"type":"data","base64":"YWJjZA=="}]}}})",
-         {{"m", UserDefaultsValue(UserDefaultsValue::Dictionary{
-                    {"k", UserDefaultsValue(UserDefaultsValue::Array{dataValue("abcd")})}})}}},
+         {{"m",
+           SettingsValue(SettingsValue::Dictionary{{"k", SettingsValue(SettingsValue::Array{dataValue("abcd")})}})}}},
         {"the only payload, in a value a repeated key replaced",
          R"("a":{"type":"data","base64":"YWJj"},"a":{"type":"string","value":"YWJj"})",
-         {{"a", UserDefaultsValue("YWJj")}}},
+         {{"a", SettingsValue("YWJj")}}},
         {"the only payload, beside the value of a string",
          R"("a":{"type":"string","value":"x","base64":"YWJj"})",
-         {{"a", UserDefaultsValue("x")}}},
+         {{"a", SettingsValue("x")}}},
         {"the only payload, empty", R"("a":{"type":"data","base64":""})", {{"a", dataValue("")}}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         std::string problem;
-        const auto values = decodeUserDefaultsSuiteDocument(suiteWithValues(testCase.values), &problem);
+        const auto values = decodeSettingsSuiteDocument(suiteWithValues(testCase.values), &problem);
         ASSERT_TRUE(values) << problem;
         EXPECT_EQ(*values, testCase.expected);
         std::string reusingProblem;
-        EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(suiteWithValues(testCase.values), &reusingProblem), values);
+        EXPECT_EQ(decodeSettingsSuiteDocumentReusing(suiteWithValues(testCase.values), &reusingProblem), values);
         EXPECT_EQ(reusingProblem, problem);
     }
 }
 
-TEST(UserDefaultsSuiteDocumentTest, ALargeRecordReadsBackAsWritten) {
+TEST(SettingsSuiteDocumentTest, ALargeRecordReadsBackAsWritten) {
     std::string bytes;
     for (std::size_t index = 0; index < 300000; ++index) bytes += static_cast<char>((index * 7919) % 256);
-    const UserDefaultsValue::Dictionary stored{{"record", dataValue(bytes)}, {"other", dataValue("x")}};
-    const auto text = encodeUserDefaultsSuiteDocument(stored);
+    const SettingsValue::Dictionary stored{{"record", dataValue(bytes)}, {"other", dataValue("x")}};
+    const auto text = encodeSettingsSuiteDocument(stored);
     ASSERT_TRUE(text);
-    EXPECT_EQ(decodeUserDefaultsSuiteDocument(*text), stored);
-    EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(*text), stored);
+    EXPECT_EQ(decodeSettingsSuiteDocument(*text), stored);
+    EXPECT_EQ(decodeSettingsSuiteDocumentReusing(*text), stored);
     // Alone, the record is decoded into the text's own memory.
-    const UserDefaultsValue::Dictionary alone{{"record", dataValue(bytes)}};
-    const auto aloneText = encodeUserDefaultsSuiteDocument(alone);
+    const SettingsValue::Dictionary alone{{"record", dataValue(bytes)}};
+    const auto aloneText = encodeSettingsSuiteDocument(alone);
     ASSERT_TRUE(aloneText);
-    EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(*aloneText), alone);
+    EXPECT_EQ(decodeSettingsSuiteDocumentReusing(*aloneText), alone);
 }
 
-TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
+TEST(SettingsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
     // The parser's own words about the text as it stands, place included.
     const auto notJSON = [](const std::string& text) {
         nlohmann::json ignored;
@@ -135,10 +133,10 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
         SCOPED_TRACE(testCase.name);
         ASSERT_FALSE(testCase.problem.empty());
         std::string problem;
-        EXPECT_EQ(decodeUserDefaultsSuiteDocument(testCase.text, &problem), std::nullopt);
+        EXPECT_EQ(decodeSettingsSuiteDocument(testCase.text, &problem), std::nullopt);
         EXPECT_EQ(problem, testCase.problem);
         std::string reusingProblem;
-        EXPECT_EQ(decodeUserDefaultsSuiteDocumentReusing(testCase.text, &reusingProblem), std::nullopt);
+        EXPECT_EQ(decodeSettingsSuiteDocumentReusing(testCase.text, &reusingProblem), std::nullopt);
         EXPECT_EQ(reusingProblem, testCase.problem);
     }
 }
@@ -294,8 +292,8 @@ TEST(StoredJSONMembersTest, EveryTextReadsAsAWholeParseReadsIt) {
         R"("a \"quoted\" word\n")", R"("\u00e9\u0000")", "\"\xC0\x80\"", "\"\xC3\x28\"", "\"\xED\xA0\x80\"",
         "\"\xF4\x90\x80\x80\"", "\"\xF8\x88\x80\x80\x80\"", "\"\xE2\x82\"", "\"\x7F\"", "\"tab\there\"",
         // Escapes of every kind, good and bad, and a byte that is no UTF-8 outside a text.
-        R"("\/\b\f\r\t\\")", R"("\ud83d\ude00")", R"("\ud800")", R"("\udc00\ud800")", R"("\ud800\u0041")",
-        R"("\u12")", R"("\u12G4")", R"("\x")", R"("\)", R"("\u")", "\xC3\xA9",
+        R"("\/\b\f\r\t\\")", R"("\ud83d\ude00")", R"("\ud800")", R"("\udc00\ud800")", R"("\ud800\u0041")", R"("\u12")",
+        R"("\u12G4")", R"("\x")", R"("\)", R"("\u")", "\xC3\xA9",
         // Words, containers and what surrounds them.
         "true", "false", "null", "tru", "nul", "[]", "{}", R"([1, [2, {"x" : [3]}], "y"])",
         R"({"k" : 1, "k" : 2, "j" : {"k" : 3}})", "[1,]", R"({"a" : 1,})", "[1 2]", " \t\r\n[ 1 , 2 ] \n", deepest,

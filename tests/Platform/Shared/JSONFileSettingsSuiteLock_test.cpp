@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/PrivatePaths.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/NamedPipeSafetyNet.h"
@@ -37,9 +37,9 @@ struct SuiteLockFixture {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>(*clock);
 
-    std::unique_ptr<JSONFileUserDefaults> open(const std::filesystem::path& folder) {
-        auto opened = JSONFileUserDefaults::open("com.pelloran.ulvo", folder, clock,
-                                                 JSONFileUserDefaults::LockWait{sleeper, 2, 0.01});
+    std::unique_ptr<JSONFileSettingsSuite> open(const std::filesystem::path& folder) {
+        auto opened = JSONFileSettingsSuite::open("com.pelloran.ulvo", folder, clock,
+                                                  JSONFileSettingsSuite::LockWait{sleeper, 2, 0.01});
         EXPECT_FALSE(opened.error.has_value());
         return std::move(opened.defaults);
     }
@@ -78,7 +78,7 @@ private:
     bool stopped_ = false;
 };
 
-TEST(JSONFileUserDefaultsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundAndIsNamed) {
+TEST(JSONFileSettingsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundAndIsNamed) {
     ulvo::test::TempDir folder;
     SuiteLockFixture fixture;
     auto defaults = fixture.open(folder.path());
@@ -87,12 +87,12 @@ TEST(JSONFileUserDefaultsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundA
     ASSERT_TRUE(holder.stopped());
 
     // Before the bound the write waited in flock for as long as the holder stayed stopped.
-    const auto written = ulvo::test::resultOrRelease<UserDefaultsStatus>(
+    const auto written = ulvo::test::resultOrRelease<SettingsSuiteStatus>(
         [&defaults] { return defaults->setValue("k", 2); }, [&holder] { holder.end(); });
     ASSERT_TRUE(written.has_value()) << "the write waited for the stopped holder";
     ASSERT_FALSE(written->succeeded());
     const auto& message = written->error->message;
-    EXPECT_EQ(written->error->kind, UserDefaultsErrorKind::unavailable);
+    EXPECT_EQ(written->error->kind, SettingsSuiteErrorKind::unavailable);
     EXPECT_TRUE(suiteLockHasText(message, "Cannot take the lock file " + defaults->lockPath().string())) << message;
     EXPECT_TRUE(suiteLockHasText(message, "(process " + std::to_string(holder.pid()))) << message;
     EXPECT_TRUE(suiteLockHasText(message, "which is stopped) still held it after 2 seconds")) << message;
@@ -102,7 +102,7 @@ TEST(JSONFileUserDefaultsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundA
     EXPECT_LE(waited.size(), 202u);
 
     // Reads need no lock; the next write does not wait for the same stuck holder again.
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(1));
     fixture.sleeper->clearSleeps();
     const auto again = defaults->setValue("k", 3);
     ASSERT_FALSE(again.succeeded());
@@ -112,7 +112,7 @@ TEST(JSONFileUserDefaultsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundA
     // Once the holder is gone, writes work and wait again when they must.
     holder.end();
     EXPECT_TRUE(defaults->setValue("k", 4).succeeded());
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(4));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(4));
 }
 
 // What a case puts in the way of the suite, and the words of the refusal.
@@ -134,7 +134,7 @@ std::vector<std::string> hostileSuiteFolderNames(const std::filesystem::path& fo
     return names;
 }
 
-TEST(JSONFileUserDefaultsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWrittenOrRead) {
+TEST(JSONFileSettingsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWrittenOrRead) {
     const std::string me = userDescription(::geteuid());
     const std::string them = userDescription(suiteLockOtherUser);
     const auto plantedSuite = [](const std::filesystem::path& folder) {
@@ -195,7 +195,7 @@ TEST(JSONFileUserDefaultsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsW
         SuiteLockFixture fixture;
         auto defaults = fixture.open(folder);
 
-        const auto written = ulvo::test::resultWithoutHanging<UserDefaultsStatus>(
+        const auto written = ulvo::test::resultWithoutHanging<SettingsSuiteStatus>(
             [&defaults] { return defaults->setValue("k", 2); }, {});
         ASSERT_TRUE(written.has_value()) << "the write waited";
         ASSERT_FALSE(written->succeeded());
@@ -213,7 +213,7 @@ TEST(JSONFileUserDefaultsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsW
         }
         ASSERT_TRUE(read.error.has_value()) << "the planted value was read";
         EXPECT_FALSE(read.value.has_value());
-        EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::unavailable);
+        EXPECT_EQ(read.error->kind, SettingsSuiteErrorKind::unavailable);
         for (const auto& word : testCase.readWords) {
             EXPECT_TRUE(suiteLockHasText(read.error->message, word)) << read.error->message;
         }
@@ -240,7 +240,7 @@ private:
     bool mounted_ = false;
 };
 
-TEST(JSONFileUserDefaultsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftBehind) {
+TEST(JSONFileSettingsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftBehind) {
     ulvo::test::TempDir root;
     const SmallFileSystem disk(root / "disk");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";
@@ -249,7 +249,7 @@ TEST(JSONFileUserDefaultsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftB
     auto defaults = fixture.open(folder);
     ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
 
-    const auto written = defaults->setValue("big", UserDefaultsValue::data(std::string(256 * 1024, 'x')));
+    const auto written = defaults->setValue("big", SettingsValue::data(std::string(256 * 1024, 'x')));
     ASSERT_FALSE(written.succeeded());
     const auto& message = written.error->message;
     EXPECT_TRUE(suiteLockHasText(message, defaults->filePath().string())) << message;
@@ -257,7 +257,7 @@ TEST(JSONFileUserDefaultsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftB
     EXPECT_TRUE(suiteLockHasText(message, "(No space left on device); free some space on it, then try again"))
         << message;
     EXPECT_FALSE(suiteLockHasText(message, "lock")) << message;
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(1));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(1));
     EXPECT_EQ(hostileSuiteFolderNames(folder),
               (std::vector<std::string>{"com.pelloran.ulvo.json", "com.pelloran.ulvo.lock"}));
 }

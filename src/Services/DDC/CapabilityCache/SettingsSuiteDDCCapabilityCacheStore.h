@@ -13,12 +13,12 @@
 namespace ulvo {
 
 // Keeps the capability cache as one data value (the document of DDCCapabilityCacheDocument.h)
-// in the user defaults. When nothing is stored under its own key it takes over the cache that
+// in the settings suite. When nothing is stored under its own key it takes over the cache that
 // earlier versions kept under an older key or in an older suite, leaving those values as they
 // are. A stored value that cannot be used is never deleted or overwritten by loading; the next
 // save first keeps it beside itself as "<storageKey>.damaged-<UTC second>" in the same suite and
 // then replaces it, and saves nothing where that copy cannot be made.
-class UserDefaultsDDCCapabilityCacheStore final : public DDCCapabilityCacheStoring {
+class SettingsSuiteDDCCapabilityCacheStore final : public DDCCapabilityCacheStoring {
 public:
     static constexpr std::string_view primaryStorageKey = "com.pelloran.ulvo.ddc-capabilities.v1";
     static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.ddc-capabilities.v1";
@@ -35,10 +35,10 @@ public:
     // `legacyDefaults` the legacy suite beside `defaults` (none where it cannot be opened) when
     // `storageKey` is the primary key, and nothing otherwise. A given null `legacyDefaults`
     // means no legacy suite. `clock` dates the copies of unusable values (null: the system clock).
-    UserDefaultsDDCCapabilityCacheStore(
-        std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
+    SettingsSuiteDDCCapabilityCacheStore(
+        std::shared_ptr<platform::SettingsSuite> defaults, std::string storageKey,
         std::optional<std::vector<std::string>> legacyStorageKeys = std::nullopt,
-        std::optional<std::shared_ptr<platform::UserDefaults>> legacyDefaults = std::nullopt,
+        std::optional<std::shared_ptr<platform::SettingsSuite>> legacyDefaults = std::nullopt,
         std::shared_ptr<const Clock> clock = nullptr);
 
     const platform::StoredDataPlace& place() const { return place_; }
@@ -52,7 +52,7 @@ public:
     // A suite that cannot be read at all counts as an unusable stored value.
     DDCCapabilityCacheLoadResult loadResult() override;
     DDCCapabilityCache load() override;
-    platform::UserDefaultsStatus save(const DDCCapabilityCache& cache) override;
+    platform::SettingsSuiteStatus save(const DDCCapabilityCache& cache) override;
 
 private:
     platform::StoredDataPlace place_;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
+#include "Platform/SettingsSuite.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
 #include "Services/Locks/BoundedLockFile.h"
@@ -18,7 +18,7 @@
 namespace ulvo {
 
 // Keeps the preferences as the compact JSON of one Preferences, a data value under
-// `storageKey` in the user defaults. Dates in it are seconds since 2001-01-01.
+// `storageKey` in the settings suite. Dates in it are seconds since 2001-01-01.
 //
 // Loading never throws and never writes: data under the storage key decides alone (unreadable
 // data gives the defaults, a message and a damage notice, and stays in place until the next
@@ -36,7 +36,7 @@ namespace ulvo {
 // the settings folder, which must be the user's alone (BoundedLockFile says what is refused);
 // a lock that cannot be taken makes the save fail with a description of what is wrong.
 // Lock files that earlier versions left in a temporary folder are never looked at.
-class UserDefaultsPreferencesStore final : public PreferencesStoring {
+class SettingsSuitePreferencesStore final : public PreferencesStoring {
 public:
     static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.preferences.v1";
     static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.preferences.v1";
@@ -61,13 +61,13 @@ public:
 
     struct Configuration {
         // Where the record lives and is read first; must not be null.
-        std::shared_ptr<platform::UserDefaults> defaults;
+        std::shared_ptr<platform::SettingsSuite> defaults;
         std::string storageKey;
         // Older keys, read only, in this order.
         std::vector<std::string> legacyStorageKeys;
         // An older suite, read only; null for none.
-        std::shared_ptr<platform::UserDefaults> legacyDefaults;
-        // Null: whether `defaults` is readable right now (UserDefaults::synchronize).
+        std::shared_ptr<platform::SettingsSuite> legacyDefaults;
+        // Null: whether `defaults` is readable right now (SettingsSuite::synchronize).
         SynchronizeDefaults synchronizeDefaults;
         // The folder of the lock file, despite the member's name no temporary folder: one of the
         // user's own that every process sharing the record finds (production: the folder of the
@@ -80,17 +80,17 @@ public:
     };
 
     // Throws std::invalid_argument when `defaults` is null.
-    explicit UserDefaultsPreferencesStore(Configuration configuration);
+    explicit SettingsSuitePreferencesStore(Configuration configuration);
 
     // The configuration of the interface and command-line processes: the production key in
     // `standardDefaults`, the legacy key, the legacy suite "com.pelloran.quillane" beside
     // `standardDefaults` (none where suites are not files in a folder or it cannot be opened),
     // and the lock file in the folder of `standardDefaults` (none where suites are not files in a
     // folder).
-    static UserDefaultsPreferencesStore production(std::shared_ptr<platform::UserDefaults> standardDefaults);
+    static SettingsSuitePreferencesStore production(std::shared_ptr<platform::SettingsSuite> standardDefaults);
     // The same with the legacy suite given (null for none).
-    static UserDefaultsPreferencesStore production(std::shared_ptr<platform::UserDefaults> standardDefaults,
-                                                   std::shared_ptr<platform::UserDefaults> legacySuite);
+    static SettingsSuitePreferencesStore production(std::shared_ptr<platform::SettingsSuite> standardDefaults,
+                                                    std::shared_ptr<platform::SettingsSuite> legacySuite);
 
     // "ulvo-preferences-", `storageKey` with every scalar that is not a letter, mark or digit
     // replaced by "_" and cut to its first 96 scalars, then ".lock".
@@ -135,7 +135,7 @@ private:
     bool keepUnreadableRecord() const;
     // Whether `value` is something a save would replace without it having been read: data that
     // is no record, or a value of another kind.
-    bool holdsUnreadableRecord(const platform::UserDefaultsValue& value) const;
+    bool holdsUnreadableRecord(const platform::SettingsValue& value) const;
 
     // The record decoded last from data under the storage key, known by those bytes' length and
     // hash, or that those bytes are no readable record: a load or a save that finds the same

@@ -1,4 +1,4 @@
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 #include <functional>
 #include <mutex>
@@ -12,17 +12,17 @@
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/Language.h"
 #include "Models/ColorAdjustmentSafety.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
 #include "Services/Locks/BoundedLockFile.h"
 
 namespace ulvo {
 namespace {
 
-using platform::UserDefaults;
-using platform::UserDefaultsData;
-using platform::UserDefaultsValue;
+using platform::SettingsData;
+using platform::SettingsSuite;
+using platform::SettingsValue;
 
 // What a read of one key gave a loader.
 struct StoredData {
@@ -32,24 +32,24 @@ struct StoredData {
     std::optional<std::string> problem;
     // The data value under the key, shared with the defaults rather than copied; null when the key
     // is absent or holds another kind of value.
-    std::shared_ptr<const UserDefaultsValue> data;
+    std::shared_ptr<const SettingsValue> data;
     // The suite cannot be read even now: its file was not a damaged document that the read
     // moved aside (after which the suite reads as empty), but is out of reach.
     bool stillUnreadable = false;
 
     // The bytes of the data value, valid while `data` is held.
-    std::string_view bytes() const { return data->getIf<UserDefaultsData>()->bytes; }
+    std::string_view bytes() const { return data->getIf<SettingsData>()->bytes; }
 };
 
-StoredData storedData(const UserDefaults& defaults, const std::string& key) {
-    auto read = platform::JSONFileUserDefaults::sharedValue(defaults, key);
+StoredData storedData(const SettingsSuite& defaults, const std::string& key) {
+    auto read = platform::JSONFileSettingsSuite::sharedValue(defaults, key);
     if (read.error) {
         // A damaged file is moved aside by the read that finds it; asked again, the suite then
         // reads as empty. One that still fails holds whatever it holds out of reach.
-        const bool still = platform::JSONFileUserDefaults::sharedValue(defaults, key).error.has_value();
+        const bool still = platform::JSONFileSettingsSuite::sharedValue(defaults, key).error.has_value();
         return {true, read.error->message, nullptr, still};
     }
-    if (!read.value || read.value->getIf<UserDefaultsData>() == nullptr) {
+    if (!read.value || read.value->getIf<SettingsData>() == nullptr) {
         return {};
     }
     return {false, std::nullopt, std::move(read.value)};
@@ -109,7 +109,7 @@ std::optional<std::string> encodedRecord(const Preferences& preferences) {
 PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, bool outOfReach = false) {
     return {Preferences::defaults(),
             true,
-            std::string(UserDefaultsPreferencesStore::unreadableMessage),
+            std::string(SettingsSuitePreferencesStore::unreadableMessage),
             false,
             outOfReach && damageNotice ? outOfReachNotice(*damageNotice) : std::move(damageNotice),
             outOfReach};
@@ -121,7 +121,7 @@ PreferencesLoadResult safeResult(const Preferences& decoded, bool migrated) {
     const bool clamped = !(safe == decoded);
     std::optional<std::string> message;
     if (clamped) {
-        message = std::string(UserDefaultsPreferencesStore::clampedColorMessage);
+        message = std::string(SettingsSuitePreferencesStore::clampedColorMessage);
     }
     return {std::move(safe), clamped, std::move(message), clamped || migrated};
 }
@@ -143,7 +143,7 @@ static StoredPreferencesBytesKey storedBytesKey(std::string_view bytes) {
 // The bytes decoded last and what they gave: a record, or none when they are no readable record.
 // A save over an unreadable record reads it under the lock and asks again whether it must be kept
 // aside; remembered, the same bytes are not parsed three times over.
-struct UserDefaultsPreferencesStore::DecodedRecordMemo {
+struct SettingsSuitePreferencesStore::DecodedRecordMemo {
     std::mutex mutex;
     // Nothing until bytes have been decoded.
     std::optional<StoredPreferencesBytesKey> key;
@@ -165,10 +165,10 @@ struct UserDefaultsPreferencesStore::DecodedRecordMemo {
     }
 };
 
-UserDefaultsPreferencesStore::UserDefaultsPreferencesStore(Configuration configuration)
+SettingsSuitePreferencesStore::SettingsSuitePreferencesStore(Configuration configuration)
     : decodedRecordMemo_(std::make_shared<DecodedRecordMemo>()), configuration_(std::move(configuration)) {
     if (!configuration_.defaults) {
-        throw std::invalid_argument("the preferences store needs user defaults");
+        throw std::invalid_argument("the preferences store needs a settings suite");
     }
     if (!configuration_.synchronizeDefaults) {
         // Our defaults have nothing to flush (reads are fresh, writes durable); what is left of
@@ -185,17 +185,17 @@ UserDefaultsPreferencesStore::UserDefaultsPreferencesStore(Configuration configu
     }
 }
 
-UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
-    std::shared_ptr<platform::UserDefaults> standardDefaults) {
+SettingsSuitePreferencesStore SettingsSuitePreferencesStore::production(
+    std::shared_ptr<platform::SettingsSuite> standardDefaults) {
     if (!standardDefaults) {
-        throw std::invalid_argument("the preferences store needs user defaults");
+        throw std::invalid_argument("the preferences store needs a settings suite");
     }
-    auto legacySuite = platform::JSONFileUserDefaults::suiteBeside(*standardDefaults, legacySuiteName);
+    auto legacySuite = platform::JSONFileSettingsSuite::suiteBeside(*standardDefaults, legacySuiteName);
     return production(std::move(standardDefaults), std::move(legacySuite));
 }
 
-UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
-    std::shared_ptr<platform::UserDefaults> standardDefaults, std::shared_ptr<platform::UserDefaults> legacySuite) {
+SettingsSuitePreferencesStore SettingsSuitePreferencesStore::production(
+    std::shared_ptr<platform::SettingsSuite> standardDefaults, std::shared_ptr<platform::SettingsSuite> legacySuite) {
     Configuration configuration;
     configuration.legacyDefaults = std::move(legacySuite);
     configuration.defaults = std::move(standardDefaults);
@@ -204,41 +204,41 @@ UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
     // Beside the suite: a folder of the user's own that every process sharing these settings
     // finds, unlike a temporary folder, which another user may own or write to.
     configuration.temporaryDirectory =
-        platform::JSONFileUserDefaults::folderOf(*configuration.defaults).value_or(std::filesystem::path());
-    return UserDefaultsPreferencesStore(std::move(configuration));
+        platform::JSONFileSettingsSuite::folderOf(*configuration.defaults).value_or(std::filesystem::path());
+    return SettingsSuitePreferencesStore(std::move(configuration));
 }
 
-std::string UserDefaultsPreferencesStore::lockFileName(std::string_view storageKey) {
+std::string SettingsSuitePreferencesStore::lockFileName(std::string_view storageKey) {
     return BoundedLockFile::fileName("ulvo-preferences-", storageKey);
 }
 
-std::filesystem::path UserDefaultsPreferencesStore::lockFilePath() const {
+std::filesystem::path SettingsSuitePreferencesStore::lockFilePath() const {
     return configuration_.temporaryDirectory / lockFileName(configuration_.storageKey);
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
+PreferencesLoadResult SettingsSuitePreferencesStore::loadResult() {
     return load(false);
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::loadResultOnce() {
+PreferencesLoadResult SettingsSuitePreferencesStore::loadResultOnce() {
     return loadOnce(nullptr);
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::loadListsOnce(const std::vector<std::string>& listsShown) {
+PreferencesLoadResult SettingsSuitePreferencesStore::loadListsOnce(const std::vector<std::string>& listsShown) {
     return loadOnce(&listsShown);
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::loadOnce(const std::vector<std::string>* listsShown) {
+PreferencesLoadResult SettingsSuitePreferencesStore::loadOnce(const std::vector<std::string>* listsShown) {
     auto result = load(true, listsShown);
     // Whatever the load read (the legacy keys too) is not read again by this caller.
-    platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.defaults);
+    platform::JSONFileSettingsSuite::forgetParsedSuite(*configuration_.defaults);
     if (configuration_.legacyDefaults) {
-        platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.legacyDefaults);
+        platform::JSONFileSettingsSuite::forgetParsedSuite(*configuration_.legacyDefaults);
     }
     return result;
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once, const std::vector<std::string>* listsShown) {
+PreferencesLoadResult SettingsSuitePreferencesStore::load(bool once, const std::vector<std::string>* listsShown) {
     auto primary = storedData(*configuration_.defaults, configuration_.storageKey);
     if (primary.unreadable) {
         // Whatever the suite holds is out of reach; a legacy record must not be offered for
@@ -249,7 +249,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once, const std::v
         // Nothing is remembered: the stored bytes, held here alone once the defaults forget the
         // suite, go as soon as they are decoded, before the colour-safety pass makes the caller's
         // copy of the record.
-        platform::JSONFileUserDefaults::forgetParsedSuite(*configuration_.defaults);
+        platform::JSONFileSettingsSuite::forgetParsedSuite(*configuration_.defaults);
         auto decoded = decodedRecord(primary.bytes(), listsShown);
         primary = {};
         if (!decoded) {
@@ -277,7 +277,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::load(bool once, const std::v
     return {Preferences::defaults(), false, std::nullopt, false};
 }
 
-std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
+std::string SettingsSuitePreferencesStore::damagedRecordNotice() const {
     return "The preferences record \"" + configuration_.storageKey + "\" in the settings suite " +
            configuration_.defaults->suiteName() +
            " cannot be read; the defaults are used. It stays as it is, and before anything replaces it a copy is "
@@ -285,7 +285,7 @@ std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
            configuration_.storageKey + ".damaged-<UTC date>\".";
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::string_view bytes) const {
+PreferencesLoadResult SettingsSuitePreferencesStore::decodePrimaryData(std::string_view bytes) const {
     const auto bytesKey = storedBytesKey(bytes);
     if (const auto known = decodedRecordMemo_->find(bytesKey)) {
         if (!*known) {
@@ -303,8 +303,8 @@ PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::strin
     return safeResult(*record, false);
 }
 
-bool UserDefaultsPreferencesStore::holdsUnreadableRecord(const UserDefaultsValue& value) const {
-    const auto* data = value.getIf<UserDefaultsData>();
+bool SettingsSuitePreferencesStore::holdsUnreadableRecord(const SettingsValue& value) const {
+    const auto* data = value.getIf<SettingsData>();
     if (data == nullptr) {
         return true;
     }
@@ -314,10 +314,10 @@ bool UserDefaultsPreferencesStore::holdsUnreadableRecord(const UserDefaultsValue
     return !decodedRecord(data->bytes);
 }
 
-std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates(
+std::vector<std::optional<std::string>> SettingsSuitePreferencesStore::legacyDataCandidates(
     std::optional<std::string>& problem, bool& outOfReach) const {
     std::vector<std::optional<std::string>> candidates;
-    const auto collect = [&](const UserDefaults& defaults) {
+    const auto collect = [&](const SettingsSuite& defaults) {
         for (const auto& key : configuration_.legacyStorageKeys) {
             auto found = storedData(defaults, key);
             if (found.unreadable) {
@@ -340,7 +340,7 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
     return candidates;
 }
 
-std::optional<BoundedLockFile> UserDefaultsPreferencesStore::acquireLock(std::string* problem) const {
+std::optional<BoundedLockFile> SettingsSuitePreferencesStore::acquireLock(std::string* problem) const {
     if (configuration_.temporaryDirectory.empty()) {
         if (problem != nullptr) {
             *problem = "The settings suite " + configuration_.defaults->suiteName() +
@@ -353,7 +353,7 @@ std::optional<BoundedLockFile> UserDefaultsPreferencesStore::acquireLock(std::st
                                     "another Ulvo window or command saving settings");
 }
 
-std::optional<Preferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
+std::optional<Preferences> SettingsSuitePreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
     const auto lock = acquireLock(nullptr);
     if (!lock) {
         return std::nullopt;
@@ -361,7 +361,7 @@ std::optional<Preferences> UserDefaultsPreferencesStore::mutateLatest(const Pref
     return mutateHoldingLock(mutation, nullptr);
 }
 
-std::optional<PreferencesWriteReservation> UserDefaultsPreferencesStore::reserveWrite(std::string* problem) {
+std::optional<PreferencesWriteReservation> SettingsSuitePreferencesStore::reserveWrite(std::string* problem) {
     auto lock = acquireLock(problem);
     if (!lock) {
         return std::nullopt;
@@ -375,7 +375,7 @@ std::optional<PreferencesWriteReservation> UserDefaultsPreferencesStore::reserve
     });
 }
 
-bool UserDefaultsPreferencesStore::synchronizedDefaults(std::string* problem) const {
+bool SettingsSuitePreferencesStore::synchronizedDefaults(std::string* problem) const {
     if (configuration_.synchronizeDefaults()) {
         return true;
     }
@@ -390,7 +390,7 @@ bool UserDefaultsPreferencesStore::synchronizedDefaults(std::string* problem) co
     return false;
 }
 
-bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
+bool SettingsSuitePreferencesStore::keepUnreadableRecord() const {
     auto& defaults = *configuration_.defaults;
     const auto stored = defaults.value(configuration_.storageKey);
     if (stored.error) {
@@ -404,8 +404,8 @@ bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
         .has_value();
 }
 
-std::optional<Preferences> UserDefaultsPreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation,
-                                                                           std::string* problem) {
+std::optional<Preferences> SettingsSuitePreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation,
+                                                                            std::string* problem) {
     const auto fail = [problem](std::string text) -> std::optional<Preferences> {
         if (problem != nullptr) {
             *problem = std::move(text);
@@ -429,7 +429,7 @@ std::optional<Preferences> UserDefaultsPreferencesStore::mutateHoldingLock(const
     if (!bytes) {
         return fail("The preferences could not be encoded (a text that is not UTF-8).");
     }
-    const auto written = configuration_.defaults->setValue(configuration_.storageKey, UserDefaultsValue::data(*bytes));
+    const auto written = configuration_.defaults->setValue(configuration_.storageKey, SettingsValue::data(*bytes));
     if (!written.succeeded()) {
         return fail(written.error->message + ".");
     }

@@ -1,4 +1,4 @@
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
 
 #include <algorithm>
 #include <array>
@@ -132,9 +132,9 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     return bytes;
 }
 
-json encodeValue(const UserDefaultsValue& value) {
+json encodeValue(const SettingsValue& value) {
     struct Encoder {
-        json operator()(const UserDefaultsData& data) const {
+        json operator()(const SettingsData& data) const {
             return json{{"type", "data"}, {"base64", encodeBase64(data.bytes)}};
         }
         json operator()(const std::string& text) const { return json{{"type", "string"}, {"value", text}}; }
@@ -146,12 +146,12 @@ json encodeValue(const UserDefaultsValue& value) {
             return json{{"type", "real"}, {"value", number}};
         }
         json operator()(bool flag) const { return json{{"type", "bool"}, {"value", flag}}; }
-        json operator()(const UserDefaultsValue::Array& array) const {
+        json operator()(const SettingsValue::Array& array) const {
             json items = json::array();
             for (const auto& item : array) items.push_back(encodeValue(item));
             return json{{"type", "array"}, {"value", std::move(items)}};
         }
-        json operator()(const UserDefaultsValue::Dictionary& dictionary) const {
+        json operator()(const SettingsValue::Dictionary& dictionary) const {
             json members = json::object();
             for (const auto& [key, item] : dictionary) members[key] = encodeValue(item);
             return json{{"type", "dictionary"}, {"value", std::move(members)}};
@@ -180,7 +180,7 @@ public:
     // fault for every page of it).
     std::string* reusableText = nullptr;
 
-    std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth) {
+    std::optional<SettingsValue> decode(const json& tagged, const std::string& where, int depth) {
         if (depth > maximumNestingDepth) return fail(where, "is nested too deeply");
         if (!tagged.is_object()) return fail(where, "is not a tagged value object");
         const auto type = tagged.find("type");
@@ -196,62 +196,62 @@ public:
                 const auto count = decodeBase64Into(text, owned.data());
                 if (!count) return fail(where, "holds malformed base64 data");
                 owned.resize(*count);
-                return UserDefaultsValue(UserDefaultsData{std::move(owned)});
+                return SettingsValue(SettingsData{std::move(owned)});
             }
             auto bytes = decodeBase64(text);
             if (!bytes) return fail(where, "holds malformed base64 data");
-            return UserDefaultsValue(UserDefaultsData{std::move(*bytes)});
+            return SettingsValue(SettingsData{std::move(*bytes)});
         }
         const auto payload = tagged.find("value");
         if (payload == tagged.end()) return fail(where, "has no \"value\"");
         if (kind == "string") {
             if (!payload->is_string()) return fail(where, "is a string without text");
-            return UserDefaultsValue(payload->get<std::string>());
+            return SettingsValue(payload->get<std::string>());
         }
         if (kind == "integer") {
             if (payload->is_number_unsigned()) {
                 if (payload->get<std::uint64_t>() >
                     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                     return fail(where, "is an integer beyond the 64-bit range");
-                return UserDefaultsValue(payload->get<std::int64_t>());
+                return SettingsValue(payload->get<std::int64_t>());
             }
             if (!payload->is_number_integer()) return fail(where, "is an integer without a whole number");
-            return UserDefaultsValue(payload->get<std::int64_t>());
+            return SettingsValue(payload->get<std::int64_t>());
         }
         if (kind == "real") {
-            if (payload->is_number()) return UserDefaultsValue(payload->get<double>());
+            if (payload->is_number()) return SettingsValue(payload->get<double>());
             if (payload->is_string()) {
                 const auto& text = payload->get_ref<const std::string&>();
-                if (text == "nan") return UserDefaultsValue(std::numeric_limits<double>::quiet_NaN());
-                if (text == "inf") return UserDefaultsValue(std::numeric_limits<double>::infinity());
-                if (text == "-inf") return UserDefaultsValue(-std::numeric_limits<double>::infinity());
+                if (text == "nan") return SettingsValue(std::numeric_limits<double>::quiet_NaN());
+                if (text == "inf") return SettingsValue(std::numeric_limits<double>::infinity());
+                if (text == "-inf") return SettingsValue(-std::numeric_limits<double>::infinity());
             }
             return fail(where, "is a real number without a number");
         }
         if (kind == "bool") {
             if (!payload->is_boolean()) return fail(where, "is a Boolean without true or false");
-            return UserDefaultsValue(payload->get<bool>());
+            return SettingsValue(payload->get<bool>());
         }
         if (kind == "array") {
             if (!payload->is_array()) return fail(where, "is an array without a list");
-            UserDefaultsValue::Array items;
+            SettingsValue::Array items;
             items.reserve(payload->size());
             for (size_t index = 0; index < payload->size(); ++index) {
                 auto item = decode((*payload)[index], where + "[" + std::to_string(index) + "]", depth + 1);
                 if (!item) return std::nullopt;
                 items.push_back(std::move(*item));
             }
-            return UserDefaultsValue(std::move(items));
+            return SettingsValue(std::move(items));
         }
         if (kind == "dictionary") {
             if (!payload->is_object()) return fail(where, "is a dictionary without an object");
-            UserDefaultsValue::Dictionary members;
+            SettingsValue::Dictionary members;
             for (const auto& [key, item] : payload->items()) {
                 auto decoded = decode(item, where + "[" + describeKey(key) + "]", depth + 1);
                 if (!decoded) return std::nullopt;
                 members.insert_or_assign(key, std::move(*decoded));
             }
-            return UserDefaultsValue(std::move(members));
+            return SettingsValue(std::move(members));
         }
         return fail(where, "has the unknown type " + describeKey(kind));
     }
@@ -268,7 +268,7 @@ private:
         return setAsidePayloads[number];
     }
 
-    std::optional<UserDefaultsValue> fail(const std::string& where, const std::string& problem) {
+    std::optional<SettingsValue> fail(const std::string& where, const std::string& problem) {
         error = where + " " + problem;
         return std::nullopt;
     }
@@ -884,8 +884,8 @@ bool parseStoredJSONMembers(std::string_view text, json& document, const StoredJ
 
 namespace {
 
-std::optional<UserDefaultsValue::Dictionary> decodeSuiteDocument(std::string_view text, std::string* reusableText,
-                                                                 std::string* error) {
+std::optional<SettingsValue::Dictionary> decodeSuiteDocument(std::string_view text, std::string* reusableText,
+                                                             std::string* error) {
     json document;
     // Every tagged value is an object around its payload, so a suite nests twice as deep as its
     // deepest value, plus the document and its "values".
@@ -908,7 +908,7 @@ std::optional<UserDefaultsValue::Dictionary> decodeSuiteDocument(std::string_vie
         setDocumentError(error, "it has no \"version\" number");
         return std::nullopt;
     }
-    if (*version != userDefaultsSuiteDocumentVersion) {
+    if (*version != settingsSuiteDocumentVersion) {
         setDocumentError(error, "it has version " + version->dump() + ", which this version of Ulvo cannot read");
         return std::nullopt;
     }
@@ -917,7 +917,7 @@ std::optional<UserDefaultsValue::Dictionary> decodeSuiteDocument(std::string_vie
         setDocumentError(error, "it has no \"values\" object");
         return std::nullopt;
     }
-    UserDefaultsValue::Dictionary result;
+    SettingsValue::Dictionary result;
     for (const auto& [key, tagged] : values->items()) {
         auto value = decoder.decode(tagged, "the value of " + describeKey(key), 1);
         if (!value) {
@@ -931,21 +931,18 @@ std::optional<UserDefaultsValue::Dictionary> decodeSuiteDocument(std::string_vie
 
 } // namespace
 
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
-                                                                             std::string* error) {
+std::optional<SettingsValue::Dictionary> decodeSettingsSuiteDocument(std::string_view text, std::string* error) {
     return decodeSuiteDocument(text, nullptr, error);
 }
 
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocumentReusing(std::string text,
-                                                                                    std::string* error) {
+std::optional<SettingsValue::Dictionary> decodeSettingsSuiteDocumentReusing(std::string text, std::string* error) {
     return decodeSuiteDocument(text, &text, error);
 }
 
-std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values,
-                                                           std::string* error) {
+std::optional<std::string> encodeSettingsSuiteDocument(const SettingsValue::Dictionary& values, std::string* error) {
     json members = json::object();
     for (const auto& [key, value] : values) members[key] = encodeValue(value);
-    const json document{{"values", std::move(members)}, {"version", userDefaultsSuiteDocumentVersion}};
+    const json document{{"values", std::move(members)}, {"version", settingsSuiteDocumentVersion}};
     try {
         return document.dump(2) + "\n";
     } catch (const json::type_error&) {

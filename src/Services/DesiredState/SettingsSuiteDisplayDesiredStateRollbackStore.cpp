@@ -1,4 +1,4 @@
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 
 #include <stdexcept>
 #include <utility>
@@ -6,29 +6,30 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 
-using platform::UserDefaultsData;
+using platform::SettingsData;
 
 namespace {
 
 // Whether a save would replace something stored without it having been read.
-bool holdsUnreadableRollbackRecord(const platform::UserDefaultsValue& value) {
-    const auto* data = value.getIf<UserDefaultsData>();
-    return data == nullptr || !UserDefaultsDisplayDesiredStateRollbackStore::decode(data->bytes);
+bool holdsUnreadableRollbackRecord(const platform::SettingsValue& value) {
+    const auto* data = value.getIf<SettingsData>();
+    return data == nullptr || !SettingsSuiteDisplayDesiredStateRollbackStore::decode(data->bytes);
 }
 
 } // namespace
 
-UserDefaultsDisplayDesiredStateRollbackStore::UserDefaultsDisplayDesiredStateRollbackStore(Configuration configuration)
+SettingsSuiteDisplayDesiredStateRollbackStore::SettingsSuiteDisplayDesiredStateRollbackStore(
+    Configuration configuration)
     : configuration_(std::move(configuration)) {
     if (!configuration_.defaults) {
-        throw std::invalid_argument("the desired-state rollback store needs user defaults");
+        throw std::invalid_argument("the desired-state rollback store needs a settings suite");
     }
     if (!configuration_.clock) {
         configuration_.clock = std::make_shared<SystemClock>();
@@ -38,49 +39,49 @@ UserDefaultsDisplayDesiredStateRollbackStore::UserDefaultsDisplayDesiredStateRol
     }
 }
 
-UserDefaultsDisplayDesiredStateRollbackStore UserDefaultsDisplayDesiredStateRollbackStore::production(
-    std::shared_ptr<platform::UserDefaults> standardDefaults) {
+SettingsSuiteDisplayDesiredStateRollbackStore SettingsSuiteDisplayDesiredStateRollbackStore::production(
+    std::shared_ptr<platform::SettingsSuite> standardDefaults) {
     Configuration configuration;
     configuration.defaults = std::move(standardDefaults);
     // Beside the suite, like the preferences lock: a folder of the user's own that every process
     // sharing these settings finds.
     configuration.temporaryDirectory =
-        platform::JSONFileUserDefaults::folderOf(*configuration.defaults).value_or(std::filesystem::path());
-    return UserDefaultsDisplayDesiredStateRollbackStore(std::move(configuration));
+        platform::JSONFileSettingsSuite::folderOf(*configuration.defaults).value_or(std::filesystem::path());
+    return SettingsSuiteDisplayDesiredStateRollbackStore(std::move(configuration));
 }
 
-std::filesystem::path UserDefaultsDisplayDesiredStateRollbackStore::lockFilePath() const {
+std::filesystem::path SettingsSuiteDisplayDesiredStateRollbackStore::lockFilePath() const {
     return configuration_.temporaryDirectory / DisplayDesiredStateApplyLock::lockFileName(configuration_.storageKey);
 }
 
-std::string UserDefaultsDisplayDesiredStateRollbackStore::pendingStorageKey() const {
+std::string SettingsSuiteDisplayDesiredStateRollbackStore::pendingStorageKey() const {
     return configuration_.storageKey + ".pending";
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadRecord(
+std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::loadRecord(
     const std::string& key) const {
     const auto stored = configuration_.defaults->value(key);
     if (stored.error || !stored.value) {
         return std::nullopt;
     }
-    const auto* data = stored.value->getIf<UserDefaultsData>();
+    const auto* data = stored.value->getIf<SettingsData>();
     if (data == nullptr) {
         return std::nullopt;
     }
     return decode(data->bytes);
 }
 
-std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::saveRecord(
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::saveRecord(
     const std::string& key, const DisplayDesiredStateRollbackRecord& record) {
     auto bytes = encode(record);
     if (!bytes) {
         return "The rollback record could not be encoded (a value that is not finite).";
     }
     // An unreadable record that could not be kept is found out by the caller's read-back.
-    const auto written = platform::updateValueKeepingDamage(*configuration_.defaults, key, holdsUnreadableRollbackRecord,
-                                                            configuration_.clock->now(),
-                                                            [&](std::optional<platform::UserDefaultsValue>& value) {
-                                                                value = UserDefaultsData{std::move(*bytes)};
+    const auto written = platform::updateValueKeepingDamage(*configuration_.defaults, key,
+                                                            holdsUnreadableRollbackRecord, configuration_.clock->now(),
+                                                            [&](std::optional<platform::SettingsValue>& value) {
+                                                                value = SettingsData{std::move(*bytes)};
                                                                 return true;
                                                             });
     if (written.error) {
@@ -89,42 +90,42 @@ std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::saveRec
     return std::nullopt;
 }
 
-void UserDefaultsDisplayDesiredStateRollbackStore::clearRecord(const std::string& key) {
+void SettingsSuiteDisplayDesiredStateRollbackStore::clearRecord(const std::string& key) {
     (void)platform::updateValueKeepingDamage(*configuration_.defaults, key, holdsUnreadableRollbackRecord,
                                              configuration_.clock->now(),
-                                             [](std::optional<platform::UserDefaultsValue>& value) {
+                                             [](std::optional<platform::SettingsValue>& value) {
                                                  value.reset();
                                                  return true;
                                              });
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadLastRollback() {
+std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::loadLastRollback() {
     return loadRecord(configuration_.storageKey);
 }
 
-std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::saveLastRollback(
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::saveLastRollback(
     const DisplayDesiredStateRollbackRecord& record) {
     return saveRecord(configuration_.storageKey, record);
 }
 
-void UserDefaultsDisplayDesiredStateRollbackStore::clearLastRollback() {
+void SettingsSuiteDisplayDesiredStateRollbackStore::clearLastRollback() {
     clearRecord(configuration_.storageKey);
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadPendingRollback() {
+std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::loadPendingRollback() {
     return loadRecord(pendingStorageKey());
 }
 
-std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::savePendingRollback(
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::savePendingRollback(
     const DisplayDesiredStateRollbackRecord& record) {
     return saveRecord(pendingStorageKey(), record);
 }
 
-void UserDefaultsDisplayDesiredStateRollbackStore::clearPendingRollback() {
+void SettingsSuiteDisplayDesiredStateRollbackStore::clearPendingRollback() {
     clearRecord(pendingStorageKey());
 }
 
-std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::unreadableRecordNotice() {
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::unreadableRecordNotice() {
     const auto stored = configuration_.defaults->value(configuration_.storageKey);
     if (stored.error) {
         return stored.error->message;
@@ -138,7 +139,7 @@ std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::unreada
            configuration_.storageKey + ".damaged-<UTC date>\".";
 }
 
-std::optional<DisplayDesiredStateApplyLock> UserDefaultsDisplayDesiredStateRollbackStore::acquireApplyLock(
+std::optional<DisplayDesiredStateApplyLock> SettingsSuiteDisplayDesiredStateRollbackStore::acquireApplyLock(
     std::string* error) {
     if (configuration_.temporaryDirectory.empty()) {
         if (error != nullptr) {
@@ -151,7 +152,7 @@ std::optional<DisplayDesiredStateApplyLock> UserDefaultsDisplayDesiredStateRollb
                                                  configuration_.lockWaitSeconds, error);
 }
 
-std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::encode(
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::encode(
     const DisplayDesiredStateRollbackRecord& record) {
     const nlohmann::json document = record;
     auto written = JSONWriter(JSONLayout::compact).write(document);
@@ -161,7 +162,7 @@ std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::encode(
     return std::move(written.text);
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::decode(
+std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::decode(
     std::string_view bytes) {
     nlohmann::json document;
     if (!platform::parseStoredJSON(bytes, document)) {

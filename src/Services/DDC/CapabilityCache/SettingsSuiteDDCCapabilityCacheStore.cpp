@@ -1,18 +1,18 @@
-#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+#include "Services/DDC/CapabilityCache/SettingsSuiteDDCCapabilityCacheStore.h"
 
 #include <stdexcept>
 #include <utility>
 #include <variant>
 
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
 
 namespace ulvo {
 namespace {
 
-using platform::UserDefaults;
-using platform::UserDefaultsData;
+using platform::SettingsData;
+using platform::SettingsSuite;
 
 DDCCapabilityCacheLoadResult recovered(std::string_view message) {
     return {DDCCapabilityCache::empty(), true, std::string(message)};
@@ -20,22 +20,22 @@ DDCCapabilityCacheLoadResult recovered(std::string_view message) {
 
 // Whether a save would replace something stored that was not used: a document this version
 // cannot read (damaged, or of another schema) or a value of another kind.
-bool holdsUnusableCapabilityCache(const platform::UserDefaultsValue& value) {
-    const auto* data = value.getIf<UserDefaultsData>();
+bool holdsUnusableCapabilityCache(const platform::SettingsValue& value) {
+    const auto* data = value.getIf<SettingsData>();
     return data == nullptr ||
            !std::holds_alternative<DDCCapabilityCache>(decodeDDCCapabilityCacheDocument(data->bytes));
 }
 
 } // namespace
 
-UserDefaultsDDCCapabilityCacheStore::UserDefaultsDDCCapabilityCacheStore(
-    std::shared_ptr<UserDefaults> defaults, std::string storageKey,
+SettingsSuiteDDCCapabilityCacheStore::SettingsSuiteDDCCapabilityCacheStore(
+    std::shared_ptr<SettingsSuite> defaults, std::string storageKey,
     std::optional<std::vector<std::string>> legacyStorageKeys,
-    std::optional<std::shared_ptr<UserDefaults>> legacyDefaults, std::shared_ptr<const Clock> clock)
+    std::optional<std::shared_ptr<SettingsSuite>> legacyDefaults, std::shared_ptr<const Clock> clock)
     : place_{std::move(defaults), std::move(storageKey), {}, nullptr},
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
     if (!place_.defaults) {
-        throw std::invalid_argument("the capability cache store needs user defaults");
+        throw std::invalid_argument("the capability cache store needs a settings suite");
     }
     const bool isPrimary = place_.storageKey == primaryStorageKey;
     if (legacyStorageKeys) {
@@ -46,11 +46,11 @@ UserDefaultsDDCCapabilityCacheStore::UserDefaultsDDCCapabilityCacheStore(
     if (legacyDefaults) {
         place_.legacyDefaults = std::move(*legacyDefaults);
     } else if (isPrimary) {
-        place_.legacyDefaults = platform::JSONFileUserDefaults::suiteBeside(*place_.defaults, legacySuiteName);
+        place_.legacyDefaults = platform::JSONFileSettingsSuite::suiteBeside(*place_.defaults, legacySuiteName);
     }
 }
 
-DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
+DDCCapabilityCacheLoadResult SettingsSuiteDDCCapabilityCacheStore::loadResult() {
     const auto primary = place_.defaults->value(place_.storageKey);
     if (primary.error) {
         // Whatever the suite holds is out of reach; taking over a legacy value now would write
@@ -58,7 +58,7 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
         return recovered(unreadableMessage);
     }
     if (primary.value) {
-        if (const auto* data = primary.value->getIf<UserDefaultsData>()) {
+        if (const auto* data = primary.value->getIf<SettingsData>()) {
             auto decoded = decodeDDCCapabilityCacheDocument(data->bytes);
             if (auto* cache = std::get_if<DDCCapabilityCache>(&decoded)) {
                 return {std::move(*cache), false, std::nullopt};
@@ -84,8 +84,8 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
             // Copied as it was stored (a value of another kind under the key is kept aside first);
             // should the write fail, the next save stores the cache.
             platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsUnusableCapabilityCache,
-                                               clock_->now(), [&](std::optional<platform::UserDefaultsValue>& value) {
-                                                   value = UserDefaultsData{*candidate};
+                                               clock_->now(), [&](std::optional<platform::SettingsValue>& value) {
+                                                   value = SettingsData{*candidate};
                                                    return true;
                                                });
             return {std::move(*cache), false, std::nullopt};
@@ -94,23 +94,22 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
     return recovered(unreadableMessage);
 }
 
-DDCCapabilityCache UserDefaultsDDCCapabilityCacheStore::load() {
+DDCCapabilityCache SettingsSuiteDDCCapabilityCacheStore::load() {
     return loadResult().cache;
 }
 
-platform::UserDefaultsStatus UserDefaultsDDCCapabilityCacheStore::save(const DDCCapabilityCache& cache) {
+platform::SettingsSuiteStatus SettingsSuiteDDCCapabilityCacheStore::save(const DDCCapabilityCache& cache) {
     auto document = encodeDDCCapabilityCacheDocument(cache);
     if (!document) {
-        return {platform::UserDefaultsError{platform::UserDefaultsErrorKind::invalidValue,
-                                            "the capability cache cannot be written as JSON"}};
+        return {platform::SettingsSuiteError{platform::SettingsSuiteErrorKind::invalidValue,
+                                             "the capability cache cannot be written as JSON"}};
     }
     // Whatever was stored and could not be used is kept beside itself before it is replaced.
-    auto result =
-        platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsUnusableCapabilityCache,
-                                           clock_->now(), [&](std::optional<platform::UserDefaultsValue>& value) {
-                                               value = UserDefaultsData{std::move(*document)};
-                                               return true;
-                                           });
+    auto result = platform::updateValueKeepingDamage(*place_.defaults, place_.storageKey, holdsUnusableCapabilityCache,
+                                                     clock_->now(), [&](std::optional<platform::SettingsValue>& value) {
+                                                         value = SettingsData{std::move(*document)};
+                                                         return true;
+                                                     });
     return {std::move(result.error)};
 }
 

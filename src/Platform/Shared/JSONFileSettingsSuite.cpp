@@ -1,4 +1,4 @@
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,9 +15,9 @@
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/FileLock.h"
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/JSONFileSettingsSuiteUpkeep.h"
 #include "Platform/Shared/PrivatePaths.h"
-#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+#include "Platform/Shared/SettingsSuiteDocument.h"
 
 namespace ulvo::platform {
 
@@ -33,18 +33,18 @@ constexpr size_t maximumFileStemLength = 200;
 // and is never read into memory.
 constexpr std::size_t maximumSuiteFileBytes = 8 * 1024 * 1024;
 
-UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message) {
-    return UserDefaultsError{kind, std::move(message)};
+SettingsSuiteError makeError(SettingsSuiteErrorKind kind, std::string message) {
+    return SettingsSuiteError{kind, std::move(message)};
 }
 
 std::string describeErrno(int error) {
     return std::strerror(error);
 }
 
-using SharedDictionary = std::shared_ptr<const UserDefaultsValue::Dictionary>;
+using SharedDictionary = std::shared_ptr<const SettingsValue::Dictionary>;
 
 const SharedDictionary& emptyDictionary() {
-    static const SharedDictionary empty = std::make_shared<const UserDefaultsValue::Dictionary>();
+    static const SharedDictionary empty = std::make_shared<const SettingsValue::Dictionary>();
     return empty;
 }
 
@@ -52,7 +52,7 @@ const SharedDictionary& emptyDictionary() {
 
 // The suite as last parsed, the version of the file it came from, and that file held open so that
 // its inode cannot pass to another file while it is remembered.
-struct JSONFileUserDefaults::Cache {
+struct JSONFileSettingsSuite::Cache {
     std::mutex mutex;
     FileVersion version;
     OpenFile file;
@@ -64,13 +64,13 @@ namespace {
 
 struct SuiteContents {
     SharedDictionary values = emptyDictionary();
-    std::optional<UserDefaultsError> error;
+    std::optional<SettingsSuiteError> error;
     // What is wrong with a damaged document; nothing when it was read (or is missing, or is
     // out of reach).
     std::optional<std::string> damage;
 };
 
-void forgetSuite(JSONFileUserDefaults::Cache& cache) {
+void forgetSuite(JSONFileSettingsSuite::Cache& cache) {
     const std::lock_guard lock(cache.mutex);
     cache.values.reset();
     cache.file = OpenFile();
@@ -81,7 +81,7 @@ void forgetSuite(JSONFileUserDefaults::Cache& cache) {
 // else the file read and parsed afresh (and remembered when it is a suite document). A missing
 // file is an empty suite; only a regular file is ever opened for reading, so nothing put in its
 // place can make a reader wait.
-SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults::Cache& cache) {
+SuiteContents readSuite(const std::filesystem::path& path, JSONFileSettingsSuite::Cache& cache) {
     int statError = 0;
     const auto current = fileVersionAt(path, &statError);
     if (!current && statError == ENOENT) {
@@ -97,12 +97,12 @@ SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults:
     case RegularFileReadStatus::missing: forgetSuite(cache); return {};
     case RegularFileReadStatus::folder:
         return {emptyDictionary(),
-                makeError(UserDefaultsErrorKind::unavailable,
+                makeError(SettingsSuiteErrorKind::unavailable,
                           "Cannot read the settings file " + path.string() + ": it is a folder, not a file"),
                 std::nullopt};
     case RegularFileReadStatus::failed:
         return {emptyDictionary(),
-                makeError(UserDefaultsErrorKind::unavailable,
+                makeError(SettingsSuiteErrorKind::unavailable,
                           "Cannot read the settings file " + path.string() + ": " + describeErrno(file.error)),
                 std::nullopt};
     case RegularFileReadStatus::notRegularFile:
@@ -114,11 +114,11 @@ SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults:
     case RegularFileReadStatus::read: break;
     }
     std::string problem;
-    auto decoded = decodeUserDefaultsSuiteDocumentReusing(std::move(file.bytes), &problem);
+    auto decoded = decodeSettingsSuiteDocumentReusing(std::move(file.bytes), &problem);
     const std::lock_guard lock(cache.mutex);
     ++cache.parses;
     if (!decoded) return {emptyDictionary(), std::nullopt, std::move(problem)};
-    auto values = std::make_shared<const UserDefaultsValue::Dictionary>(std::move(*decoded));
+    auto values = std::make_shared<const SettingsValue::Dictionary>(std::move(*decoded));
     // A file that changed while it was read has no version to remember it by.
     if (file.version.inode != 0) {
         cache.version = file.version;
@@ -142,22 +142,23 @@ struct HeldSuiteLock {
     OpenFile lock;
 };
 
-std::variant<HeldSuiteLock, UserDefaultsError> lockSuiteFolder(const std::filesystem::path& directory,
-                                                               const std::filesystem::path& lockPath,
-                                                               const Clock& clock,
-                                                               const JSONFileUserDefaults::LockWait& wait,
-                                                               const std::string& suiteName) {
+std::variant<HeldSuiteLock, SettingsSuiteError> lockSuiteFolder(const std::filesystem::path& directory,
+                                                                const std::filesystem::path& lockPath,
+                                                                const Clock& clock,
+                                                                const JSONFileSettingsSuite::LockWait& wait,
+                                                                const std::string& suiteName) {
     auto opened = openPrivateFolder(directory, PrivateFolderRules{true, PrivateFolderLinks::followedWhenOwn, 0022});
     if (!opened.folder) {
-        return makeError(UserDefaultsErrorKind::unavailable,
+        return makeError(SettingsSuiteErrorKind::unavailable,
                          "Cannot lock the settings suite " + suiteName + ": " +
                              withoutFullStop(privateLockFolderProblemText(*opened.problem, lockPath)));
     }
-    auto locked = lockPrivateFileWithin(*opened.folder, lockPath.filename().string(),
-                                        LockWaitBound{&clock, wait.sleeper.get(), wait.seconds, wait.pollIntervalSeconds},
-                                        "another Ulvo window or command saving settings");
+    auto locked =
+        lockPrivateFileWithin(*opened.folder, lockPath.filename().string(),
+                              LockWaitBound{&clock, wait.sleeper.get(), wait.seconds, wait.pollIntervalSeconds},
+                              "another Ulvo window or command saving settings");
     if (locked.descriptor < 0) {
-        return makeError(UserDefaultsErrorKind::unavailable,
+        return makeError(SettingsSuiteErrorKind::unavailable,
                          "Cannot lock the settings suite " + suiteName + ": " + withoutFullStop(locked.problem));
     }
     return HeldSuiteLock{std::move(opened.folder), OpenFile(locked.descriptor)};
@@ -192,7 +193,8 @@ std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, con
         return subject + " belongs to " + userDescription(problem.owner) + ", not to you (" +
                userDescription(::geteuid()) +
                "), so that user could have put or changed anything in it. Have it given to you (by root: chown -R " +
-               userNameForCommands(::geteuid()) + " " + quoted + "), or point ULVO_DEFAULTS_DIR at a folder of your own.";
+               userNameForCommands(::geteuid()) + " " + quoted +
+               "), or point ULVO_DEFAULTS_DIR at a folder of your own.";
     case PrivatePathProblem::Fault::openToOthers:
         return subject + " is open to other users (mode " + permissionText(problem.mode) +
                "), so they could have put or changed anything in it. Make it writable by you alone (chmod go-w " +
@@ -243,7 +245,7 @@ std::optional<std::string> processEnvironment(const char* name) {
     return std::string(value);
 }
 
-std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLookup& environment) {
+std::optional<std::string> homeFolder(const JSONFileSettingsSuite::EnvironmentLookup& environment) {
     if (auto home = environment("HOME"); home && !home->empty()) return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -256,41 +258,41 @@ std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLoo
 
 } // namespace
 
-struct JSONFileUserDefaults::Contents {
+struct JSONFileSettingsSuite::Contents {
     SharedDictionary values = emptyDictionary();
-    std::optional<UserDefaultsError> error;
+    std::optional<SettingsSuiteError> error;
     // The error reports a damaged file that is now kept aside; the suite itself is empty.
     bool movedAside = false;
 };
 
-JSONFileUserDefaults::JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory,
-                                           const std::string& fileStem, std::shared_ptr<const Clock> clock,
-                                           LockWait lockWait)
+JSONFileSettingsSuite::JSONFileSettingsSuite(std::string suiteName, std::filesystem::path directory,
+                                             const std::string& fileStem, std::shared_ptr<const Clock> clock,
+                                             LockWait lockWait)
     : directory_(std::move(directory)), suiteName_(std::move(suiteName)), filePath_(directory_ / (fileStem + ".json")),
       lockPath_(directory_ / (fileStem + ".lock")), clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
       lockWait_(std::move(lockWait)), cache_(std::make_shared<Cache>()) {
     if (!lockWait_.sleeper) lockWait_.sleeper = std::make_shared<SystemSleeper>();
 }
 
-std::optional<UserDefaultsError> JSONFileUserDefaults::folderReadProblem() const {
+std::optional<SettingsSuiteError> JSONFileSettingsSuite::folderReadProblem() const {
     const auto opened =
         openPrivateFolder(directory_, PrivateFolderRules{false, PrivateFolderLinks::followedWhenOwn, 0022});
     if (opened.folder) return std::nullopt;
     const auto& problem = *opened.problem;
     // A suite that was never written has no folder yet and reads as empty.
     if (problem.fault == PrivatePathProblem::Fault::cannotOpen && problem.error == ENOENT) return std::nullopt;
-    return makeError(UserDefaultsErrorKind::unavailable,
+    return makeError(SettingsSuiteErrorKind::unavailable,
                      withoutFullStop(settingsFolderReadProblemText(problem, suiteName_)));
 }
 
-std::string JSONFileUserDefaults::lockIdentity() const {
+std::string JSONFileSettingsSuite::lockIdentity() const {
     // Resolved, so that two spellings of one folder are recognised as the same suite.
     std::error_code ignored;
     auto identity = std::filesystem::weakly_canonical(lockPath_, ignored).string();
     return identity.empty() ? lockPath_.string() : identity;
 }
 
-JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lockHeld) const {
+JSONFileSettingsSuite::Contents JSONFileSettingsSuite::readKeepingDamage(bool lockHeld) const {
     // Nothing is read from a folder someone else could have filled.
     if (!lockHeld) {
         if (auto problem = folderReadProblem()) {
@@ -307,11 +309,11 @@ JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lock
     std::optional<HeldSuiteLock> lock;
     if (!lockHeld && !ThreadLockRecord::isHeld(lockIdentity())) {
         auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
-        if (auto* error = std::get_if<UserDefaultsError>(&locked)) {
+        if (auto* error = std::get_if<SettingsSuiteError>(&locked)) {
             return {emptyDictionary(),
-                    makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
-                                                                  " is damaged and was left unchanged (" +
-                                                                  *contents.damage + "): " + error->message)};
+                    makeError(SettingsSuiteErrorKind::corrupt, "The settings file " + filePath_.string() +
+                                                                   " is damaged and was left unchanged (" +
+                                                                   *contents.damage + "): " + error->message)};
         }
         lock = std::move(std::get<HeldSuiteLock>(locked));
         contents = readSuite(filePath_, *cache_);
@@ -321,19 +323,19 @@ JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lock
     const auto copy = moveDamagedFileAside(filePath_, clock_->now(), &moveError);
     if (!copy) {
         return {emptyDictionary(),
-                makeError(UserDefaultsErrorKind::corrupt,
+                makeError(SettingsSuiteErrorKind::corrupt,
                           "The settings file " + filePath_.string() + " is damaged and was left unchanged (" +
                               *contents.damage + "); it could not be moved aside: " + moveError)};
     }
     forgetSuite(*cache_);
     return {emptyDictionary(),
-            makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() + " was damaged (" +
-                                                          *contents.damage + "); it was moved to " + copy->string() +
-                                                          " and the settings start again from their defaults."),
+            makeError(SettingsSuiteErrorKind::corrupt, "The settings file " + filePath_.string() + " was damaged (" +
+                                                           *contents.damage + "); it was moved to " + copy->string() +
+                                                           " and the settings start again from their defaults."),
             true};
 }
 
-std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_view suiteName) {
+std::optional<std::string> JSONFileSettingsSuite::fileStemForSuite(std::string_view suiteName) {
     if (suiteName.empty()) return std::nullopt;
     static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string stem;
@@ -353,34 +355,33 @@ std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_vi
     return stem;
 }
 
-JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName,
-                                                          const std::filesystem::path& directory,
-                                                          std::shared_ptr<const Clock> clock, LockWait lockWait) {
+JSONFileSettingsSuiteOpenResult JSONFileSettingsSuite::open(const std::string& suiteName,
+                                                            const std::filesystem::path& directory,
+                                                            std::shared_ptr<const Clock> clock, LockWait lockWait) {
     const auto stem = fileStemForSuite(suiteName);
     if (!stem) {
-        return {nullptr, makeError(UserDefaultsErrorKind::invalidSuiteName,
+        return {nullptr, makeError(SettingsSuiteErrorKind::invalidSuiteName,
                                    suiteName.empty() ? std::string("A settings suite needs a name")
                                                      : "The settings suite name is too long: " + suiteName)};
     }
     if (directory.empty()) {
-        return {nullptr, makeError(UserDefaultsErrorKind::unavailable, "No folder was given for the settings")};
+        return {nullptr, makeError(SettingsSuiteErrorKind::unavailable, "No folder was given for the settings")};
     }
-    return {
-        std::unique_ptr<JSONFileUserDefaults>(
-            new JSONFileUserDefaults(suiteName, directory, *stem, std::move(clock), std::move(lockWait))),
-        std::nullopt};
+    return {std::unique_ptr<JSONFileSettingsSuite>(
+                new JSONFileSettingsSuite(suiteName, directory, *stem, std::move(clock), std::move(lockWait))),
+            std::nullopt};
 }
 
-JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName) {
+JSONFileSettingsSuiteOpenResult JSONFileSettingsSuite::open(const std::string& suiteName) {
     const auto directory = defaultDirectory();
     if (!directory) {
-        return {nullptr, makeError(UserDefaultsErrorKind::unavailable,
+        return {nullptr, makeError(SettingsSuiteErrorKind::unavailable,
                                    "There is no home folder to keep the settings in; set ULVO_DEFAULTS_DIR")};
     }
     return open(suiteName, *directory);
 }
 
-std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory(const EnvironmentLookup& environment) {
+std::optional<std::filesystem::path> JSONFileSettingsSuite::defaultDirectory(const EnvironmentLookup& environment) {
     if (auto explicitFolder = environment("ULVO_DEFAULTS_DIR"); explicitFolder && !explicitFolder->empty())
         return std::filesystem::path(*explicitFolder);
     // XDG says a relative value is to be ignored.
@@ -391,11 +392,11 @@ std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory(cons
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory() {
+std::optional<std::filesystem::path> JSONFileSettingsSuite::defaultDirectory() {
     return defaultDirectory(processEnvironment);
 }
 
-std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(UserDefaultsError* error) const {
+std::optional<SettingsValue::Dictionary> JSONFileSettingsSuite::allValues(SettingsSuiteError* error) const {
     auto contents = readKeepingDamage(false);
     if (contents.error) {
         if (error) *error = std::move(*contents.error);
@@ -404,7 +405,7 @@ std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(Use
     return *contents.values;
 }
 
-UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const {
+SettingsSuiteReadResult JSONFileSettingsSuite::value(const std::string& key) const {
     auto contents = readKeepingDamage(false);
     if (contents.error) return {std::nullopt, std::move(contents.error)};
     const auto found = contents.values->find(key);
@@ -412,52 +413,53 @@ UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const
     return {found->second, std::nullopt};
 }
 
-JSONFileUserDefaults::SharedReadResult JSONFileUserDefaults::sharedValue(const UserDefaults& defaults,
-                                                                         const std::string& key) {
-    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+JSONFileSettingsSuite::SharedReadResult JSONFileSettingsSuite::sharedValue(const SettingsSuite& defaults,
+                                                                           const std::string& key) {
+    const auto* files = dynamic_cast<const JSONFileSettingsSuite*>(&defaults);
     if (files == nullptr) {
         auto read = defaults.value(key);
         if (read.error) return {nullptr, std::move(read.error)};
         if (!read.value) return {};
-        return {std::make_shared<const UserDefaultsValue>(std::move(*read.value)), std::nullopt};
+        return {std::make_shared<const SettingsValue>(std::move(*read.value)), std::nullopt};
     }
     auto contents = files->readKeepingDamage(false);
     if (contents.error) return {nullptr, std::move(contents.error)};
     const auto found = contents.values->find(key);
     if (found == contents.values->end()) return {};
     // Shares ownership of the whole suite's values, which keeps this one alive.
-    return {std::shared_ptr<const UserDefaultsValue>(contents.values, &found->second), std::nullopt};
+    return {std::shared_ptr<const SettingsValue>(contents.values, &found->second), std::nullopt};
 }
 
-void JSONFileUserDefaults::forgetParsedSuite(const UserDefaults& defaults) {
-    if (const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults)) forgetSuite(*files->cache_);
+void JSONFileSettingsSuite::forgetParsedSuite(const SettingsSuite& defaults) {
+    if (const auto* files = dynamic_cast<const JSONFileSettingsSuite*>(&defaults)) forgetSuite(*files->cache_);
 }
 
-UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value) {
-    auto result = updateValue(key, [&](std::optional<UserDefaultsValue>& stored) {
+SettingsSuiteStatus JSONFileSettingsSuite::setValue(const std::string& key, const SettingsValue& value) {
+    auto result = updateValue(key, [&](std::optional<SettingsValue>& stored) {
         stored = value;
         return true;
     });
     return {std::move(result.error)};
 }
 
-UserDefaultsStatus JSONFileUserDefaults::removeValue(const std::string& key) {
-    auto result = updateValue(key, [](std::optional<UserDefaultsValue>& stored) {
+SettingsSuiteStatus JSONFileSettingsSuite::removeValue(const std::string& key) {
+    auto result = updateValue(key, [](std::optional<SettingsValue>& stored) {
         stored.reset();
         return true;
     });
     return {std::move(result.error)};
 }
 
-UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& key, const UserDefaultsUpdate& update) {
+SettingsSuiteUpdateResult JSONFileSettingsSuite::updateValue(const std::string& key,
+                                                             const SettingsSuiteUpdate& update) {
     // Before the folder is even made: a nested update must not wait for the lock it holds.
     if (ThreadLockRecord::isHeld(lockIdentity())) {
         return {std::nullopt, false,
-                makeError(UserDefaultsErrorKind::nestedUpdate,
+                makeError(SettingsSuiteErrorKind::nestedUpdate,
                           "The settings suite " + suiteName_ + " cannot be written while it is being updated")};
     }
     auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
-    if (auto* error = std::get_if<UserDefaultsError>(&locked)) return {std::nullopt, false, std::move(*error)};
+    if (auto* error = std::get_if<SettingsSuiteError>(&locked)) return {std::nullopt, false, std::move(*error)};
     const auto& held = std::get<HeldSuiteLock>(locked);
     // Resolved once the folder exists.
     ThreadLockRecord record(lockIdentity());
@@ -468,10 +470,10 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
     auto contents = readKeepingDamage(true);
     if (contents.error && !contents.movedAside) return {std::nullopt, false, std::move(contents.error)};
 
-    std::optional<UserDefaultsValue> previous;
+    std::optional<SettingsValue> previous;
     if (const auto found = contents.values->find(key); found != contents.values->end()) previous = found->second;
 
-    std::optional<UserDefaultsValue> proposed = previous;
+    std::optional<SettingsValue> proposed = previous;
     if (!update(proposed) || proposed == previous) return {std::move(previous), false, std::nullopt};
 
     auto values = *contents.values;
@@ -481,22 +483,22 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
         values.erase(key);
 
     std::string problem;
-    const auto text = encodeUserDefaultsSuiteDocument(values, &problem);
+    const auto text = encodeSettingsSuiteDocument(values, &problem);
     if (!text) {
         return {std::move(previous), false,
-                makeError(UserDefaultsErrorKind::invalidValue, "Cannot store the setting " + key + ": " + problem)};
+                makeError(SettingsSuiteErrorKind::invalidValue, "Cannot store the setting " + key + ": " + problem)};
     }
     std::string writeError;
     if (!writeFileAtomicallyIn(*held.folder, filePath_.filename().string(), *text, &writeError)) {
         return {std::move(previous), false,
-                makeError(UserDefaultsErrorKind::unavailable,
+                makeError(SettingsSuiteErrorKind::unavailable,
                           "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
     }
     rememberWritten(*text, std::move(values));
     return {std::move(proposed), true, std::nullopt};
 }
 
-void JSONFileUserDefaults::rememberWritten(const std::string& text, UserDefaultsValue::Dictionary values) const {
+void JSONFileSettingsSuite::rememberWritten(const std::string& text, SettingsValue::Dictionary values) const {
     // Under the suite's lock no other writer can be between its temporary file and its rename, so
     // the file is what was just written unless something outside the program changed it; its bytes
     // are compared to be sure, which costs far less than parsing them again.
@@ -508,28 +510,28 @@ void JSONFileUserDefaults::rememberWritten(const std::string& text, UserDefaults
     const std::lock_guard lock(cache_->mutex);
     cache_->version = written.version;
     cache_->file = std::move(written.file);
-    cache_->values = std::make_shared<const UserDefaultsValue::Dictionary>(std::move(values));
+    cache_->values = std::make_shared<const SettingsValue::Dictionary>(std::move(values));
 }
 
-std::uint64_t JSONFileUserDefaults::parseCount() const {
+std::uint64_t JSONFileSettingsSuite::parseCount() const {
     const std::lock_guard lock(cache_->mutex);
     return cache_->parses;
 }
 
-UserDefaultsStatus JSONFileUserDefaults::synchronize() {
+SettingsSuiteStatus JSONFileSettingsSuite::synchronize() {
     return {readKeepingDamage(false).error};
 }
 
-std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaults& defaults,
-                                                                std::string_view suiteName) {
-    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+std::shared_ptr<SettingsSuite> JSONFileSettingsSuite::suiteBeside(const SettingsSuite& defaults,
+                                                                  std::string_view suiteName) {
+    const auto* files = dynamic_cast<const JSONFileSettingsSuite*>(&defaults);
     if (files == nullptr) return nullptr;
     auto opened = open(std::string(suiteName), files->filePath().parent_path(), files->clock_, files->lockWait_);
-    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+    return std::shared_ptr<SettingsSuite>(std::move(opened.defaults));
 }
 
-std::optional<std::filesystem::path> JSONFileUserDefaults::folderOf(const UserDefaults& defaults) {
-    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+std::optional<std::filesystem::path> JSONFileSettingsSuite::folderOf(const SettingsSuite& defaults) {
+    const auto* files = dynamic_cast<const JSONFileSettingsSuite*>(&defaults);
     if (files == nullptr) return std::nullopt;
     return files->directory_;
 }

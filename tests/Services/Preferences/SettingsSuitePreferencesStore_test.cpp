@@ -1,4 +1,4 @@
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,8 +33,8 @@
 namespace ulvo {
 namespace {
 
-using platform::UserDefaultsValue;
-using Store = UserDefaultsPreferencesStore;
+using platform::SettingsValue;
+using Store = SettingsSuitePreferencesStore;
 
 const std::string currentKey(Store::productionStorageKey);
 const std::string legacyKey(Store::legacyStorageKey);
@@ -43,8 +43,8 @@ std::string storedBytes(const Preferences& preferences) {
     return nlohmann::json(preferences).dump();
 }
 
-UserDefaultsValue storedData(const Preferences& preferences) {
-    return UserDefaultsValue::data(storedBytes(preferences));
+SettingsValue storedData(const Preferences& preferences) {
+    return SettingsValue::data(storedBytes(preferences));
 }
 
 Preferences withAlias(const std::string& alias) {
@@ -61,19 +61,18 @@ ColorAdjustment withGamma(double gamma) {
 
 class PreferencesStoreTest : public ::testing::Test {
 protected:
-    std::shared_ptr<platform::UserDefaults> standard() { return test::standardSuiteIn(folder / "defaults"); }
-    std::shared_ptr<platform::UserDefaults> legacySuite() {
+    std::shared_ptr<platform::SettingsSuite> standard() { return test::standardSuiteIn(folder / "defaults"); }
+    std::shared_ptr<platform::SettingsSuite> legacySuite() {
         return test::suiteIn(folder / "defaults", Store::legacySuiteName);
     }
     Store store() { return test::productionStoreIn(folder.path()); }
 
-    void put(const std::shared_ptr<platform::UserDefaults>& suite, const std::string& key,
-             const UserDefaultsValue& value) {
+    void put(const std::shared_ptr<platform::SettingsSuite>& suite, const std::string& key,
+             const SettingsValue& value) {
         ASSERT_TRUE(suite->setValue(key, value).succeeded());
     }
 
-    std::optional<UserDefaultsValue> read(const std::shared_ptr<platform::UserDefaults>& suite,
-                                          const std::string& key) {
+    std::optional<SettingsValue> read(const std::shared_ptr<platform::SettingsSuite>& suite, const std::string& key) {
         return suite->value(key).value;
     }
 
@@ -99,24 +98,24 @@ std::pair<PreferencesLoadResult, std::string> splitNotice(PreferencesLoadResult 
 }
 
 TEST_F(PreferencesStoreTest, UnreadableCurrentDataGivesDefaultsAndIgnoresLegacyData) {
-    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    put(standard(), currentKey, SettingsValue::data("{not json"));
     put(standard(), legacyKey, storedData(withAlias("legacy")));
     const auto [loaded, notice] = splitNotice(store().loadResult());
     EXPECT_EQ(loaded, unreadable);
     EXPECT_NE(notice.find("\"" + currentKey + "\""), std::string::npos) << notice;
     EXPECT_NE(notice.find(currentKey + ".damaged-"), std::string::npos) << notice;
     // The unreadable record stays until a save replaces it.
-    EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data("{not json"));
+    EXPECT_EQ(read(standard(), currentKey), SettingsValue::data("{not json"));
 }
 
 TEST_F(PreferencesStoreTest, ADamagedRecordIsKeptBesideItselfBeforeASaveReplacesIt) {
     const std::string valid = storedBytes(withAlias("kept"));
-    const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
-        {"a number beyond a double", UserDefaultsValue::data(R"({"autoApplyEnabled":1e400})")},
-        {"truncated", UserDefaultsValue::data(valid.substr(0, valid.size() / 2))},
-        {"not UTF-8", UserDefaultsValue::data("{\"displayAliasesByKey\":{\"D1\":\"\xC3\x28\"}}")},
-        {"100000 nested arrays", UserDefaultsValue::data(std::string(100000, '[') + std::string(100000, ']'))},
-        {"a value of another kind", UserDefaultsValue(valid)},
+    const std::vector<std::pair<std::string, SettingsValue>> cases = {
+        {"a number beyond a double", SettingsValue::data(R"({"autoApplyEnabled":1e400})")},
+        {"truncated", SettingsValue::data(valid.substr(0, valid.size() / 2))},
+        {"not UTF-8", SettingsValue::data("{\"displayAliasesByKey\":{\"D1\":\"\xC3\x28\"}}")},
+        {"100000 nested arrays", SettingsValue::data(std::string(100000, '[') + std::string(100000, ']'))},
+        {"a value of another kind", SettingsValue(valid)},
     };
     for (const auto& [name, damaged] : cases) {
         SCOPED_TRACE(name);
@@ -130,7 +129,7 @@ TEST_F(PreferencesStoreTest, ADamagedRecordIsKeptBesideItselfBeforeASaveReplaces
         Store preferences(configuration);
         put(defaults, currentKey, damaged);
 
-        if (damaged.getIf<platform::UserDefaultsData>() != nullptr) {
+        if (damaged.getIf<platform::SettingsData>() != nullptr) {
             const auto [loaded, notice] = splitNotice(preferences.loadResult());
             EXPECT_EQ(loaded, unreadable);
             EXPECT_NE(notice, "<none>");
@@ -148,24 +147,24 @@ TEST_F(PreferencesStoreTest, ADamagedRecordIsKeptBesideItselfBeforeASaveReplaces
 }
 
 TEST_F(PreferencesStoreTest, ARecordThatCannotBeKeptIsNotReplaced) {
-    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    put(standard(), currentKey, SettingsValue::data("{not json"));
     // Something that is no copy already sits under every name a copy could take.
     const auto now = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     const std::string base = currentKey + ".damaged-20261212T115500Z";
-    put(standard(), base, UserDefaultsValue(std::int64_t{0}));
+    put(standard(), base, SettingsValue(std::int64_t{0}));
     for (int number = 2; number <= Store::maximumRecordCopiesPerSecond; ++number)
-        put(standard(), base + "-" + std::to_string(number), UserDefaultsValue(std::int64_t{0}));
+        put(standard(), base + "-" + std::to_string(number), SettingsValue(std::int64_t{0}));
     auto configuration = store().configuration();
     configuration.clock = now;
     Store preferences(configuration);
 
     EXPECT_EQ(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
-    EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data("{not json"));
-    EXPECT_EQ(read(standard(), base), UserDefaultsValue(std::int64_t{0}));
+    EXPECT_EQ(read(standard(), currentKey), SettingsValue::data("{not json"));
+    EXPECT_EQ(read(standard(), base), SettingsValue(std::int64_t{0}));
 }
 
 TEST_F(PreferencesStoreTest, AValueOfAnotherKindUnderTheKeyCountsAsAbsent) {
-    put(standard(), currentKey, UserDefaultsValue(storedBytes(withAlias("text"))));
+    put(standard(), currentKey, SettingsValue(storedBytes(withAlias("text"))));
     put(standard(), legacyKey, storedData(withAlias("legacy")));
     EXPECT_EQ(store().loadResult(), migrated(withAlias("legacy")));
 }
@@ -177,20 +176,20 @@ TEST_F(PreferencesStoreTest, LegacyCandidatesAreTriedStandardSuiteFirst) {
 }
 
 TEST_F(PreferencesStoreTest, AnUnreadableLegacyRecordFallsThroughToTheLegacySuite) {
-    put(standard(), legacyKey, UserDefaultsValue::data("garbage"));
+    put(standard(), legacyKey, SettingsValue::data("garbage"));
     put(legacySuite(), legacyKey, storedData(withAlias("suite")));
     EXPECT_EQ(store().loadResult(), migrated(withAlias("suite")));
 }
 
 TEST_F(PreferencesStoreTest, OnlyUnreadableLegacyRecordsGiveDefaultsAndTheMessage) {
-    put(standard(), legacyKey, UserDefaultsValue::data("garbage"));
-    put(legacySuite(), legacyKey, UserDefaultsValue::data("[]"));
+    put(standard(), legacyKey, SettingsValue::data("garbage"));
+    put(legacySuite(), legacyKey, SettingsValue::data("[]"));
     EXPECT_EQ(store().loadResult(), unreadable);
 }
 
 TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
     std::filesystem::create_directories(folder / "defaults");
-    const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileUserDefaults>(standard())->filePath();
+    const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileSettingsSuite>(standard())->filePath();
     { std::ofstream(suiteFile) << "{ damaged"; }
     put(legacySuite(), legacyKey, storedData(withAlias("suite")));
 
@@ -212,7 +211,7 @@ TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
 
 TEST_F(PreferencesStoreTest, ANamedPipeInPlaceOfEitherSuiteIsKeptAsideAtOnce) {
     for (const std::string& suite :
-         {std::string(platform::JSONFileUserDefaults::standardSuiteName), std::string(Store::legacySuiteName)}) {
+         {std::string(platform::JSONFileSettingsSuite::standardSuiteName), std::string(Store::legacySuiteName)}) {
         SCOPED_TRACE(suite);
         test::TempDir caseFolder;
         std::filesystem::create_directories(caseFolder / "defaults");
@@ -286,10 +285,10 @@ TEST_F(PreferencesStoreTest, ARecordDecodedOnceIsStillReadAfreshWhateverReplaced
     // A damaged record after a readable one is reported, and kept aside before a save replaces it.
     put(standard(), currentKey, storedData(withAlias("first")));
     EXPECT_EQ(preferences.loadResult().preferences, withAlias("first"));
-    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    put(standard(), currentKey, SettingsValue::data("{not json"));
     EXPECT_EQ(splitNotice(preferences.loadResult()).first, unreadable);
     ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
-    EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
+    EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), SettingsValue::data("{not json"));
     EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
 }
 
@@ -301,17 +300,17 @@ TEST_F(PreferencesStoreTest, ALoadForOneReadGivesWhatALoadGivesAndKeepsNothing) 
     outOfRange.displayAdjustments["D1"] = withGamma(4);
     struct Case {
         std::string name;
-        std::vector<std::tuple<bool, std::string, UserDefaultsValue>> stored; // standard suite?, key, value
+        std::vector<std::tuple<bool, std::string, SettingsValue>> stored; // standard suite?, key, value
         bool suiteParsed;
     };
     const std::vector<Case> cases = {
         {"nothing stored", {}, false},
         {"a record", {{true, currentKey, storedData(test::everyFieldSet())}}, true},
         {"an out-of-range record", {{true, currentKey, storedData(outOfRange)}}, true},
-        {"a damaged record", {{true, currentKey, UserDefaultsValue::data("{not json")}}, true},
+        {"a damaged record", {{true, currentKey, SettingsValue::data("{not json")}}, true},
         {"a legacy record only", {{false, legacyKey, storedData(withAlias("legacy"))}}, false},
         {"a legacy key beside other settings",
-         {{true, "other", UserDefaultsValue("kept")}, {true, legacyKey, storedData(withAlias("legacy"))}},
+         {{true, "other", SettingsValue("kept")}, {true, legacyKey, storedData(withAlias("legacy"))}},
          true},
     };
     for (const auto& [name, stored, suiteParsed] : cases) {
@@ -324,7 +323,7 @@ TEST_F(PreferencesStoreTest, ALoadForOneReadGivesWhatALoadGivesAndKeepsNothing) 
         }
         auto preferences = test::productionStoreIn(caseFolder.path());
         const auto& defaults =
-            dynamic_cast<const platform::JSONFileUserDefaults&>(*preferences.configuration().defaults);
+            dynamic_cast<const platform::JSONFileSettingsSuite&>(*preferences.configuration().defaults);
         const auto parsesAfterRead = [&defaults] {
             (void)defaults.value(currentKey);
             return defaults.parseCount();
@@ -364,12 +363,12 @@ TEST_F(PreferencesStoreTest, ALoadOfSomeListsGivesThemAndStillChecksTheOthers) {
     const struct {
         const char* name;
         std::string key;
-        UserDefaultsValue stored;
+        SettingsValue stored;
     } cases[] = {
         {"a record", currentKey, storedData(record)},
         {"a legacy record", legacyKey, storedData(record)},
-        {"a record with a damaged scene", currentKey, UserDefaultsValue::data(damagedScene.dump())},
-        {"no record", currentKey, UserDefaultsValue("no data")},
+        {"a record with a damaged scene", currentKey, SettingsValue::data(damagedScene.dump())},
+        {"no record", currentKey, SettingsValue("no data")},
     };
     for (const auto& testCase : cases) {
         for (const std::string shown : {"customPresets", "customScenes"}) {
@@ -409,10 +408,10 @@ TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord)
               (std::map<std::string, std::string>{{"D1", "second"}, {"D2", "mine"}, {"D3", "mine too"}}));
     EXPECT_EQ(other.loadResultOnce().preferences, *saved);
 
-    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    put(standard(), currentKey, SettingsValue::data("{not json"));
     EXPECT_EQ(splitNotice(preferences.loadResultOnce()).first, unreadable);
     ASSERT_TRUE(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }));
-    EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
+    EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), SettingsValue::data("{not json"));
     EXPECT_FALSE(preferences.loadResultOnce().preferences.autoApplyEnabled);
 }
 
@@ -443,7 +442,7 @@ TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
     ASSERT_TRUE(store().mutateLatest([](Preferences& p) { p = test::everyFieldSet(); }));
     const auto stored = read(standard(), currentKey);
     ASSERT_TRUE(stored);
-    const auto* data = stored->getIf<platform::UserDefaultsData>();
+    const auto* data = stored->getIf<platform::SettingsData>();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->bytes.find('\n'), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(data->bytes)["profileScheduleLastFiredAtByID"]["schedule-1"], 810000000.0);
@@ -485,7 +484,7 @@ TEST_F(PreferencesStoreTest, TheDefaultSynchronisationReportsAnUnreadableSuite) 
     auto preferences = store();
     ASSERT_TRUE(preferences.configuration().synchronizeDefaults());
     std::filesystem::create_directories(folder / "defaults");
-    const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileUserDefaults>(standard())->filePath();
+    const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileSettingsSuite>(standard())->filePath();
     { std::ofstream(suiteFile) << "[1,"; }
     EXPECT_FALSE(preferences.configuration().synchronizeDefaults());
 }
@@ -670,9 +669,9 @@ TEST_F(PreferencesStoreTest, ASuiteStillOutOfReachIsToldApartFromOneSetAside) {
         bool outOfReach;
     };
     const std::vector<ReachCase> cases{
-        {"the settings file is a folder", std::string(platform::JSONFileUserDefaults::standardSuiteName), true, true},
+        {"the settings file is a folder", std::string(platform::JSONFileSettingsSuite::standardSuiteName), true, true},
         {"the legacy settings file is a folder", std::string(Store::legacySuiteName), true, true},
-        {"the settings file is damaged", std::string(platform::JSONFileUserDefaults::standardSuiteName), false, false},
+        {"the settings file is damaged", std::string(platform::JSONFileSettingsSuite::standardSuiteName), false, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -820,7 +819,7 @@ TEST_F(PreferencesStoreTest, StoredBytesReadAsTheObjectTheyParseTo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        put(standard(), currentKey, UserDefaultsValue::data(c.bytes));
+        put(standard(), currentKey, SettingsValue::data(c.bytes));
         const auto [loaded, notice] = splitNotice(store().loadResult());
         if (c.expected) {
             EXPECT_EQ(loaded, PreferencesLoadResult({*c.expected, false, std::nullopt, false}));
@@ -830,7 +829,7 @@ TEST_F(PreferencesStoreTest, StoredBytesReadAsTheObjectTheyParseTo) {
             EXPECT_NE(notice.find(currentKey + ".damaged-"), std::string::npos) << notice;
         }
         // Reading takes nothing away from what is stored.
-        EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data(c.bytes));
+        EXPECT_EQ(read(standard(), currentKey), SettingsValue::data(c.bytes));
     }
 }
 

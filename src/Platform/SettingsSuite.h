@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UserDefaultsValue.h"
+#include "Platform/SettingsValue.h"
 
 namespace ulvo::platform {
 
-enum class UserDefaultsErrorKind {
+enum class SettingsSuiteErrorKind {
     // The suite name cannot name a suite (empty or too long).
     invalidSuiteName,
     // The suite's storage cannot be read, created, locked or written.
@@ -22,69 +22,69 @@ enum class UserDefaultsErrorKind {
     nestedUpdate,
 };
 
-struct UserDefaultsError {
-    UserDefaultsErrorKind kind = UserDefaultsErrorKind::unavailable;
+struct SettingsSuiteError {
+    SettingsSuiteErrorKind kind = SettingsSuiteErrorKind::unavailable;
     std::string message;
 
-    bool operator==(const UserDefaultsError&) const = default;
+    bool operator==(const SettingsSuiteError&) const = default;
 };
 
 // What a read found. Without an error, an empty `value` means that nothing is
 // stored under the key.
-struct UserDefaultsReadResult {
-    std::optional<UserDefaultsValue> value;
-    std::optional<UserDefaultsError> error;
+struct SettingsSuiteReadResult {
+    std::optional<SettingsValue> value;
+    std::optional<SettingsSuiteError> error;
 
-    bool operator==(const UserDefaultsReadResult&) const = default;
+    bool operator==(const SettingsSuiteReadResult&) const = default;
 };
 
-struct UserDefaultsStatus {
-    std::optional<UserDefaultsError> error;
+struct SettingsSuiteStatus {
+    std::optional<SettingsSuiteError> error;
 
     bool succeeded() const { return !error.has_value(); }
-    bool operator==(const UserDefaultsStatus&) const = default;
+    bool operator==(const SettingsSuiteStatus&) const = default;
 };
 
-struct UserDefaultsUpdateResult {
+struct SettingsSuiteUpdateResult {
     // What is stored under the key once the update is over (the previous
     // value when the update declined or failed).
-    std::optional<UserDefaultsValue> value;
+    std::optional<SettingsValue> value;
     // True when the suite was rewritten.
     bool written = false;
-    std::optional<UserDefaultsError> error;
+    std::optional<SettingsSuiteError> error;
 
-    bool operator==(const UserDefaultsUpdateResult&) const = default;
+    bool operator==(const SettingsSuiteUpdateResult&) const = default;
 };
 
 // Changes the value of one key in place: it receives what is stored (nothing
 // when the key is absent) and may replace it, or reset it to remove the key.
 // Returning false leaves the suite untouched.
-using UserDefaultsUpdate = std::function<bool(std::optional<UserDefaultsValue>& value)>;
+using SettingsSuiteUpdate = std::function<bool(std::optional<SettingsValue>& value)>;
 
 // A named collection of keyed values shared by every process of the user.
 // Every read sees what any process last wrote; every write is a read-modify-
 // write of the latest stored suite, so writers of different keys never undo
 // each other.
-class UserDefaults {
+class SettingsSuite {
 public:
-    virtual ~UserDefaults() = default;
+    virtual ~SettingsSuite() = default;
 
     virtual const std::string& suiteName() const = 0;
 
-    virtual UserDefaultsReadResult value(const std::string& key) const = 0;
-    virtual UserDefaultsStatus setValue(const std::string& key, const UserDefaultsValue& value) = 0;
+    virtual SettingsSuiteReadResult value(const std::string& key) const = 0;
+    virtual SettingsSuiteStatus setValue(const std::string& key, const SettingsValue& value) = 0;
     // Removing an absent key succeeds.
-    virtual UserDefaultsStatus removeValue(const std::string& key) = 0;
+    virtual SettingsSuiteStatus removeValue(const std::string& key) = 0;
 
     // Reads the key, lets `update` change it and stores the outcome, all while
     // holding the suite's lock, so no other writer of the suite (in any
     // process) comes in between. `update` may read this and other suites; it
     // must not write to this one.
-    virtual UserDefaultsUpdateResult updateValue(const std::string& key, const UserDefaultsUpdate& update) = 0;
+    virtual SettingsSuiteUpdateResult updateValue(const std::string& key, const SettingsSuiteUpdate& update) = 0;
 
     // Reads are always fresh and writes always durable, so there is nothing to
     // flush; this reports whether the stored suite is readable right now.
-    virtual UserDefaultsStatus synchronize() = 0;
+    virtual SettingsSuiteStatus synchronize() = 0;
 };
 
 } // namespace ulvo::platform

@@ -1,4 +1,4 @@
-#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,26 +22,26 @@
 
 #include "Foundation/ManualClock.h"
 #include "Platform/Shared/FileLock.h"
-#include "Support/Fakes/FakeUserDefaults.h"
+#include "Support/Fakes/FakeSettingsSuite.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
 namespace {
 
-using Array = UserDefaultsValue::Array;
-using Dictionary = UserDefaultsValue::Dictionary;
+using Array = SettingsValue::Array;
+using Dictionary = SettingsValue::Dictionary;
 
 } // namespace
 
 // Readable failure messages; internal linkage keeps it out of other test files.
-static void PrintTo(const UserDefaultsValue& value, std::ostream* out);
+static void PrintTo(const SettingsValue& value, std::ostream* out);
 
 namespace {
 
-class JSONFileUserDefaultsTest : public ::testing::Test {
+class JSONFileSettingsSuiteTest : public ::testing::Test {
 protected:
-    std::unique_ptr<JSONFileUserDefaults> openSuite(const std::string& name = "com.pelloran.ulvo") {
-        auto opened = JSONFileUserDefaults::open(name, folder.path());
+    std::unique_ptr<JSONFileSettingsSuite> openSuite(const std::string& name = "com.pelloran.ulvo") {
+        auto opened = JSONFileSettingsSuite::open(name, folder.path());
         EXPECT_FALSE(opened.error.has_value()) << opened.error->message;
         return std::move(opened.defaults);
     }
@@ -60,12 +60,12 @@ std::string allByteValues() {
     return bytes;
 }
 
-TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle) {
-    const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
-        {"empty data", UserDefaultsValue::data("")},
-        {"all byte values", UserDefaultsValue::data(allByteValues())},
-        {"data of one and of two bytes", Array{UserDefaultsValue::data("a"), UserDefaultsValue::data("ab")}},
-        {"JSON text as data", UserDefaultsValue::data(R"({"textSize":"large"})")},
+TEST_F(JSONFileSettingsSuiteTest, EveryKindReadsBackAsItselfThroughAnotherHandle) {
+    const std::vector<std::pair<std::string, SettingsValue>> cases = {
+        {"empty data", SettingsValue::data("")},
+        {"all byte values", SettingsValue::data(allByteValues())},
+        {"data of one and of two bytes", Array{SettingsValue::data("a"), SettingsValue::data("ab")}},
+        {"JSON text as data", SettingsValue::data(R"({"textSize":"large"})")},
         {"empty string", std::string()},
         {"unicode string", "Ünïcode 한국어 ✓"},
         {"string with JSON syntax", "quote \" slash / backslash \\ newline \n tab \t"},
@@ -84,11 +84,11 @@ TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle)
         {"false", false},
         {"empty array", Array{}},
         {"empty dictionary", Dictionary{}},
-        {"mixed array", Array{1, 1.5, "text", UserDefaultsValue::data("\x01\x02"), false, Array{Array{}}}},
+        {"mixed array", Array{1, 1.5, "text", SettingsValue::data("\x01\x02"), false, Array{Array{}}}},
         {"nested dictionary", Dictionary{{"", 1},
                                          {"/", "slash"},
                                          {"한", Dictionary{{"inner", Array{true, 2}}}},
-                                         {"data", UserDefaultsValue::data("x")}}},
+                                         {"data", SettingsValue::data("x")}}},
     };
     auto writer = openSuite();
     for (const auto& [key, value] : cases) ASSERT_TRUE(writer->setValue(key, value).succeeded()) << key;
@@ -105,7 +105,7 @@ TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle)
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, RealsWithoutAJSONSpellingReadBackExactly) {
+TEST_F(JSONFileSettingsSuiteTest, RealsWithoutAJSONSpellingReadBackExactly) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("nan", std::numeric_limits<double>::quiet_NaN()).succeeded());
     ASSERT_TRUE(defaults->setValue("negative zero", -0.0).succeeded());
@@ -118,19 +118,19 @@ TEST_F(JSONFileUserDefaultsTest, RealsWithoutAJSONSpellingReadBackExactly) {
     EXPECT_TRUE(std::signbit(*zero->getIf<double>()));
 }
 
-TEST_F(JSONFileUserDefaultsTest, ReadsAreFreshAcrossHandlesAndOtherWriters) {
+TEST_F(JSONFileSettingsSuiteTest, ReadsAreFreshAcrossHandlesAndOtherWriters) {
     auto first = openSuite();
     auto second = openSuite();
     ASSERT_TRUE(first->setValue("key", 1).succeeded());
-    EXPECT_EQ(second->value("key").value, UserDefaultsValue(1));
+    EXPECT_EQ(second->value("key").value, SettingsValue(1));
 
     ASSERT_TRUE(second->setValue("key", 2).succeeded());
-    EXPECT_EQ(first->value("key").value, UserDefaultsValue(2));
+    EXPECT_EQ(first->value("key").value, SettingsValue(2));
 
     // Another program replacing the file outright is seen as well.
     ASSERT_TRUE(writeFileAtomically(first->filePath(),
                                     R"({"version": 1, "values": {"key": {"type": "string", "value": "outside"}}})"));
-    EXPECT_EQ(second->value("key").value, UserDefaultsValue("outside"));
+    EXPECT_EQ(second->value("key").value, SettingsValue("outside"));
 
     ASSERT_TRUE(first->removeValue("key").succeeded());
     const auto removed = second->value("key");
@@ -138,7 +138,7 @@ TEST_F(JSONFileUserDefaultsTest, ReadsAreFreshAcrossHandlesAndOtherWriters) {
     EXPECT_FALSE(removed.value.has_value());
 }
 
-TEST_F(JSONFileUserDefaultsTest, WritesKeepTheOtherKeysOfTheSuite) {
+TEST_F(JSONFileSettingsSuiteTest, WritesKeepTheOtherKeysOfTheSuite) {
     auto first = openSuite();
     auto second = openSuite();
     ASSERT_TRUE(first->setValue("a", "one").succeeded());
@@ -150,7 +150,7 @@ TEST_F(JSONFileUserDefaultsTest, WritesKeepTheOtherKeysOfTheSuite) {
     EXPECT_EQ(*all, (Dictionary{{"a", "one"}, {"b", "two"}}));
 }
 
-TEST_F(JSONFileUserDefaultsTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOrNoOpRemovals) {
+TEST_F(JSONFileSettingsSuiteTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOrNoOpRemovals) {
     auto defaults = openSuite();
     const auto read = defaults->value("key");
     EXPECT_FALSE(read.error.has_value());
@@ -160,7 +160,7 @@ TEST_F(JSONFileUserDefaultsTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOr
     EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
 }
 
-TEST_F(JSONFileUserDefaultsTest, ReadsTheStoredFormOfEveryKind) {
+TEST_F(JSONFileSettingsSuiteTest, ReadsTheStoredFormOfEveryKind) {
     // The stored form is a contract with files written by earlier runs.
     auto defaults = openSuite();
     ASSERT_TRUE(writeFileAtomically(defaults->filePath(), R"({
@@ -179,7 +179,7 @@ TEST_F(JSONFileUserDefaultsTest, ReadsTheStoredFormOfEveryKind) {
     const auto all = defaults->allValues();
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(*all, (Dictionary{
-                        {"data", UserDefaultsValue::data(std::string("\x00\x01\xFF", 3))},
+                        {"data", SettingsValue::data(std::string("\x00\x01\xFF", 3))},
                         {"string", "text"},
                         {"integer", -42},
                         {"real", 2.0},
@@ -212,7 +212,7 @@ std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path
     return found;
 }
 
-TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchanged) {
+TEST_F(JSONFileSettingsSuiteTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchanged) {
     struct Case {
         std::string name;
         std::string contents;
@@ -255,13 +255,13 @@ TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchang
         ulvo::test::TempDir caseFolder;
         // 2026-12-12T11:55:00Z
         const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
-        auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", caseFolder.path(), clock).defaults);
+        auto defaults = std::move(JSONFileSettingsSuite::open("com.pelloran.ulvo", caseFolder.path(), clock).defaults);
         ASSERT_TRUE(writeFileAtomically(defaults->filePath(), testCase.contents));
         const auto copy = caseFolder / "com.pelloran.ulvo.json.damaged-20261212T115500Z";
 
         const auto read = defaults->value("k");
         ASSERT_TRUE(read.error.has_value());
-        EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_EQ(read.error->kind, SettingsSuiteErrorKind::corrupt);
         EXPECT_NE(read.error->message.find(defaults->filePath().string()), std::string::npos) << read.error->message;
         EXPECT_NE(read.error->message.find(copy.string()), std::string::npos) << read.error->message;
         EXPECT_NE(read.error->message.find(testCase.detail), std::string::npos) << read.error->message;
@@ -271,28 +271,28 @@ TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchang
         EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
 
         // Told once; from then on the suite is empty and writable again.
-        EXPECT_EQ(defaults->value("k"), UserDefaultsReadResult{});
+        EXPECT_EQ(defaults->value("k"), SettingsSuiteReadResult{});
         EXPECT_TRUE(defaults->setValue("other", 1).succeeded());
-        EXPECT_EQ(defaults->value("other").value, UserDefaultsValue(std::int64_t{1}));
+        EXPECT_EQ(defaults->value("other").value, SettingsValue(std::int64_t{1}));
         EXPECT_EQ(fileBytes(copy), testCase.contents);
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverAnEarlierCopy) {
+TEST_F(JSONFileSettingsSuiteTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverAnEarlierCopy) {
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
-    auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path(), clock).defaults);
+    auto defaults = std::move(JSONFileSettingsSuite::open("com.pelloran.ulvo", folder.path(), clock).defaults);
     const std::string prefix = "com.pelloran.ulvo.json.damaged-20261212T115500Z";
     const std::vector<std::pair<std::string, std::function<void()>>> accesses = {
-        {"synchronize", [&] { EXPECT_EQ(defaults->synchronize().error->kind, UserDefaultsErrorKind::corrupt); }},
+        {"synchronize", [&] { EXPECT_EQ(defaults->synchronize().error->kind, SettingsSuiteErrorKind::corrupt); }},
         {"all values",
          [&] {
-             UserDefaultsError error;
+             SettingsSuiteError error;
              EXPECT_FALSE(defaults->allValues(&error).has_value());
-             EXPECT_EQ(error.kind, UserDefaultsErrorKind::corrupt);
+             EXPECT_EQ(error.kind, SettingsSuiteErrorKind::corrupt);
          }},
         // A write keeps the damaged file too, then starts a new document.
         {"write", [&] { EXPECT_TRUE(defaults->setValue("k", 2).succeeded()); }},
-        {"read", [&] { EXPECT_EQ(defaults->value("k").error->kind, UserDefaultsErrorKind::corrupt); }},
+        {"read", [&] { EXPECT_EQ(defaults->value("k").error->kind, SettingsSuiteErrorKind::corrupt); }},
     };
     std::vector<std::string> contents;
     for (const auto& [name, access] : accesses) {
@@ -309,44 +309,44 @@ TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverA
         EXPECT_EQ(fileBytes(folder / (prefix + "-" + std::to_string(index + 1))), contents[index]);
 }
 
-TEST_F(JSONFileUserDefaultsTest, ASharedValueIsTheStoredValueWithoutACopy) {
+TEST_F(JSONFileSettingsSuiteTest, ASharedValueIsTheStoredValueWithoutACopy) {
     auto reader = openSuite();
     auto writer = openSuite();
-    const auto record = UserDefaultsValue::data(allByteValues() + std::string(300000, 'r'));
+    const auto record = SettingsValue::data(allByteValues() + std::string(300000, 'r'));
     ASSERT_TRUE(writer->setValue("record", record).succeeded());
     ASSERT_TRUE(writer->setValue("text", "beside").succeeded());
 
-    const auto first = JSONFileUserDefaults::sharedValue(*reader, "record");
+    const auto first = JSONFileSettingsSuite::sharedValue(*reader, "record");
     ASSERT_FALSE(first.error.has_value()) << first.error->message;
     ASSERT_TRUE(first.value);
     EXPECT_EQ(*first.value, record);
-    EXPECT_EQ(*JSONFileUserDefaults::sharedValue(*reader, "text").value, UserDefaultsValue("beside"));
-    const auto absent = JSONFileUserDefaults::sharedValue(*reader, "absent");
+    EXPECT_EQ(*JSONFileSettingsSuite::sharedValue(*reader, "text").value, SettingsValue("beside"));
+    const auto absent = JSONFileSettingsSuite::sharedValue(*reader, "absent");
     EXPECT_FALSE(absent.value);
     EXPECT_FALSE(absent.error.has_value());
     // The file unchanged, a second read hands out the very same value.
-    EXPECT_EQ(JSONFileUserDefaults::sharedValue(*reader, "record").value.get(), first.value.get());
+    EXPECT_EQ(JSONFileSettingsSuite::sharedValue(*reader, "record").value.get(), first.value.get());
 
     // Another writer replaces the suite: the next read sees what it wrote, and the value handed
     // out before stays whole for whoever still holds it.
     ASSERT_TRUE(writer->setValue("record", "replaced").succeeded());
-    EXPECT_EQ(*JSONFileUserDefaults::sharedValue(*reader, "record").value, UserDefaultsValue("replaced"));
+    EXPECT_EQ(*JSONFileSettingsSuite::sharedValue(*reader, "record").value, SettingsValue("replaced"));
     EXPECT_EQ(*first.value, record);
 }
 
-TEST_F(JSONFileUserDefaultsTest, AForgottenSuiteLetsGoOfItsValuesAndIsParsedAgainWhenRead) {
+TEST_F(JSONFileSettingsSuiteTest, AForgottenSuiteLetsGoOfItsValuesAndIsParsedAgainWhenRead) {
     auto reader = openSuite();
     auto writer = openSuite();
-    const auto record = UserDefaultsValue::data(std::string(300000, 'r'));
+    const auto record = SettingsValue::data(std::string(300000, 'r'));
     ASSERT_TRUE(writer->setValue("record", record).succeeded());
-    auto held = JSONFileUserDefaults::sharedValue(*reader, "record").value;
+    auto held = JSONFileSettingsSuite::sharedValue(*reader, "record").value;
     ASSERT_TRUE(held);
     EXPECT_EQ(reader->parseCount(), 1u);
 
     // The holder keeps the value whole, and it goes with the holder's reference: the suite object
     // keeps none.
-    JSONFileUserDefaults::forgetParsedSuite(*reader);
-    const std::weak_ptr<const UserDefaultsValue> watched = held;
+    JSONFileSettingsSuite::forgetParsedSuite(*reader);
+    const std::weak_ptr<const SettingsValue> watched = held;
     EXPECT_EQ(*held, record);
     held.reset();
     EXPECT_TRUE(watched.expired());
@@ -358,40 +358,40 @@ TEST_F(JSONFileUserDefaultsTest, AForgottenSuiteLetsGoOfItsValuesAndIsParsedAgai
     // A write after it still merges with what is stored.
     ASSERT_TRUE(reader->setValue("text", "beside").succeeded());
     EXPECT_EQ(writer->value("record").value, record);
-    EXPECT_EQ(writer->value("text").value, UserDefaultsValue("beside"));
+    EXPECT_EQ(writer->value("text").value, SettingsValue("beside"));
 }
 
-TEST_F(JSONFileUserDefaultsTest, ASharedReadOfADamagedSuiteReportsItAndMovesItAsideAsAReadDoes) {
+TEST_F(JSONFileSettingsSuiteTest, ASharedReadOfADamagedSuiteReportsItAndMovesItAsideAsAReadDoes) {
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
-    auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path(), clock).defaults);
+    auto defaults = std::move(JSONFileSettingsSuite::open("com.pelloran.ulvo", folder.path(), clock).defaults);
     const std::string damaged = R"({"version" : 1, "values" : {"k" : {"type" : "data", "base64" : "AAE"}}})";
     ASSERT_TRUE(writeFileAtomically(defaults->filePath(), damaged));
     const auto copy = folder / "com.pelloran.ulvo.json.damaged-20261212T115500Z";
 
-    const auto read = JSONFileUserDefaults::sharedValue(*defaults, "k");
+    const auto read = JSONFileSettingsSuite::sharedValue(*defaults, "k");
     ASSERT_TRUE(read.error.has_value());
-    EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::corrupt);
+    EXPECT_EQ(read.error->kind, SettingsSuiteErrorKind::corrupt);
     EXPECT_EQ(read.error->message, "The settings file " + defaults->filePath().string() +
                                        " was damaged (the value of \"k\" holds malformed base64 data); it was moved "
                                        "to " +
                                        copy.string() + " and the settings start again from their defaults.");
     EXPECT_FALSE(read.value);
     EXPECT_EQ(fileBytes(copy), damaged);
-    const auto again = JSONFileUserDefaults::sharedValue(*defaults, "k");
+    const auto again = JSONFileSettingsSuite::sharedValue(*defaults, "k");
     EXPECT_FALSE(again.error.has_value());
     EXPECT_FALSE(again.value);
 }
 
-TEST_F(JSONFileUserDefaultsTest, ASharedValueOfDefaultsKeptElsewhereIsACopyOfTheirValue) {
-    ulvo::test::FakeUserDefaults other(openSuite());
-    ASSERT_TRUE(other.setValue("k", UserDefaultsValue::data("bytes")).succeeded());
-    const auto read = JSONFileUserDefaults::sharedValue(other, "k");
+TEST_F(JSONFileSettingsSuiteTest, ASharedValueOfDefaultsKeptElsewhereIsACopyOfTheirValue) {
+    ulvo::test::FakeSettingsSuite other(openSuite());
+    ASSERT_TRUE(other.setValue("k", SettingsValue::data("bytes")).succeeded());
+    const auto read = JSONFileSettingsSuite::sharedValue(other, "k");
     ASSERT_TRUE(read.value);
-    EXPECT_EQ(*read.value, UserDefaultsValue::data("bytes"));
-    EXPECT_FALSE(JSONFileUserDefaults::sharedValue(other, "absent").value);
+    EXPECT_EQ(*read.value, SettingsValue::data("bytes"));
+    EXPECT_FALSE(JSONFileSettingsSuite::sharedValue(other, "absent").value);
 }
 
-TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothingElse) {
+TEST_F(JSONFileSettingsSuiteTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothingElse) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
     const std::vector<std::string> leftovers = {".com.pelloran.ulvo.json.a1B2c3", ".com.pelloran.ulvo.json.ZZZZZZ"};
@@ -409,27 +409,27 @@ TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothi
     std::filesystem::create_symlink(folder / "notes.txt", folder / ".com.pelloran.ulvo.json.Link00");
 
     // Reads leave everything alone; the next write tidies up.
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(std::int64_t{1}));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(std::int64_t{1}));
     for (const auto& name : leftovers) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     ASSERT_TRUE(defaults->setValue("k", 2).succeeded());
 
     for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
     for (const auto& name : others) EXPECT_EQ(fileBytes(folder / name), "someone else's") << name;
     EXPECT_TRUE(std::filesystem::is_symlink(folder / ".com.pelloran.ulvo.json.Link00"));
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(std::int64_t{2}));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(std::int64_t{2}));
 }
 
-TEST_F(JSONFileUserDefaultsTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnError) {
+TEST_F(JSONFileSettingsSuiteTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnError) {
     auto defaults = openSuite();
     std::filesystem::create_directories(defaults->filePath());
     const auto read = defaults->value("k");
     ASSERT_TRUE(read.error.has_value());
-    EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::unavailable);
+    EXPECT_EQ(read.error->kind, SettingsSuiteErrorKind::unavailable);
     EXPECT_FALSE(defaults->setValue("k", 1).succeeded());
     EXPECT_TRUE(std::filesystem::is_directory(defaults->filePath()));
 }
 
-TEST_F(JSONFileUserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact) {
+TEST_F(JSONFileSettingsSuiteTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("kept", "value").succeeded());
     const std::string before = fileBytes(defaults->filePath());
@@ -437,23 +437,23 @@ TEST_F(JSONFileUserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact
     const std::string invalid = "bad \xC3\x28 text";
     const auto asValue = defaults->setValue("k", invalid);
     ASSERT_FALSE(asValue.succeeded());
-    EXPECT_EQ(asValue.error->kind, UserDefaultsErrorKind::invalidValue);
+    EXPECT_EQ(asValue.error->kind, SettingsSuiteErrorKind::invalidValue);
     const auto asKey = defaults->setValue(invalid, 1);
     ASSERT_FALSE(asKey.succeeded());
-    EXPECT_EQ(asKey.error->kind, UserDefaultsErrorKind::invalidValue);
+    EXPECT_EQ(asKey.error->kind, SettingsSuiteErrorKind::invalidValue);
     const auto nested = defaults->setValue("k", Dictionary{{"inner", Array{invalid}}});
     EXPECT_FALSE(nested.succeeded());
 
     EXPECT_EQ(fileBytes(defaults->filePath()), before);
     // Data is bytes, not text: the same bytes are fine there.
-    EXPECT_TRUE(defaults->setValue("k", UserDefaultsValue::data(invalid)).succeeded());
+    EXPECT_TRUE(defaults->setValue("k", SettingsValue::data(invalid)).succeeded());
 }
 
-TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey) {
+TEST_F(JSONFileSettingsSuiteTest, UpdateReadsDecidesAndWritesOneKey) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("other", "kept").succeeded());
 
-    const auto declined = defaults->updateValue("count", [](std::optional<UserDefaultsValue>& value) {
+    const auto declined = defaults->updateValue("count", [](std::optional<SettingsValue>& value) {
         EXPECT_FALSE(value.has_value());
         value = 99;
         return false;
@@ -463,17 +463,17 @@ TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey) {
     EXPECT_FALSE(declined.value.has_value());
     EXPECT_FALSE(defaults->value("count").value.has_value());
 
-    const auto increment = [](std::optional<UserDefaultsValue>& value) {
+    const auto increment = [](std::optional<SettingsValue>& value) {
         const auto* current = value ? value->getIf<std::int64_t>() : nullptr;
         value = (current ? *current : 0) + 1;
         return true;
     };
-    EXPECT_EQ(defaults->updateValue("count", increment).value, UserDefaultsValue(1));
+    EXPECT_EQ(defaults->updateValue("count", increment).value, SettingsValue(1));
     const auto second = defaults->updateValue("count", increment);
     EXPECT_TRUE(second.written);
-    EXPECT_EQ(second.value, UserDefaultsValue(2));
+    EXPECT_EQ(second.value, SettingsValue(2));
 
-    const auto removal = defaults->updateValue("count", [](std::optional<UserDefaultsValue>& value) {
+    const auto removal = defaults->updateValue("count", [](std::optional<SettingsValue>& value) {
         value.reset();
         return true;
     });
@@ -482,16 +482,16 @@ TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey) {
     EXPECT_EQ(defaults->allValues(), (Dictionary{{"other", "kept"}}));
 }
 
-TEST_F(JSONFileUserDefaultsTest, UpdateMayReadButNotWriteItsOwnSuite) {
+TEST_F(JSONFileSettingsSuiteTest, UpdateMayReadButNotWriteItsOwnSuite) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("a", 1).succeeded());
     // The same suite reached through another spelling of its folder.
-    auto sameSuite = JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path() / "." / "").defaults;
+    auto sameSuite = JSONFileSettingsSuite::open("com.pelloran.ulvo", folder.path() / "." / "").defaults;
     auto otherSuite = openSuite("com.pelloran.quillane");
 
-    UserDefaultsStatus nestedWrite, nestedWriteThroughOtherPath, otherSuiteWrite;
-    std::optional<UserDefaultsValue> readInside;
-    const auto outer = defaults->updateValue("b", [&](std::optional<UserDefaultsValue>& value) {
+    SettingsSuiteStatus nestedWrite, nestedWriteThroughOtherPath, otherSuiteWrite;
+    std::optional<SettingsValue> readInside;
+    const auto outer = defaults->updateValue("b", [&](std::optional<SettingsValue>& value) {
         readInside = defaults->value("a").value;
         nestedWrite = defaults->setValue("c", 3);
         nestedWriteThroughOtherPath = sameSuite->setValue("c", 3);
@@ -500,25 +500,24 @@ TEST_F(JSONFileUserDefaultsTest, UpdateMayReadButNotWriteItsOwnSuite) {
         return true;
     });
     EXPECT_TRUE(outer.written);
-    EXPECT_EQ(readInside, UserDefaultsValue(1));
+    EXPECT_EQ(readInside, SettingsValue(1));
     ASSERT_TRUE(nestedWrite.error.has_value());
-    EXPECT_EQ(nestedWrite.error->kind, UserDefaultsErrorKind::nestedUpdate);
+    EXPECT_EQ(nestedWrite.error->kind, SettingsSuiteErrorKind::nestedUpdate);
     ASSERT_TRUE(nestedWriteThroughOtherPath.error.has_value());
-    EXPECT_EQ(nestedWriteThroughOtherPath.error->kind, UserDefaultsErrorKind::nestedUpdate);
+    EXPECT_EQ(nestedWriteThroughOtherPath.error->kind, SettingsSuiteErrorKind::nestedUpdate);
     EXPECT_TRUE(otherSuiteWrite.succeeded());
     EXPECT_EQ(defaults->allValues(), (Dictionary{{"a", 1}, {"b", 2}}));
-    EXPECT_EQ(otherSuite->value("c").value, UserDefaultsValue(3));
+    EXPECT_EQ(otherSuite->value("c").value, SettingsValue(3));
 
     // Once the update is over the suite takes writes again.
     EXPECT_TRUE(defaults->setValue("c", 3).succeeded());
 }
 
-TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite) {
+TEST_F(JSONFileSettingsSuiteTest, AnUpdateThatThrowsReleasesTheSuite) {
     auto defaults = openSuite();
-    EXPECT_THROW(
-        defaults->updateValue(
-            "k", [](std::optional<UserDefaultsValue>&) -> bool { throw std::runtime_error("encoding failed"); }),
-        std::runtime_error);
+    EXPECT_THROW(defaults->updateValue(
+                     "k", [](std::optional<SettingsValue>&) -> bool { throw std::runtime_error("encoding failed"); }),
+                 std::runtime_error);
     EXPECT_FALSE(defaults->value("k").value.has_value());
     // Neither this thread nor another process is locked out afterwards.
     EXPECT_TRUE(defaults->setValue("k", 1).succeeded());
@@ -528,22 +527,22 @@ TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(2));
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(2));
 }
 
 // The suite as each of several processes writing it at once opens it. They take turns at the
 // lock, each for one small read-modify-write, so the last in line waits for all the others'
 // writes; the bound is far beyond that in any build (a sanitized one writes ten times slower),
 // because what is checked is that nothing is lost, not how long a write may wait.
-std::unique_ptr<JSONFileUserDefaults> suiteOfOneOfManyWriters(const std::filesystem::path& folder) {
-    JSONFileUserDefaults::LockWait patient;
+std::unique_ptr<JSONFileSettingsSuite> suiteOfOneOfManyWriters(const std::filesystem::path& folder) {
+    JSONFileSettingsSuite::LockWait patient;
     patient.seconds = 120;
-    auto opened = JSONFileUserDefaults::open("com.pelloran.ulvo", folder, nullptr, std::move(patient));
+    auto opened = JSONFileSettingsSuite::open("com.pelloran.ulvo", folder, nullptr, std::move(patient));
     return std::move(opened.defaults);
 }
 
 // What a child says before it exits with a failure, so that the test's output gives the reason.
-bool childFailed(const std::optional<UserDefaultsError>& error) {
+bool childFailed(const std::optional<SettingsSuiteError>& error) {
     std::fprintf(stderr, "child %d: %s\n", static_cast<int>(::getpid()),
                  error ? error->message.c_str() : "failed without an error");
     return false;
@@ -566,7 +565,7 @@ void runInProcesses(int count, const std::function<bool(int index)>& work) {
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing) {
+TEST_F(JSONFileSettingsSuiteTest, ProcessesWritingOneSuiteAtOnceLoseNothing) {
     constexpr int processes = 8;
     constexpr int keysPerProcess = 10;
     runInProcesses(processes, [&](int index) {
@@ -588,19 +587,19 @@ TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing) {
             const auto name = "p" + std::to_string(index) + "-k" + std::to_string(key);
             const auto found = all->find(name);
             ASSERT_NE(found, all->end()) << name;
-            EXPECT_EQ(found->second, UserDefaultsValue(index * 1000 + key)) << name;
+            EXPECT_EQ(found->second, SettingsValue(index * 1000 + key)) << name;
         }
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrites) {
+TEST_F(JSONFileSettingsSuiteTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrites) {
     constexpr int processes = 8;
     constexpr int incrementsPerProcess = 10;
     runInProcesses(processes, [&](int) {
         auto defaults = suiteOfOneOfManyWriters(folder.path());
         if (!defaults) return childFailed(std::nullopt);
         for (int step = 0; step < incrementsPerProcess; ++step) {
-            const auto result = defaults->updateValue("counter", [](std::optional<UserDefaultsValue>& value) {
+            const auto result = defaults->updateValue("counter", [](std::optional<SettingsValue>& value) {
                 const auto* current = value ? value->getIf<std::int64_t>() : nullptr;
                 value = (current ? *current : 0) + 1;
                 return true;
@@ -609,10 +608,10 @@ TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrite
         }
         return true;
     });
-    EXPECT_EQ(openSuite()->value("counter").value, UserDefaultsValue(processes * incrementsPerProcess));
+    EXPECT_EQ(openSuite()->value("counter").value, SettingsValue(processes * incrementsPerProcess));
 }
 
-TEST(JSONFileUserDefaultsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverCollide) {
+TEST(JSONFileSettingsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverCollide) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {"com.pelloran.ulvo", "com.pelloran.ulvo"},
         {"com.pelloran.quillane", "com.pelloran.quillane"},
@@ -629,40 +628,40 @@ TEST(JSONFileUserDefaultsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverC
         {"", std::nullopt},
     };
     for (const auto& [suite, stem] : cases) {
-        EXPECT_EQ(JSONFileUserDefaults::fileStemForSuite(suite), stem) << suite;
+        EXPECT_EQ(JSONFileSettingsSuite::fileStemForSuite(suite), stem) << suite;
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, SuitesWithAwkwardNamesStayApartInsideTheFolder) {
+TEST_F(JSONFileSettingsSuiteTest, SuitesWithAwkwardNamesStayApartInsideTheFolder) {
     const std::vector<std::string> suites = {"../outside", "a/b", "a%2Fb", "..", "."};
     for (size_t index = 0; index < suites.size(); ++index)
         ASSERT_TRUE(openSuite(suites[index])->setValue("index", static_cast<int>(index)).succeeded()) << suites[index];
     for (size_t index = 0; index < suites.size(); ++index)
-        EXPECT_EQ(openSuite(suites[index])->value("index").value, UserDefaultsValue(static_cast<int>(index)))
+        EXPECT_EQ(openSuite(suites[index])->value("index").value, SettingsValue(static_cast<int>(index)))
             << suites[index];
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
         EXPECT_EQ(entry.path().parent_path(), folder.path()) << entry.path();
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "outside.json"));
 
-    const auto invalid = JSONFileUserDefaults::open("", folder.path());
+    const auto invalid = JSONFileSettingsSuite::open("", folder.path());
     EXPECT_FALSE(invalid.defaults);
     ASSERT_TRUE(invalid.error.has_value());
-    EXPECT_EQ(invalid.error->kind, UserDefaultsErrorKind::invalidSuiteName);
+    EXPECT_EQ(invalid.error->kind, SettingsSuiteErrorKind::invalidSuiteName);
 }
 
-TEST_F(JSONFileUserDefaultsTest, TheFolderIsCreatedOnTheFirstWrite) {
+TEST_F(JSONFileSettingsSuiteTest, TheFolderIsCreatedOnTheFirstWrite) {
     const auto nested = folder.path() / "config" / "ulvo" / "defaults";
-    auto defaults = JSONFileUserDefaults::open("suite", nested).defaults;
+    auto defaults = JSONFileSettingsSuite::open("suite", nested).defaults;
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->value("k").value.has_value());
     EXPECT_FALSE(std::filesystem::exists(nested));
     ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
     EXPECT_EQ(defaults->filePath(), nested / "suite.json");
-    EXPECT_EQ(JSONFileUserDefaults::open("suite", nested).defaults->value("k").value, UserDefaultsValue(1));
+    EXPECT_EQ(JSONFileSettingsSuite::open("suite", nested).defaults->value("k").value, SettingsValue(1));
 }
 
-TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment) {
+TEST(JSONFileSettingsSuiteFolder, FollowsTheEnvironment) {
     using Environment = std::map<std::string, std::string>;
     const std::vector<std::pair<Environment, std::string>> cases = {
         {{{"ULVO_DEFAULTS_DIR", "/explicit"}, {"XDG_CONFIG_HOME", "/config"}, {"HOME", "/home/u"}}, "/explicit"},
@@ -677,11 +676,11 @@ TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment) {
             if (found == environment.end()) return std::nullopt;
             return found->second;
         };
-        EXPECT_EQ(JSONFileUserDefaults::defaultDirectory(lookup), std::filesystem::path(expected)) << expected;
+        EXPECT_EQ(JSONFileSettingsSuite::defaultDirectory(lookup), std::filesystem::path(expected)) << expected;
     }
 
     // Without HOME the account's home folder is used.
-    const auto withoutHome = JSONFileUserDefaults::defaultDirectory([](const char*) { return std::nullopt; });
+    const auto withoutHome = JSONFileSettingsSuite::defaultDirectory([](const char*) { return std::nullopt; });
     ASSERT_TRUE(withoutHome.has_value());
     EXPECT_TRUE(withoutHome->is_absolute());
     EXPECT_EQ(withoutHome->filename(), "defaults");
@@ -689,17 +688,17 @@ TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment) {
 
 } // namespace
 
-static void PrintTo(const UserDefaultsValue& value, std::ostream* out) {
+static void PrintTo(const SettingsValue& value, std::ostream* out) {
     struct Printer {
         std::ostream* out;
-        void operator()(const UserDefaultsData& data) const {
+        void operator()(const SettingsData& data) const {
             *out << "data(" << ::testing::PrintToString(data.bytes) << ")";
         }
         void operator()(const std::string& text) const { *out << ::testing::PrintToString(text); }
         void operator()(std::int64_t integer) const { *out << integer; }
         void operator()(double number) const { *out << number << " (real)"; }
         void operator()(bool flag) const { *out << (flag ? "true" : "false"); }
-        void operator()(const UserDefaultsValue::Array& array) const {
+        void operator()(const SettingsValue::Array& array) const {
             *out << "[";
             for (const auto& item : array) {
                 PrintTo(item, out);
@@ -707,7 +706,7 @@ static void PrintTo(const UserDefaultsValue& value, std::ostream* out) {
             }
             *out << "]";
         }
-        void operator()(const UserDefaultsValue::Dictionary& dictionary) const {
+        void operator()(const SettingsValue::Dictionary& dictionary) const {
             *out << "{";
             for (const auto& [key, item] : dictionary) {
                 *out << ::testing::PrintToString(key) << ": ";

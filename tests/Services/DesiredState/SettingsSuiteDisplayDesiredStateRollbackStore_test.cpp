@@ -1,4 +1,4 @@
-#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
 #include "Foundation/ManualClock.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/NamedPipeSafetyNet.h"
@@ -23,14 +23,14 @@
 namespace ulvo {
 namespace {
 
-using platform::UserDefaultsData;
-using Store = UserDefaultsDisplayDesiredStateRollbackStore;
+using platform::SettingsData;
+using Store = SettingsSuiteDisplayDesiredStateRollbackStore;
 
 class RollbackStoreTest : public ::testing::Test {
 protected:
     test::TempDir dir;
-    std::shared_ptr<platform::UserDefaults> defaults{
-        platform::JSONFileUserDefaults::open("com.pelloran.ulvo", dir / "defaults").defaults};
+    std::shared_ptr<platform::SettingsSuite> defaults{
+        platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", dir / "defaults").defaults};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<test::FakeSleeper> sleeper = std::make_shared<test::FakeSleeper>(*clock);
 
@@ -75,7 +75,7 @@ TEST_F(RollbackStoreTest, SavesLoadsAndClearsTheOneRecord) {
 
     const auto stored = defaults->value(std::string(Store::productionStorageKey));
     ASSERT_TRUE(stored.value.has_value());
-    EXPECT_NE(stored.value->getIf<UserDefaultsData>(), nullptr) << "stored as a data value";
+    EXPECT_NE(stored.value->getIf<SettingsData>(), nullptr) << "stored as a data value";
 
     store.clearLastRollback();
     EXPECT_EQ(store.loadLastRollback(), std::nullopt);
@@ -90,8 +90,8 @@ TEST_F(RollbackStoreTest, WhatDoesNotDecodeCountsAsNoRecord) {
     withoutNames.erase("displayNamesByIdentity");
 
     for (const auto& value :
-         {platform::UserDefaultsValue(UserDefaultsData{"not json"}),
-          platform::UserDefaultsValue(UserDefaultsData{withoutNames.dump()}), platform::UserDefaultsValue(*valid)}) {
+         {platform::SettingsValue(SettingsData{"not json"}), platform::SettingsValue(SettingsData{withoutNames.dump()}),
+          platform::SettingsValue(*valid)}) {
         ASSERT_TRUE(defaults->setValue(key, value).succeeded());
         EXPECT_EQ(store.loadLastRollback(), std::nullopt);
     }
@@ -105,8 +105,8 @@ TEST_F(RollbackStoreTest, AnUnreadableRecordIsKeptAsideBeforeASaveOrAClearReplac
         {"clear", [](Store& store) { store.clearLastRollback(); }},
     };
     for (const auto& [name, replace] : replacements) {
-        for (const auto& damaged : {platform::UserDefaultsValue(UserDefaultsData{"{\"id\": trunc"}),
-                                    platform::UserDefaultsValue("a value of another kind")}) {
+        for (const auto& damaged : {platform::SettingsValue(SettingsData{"{\"id\": trunc"}),
+                                    platform::SettingsValue("a value of another kind")}) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(defaults->setValue(key, damaged).succeeded());
             ASSERT_TRUE(defaults->removeValue(copyKey).succeeded());

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Platform/UserDefaultsValue.h"
+#include "Platform/SettingsValue.h"
 
 namespace ulvo::platform {
 
@@ -22,7 +22,7 @@ namespace ulvo::platform {
 //   {"type" : "bool", "value" : true}
 //   {"type" : "array", "value" : [tagged value, ...]}
 //   {"type" : "dictionary", "value" : {key : tagged value, ...}}
-inline constexpr int userDefaultsSuiteDocumentVersion = 1;
+inline constexpr int settingsSuiteDocumentVersion = 1;
 
 // Parses JSON text that came from storage or from another process into `document`, never
 // throwing: text that is not JSON, text that is not UTF-8, a number beyond the range of a double
@@ -53,17 +53,17 @@ bool parseStoredJSONMembers(std::string_view text, nlohmann::json& document, con
 // Reads a suite document strictly: anything that is not a document of this
 // version, or a value that does not match its kind, fails the whole document
 // with a description of the first problem in `error`.
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
-                                                                             std::string* error = nullptr);
+std::optional<SettingsValue::Dictionary> decodeSettingsSuiteDocument(std::string_view text,
+                                                                     std::string* error = nullptr);
 // The same, for a text the caller gives up: its memory may become the bytes of a data value, so
 // that a large suite is not held twice over (as text and as the bytes decoded from it) while it
 // is read.
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocumentReusing(std::string text,
-                                                                                    std::string* error = nullptr);
+std::optional<SettingsValue::Dictionary> decodeSettingsSuiteDocumentReusing(std::string text,
+                                                                            std::string* error = nullptr);
 
 // The document text for `values`; fails with `error` set when a value cannot
 // be written (text or a key that is not valid UTF-8).
-std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values,
-                                                           std::string* error = nullptr);
+std::optional<std::string> encodeSettingsSuiteDocument(const SettingsValue::Dictionary& values,
+                                                       std::string* error = nullptr);
 
 } // namespace ulvo::platform

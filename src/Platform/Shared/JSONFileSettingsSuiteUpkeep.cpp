@@ -1,4 +1,4 @@
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/JSONFileSettingsSuiteUpkeep.h"
 
 #include <cctype>
 #include <cerrno>

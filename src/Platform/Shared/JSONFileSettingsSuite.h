@@ -10,16 +10,16 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/SettingsSuite.h"
 
 namespace ulvo::platform {
 
-class JSONFileUserDefaults;
+class JSONFileSettingsSuite;
 
 // How long a write waits for a suite's lock. A writer holds it for one read-modify-write of a
 // small file, so a wait much longer than a flush means the holder is stuck; the bound keeps the
 // interface's thread free for its other work.
-struct JSONFileUserDefaultsLockWait {
+struct JSONFileSettingsSuiteLockWait {
     static constexpr double defaultSeconds = 2;
     // Null: the system sleeper.
     std::shared_ptr<Sleeper> sleeper;
@@ -27,12 +27,12 @@ struct JSONFileUserDefaultsLockWait {
     double pollIntervalSeconds = 0.01;
 };
 
-struct JSONFileUserDefaultsOpenResult {
-    std::unique_ptr<JSONFileUserDefaults> defaults;
-    std::optional<UserDefaultsError> error;
+struct JSONFileSettingsSuiteOpenResult {
+    std::unique_ptr<JSONFileSettingsSuite> defaults;
+    std::optional<SettingsSuiteError> error;
 };
 
-// User defaults kept as one JSON document per suite, "<suite>.json" in one
+// Settings suites kept as one JSON document each, "<suite>.json" in one
 // folder, shared safely by every process of the user:
 // - every read sees the file as it is now, but parses it only when it is not
 //   the file parsed last: the object remembers the values it last parsed (or
@@ -68,27 +68,27 @@ struct JSONFileUserDefaultsOpenResult {
 // - a file that cannot be read at all (no permission, a folder in its place)
 //   is `unavailable` and left alone;
 // - every write first removes the temporary files that killed writes of the
-//   suite left behind (JSONFileUserDefaultsUpkeep.h).
+//   suite left behind (JSONFileSettingsSuiteUpkeep.h).
 // Beyond its names the object holds only what it remembers of the last file
 // parsed, under a mutex of its own; it may be used from several threads at once.
-class JSONFileUserDefaults final : public UserDefaults {
+class JSONFileSettingsSuite final : public SettingsSuite {
 public:
     // The suite of the application's own settings.
     static constexpr std::string_view standardSuiteName = "com.pelloran.ulvo";
 
     using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
-    using LockWait = JSONFileUserDefaultsLockWait;
-    static constexpr double defaultLockWaitSeconds = JSONFileUserDefaultsLockWait::defaultSeconds;
+    using LockWait = JSONFileSettingsSuiteLockWait;
+    static constexpr double defaultLockWaitSeconds = JSONFileSettingsSuiteLockWait::defaultSeconds;
 
     // Checks the suite name; touches nothing on disk. The folder is created on
     // the first write. `clock` dates the copies of damaged files and times the
     // lock's wait (null: the system clock).
-    static JSONFileUserDefaultsOpenResult open(const std::string& suiteName, const std::filesystem::path& directory,
-                                               std::shared_ptr<const Clock> clock = nullptr, LockWait lockWait = {});
+    static JSONFileSettingsSuiteOpenResult open(const std::string& suiteName, const std::filesystem::path& directory,
+                                                std::shared_ptr<const Clock> clock = nullptr, LockWait lockWait = {});
 
     // The suite in the default folder (below).
-    static JSONFileUserDefaultsOpenResult open(const std::string& suiteName);
+    static JSONFileSettingsSuiteOpenResult open(const std::string& suiteName);
 
     // $ULVO_DEFAULTS_DIR, else $XDG_CONFIG_HOME/ulvo/defaults, else
     // ~/.config/ulvo/defaults; nothing when there is no home folder either.
@@ -104,41 +104,41 @@ public:
 
     // The suite `suiteName` in the same place as `defaults`: the same folder (and clock) for suites kept as
     // files. Other kinds of defaults have no place to look, so there is no such suite (null).
-    static std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName);
+    static std::shared_ptr<SettingsSuite> suiteBeside(const SettingsSuite& defaults, std::string_view suiteName);
 
     // The folder that holds `defaults` when its suite is kept as a file; nothing for other kinds
     // of defaults. Files that belong with the suite (locks shared by every process that uses it)
     // go here.
-    static std::optional<std::filesystem::path> folderOf(const UserDefaults& defaults);
+    static std::optional<std::filesystem::path> folderOf(const SettingsSuite& defaults);
 
     // What sharedValue found: the value shared, not copied, with whoever else holds it; nothing
     // without an error when nothing is stored under the key.
     struct SharedReadResult {
-        std::shared_ptr<const UserDefaultsValue> value;
-        std::optional<UserDefaultsError> error;
+        std::shared_ptr<const SettingsValue> value;
+        std::optional<SettingsSuiteError> error;
     };
     // The value under `key` as `defaults.value(key)` reads it, without copying it when the suite
     // is kept as a file: it shares the values the suite object remembers (a stored record of
     // several hundred kilobytes is then not held twice). Other kinds of defaults give a copy.
-    static SharedReadResult sharedValue(const UserDefaults& defaults, const std::string& key);
+    static SharedReadResult sharedValue(const SettingsSuite& defaults, const std::string& key);
     // For a process that has read what it needs of the suite: the suite object forgets the file it
     // parsed, so values taken with sharedValue hold the last reference to the suite's values and
     // they go as soon as their holders let go, instead of staying for reads that never come. A
     // later read parses the file again and gives the same. Nothing for other kinds of defaults.
-    static void forgetParsedSuite(const UserDefaults& defaults);
+    static void forgetParsedSuite(const SettingsSuite& defaults);
 
     const std::string& suiteName() const override { return suiteName_; }
     const std::filesystem::path& filePath() const { return filePath_; }
     const std::filesystem::path& lockPath() const { return lockPath_; }
 
-    UserDefaultsReadResult value(const std::string& key) const override;
-    UserDefaultsStatus setValue(const std::string& key, const UserDefaultsValue& value) override;
-    UserDefaultsStatus removeValue(const std::string& key) override;
-    UserDefaultsUpdateResult updateValue(const std::string& key, const UserDefaultsUpdate& update) override;
-    UserDefaultsStatus synchronize() override;
+    SettingsSuiteReadResult value(const std::string& key) const override;
+    SettingsSuiteStatus setValue(const std::string& key, const SettingsValue& value) override;
+    SettingsSuiteStatus removeValue(const std::string& key) override;
+    SettingsSuiteUpdateResult updateValue(const std::string& key, const SettingsSuiteUpdate& update) override;
+    SettingsSuiteStatus synchronize() override;
 
     // Every value of the suite, read fresh.
-    std::optional<UserDefaultsValue::Dictionary> allValues(UserDefaultsError* error = nullptr) const;
+    std::optional<SettingsValue::Dictionary> allValues(SettingsSuiteError* error = nullptr) const;
 
     // How many times this object has parsed its suite's file, successfully or not.
     std::uint64_t parseCount() const;
@@ -149,11 +149,11 @@ public:
 private:
     struct Contents;
 
-    JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory, const std::string& fileStem,
-                         std::shared_ptr<const Clock> clock, LockWait lockWait);
+    JSONFileSettingsSuite(std::string suiteName, std::filesystem::path directory, const std::string& fileStem,
+                          std::shared_ptr<const Clock> clock, LockWait lockWait);
 
     // Whether the folder may be read: nothing when it is fit or missing, else the error.
-    std::optional<UserDefaultsError> folderReadProblem() const;
+    std::optional<SettingsSuiteError> folderReadProblem() const;
 
     // The suite as stored now, with a damaged file moved aside (see above). `lockHeld`: the
     // calling thread holds the suite's lock already.
@@ -162,7 +162,7 @@ private:
     std::string lockIdentity() const;
     // Remembers `values` as the suite once the file is found to hold `text`, just written under
     // the lock.
-    void rememberWritten(const std::string& text, UserDefaultsValue::Dictionary values) const;
+    void rememberWritten(const std::string& text, SettingsValue::Dictionary values) const;
 
     std::filesystem::path directory_;
     std::string suiteName_;

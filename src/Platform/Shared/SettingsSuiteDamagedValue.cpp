@@ -1,6 +1,6 @@
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
 
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/JSONFileSettingsSuiteUpkeep.h"
 
 namespace ulvo::platform {
 
@@ -8,13 +8,13 @@ std::string damagedValueKey(const std::string& key, Date now) {
     return key + ".damaged-" + damagedCopyStamp(now);
 }
 
-std::optional<std::string> keepDamagedValueAside(UserDefaults& defaults, const std::string& key,
-                                                 const UserDefaultsValue& value, Date now) {
+std::optional<std::string> keepDamagedValueAside(SettingsSuite& defaults, const std::string& key,
+                                                 const SettingsValue& value, Date now) {
     const auto base = damagedValueKey(key, now);
     for (int number = 1; number <= maximumDamagedValueCopiesPerSecond; ++number) {
         auto copyKey = number == 1 ? base : base + "-" + std::to_string(number);
         bool sameCopyThere = false;
-        const auto kept = defaults.updateValue(copyKey, [&](std::optional<UserDefaultsValue>& stored) {
+        const auto kept = defaults.updateValue(copyKey, [&](std::optional<SettingsValue>& stored) {
             if (stored) {
                 // A save that failed after copying has kept this very value already.
                 sameCopyThere = *stored == value;
@@ -36,33 +36,33 @@ constexpr int damagedValueUpdateAttempts = 3;
 
 } // namespace
 
-UserDefaultsUpdateResult updateValueKeepingDamage(UserDefaults& defaults, const std::string& key,
-                                                  const UnreadableStoredValue& isUnreadable, Date now,
-                                                  const UserDefaultsUpdate& update) {
+SettingsSuiteUpdateResult updateValueKeepingDamage(SettingsSuite& defaults, const std::string& key,
+                                                   const UnreadableStoredValue& isUnreadable, Date now,
+                                                   const SettingsSuiteUpdate& update) {
     for (int attempt = 0; attempt < damagedValueUpdateAttempts; ++attempt) {
         // Kept outside the update: the copy takes the suite's lock itself.
         auto current = defaults.value(key);
         if (current.error) return {std::nullopt, false, std::move(current.error)};
-        std::optional<UserDefaultsValue> kept;
+        std::optional<SettingsValue> kept;
         if (current.value && isUnreadable(*current.value)) {
             if (!keepDamagedValueAside(defaults, key, *current.value, now)) {
                 return {std::move(current.value), false,
-                        UserDefaultsError{UserDefaultsErrorKind::unavailable,
-                                          "The unreadable value of " + key + " in the settings suite " +
-                                              defaults.suiteName() +
-                                              " could not be kept aside, so it was not replaced"}};
+                        SettingsSuiteError{SettingsSuiteErrorKind::unavailable,
+                                           "The unreadable value of " + key + " in the settings suite " +
+                                               defaults.suiteName() +
+                                               " could not be kept aside, so it was not replaced"}};
             }
             kept = std::move(current.value);
         }
         bool damagedMeanwhile = false;
-        auto result = defaults.updateValue(key, [&](std::optional<UserDefaultsValue>& stored) {
+        auto result = defaults.updateValue(key, [&](std::optional<SettingsValue>& stored) {
             if (stored && isUnreadable(*stored)) {
                 // Only what was kept above may be replaced.
                 if (stored != kept) {
                     damagedMeanwhile = true;
                     return false;
                 }
-                std::optional<UserDefaultsValue> nothing;
+                std::optional<SettingsValue> nothing;
                 if (!update(nothing)) return false;
                 stored = std::move(nothing);
                 // Replacing the kept value with nothing is a removal, which is a change too.
@@ -73,9 +73,9 @@ UserDefaultsUpdateResult updateValueKeepingDamage(UserDefaults& defaults, const 
         if (!damagedMeanwhile) return result;
     }
     return {std::nullopt, false,
-            UserDefaultsError{UserDefaultsErrorKind::unavailable,
-                              "The value of " + key + " in the settings suite " + defaults.suiteName() +
-                                  " keeps changing to unreadable data, so it was not replaced"}};
+            SettingsSuiteError{SettingsSuiteErrorKind::unavailable,
+                               "The value of " + key + " in the settings suite " + defaults.suiteName() +
+                                   " keeps changing to unreadable data, so it was not replaced"}};
 }
 
 } // namespace ulvo::platform

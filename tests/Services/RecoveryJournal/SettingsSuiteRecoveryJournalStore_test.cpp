@@ -1,4 +1,4 @@
-#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +15,10 @@
 
 #include "Foundation/ManualClock.h"
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Platform/Shared/UserDefaultsDamagedValue.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Shared/SettingsSuiteDamagedValue.h"
 #include "Services/RecoveryJournal/RecoveryJournalCoding.h"
-#include "Support/Fakes/FakeUserDefaults.h"
+#include "Support/Fakes/FakeSettingsSuite.h"
 #include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
@@ -31,11 +31,11 @@ static void PrintTo(const RecoveryJournalLoadResult& result, std::ostream* os) {
 
 namespace {
 
-using platform::JSONFileUserDefaults;
-using platform::UserDefaults;
-using platform::UserDefaultsData;
-using platform::UserDefaultsValue;
-using Store = UserDefaultsRecoveryJournalStore;
+using platform::JSONFileSettingsSuite;
+using platform::SettingsData;
+using platform::SettingsSuite;
+using platform::SettingsValue;
+using Store = SettingsSuiteRecoveryJournalStore;
 using test::entryIDs;
 using test::journalEntry;
 using test::journalEntryID;
@@ -69,44 +69,45 @@ RecoveryJournal decoded(const std::string& bytes) {
 
 class RecoveryJournalStoreTest : public ::testing::Test {
 protected:
-    std::shared_ptr<UserDefaults> openSuite(std::string_view name) const {
-        auto opened = JSONFileUserDefaults::open(std::string(name), folder.path());
+    std::shared_ptr<SettingsSuite> openSuite(std::string_view name) const {
+        auto opened = JSONFileSettingsSuite::open(std::string(name), folder.path());
         EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
-        return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+        return std::shared_ptr<SettingsSuite>(std::move(opened.defaults));
     }
 
-    std::optional<UserDefaultsValue> stored(const UserDefaults& suite, const std::string& key) const {
+    std::optional<SettingsValue> stored(const SettingsSuite& suite, const std::string& key) const {
         const auto read = suite.value(key);
         EXPECT_FALSE(read.error.has_value());
         return read.value;
     }
 
-    std::optional<std::string> storedData(const UserDefaults& suite, const std::string& key) const {
+    std::optional<std::string> storedData(const SettingsSuite& suite, const std::string& key) const {
         const auto value = stored(suite, key);
         if (!value) {
             return std::nullopt;
         }
-        const auto* data = value->getIf<UserDefaultsData>();
+        const auto* data = value->getIf<SettingsData>();
         EXPECT_NE(data, nullptr) << "not a data value";
         return data ? std::optional(data->bytes) : std::nullopt;
     }
 
-    void put(UserDefaults& suite, const std::string& key, const UserDefaultsValue& value) const {
+    void put(SettingsSuite& suite, const std::string& key, const SettingsValue& value) const {
         ASSERT_TRUE(suite.setValue(key, value).succeeded());
     }
 
     Store store() const { return Store::production(standard); }
 
     test::TempDir folder;
-    std::shared_ptr<UserDefaults> standard = openSuite(JSONFileUserDefaults::standardSuiteName);
-    std::shared_ptr<UserDefaults> legacySuite = openSuite(Store::legacySuiteName);
+    std::shared_ptr<SettingsSuite> standard = openSuite(JSONFileSettingsSuite::standardSuiteName);
+    std::shared_ptr<SettingsSuite> legacySuite = openSuite(Store::legacySuiteName);
 };
 
 TEST_F(RecoveryJournalStoreTest, ProductionConfiguration) {
     const auto production = store();
     EXPECT_EQ(production.place().defaults, standard);
     EXPECT_EQ(production.place().storageKey, "com.pelloran.ulvo.recoveryJournal.v1");
-    EXPECT_EQ(production.place().legacyStorageKeys, std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
+    EXPECT_EQ(production.place().legacyStorageKeys,
+              std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
     ASSERT_NE(production.place().legacyDefaults, nullptr);
     EXPECT_EQ(production.place().legacyDefaults->suiteName(), "com.pelloran.quillane");
 }
@@ -118,7 +119,7 @@ TEST_F(RecoveryJournalStoreTest, FirstStartIsSilentAndWritesNothing) {
 }
 
 TEST_F(RecoveryJournalStoreTest, StoredJournalIsMigratedWhenReadButNotRewritten) {
-    put(*standard, primaryKey, UserDefaultsData{renamedLegacy});
+    put(*standard, primaryKey, SettingsData{renamedLegacy});
     const auto result = store().loadResult();
     EXPECT_FALSE(result.wasReset);
     EXPECT_EQ(result.message, std::nullopt);
@@ -138,18 +139,18 @@ TEST_F(RecoveryJournalStoreTest, UnreadableCurrentDataStartsAnEmptyJournalAndIsK
     const std::string unreadable[] = {
         "", "\x01garbage", "{\"entries\":[", "[]", pending.dump(), withoutDetail.dump(), "{\"entries\":null}",
     };
-    put(*standard, legacyKey, UserDefaultsData{plainLegacy});
-    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    put(*standard, legacyKey, SettingsData{plainLegacy});
+    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
     for (const auto& bytes : unreadable) {
         SCOPED_TRACE(bytes);
-        put(*standard, primaryKey, UserDefaultsData{bytes});
+        put(*standard, primaryKey, SettingsData{bytes});
         EXPECT_EQ(store().loadResult(), resetResult);
         EXPECT_EQ(storedData(*standard, primaryKey), bytes);
     }
 }
 
 TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsKeptAside) {
-    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
     const auto suiteFile = folder / "com.pelloran.ulvo.json";
     { std::ofstream(suiteFile) << "{ not a suite"; }
 
@@ -169,8 +170,8 @@ TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsKeptAsi
 TEST_F(RecoveryJournalStoreTest, LegacyJournalIsCopiedByteForByteWhenItsTextsAreCurrent) {
     // The legacy key of the standard suite comes first; an unreadable value there is passed over
     // for the legacy suite's.
-    put(*standard, legacyKey, UserDefaultsData{"not a journal"});
-    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    put(*standard, legacyKey, SettingsData{"not a journal"});
+    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
 
     const auto result = store().loadResult();
     EXPECT_EQ(result, (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
@@ -182,8 +183,8 @@ TEST_F(RecoveryJournalStoreTest, LegacyJournalIsCopiedByteForByteWhenItsTextsAre
 }
 
 TEST_F(RecoveryJournalStoreTest, LegacyJournalIsReencodedWhenItsTextsAreMigrated) {
-    put(*standard, legacyKey, UserDefaultsData{renamedLegacy});
-    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    put(*standard, legacyKey, SettingsData{renamedLegacy});
+    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
 
     const auto result = store().loadResult();
     EXPECT_FALSE(result.wasReset);
@@ -200,15 +201,15 @@ TEST_F(RecoveryJournalStoreTest, LegacyJournalIsReencodedWhenItsTextsAreMigrated
 TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStoredAndIsKeptBeforeTheMigration) {
     struct OtherKindCase {
         std::string name;
-        UserDefaultsValue value;
+        SettingsValue value;
     };
     const std::vector<OtherKindCase> cases{
-        {"a string", UserDefaultsValue("a string, not data")},
-        {"a string holding a journal", UserDefaultsValue(plainLegacy)},
-        {"an integer", UserDefaultsValue(7)},
-        {"a Boolean", UserDefaultsValue(true)},
-        {"an array", UserDefaultsValue(UserDefaultsValue::Array{UserDefaultsValue::data(plainLegacy)})},
-        {"a dictionary", UserDefaultsValue(UserDefaultsValue::Dictionary{{"entries", UserDefaultsValue(1.5)}})},
+        {"a string", SettingsValue("a string, not data")},
+        {"a string holding a journal", SettingsValue(plainLegacy)},
+        {"an integer", SettingsValue(7)},
+        {"a Boolean", SettingsValue(true)},
+        {"an array", SettingsValue(SettingsValue::Array{SettingsValue::data(plainLegacy)})},
+        {"a dictionary", SettingsValue(SettingsValue::Dictionary{{"entries", SettingsValue(1.5)}})},
     };
     // 2026-12-12T11:55:00Z
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
@@ -216,12 +217,12 @@ TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStoredAndIsKep
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         test::TempDir caseFolder;
-        std::shared_ptr<UserDefaults> caseStandard(
-            JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), caseFolder.path())
+        std::shared_ptr<SettingsSuite> caseStandard(
+            JSONFileSettingsSuite::open(std::string(JSONFileSettingsSuite::standardSuiteName), caseFolder.path())
                 .defaults);
         ASSERT_TRUE(caseStandard);
         put(*caseStandard, primaryKey, testCase.value);
-        put(*caseStandard, legacyKey, UserDefaultsData{plainLegacy});
+        put(*caseStandard, legacyKey, SettingsData{plainLegacy});
         Store caseStore(caseStandard, primaryKey, {legacyKey}, nullptr, clock);
 
         EXPECT_EQ(caseStore.loadResult(), (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
@@ -239,7 +240,7 @@ TEST_F(RecoveryJournalStoreTest, AValueOfAnotherKindThatCannotBeKeptIsNotReplace
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     const std::string copyKey = primaryKey + ".damaged-20261212T115500Z";
     put(*standard, primaryKey, "a string, not data");
-    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
     // Something that is no copy sits under every name a copy could take this second.
     put(*standard, copyKey, 0);
     for (int number = 2; number <= platform::maximumDamagedValueCopiesPerSecond; ++number)
@@ -247,14 +248,14 @@ TEST_F(RecoveryJournalStoreTest, AValueOfAnotherKindThatCannotBeKeptIsNotReplace
     Store withClock(standard, primaryKey, {legacyKey}, legacySuite, clock);
 
     EXPECT_EQ(withClock.loadResult(), (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
-    EXPECT_EQ(stored(*standard, primaryKey), UserDefaultsValue("a string, not data"));
+    EXPECT_EQ(stored(*standard, primaryKey), SettingsValue("a string, not data"));
     EXPECT_FALSE(withClock.save(journalOfEntries(1, noon)).has_value());
-    EXPECT_EQ(stored(*standard, primaryKey), UserDefaultsValue("a string, not data"));
+    EXPECT_EQ(stored(*standard, primaryKey), SettingsValue("a string, not data"));
 }
 
 TEST_F(RecoveryJournalStoreTest, NoReadableLegacyJournalStartsAnEmptyJournalWritingNothing) {
-    put(*standard, legacyKey, UserDefaultsData{"{}"});
-    put(*legacySuite, legacyKey, UserDefaultsData{"\xff"});
+    put(*standard, legacyKey, SettingsData{"{}"});
+    put(*legacySuite, legacyKey, SettingsData{"\xff"});
     EXPECT_EQ(store().loadResult(), resetResult);
     EXPECT_EQ(stored(*standard, primaryKey), std::nullopt);
 }
@@ -291,7 +292,7 @@ TEST_F(RecoveryJournalStoreTest, SaveKeepsWhatAnotherWriterStoredMeanwhile) {
 }
 
 TEST_F(RecoveryJournalStoreTest, SaveKeepsTheTwentyNewestAndMigratesWhatItMerges) {
-    put(*standard, primaryKey, UserDefaultsData{renamedLegacy}); // dated 2025, older than the rest
+    put(*standard, primaryKey, SettingsData{renamedLegacy}); // dated 2025, older than the rest
     auto many = journalOfEntries(19, noon, 100);
     auto saved = store().save(many);
     ASSERT_TRUE(saved.has_value());
@@ -308,10 +309,10 @@ TEST_F(RecoveryJournalStoreTest, SaveKeepsTheTwentyNewestAndMigratesWhatItMerges
 }
 
 TEST_F(RecoveryJournalStoreTest, SaveKeepsUnreadableDataAsideBeforeReplacingIt) {
-    const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
-        {"not a journal", UserDefaultsData{"\x01garbage"}},
-        {"truncated", UserDefaultsData{plainLegacy.substr(0, plainLegacy.size() / 2)}},
-        {"a value of another kind", UserDefaultsValue(plainLegacy)},
+    const std::vector<std::pair<std::string, SettingsValue>> cases = {
+        {"not a journal", SettingsData{"\x01garbage"}},
+        {"truncated", SettingsData{plainLegacy.substr(0, plainLegacy.size() / 2)}},
+        {"a value of another kind", SettingsValue(plainLegacy)},
     };
     const auto clock = std::make_shared<ManualClock>(noon);
     const std::string copyKey = primaryKey + ".damaged-20261212T120000Z";
@@ -320,7 +321,7 @@ TEST_F(RecoveryJournalStoreTest, SaveKeepsUnreadableDataAsideBeforeReplacingIt) 
         put(*standard, primaryKey, damaged);
         ASSERT_TRUE(standard->removeValue(copyKey).succeeded());
         Store journalStore(standard, primaryKey, {legacyKey}, legacySuite, clock);
-        if (damaged.getIf<UserDefaultsData>() != nullptr) {
+        if (damaged.getIf<SettingsData>() != nullptr) {
             const auto loaded = journalStore.loadResult();
             EXPECT_EQ(loaded, resetResult);
             // The user hears that what could not be read is kept, and under which name.
@@ -356,8 +357,8 @@ TEST_F(RecoveryJournalStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
 }
 
 TEST_F(RecoveryJournalStoreTest, MigrationNeverReplacesAJournalSavedMeanwhile) {
-    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
-    const auto interleaving = std::make_shared<test::FakeUserDefaults>(standard);
+    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    const auto interleaving = std::make_shared<test::FakeSettingsSuite>(standard);
     const auto other = journalOfEntries(1, noon, 40);
     interleaving->beforeNextUpdate = [&] { ASSERT_TRUE(store().save(other).has_value()); };
 

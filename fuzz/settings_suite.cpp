@@ -1,4 +1,4 @@
-// The document of one user-defaults suite, which every process of the user reads from the
+// The document of one settings suite, which every process of the user reads from the
 // settings folder before each access, whoever wrote it last.
 #include <cstddef>
 #include <cstdint>

@@ -5,16 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
-
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/FixedLocaleDateText.h"
 #include "Foundation/DateCoding.h"
 
 namespace ulvo::DDCCompatibilityMatrixBuilder {
@@ -228,22 +223,11 @@ std::string redactedLabel(int externalIndex, bool isBuiltin, Language language) 
 }
 
 std::string dayString(Date date) {
-    // Formatted the way a fixed "en_US_POSIX" formatter in UTC writes "yyyy-MM-dd", so the day
-    // never follows the user's locale, calendar or time zone. A formatter per call: ICU
-    // formatters must not be shared between threads.
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(icu::UnicodeString("yyyy-MM-dd", -1, US_INV), icu::Locale("en_US_POSIX"), status);
-    if (U_FAILURE(status)) {
-        // The same day as the formatter would give for any date of the Gregorian era.
-        return formatISO8601(date).substr(0, 10);
-    }
-    formatter.adoptTimeZone(icu::TimeZone::getGMT()->clone());
-    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(date.time_since_epoch());
-    icu::UnicodeString text;
-    formatter.format(static_cast<UDate>(milliseconds.count()), text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    // In UTC and the POSIX locale, so the day never follows the user's locale, calendar or time
+    // zone.
+    if (auto day = fixedLocaleDateText(date, "yyyy-MM-dd", "UTC")) return *day;
+    // The same day as the formatter would give for any date of the Gregorian era.
+    return formatISO8601(date).substr(0, 10);
 }
 
 } // namespace ulvo::DDCCompatibilityMatrixBuilder

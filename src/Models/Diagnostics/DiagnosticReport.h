@@ -18,7 +18,7 @@ namespace ulvo {
 
 // The settings a diagnostic report mentions. Enumerated settings are written as their raw text.
 struct DiagnosticAppState {
-    // The status message after redaction; may be empty.
+    // The status message (redacted in a report); may be empty.
     std::string statusMessage;
     // "standard", "large", "extraLarge" or "veryLarge".
     std::string textSize = "standard";
@@ -28,7 +28,7 @@ struct DiagnosticAppState {
     PreferenceSwitchValues switches = PreferenceSwitchValues::summarizedAllOff();
     std::int64_t brightnessSyncCalibrationCount = 0;
     std::int64_t displayGroupCount = 0;
-    // Only when a brightness-sync group is chosen; redacted.
+    // Only when a brightness-sync group is chosen (redacted in a report).
     std::optional<std::string> brightnessSyncGroupID;
     std::int64_t sceneHotKeyBindingCount = 0;
     std::int64_t sceneHotKeyRegisteredCount = 0;

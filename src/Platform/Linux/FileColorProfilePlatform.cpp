@@ -163,7 +163,7 @@ bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass,
 
     // Held through the notice, so the watcher cannot deliver this change
     // first on its own thread.
-    const auto delivery = observers_.hold();
+    const auto delivery = holdNotices();
     const auto folder = root_ / deviceID.text;
     const auto record = folder / defaultFileName;
     if (newDefault) {
@@ -209,29 +209,19 @@ std::string FileColorProfilePlatform::fingerprint() const {
     return text;
 }
 
-ProfileChangeObserverToken FileColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer) {
-    if (!observer) return 0;
-    // Notices start with the folders as they are now.
-    return observers_.add(std::move(observer), fingerprint());
+std::optional<std::string> FileColorProfilePlatform::registryState() const {
+    return fingerprint();
 }
 
-void FileColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token) {
-    observers_.remove(token);
+std::uint64_t FileColorProfilePlatform::noticesBetween(const std::string& before, const std::string& now) const {
+    return before != now ? 1 : 0;
 }
 
-void FileColorProfilePlatform::checkForProfileChanges() {
-    const auto delivery = observers_.hold();
-    const auto tokens = observers_.advance(
-        fingerprint(), [](const std::string& before, const std::string& now) { return before != now; });
-    if (tokens) observers_.deliver(*tokens);
-}
-
-bool FileColorProfilePlatform::startProfileChangeWatcher() {
-    observers_.startFrom(fingerprint());
+bool FileColorProfilePlatform::startWatching() {
     return watcher_.start();
 }
 
-void FileColorProfilePlatform::stopProfileChangeWatcher() {
+void FileColorProfilePlatform::stopWatching() {
     watcher_.stop();
 }
 

@@ -9,9 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "Platform/ColorProfilePlatform.h"
 #include "Platform/Linux/FolderTreeWatcher.h"
-#include "Platform/Shared/NoticeRegistry.h"
+#include "Platform/Shared/NoticingColorProfilePlatform.h"
 
 namespace ulvo::platform {
 
@@ -37,7 +36,7 @@ namespace ulvo::platform {
 // Change notices compare a fingerprint of the folders (file names, sizes,
 // modification times and the recorded default) with the one last delivered,
 // so a change made by any process gives exactly one notice.
-class FileColorProfilePlatform final : public ColorProfilePlatform {
+class FileColorProfilePlatform final : public NoticingColorProfilePlatform<std::string> {
 public:
     explicit FileColorProfilePlatform(std::filesystem::path root);
     ~FileColorProfilePlatform() override;
@@ -52,12 +51,6 @@ public:
                            const ProfileRegistryDictionary& profiles) override;
     std::optional<std::string> profileDescription(const ProfileRegistryFilePath& url) override;
 
-    ProfileChangeObserverToken addProfileChangeObserver(std::function<void()> observer) override;
-    void removeProfileChangeObserver(ProfileChangeObserverToken token) override;
-    void checkForProfileChanges() override;
-    bool startProfileChangeWatcher() override;
-    void stopProfileChangeWatcher() override;
-
     const std::filesystem::path& root() const { return root_; }
 
     static constexpr const char* customProfileID = "CustomProfile";
@@ -65,12 +58,12 @@ public:
 
 private:
     std::string fingerprint() const;
+    std::optional<std::string> registryState() const override;
+    std::uint64_t noticesBetween(const std::string& before, const std::string& now) const override;
+    bool startWatching() override;
+    void stopWatching() override;
 
     std::filesystem::path root_;
-
-    // Compares with the folders' fingerprint last seen.
-    NoticeRegistry<std::function<void()>, std::string> observers_;
-
     FolderTreeWatcher watcher_;
 };
 

@@ -160,8 +160,9 @@ std::optional<std::string> SysfsBacklightPlatform::deviceName(BacklightHandle ba
     return found->second;
 }
 
-int SysfsBacklightPlatform::referenceCount(BacklightHandle backlight) const {
-    return references_.count(backlight);
+bool SysfsBacklightPlatform::isPresent(BacklightHandle backlight) const {
+    const auto name = deviceName(backlight);
+    return name && listedDevice(*name);
 }
 
 BacklightListResult SysfsBacklightPlatform::listBacklights() {
@@ -172,14 +173,14 @@ BacklightListResult SysfsBacklightPlatform::listBacklights() {
     std::lock_guard lock(mutex_);
     for (const auto& device : devices) {
         const auto handle = handleFor(device.name);
-        references_.take(handle);
+        references().take(handle);
         result.backlights.push_back(handle);
     }
     return result;
 }
 
 std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(BacklightHandle backlight, std::uint32_t) {
-    if (!references_.holds(backlight)) return std::nullopt;
+    if (!references().holds(backlight)) return std::nullopt;
     const auto name = deviceName(backlight);
     if (!name) return std::nullopt;
     const auto device = listedDevice(*name);
@@ -196,21 +197,9 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(BacklightHandl
     return info;
 }
 
-std::int32_t SysfsBacklightPlatform::retain(BacklightHandle backlight) {
-    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
-    const auto name = deviceName(backlight);
-    if (!name || !listedDevice(*name)) return BacklightResultCode::noDevice;
-    references_.take(backlight);
-    return BacklightResultCode::success;
-}
-
-std::int32_t SysfsBacklightPlatform::release(BacklightHandle backlight) {
-    return references_.release(backlight);
-}
-
 FloatParameterResult SysfsBacklightPlatform::getFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                                std::string_view name) {
-    if (!references_.holds(backlight)) return {BacklightResultCode::badArgument, 0};
+    if (!references().holds(backlight)) return {BacklightResultCode::badArgument, 0};
     const auto device = deviceName(backlight);
     if (!device) return {BacklightResultCode::badArgument, 0};
     const auto folder = folders_.backlightClass / *device;
@@ -232,7 +221,7 @@ FloatParameterResult SysfsBacklightPlatform::getFloatParameter(BacklightHandle b
 
 std::int32_t SysfsBacklightPlatform::setFloatParameter(BacklightHandle backlight, std::uint32_t, std::string_view name,
                                                        float value) {
-    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
+    if (!references().holds(backlight)) return BacklightResultCode::badArgument;
     const auto device = deviceName(backlight);
     if (!device) return BacklightResultCode::badArgument;
     const auto folder = folders_.backlightClass / *device;

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/BacklightPlatform.h"
-#include "Platform/Shared/BacklightReferences.h"
+#include "Platform/Shared/ReferenceCountedBacklightPlatform.h"
 
 namespace ulvo::platform {
 
@@ -31,9 +30,7 @@ namespace ulvo::platform {
 // panel's display finds its backlight device; without a readable EDID it is empty.
 //
 // Handles stand for device names and stay the same for the life of the
-// object. References are counted per object as the device list counts them; a
-// handle without a reference is refused with badArgument, a device that went
-// away with noDevice.
+// object; a device that went away is refused with noDevice.
 //
 // Brightness is brightness / max_brightness; a write stores the value scaled
 // to max_brightness and rounded. The file belongs to root unless a udev rule or
@@ -43,7 +40,7 @@ namespace ulvo::platform {
 // backlightPermissionDenied and accessProblem() says which file, why, and what
 // the login manager answered, or, when no login manager answers on the bus at
 // all, that the file itself must be made writable.
-class SysfsBacklightPlatform final : public BacklightPlatform {
+class SysfsBacklightPlatform final : public ReferenceCountedBacklightPlatform {
 public:
     struct Folders {
         std::filesystem::path backlightClass = "/sys/class/backlight";
@@ -72,17 +69,12 @@ public:
 
     BacklightListResult listBacklights() override;
     std::optional<nlohmann::json> displayInfo(BacklightHandle backlight, std::uint32_t options) override;
-    std::int32_t retain(BacklightHandle backlight) override;
-    std::int32_t release(BacklightHandle backlight) override;
     FloatParameterResult getFloatParameter(BacklightHandle backlight, std::uint32_t options,
                                            std::string_view name) override;
     std::int32_t setFloatParameter(BacklightHandle backlight, std::uint32_t options, std::string_view name,
                                    float value) override;
 
     std::optional<AccessProblem> accessProblem(BacklightHandle backlight) override;
-
-    // How many references this object holds to a backlight device.
-    int referenceCount(BacklightHandle backlight) const;
 
 private:
     struct ListedDevice {
@@ -94,6 +86,7 @@ private:
     std::optional<ListedDevice> listedDevice(const std::string& name) const;
     BacklightHandle handleFor(const std::string& name);
     std::optional<std::string> deviceName(BacklightHandle backlight) const;
+    bool isPresent(BacklightHandle backlight) const override;
 
     Folders folders_;
     FileWriter writer_;
@@ -103,7 +96,6 @@ private:
     BacklightHandle nextHandle_ = 1;
     std::map<std::string, BacklightHandle> handlesByName_;
     std::map<BacklightHandle, std::string> namesByHandle_;
-    BacklightReferences references_;
     std::map<BacklightHandle, AccessProblem> accessProblems_;
 };
 

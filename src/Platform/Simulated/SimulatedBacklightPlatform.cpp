@@ -60,8 +60,8 @@ std::optional<nlohmann::json> SimulatedBacklightPlatform::liveBacklight(Backligh
     return std::nullopt;
 }
 
-int SimulatedBacklightPlatform::referenceCount(BacklightHandle backlight) const {
-    return references_.count(backlight);
+bool SimulatedBacklightPlatform::isPresent(BacklightHandle backlight) const {
+    return liveBacklight(backlight).has_value();
 }
 
 BacklightListResult SimulatedBacklightPlatform::listBacklights() {
@@ -85,31 +85,20 @@ BacklightListResult SimulatedBacklightPlatform::listBacklights() {
             auto handle = uint32Field(entry, "service");
             if (handle && *handle != 0 && isLive(world, entry)) result.backlights.push_back(*handle);
         }
-    references_.takeEach(result.backlights);
+    references().takeEach(result.backlights);
     return result;
 }
 
 std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(BacklightHandle backlight, std::uint32_t) {
-    if (!references_.holds(backlight)) return std::nullopt;
+    if (!references().holds(backlight)) return std::nullopt;
     auto entry = liveBacklight(backlight);
     if (!entry || !entry->contains("info") || (*entry)["info"].is_null()) return std::nullopt;
     return (*entry)["info"];
 }
 
-std::int32_t SimulatedBacklightPlatform::retain(BacklightHandle backlight) {
-    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
-    if (!liveBacklight(backlight)) return BacklightResultCode::noDevice;
-    references_.take(backlight);
-    return BacklightResultCode::success;
-}
-
-std::int32_t SimulatedBacklightPlatform::release(BacklightHandle backlight) {
-    return references_.release(backlight);
-}
-
 FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                                    std::string_view name) {
-    if (!references_.holds(backlight)) return {BacklightResultCode::badArgument, 0};
+    if (!references().holds(backlight)) return {BacklightResultCode::badArgument, 0};
     auto entry = liveBacklight(backlight);
     if (!entry) return {BacklightResultCode::noDevice, 0};
     if (name != backlightBrightnessParameter) return {BacklightResultCode::unsupported, 0};
@@ -121,7 +110,7 @@ FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(BacklightHand
 
 std::int32_t SimulatedBacklightPlatform::setFloatParameter(BacklightHandle backlight, std::uint32_t,
                                                            std::string_view name, float value) {
-    if (!references_.holds(backlight)) return BacklightResultCode::badArgument;
+    if (!references().holds(backlight)) return BacklightResultCode::badArgument;
     if (name != backlightBrightnessParameter)
         return liveBacklight(backlight) ? BacklightResultCode::unsupported : BacklightResultCode::noDevice;
     if (!std::isfinite(value)) return BacklightResultCode::badArgument;

@@ -5,8 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "Platform/BacklightPlatform.h"
-#include "Platform/Shared/BacklightReferences.h"
+#include "Platform/Shared/ReferenceCountedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform::sim {
@@ -19,25 +18,18 @@ namespace ulvo::platform::sim {
 //                  "faults": {"readFailureCode": 0, "writeFailureCode": 0}}],
 //    "faults": {"matchingFailureCode": 0}}
 // A backlight device is listed while it is present and the display it belongs to is
-// online. References are counted per object, as a process holds them; a
-// backlight device that went away refuses retains and parameter calls with
-// BacklightResultCode::noDevice, and a handle without a reference is refused with
-// BacklightResultCode::badArgument.
-class SimulatedBacklightPlatform final : public BacklightPlatform {
+// online; a backlight device that went away refuses parameter calls with
+// BacklightResultCode::noDevice.
+class SimulatedBacklightPlatform final : public ReferenceCountedBacklightPlatform {
 public:
     explicit SimulatedBacklightPlatform(SimulatedWorldFile world = SimulatedWorldFile());
 
     BacklightListResult listBacklights() override;
     std::optional<nlohmann::json> displayInfo(BacklightHandle backlight, std::uint32_t options) override;
-    std::int32_t retain(BacklightHandle backlight) override;
-    std::int32_t release(BacklightHandle backlight) override;
     FloatParameterResult getFloatParameter(BacklightHandle backlight, std::uint32_t options,
                                            std::string_view name) override;
     std::int32_t setFloatParameter(BacklightHandle backlight, std::uint32_t options, std::string_view name,
                                    float value) override;
-
-    // How many references this object holds to a backlight device.
-    int referenceCount(BacklightHandle backlight) const;
 
     // --- The simulated hardware, for tests and demonstrations ---------------
 
@@ -51,10 +43,10 @@ public:
 private:
     // The backlight device's entry when it is present and its display is online.
     std::optional<nlohmann::json> liveBacklight(BacklightHandle backlight) const;
+    bool isPresent(BacklightHandle backlight) const override;
     bool changeBacklight(BacklightHandle backlight, const std::function<void(nlohmann::json&)>& change);
 
     SimulatedWorldFile world_;
-    BacklightReferences references_;
 };
 
 } // namespace ulvo::platform::sim

@@ -245,42 +245,24 @@ bool SimulatedColorProfilePlatform::setConstantMissing(ProfileRegistryConstant w
     }
 }
 
-std::optional<std::uint64_t> SimulatedColorProfilePlatform::currentChangeCount() const {
+std::optional<std::uint64_t> SimulatedColorProfilePlatform::registryState() const {
     const auto world = readWorld();
     if (!world) return std::nullopt;
     return changeCount(*world);
 }
 
-ProfileChangeObserverToken SimulatedColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer) {
-    if (!observer) return 0;
-    return observers_.add(std::move(observer), currentChangeCount());
+std::uint64_t SimulatedColorProfilePlatform::noticesBetween(const std::uint64_t& before,
+                                                             const std::uint64_t& now) const {
+    if (before == now) return 0;
+    // A count that went down means the world was replaced: one notice.
+    return now > before ? std::min<std::uint64_t>(now - before, 64) : 1;
 }
 
-void SimulatedColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token) {
-    observers_.remove(token);
-}
-
-void SimulatedColorProfilePlatform::checkForProfileChanges() {
-    const auto delivery = observers_.hold();
-    const auto count = currentChangeCount();
-    if (!count) return;
-    std::uint64_t notices = 0;
-    const auto tokens = observers_.advance(*count, [&](std::uint64_t before, std::uint64_t now) {
-        if (before == now) return false;
-        // A count that went down means the world was replaced: one notice.
-        notices = now > before ? std::min<std::uint64_t>(now - before, 64) : 1;
-        return true;
-    });
-    if (!tokens) return;
-    for (std::uint64_t i = 0; i < notices; ++i) observers_.deliver(*tokens);
-}
-
-bool SimulatedColorProfilePlatform::startProfileChangeWatcher() {
-    observers_.startFrom(currentChangeCount());
+bool SimulatedColorProfilePlatform::startWatching() {
     return watcher_->start();
 }
 
-void SimulatedColorProfilePlatform::stopProfileChangeWatcher() {
+void SimulatedColorProfilePlatform::stopWatching() {
     watcher_->stop();
 }
 

@@ -7,8 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/ColorProfilePlatform.h"
-#include "Platform/Shared/NoticeRegistry.h"
+#include "Platform/Shared/NoticingColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"
 
@@ -29,7 +28,7 @@ namespace ulvo::platform::sim {
 // comes from its registry entry when that has one, else from the ICC file
 // itself. Every change advances "changeCount", which is how other processes
 // notice it.
-class SimulatedColorProfilePlatform final : public ColorProfilePlatform {
+class SimulatedColorProfilePlatform final : public NoticingColorProfilePlatform<std::uint64_t> {
 public:
     explicit SimulatedColorProfilePlatform(SimulatedWorldFile world = SimulatedWorldFile());
     ~SimulatedColorProfilePlatform() override;
@@ -39,12 +38,6 @@ public:
     bool setCustomProfiles(const std::string& deviceClass, const ProfileRegistryUUID& deviceID,
                            const ProfileRegistryDictionary& profiles) override;
     std::optional<std::string> profileDescription(const ProfileRegistryFilePath& url) override;
-
-    ProfileChangeObserverToken addProfileChangeObserver(std::function<void()> observer) override;
-    void removeProfileChangeObserver(ProfileChangeObserverToken token) override;
-    void checkForProfileChanges() override;
-    bool startProfileChangeWatcher() override;
-    void stopProfileChangeWatcher() override;
 
     // --- The simulated registry, for tests and demonstrations ---------------
 
@@ -59,14 +52,14 @@ public:
 private:
     // Nothing when the world cannot be read.
     SimulatedWorldFile::Snapshot readWorld() const;
-    std::optional<std::uint64_t> currentChangeCount() const;
     bool changeRegistry(const std::function<void(nlohmann::json& registry)>& change);
+    // The registry's change count.
+    std::optional<std::uint64_t> registryState() const override;
+    std::uint64_t noticesBetween(const std::uint64_t& before, const std::uint64_t& now) const override;
+    bool startWatching() override;
+    void stopWatching() override;
 
     SimulatedWorldFile world_;
-
-    // Compares with the registry's change count last seen.
-    NoticeRegistry<std::function<void()>, std::uint64_t> observers_;
-
     std::unique_ptr<SimulatedWorldWatcher> watcher_;
 };
 

@@ -163,8 +163,8 @@ DiagnosticDisplayRecord displayReport(const DiagnosticReportInput& input, const 
 // a VCP control). Ordinary status messages keep their numbers.
 std::string statusMessageReport(const DiagnosticReportInput& input, const DiagnosticRedactionContext& redaction) {
     const bool writeContext =
-        DiagnosticRedaction::statusMessageHasDDCWriteContext(input.statusMessage, input.ddcWriteStatuses);
-    auto message = DiagnosticRedaction::redactingTokensAndPaths(input.statusMessage, redaction);
+        DiagnosticRedaction::statusMessageHasDDCWriteContext(input.appState.statusMessage, input.ddcWriteStatuses);
+    auto message = DiagnosticRedaction::redactingTokensAndPaths(input.appState.statusMessage, redaction);
     if (!includesHardwareDetails(input.privacyMode) && (writeContext || input.statusMessageRequiresDDCValueRedaction ||
                                                         DiagnosticRedaction::containsDDCLabel(message))) {
         message = DiagnosticRedaction::redactingValueFragmentsFromFreeText(message);
@@ -235,16 +235,9 @@ DiagnosticReport DiagnosticReportBuilder::report(const DiagnosticReportInput& in
         report.displays.push_back(displayReport(input, displays[index], index, redaction));
     }
 
-    auto& appState = report.appState;
-    appState.statusMessage = statusMessageReport(input, redaction);
-    appState.textSize = rawValue(input.textSize);
-    appState.appearance = rawValue(input.appearance);
-    appState.switches = input.switches;
-    appState.brightnessSyncCalibrationCount = input.brightnessSyncCalibrationCount;
-    appState.displayGroupCount = input.displayGroupCount;
-    appState.brightnessSyncGroupID = optionalIdentifyingText(input.brightnessSyncGroupID, redaction);
-    appState.sceneHotKeyBindingCount = input.sceneHotKeyBindingCount;
-    appState.sceneHotKeyRegisteredCount = input.sceneHotKeyRegisteredCount;
+    report.appState = input.appState;
+    report.appState.statusMessage = statusMessageReport(input, redaction);
+    report.appState.brightnessSyncGroupID = optionalIdentifyingText(input.appState.brightnessSyncGroupID, redaction);
 
     report.flightRecorder = input.flightRecorderEvents;
     localizeDiagnosticReaderTexts(report, input.language);

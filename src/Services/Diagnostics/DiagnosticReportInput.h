@@ -19,13 +19,11 @@
 #include "Models/Diagnostics/ColorPathLabObservation.h"
 #include "Models/Diagnostics/DiagnosticEnvironment.h"
 #include "Models/Diagnostics/DiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/DiagnosticReport.h"
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
-#include "Models/Preferences/Appearance.h"
-#include "Models/Preferences/PreferenceSwitchValues.h"
-#include "Models/Preferences/TextSize.h"
 #include "Foundation/Date.h"
 
 namespace ulvo {
@@ -53,16 +51,9 @@ struct DiagnosticReportInput {
     // The capability entries this run's probes produced.
     std::map<DisplayID, DDCCapabilityEntry> currentSessionDDCCapabilityEntriesByDisplayID;
 
-    std::string statusMessage;
-    TextSize textSize = TextSize::standard;
-    Appearance appearance = Appearance::system;
-    // The summarized switches of the preferences table.
-    PreferenceSwitchValues switches = PreferenceSwitchValues::summarizedAllOff();
-    std::int64_t brightnessSyncCalibrationCount = 0;
-    std::int64_t displayGroupCount = 0;
-    std::optional<std::string> brightnessSyncGroupID;
-    std::int64_t sceneHotKeyBindingCount = 0;
-    std::int64_t sceneHotKeyRegisteredCount = 0;
+    // The settings the report mentions, as the store holds them: the builder redacts the status
+    // message and the brightness-sync group on their way into the report.
+    DiagnosticAppState appState;
     // The store's own mark that the status message reports DDC values.
     bool statusMessageRequiresDDCValueRedaction = false;
     // The flight recorder's events, oldest first.

@@ -71,16 +71,17 @@ DiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(const Diagnos
     }
     input.currentSessionDDCProbeKeysByDisplayID = facets_.monitors.currentSessionProbeKeys();
     input.currentSessionDDCCapabilityEntriesByDisplayID = facets_.monitors.currentSessionCapabilityEntries();
-    input.statusMessage = state.statusMessage.value();
-    input.textSize = state.textSize.value();
-    input.appearance = state.appearance.value();
-    input.switches = PreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(record));
-    input.brightnessSyncCalibrationCount =
+    auto& appState = input.appState;
+    appState.statusMessage = state.statusMessage.value();
+    appState.textSize = rawValue(state.textSize.value());
+    appState.appearance = rawValue(state.appearance.value());
+    appState.switches = PreferenceSwitchValues::summarizedOf(store_.currentPreferenceStateSnapshot(record));
+    appState.brightnessSyncCalibrationCount =
         static_cast<std::int64_t>(state.brightnessSyncCalibrationOffsetsByDisplayIdentity.value().size());
-    input.displayGroupCount = static_cast<std::int64_t>(state.customDisplayGroups.value().size());
-    input.brightnessSyncGroupID = state.brightnessSyncGroupID.value();
-    input.sceneHotKeyBindingCount = static_cast<std::int64_t>(state.sceneHotKeyBindings.value().size());
-    input.sceneHotKeyRegisteredCount = state.sceneHotKeyRegistrationSummary.value().registeredCount;
+    appState.displayGroupCount = static_cast<std::int64_t>(state.customDisplayGroups.value().size());
+    appState.brightnessSyncGroupID = state.brightnessSyncGroupID.value();
+    appState.sceneHotKeyBindingCount = static_cast<std::int64_t>(state.sceneHotKeyBindings.value().size());
+    appState.sceneHotKeyRegisteredCount = state.sceneHotKeyRegistrationSummary.value().registeredCount;
     input.statusMessageRequiresDDCValueRedaction = statusMessageRequiresDDCValueRedaction_;
     input.flightRecorderEvents = store_.flightRecorder().entries;
     input.privacyMode = privacyMode;

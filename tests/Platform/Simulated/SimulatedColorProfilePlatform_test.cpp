@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Shared/IccProfileBytes.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedWorldTestSupport.h"
@@ -160,6 +162,27 @@ TEST_F(SimulatedColorProfilePlatformTest, ObserversHearOfChangesMadeByAnotherPro
         {{key(ProfileRegistryConstant::deviceDefaultProfileID), ProfileRegistryNull{}}}));
     profiles.checkForProfileChanges();
     EXPECT_EQ(notices, 1);
+}
+
+// Each change made since the last check is one notice; a registry whose count went back (the
+// world was made anew) is one notice, however far back.
+TEST_F(SimulatedColorProfilePlatformTest, ACheckGivesOneNoticePerChangeSinceTheLastOne) {
+    int notices = 0;
+    profiles.addProfileChangeObserver([&] { ++notices; });
+    SimulatedColorProfilePlatform otherProgram{SimulatedWorldFile(worldPath)};
+    for (const auto& uuid : {officeUUID, builtinUUID, officeUUID}) {
+        ASSERT_TRUE(otherProgram.setCustomProfiles(
+            key(ProfileRegistryConstant::displayDeviceClass), ProfileRegistryUUID(uuid),
+            {{key(ProfileRegistryConstant::deviceDefaultProfileID), ProfileRegistryNull{}}}));
+    }
+    profiles.checkForProfileChanges();
+    EXPECT_EQ(notices, 3);
+
+    world.modify([](nlohmann::json& document) { document["colorProfiles"]["changeCount"] = 1; });
+    profiles.checkForProfileChanges();
+    EXPECT_EQ(notices, 4);
+    profiles.checkForProfileChanges();
+    EXPECT_EQ(notices, 4);
 }
 
 } // namespace

@@ -153,15 +153,15 @@ struct StoreState {
         input.colorPathLabObservations[3] = {"key-3", GammaTransferTableEvidence::ReadBackStatus::mismatched,
                                              ColorPathLabObservation::VisualStatus::visible};
 
-        input.statusMessage = "모니터 볼륨 요청 30 확인 30";
-        input.textSize = TextSize::extraLarge;
-        input.appearance = Appearance::dark;
-        input.switches = diagnosticSwitchesAllOn();
-        input.brightnessSyncCalibrationCount = 2;
-        input.displayGroupCount = 4;
-        input.brightnessSyncGroupID = "group-Studio Pro-2";
-        input.sceneHotKeyBindingCount = 5;
-        input.sceneHotKeyRegisteredCount = 3;
+        input.appState.statusMessage = "모니터 볼륨 요청 30 확인 30";
+        input.appState.textSize = "extraLarge";
+        input.appState.appearance = "dark";
+        input.appState.switches = diagnosticSwitchesAllOn();
+        input.appState.brightnessSyncCalibrationCount = 2;
+        input.appState.displayGroupCount = 4;
+        input.appState.brightnessSyncGroupID = "group-Studio Pro-2";
+        input.appState.sceneHotKeyBindingCount = 5;
+        input.appState.sceneHotKeyRegisteredCount = 3;
         input.flightRecorderEvents = {DisplayFlightRecorderEvent::refresh(
             at("2026-03-01T09:59:00Z"), DisplayFlightRecorderRefreshPhase::full,
             DisplayFlightRecorderOutcome::succeeded, 2, DDCReliabilityDurationBucket::under100ms)};
@@ -395,7 +395,7 @@ TEST(DiagnosticReportBuilderTest, TwoMonitorsOfOneNameAreReportedApart) {
 
 TEST(DiagnosticReportBuilderTest, ReportWithoutDisplaysIsStillComplete) {
     DiagnosticReportInput input;
-    input.statusMessage = "새로 고침 완료 3개";
+    input.appState.statusMessage = "새로 고침 완료 3개";
     input.flightRecorderEvents = {DisplayFlightRecorderEvent::displayMode(
         reportTime, DisplayFlightRecorderOutcome::noDisplays, 0, DDCReliabilityDurationBucket::none)};
     const auto report = Builder::report(input);
@@ -430,7 +430,7 @@ TEST(DiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCContext) {
         SCOPED_TRACE(c.name);
         DiagnosticReportInput input;
         input.displays = {externalDisplay(9, "Desk 4", 0, {})};
-        input.statusMessage = c.message;
+        input.appState.statusMessage = c.message;
         input.statusMessageRequiresDDCValueRedaction = c.markedByStore;
         if (c.writeMessage) {
             const auto status =

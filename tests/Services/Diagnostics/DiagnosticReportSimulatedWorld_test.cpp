@@ -89,7 +89,7 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
     input.ddcSnapshots[monitor.id] = probe;
     input.currentSessionDDCProbeKeysByDisplayID[monitor.id] = entry.key;
     input.currentSessionDDCCapabilityEntriesByDisplayID[monitor.id] = entry;
-    input.statusMessage = "모니터 밝기 60% 적용: " + monitor.name;
+    input.appState.statusMessage = "모니터 밝기 60% 적용: " + monitor.name;
     input.homeDirectory = environment["HOME"];
     input.environment = DiagnosticEnvironment::current({{"CFBundleShortVersionString", "0.1.0"}}, "Linux");
     input.generatedAt = reportTime;

@@ -228,6 +228,17 @@ TEST_F(DiagnosticAssemblyTest, PrivacyPreservingDocumentsCarryNoPlantedIdentifie
     }
 }
 
+// The text size and appearance the windows use reach the report as their stored texts.
+TEST_F(DiagnosticAssemblyTest, ReportNamesTextSizeAndAppearanceByTheirStoredTexts) {
+    start({monitor, panel});
+    state().textSize = TextSize::extraLarge;
+    state().appearance = Appearance::dark;
+
+    const auto madeReport = report(assembledPrivacyPreserving);
+    EXPECT_EQ(madeReport.appState.textSize, "extraLarge");
+    EXPECT_EQ(madeReport.appState.appearance, "dark");
+}
+
 // With hardware details the report names a monitor with a serial and shows its model numbers, and
 // the matrix shows labels and identities; free texts still lose names and home-folder paths, and
 // the serial number itself stays out of the report.

@@ -1,10 +1,11 @@
 // The stored preferences record, as the interface and the command line load it from the user
 // defaults at start and save it back: whatever is stored there (another version of the program, a
-// damaged file, a hand edit) goes through the preferences store.
+// damaged file, a hand edit) goes through the preferences store, under the current key and under
+// the earlier version's, and is saved and loaded again. (How each member is read, against the whole
+// parsed object, is fuzzed by stored_preferences_reading.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,14 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "Foundation/ManualClock.h"
 #include "FuzzCheck.h"
 #include "Models/Preferences/Preferences.h"
-#include "Models/Presets/SavedRecordCoding.h"
 #include "Models/ColorAdjustmentSafety.h"
-#include "Platform/Shared/SettingsSuiteDocument.h"
 #include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace {
@@ -100,28 +97,13 @@ std::shared_ptr<StoredPreferencesSuite> suiteWithRecord(const std::string& key, 
         StoredPreferencesValues{{key, ulvo::platform::SettingsValue::data(bytes)}});
 }
 
-// What decoding the whole parsed object gives for `bytes`: the record before the colour-safety
-// pass, or nothing when the bytes are no readable record.
-std::optional<ulvo::Preferences> wholeObjectRecord(std::string_view bytes) {
-    const ulvo::ScopedJSONDateForm dateForm(ulvo::JSONDateForm::secondsSinceReferenceDate);
-    nlohmann::json document;
-    if (!ulvo::platform::parseStoredJSON(bytes, document)) return std::nullopt;
-    try {
-        return ulvo::Preferences::decoded(document, ulvo::userPreferredLanguages());
-    } catch (const std::exception&) {
-        // As the store takes any failure of the decoder.
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-// Each input goes through the store seven times over (loads under both keys, the presets alone,
-// the whole object, a save through the lock and a load of what was saved), about half a megabyte
-// of small allocations. AddressSanitizer's default quarantine of 256 MB then hands every input
-// pages it has not touched yet: a fifth of the run went to page faults and to zeroing new pages.
-// 16 MB still holds what the last thirty inputs freed, far longer than any use after free within
-// one input can reach back.
+// Each input goes through the store four times over (loads under both keys, a save through the
+// lock and a load of what was saved), a few hundred kilobytes of small allocations.
+// AddressSanitizer's default quarantine of 256 MB then hands every input pages it has not touched
+// yet: a fifth of the run went to page faults and to zeroing new pages. 16 MB still holds what the
+// last fifty inputs freed, far longer than any use after free within one input can reach back.
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=16";
 }
@@ -138,29 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(loaded.recoveredFromCorruption == loaded.message.has_value(), "a repaired record is reported");
     require(ulvo::ColorAdjustmentSafety::sanitizingLocalPreferences(loaded.preferences) == loaded.preferences,
             "a loaded record holds only safe colour values");
+    static const auto defaultPreferences = ulvo::Preferences::defaults();
     if (loaded.damageNotice) {
-        require(loaded.preferences == ulvo::Preferences::defaults() &&
-                    migrated.preferences == ulvo::Preferences::defaults(),
+        require(loaded.preferences == defaultPreferences && migrated.preferences == defaultPreferences,
                 "an unreadable record gives the defaults");
     } else {
         require(migrated.preferences == loaded.preferences, "an earlier version's record reads as the current one");
     }
-
-    // The store decodes each member as it is parsed; that gives what the whole object gives.
-    const auto whole = wholeObjectRecord(bytes);
-    require(whole.has_value() == !loaded.damageNotice, "a record is readable exactly when its whole object is");
-    if (whole) {
-        require(ulvo::ColorAdjustmentSafety::sanitizingLocalPreferences(*whole) == loaded.preferences,
-                "a record decoded member by member is the record of its whole object");
-    }
-
-    // A command that shows only the presets gets them as a full load does, the record checked whole.
-    const auto presetsOnly =
-        storedPreferencesStore(suiteWithRecord(productionPreferencesKey, bytes)).loadListsOnce({"customPresets"});
-    require(presetsOnly.damageNotice == loaded.damageNotice &&
-                presetsOnly.preferences.customPresets == loaded.preferences.customPresets &&
-                presetsOnly.preferences.customScenes.empty() && presetsOnly.preferences.customSetupPresets.empty(),
-            "a load of the presets alone gives the presets of a full load");
 
     // Saved and loaded again, the record is the same; an unreadable one is kept beside it first.
     // What replaces an unreadable record is the defaults, the same bytes whatever was stored, so

@@ -96,7 +96,7 @@ std::optional<Preferences> decodedRecord(std::string_view bytes, const std::vect
 
 // The record as stored: compact JSON with dates in seconds since 2001. Nothing when it cannot
 // be encoded (text that is not UTF-8).
-std::optional<std::string> encodedRecord(const Preferences& preferences) {
+std::optional<std::string> encodedRecordNow(const Preferences& preferences) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
         const nlohmann::json json = preferences;
@@ -104,6 +104,16 @@ std::optional<std::string> encodedRecord(const Preferences& preferences) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// encodedRecordNow, with the defaults encoded once per process: they replace every unreadable
+// record and are what a first start saves, the same bytes each time (their language too is read
+// once per process), and building their JSON cost more than the rest of such a save.
+std::optional<std::string> encodedRecord(const Preferences& preferences) {
+    static const Preferences defaultRecord = Preferences::defaults();
+    static const std::optional<std::string> encodedDefaults = encodedRecordNow(defaultRecord);
+    if (preferences == defaultRecord) return encodedDefaults;
+    return encodedRecordNow(preferences);
 }
 
 PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, bool outOfReach = false) {

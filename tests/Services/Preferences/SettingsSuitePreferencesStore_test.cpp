@@ -448,6 +448,33 @@ TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
     EXPECT_EQ(nlohmann::json::parse(data->bytes)["profileScheduleLastFiredAtByID"]["schedule-1"], 810000000.0);
 }
 
+// The defaults' bytes are kept once encoded: they must be what encoding the defaults gives, and a
+// record one change away from them must still be saved as itself, also right after the defaults.
+TEST_F(PreferencesStoreTest, TheDefaultsAndRecordsOneChangeAwaySaveTheirOwnBytes) {
+    const auto storedNow = [&] {
+        const auto stored = read(standard(), currentKey);
+        const auto* data = stored ? stored->getIf<platform::SettingsData>() : nullptr;
+        return data ? data->bytes : std::string("<no data>");
+    };
+    const auto defaults = Preferences::defaults();
+    const std::vector<std::pair<const char*, std::function<void(Preferences&)>>> changes{
+        {"a switch", [](Preferences& p) { p.autoApplyEnabled = !p.autoApplyEnabled; }},
+        {"a display alias", [](Preferences& p) { p.displayAliasesByKey["D1"] = "desk"; }},
+        {"one of the default hot keys",
+         [](Preferences& p) { p.sceneHotKeyBindings.front().enabled = !p.sceneHotKeyBindings.front().enabled; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(store().mutateLatest([](Preferences& p) { p = Preferences::defaults(); }));
+        EXPECT_EQ(storedNow(), storedBytes(defaults));
+        auto changed = defaults;
+        change(changed);
+        ASSERT_TRUE(store().mutateLatest([&](Preferences& p) { p = changed; }));
+        EXPECT_EQ(storedNow(), storedBytes(changed));
+        EXPECT_NE(storedNow(), storedBytes(defaults));
+    }
+}
+
 TEST_F(PreferencesStoreTest, ARecordThatCannotBeEncodedIsNotSaved) {
     ASSERT_TRUE(store().mutateLatest([](Preferences& p) { p.textSize = TextSize::large; }));
     const auto before = read(standard(), currentKey);

@@ -14,8 +14,8 @@ struct DiagnosticEnvironment {
     std::string appName = productName;
     std::string appVersion = unknownVersion;
     std::string buildVersion = unknownVersion;
-    // The operating system's own version text, unchanged. Reports carry it under the key
-    // "macOSVersion", which reports have always used and readers of earlier reports expect.
+    // The operating system's own version text, unchanged ("operatingSystemVersion" in a report;
+    // reports of earlier versions, read too, called it "macOSVersion").
     std::string operatingSystemVersion;
 
     // Reads "CFBundleShortVersionString" and "CFBundleVersion" from the application's

@@ -336,8 +336,8 @@ TEST(DiagnosticReportJSONTest, ReadingErrorsNameTheMemberAndWhatIsWrongWithIt) {
          "DiagnosticCapabilityControl is not a JSON object"},
         {"text missing", [](auto& json) { json["appState"].erase("statusMessage"); },
          R"(missing value for key "statusMessage")"},
-        {"text null", [](auto& json) { json["environment"]["macOSVersion"] = nullptr; },
-         R"(missing value for key "macOSVersion")"},
+        {"text null", [](auto& json) { json["environment"]["operatingSystemVersion"] = nullptr; },
+         R"(missing value for key "operatingSystemVersion")"},
         {"text of another type", [](auto& json) { json["displays"][0]["displayName"] = 5; },
          R"(value for key "displayName" is not text)"},
         {"optional text of another type", [](auto& json) { json["displays"][0]["colorProfile"]["message"] = true; },
@@ -431,6 +431,26 @@ TEST(DiagnosticEnvironmentTest, TakesOnlyTextEntries) {
         const auto environment = DiagnosticEnvironment::current(c.bundle, "Linux 6.1.0 (#1 SMP)");
         EXPECT_EQ(environment, (DiagnosticEnvironment{"Ulvo", c.appVersion, c.buildVersion, "Linux 6.1.0 (#1 SMP)"}));
     }
+}
+
+// A report names the system's version for what it is, and a report of an earlier version, which
+// kept it under "macOSVersion", reads the same; a report with neither key is refused.
+TEST(DiagnosticEnvironmentTest, WritesTheOperatingSystemVersionAndReadsTheEarlierKey) {
+    const DiagnosticEnvironment environment{"Ulvo", "1.4.0", "140", "Linux 6.1.0 (#1 SMP)"};
+    const nlohmann::json written = environment;
+    EXPECT_EQ(written, (nlohmann::json{{"appName", "Ulvo"},
+                                       {"appVersion", "1.4.0"},
+                                       {"buildVersion", "140"},
+                                       {"operatingSystemVersion", "Linux 6.1.0 (#1 SMP)"}}));
+
+    nlohmann::json earlier = written;
+    earlier.erase("operatingSystemVersion");
+    earlier["macOSVersion"] = "Linux 6.1.0 (#1 SMP)";
+    EXPECT_EQ(earlier.get<DiagnosticEnvironment>(), environment);
+
+    nlohmann::json neither = written;
+    neither.erase("operatingSystemVersion");
+    EXPECT_THROW((void)neither.get<DiagnosticEnvironment>(), std::exception);
 }
 
 TEST(DiagnosticReportPreviewTest, TextReplacesIllFormedBytes) {

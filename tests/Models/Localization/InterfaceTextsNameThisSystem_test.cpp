@@ -163,7 +163,7 @@ bool interfaceTextIsAllowedIdentifier(std::string_view literal) {
         "단축어로 요청한 작업 모드는 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 원래 색으로 유지했습니다.",
         "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.",
         "단축어로 요청한 Ulvo 작업 모드의 화면 색감을 적용했습니다."};
-    return literal == "macOSVersion" // a field of the diagnostic report's JSON
+    return literal == "macOSVersion" // the key earlier diagnostic reports, still read, gave the version
            || literal == "MacOS"         // the folder of a test bundle's executable
            || std::find(storedJournalDetails.begin(), storedJournalDetails.end(), literal) !=
                   storedJournalDetails.end();

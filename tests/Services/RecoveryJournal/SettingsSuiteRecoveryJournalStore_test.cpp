@@ -20,7 +20,7 @@
 #include "Services/RecoveryJournal/RecoveryJournalCoding.h"
 #include "Support/Fakes/FakeSettingsSuite.h"
 #include "Support/NamedPipeSafetyNet.h"
-#include "Support/TempDir.h"
+#include "Support/SettingsSuiteFolderTest.h"
 
 namespace ulvo {
 
@@ -67,20 +67,8 @@ RecoveryJournal decoded(const std::string& bytes) {
     return journal.value_or(RecoveryJournal{});
 }
 
-class RecoveryJournalStoreTest : public ::testing::Test {
+class RecoveryJournalStoreTest : public ulvo::test::SettingsSuiteFolderTest {
 protected:
-    std::shared_ptr<SettingsSuite> openSuite(std::string_view name) const {
-        auto opened = JSONFileSettingsSuite::open(std::string(name), folder.path());
-        EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
-        return std::shared_ptr<SettingsSuite>(std::move(opened.defaults));
-    }
-
-    std::optional<SettingsValue> stored(const SettingsSuite& suite, const std::string& key) const {
-        const auto read = suite.value(key);
-        EXPECT_FALSE(read.error.has_value());
-        return read.value;
-    }
-
     std::optional<std::string> storedData(const SettingsSuite& suite, const std::string& key) const {
         const auto value = stored(suite, key);
         if (!value) {
@@ -91,13 +79,8 @@ protected:
         return data ? std::optional(data->bytes) : std::nullopt;
     }
 
-    void put(SettingsSuite& suite, const std::string& key, const SettingsValue& value) const {
-        ASSERT_TRUE(suite.setValue(key, value).succeeded());
-    }
-
     Store store() const { return Store::production(standard); }
 
-    test::TempDir folder;
     std::shared_ptr<SettingsSuite> standard = openSuite(JSONFileSettingsSuite::standardSuiteName);
     std::shared_ptr<SettingsSuite> legacySuite = openSuite(Store::legacySuiteName);
 };

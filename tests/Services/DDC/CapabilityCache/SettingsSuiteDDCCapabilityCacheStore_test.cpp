@@ -18,7 +18,7 @@
 #include "Foundation/DateCoding.h"
 #include "Foundation/ManualClock.h"
 #include "Support/NamedPipeSafetyNet.h"
-#include "Support/TempDir.h"
+#include "Support/SettingsSuiteFolderTest.h"
 
 namespace ulvo {
 
@@ -65,25 +65,8 @@ SettingsValue data(const std::string& bytes) {
     return SettingsData{bytes};
 }
 
-class CapabilityCacheStoreTest : public ::testing::Test {
+class CapabilityCacheStoreTest : public ulvo::test::SettingsSuiteFolderTest {
 protected:
-    std::shared_ptr<SettingsSuite> openSuite(std::string_view name) const {
-        auto opened = JSONFileSettingsSuite::open(std::string(name), folder.path());
-        EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
-        return std::shared_ptr<SettingsSuite>(std::move(opened.defaults));
-    }
-
-    std::optional<SettingsValue> stored(const SettingsSuite& suite, const std::string& key) const {
-        const auto read = suite.value(key);
-        EXPECT_FALSE(read.error.has_value());
-        return read.value;
-    }
-
-    void put(SettingsSuite& suite, const std::string& key, const SettingsValue& value) const {
-        ASSERT_TRUE(suite.setValue(key, value).succeeded());
-    }
-
-    test::TempDir folder;
     std::shared_ptr<SettingsSuite> standard = openSuite(JSONFileSettingsSuite::standardSuiteName);
     std::shared_ptr<SettingsSuite> legacySuite = openSuite(Store::legacySuiteName);
 };

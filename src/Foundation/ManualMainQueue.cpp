@@ -24,6 +24,7 @@ std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::schedule(MonotonicI
     {
         std::lock_guard lock(mutex_);
         tasks_.emplace(Key{due, nextSequence_++}, state);
+        if (!isCurrent()) ++postsFromOtherThreads_;
     }
     posted_.notify_all();
     return state;
@@ -82,20 +83,31 @@ std::size_t ManualMainQueue::advance(double seconds) {
     return ran + runUntilIdle();
 }
 
-bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds safetyLimit) {
+bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds safetyLimit,
+                               std::chrono::milliseconds quietPause) {
     const auto giveUp = std::chrono::steady_clock::now() + safetyLimit;
     for (;;) {
+        std::uint64_t postsSeen = 0;
+        {
+            std::lock_guard lock(mutex_);
+            postsSeen = postsFromOtherThreads_;
+        }
         runUntilIdle();
         if (condition()) {
             return true;
         }
-        std::unique_lock lock(mutex_);
-        const bool somethingDue = posted_.wait_until(
-            lock, giveUp, [&] { return !tasks_.empty() && tasks_.begin()->first.first <= clock_.monotonicNow(); });
-        if (!somethingDue) {
-            lock.unlock();
-            return condition();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= giveUp) {
+            return false;
         }
+        // Besides a due task, a task another thread posts for later ends the wait, and so does a
+        // quiet pause: a condition that moves time makes later tasks due, whether another thread
+        // posted them or the tasks themselves set a timer, and no post may come to say so.
+        std::unique_lock lock(mutex_);
+        posted_.wait_until(lock, std::min(giveUp, now + quietPause), [&] {
+            return postsFromOtherThreads_ != postsSeen ||
+                   (!tasks_.empty() && tasks_.begin()->first.first <= clock_.monotonicNow());
+        });
     }
 }
 

@@ -44,11 +44,16 @@ public:
     std::size_t advance(double seconds);
 
     // Runs due tasks and waits for tasks posted from other threads until
-    // `condition` holds (checked after each round of tasks). Time does not
-    // move. Returns false when the condition still fails after `safetyLimit`
-    // of real time: a safety net for a failing test, nothing to rely on.
+    // `condition` holds. The condition is checked after each round of tasks,
+    // after every post from another thread (due or not) and after each
+    // `quietPause` of real time without one, so that a condition that moves
+    // time reaches the tasks set for later. Time moves only when the
+    // condition moves it. Returns false when the condition still fails after
+    // `safetyLimit` of real time: a safety net for a failing test, nothing to
+    // rely on.
     bool runUntil(const std::function<bool()>& condition,
-                  std::chrono::milliseconds safetyLimit = std::chrono::seconds(10));
+                  std::chrono::milliseconds safetyLimit = std::chrono::seconds(10),
+                  std::chrono::milliseconds quietPause = std::chrono::seconds(1));
 
     Date now() const { return clock_.now(); }
     ManualClock& clock() { return clock_; }
@@ -70,6 +75,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable posted_;
     std::uint64_t nextSequence_ = 0;
+    // How many tasks other threads have posted: what runUntil waits for.
+    std::uint64_t postsFromOtherThreads_ = 0;
     std::map<Key, std::shared_ptr<detail::ScheduledTaskState>> tasks_;
 };
 

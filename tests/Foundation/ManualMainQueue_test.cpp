@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +122,65 @@ TEST(ManualMainQueueTest, TakesPostsFromOtherThreadsInTheirOrder) {
             EXPECT_EQ(sequence[static_cast<std::size_t>(index)], index);
         }
     }
+}
+
+// The pattern of a store that reads on a worker and schedules its next step for later: the
+// condition moves time itself, so a task another thread posts for later must wake the wait, or
+// the test waits out the safety limit however soon the worker posted. (No quiet pause here: the
+// posts alone must end the waits.)
+TEST(ManualMainQueueTest, RunUntilWakesForATaskAnotherThreadPostsForLater) {
+    ManualMainQueue queue;
+    std::vector<std::thread> workers;
+    workers.reserve(2);
+    std::mutex mutex;
+    std::condition_variable firstLook;
+    bool looked = false;
+    bool finished = false;
+    // Each step posts its follower from a worker, one virtual second later.
+    const auto postLaterFromAWorker = [&](std::function<void()> task) {
+        workers.emplace_back([&queue, task = std::move(task)] { queue.postAfter(1, task); });
+    };
+    workers.emplace_back([&] {
+        // Only once the queue has looked, found nothing due and is about to wait.
+        std::unique_lock lock(mutex);
+        firstLook.wait(lock, [&] { return looked; });
+        lock.unlock();
+        queue.postAfter(1, [&] { postLaterFromAWorker([&] { finished = true; }); });
+    });
+    const auto limit = seconds(5);
+    const auto started = steady_clock::now();
+    const bool done = queue.runUntil(
+        [&] {
+            {
+                std::lock_guard lock(mutex);
+                looked = true;
+            }
+            firstLook.notify_all();
+            queue.advance(1);
+            return finished;
+        },
+        limit, hours(1));
+    const auto waited = steady_clock::now() - started;
+    for (auto& worker : workers) worker.join();
+    EXPECT_TRUE(done) << "both later tasks ran";
+    EXPECT_LT(waited, limit) << "woken by the posts, not by the safety limit";
+}
+
+// A refresh that waits for a timer its own task set, with no other thread left to post: a
+// condition that moves time must be asked again after a quiet pause, or the timer is never due.
+TEST(ManualMainQueueTest, RunUntilAsksAgainAfterAQuietPauseSoThatTimersTheTasksSetFallDue) {
+    ManualMainQueue queue;
+    bool finished = false;
+    // Each step sets the next one a second later, the last one just past where a check ends.
+    queue.postAfter(0.5, [&] { queue.postAfter(1, [&] { queue.postAfter(1, [&] { finished = true; }); }); });
+    const bool done = queue.runUntil(
+        [&] {
+            queue.advance(1);
+            return finished;
+        },
+        seconds(5), milliseconds(10));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(queue.pendingTaskCount(), 0U);
 }
 
 TEST(ManualMainQueueTest, OnlyTheCreatingThreadIsCurrent) {

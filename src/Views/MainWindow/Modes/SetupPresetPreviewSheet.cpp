@@ -66,7 +66,7 @@ SetupPresetPreviewSheet::SetupPresetPreviewSheet(ViewContext& context, DisplaySe
     : QDialog(parent), context_(context), preset_(std::move(preset)), host_(host), onCancel_(std::move(onCancel)),
       onConfirm_(std::move(onConfirm)) {
     setWindowModality(Qt::WindowModal);
-    setObjectName(QStringLiteral("QuillaneSetupPresetPreviewSheet"));
+    setObjectName(QStringLiteral("setupPresetPreviewSheet"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

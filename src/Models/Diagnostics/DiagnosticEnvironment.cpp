@@ -33,20 +33,7 @@ constexpr auto diagnosticEnvironmentMembers = jsonMembers(
     jsonMember("appVersion", &DiagnosticEnvironment::appVersion),
     jsonMember("buildVersion", &DiagnosticEnvironment::buildVersion),
     jsonMember("operatingSystemVersion", &DiagnosticEnvironment::operatingSystemVersion));
-ULVO_JSON_WRITTEN_BY_MEMBERS(DiagnosticEnvironment, diagnosticEnvironmentMembers)
+ULVO_JSON_CODED_BY_MEMBERS(DiagnosticEnvironment, diagnosticEnvironmentMembers)
 // clang-format on
-
-void from_json(const nlohmann::json& json, DiagnosticEnvironment& environment) {
-    // Reports written before this key was named for what it holds carry the version under
-    // "macOSVersion"; they read the same.
-    if (json.is_object() && !json.contains("operatingSystemVersion") && json.contains("macOSVersion")) {
-        nlohmann::json renamed = json;
-        renamed["operatingSystemVersion"] = std::move(renamed["macOSVersion"]);
-        renamed.erase("macOSVersion");
-        diagnosticEnvironmentMembers.read(renamed, environment, "DiagnosticEnvironment");
-    } else {
-        diagnosticEnvironmentMembers.read(json, environment, "DiagnosticEnvironment");
-    }
-}
 
 } // namespace ulvo

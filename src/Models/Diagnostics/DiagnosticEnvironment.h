@@ -14,8 +14,7 @@ struct DiagnosticEnvironment {
     std::string appName = productName;
     std::string appVersion = unknownVersion;
     std::string buildVersion = unknownVersion;
-    // The operating system's own version text, unchanged ("operatingSystemVersion" in a report;
-    // reports of earlier versions, read too, called it "macOSVersion").
+    // The operating system's own version text, unchanged ("operatingSystemVersion" in a report).
     std::string operatingSystemVersion;
 
     // Reads "CFBundleShortVersionString" and "CFBundleVersion" from the application's

@@ -433,9 +433,8 @@ TEST(DiagnosticEnvironmentTest, TakesOnlyTextEntries) {
     }
 }
 
-// A report names the system's version for what it is, and a report of an earlier version, which
-// kept it under "macOSVersion", reads the same; a report with neither key is refused.
-TEST(DiagnosticEnvironmentTest, WritesTheOperatingSystemVersionAndReadsTheEarlierKey) {
+// A report names the system's version for what it is; a report without it is refused.
+TEST(DiagnosticEnvironmentTest, WritesAndReadsTheOperatingSystemVersion) {
     const DiagnosticEnvironment environment{"Ulvo", "1.4.0", "140", "Linux 6.1.0 (#1 SMP)"};
     const nlohmann::json written = environment;
     EXPECT_EQ(written, (nlohmann::json{{"appName", "Ulvo"},
@@ -443,14 +442,11 @@ TEST(DiagnosticEnvironmentTest, WritesTheOperatingSystemVersionAndReadsTheEarlie
                                        {"buildVersion", "140"},
                                        {"operatingSystemVersion", "Linux 6.1.0 (#1 SMP)"}}));
 
-    nlohmann::json earlier = written;
-    earlier.erase("operatingSystemVersion");
-    earlier["macOSVersion"] = "Linux 6.1.0 (#1 SMP)";
-    EXPECT_EQ(earlier.get<DiagnosticEnvironment>(), environment);
+    EXPECT_EQ(written.get<DiagnosticEnvironment>(), environment);
 
-    nlohmann::json neither = written;
-    neither.erase("operatingSystemVersion");
-    EXPECT_THROW((void)neither.get<DiagnosticEnvironment>(), std::exception);
+    nlohmann::json without = written;
+    without.erase("operatingSystemVersion");
+    EXPECT_THROW((void)without.get<DiagnosticEnvironment>(), std::exception);
 }
 
 TEST(DiagnosticReportPreviewTest, TextReplacesIllFormedBytes) {

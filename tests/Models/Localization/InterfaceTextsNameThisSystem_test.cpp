@@ -163,8 +163,7 @@ bool interfaceTextIsAllowedIdentifier(std::string_view literal) {
         "단축어로 요청한 작업 모드는 저장했고, 조정한 색감 적용이 꺼져 있어 현재 화면은 원래 색으로 유지했습니다.",
         "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.",
         "단축어로 요청한 Ulvo 작업 모드의 화면 색감을 적용했습니다."};
-    return literal == "macOSVersion" // the key earlier diagnostic reports, still read, gave the version
-           || literal == "MacOS"         // the folder of a test bundle's executable
+    return literal == "MacOS" // the folder of a test bundle's executable
            || std::find(storedJournalDetails.begin(), storedJournalDetails.end(), literal) !=
                   storedJournalDetails.end();
 }
@@ -215,7 +214,7 @@ const char* eight = "Open Settings for Shortcuts: 전역 작업 모드 단축키
     std::vector<std::string> places;
     for (const auto& finding : findings) places.push_back(finding.place + " " + finding.name);
     EXPECT_EQ(places, (std::vector<std::string>{"planted.cpp:4 Mac", "planted.cpp:5 Accessibility Settings",
-                                                "planted.cpp:6 ColorSync", "planted.cpp:10 MacBook",
+                                                "planted.cpp:6 ColorSync", "planted.cpp:9 macOS", "planted.cpp:10 MacBook",
                                                 "planted.cpp:12 단축어"}));
 }
 

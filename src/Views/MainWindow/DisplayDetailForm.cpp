@@ -105,6 +105,17 @@ DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& 
     // The scroll area draws nothing when focused: Tab passes through it to the page's first
     // control (Shift+Tab back out to the bar), which it brings into view as for every step inside.
     scroll_->installEventFilter(this);
+    // Shift+Tab from the bar's first control wraps round to the page's last control without
+    // passing the scroll area, which brings every other step into view: a control the focus
+    // reaches from outside the page while it stands outside the view is brought in the same way.
+    // Only a control wholly out of view (a click never lands on one), and not while a request
+    // scrolls towards its section.
+    focusConnection_ = QObject::connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+            if (!now || !before || !content_->isAncestorOf(now) || content_->isAncestorOf(before)) return;
+            if (pendingScrollTarget_ || !now->visibleRegion().isEmpty()) return;
+            scroll_->ensureWidgetVisible(now);
+        });
 
     // The recent-change prompt of the Adjust page is a bar of its own under the scrolling page, as
     // wide as the page's content: it never lies over a control (a curve being dragged, a card's
@@ -134,6 +145,7 @@ DisplayDetailForm::~DisplayDetailForm() {
     // while the form is whole, and not later with the children the QWidget base deletes after the
     // form's members are gone. Scrolling reports nothing to the window meanwhile.
     QObject::disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    QObject::disconnect(focusConnection_);
     // The keeper asks the form whether a request is scrolling: it goes while the form is whole.
     delete placeKeeper_;
     placeKeeper_ = nullptr;

@@ -193,6 +193,8 @@ private:
     std::unique_ptr<StoreBinding> binding_;
     // Owned by the scroll area.
     ScrollPlaceKeeper* placeKeeper_ = nullptr;
+    // Brings a control the focus reaches from outside the page into view.
+    QMetaObject::Connection focusConnection_;
 };
 
 } // namespace ulvo

@@ -101,6 +101,58 @@ TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
     }
 }
 
+// Shift+Tab from the first control of a window wraps round to its last control, which on a long
+// page stands below what the page shows: the page must bring it into view as Tab does, or the
+// keyboard user's focus is drawn where nobody sees it.
+TEST_F(KeyboardFocusWalkTest, ShiftTabRoundToTheEndOfAPageShowsTheControlItReaches) {
+    const auto sendBacktab = [](QWidget& from) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::sendEvent(&from, &press);
+    };
+    const auto onScreen = [](QWidget* control) {
+        return control && !control->visibleRegion().isEmpty();
+    };
+    for (const auto route : mainWindowTaskRouteAllCases) {
+        MainWindowView window;
+        MainWindowPlatformActions actions;
+        actions.readOnboardingCompleted = [] { return true; };
+        window.install(*context, std::move(actions));
+        window.resize(840, 620);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        settle();
+        window.topBar()->tab(route).click();
+        settle();
+        auto& first = window.topBar()->tab(mainWindowTaskRouteAllCases[0]);
+        SCOPED_TRACE(first.text().toStdString() + " ... " + window.topBar()->tab(route).text().toStdString());
+        first.setFocus(Qt::TabFocusReason);
+        settle();
+        sendBacktab(first);
+        settle();
+        QWidget* reached = QApplication::focusWidget();
+        ASSERT_NE(reached, nullptr);
+        EXPECT_NE(reached, &first) << "Shift+Tab moved the focus";
+        EXPECT_TRUE(onScreen(reached)) << ulvo::test::keyboardStopName(*reached) << " is not on screen";
+    }
+
+    SettingsView settings(*context, [] {});
+    settings.resize(780, 640);
+    settings.show();
+    QApplication::setActiveWindow(&settings);
+    settle();
+    QWidget* first = settings.nextInFocusChain();
+    while (first && first != &settings && (first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+        first = first->nextInFocusChain();
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    settle();
+    sendBacktab(*first);
+    settle();
+    QWidget* reached = QApplication::focusWidget();
+    ASSERT_NE(reached, nullptr);
+    EXPECT_TRUE(onScreen(reached)) << "settings: " << ulvo::test::keyboardStopName(*reached) << " is not on screen";
+}
+
 // The settings window and the tray panel, walked the same way.
 TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl) {
     for (const auto appearance : {Appearance::light, Appearance::dark}) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Services/DesiredState/DesiredStateParseOutcome.h"
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 
 // The manual page is all a user has to write display.toml by hand: what it says about the file
@@ -95,9 +96,7 @@ std::string example(const std::vector<std::string>& section) {
 }
 
 std::string outcome(const std::string& file) {
-    const auto result = DisplayDesiredStateParser::production().parseText(file);
-    if (const auto* error = std::get_if<DisplayDesiredStateParserError>(&result)) return error->description();
-    return "parsed";
+    return ulvo::test::desiredStateParseOutcome(file);
 }
 
 std::string block(const std::string& key, const std::string& value) {

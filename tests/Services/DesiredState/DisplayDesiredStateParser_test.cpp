@@ -1,4 +1,5 @@
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
+#include "Services/DesiredState/DesiredStateParseOutcome.h"
 
 #include <ostream>
 #include <string>
@@ -15,10 +16,7 @@ DisplayDesiredStateParseResult parse(std::string_view bytes) {
 
 // The user-visible outcome: the error text, or "parsed" for a configuration.
 std::string outcome(const DisplayDesiredStateParseResult& result) {
-    if (const auto* error = std::get_if<DisplayDesiredStateParserError>(&result)) {
-        return error->description();
-    }
-    return "parsed";
+    return ulvo::test::desiredStateParseOutcome(result);
 }
 
 DisplayDesiredStateConfig configOf(const DisplayDesiredStateParseResult& result) {

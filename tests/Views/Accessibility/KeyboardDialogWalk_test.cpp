@@ -31,6 +31,7 @@
 #include "Views/Settings/SettingsFileFakes.h"
 #include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Support/KeyboardWalk.h"
+#include "Views/Support/ReturningUserMainWindow.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -244,11 +245,7 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         store().setSelectedDisplayID(displayID);
         settle();
         MainWindowView window;
-        MainWindowPlatformActions actions;
-        actions.readOnboardingCompleted = [] { return true; };
-        window.install(*context, std::move(actions));
-        window.resize(840, 620);
-        window.show();
+        ulvo::test::showMainWindowForReturningUser(window, *context);
         QApplication::setActiveWindow(&window);
         settle();
         window.topBar()->tab(entry.route).click();
@@ -263,11 +260,7 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
 // details closes it again, and the focus stays there.
 TEST_F(KeyboardDialogWalkTest, TheHealthCheckIsOpenedAndWalkedByKeysAlone) {
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    ulvo::test::showMainWindowForReturningUser(window, *context);
     QApplication::setActiveWindow(&window);
     settle();
     window.topBar()->tab(mainWindowTaskRouteAllCases[3]).click();

@@ -28,6 +28,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Support/KeyboardWalk.h"
+#include "Views/Support/ReturningUserMainWindow.h"
 
 namespace ulvo {
 namespace {
@@ -68,11 +69,7 @@ TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
         settle();
         for (const auto route : mainWindowTaskRouteAllCases) {
             MainWindowView window;
-            MainWindowPlatformActions actions;
-            actions.readOnboardingCompleted = [] { return true; };
-            window.install(*context, std::move(actions));
-            window.resize(840, 620);
-            window.show();
+            ulvo::test::showMainWindowForReturningUser(window, *context);
             QApplication::setActiveWindow(&window);
             settle();
             window.topBar()->tab(route).click();
@@ -114,11 +111,7 @@ TEST_F(KeyboardFocusWalkTest, ShiftTabRoundToTheEndOfAPageShowsTheControlItReach
     };
     for (const auto route : mainWindowTaskRouteAllCases) {
         MainWindowView window;
-        MainWindowPlatformActions actions;
-        actions.readOnboardingCompleted = [] { return true; };
-        window.install(*context, std::move(actions));
-        window.resize(840, 620);
-        window.show();
+        ulvo::test::showMainWindowForReturningUser(window, *context);
         QApplication::setActiveWindow(&window);
         settle();
         window.topBar()->tab(route).click();
@@ -140,9 +133,7 @@ TEST_F(KeyboardFocusWalkTest, ShiftTabRoundToTheEndOfAPageShowsTheControlItReach
     settings.show();
     QApplication::setActiveWindow(&settings);
     settle();
-    QWidget* first = settings.nextInFocusChain();
-    while (first && first != &settings && (first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
-        first = first->nextInFocusChain();
+    QWidget* first = ulvo::test::firstTabStop(settings);
     ASSERT_NE(first, nullptr);
     first->setFocus(Qt::TabFocusReason);
     settle();
@@ -166,9 +157,7 @@ TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl
             QApplication::setActiveWindow(&settings);
             settle();
             openEverySection(settings);
-            QWidget* first = settings.nextInFocusChain();
-            while (first && first != &settings && (first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
-                first = first->nextInFocusChain();
+            QWidget* first = ulvo::test::firstTabStop(settings);
             ASSERT_NE(first, nullptr);
             SCOPED_TRACE("settings");
             const auto walk = walkByKeyboard(settings, *first, [this] { settle(); });
@@ -180,9 +169,7 @@ TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl
             panel.show();
             QApplication::setActiveWindow(&panel);
             settle();
-            QWidget* first = panel.nextInFocusChain();
-            while (first && first != &panel && (first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
-                first = first->nextInFocusChain();
+            QWidget* first = ulvo::test::firstTabStop(panel);
             ASSERT_NE(first, nullptr);
             SCOPED_TRACE("panel");
             const auto walk = walkByKeyboard(panel, *first, [this] { settle(); });
@@ -262,11 +249,7 @@ TEST_F(KeyboardFocusWalkTest, TheBuiltInBrightnessSliderKeepsTheFocusThroughItsW
     store().setSelectedDisplayID(displays.front().id);
     settle();
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    ulvo::test::showMainWindowForReturningUser(window, *context);
     QApplication::setActiveWindow(&window);
     settle();
     window.topBar()->tab(mainWindowTaskRouteAllCases[2]).click();

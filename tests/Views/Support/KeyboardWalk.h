@@ -34,6 +34,15 @@ inline std::string keyboardStopName(QWidget& stop) {
     return std::string(stop.metaObject()->className()) + " '" + name.toStdString() + "'";
 }
 
+// The first control of `window`'s focus chain that Tab stops at; nothing when none does.
+inline QWidget* firstTabStop(QWidget& window) {
+    for (QWidget* control = window.nextInFocusChain(); control && control != &window;
+         control = control->nextInFocusChain()) {
+        if ((control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) return control;
+    }
+    return nullptr;
+}
+
 // Pixels of two grabs of one place that differ clearly (more than a faint tint).
 inline int keyboardWalkChangedPixels(const QImage& focused, const QImage& unfocused) {
     int changed = 0;

@@ -51,6 +51,14 @@ protected:
     void openEverySection(QWidget& root) {
         ulvo::test::openEveryDisclosure(root, [this] { settle(); });
     }
+    // Shows the main window as a returning user meets it, active, on the page of `route`.
+    void showOnPage(MainWindowView& window, MainWindowTaskRoute route) {
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        QApplication::setActiveWindow(&window);
+        settle();
+        window.topBar()->tab(route).click();
+        settle();
+    }
 };
 
 // A keyboard alone reaches every control of every page of the main window, from the top bar
@@ -69,11 +77,7 @@ TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
         settle();
         for (const auto route : mainWindowTaskRouteAllCases) {
             MainWindowView window;
-            ulvo::test::showMainWindowForReturningUser(window, *context);
-            QApplication::setActiveWindow(&window);
-            settle();
-            window.topBar()->tab(route).click();
-            settle();
+            showOnPage(window, route);
             openEverySection(window);
             SCOPED_TRACE(std::string(look.name) + " " + window.topBar()->tab(route).text().toStdString());
             const auto walk = walkByKeyboard(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]),
@@ -111,11 +115,7 @@ TEST_F(KeyboardFocusWalkTest, ShiftTabRoundToTheEndOfAPageShowsTheControlItReach
     };
     for (const auto route : mainWindowTaskRouteAllCases) {
         MainWindowView window;
-        ulvo::test::showMainWindowForReturningUser(window, *context);
-        QApplication::setActiveWindow(&window);
-        settle();
-        window.topBar()->tab(route).click();
-        settle();
+        showOnPage(window, route);
         auto& first = window.topBar()->tab(mainWindowTaskRouteAllCases[0]);
         SCOPED_TRACE(first.text().toStdString() + " ... " + window.topBar()->tab(route).text().toStdString());
         first.setFocus(Qt::TabFocusReason);
@@ -249,11 +249,7 @@ TEST_F(KeyboardFocusWalkTest, TheBuiltInBrightnessSliderKeepsTheFocusThroughItsW
     store().setSelectedDisplayID(displays.front().id);
     settle();
     MainWindowView window;
-    ulvo::test::showMainWindowForReturningUser(window, *context);
-    QApplication::setActiveWindow(&window);
-    settle();
-    window.topBar()->tab(mainWindowTaskRouteAllCases[2]).click();
-    settle();
+    showOnPage(window, mainWindowTaskRouteAllCases[2]);
     auto* page = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
     ASSERT_NE(page, nullptr);
     NativeSliderRow* row = page->monitorControls().builtInBrightnessRow();

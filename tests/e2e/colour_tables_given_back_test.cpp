@@ -302,7 +302,9 @@ TEST_F(ColourTablesGivenBack, AfterSIGKILLTheNextStartGivesThemBack) {
         ASSERT_TRUE(store.mutateLatest([](Preferences& preferences) { preferences.autoApplyEnabled = false; }));
     }
     test::BackgroundProcess next({ULVO_EXECUTABLE}, environment(), dir.path());
-    EXPECT_TRUE(waitForColourTables([&] { return shown() == before || !next.running(); }, std::chrono::seconds(30)))
+    // The tables are given back first and the record removed right after, so wait for both.
+    EXPECT_TRUE(waitForColourTables([&] { return (shown() == before && !recordExists()) || !next.running(); },
+                                    std::chrono::seconds(30)))
         << next.standardError();
     EXPECT_EQ(shown(), before);
     EXPECT_TRUE(next.running()) << next.standardError();

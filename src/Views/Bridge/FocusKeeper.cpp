@@ -1,6 +1,10 @@
 #include "Views/Bridge/FocusKeeper.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcut>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -10,6 +14,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+
+#include "Foundation/MainQueue.h"
 
 namespace ulvo {
 
@@ -262,6 +268,23 @@ void rebuildFocusingOpenedTextField(const std::function<void()>& rebuild, QLineE
                         : !hadNamingField && namingField ? namingField
                                                          : nullptr;
     if (opened) focusOpenedTextField(*opened);
+}
+
+void focusAfterRender(MainQueue& queue, QWidget& scope, std::function<QWidget*()> find) {
+    queue.post([scope = QPointer<QWidget>(&scope), find = std::move(find)]() mutable {
+        if (!scope) return;
+        // The controls the render made are shown by the event loop a moment later.
+        QTimer::singleShot(0, scope.data(), [find = std::move(find)] {
+            QWidget* control = find();
+            if (control && control->isVisible() && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
+        });
+    });
+}
+
+void cancelOnEscape(QLineEdit& field, QAbstractButton& cancel) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &field);
+    escape->setContext(Qt::WidgetShortcut);
+    QObject::connect(escape, &QShortcut::activated, &cancel, &QAbstractButton::click);
 }
 
 } // namespace ulvo

@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractScrollArea;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
 
 namespace ulvo {
+
+class MainQueue;
 
 // The one rule of every re-render: the control that had the keyboard focus keeps it, and the page
 // does not scroll. A render hides, disables, replaces or deletes controls; when the focused one is
@@ -90,5 +93,16 @@ void focusOpenedTextField(QLineEdit& field);
 // it opened one, else the new-name field. Each is read through its pointer before and after.
 void rebuildFocusingOpenedTextField(const std::function<void()>& rebuild, QLineEdit* const& renameField,
                                     QLineEdit* const& namingField);
+
+// After an action that closes the control it was taken on (a form's Cancel or Save, Escape in its
+// field), gives the focus to the control `find` returns once the render the action asked for has
+// run: the focus stays where the user acted, or goes on to what comes next, rather than to whatever
+// control took the closed one's place. Posted on `queue`, behind that render, then on the event loop
+// behind the showing of what the render made; nothing happens when `scope` has gone by then or
+// `find` returns no shown control.
+void focusAfterRender(MainQueue& queue, QWidget& scope, std::function<QWidget*()> find);
+
+// Escape in `field` presses `cancel` (an inline editor's Cancel), as Escape cancels everywhere.
+void cancelOnEscape(QLineEdit& field, QAbstractButton& cancel);
 
 } // namespace ulvo

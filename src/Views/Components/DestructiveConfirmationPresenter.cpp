@@ -11,6 +11,7 @@
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/Components/DestructiveConfirmationDialogContent.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 
@@ -38,8 +39,10 @@ DestructiveConfirmationPresenter::DestructiveConfirmationPresenter(const ViewCon
     buttons->addStretch(1);
     cancelButton_ = new QPushButton(this);
     confirmButton_ = new QPushButton(this);
-    // Return does not confirm a risky action by accident: only a deliberate press does.
-    confirmButton_->setAutoDefault(false);
+    // Return answers the focused button, as on every Linux desktop. The dialog opens with the focus
+    // on Cancel, its default, so Return at once never confirms a risky action; a user who moved the
+    // focus to the confirm button and pressed Return meant it.
+    confirmButton_->setAutoDefault(true);
     cancelButton_->setAutoDefault(true);
     cancelButton_->setDefault(true);
     buttons->addWidget(cancelButton_);
@@ -60,9 +63,41 @@ DestructiveConfirmationPresenter::DestructiveConfirmationPresenter(const ViewCon
 
 DestructiveConfirmationPresenter::~DestructiveConfirmationPresenter() = default;
 
+void DestructiveConfirmationPresenter::noteWhereTheUserWas() {
+    opener_.clear();
+    windowStops_.clear();
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window) return;
+    opener_ = window->focusWidget();
+    for (QWidget* stop : tabStopsAsDrawn(*window)) windowStops_.emplace_back(stop);
+}
+
+void DestructiveConfirmationPresenter::giveFocusBack() {
+    QPointer<QWidget> opener = opener_;
+    std::vector<QPointer<QWidget>> stops = std::move(windowStops_);
+    opener_.clear();
+    windowStops_.clear();
+    if (!opener) return;
+    // Behind the action the answer runs and the renders it asks for.
+    context_.mainQueue().post([opener, stops] {
+        const auto usable = [](const QPointer<QWidget>& control) {
+            return control && control->isVisible() && control->isEnabled();
+        };
+        if (!opener) return;
+        QWidget* target = usable(opener) ? opener.data() : nullptr;
+        const auto at = std::find(stops.begin(), stops.end(), opener);
+        for (auto before = at; !target && before != stops.begin();) {
+            --before;
+            if (usable(*before)) target = before->data();
+        }
+        if (target && target->window()->focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void DestructiveConfirmationPresenter::reject() {
     if (coordinator_.confirmationPresented().value()) coordinator_.setConfirmationPresented(false);
     QDialog::reject();
+    giveFocusBack();
 }
 
 void DestructiveConfirmationPresenter::render() {
@@ -106,9 +141,14 @@ void DestructiveConfirmationPresenter::render() {
     if (isVisible() && this->height() < height) resize(width, height);
     if (presented && !isVisible()) {
         resize(width, height);
+        noteWhereTheUserWas();
+        // Each opening starts on Cancel, whichever button had the focus when it last closed.
+        cancelButton_->setDefault(true);
+        cancelButton_->setFocus(Qt::OtherFocusReason);
         open();
     } else if (!presented && isVisible()) {
         QDialog::done(QDialog::Rejected);
+        giveFocusBack();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -15,7 +17,8 @@ class StoreBinding;
 // The confirmation dialog of one window: shows the coordinator's pending request whenever the
 // coordinator says so, window-modal over `window`, without blocking the event loop. Only its
 // confirm button runs the request's action (through the coordinator); the cancel button, Escape
-// and closing the dialog run nothing. Main thread only; `context` and `coordinator` outlive it.
+// and closing the dialog run nothing. It opens with the focus on Cancel, its default; Return
+// presses the focused button. Main thread only; `context` and `coordinator` outlive it.
 class DestructiveConfirmationPresenter final : public QDialog {
 public:
     DestructiveConfirmationPresenter(const ViewContext& context, DestructiveConfirmationCoordinator& coordinator,
@@ -32,6 +35,13 @@ public:
 
 private:
     void render();
+    // Notes the control of the window the user opened the dialog from, and the window's controls
+    // in the order they are drawn.
+    void noteWhereTheUserWas();
+    // Once the dialog has closed and its action has run: the focus goes back to that control, or,
+    // when the action took it away (a preview button disabled by the switch it previewed), to the
+    // nearest control drawn before it, rather than to the window's first control.
+    void giveFocusBack();
 
     const ViewContext& context_;
     DestructiveConfirmationCoordinator& coordinator_;
@@ -40,6 +50,8 @@ private:
     QPushButton* confirmButton_;
     QPushButton* cancelButton_;
     std::unique_ptr<StoreBinding> binding_;
+    QPointer<QWidget> opener_;
+    std::vector<QPointer<QWidget>> windowStops_;
 };
 
 } // namespace ulvo

@@ -145,6 +145,9 @@ void DisclosureGroup::setTitle(const QString& title) {
     // Owners set the title at every render: the same title asks no window to lay itself out again.
     if (titleRow_->text() == title) return;
     titleRow_->setText(title);
+    // The name a screen reader reads is the title as drawn, "&" included (a button's own text would
+    // be read with "&" taken as a mnemonic), and follows every new title, a change of language too.
+    titleRow_->setAccessibleName(title);
     titleRow_->updateGeometry();
 }
 

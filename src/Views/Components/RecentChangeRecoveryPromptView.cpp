@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <algorithm>
 #include <QEvent>
 #include <QResizeEvent>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "Services/DisplayStore/DisplayStoreRecentChangeOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/ComponentSymbols.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -252,16 +254,21 @@ RecentChangeRecoveryPromptView::RecentChangeRecoveryPromptView(const ViewContext
 void RecentChangeRecoveryPromptView::leaveFocusBeforeTheCard() {
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused)) return;
-    // The card goes with its answer. Left to Qt, the focus would pass to the control after it
-    // (on the Support page, pausing the screen's effect), which the user never looked at: it goes
-    // back to the control before the card instead, where the user came from.
-    for (QWidget* previous = previousInFocusChain(); previous && previous != focused;
-         previous = previous->previousInFocusChain()) {
-        if (isAncestorOf(previous) || previous == this || previous->window() != window()) continue;
-        if ((previous->focusPolicy() & Qt::TabFocus) && previous->isVisible() && previous->isEnabled()) {
-            previous->setFocus(Qt::BacktabFocusReason);
-            return;
-        }
+    // The card goes with its answer. Left to Qt, the focus would pass to the control after it in
+    // the order the controls were made (the window's bar, for a bar made before its page), which
+    // the user never looked at: it goes back to the control drawn just before the card instead,
+    // where the user came from.
+    const auto order = tabStopsAsDrawn(*window());
+    const auto inCard = [this](QWidget* control) { return isAncestorOf(control); };
+    const auto first = std::find_if(order.begin(), order.end(), inCard);
+    if (first == order.end()) return;
+    const auto at = static_cast<std::size_t>(first - order.begin());
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        QWidget* previous = order[(at + order.size() - step) % order.size()];
+        if (inCard(previous)) continue;
+        previous->setFocus(Qt::BacktabFocusReason);
+        scrollFocusedControlIntoView(*previous);
+        return;
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -72,17 +74,19 @@ GettingStartedGuideView::GettingStartedGuideView(const ViewContext& context, std
     connect(finish_, &QAbstractButton::clicked, this, [this] { finish(); });
     card_->contentLayout()->addWidget(buttons_);
 
-    // Escape is Skip's and Return Finish's wherever the focus is inside the guide.
+    // While the guide is shown, Escape is Skip's and Return Finish's wherever the focus is in the
+    // window: Return on a tab of the bar would otherwise leave the guide without closing it, and it
+    // would come back at the next start.
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancel->setContext(Qt::WidgetWithChildrenShortcut);
+    cancel->setContext(Qt::WindowShortcut);
     connect(cancel, &QShortcut::activated, skip_, &QPushButton::click);
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* accept = new QShortcut(QKeySequence(key), this);
-        accept->setContext(Qt::WidgetWithChildrenShortcut);
+        accept->setContext(Qt::WindowShortcut);
         connect(accept, &QShortcut::activated, finish_, &QAbstractButton::click);
     }
-    // A click on the card gives the guide the keys above; Tab goes from the window's bar straight
-    // to the buttons, not to the guide as a whole, which cannot show a focus of its own.
+    // Tab goes from the window's bar straight to the buttons, not to the guide as a whole, which
+    // cannot show a focus of its own.
     setFocusPolicy(Qt::ClickFocus);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
@@ -139,6 +143,24 @@ void GettingStartedGuideView::arrangeButtons() {
         buttonLayout_->addWidget(finish_, 0, Qt::AlignLeft);
         buttonLayout_->addWidget(skip_, 0, Qt::AlignLeft);
     }
+    // Tab takes the buttons as they stand.
+    QWidget::setTabOrder(&firstButton(), &firstButton() == skip_ ? static_cast<QWidget*>(finish_) : skip_);
+}
+
+QAbstractButton& GettingStartedGuideView::firstButton() const {
+    if (arrangement_ == GettingStartedGuideButtonArrangement::sideBySide) return *skip_;
+    return *finish_;
+}
+
+void GettingStartedGuideView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The guide is what the window offers now: its first button takes the focus, so the keyboard
+    // starts in it rather than on the bar behind it. On the next turn, after the render that showed
+    // the guide has put back the focus it found.
+    QPointer<GettingStartedGuideView> guide(this);
+    QTimer::singleShot(0, this, [guide] {
+        if (guide && guide->isVisible()) guide->firstButton().setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void GettingStartedGuideView::resizeEvent(QResizeEvent* event) {

@@ -21,7 +21,8 @@ class SupportChipButton;
 
 // The getting-started card shown in place of the window's content: the product, one sentence on
 // where things are, and two buttons that both call `onFinish` (the window decides what finishing
-// stores and where it goes). Skip answers Escape, Finish answers Return. The card is at most 640
+// stores and where it goes). While it is shown, Skip answers Escape and Finish Return wherever the
+// focus is in the window, and its first button takes the focus when it appears. The card is at most 640
 // points wide, centred, and centred vertically when it fits; otherwise the area scrolls. The
 // buttons stand side by side when they fit, else stacked with Finish above Skip. Main thread only;
 // `context` outlives it.
@@ -37,9 +38,12 @@ public:
     PanelFrame& card() const { return *card_; }
     QScrollArea& scrollArea() const { return *scroll_; }
     GettingStartedGuideButtonArrangement buttonArrangement() const { return arrangement_; }
+    // The button Tab reaches first: the one drawn first (Skip side by side, Finish stacked).
+    QAbstractButton& firstButton() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void render();

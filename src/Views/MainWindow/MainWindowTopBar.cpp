@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QApplication>
 #include <QShortcut>
 #include <QToolButton>
 #include <QtMath>
@@ -133,8 +134,15 @@ MainWindowTopBar::MainWindowTopBar(const ViewContext& context, Handlers handlers
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + index)), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcuts_[index] = shortcut;
-        QObject::connect(shortcut, &QShortcut::activated, this, [tab] {
-            if (tab->isEnabled()) tab->click();
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, tab] {
+            if (!tab->isEnabled()) return;
+            // With the ring on a tab, it moves to the tab of the page now shown; with the focus in
+            // the page that went, it goes to that tab too rather than nowhere.
+            QWidget* focused = QApplication::focusWidget();
+            const bool ringOnATab = std::find(tabs_.begin(), tabs_.end(), focused) != tabs_.end() && focused != nullptr;
+            tab->click();
+            QWidget* after = QApplication::focusWidget();
+            if (ringOnATab || !after || !after->isVisible()) tab->setFocus(Qt::ShortcutFocusReason);
         });
     }
     row_->addLayout(tabs);

@@ -3,10 +3,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
@@ -21,6 +24,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/NumericEditEnvironment.h"
 #include "Views/Components/ViewContext.h"
@@ -171,8 +175,24 @@ void MainWindowView::presentOnboardingHelp() {
 
 void MainWindowView::finishOnboarding() {
     if (!context_) return;
+    const bool guideShown = hasContent_ && content_ == MainWindowContent::onboarding;
     if (state_.finishOnboarding(hasDisplay()) && actions_.storeOnboardingCompleted) actions_.storeOnboardingCompleted();
     binding_->renderNow();
+    if (!guideShown || !form_) return;
+    // The guide's buttons went with it: the keyboard goes on at the first control in view of the
+    // page that took its place, where the page opened (on the next turn, after the render's keeper
+    // has done with the focus and the page has scrolled to its section).
+    QPointer<DisplayDetailForm> form(form_);
+    QTimer::singleShot(0, this, [form] {
+        if (!form || !form->isVisible()) return;
+        // The page's layouts settle first, so what is in view is known.
+        form->ensurePolished();
+        if (form->layout()) form->layout()->activate();
+        const auto stops = tabStopsAsDrawn(*form);
+        const auto inView =
+            std::find_if(stops.begin(), stops.end(), [](QWidget* stop) { return !stop->visibleRegion().isEmpty(); });
+        if (inView != stops.end()) (*inView)->setFocus(Qt::TabFocusReason);
+    });
 }
 
 void MainWindowView::applicationWillResignActive() {
@@ -236,6 +256,11 @@ void MainWindowView::keepReadingWhileShown() {
 void MainWindowView::keyPressEvent(QKeyEvent* event) {
     if (pressFocusedButtonOnReturn(*this, *event)) return;
     QWidget::keyPressEvent(event);
+}
+
+bool MainWindowView::focusNextPrevChild(bool next) {
+    if (moveFocusAsDrawn(*this, next)) return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void MainWindowView::changeEvent(QEvent* event) {

@@ -96,6 +96,9 @@ protected:
     void changeEvent(QEvent* event) override;
     // Return and Enter press the focused button, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab follow the window as drawn: the bar, the page from top to bottom, then
+    // what stands under the page (a recent-change prompt), whatever order they were made in.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool hasDisplay() const;

@@ -19,6 +19,7 @@
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/ViewContext.h"
@@ -303,6 +304,11 @@ void MenuPanelView::hideEvent(QHideEvent* event) {
     if (heightAnimation_->state() == QAbstractAnimation::Running) {
         heightAnimation_->setCurrentTime(heightAnimation_->duration());
     }
+}
+
+bool MenuPanelView::focusNextPrevChild(bool next) {
+    if (moveFocusAsDrawn(*this, next)) return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void MenuPanelView::keyPressEvent(QKeyEvent* event) {

@@ -14,6 +14,7 @@
 #include "Models/Theme/ThemeTokens.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowEnvironment.h"
 #include "Views/Components/WrappingLabel.h"
@@ -118,6 +119,8 @@ void SettingsReportPreviewSheet::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Return presses the focused button (copy, save, close), as Space does.
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
     QWidget::keyPressEvent(event);
 }
 

@@ -245,6 +245,8 @@ std::vector<QWidget*> SettingsView::focusOrderAsShown() const {
     for (const auto& column : frequentColumnsShown()) sections.insert(sections.end(), column.begin(), column.end());
     for (QWidget* card : filesGrid_->cards()) sections.push_back(card);
     sections.push_back(recoveryCard_);
+    // The recent-change prompt stands under the cards, above the status line.
+    sections.push_back(prompt_);
     std::vector<QWidget*> order;
     for (QWidget* section : sections) {
         if (!section->isVisibleTo(this)) continue;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreFacets.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/Components/ChipButton.h"
@@ -38,6 +42,7 @@
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
+#include "Views/Support/KeyboardWalk.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -294,6 +299,208 @@ TEST_F(InterfaceAccessibilityTest, TabVisitsTheControlsInLayoutOrder) {
                    std::to_string(stop.rect.width()) + "x" + std::to_string(stop.rect.height()) + "\n";
     EXPECT_GT(panelStops.size(), 5u) << visited;
     EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(panelStops)), "") << visited;
+}
+
+// Tab follows every page as it is drawn, from the bar down the page and on to the recent-change
+// prompt under it (it came first, before the page, made before the page's controls); and the
+// settings window reaches its prompt's buttons, which Tab never visited.
+TEST_F(InterfaceAccessibilityTest, TabFollowsEveryPageAsDrawnAndReachesTheRecentChangePrompts) {
+    store().storedSettings().setLanguage(Language::english);
+    const DisplayID selected = state().selectedDisplayID.value().value_or(state().displays.value().front().id);
+    context->facets().color.updateColorAdjustment(
+        selected, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value()) << state().statusMessage.value();
+    settleViews();
+    const auto report = [](const std::vector<ulvo::test::TabStop>& stops) {
+        std::string visited;
+        for (const auto& stop : stops)
+            visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + "\n";
+        return visited;
+    };
+    const auto reaches = [](const std::vector<ulvo::test::TabStop>& stops, const QWidget& inside) {
+        int count = 0;
+        for (const auto& stop : stops) count += inside.isAncestorOf(stop.widget) ? 1 : 0;
+        return count;
+    };
+
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    QApplication::setActiveWindow(&window);
+    for (const auto route : mainWindowTaskRouteAllCases) {
+        SCOPED_TRACE(rawValue(route));
+        window.navigateTo(targets(route).front());
+        settleViews();
+        QWidget* firstTab = window.findChild<QWidget*>(QStringLiteral("tab-adjust"));
+        ASSERT_NE(firstTab, nullptr);
+        const auto stops = ulvo::test::tabStops(window, *firstTab);
+        EXPECT_GT(stops.size(), 8u) << report(stops);
+        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << report(stops);
+        // Each control Tab reaches is shown whole (the dial with its value), where it fits.
+        firstTab->setFocus(Qt::TabFocusReason);
+        settleViews();
+        std::string cutOff;
+        for (std::size_t step = 0; step < stops.size(); ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            if (QScrollArea* area = ulvo::test::tabOrderScrollArea(*focused, window)) {
+                QWidget* viewport = area->viewport();
+                const QRect shown(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+                if (shown.height() <= viewport->height() && !viewport->rect().contains(shown))
+                    cutOff += std::string(focused->metaObject()->className()) + " '" +
+                              focused->accessibleName().toStdString() + "'" + "\n";
+            }
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(focused, &tab);
+            settleViews();
+        }
+        EXPECT_EQ(cutOff, "") << "shown only in part when focused";
+        if (route == MainWindowTaskRoute::adjust) {
+            auto* prompt = window.findChild<QWidget*>(QStringLiteral("adjustRecoveryPromptOverlay"));
+            ASSERT_NE(prompt, nullptr);
+            ASSERT_TRUE(prompt->isVisible());
+            EXPECT_EQ(reaches(stops, *prompt), 2) << "Undo and Keep\n" << report(stops);
+        }
+    }
+    // Undo, answered from the keyboard, leaves the focus in the page drawn above the prompt, where
+    // the user came from (it went to the bar's settings button).
+    window.navigateTo(targets(MainWindowTaskRoute::adjust).front());
+    settleViews();
+    auto* adjustPrompt = window.findChild<QWidget*>(QStringLiteral("adjustRecoveryPromptOverlay"));
+    ASSERT_NE(adjustPrompt, nullptr);
+    QPushButton* undo = nullptr;
+    for (auto* button : adjustPrompt->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Undo")) undo = button;
+    }
+    ASSERT_NE(undo, nullptr);
+    undo->setFocus(Qt::TabFocusReason);
+    settleViews();
+    undo->click();
+    settleViews();
+    QWidget* afterUndo = QApplication::focusWidget();
+    ASSERT_NE(afterUndo, nullptr);
+    EXPECT_TRUE(window.detailForm()->scrollArea().isAncestorOf(afterUndo))
+        << "the focus went to " << afterUndo->metaObject()->className() << " "
+        << afterUndo->accessibleName().toStdString();
+    window.hide();
+
+    // A switched mode offers its undo in the settings window too.
+    const auto displays = state().displays.value();
+    const DisplaySnapshot* switchable = nullptr;
+    for (const auto& display : displays) {
+        if (display.modes.size() > 1 && display.currentMode) switchable = &display;
+    }
+    ASSERT_NE(switchable, nullptr);
+    const auto earlierPrompt = state().recentChangeRecoveryPrompt.value();
+    for (const auto& mode : switchable->modes) {
+        if (mode.id == switchable->currentMode->id) continue;
+        context->facets().displays.setMode(mode, switchable->id);
+        break;
+    }
+    ASSERT_TRUE(queue().runUntil([this, earlierPrompt] {
+        const auto& prompt = state().recentChangeRecoveryPrompt.value();
+        return prompt.has_value() && (!earlierPrompt || !(prompt->id == earlierPrompt->id));
+    })) << state().statusMessage.value();
+    SettingsView settings(*context, [] {});
+    settings.resize(780, 640);
+    settings.show();
+    QApplication::setActiveWindow(&settings);
+    settleViews();
+    auto* prompt = settings.findChild<QWidget*>(QStringLiteral("settingsRecoveryPrompt"));
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(prompt->isVisible()) << state().statusMessage.value();
+    QWidget* first = ulvo::test::firstTabStop(settings);
+    ASSERT_NE(first, nullptr);
+    const auto stops = ulvo::test::tabStops(settings, *first);
+    EXPECT_EQ(reaches(stops, *prompt), 2) << "Undo and Keep\n" << report(stops);
+}
+
+// A screen reader finds the tray panel among the application's windows, shown as the tray shows it
+// (a pop-up under its icon, which Qt leaves out of the list), and every control of it by name.
+TEST_F(InterfaceAccessibilityTest, TheTrayPanelIsInTheApplicationsTree) {
+    store().storedSettings().setLanguage(Language::english);
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
+    panel.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    panel.show();
+    settleViews();
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    QAccessibleInterface* found = nullptr;
+    for (int index = 0; index < application->childCount(); ++index) {
+        QAccessibleInterface* child = application->child(index);
+        if (child && child->object() == &panel) found = child;
+    }
+    ASSERT_NE(found, nullptr) << "the panel is not among the application's windows";
+    EXPECT_GE(application->indexOfChild(found), 0);
+    std::vector<QString> names;
+    int controls = 0;
+    std::vector<ulvo::test::AccessibleTreeElement> elements;
+    ulvo::test::collectAccessibleTree(found, {}, elements);
+    for (const auto& element : elements) {
+        if (!ulvo::test::isInteractiveAccessibleRole(element.role)) continue;
+        ++controls;
+        EXPECT_FALSE(element.name.trimmed().isEmpty()) << element.path;
+        names.push_back(element.name);
+    }
+    EXPECT_GT(controls, 5);
+    EXPECT_NE(std::find(names.begin(), names.end(), QStringLiteral("Quit Ulvo")), names.end());
+    // The quick-adjust card's heading is read as such.
+    EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const ulvo::test::AccessibleTreeElement& element) {
+        return element.name.contains(QStringLiteral("Quick Adjust"));
+    }));
+}
+
+// Every collapsible section is read by the title it shows, "&" included, and follows a change of
+// language (three sections of the settings window kept their Korean names in English).
+TEST_F(InterfaceAccessibilityTest, EveryCollapsibleSectionIsReadByTheTitleItShows) {
+    SettingsView settings(*context, [] {});
+    settings.resize(780, 640);
+    settings.show();
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    for (const auto language : {Language::korean, Language::english}) {
+        store().storedSettings().setLanguage(language);
+        settleViews();
+        int checked = 0;
+        bool ampersand = false;
+        for (const auto route : mainWindowTaskRouteAllCases) {
+            window.navigateTo(targets(route).front());
+            settleViews();
+            for (QWidget* root : {static_cast<QWidget*>(&settings), static_cast<QWidget*>(&window)}) {
+                for (auto* widget : root->findChildren<QWidget*>()) {
+                    auto* group = dynamic_cast<DisclosureGroup*>(widget);
+                    if (!group || !group->isVisible() || !group->titleButton()) continue;
+                    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(group->titleButton());
+                    ASSERT_NE(element, nullptr);
+                    EXPECT_EQ(element->text(QAccessible::Name).toStdString(),
+                              group->titleButton()->text().toStdString());
+                    ampersand = ampersand || element->text(QAccessible::Name).contains(QLatin1Char('&'));
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_GT(checked, 3);
+        if (language == Language::english) {
+            EXPECT_TRUE(ampersand) << "\"D-Bus & URL automation examples\" keeps its \"&\"";
+        }
+    }
+}
+
+// The custom-input sheet is there to add a source: it opens with the focus in the name field (it
+// was on "추가"), each time.
+TEST_F(InterfaceAccessibilityTest, TheCustomInputSheetOpensInItsNameField) {
+    MainWindowView window;
+    window.resize(840, 620);
+    window.show();
+    CustomDDCInputSourceManagementSheet sheet(*context, 2, "Ulvo Reference 27", &window);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        settleViews();
+        EXPECT_EQ(QApplication::focusWidget(), &sheet.nameField());
+        sheet.done(QDialog::Accepted);
+        settleViews();
+    }
 }
 
 // Escape closes an open sheet from the field the user is typing in, as its close button would, and

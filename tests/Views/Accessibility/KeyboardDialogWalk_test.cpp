@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Support/HealthCheckWizardView.h"
 #include "Views/Settings/SettingsFilesCard.h"
@@ -252,6 +254,64 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         settle();
         openEverySection(window);
         walkDialogOpenedBy(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]), entry.presses, entry.menuItem);
+    }
+}
+
+// A mode switch confirmed by keys alone: Return on the focused confirm button switches (it had
+// cancelled, silently), and the keyboard stays in the page where the user acted (it had jumped to
+// the Adjust tab); Return at once on the opened dialog cancels.
+TEST_F(KeyboardDialogWalkTest, ReturnOnTheFocusedConfirmButtonSwitchesTheModeAndTheFocusStaysInThePage) {
+    const auto displays = state().displays.value();
+    ASSERT_GT(displays.size(), 1u);
+    const DisplayID displayID = displays[1].id;
+    store().setSelectedDisplayID(displayID);
+    settle();
+    const auto currentModeID = [this, displayID] {
+        for (const auto& display : state().displays.value()) {
+            if (display.id == displayID && display.currentMode) return display.currentMode->id;
+        }
+        return std::string();
+    };
+    for (const bool confirmWithTab : {false, true}) {
+        SCOPED_TRACE(confirmWithTab ? "Tab to the confirm button, Return" : "Return at once");
+        const std::string before = currentModeID();
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        QApplication::setActiveWindow(&window);
+        settle();
+        window.topBar()->tab(mainWindowTaskRouteAllCases[2]).click();
+        settle();
+        QWidget& first = window.topBar()->tab(mainWindowTaskRouteAllCases[0]);
+        first.setFocus(Qt::TabFocusReason);
+        settle();
+        QWidget* chip = tabTo(first, before.find("1920") == std::string::npos ? "1920 × 1080" : "1280");
+        ASSERT_NE(chip, nullptr);
+        pressKeyOnFocus(Qt::Key_Space);
+        settle();
+        QWidget* preview = tabTo(first, "Preview");
+        ASSERT_NE(preview, nullptr);
+        pressKeyOnFocus(Qt::Key_Space);
+        settle();
+        QPointer<QWidget> dialog = dialogOpenedOver(window);
+        ASSERT_NE(dialog, nullptr);
+        QApplication::setActiveWindow(dialog);
+        settle();
+        if (confirmWithTab) pressKeyOnFocus(Qt::Key_Tab);
+        pressKeyOnFocus(Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << "Return left the dialog open";
+        if (confirmWithTab) {
+            EXPECT_TRUE(queue().runUntil([&] { return currentModeID() != before; })) << "the mode did not switch";
+        } else {
+            for (int round = 0; round < 4; ++round) settle();
+            EXPECT_EQ(currentModeID(), before) << "Return at once switched";
+        }
+        QApplication::setActiveWindow(&window);
+        for (int round = 0; round < 4; ++round) settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the focus";
+        EXPECT_TRUE(window.detailForm()->scrollArea().isAncestorOf(focused))
+            << "the focus went to " << keyboardStopName(*focused);
     }
 }
 

@@ -80,8 +80,8 @@ TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
             showOnPage(window, route);
             openEverySection(window);
             SCOPED_TRACE(std::string(look.name) + " " + window.topBar()->tab(route).text().toStdString());
-            const auto walk = walkByKeyboard(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]),
-                                             [this] { settle(); });
+            const auto walk =
+                walkByKeyboard(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]), [this] { settle(); });
             EXPECT_TRUE(walk.faults.empty()) << keyboardWalkReport(walk);
             EXPECT_GT(walk.stops.size(), 8u) << keyboardWalkReport(walk);
         }
@@ -96,8 +96,8 @@ TEST_F(KeyboardFocusWalkTest, EveryPageOfTheMainWindowShowsEachFocusedControl) {
         QApplication::setActiveWindow(&window);
         settle();
         SCOPED_TRACE(std::string(look.name) + " first run");
-        const auto walk = walkByKeyboard(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]),
-                                         [this] { settle(); });
+        const auto walk =
+            walkByKeyboard(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]), [this] { settle(); });
         EXPECT_TRUE(walk.faults.empty()) << keyboardWalkReport(walk);
     }
 }
@@ -110,9 +110,7 @@ TEST_F(KeyboardFocusWalkTest, ShiftTabRoundToTheEndOfAPageShowsTheControlItReach
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
         QApplication::sendEvent(&from, &press);
     };
-    const auto onScreen = [](QWidget* control) {
-        return control && !control->visibleRegion().isEmpty();
-    };
+    const auto onScreen = [](QWidget* control) { return control && !control->visibleRegion().isEmpty(); };
     for (const auto route : mainWindowTaskRouteAllCases) {
         MainWindowView window;
         showOnPage(window, route);

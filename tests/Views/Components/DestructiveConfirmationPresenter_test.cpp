@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -80,6 +82,46 @@ TEST_F(DestructiveConfirmationPresenterTest, EscapeClosesWithoutRunningAndReturn
     fileDeletion();
     EXPECT_EQ(dialog->titleLabel().text().toStdString(), "Delete preset “야간 코딩”?");
     EXPECT_EQ(dialog->cancelButton().text().toStdString(), "Cancel");
+}
+
+// Return answers the button with the focus, as on every Linux desktop: the dialog opens on Cancel, so
+// Return at once cancels; a user who moved the focus to the confirm button and pressed Return
+// confirms. Each opening starts on Cancel again, whichever button the last one ended on.
+TEST_F(DestructiveConfirmationPresenterTest, ReturnPressesTheFocusedButtonAndEachOpeningStartsOnCancel) {
+    const auto pressOnFocus = [this](int key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : focused, &release);
+        queue().runUntilIdle();
+        QApplication::processEvents();
+    };
+    struct ReturnCase {
+        const char* name;
+        int tabs;
+        int deletions;
+    };
+    const ReturnCase cases[] = {
+        {"Return at once", 0, 0},
+        {"Tab to the confirm button, Return", 1, 1},
+        {"Tab round to Cancel again, Return", 2, 0},
+    };
+    int expected = 0;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        fileDeletion();
+        ASSERT_TRUE(dialog->isVisible());
+        QApplication::setActiveWindow(dialog);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &dialog->cancelButton()) << "the dialog opens on Cancel";
+        for (int tab = 0; tab < item.tabs; ++tab) pressOnFocus(Qt::Key_Tab);
+        pressOnFocus(Qt::Key_Return);
+        expected += item.deletions;
+        EXPECT_EQ(deletions, expected);
+        EXPECT_FALSE(dialog->isVisible());
+    }
 }
 
 } // namespace

@@ -265,9 +265,73 @@ TEST_F(MainWindowViewTest, TheAdjustPageAfterTheGuideOpensAtItsBeginning) {
     ASSERT_GT(page.verticalScrollBar()->maximum(), 0) << "the page scrolls at this size";
     // Going to the page's first section leaves at most the page's top padding above the view.
     EXPECT_LE(page.verticalScrollBar()->value(), static_cast<int>(DisplayDetailFormLayout::verticalPadding));
-    // The button went with the guide; no control of the new page took its place by position.
+    // The button went with the guide; the keyboard goes on at the page's first control, at its top
+    // (not at a control that took the button's place further down).
     QWidget* focused = QApplication::focusWidget();
-    EXPECT_FALSE(focused && page.isAncestorOf(focused)) << focused->objectName().toStdString();
+    ASSERT_NE(focused, nullptr) << "the focus went nowhere";
+    EXPECT_TRUE(page.isAncestorOf(focused)) << focused->objectName().toStdString();
+    EXPECT_FALSE(focused->visibleRegion().isEmpty()) << "the focused control is in view";
+    EXPECT_LE(page.verticalScrollBar()->value(), static_cast<int>(DisplayDetailFormLayout::verticalPadding));
+}
+
+// While the guide is shown, Escape and Return close it as Skip and Finish do, wherever the focus is
+// in the window: on the guide's first button, which has the focus when the guide appears, or on the
+// bar's first tab (where Return had opened the page behind the guide without closing it, and the
+// guide came back at every start). Closing stores that it was seen, and the keyboard goes on in the
+// page.
+TEST_F(MainWindowViewTest, EscapeAndReturnCloseTheGuideWhereverTheFocusIs) {
+    struct GuideKeyCase {
+        const char* name;
+        int key;
+        bool focusOnTab;
+    };
+    const GuideKeyCase cases[] = {
+        {"Escape on the guide", Qt::Key_Escape, false},
+        {"Return on the guide", Qt::Key_Return, false},
+        {"Escape on the first tab", Qt::Key_Escape, true},
+        {"Return on the first tab", Qt::Key_Return, true},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        window.reset();
+        onboardingCompleted = false;
+        flagWrites = 0;
+        openWindow();
+        QApplication::setActiveWindow(window.get());
+        settle();
+        auto* guide = dynamic_cast<GettingStartedGuideView*>(window->contentWidget());
+        ASSERT_NE(guide, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), &guide->firstButton()) << "the guide appears with the focus";
+        if (item.focusOnTab) bar().tab(MainWindowTaskRoute::adjust).setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(item.key));
+        settle();
+        EXPECT_EQ(window->currentContent(), MainWindowContent::displayPages);
+        EXPECT_EQ(flagWrites, 1) << "closing the guide stores that it was seen";
+        ASSERT_NE(window->detailForm(), nullptr);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(window->detailForm()->isAncestorOf(focused))
+            << "the focus is on " << focused->objectName().toStdString();
+    }
+}
+
+// Ctrl+1 to Ctrl+4 with the ring on a tab move the ring to the tab of the page they show.
+TEST_F(MainWindowViewTest, ThePageShortcutsTakeTheRingToTheirTab) {
+    openWindow();
+    QApplication::setActiveWindow(window.get());
+    settle();
+    bar().tab(MainWindowTaskRoute::adjust).setFocus(Qt::TabFocusReason);
+    settle();
+    for (const int digit : {2, 4, 3, 1}) {
+        SCOPED_TRACE(digit);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Qt::Key_0 + digit), Qt::ControlModifier);
+        settle();
+        const auto route = mainWindowTaskRouteAllCases[static_cast<std::size_t>(digit - 1)];
+        EXPECT_EQ(window->detailForm()->currentRoute(), route);
+        EXPECT_EQ(QApplication::focusWidget(), &bar().tab(route));
+    }
 }
 
 TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavigatesAgain) {

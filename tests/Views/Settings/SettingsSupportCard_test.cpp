@@ -202,10 +202,55 @@ TEST_F(SettingsSupportCardTest, SavingWithTheDesktopsDialogLeavesTheFocusOnTheRe
         EXPECT_EQ(QApplication::activeWindow(), sheet->window());
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused, &sheet->saveButton()) << focused->metaObject()->className() << " '"
-                                                 << focused->accessibleName().toStdString() << "'";
+        EXPECT_EQ(focused, &sheet->saveButton())
+            << focused->metaObject()->className() << " '" << focused->accessibleName().toStdString() << "'";
     }
     EXPECT_TRUE(fileWriter->files.contains(files / "report.json"));
+}
+
+// Return presses the report sheet's button that has the focus, as Space does: "파일로 저장…" asks
+// for a file, "복사" copies and "닫기" closes, each only by its own action.
+TEST_F(SettingsSupportCardTest, ReturnPressesTheReportSheetsFocusedButton) {
+    int copies = 0;
+    int saves = 0;
+    int closes = 0;
+    SettingsReportPreviewSheet::Actions actions;
+    actions.copy = [&copies]() -> std::optional<std::string> {
+        ++copies;
+        return std::nullopt;
+    };
+    actions.save = [&saves]() -> std::optional<std::string> {
+        ++saves;
+        return std::nullopt;
+    };
+    actions.close = [&closes] { ++closes; };
+    SettingsReportPreviewSheet sheet(*context, SettingsReportKind::diagnosticReport,
+                                     DiagnosticPrivacyMode::privacyPreserving, "report", actions);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    settle();
+    struct FocusedButtonCase {
+        const char* name;
+        QAbstractButton* button;
+        int copies;
+        int saves;
+        int closes;
+    };
+    const FocusedButtonCase cases[] = {
+        {"save", &sheet.saveButton(), 0, 1, 0},
+        {"copy", &sheet.copyButton(), 1, 1, 0},
+        {"close", &sheet.closeButton(), 1, 1, 1},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        item.button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), item.button);
+        sendKey(*item.button, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(copies, item.copies);
+        EXPECT_EQ(saves, item.saves);
+        EXPECT_EQ(closes, item.closes);
+    }
 }
 
 TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStays) {

@@ -4,18 +4,18 @@
 
 namespace ulvo {
 
-bool isPresetApplied(const DisplayPreset& preset, const std::optional<ColorAdjustment>& saved) {
-    return saved && preset.adjustment == *saved;
+bool isPresetApplied(const DisplayPreset& preset, const ColorAdjustment& inEffect) {
+    return preset.adjustment == inEffect;
 }
 
 std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
-                                            const std::optional<ColorAdjustment>& saved, Language language) {
+                                            const ColorAdjustment& inEffect, Language language) {
     std::vector<ColorPresetRow> rows;
     for (const auto& preset : MenuPanelModeRows::presetList(customPresets)) {
         ColorPresetRow row;
         row.preset = preset;
         row.name = preset.displayName(language);
-        row.isApplied = isPresetApplied(preset, saved);
+        row.isApplied = isPresetApplied(preset, inEffect);
         row.isCustom = preset.kind == SavedRecordKind::custom;
         if (row.isApplied) {
             row.badge = choosing(language, "적용됨", "Applied");

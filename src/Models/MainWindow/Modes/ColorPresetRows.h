@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +9,11 @@
 
 namespace ulvo {
 
-// Whether `preset` is the one the display shows now: the display has a saved adjustment and it
-// equals the preset's field for field, exactly (no tolerance). Several presets may be applied at
-// once. A display with nothing saved (`saved` is none, as on a first run) has no preset applied,
-// though it shows neutral colours: nothing was applied to it.
-bool isPresetApplied(const DisplayPreset& preset, const std::optional<ColorAdjustment>& saved);
+// Whether `preset` is the one the display shows now: the display's colour adjustment in effect (its
+// saved one, or the neutral one when nothing is saved) equals the preset's field for field, exactly
+// (no tolerance). Several presets may be applied at once; on a display with nothing saved the
+// built-in neutral preset is, as the display shows neutral colours.
+bool isPresetApplied(const DisplayPreset& preset, const ColorAdjustment& inEffect);
 
 // One row of the colour presets list of the Modes page, as drawn now.
 struct ColorPresetRow {
@@ -37,6 +36,6 @@ struct ColorPresetRow {
 
 // The built-in presets first, then `customPresets` in stored order.
 std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
-                                            const std::optional<ColorAdjustment>& saved, Language language);
+                                            const ColorAdjustment& inEffect, Language language);
 
 } // namespace ulvo

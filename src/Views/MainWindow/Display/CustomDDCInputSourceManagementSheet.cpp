@@ -158,6 +158,12 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(ViewCon
 
 CustomDDCInputSourceManagementSheet::~CustomDDCInputSourceManagementSheet() = default;
 
+void CustomDDCInputSourceManagementSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Before the dialog looks for a control to focus (its default button, "추가").
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
 void CustomDDCInputSourceManagementSheet::setDisplay(DisplayID displayID, std::string displayName) {
     if (displayID != displayID_) model_->forgetRefusal();
     displayID_ = displayID;
@@ -234,11 +240,10 @@ void CustomDDCInputSourceManagementSheet::render() {
                           FontStyle::headline, primary, FontWeight::semibold);
     styleDisplayPageLabel(context_, *emptyDetail_, context_.text("모니터 설명서에서 확인한 입력 소스 값만 추가하세요."),
                           FontStyle::callout, secondary);
-    styleDisplayPageLabel(
-        context_, *footnote_,
-        context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·D-Bus·앱 시작 시 자동 적용에는 "
-                      "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
-        FontStyle::caption, secondary);
+    styleDisplayPageLabel(context_, *footnote_,
+                          context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·D-Bus·앱 시작 시 자동 적용에는 "
+                                        "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
+                          FontStyle::caption, secondary);
     renderRows();
 }
 

@@ -61,6 +61,10 @@ public:
     // The name and value label each row shows.
     std::vector<std::pair<QString, QString>> rowTexts() const;
 
+protected:
+    // Each opening starts in the name field: the sheet is there to add a source.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void renderRows();
 

@@ -15,15 +15,16 @@
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
-#include "Views/MainWindow/Modes/SavedColorAdjustment.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
@@ -102,8 +103,9 @@ void ColorPresetsSectionView::rebuild() {
 
     const QColor ink = context.color(ThemeToken::textPrimary, 0.85);
     const QColor hairline = context.color(ThemeToken::border, 0.6);
+    // The colours the display shows: its saved values, or the neutral ones when none are saved.
     const auto rows = colorPresetRows(context.state().customPresets.value(),
-                                      savedColorAdjustment(context.state(), displayID), context.language());
+                                      context.facets().color.colorAdjustment(displayID), context.language());
     for (const auto& row : rows) {
         auto* frame = new ColorPresetRowFrame(row.isApplied ? ink : QColor(Qt::transparent),
                                               row.isApplied ? ink : hairline, this);
@@ -146,13 +148,15 @@ void ColorPresetsSectionView::addRenameForm(QWidget& row, QHBoxLayout& layout, c
             edits.cancel(preset.id);
         }
         form_.formStateDidChange();
+        focusPresetMenuAfterRender(preset.id);
     });
-    // Return saves, as the button does (nothing while the button is disabled).
-    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    // Only the buttons end an edit: Return in the field does nothing; Escape cancels.
+    cancelOnEscape(*field, *cancel);
     connect(cancel, &QPushButton::clicked, frame, [this, preset] {
         auto& formState = form_.formState();
         ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);
         form_.formStateDidChange();
+        focusPresetMenuAfterRender(preset.id);
     });
     layout.addWidget(field, 1);
     layout.addStretch(0);
@@ -197,6 +201,7 @@ void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& lay
     applyButtons_.push_back(apply);
     if (row.hasMenu) {
         auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), frame);
+        menuButton->setObjectName(QString::fromStdString("preset-more-" + preset.id));
         menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
         auto* menu = new QMenu(menuButton);
         auto* rename = menu->addAction(context.text("수정"));
@@ -245,13 +250,16 @@ void ColorPresetsSectionView::addNamingRow() {
         formState.newPresetName.clear();
         formState.isNamingNewPreset = false;
         form_.formStateDidChange();
+        focusAddButtonAfterRender();
     });
-    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    // Only the buttons act: Return in the field does nothing; Escape cancels.
+    cancelOnEscape(*field, *cancel);
     connect(cancel, &QPushButton::clicked, naming, [this] {
         auto& formState = form_.formState();
         formState.newPresetName.clear();
         formState.isNamingNewPreset = false;
         form_.formStateDidChange();
+        focusAddButtonAfterRender();
     });
     layout->addWidget(field, 1);
     layout->addWidget(save);
@@ -259,6 +267,24 @@ void ColorPresetsSectionView::addNamingRow() {
     rows_->addWidget(naming);
     namingField_ = field;
     namingSave_ = save;
+}
+
+// The row's "더 보기" once the rename form has closed: the keyboard stays on the preset it renamed.
+void ColorPresetsSectionView::focusPresetMenuAfterRender(const std::string& presetID) {
+    const QString name = QString::fromStdString("preset-more-" + presetID);
+    focusAfterRender(form_.context().mainQueue(), *this, [this, name] { return findChild<QWidget*>(name); });
+}
+
+// The column header's add button once the naming row has closed: where the naming began.
+void ColorPresetsSectionView::focusAddButtonAfterRender() {
+    focusAfterRender(form_.context().mainQueue(), *this, [this]() -> QWidget* {
+        for (QWidget* widget : form_.findChildren<QWidget*>()) {
+            auto* header = dynamic_cast<DisplaySectionHeader*>(widget);
+            if (header && header->target() == MainWindowTarget::modesPresets && header->isVisible())
+                return header->actionButton();
+        }
+        return nullptr;
+    });
 }
 
 } // namespace ulvo

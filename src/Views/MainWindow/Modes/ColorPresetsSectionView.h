@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -42,6 +44,8 @@ private:
     void addRenameForm(QWidget& row, QHBoxLayout& layout, const DisplayPreset& preset);
     void addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row);
     void addNamingRow();
+    void focusPresetMenuAfterRender(const std::string& presetID);
+    void focusAddButtonAfterRender();
     void beginRename(const std::string& presetID, const std::string& storedName);
 
     DisplayDetailForm& form_;

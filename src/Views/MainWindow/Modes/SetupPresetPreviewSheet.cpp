@@ -11,6 +11,7 @@
 
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/DividerLine.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
@@ -102,7 +103,8 @@ SetupPresetPreviewSheet::SetupPresetPreviewSheet(ViewContext& context, DisplaySe
     footerNote_ = makeModesWrappedLabel(footer);
     footerLayout->addWidget(footerNote_, 1, Qt::AlignVCenter);
     cancel_ = new QPushButton(footer);
-    // Return belongs to "적용" alone: with no apply on offer it does nothing.
+    // Return is "적용"'s unless the user moved the focus to "취소" (see keyPressEvent): never the
+    // dialog's fallback default, so with no apply on offer Return does nothing.
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, [this] { finishWithCancel(); });
     footerLayout->addWidget(cancel_, 0, Qt::AlignVCenter);
@@ -129,6 +131,8 @@ void SetupPresetPreviewSheet::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Return presses the button with the focus, as on every Linux desktop.
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
     QDialog::keyPressEvent(event);
 }
 

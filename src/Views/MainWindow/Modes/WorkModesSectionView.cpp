@@ -171,13 +171,15 @@ void WorkModesSectionView::addRenameForm(ModesRoundedPanel& card, const DisplayS
             edits.cancel(scene.id);
         }
         form_.formStateDidChange();
+        focusAfterRenderOn(QString::fromStdString("work-mode-more-" + scene.id));
     });
-    // Return saves, as the button does (nothing while the button is disabled).
-    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    // The rename field has no submit action: Return does not save; Escape cancels.
+    cancelOnEscape(*field, *cancel);
     connect(cancel, &QPushButton::clicked, panel, [this, scene] {
         auto& formState = form_.formState();
         ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
         form_.formStateDidChange();
+        focusAfterRenderOn(QString::fromStdString("work-mode-more-" + scene.id));
     });
     panel->contentLayout()->addWidget(field);
     panel->contentLayout()->addStretch(1);
@@ -234,6 +236,7 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     applyButtons_.push_back(apply);
 
     auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), panel);
+    menuButton->setObjectName(QString::fromStdString("work-mode-more-" + scene.id));
     auto* menu = makeCardMenu(scene, menuButton);
     menuButton->setMenu(menu);
     menus_.emplace_back(scene.id, menu);
@@ -308,6 +311,7 @@ QWidget* WorkModesSectionView::makeAddCard() {
         plus->adopt(label);
         plus->setToolTip(context.text("현재 연결된 화면들의 앱 색감 값을 새 작업 모드로 저장합니다."));
         plus->setAccessibleName(context.text("새 작업 모드 추가"));
+        plus->setObjectName(QStringLiteral("work-mode-add"));
         connect(plus, &QAbstractButton::clicked, plus, [this] {
             form_.formState().isNamingNewWorkMode = true;
             form_.formStateDidChange();
@@ -338,13 +342,16 @@ QWidget* WorkModesSectionView::makeAddCard() {
         formState.newSceneName.clear();
         formState.isNamingNewWorkMode = false;
         form_.formStateDidChange();
+        focusAfterRenderOn(QStringLiteral("work-mode-add"));
     });
-    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    // Only the buttons act: Return in the field does nothing; Escape cancels.
+    cancelOnEscape(*field, *cancel);
     connect(cancel, &QPushButton::clicked, panel, [this] {
         auto& formState = form_.formState();
         formState.newSceneName.clear();
         formState.isNamingNewWorkMode = false;
         form_.formStateDidChange();
+        focusAfterRenderOn(QStringLiteral("work-mode-add"));
     });
     panel->contentLayout()->addWidget(field);
     buttons->addWidget(save);
@@ -354,6 +361,13 @@ QWidget* WorkModesSectionView::makeAddCard() {
     namingField_ = field;
     namingSave_ = save;
     return panel;
+}
+
+// Once the form that closed has been drawn away, the keyboard goes on at the control named
+// `objectName`: the card's "더 보기" after a rename, the "+" card after naming a new work mode.
+void WorkModesSectionView::focusAfterRenderOn(const QString& objectName) {
+    focusAfterRender(form_.context().mainQueue(), *this,
+                     [this, objectName] { return findChild<QWidget*>(objectName); });
 }
 
 void WorkModesSectionView::placeCells() {

@@ -47,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void focusAfterRenderOn(const QString& objectName);
     void rebuild();
     ModesRoundedPanel* makeCard(const WorkModeCard& card);
     void addRenameForm(ModesRoundedPanel& card, const DisplayScene& scene);

@@ -10,6 +10,8 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/DrawnFocusOrder.h"
+#include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowEnvironment.h"
 #include "Views/Components/WrappingLabel.h"
@@ -152,12 +154,19 @@ void SettingsImportPreviewSheet::readStore() {
 }
 
 void SettingsImportPreviewSheet::keyPressEvent(QKeyEvent* event) {
+    // Return presses the button the user moved the focus to (Cancel, say); elsewhere it imports.
+    if (pressFocusedButtonOnReturn(*this, *event)) return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (footer_->importButton().isEnabled()) footer_->importButton().click();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SettingsImportPreviewSheet::focusNextPrevChild(bool next) {
+    if (moveFocusAsDrawn(*this, next)) return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void SettingsImportPreviewSheet::showRefusal(const std::string& text) {

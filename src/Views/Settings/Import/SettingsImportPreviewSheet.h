@@ -56,6 +56,8 @@ public:
 protected:
     // Return and Enter press "가져오기" while it is enabled, as a default button would.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab follows the sheet as drawn (the mapping menus before the footer's buttons).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void render();

@@ -11,20 +11,9 @@ DisplayPreset customPresetWith(std::string id, std::string name, ColorAdjustment
     return {std::move(id), std::move(name), adjustment, SavedRecordKind::custom};
 }
 
-// A display with nothing saved (a first run) shows neutral colours, but no preset was applied to
-// it: every row offers its preset. Once neutral values are saved (the neutral preset applied), the
-// neutral row is the applied one.
-TEST(ColorPresetRows, OnlyASavedValueMakesTheNeutralPresetApplied) {
-    const auto unsaved = colorPresetRows({}, std::nullopt, Language::korean);
-    ASSERT_EQ(unsaved.size(), DisplayPreset::builtIns().size());
-    for (const auto& row : unsaved) {
-        EXPECT_FALSE(row.isApplied) << row.preset.id;
-        EXPECT_TRUE(row.isApplyEnabled) << row.preset.id;
-        EXPECT_EQ(row.badge, "기본") << row.preset.id;
-        EXPECT_EQ(row.applyHelp, "이 프리셋을 현재 화면 색감에 적용합니다.");
-        EXPECT_FALSE(row.hasMenu) << "built-in presets have no rename or delete";
-    }
-
+// The neutral values (saved, or in effect because nothing is saved) mark the built-in neutral
+// preset applied and only it; its button is disabled, every other row offers its preset.
+TEST(ColorPresetRows, TheNeutralValuesMarkTheNeutralPresetApplied) {
     const auto rows = colorPresetRows({}, ColorAdjustment{}, Language::korean);
     ASSERT_EQ(rows.size(), DisplayPreset::builtIns().size());
     EXPECT_EQ(rows.front().preset.id, "neutral");

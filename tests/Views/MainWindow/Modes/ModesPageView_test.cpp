@@ -40,14 +40,6 @@ namespace {
 
 using ModesPageViewTest = ModesViewFixture;
 
-// Types `text` into `field` key by key, as a user does (the field reports each edit).
-void typeIntoModesField(QLineEdit& field, const QString& text) {
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(&field, &press);
-    }
-}
-
 QAction* modesMenuAction(QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
         if (action->text() == text) return action;
@@ -171,65 +163,82 @@ TEST_F(ModesPageViewTest, TheAppliedWorkModeCardSaysSoOnScreen) {
     EXPECT_TRUE(badgesShown().empty());
 }
 
-TEST_F(ModesPageViewTest, ReturnInANameFieldSavesLikeItsButtonAndNothingWhileTheNameIsBlank) {
+// The name rows of presets and work modes, new and renamed, end only by their buttons: Return in the
+// field saves nothing and leaves the form open with what was typed. Escape cancels as "취소" does: the
+// form closes, nothing is saved, and the keyboard goes back to the control the edit began from.
+TEST_F(ModesPageViewTest, ReturnInANameRowDoesNothingAndEscapeCancelsIt) {
+    store().presetsAndScenes().saveCustomScene("Desk");
+    store().presetsAndScenes().saveCustomPreset("Evening", firstDisplayID());
     auto& page = showModesPage(MainWindowTarget::modesWorkModes);
     auto& workModes = page.workModesSection();
     auto& presets = page.presetsSection();
-    struct ReturnCase {
+    const DisplayScene scene = state().customScenes.value().front();
+    const DisplayPreset preset = state().customPresets.value().front();
+    const auto names = [this] {
+        std::vector<std::string> all;
+        for (const auto& scene : state().customScenes.value()) all.push_back("scene:" + scene.name);
+        for (const auto& preset : state().customPresets.value()) all.push_back("preset:" + preset.name);
+        return all;
+    };
+    const std::vector<std::string> before = names();
+    struct NameRowCase {
         const char* label;
         std::function<void()> open;
         std::function<QLineEdit*()> field;
-        std::function<std::vector<std::string>()> savedNames;
+        // The control the keyboard is back on after Escape.
+        QString focusAfter;
     };
-    const ReturnCase cases[] = {
+    const NameRowCase cases[] = {
         {"new work mode", [&] { workModes.addCard()->findChild<ModesRowButton*>()->click(); },
-         [&] { return workModes.namingField(); },
-         [&] {
-             std::vector<std::string> names;
-             for (const auto& scene : state().customScenes.value()) names.push_back(scene.name);
-             return names;
-         }},
+         [&] { return workModes.namingField(); }, QStringLiteral("work-mode-add")},
+        {"work-mode rename", [&] { modesMenuAction(*workModes.cardMenu(scene.id), QStringLiteral("수정"))->trigger(); },
+         [&] { return workModes.renameField(); }, QString::fromStdString("work-mode-more-" + scene.id)},
         {"new preset",
          [&] {
              windowState.form.isNamingNewPreset = true;
              form->formStateDidChange();
          },
-         [&] { return presets.namingField(); },
+         [&] { return presets.namingField(); }, QString()},
+        {"preset rename",
          [&] {
-             std::vector<std::string> names;
-             for (const auto& preset : state().customPresets.value()) names.push_back(preset.name);
-             return names;
-         }},
+             auto* more = presets.findChild<QToolButton*>(QString::fromStdString("preset-more-" + preset.id));
+             ASSERT_NE(more, nullptr);
+             modesMenuAction(*more->menu(), QStringLiteral("수정"))->trigger();
+         },
+         [&] { return presets.renameField(); }, QString::fromStdString("preset-more-" + preset.id)},
     };
     for (const auto& item : cases) {
+        SCOPED_TRACE(item.label);
         item.open();
         settle();
         QLineEdit* field = item.field();
-        ASSERT_NE(field, nullptr) << item.label;
-        typeIntoModesField(*field, QStringLiteral("  "));
-        sendKey(*field, Qt::Key_Return);
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Reading"));
+        QTest::keyClick(field, Qt::Key_Return);
         settle();
-        EXPECT_TRUE(item.savedNames().empty()) << item.label << ": a blank name is not saved";
-        ASSERT_NE(item.field(), nullptr) << item.label << ": the form stays open for a name";
-        item.field()->clear();
-        typeIntoModesField(*item.field(), QStringLiteral("Reading"));
-        sendKey(*item.field(), Qt::Key_Return);
-        settle();
-        EXPECT_EQ(item.savedNames(), std::vector<std::string>{"Reading"}) << item.label;
-        EXPECT_EQ(item.field(), nullptr) << item.label << ": the form closes as after a click";
-    }
+        EXPECT_EQ(names(), before) << "Return saved";
+        ASSERT_NE(item.field(), nullptr) << "Return closed the form";
+        EXPECT_EQ(item.field()->text(), QStringLiteral("Reading"));
 
-    // A rename is saved by Return as well.
-    const DisplayScene custom = state().customScenes.value().front();
-    modesMenuAction(*workModes.cardMenu(custom.id), QStringLiteral("수정"))->trigger();
+        QTest::keyClick(item.field(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(item.field(), nullptr) << "Escape left the form open";
+        EXPECT_EQ(names(), before) << "Escape saved";
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the focus after Escape";
+        if (!item.focusAfter.isEmpty()) {
+            EXPECT_EQ(focused->objectName(), item.focusAfter);
+        } else {
+            EXPECT_EQ(focused->accessibleName(), QStringLiteral("현재 색감을 새 프리셋으로 저장"));
+        }
+    }
+    // A new name starts empty the next time its row opens.
+    workModes.addCard()->findChild<ModesRowButton*>()->click();
     settle();
-    ASSERT_NE(workModes.renameField(), nullptr);
-    workModes.renameField()->clear();
-    typeIntoModesField(*workModes.renameField(), QStringLiteral("Focus"));
-    sendKey(*workModes.renameField(), Qt::Key_Return);
-    settle();
-    EXPECT_EQ(state().customScenes.value().front().name, "Focus");
-    EXPECT_EQ(workModes.renameField(), nullptr);
+    ASSERT_NE(workModes.namingField(), nullptr);
+    EXPECT_EQ(workModes.namingField()->text(), QString());
 }
 
 // The applied preset cannot be applied again: a click, Space or Return on its row saves nothing.
@@ -237,7 +246,7 @@ TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     auto& page = showModesPage();
     auto& presets = page.presetsSection();
     ASSERT_GE(presets.applyButtons().size(), 2u);
-    EXPECT_FALSE(presets.applyButtons()[0]->isInert()) << "nothing was applied on a first run";
+    EXPECT_TRUE(presets.applyButtons()[0]->isInert()) << "a display with nothing saved shows the neutral colours";
     presets.applyButtons()[1]->click();
     settle();
     EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
@@ -263,11 +272,10 @@ TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[0].adjustment);
 }
 
-// A first run has applied nothing: though every display shows neutral colours, no preset row and no
-// work-mode card says "적용됨". Applying the neutral preset to this display marks its row (the work
-// mode that gives every display neutral colours is still not applied: the others have nothing
-// saved); the "디자인" work mode applied to every display marks its card.
-TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
+// On a display with nothing saved the neutral colours are in effect: the built-in neutral preset's
+// row says "적용됨" and cannot be pressed. A work-mode card says so only for values saved on every
+// display: the "디자인" work mode applied to every display marks its card.
+TEST_F(ModesPageViewTest, ADisplayWithNothingSavedShowsTheNeutralPresetApplied) {
     auto& page = showModesPage();
     const auto clickModesButton = [](QWidget& button) {
         const QPointF centre(button.width() / 2.0, button.height() / 2.0);
@@ -287,15 +295,16 @@ TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
         std::sort(marks.begin(), marks.end());
         return marks;
     };
-    EXPECT_EQ(appliedMarks(), std::vector<std::string>{});
-    ASSERT_FALSE(page.presetsSection().applyButtons().empty());
-    QAbstractButton* neutral = page.presetsSection().applyButtons()[0];
-    ASSERT_TRUE(neutral->isEnabled());
-
-    clickModesButton(*neutral);
-    settle();
+    ASSERT_TRUE(state().colorAdjustments.value().empty()) << "a first run has nothing saved";
     EXPECT_EQ(appliedMarks(), std::vector<std::string>{"preset-row-neutral"});
+    ASSERT_FALSE(page.presetsSection().applyButtons().empty());
     EXPECT_TRUE(page.presetsSection().applyButtons()[0]->isInert());
+    int saves = 0;
+    auto counting = state().colorAdjustments.subscribe([&](const auto&) { ++saves; });
+    saves = 0;
+    clickModesButton(*page.presetsSection().applyButtons()[0]);
+    settle();
+    EXPECT_EQ(saves, 0) << "the neutral preset in effect was applied again";
 
     const auto& workModes = page.workModesSection();
     std::size_t designIndex = 0;
@@ -727,7 +736,8 @@ TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedNam
     EXPECT_EQ(QApplication::focusWidget(), presets.namingField());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reading"));
     EXPECT_EQ(presets.namingField()->text(), QStringLiteral("Reading"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Only the button saves.
+    presets.namingSaveButton()->click();
     settle();
     ASSERT_EQ(state().customPresets.value().size(), 1u);
     EXPECT_EQ(state().customPresets.value().front().name, "Reading");
@@ -741,7 +751,7 @@ TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedNam
     ASSERT_NE(section.namingField(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), section.namingField());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Focus"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    section.namingSaveButton()->click();
     settle();
     ASSERT_EQ(state().customScenes.value().size(), 1u);
     const DisplayScene custom = state().customScenes.value().front();

@@ -1,5 +1,6 @@
 #include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -78,6 +79,30 @@ TEST_F(SetupPresetPreviewSheetTest, EscapeCancelsAndReturnAppliesOnlyWhenApplyIs
         auto sheet = makeReviewSheet(*context, item.setup, item.host, outcome);
         sheet->show();
         sendKey(*sheet, item.key);
+        EXPECT_EQ(outcome.cancels, item.cancels) << item.label;
+        EXPECT_EQ(outcome.confirms, item.confirms) << item.label;
+    }
+}
+
+// Return presses the button the user moved the focus to: "취소" cancels, "적용" applies.
+TEST_F(SetupPresetPreviewSheetTest, ReturnPressesTheFocusedButton) {
+    const auto switching = withOneModeSwitch(savedDeskSetup("책상"));
+    ASSERT_TRUE(switching.has_value());
+    struct FocusCase {
+        const char* label;
+        bool onCancel;
+        int cancels;
+        int confirms;
+    };
+    for (const FocusCase item : {FocusCase{"cancel", true, 1, 0}, FocusCase{"apply", false, 0, 1}}) {
+        SheetOutcome outcome;
+        auto sheet = makeReviewSheet(*context, *switching, SetupPresetReviewHost::modesPage, outcome);
+        sheet->show();
+        QApplication::setActiveWindow(sheet.get());
+        QPushButton& button = item.onCancel ? sheet->cancelButton() : sheet->applyButton();
+        button.setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &button) << item.label;
+        sendKey(button, Qt::Key_Return);
         EXPECT_EQ(outcome.cancels, item.cancels) << item.label;
         EXPECT_EQ(outcome.confirms, item.confirms) << item.label;
     }

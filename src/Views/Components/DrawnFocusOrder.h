@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+class QWidget;
+
+namespace ulvo {
+
+// The Tab stops of `scope` (the controls of its window under it that Tab visits: shown, enabled,
+// taking Tab, no proxy of another) in the order they are drawn: line by line from the top, each line
+// from the left. A scroll area's page counts as one block where the area stands, its controls read
+// where they stand in the page (so a long page is read whole before the bar under it, however far
+// it is scrolled). The order in which the controls were made, Qt's own Tab order, does not count:
+// a bar made before its page or a section added later is read where it is seen. Main thread.
+std::vector<QWidget*> tabStopsAsDrawn(QWidget& scope);
+
+// Tab (`next`) or Shift+Tab from the focused control of `scope` in the drawn order above, round from
+// the last stop to the first; the control reached is brought whole into view in the scroll areas
+// holding it. Returns false, moving nothing, when the focused control is not one of the stops (the
+// caller then leaves the key to Qt). Main thread.
+bool moveFocusAsDrawn(QWidget& scope, bool next);
+
+// Brings `control` whole into view in every scroll area that holds it, innermost first, so a
+// focused control is never drawn where the user does not see it (half under the page's edge).
+void scrollFocusedControlIntoView(QWidget& control);
+
+} // namespace ulvo

@@ -46,8 +46,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened with dlopen, so dpkg-shlibdeps cannot see them: the login manager's bus (libsystemd), the
 # Wayland and X11 display backends (libwayland-client, libX11, libXrandr) and the colour-profile
 # checks (Little CMS). Qt's xcb platform plugin is how the interface reaches an X server.
+# The interface speaks Korean by default and Qt draws it with whatever font fontconfig offers for
+# Hangul; a minimal system has none, so every Korean text would be boxes. Nanum is Debian's small
+# Korean family (a few megabytes against Noto CJK's hundred); a system that already has Noto CJK
+# needs nothing more.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsystemd0, libwayland-client0, libx11-6, libxrandr2, liblcms2-2, qt6-qpa-plugins")
+  "libsystemd0, libwayland-client0, libx11-6, libxrandr2, liblcms2-2, qt6-qpa-plugins, fonts-nanum | fonts-noto-cjk")
 # The interface on Wayland without XWayland needs Qt's Wayland platform; udev and kmod apply the
 # access files (the package installs without them, in a container say).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, udev, kmod")

@@ -234,6 +234,8 @@ TEST_F(DebianPackageTest, DependsOnWhatItsBinariesLinkAndOpen) {
     for (const char* dependency : {"libc6", "libqt6widgets6", "libqt6dbus6", "libsystemd0", "libwayland-client0",
                                    "libx11-6", "libxrandr2", "liblcms2-2", "qt6-qpa-plugins"})
         EXPECT_NE(depends.find(dependency), std::string::npos) << dependency << " missing from " << depends;
+    // Korean, the default language, needs a Hangul font that a minimal system does not have.
+    EXPECT_NE(depends.find("fonts-nanum | fonts-noto-cjk"), std::string::npos) << depends;
 }
 
 // The project's version is the one packed, the changelog's latest entry is that version's (a release

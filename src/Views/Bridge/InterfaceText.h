@@ -12,4 +12,9 @@ namespace ulvo {
 // neither knows it). Every window goes through this one helper. Safe from any thread.
 QString interfaceText(std::string_view korean, Language language);
 
+// `text` with each "&" doubled, for the places where Qt reads "&" as a keyboard mnemonic (a menu
+// item, a tool button, a label with a buddy): a name such as "Office & Lab" or a translation such
+// as "Brightness & contrast" is then drawn and read out as it stands and binds no Alt key.
+QString withoutMnemonic(const QString& text);
+
 } // namespace ulvo

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -23,6 +24,7 @@ constexpr double disclosureSpacing = 6;
 // Between the title and its caption, and above and below the two.
 constexpr double disclosureCaptionSpacing = 3;
 constexpr double disclosureRowPadding = 4;
+constexpr int disclosureAccessorySpacing = 6;
 
 } // namespace
 
@@ -36,6 +38,8 @@ public:
     }
 
     QString caption;
+    // With an accessory beside it the title may be cut short rather than push the accessory out.
+    bool titleGivesWay = false;
 
     double chevronSide() const { return QFontMetricsF(chevronFont()).height() * 0.8; }
     double textLeft() const { return chevronSide() + disclosureSpacing; }
@@ -57,9 +61,14 @@ public:
         const int width = static_cast<int>(std::ceil(std::max(titleWidth, captionWidth)));
         return {width, heightForWidth(width)};
     }
-    // The title on one line; the caption wraps at the width the row has.
+    // The title on one line (or, giving way, its first letters and an ellipsis); the caption wraps
+    // at the width the row has.
     QSize minimumSizeHint() const override {
-        const int width = static_cast<int>(std::ceil(textLeft() + QFontMetricsF(font()).horizontalAdvance(text())));
+        const QFontMetricsF metrics(font());
+        const double title = titleGivesWay ? std::min(metrics.horizontalAdvance(text()),
+                                                      metrics.horizontalAdvance(text().left(3) + u'…'))
+                                           : metrics.horizontalAdvance(text());
+        const int width = static_cast<int>(std::ceil(textLeft() + title));
         return {width, heightForWidth(std::max(width, this->width()))};
     }
     bool hasHeightForWidth() const override { return !caption.isEmpty(); }
@@ -81,7 +90,9 @@ protected:
         painter.restore();
         painter.setFont(font());
         painter.setPen(context_.primaryLabelColor());
-        painter.drawText(QRectF(textLeft(), top, width() - textLeft(), line), Qt::AlignVCenter | Qt::AlignLeft, text());
+        const double room = width() - textLeft();
+        const QString title = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, room);
+        painter.drawText(QRectF(textLeft(), top, room, line), Qt::AlignVCenter | Qt::AlignLeft, title);
         if (!caption.isEmpty()) {
             painter.setFont(captionFont());
             painter.setPen(context_.secondaryLabelColor());
@@ -165,6 +176,23 @@ void DisclosureGroup::setBelowTitle(QWidget* below) {
     below->setParent(this);
     column->insertWidget(column->indexOf(titleRow_) + 1, below);
     below->show();
+}
+
+void DisclosureGroup::setTitleAccessory(QWidget* accessory) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* line = new QWidget(this);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(disclosureAccessorySpacing);
+    column->replaceWidget(titleRow_, line);
+    titleRow_->setParent(line);
+    row->addWidget(titleRow_, 1);
+    accessory->setParent(line);
+    row->addWidget(accessory, 0, Qt::AlignVCenter);
+    titleRow_->titleGivesWay = true;
+    titleRow_->show();
+    line->show();
+    titleRow_->updateGeometry();
 }
 
 void DisclosureGroup::toggle() {

@@ -40,6 +40,11 @@ public:
     // Places `below` under the title row, shown whether the group is open or not (a description
     // that belongs to the heading); the content follows it. The group takes ownership.
     void setBelowTitle(QWidget* below);
+    // Places `accessory` (a status pill, say) at the right end of the title row, 6 points after
+    // the title and centred on it. The title gives way to it: where the row is too narrow for
+    // both, the title is cut short with an ellipsis, never drawn under the accessory. The group
+    // takes ownership.
+    void setTitleAccessory(QWidget* accessory);
     void setOnExpandedChanged(std::function<void(bool)> handler) { onExpandedChanged_ = std::move(handler); }
 
     // How long a change takes (0 changes at once); 120 ms by default.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Components/SoftwareColorCorrectionToggleContent.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -88,7 +89,7 @@ void SoftwareColorCorrectionToggle::render() {
         switch_->setChecked(enabled);
     }
     switch_->setAccessibleName(QString::fromStdString(content.label));
-    label_->setText(QString::fromStdString(content.label));
+    label_->setText(withoutMnemonic(QString::fromStdString(content.label)));
     label_->setFont(context_.font(compact_ ? FontStyle::caption : FontStyle::body, FontWeight::semibold));
     QPalette labelPalette = label_->palette();
     labelPalette.setColor(QPalette::WindowText, context_.primaryLabelColor());

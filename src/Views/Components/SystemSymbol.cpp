@@ -16,7 +16,7 @@ namespace {
 
 // Every name drawn here besides the component library's symbols (which are drawn by their own
 // painter, through this one).
-constexpr std::array<std::string_view, 37> knownSymbolNames{
+constexpr std::array<std::string_view, 38> knownSymbolNames{
     "sun.max",
     "sun.max.fill",
     "moon",
@@ -54,6 +54,7 @@ constexpr std::array<std::string_view, 37> knownSymbolNames{
     "progress.indicator",
     "exclamationmark.circle",
     "plus.circle",
+    "clock.badge.checkmark",
 };
 
 // A point of the symbol's 24 × 24 grid inside `square`.
@@ -359,6 +360,17 @@ bool paintSystemSymbolShape(QPainter& painter, std::string_view name, const QRec
         glass.lineTo(point(12, 12));
         glass.closeSubpath();
         painter.drawPath(glass);
+    } else if (name == "clock.badge.checkmark") {
+        // A clock face with its hands, and a small tick in a badge at its lower right.
+        painter.drawEllipse(systemSymbolRect(square, 2.5, 2.5, 16, 16));
+        painter.drawLine(point(10.5, 10.5), point(10.5, 5.5));
+        painter.drawLine(point(10.5, 10.5), point(14, 12));
+        painter.drawEllipse(systemSymbolRect(square, 14, 14, 9, 9));
+        QPainterPath tick;
+        tick.moveTo(point(16, 18.5));
+        tick.lineTo(point(17.8, 20.2));
+        tick.lineTo(point(21, 16.5));
+        painter.drawPath(tick);
     } else if (name == "checkmark") {
         QPainterPath tick;
         tick.moveTo(point(4.5, 12.5));

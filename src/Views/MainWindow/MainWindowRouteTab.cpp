@@ -90,6 +90,11 @@ QFont MainWindowRouteTab::titleFont() const {
     return context_.font(FontStyle::subheadline, content_.isCurrent ? FontWeight::semibold : FontWeight::regular);
 }
 
+int MainWindowRouteTab::titleSideRoom() {
+    // The title's one extra point is split between its sides.
+    return routeTabFocusPadding + 1;
+}
+
 QSize MainWindowRouteTab::sizeHint() const {
     const QFont font = context_.font(FontStyle::subheadline, FontWeight::semibold);
     if (measuredSize_.isValid() && measuredText_ == text() && measuredFont_ == font) return measuredSize_;

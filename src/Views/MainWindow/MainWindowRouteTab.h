@@ -21,6 +21,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The room on each side of the title inside the tab (its focus ring is drawn there): the bar
+    // places tabs so that the titles, not the tabs, stand at its insets and spacing.
+    static int titleSideRoom();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,6 +15,7 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int topBarHeight = 56;
 constexpr int topBarTopExtra = 8;
 constexpr int topBarTrailingInset = 26;
+// The appearance symbol's fixed size, whatever the text size.
+constexpr int topBarAppearanceSymbolSize = 13;
 
 QWidget* makeTopBarDivider(const ViewContext& context, QWidget* parent) {
     auto* holder = new QWidget(parent);
@@ -117,11 +120,11 @@ MainWindowTopBar::MainWindowTopBar(const ViewContext& context, Handlers handlers
     setFixedHeight(topBarHeight + topBarTopExtra);
     row_ = new QHBoxLayout(this);
     row_->setSpacing(0);
-    row_->setContentsMargins(84, topBarTopExtra, topBarTrailingInset, 0);
+    row_->setContentsMargins(84 - MainWindowRouteTab::titleSideRoom(), topBarTopExtra, topBarTrailingInset, 0);
 
     auto* tabs = new QHBoxLayout();
     // 22 points between titles; each tab keeps room for its focus ring on both sides.
-    tabs->setSpacing(12);
+    tabs->setSpacing(22 - 2 * MainWindowRouteTab::titleSideRoom());
     for (std::size_t index = 0; index < mainWindowTaskRouteAllCases.size(); ++index) {
         auto* tab = new MainWindowRouteTab(context_, this);
         tabs_[index] = tab;
@@ -200,7 +203,7 @@ QAbstractButton& MainWindowTopBar::settingsButton() const {
 }
 
 double MainWindowTopBar::leadingInset() const {
-    return row_->contentsMargins().left();
+    return row_->contentsMargins().left() + MainWindowRouteTab::titleSideRoom();
 }
 
 void MainWindowTopBar::setUpdatePill(QWidget* pill) {
@@ -232,7 +235,8 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
                               content.appearanceDetail != content_.appearanceDetail;
     content_ = content;
     QMargins margins = row_->contentsMargins();
-    margins.setLeft(static_cast<int>(content.leadingInset));
+    // The first title, not its tab, starts at the inset.
+    margins.setLeft(static_cast<int>(content.leadingInset) - MainWindowRouteTab::titleSideRoom());
     row_->setContentsMargins(margins);
     for (std::size_t index = 0; index < tabs_.size() && index < content.tabs.size(); ++index) {
         tabs_[index]->setContent(content.tabs[index]);
@@ -267,15 +271,16 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     QPalette pickerPalette = displayPicker_->palette();
     pickerPalette.setColor(QPalette::ButtonText, context_.primaryLabelColor());
     displayPicker_->setPalette(pickerPalette);
-    appearanceButton_->setText(QString::fromStdString(content.appearanceLabel));
+    appearanceButton_->setText(withoutMnemonic(QString::fromStdString(content.appearanceLabel)));
     appearanceButton_->setFont(context_.font(FontStyle::caption, FontWeight::medium));
     // Painted again only when its symbol or ink changed.
     const QString iconKey = QString::fromStdString(content.appearanceSymbol) + u' ' + ink;
     if (iconKey != appearanceIconKey_) {
         appearanceIconKey_ = iconKey;
-        appearanceButton_->setIcon(topBarSymbolIcon(content.appearanceSymbol, context_.primaryLabelColor(), 14));
+        appearanceButton_->setIcon(
+            topBarSymbolIcon(content.appearanceSymbol, context_.primaryLabelColor(), topBarAppearanceSymbolSize));
     }
-    appearanceButton_->setIconSize(QSize(14, 14));
+    appearanceButton_->setIconSize(QSize(topBarAppearanceSymbolSize, topBarAppearanceSymbolSize));
     const QString appearanceName = context_.text("화면 모드");
     appearanceButton_->setToolTip(appearanceName);
     appearanceButton_->setAccessibleName(appearanceName);
@@ -328,20 +333,15 @@ void MainWindowTopBar::fitDisplayPickerTitle() {
     const int others = row_->sizeHint().width() - chrome;
     const int room = std::max(0, std::max(width(), minimumWidth()) - others - chrome);
     const QFontMetrics metrics(displayPicker_->font());
-    displayPicker_->setText(metrics.elidedText(full, Qt::ElideMiddle, room));
+    displayPicker_->setText(withoutMnemonic(metrics.elidedText(full, Qt::ElideMiddle, room)));
 }
 
 void MainWindowTopBar::rebuildMenus() {
     displayMenu_->clear();
-    // The display shown now is checked, as the appearance menu checks its choice.
-    auto* displays = new QActionGroup(displayMenu_);
-    displays->setExclusive(true);
+    // No entry is marked: the picker's own label already names the display shown.
     for (const auto& item : content_.displayPickerItems) {
         const DisplayID displayID = item.displayID;
-        QAction* action = displayMenu_->addAction(QString::fromStdString(item.title));
-        action->setCheckable(true);
-        action->setChecked(item.isSelected);
-        action->setActionGroup(displays);
+        QAction* action = displayMenu_->addAction(withoutMnemonic(QString::fromStdString(item.title)));
         QObject::connect(action, &QAction::triggered, this, [this, displayID] {
             if (handlers_.selectDisplay) handlers_.selectDisplay(displayID);
         });
@@ -351,8 +351,9 @@ void MainWindowTopBar::rebuildMenus() {
     auto* group = new QActionGroup(appearanceMenu_);
     group->setExclusive(true);
     for (const auto& item : content_.appearanceItems) {
-        QAction* action = appearanceMenu_->addAction(topBarSymbolIcon(item.symbol, context_.primaryLabelColor(), 14),
-                                                     QString::fromStdString(item.label));
+        QAction* action = appearanceMenu_->addAction(
+            topBarSymbolIcon(item.symbol, context_.primaryLabelColor(), topBarAppearanceSymbolSize),
+            withoutMnemonic(QString::fromStdString(item.label)));
         action->setCheckable(true);
         action->setChecked(item.isSelected);
         action->setActionGroup(group);
@@ -362,7 +363,7 @@ void MainWindowTopBar::rebuildMenus() {
         });
     }
     appearanceMenu_->addSeparator();
-    QAction* detail = appearanceMenu_->addAction(QString::fromStdString(content_.appearanceDetail));
+    QAction* detail = appearanceMenu_->addAction(withoutMnemonic(QString::fromStdString(content_.appearanceDetail)));
     detail->setEnabled(false);
 }
 

@@ -51,6 +51,7 @@ public:
     QMenu& appearanceMenu() const;
     QAbstractButton& settingsButton() const;
     QShortcut& shortcut(MainWindowTaskRoute route) const;
+    // Where the first tab's title starts, from the bar's left edge.
     double leadingInset() const;
 
 protected:

@@ -227,17 +227,13 @@ void MainWindowView::showEvent(QShowEvent* event) {
     if (!context_) return;
     context_->facets().displays.schedulePassiveViewRefresh();
     keepReadingWhileShown();
-    bool fullScreenChanged = false;
-    if (!didShowBar_) {
-        didShowBar_ = true;
-        // This window's own state when its bar first shows; later changes come from its state events.
-        fullScreenChanged = state_.isFullScreen != isFullScreen();
-        state_.isFullScreen = isFullScreen();
-    }
+    // The bar starts at its ordinary inset, even in a window that opens full screen; it follows
+    // the window's entering and leaving full screen from then on (`changeEvent`).
+    didShowBar_ = true;
     initializeNavigation();
     // Shown by setVisible, the window was drawn just before; shown by the window system (restored
     // from the task bar), it is drawn now.
-    if (!drawnBeforeShow_ || fullScreenChanged || binding_->isDirty()) binding_->renderNow();
+    if (!drawnBeforeShow_ || binding_->isDirty()) binding_->renderNow();
 }
 
 void MainWindowView::keepReadingWhileShown() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 
@@ -45,7 +46,7 @@ QMenu& MenuPanelChoiceRow::menu() const {
 }
 
 void MenuPanelChoiceRow::setButtonText(const QString& text) {
-    button_->setText(text + QStringLiteral(" ↕"));
+    button_->setText(withoutMnemonic(text) + QStringLiteral(" ↕"));
     button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Panel/MenuPanelHeader.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -47,7 +48,8 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     layout->setContentsMargins(2, 2, 2, 10);
     layout->setSpacing(8);
 
-    icon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::display, 15, this);
+    // A fixed 13-point symbol (it does not follow the text size) in a 28 by 22 tile.
+    icon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::display, 13, this);
     icon_->setFixedSize(28, 22);
     layout->addWidget(icon_, 0, Qt::AlignVCenter);
 
@@ -57,11 +59,13 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     menuLayout->setSpacing(4);
     name_ = new MenuPanelDisplayNameLabel(menuLabel_);
     menuLayout->addWidget(name_, 1);
-    chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 13, menuLabel_);
+    chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 9, menuLabel_);
     menuLayout->addWidget(chevron_, 0, Qt::AlignVCenter);
     menuLabel_->installEventFilter(this);
     name_->installEventFilter(this);
     layout->addWidget(menuLabel_, 1, Qt::AlignVCenter);
+    // At least 8 points of free space before the refresh button, however long the name.
+    layout->addSpacing(8);
 
     refresh_ = new MenuPanelSymbolButton(MenuPanelSymbol::Shape::refresh, 15, this);
     connect(refresh_, &QAbstractButton::clicked, this, [this] { menuPanelRefreshDisplays(context_); });
@@ -117,8 +121,8 @@ void MenuPanelHeaderView::render() {
     menu_->clear();
     const QColor markColor = window()->palette().color(QPalette::Active, QPalette::Text);
     for (const auto& item : header.menuItems) {
-        QAction* action =
-            menu_->addAction(menuPanelDisplayMenuIcon(item.checked, markColor), QString::fromStdString(item.label));
+        QAction* action = menu_->addAction(menuPanelDisplayMenuIcon(item.checked, markColor),
+                                           withoutMnemonic(QString::fromStdString(item.label)));
         action->setData(item.checked);
         action->setIconVisibleInMenu(true);
         const DisplayID id = item.displayID;

@@ -30,6 +30,8 @@ public:
     QMenu& displayMenu() const { return *menu_; }
     MenuPanelDisplayNameLabel& nameLabel() const { return *name_; }
     MenuPanelSymbol& screenIcon() const { return *icon_; }
+    // The up-down chevron after the name, shown with the display menu.
+    MenuPanelSymbol& menuChevron() const { return *chevron_; }
     MenuPanelSymbolButton& refreshButton() const { return *refresh_; }
     // Opens the display menu under the name (what a click on it does).
     void popUpDisplayMenu();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
@@ -17,7 +18,7 @@ MenuPanelHotKeyFeedbackBanner::MenuPanelHotKeyFeedbackBanner(ViewContext& contex
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);
     layout->setSpacing(10);
-    icon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::hardwareDirect, 24, this);
+    icon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::hardwareDirect, 28, this);
     icon_->setFixedSize(28, 28);
     layout->addWidget(icon_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -30,13 +31,27 @@ MenuPanelHotKeyFeedbackBanner::MenuPanelHotKeyFeedbackBanner(ViewContext& contex
         texts->addWidget(label);
     }
     layout->addLayout(texts, 1);
+    // The texts stop at least 8 points short of the banner's right edge.
+    layout->addSpacing(8);
 }
 
 void MenuPanelHotKeyFeedbackBanner::render(const BrightnessHotKeyFeedback& feedback) {
     icon_->setColor(context_.color(ThemeToken::accentText));
-    title_->setText(context_.text(feedback.title));
+    // Put together from its parts in the language shown now, so that the banner a key left
+    // follows a change of language: the title, the display's label as the store gives it now
+    // (the name kept with the feedback when the display has gone), the level and the detail.
+    const QString title = context_.text(feedback.title);
+    QString name = QString::fromStdString(feedback.displayName);
+    if (feedback.displayID) {
+        const std::string label = context_.facets().displays.displayLabel(*feedback.displayID);
+        if (!label.empty()) name = QString::fromStdString(label);
+    }
+    QString message = title + QStringLiteral(": ") + name;
+    if (feedback.percentText) message += u' ' + QString::fromStdString(*feedback.percentText);
+    message += QStringLiteral(" \u2014 ") + context_.text(feedback.detail);
+    title_->setText(title);
     title_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
-    message_->setText(context_.text(feedback.message()));
+    message_->setText(message);
     message_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());

@@ -28,6 +28,7 @@ MenuPanelNoDisplayState::MenuPanelNoDisplayState(ViewContext& context, QWidget* 
         layout->addWidget(label);
     }
     refresh_ = new MenuPanelPaintedButton(this);
+    refresh_->setSymbol("arrow.clockwise");
     connect(refresh_, &QAbstractButton::clicked, this, [this] { menuPanelRefreshDisplays(context_); });
     layout->addWidget(refresh_, 0, Qt::AlignHCenter);
     layout->addStretch(1);

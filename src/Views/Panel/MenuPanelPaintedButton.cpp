@@ -1,11 +1,22 @@
 #include "Views/Panel/MenuPanelPaintedButton.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Views/Components/SystemSymbol.h"
 
 namespace ulvo {
+
+namespace {
+
+constexpr double menuPanelButtonSymbolGap = 5;
+
+} // namespace
 
 MenuPanelPaintedButton::MenuPanelPaintedButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -18,9 +29,22 @@ void MenuPanelPaintedButton::setLook(const Look& look) {
     update();
 }
 
+void MenuPanelPaintedButton::setSymbol(std::string name) {
+    if (name == symbol_) return;
+    symbol_ = std::move(name);
+    updateGeometry();
+    update();
+}
+
+double MenuPanelPaintedButton::symbolSide() const {
+    return symbol_.empty() ? 0.0 : std::round(QFontMetrics(font()).height() * 0.85);
+}
+
 QSize MenuPanelPaintedButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(text()) + 2 * look_.horizontalPadding + 2;
+    const double symbol = symbolSide() > 0 ? symbolSide() + menuPanelButtonSymbolGap : 0.0;
+    const int width =
+        metrics.horizontalAdvance(text()) + static_cast<int>(std::ceil(symbol)) + 2 * look_.horizontalPadding + 2;
     const int height = std::max(metrics.height() + 2 * look_.verticalPadding, look_.minimumHeight);
     return {width, height};
 }
@@ -50,7 +74,18 @@ void MenuPanelPaintedButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(look_.text);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (symbol_.empty()) {
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        return;
+    }
+    // The symbol and the text, centred together.
+    const double side = symbolSide();
+    const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    const double left = (width() - side - menuPanelButtonSymbolGap - textWidth) / 2;
+    paintSystemSymbol(painter, symbol_, QRectF(left, (height() - side) / 2, side, side), look_.text);
+    painter.setPen(look_.text);
+    painter.drawText(QRectF(left + side + menuPanelButtonSymbolGap, 0, textWidth + 1, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace ulvo

@@ -2,11 +2,12 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <string>
 
 namespace ulvo {
 
 // A flat button that draws its whole look from the theme: a rounded (or capsule) fill, an inside
-// border and its text, with no bezel of the desktop's style. Its size hint is the text plus the
+// border and its text (after a symbol, when given one), with no bezel of the desktop's style. Its size hint is the text plus the
 // padding, at least `minimumHeight`; it dims while disabled. Main thread only.
 class MenuPanelPaintedButton final : public QAbstractButton {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
 
     void setLook(const Look& look);
     const Look& look() const { return look_; }
+    // A system symbol drawn before the text in the text's colour, as tall as a line; none by default.
+    void setSymbol(std::string name);
+    const std::string& symbol() const { return symbol_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,7 +38,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double symbolSide() const;
+
     Look look_;
+    std::string symbol_;
 };
 
 } // namespace ulvo

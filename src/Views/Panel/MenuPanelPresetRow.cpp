@@ -6,6 +6,7 @@
 #include <utility>
 #include <QPainter>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Panel/MenuPanelModeRows.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -43,7 +44,7 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
                     manage = context_.text("프리셋 관리…")] {
         menu_->clear();
         for (const auto& entry : entries) {
-            QAction* action = menu_->addAction(QString::fromStdString(entry.title));
+            QAction* action = menu_->addAction(withoutMnemonic(QString::fromStdString(entry.title)));
             action->setCheckable(entry.isCurrent);
             action->setChecked(entry.isCurrent);
             action->setEnabled(!entry.isCurrent);
@@ -52,7 +53,7 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
                     [this, preset, displayID] { context_.facets().presets.applyPreset(preset, displayID); });
         }
         menu_->addSeparator();
-        connect(menu_->addAction(manage), &QAction::triggered, this, [this] {
+        connect(menu_->addAction(withoutMnemonic(manage)), &QAction::triggered, this, [this] {
             if (openPresets_) openPresets_();
         });
     });

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <utility>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Panel/MenuPanelModeRows.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -26,8 +27,7 @@ void MenuPanelWorkModeRow::render() {
     setLabelLook(*firstLine_, context_.font(FontStyle::caption, FontWeight::semibold), context_.primaryLabelColor());
     secondLine_->setText(
         QString::fromStdString(MenuPanelModeRows::workModeSubtitle(scenes, lastRequestedWorkModeID_, language)));
-    setLabelLook(*secondLine_, context_.font(FontStyle::caption2, FontWeight::regular),
-                 context_.secondaryLabelColor());
+    setLabelLook(*secondLine_, context_.font(FontStyle::caption2, FontWeight::regular), context_.secondaryLabelColor());
 
     const QString help = QString::fromStdString(MenuPanelModeRows::sceneSwitcherHelpText(
         state.sceneHotKeysEnabled.value(), state.sceneHotKeyBindings.value(), language));
@@ -43,16 +43,17 @@ void MenuPanelWorkModeRow::render() {
         menu_->clear();
         for (const auto& entry : entries) {
             const DisplayScene scene = entry.scene;
-            connect(menu_->addAction(QString::fromStdString(entry.title)), &QAction::triggered, this, [this, scene] {
-                context_.facets().presets.applySceneToVisibleDisplays(scene);
-                // A request, not a result: remembered whatever the store could apply.
-                lastRequestedWorkModeID_ = scene.id;
-                // Drawn on the next turn: the menu that holds this action is rebuilt then.
-                if (requestRender_) requestRender_();
-            });
+            connect(menu_->addAction(withoutMnemonic(QString::fromStdString(entry.title))), &QAction::triggered, this,
+                    [this, scene] {
+                        context_.facets().presets.applySceneToVisibleDisplays(scene);
+                        // A request, not a result: remembered whatever the store could apply.
+                        lastRequestedWorkModeID_ = scene.id;
+                        // Drawn on the next turn: the menu that holds this action is rebuilt then.
+                        if (requestRender_) requestRender_();
+                    });
         }
         menu_->addSeparator();
-        connect(menu_->addAction(manage), &QAction::triggered, this, [this] {
+        connect(menu_->addAction(withoutMnemonic(manage)), &QAction::triggered, this, [this] {
             if (openWorkModes_) openWorkModes_();
         });
     });

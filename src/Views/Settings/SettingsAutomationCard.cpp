@@ -1,6 +1,5 @@
 #include "Views/Settings/SettingsAutomationCard.h"
 
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include "Models/Schedules/ProfileScheduleProblemFormatter.h"
@@ -46,16 +45,12 @@ SettingsAutomationCard::SettingsAutomationCard(ViewContext& context, Destructive
     content->addWidget(recipes_);
 
     editor_ = new SettingsProfileScheduleEditor(context_, confirmation);
-    // The pill sits at the right end of the group's title row, over the group.
-    auto* scheduleArea = new QWidget(card_);
-    auto* overlay = new QGridLayout(scheduleArea);
-    overlay->setContentsMargins(0, 0, 0, 0);
-    schedules_ = new DisclosureGroup(context_, QString(), editor_, false, scheduleArea);
+    schedules_ = new DisclosureGroup(context_, QString(), editor_, false, card_);
     schedules_->setTitleStyle(FontStyle::caption);
-    problemPill_ = new StatusPill(QString(), QColor(), scheduleArea);
-    overlay->addWidget(schedules_, 0, 0);
-    overlay->addWidget(problemPill_, 0, 0, Qt::AlignTop | Qt::AlignRight);
-    content->addWidget(scheduleArea);
+    // The pill ends the group's title row; a narrow card shortens the title, never covers it.
+    problemPill_ = new StatusPill(QString(), QColor());
+    schedules_->setTitleAccessory(problemPill_);
+    content->addWidget(schedules_);
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     binding_->watch(state.profileSchedules);

@@ -1,13 +1,16 @@
 #include "Views/Settings/SettingsAutomationRecipePanel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Models/AutomationRecipes/AutomationRecipe.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/StatusPill.h"
+#include "Views/Components/SystemSymbol.h"
 #include "Views/Components/TextLayout.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -38,6 +41,33 @@ private:
     bool future_;
 };
 
+// The header's clock with a tick, in the accent tint, as tall as a caption line. Decorative.
+class SettingsRecipeSymbol final : public QWidget {
+public:
+    SettingsRecipeSymbol(const ViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        const int side = QFontMetrics(context_.font(FontStyle::caption, FontWeight::semibold)).height();
+        return {side, side};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const double side = std::min(width(), height());
+        paintSystemSymbol(painter, "clock.badge.checkmark",
+                          QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                          context_.color(ThemeToken::accentText));
+    }
+
+private:
+    const ViewContext& context_;
+};
+
 } // namespace
 
 struct SettingsAutomationRecipePanel::RecipeRow {
@@ -55,9 +85,11 @@ SettingsAutomationRecipePanel::SettingsAutomationRecipePanel(const ViewContext& 
     column->setSpacing(10);
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
+    symbol_ = new SettingsRecipeSymbol(context_, this);
     title_ = new WrappingLabel(this);
     applyMultilineText(*title_, Qt::AlignLeft);
     pill_ = new StatusPill(QString(), QColor(), this);
+    header->addWidget(symbol_, 0, Qt::AlignVCenter);
     header->addWidget(title_, 1);
     header->addWidget(pill_, 0, Qt::AlignVCenter);
     column->addLayout(header);
@@ -114,6 +146,8 @@ void SettingsAutomationRecipePanel::render() {
     const QColor muted = context_.color(ThemeToken::textMuted);
     title_->setText(context_.text("예약 자동화"));
     styleSettingsLabel(*title_, context_.font(FontStyle::caption, FontWeight::semibold), context_.primaryLabelColor());
+    symbol_->updateGeometry();
+    symbol_->update();
     pill_->setText(context_.text("색감만"));
     pill_->setTint(accent);
     styleSettingsLabel(*pill_, context_.font(FontStyle::caption2, FontWeight::semibold), accent);

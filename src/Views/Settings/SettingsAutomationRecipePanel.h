@@ -12,7 +12,8 @@ class StatusPill;
 class ViewContext;
 class StoreBinding;
 
-// The ready-made automation examples: a header ("예약 자동화" with a "색감만" pill), what they are
+// The ready-made automation examples: a header (a clock with a tick in the accent tint, "예약 자동화"
+// and a "색감만" pill), what they are
 // for, and one row per recipe of the catalogue with its title and its first example as selectable
 // monospaced text (a recipe not offered yet shows its summary and an "예정" pill instead). Main
 // thread only; `context` outlives it.
@@ -21,6 +22,8 @@ public:
     explicit SettingsAutomationRecipePanel(const ViewContext& context, QWidget* parent = nullptr);
     ~SettingsAutomationRecipePanel() override;
 
+    // The header's symbol, drawn before its title.
+    QWidget& headerSymbol() const { return *symbol_; }
     // The example texts shown, in catalogue order (recipes without one are skipped).
     std::vector<QLabel*> exampleLabels() const { return examples_; }
 
@@ -32,6 +35,7 @@ private:
     void render();
 
     const ViewContext& context_;
+    QWidget* symbol_;
     QLabel* title_;
     StatusPill* pill_;
     QLabel* explanation_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Schedules/ProfileScheduleSummaryFormatter.h"
@@ -289,7 +290,7 @@ void SettingsProfileScheduleEditor::renderRows() {
         line->addLayout(texts, 1);
         auto* remove = new QToolButton(row.widget);
         remove->setAutoRaise(true);
-        remove->setText(context_.text("삭제"));
+        remove->setText(withoutMnemonic(context_.text("삭제")));
         remove->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
         QPalette removePalette = remove->palette();
         removePalette.setColor(QPalette::ButtonText, context_.color(ThemeToken::destructive));

@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -35,6 +37,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Support/EnvironmentOverrides.h"
+#include "Views/Support/SimulatedDisplayRename.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -203,10 +206,10 @@ TEST_F(MainWindowViewTest, AFirstRunOpensTheGuideAndClosingItStoresTheFlagAndSho
 
 // The guide's button has the focus when it goes; the Adjust page that takes its place opens at its
 // beginning, and no control of that page takes the focus in the button's place.
-// The display chooser by keys: its menu marks the display shown now, and choosing another leaves
-// the keyboard focus on the chooser (it had jumped to the Adjust tab). Ctrl+, opens the settings
-// window and Ctrl+Shift+P the tray panel.
-TEST_F(MainWindowViewTest, TheDisplayChooserMarksTheShownDisplayAndKeepsTheFocusAndTheWindowsShortcutsOpenTheOthers) {
+// The display chooser by keys: its menu lists the displays with no mark (the chooser's own label
+// names the display shown), and choosing another leaves the keyboard focus on the chooser (it had
+// jumped to the Adjust tab). Ctrl+, opens the settings window and Ctrl+Shift+P the tray panel.
+TEST_F(MainWindowViewTest, TheDisplayChooserMarksNoEntryAndKeepsTheFocusAndTheWindowsShortcutsOpenTheOthers) {
     int panelsOpened = 0;
     window = std::make_unique<MainWindowView>();
     MainWindowPlatformActions actions;
@@ -218,16 +221,14 @@ TEST_F(MainWindowViewTest, TheDisplayChooserMarksTheShownDisplayAndKeepsTheFocus
     window->show();
     QApplication::setActiveWindow(window.get());
     settle();
-    const auto checkedTitles = [&] {
-        std::vector<bool> checked;
-        for (QAction* action : bar().displayMenu().actions()) checked.push_back(action->isChecked());
-        return checked;
+    const auto markedEntries = [&] {
+        int marked = 0;
+        for (QAction* action : bar().displayMenu().actions()) marked += action->isCheckable() || action->isChecked();
+        return marked;
     };
-    const auto selected = state().selectedDisplayID.value();
     const auto& displays = state().displays.value();
-    std::vector<bool> expected;
-    for (const auto& display : displays) expected.push_back(display.id == selected);
-    EXPECT_EQ(checkedTitles(), expected);
+    ASSERT_EQ(bar().displayMenu().actions().size(), static_cast<qsizetype>(displays.size()));
+    EXPECT_EQ(markedEntries(), 0);
 
     QToolButton& picker = bar().displayPicker();
     picker.setFocus(Qt::TabFocusReason);
@@ -236,13 +237,43 @@ TEST_F(MainWindowViewTest, TheDisplayChooserMarksTheShownDisplayAndKeepsTheFocus
     bar().displayMenu().actions().at(2)->trigger();
     for (int round = 0; round < 3; ++round) settle();
     ASSERT_EQ(state().selectedDisplayID.value(), displays.at(2).id);
-    EXPECT_EQ(checkedTitles(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(markedEntries(), 0);
+    EXPECT_TRUE(picker.text().contains(QString::fromStdString(store().displayLabel(displays.at(2)))))
+        << picker.text().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), &picker) << "the focus stays on the chooser";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(settingsOpened, 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(panelsOpened, 1);
+}
+
+// A display named with an "&" is shown by that name in the chooser and its menu, read out with it,
+// and binds no Alt key (Qt would have taken "& " as a mnemonic and drawn "Office _Lab 24").
+TEST_F(MainWindowViewTest, ANameWithAnAmpersandIsShownAndReadAsItStandsInTheDisplayChooser) {
+    ASSERT_TRUE(ulvo::test::renameSimulatedDisplay(queue(), store(), 3, "Office & Lab 24"));
+    openWindow();
+    store().setSelectedDisplayID(3);
+    settle();
+    QToolButton& picker = bar().displayPicker();
+    EXPECT_TRUE(QKeySequence::mnemonic(picker.text()).isEmpty()) << picker.text().toStdString();
+    // What the button draws: its text with Qt's mnemonic markers taken out.
+    QString drawn = picker.text();
+    drawn.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(u'&')
+        .replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Office & Lab 24"))) << drawn.toStdString();
+
+    QMenu& menu = bar().displayMenu();
+    QAccessibleInterface* menuAccess = QAccessible::queryAccessibleInterface(&menu);
+    ASSERT_NE(menuAccess, nullptr);
+    QStringList names;
+    for (int index = 0; index < menuAccess->childCount(); ++index)
+        names << menuAccess->child(index)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QString::fromStdString(store().displayLabel(3)))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.join(u'|').contains(QStringLiteral("Office & Lab 24"))) << names.join(u'|').toStdString();
+    for (QAction* action : menu.actions())
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
 }
 
 TEST_F(MainWindowViewTest, TheAdjustPageAfterTheGuideOpensAtItsBeginning) {
@@ -1008,12 +1039,51 @@ TEST_F(MainWindowViewTest, AnotherPageOrDisplayOpensAtItsTopAndAStoreChangeKeeps
     EXPECT_TRUE(window->detailForm()->currentPage()->isAncestorOf(QApplication::focusWidget()));
 }
 
-TEST_F(MainWindowViewTest, TheLeadingInsetFollowsThisWindowsOwnFullScreenState) {
+// The first tab's title is drawn from the 84-point inset, the titles stand 22 points apart, and
+// the appearance symbol is drawn 13 points square whatever the text size.
+TEST_F(MainWindowViewTest, TheTabTitlesStartAtTheInsetAndStandApartByTheirSpacing) {
+    openWindow();
+    // No focus ring round the first title.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    settle();
+    const QImage image = bar().grab().toImage();
+    const QRect first = bar().tab(MainWindowTaskRoute::adjust).geometry();
+    const QColor background = image.pixelColor(first.left() - 2, first.center().y());
+    // The first column of the first tab that the title inks (above its underline).
+    int inked = -1;
+    for (int x = first.left(); x <= first.right() && inked < 0; ++x) {
+        for (int y = first.top(); y < first.bottom() - 4; ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - background.lightness()) > 60) {
+                inked = x;
+                break;
+            }
+        }
+    }
+    EXPECT_NEAR(inked, 84, 2) << "the first title's ink starts there";
+    for (std::size_t index = 0; index + 1 < mainWindowTaskRouteAllCases.size(); ++index) {
+        const QRect left = bar().tab(mainWindowTaskRouteAllCases[index]).geometry();
+        const QRect right = bar().tab(mainWindowTaskRouteAllCases[index + 1]).geometry();
+        const int room = MainWindowRouteTab::titleSideRoom();
+        EXPECT_EQ((right.left() + room) - (left.right() + 1 - room), 22) << index;
+    }
+    // The button draws its symbol at its icon size.
+    EXPECT_EQ(bar().appearanceButton().iconSize(), QSize(13, 13));
+}
+
+TEST_F(MainWindowViewTest, TheLeadingInsetStartsOrdinaryAndFollowsThisWindowEnteringAndLeavingFullScreen) {
     window = std::make_unique<MainWindowView>();
     window->install(*context, {});
-    // Already full screen when the bar first shows: read then, not left at the default.
+    // Already full screen when the bar first shows: the bar starts at its ordinary inset and
+    // follows the next entering or leaving of full screen.
     window->setWindowState(Qt::WindowFullScreen);
     window->show();
+    settle();
+    EXPECT_EQ(bar().leadingInset(), 84);
+    window->setWindowState(Qt::WindowNoState);
+    settle();
+    EXPECT_EQ(bar().leadingInset(), 84);
+    window->setWindowState(Qt::WindowFullScreen);
     settle();
     EXPECT_EQ(bar().leadingInset(), 26);
     window->setWindowState(Qt::WindowNoState);

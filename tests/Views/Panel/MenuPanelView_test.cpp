@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QImage>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,7 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/SoftwareColor.h"
+#include "Models/Preferences/TextSize.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
 // Qt lets a function of this name send an event as if it came from the window system (Qt's own
@@ -739,6 +741,49 @@ TEST_F(MenuPanelViewTest, TheDisplayMenuMarksOnlyTheSelectedDisplayWithTheDrawnC
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
 }
 
+// The menu's chevron is drawn at its fixed 9 points, and at least 8 points of free space stand between the
+// name and the refresh button beside the layout's own spacing.
+TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfTheRefreshButton) {
+    // The rectangle the widget's strokes ink: what differs from its left edge's middle (its
+    // backdrop, or nothing).
+    const auto inkedBounds = [](QWidget& widget) {
+        QImage image(widget.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRgb ground = image.pixel(2, image.height() / 2);
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                // On nothing, whatever is painted; on a backdrop, what differs from it in colour
+                // (not its softened edge).
+                const bool inked = qAlpha(ground) < 20 ? qAlpha(pixel) > 80
+                                                       : qAlpha(pixel) >= qAlpha(ground) - 10 &&
+                                                             std::abs(qRed(pixel) - qRed(ground)) +
+                                                                     std::abs(qGreen(pixel) - qGreen(ground)) +
+                                                                     std::abs(qBlue(pixel) - qBlue(ground)) >
+                                                                 40;
+                if (inked) bounds |= QRect(x, y, 1, 1);
+            }
+        }
+        return bounds;
+    };
+    auto& header = panel->header();
+    ASSERT_TRUE(header.showsDisplayMenu());
+    for (const auto size : {TextSize::standard}) {
+        store->storedSettings().setTextSize(size);
+        settle();
+        SCOPED_TRACE(static_cast<int>(size));
+        const QRect chevron = inkedBounds(header.menuChevron());
+        ASSERT_FALSE(chevron.isEmpty());
+        EXPECT_LE(chevron.height(), 10);
+        const QRect name(header.nameLabel().mapTo(&header, QPoint(0, 0)), header.nameLabel().size());
+        const QRect menu(header.menuChevron().mapTo(&header, QPoint(0, 0)), header.menuChevron().size());
+        const int textEnd = std::max(name.right(), menu.right());
+        EXPECT_GE(header.refreshButton().x() - textEnd - 1, 16);
+    }
+}
+
 // The mark of the shown display is drawn in the menu's own text colour, so it stands out on the
 // menu in a dark look as in a light one (drawn in the dark panel's near-white, it was all but
 // invisible on the menu, which keeps the desktop's light colours). Checked on the shown menu.
@@ -870,6 +915,29 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
     EXPECT_FALSE(panel->quickTuneCard().isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->workModeRow().isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->emergencyRecoveryRow().isVisibleTo(panel.get()));
+    // "다시 검색" is drawn after its turning-arrow symbol: its ink starts well before where the
+    // words alone would start, centred on the button.
+    MenuPanelPaintedButton& rescan = panel->noDisplayState().refreshButton();
+    QImage image(rescan.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    rescan.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor ink = rescan.look().text;
+    int firstInked = -1;
+    for (int x = 0; x < image.width() && firstInked < 0; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200 && std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
+                                               std::abs(pixel.blue() - ink.blue()) <
+                                           60) {
+                firstInked = x;
+                break;
+            }
+        }
+    }
+    const QFontMetrics metrics(rescan.font());
+    const int wordsAlone = (rescan.width() - metrics.horizontalAdvance(rescan.text())) / 2;
+    ASSERT_GE(firstInked, 0);
+    EXPECT_LT(firstInked, wordsAlone - metrics.height() / 4) << "the symbol is drawn before the words";
 
     const auto back = platform::sim::runSimulatedWorldCommand({"connect", "1"});
     ASSERT_EQ(back.exitStatus, 0) << back.standardError;
@@ -949,6 +1017,17 @@ TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextK
     panel->show();
     settle();
     EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get())) << "it stays after the panel reopens";
+
+    // The kept banner follows a change of language: its title and the display's name are drawn
+    // in English (they had stayed in the words they were made in).
+    store->storedSettings().setLanguage(Language::english);
+    settle();
+    const QString englishName = QString::fromStdString(store->displayLabel(builtIn.id));
+    ASSERT_NE(englishName.toStdString(), feedback.displayName) << "the built-in panel's label is localized";
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText(), QStringLiteral("Ulvo brightness alert"));
+    EXPECT_TRUE(
+        panel->hotKeyFeedbackBanner().messageText().startsWith(QStringLiteral("Ulvo brightness alert: ") + englishName))
+        << panel->hotKeyFeedbackBanner().messageText().toStdString();
 }
 
 // Each monitor brightness key redraws the monitor row with the value the monitor took and the

@@ -12,6 +12,11 @@
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Models/Schedules/ProfileScheduleProblemFormatter.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/StatusPill.h"
+#include "Views/Settings/SettingsAutomationCard.h"
 
 namespace ulvo::test {
 
@@ -78,6 +83,49 @@ TEST_F(SettingsViewScreenshotsTest, TheProtectedLayoutsButtonsFitTheWindowAtEver
             const auto offenders = labelsThatDoNotFit(*view);
             EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
             EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), "settings-protected-layout-" + name));
+        }
+    }
+}
+
+// Two schedules that will run and one that cannot: the automation card's schedules
+// title and its "needs attention" pill share one row, the pill never drawn over the title (in
+// English at the window's width they had covered each other), in both languages at every text size
+// and at the window's width and a narrower one, where the title is shortened instead.
+TEST_F(SettingsViewScreenshotsTest, TheSchedulesTitleGivesWayToItsPillInEveryLook) {
+    store().profileScheduler().saveProfileSchedule("아침", "work", ProfileSchedule::Wake{});
+    store().profileScheduler().saveProfileSchedule("점심", "work", ProfileSchedule::Wake{});
+    settle();
+    view->show();
+    auto& card = view->automationCard();
+    for (const auto language : {Language::english, Language::korean}) {
+        for (const auto size : textSizeAllCases) {
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            const int windowWidth = static_cast<int>(settingsWindowMinimumWidth(size));
+            for (const int width : {windowWidth, windowWidth - 120}) {
+                const std::string name = std::string(language == Language::english ? "en-" : "ko-") +
+                                         std::to_string(static_cast<int>(size)) + "-" + std::to_string(width);
+                SCOPED_TRACE(name);
+                view->resize(width, 700);
+                settle();
+                // The pill as the card shows it for a schedule that cannot run (the store keeps
+                // such a schedule only when read from settings made elsewhere).
+                card.problemPill().setText(QString::fromStdString(ProfileScheduleProblemFormatter::label(1, language)));
+                card.problemPill().show();
+                settle();
+                ASSERT_TRUE(card.problemPill().isVisible());
+                const auto overlaps = textsDrawnOverEachOther(card);
+                EXPECT_TRUE(overlaps.empty()) << labelFitReport(overlaps);
+                // The pill is whole, on the title's row.
+                QAbstractButton& title = *card.scheduleGroup().titleButton();
+                const QRect pill(card.problemPill().mapTo(&card, QPoint(0, 0)), card.problemPill().size());
+                const QRect row(title.mapTo(&card, QPoint(0, 0)), title.size());
+                EXPECT_GE(card.problemPill().width(), card.problemPill().sizeHint().width());
+                EXPECT_TRUE(pill.top() < row.bottom() && row.top() < pill.bottom()) << "one row";
+                EXPECT_GE(pill.left() - row.right() - 1, 6);
+                EXPECT_TRUE(saveViewScreenshot(card, "settings-automation-schedules-" + name)) << name;
+            }
         }
     }
 }

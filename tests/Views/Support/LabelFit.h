@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ulvo::test {
@@ -29,9 +30,62 @@ namespace ulvo::test {
 // What is cut off without being too small for its text is reported too: a visible widget that
 // reaches past its parent's rectangle (the parent clips it: a half-shown line, a control outside
 // its card or the window), except the content of a scroll area below its visible part (it
-// scrolls), though not past a side that does not scroll; and a slider narrower than a usable
-// track (`minimumSliderWidth`).
+// scrolls), though not past a side that does not scroll; a slider narrower than a usable track
+// (`minimumSliderWidth`); and two texts drawn over each other (see `textsDrawnOverEachOther`).
 inline constexpr int minimumSliderWidth = 80;
+
+// Where `widget` draws its text, in `root`'s coordinates: a label's text (its lines at its
+// alignment, as wide as the label lets them be), a button's whole face; empty for a widget that
+// draws no text.
+inline QRect drawnTextRect(const QWidget& widget, const QWidget& root) {
+    QRect local;
+    if (auto* label = qobject_cast<const QLabel*>(&widget)) {
+        const QString text = label->text();
+        if (text.isEmpty() || Qt::mightBeRichText(text)) return {};
+        const QRect area =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const QFontMetrics metrics(label->font());
+        const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | int(label->alignment());
+        local = metrics.boundingRect(area, flags, text).intersected(area);
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        if (button->text().isEmpty()) return {};
+        local = button->rect();
+    } else {
+        return {};
+    }
+    // What a scroll area or a parent clips away (content scrolled under a header) is not drawn.
+    if (widget.isVisible()) local = local.intersected(widget.visibleRegion().boundingRect());
+    if (local.isEmpty()) return {};
+    return QRect(widget.mapTo(&root, local.topLeft()), local.size());
+}
+
+// Every pair of visible labels or text buttons under `root` whose drawn texts cover each other
+// (neither inside the other, as a button's own label is), each as "A over B".
+inline std::vector<std::string> textsDrawnOverEachOther(QWidget& root) {
+    std::vector<std::pair<QWidget*, QRect>> drawn;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root)) continue;
+        const QRect rect = drawnTextRect(*widget, root);
+        if (!rect.isEmpty()) drawn.emplace_back(widget, rect);
+    }
+    const auto textOf = [](const QWidget* widget) {
+        if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+        return qobject_cast<const QAbstractButton*>(widget)->text();
+    };
+    std::vector<std::string> offenders;
+    for (std::size_t first = 0; first < drawn.size(); ++first) {
+        for (std::size_t second = first + 1; second < drawn.size(); ++second) {
+            QWidget* a = drawn[first].first;
+            QWidget* b = drawn[second].first;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            const QRect common = drawn[first].second.intersected(drawn[second].second);
+            if (common.isEmpty()) continue;
+            offenders.push_back(textOf(a).toStdString() + " over " + textOf(b).toStdString() + " (" +
+                                std::to_string(common.width()) + "x" + std::to_string(common.height()) + " shared)");
+        }
+    }
+    return offenders;
+}
 
 inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
     std::vector<std::string> offenders;
@@ -64,9 +118,10 @@ inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
                 const QStringList lines = text.split(QLatin1Char('\n'));
                 for (const QString& line : lines) {
                     width = std::max(width, metrics.horizontalAdvance(line));
-                    height += line.isEmpty() ? metrics.height()
-                                             : metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextSingleLine, line)
-                                                   .height();
+                    height +=
+                        line.isEmpty()
+                            ? metrics.height()
+                            : metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextSingleLine, line).height();
                 }
                 needed = QSize(width, height);
             }
@@ -126,6 +181,7 @@ inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
                                 std::to_string(parent->width()) + "x" + std::to_string(parent->height()) + ")");
         }
     }
+    for (auto& overlap : textsDrawnOverEachOther(root)) offenders.push_back(std::move(overlap));
     return offenders;
 }
 

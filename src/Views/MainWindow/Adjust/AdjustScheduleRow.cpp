@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Components/AdjustSummaryRows.h"
 #include "Models/MainWindow/Adjust/AdjustScheduleMenu.h"
 #include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
@@ -114,7 +115,7 @@ void AdjustScheduleRow::render() {
         menu->clear();
         const std::string scheduleID = endpoint.scheduleID;
         for (const auto& item : AdjustScheduleMenu::items()) {
-            QAction* action = menu->addAction(QString::fromStdString(item.title));
+            QAction* action = menu->addAction(withoutMnemonic(QString::fromStdString(item.title)));
             const auto hour = item.hour;
             const auto minute = item.minute;
             QObject::connect(action, &QAction::triggered, this, [this, hour, minute, scheduleID] {

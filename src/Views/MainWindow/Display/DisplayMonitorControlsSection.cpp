@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
 #include "Models/Components/AdjustmentNudge.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
@@ -349,10 +350,10 @@ void DisplayMonitorControlsSection::render() {
         styleDisplayPageLabel(context_, *inputTitle_, context_.text("입력 소스"), FontStyle::body,
                               context_.primaryLabelColor());
         styleDisplayPageLabel(context_, *inputSubtitle_, context_.text("하드웨어 입력 전환"), caption, secondary);
-        inputMenu_->setText(QString::fromStdString(block.menuTitle));
+        inputMenu_->setText(withoutMnemonic(QString::fromStdString(block.menuTitle)));
         inputMenu_->setFont(context_.font(FontStyle::callout));
         inputMenu_->setEnabled(block.isMenuEnabled);
-        manage_->setText(context_.text("사용자 지정 입력 관리…"));
+        manage_->setText(withoutMnemonic(context_.text("사용자 지정 입력 관리…")));
         manage_->setFont(context_.font(FontStyle::callout));
         styleDisplayPageLabel(context_, *inputNote_, context_.text("입력 전환 후 화면이 잠시 사라질 수 있습니다."),
                               caption, secondary);
@@ -375,7 +376,7 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
     const DisplayID id = displayID_;
     for (const auto& item : block.builtInItems) {
         const auto value = item.rawValue;
-        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        QAction* action = menu_->addAction(withoutMnemonic(QString::fromStdString(item.title)));
         // A built-in input switches at once: the monitor's own buttons undo it just as easily.
         connect(action, &QAction::triggered, this, [&store, id, value] {
             (void)store.monitors.setDDCControl(DDCVCPCode::inputSource, value, id, DDCWriteRequestKind::discreteAction);
@@ -385,7 +386,7 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
     menu_->addSeparator();
     menu_->addSection(context_.text("사용자 지정 입력 소스"));
     for (const auto& item : block.customItems) {
-        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        QAction* action = menu_->addAction(withoutMnemonic(QString::fromStdString(item.title)));
         action->setEnabled(item.isEnabled);
         const CustomDDCInputSource source = *item.customSource;
         connect(action, &QAction::triggered, this, [this, &store, id, source] {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/DisplayModeMenuGroup.h"
 #include "Models/MainWindow/Display/ResolutionCard.h"
@@ -216,7 +217,7 @@ void DisplayResolutionSection::render() {
                     currentMode, modes);
         overflowMenu_->clear();
         for (const auto& label : card.overflowOptionLabels) {
-            QAction* action = overflowMenu_->addAction(QString::fromStdString(label));
+            QAction* action = overflowMenu_->addAction(withoutMnemonic(QString::fromStdString(label)));
             connect(action, &QAction::triggered, this, [this, label] { pickOverflowLabel(label); });
         }
         overflow_->setVisible(!card.overflowOptionLabels.empty());
@@ -245,7 +246,7 @@ void DisplayResolutionSection::render() {
     modeMenuButton_->setVisible(!modes.empty());
     modeNote_->setVisible(!modes.empty());
     if (!modes.empty()) {
-        modeMenuButton_->setText(context_.text("주사율까지 직접 고르기…"));
+        modeMenuButton_->setText(withoutMnemonic(context_.text("주사율까지 직접 고르기…")));
         modeMenuButton_->setFont(context_.font(FontStyle::caption));
         styleDisplayPageLabel(
             context_, *modeNote_,
@@ -326,7 +327,7 @@ void DisplayResolutionSection::renderModeMenu(const std::vector<DisplayModeSnaps
                                               const std::optional<DisplayModeSnapshot>& currentMode) {
     modeMenu_->clear();
     const auto addEntry = [this, &currentMode](QMenu& menu, const DisplayModeSnapshot& mode, const std::string& title) {
-        QAction* action = menu.addAction(QString::fromStdString(title));
+        QAction* action = menu.addAction(withoutMnemonic(QString::fromStdString(title)));
         action->setEnabled(DisplayModeMenu::isEntryEnabled(mode, currentMode));
         connect(action, &QAction::triggered, this, [this, mode] { chooseMode(mode); });
     };

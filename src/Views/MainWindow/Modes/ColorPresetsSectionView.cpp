@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
@@ -204,10 +205,10 @@ void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& lay
         menuButton->setObjectName(QString::fromStdString("preset-more-" + preset.id));
         menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
         auto* menu = new QMenu(menuButton);
-        auto* rename = menu->addAction(context.text("수정"));
+        auto* rename = menu->addAction(withoutMnemonic(context.text("수정")));
         rename->setToolTip(context.text("이 프리셋 이름을 편집합니다."));
         connect(rename, &QAction::triggered, frame, [this, preset] { beginRename(preset.id, preset.name); });
-        connect(menu->addAction(context.text("삭제…")), &QAction::triggered, frame, [this, preset] {
+        connect(menu->addAction(withoutMnemonic(context.text("삭제…"))), &QAction::triggered, frame, [this, preset] {
             DisplayDetailForm* form = &form_;
             form_.confirmations().request(
                 DestructiveActionKind::deletePreset, preset.name, DestructiveConfirmationStyle::destructive,

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
@@ -178,13 +179,15 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         rowLayout->addLayout(texts, 1);
 
         auto* sync = new QToolButton(row);
-        sync->setText(context.text("색감 동기화"));
+        sync->setText(withoutMnemonic(context.text("색감 동기화")));
         sync->setPopupMode(QToolButton::InstantPopup);
         sync->setToolTip(context.text("현재 화면에서 선택한 소프트웨어 색감 값을, 같은 묶음에 연결된 다른 화면으로 "
                                       "복사합니다. 화면 밝기·입력·해상도·프로파일은 바꾸지 않습니다."));
         auto* syncMenu = new QMenu(sync);
+        // Each entry's tooltip says what it copies; a menu shows its entries' tooltips only when asked.
+        syncMenu->setToolTipsVisible(true);
         for (const auto& selection : ColorAdjustmentSyncSelection::curated()) {
-            QAction* action = syncMenu->addAction(context.text(selection.nameKey));
+            QAction* action = syncMenu->addAction(withoutMnemonic(context.text(selection.nameKey)));
             action->setToolTip(context.text(selection.detailKey));
             connect(action, &QAction::triggered, row, [this, group, selection] {
                 form_.context().facets().desk.syncColorAdjustment(form_.displayID(), group, selection);

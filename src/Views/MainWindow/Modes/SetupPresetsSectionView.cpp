@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
@@ -286,7 +287,7 @@ QWidget* SetupPresetsSectionView::makeRowArrangement(const DisplaySetupPreset& s
     if (!actions.moreMenu.empty()) {
         auto* more = new QToolButton(arrangement);
         more->setObjectName(setupPresetRowControlName(setup.id, "more"));
-        more->setText(context.text("더 보기"));
+        more->setText(withoutMnemonic(context.text("더 보기")));
         more->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(more);
         for (const auto action : actions.moreMenu) {
@@ -294,8 +295,8 @@ QWidget* SetupPresetsSectionView::makeRowArrangement(const DisplaySetupPreset& s
             auto* hidden = makeRowButton(action, setup, canCommitRename, more);
             hidden->setObjectName(QString());
             hidden->hide();
-            connect(menu->addAction(context.text(setupPresetRowActionTitle(action))), &QAction::triggered, hidden,
-                    [hidden] { hidden->click(); });
+            connect(menu->addAction(withoutMnemonic(context.text(setupPresetRowActionTitle(action)))),
+                    &QAction::triggered, hidden, [hidden] { hidden->click(); });
         }
         more->setMenu(menu);
         layout->addWidget(more);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Bridge/InterfaceText.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
@@ -250,21 +251,22 @@ QMenu* WorkModesSectionView::makeCardMenu(const DisplayScene& scene, QWidget* me
     for (const auto& item : workModeCardMenu(scene, context.state().customDisplayGroups.value())) {
         switch (item.kind) {
         case WorkModeCardMenuItem::Kind::applyToDisplay:
-            connect(menu->addAction(context.text(item.title)), &QAction::triggered, menuButton,
+            connect(menu->addAction(withoutMnemonic(context.text(item.title))), &QAction::triggered, menuButton,
                     [this, scene] { form_.context().facets().presets.applyScene(scene, form_.displayID()); });
             break;
         case WorkModeCardMenuItem::Kind::applyToGroup: {
             QMenu* groups = menu->addMenu(context.text(item.title));
             for (const auto& group : item.groups) {
                 // Group names are the user's own, shown as stored.
-                connect(groups->addAction(QString::fromStdString(group.name)), &QAction::triggered, menuButton,
+                connect(groups->addAction(withoutMnemonic(QString::fromStdString(group.name))), &QAction::triggered,
+                        menuButton,
                         [this, scene, group] { form_.context().facets().presets.applyScene(scene, group); });
             }
             break;
         }
         case WorkModeCardMenuItem::Kind::divider: menu->addSeparator(); break;
         case WorkModeCardMenuItem::Kind::rename: {
-            QAction* action = menu->addAction(context.text(item.title));
+            QAction* action = menu->addAction(withoutMnemonic(context.text(item.title)));
             action->setToolTip(context.text(item.help));
             connect(action, &QAction::triggered, menuButton, [this, scene] {
                 auto& formState = form_.formState();
@@ -274,19 +276,21 @@ QMenu* WorkModesSectionView::makeCardMenu(const DisplayScene& scene, QWidget* me
             break;
         }
         case WorkModeCardMenuItem::Kind::remove:
-            connect(menu->addAction(context.text(item.title)), &QAction::triggered, menuButton, [this, scene] {
-                DisplayDetailForm* form = &form_;
-                // The work mode is captured by value: a list that changes before the
-                // answer still deletes this one, by id.
-                form_.confirmations().request(
-                    DestructiveActionKind::deleteScene, scene.name, DestructiveConfirmationStyle::destructive,
-                    [form, scene] {
-                        form->context().facets().presets.deleteCustomScene(scene);
-                        auto& formState = form->formState();
-                        ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
-                        form->formStateDidChange();
-                    });
-            });
+            connect(
+                menu->addAction(withoutMnemonic(context.text(item.title))), &QAction::triggered, menuButton,
+                [this, scene] {
+                    DisplayDetailForm* form = &form_;
+                    // The work mode is captured by value: a list that changes before the
+                    // answer still deletes this one, by id.
+                    form_.confirmations().request(
+                        DestructiveActionKind::deleteScene, scene.name, DestructiveConfirmationStyle::destructive,
+                        [form, scene] {
+                            form->context().facets().presets.deleteCustomScene(scene);
+                            auto& formState = form->formState();
+                            ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
+                            form->formStateDidChange();
+                        });
+                });
             break;
         }
     }

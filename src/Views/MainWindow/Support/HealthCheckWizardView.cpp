@@ -73,9 +73,9 @@ QColor HealthCheckWizardView::tintColor(SupportStatusTint tint) const {
 
 QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item, QWidget* parent) {
     auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    // The reason stands beside the button where both fit, else under it: squeezed beside it, the
+    // reason had become a column a word wide and the button's label was cut at both ends.
+    auto* row = new SupportFirstFitLayout(4, 6, SupportFirstFitLayout::RowAlignment::top, holder);
     auto* button = new QPushButton(healthCheckText(item.title), holder);
     button->setEnabled(item.isEnabled);
     button->setToolTip(healthCheckText(item.helpText));
@@ -83,11 +83,10 @@ QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, item] { model_.press(item); });
     actionButtons_.push_back(button);
-    row->addWidget(button, 0, Qt::AlignTop);
+    row->addWidget(button);
     if (item.disabledReasonText) {
         row->addWidget(makeSupportWrappingLabel(context_, healthCheckText(*item.disabledReasonText), FontStyle::caption,
-                                                std::nullopt, context_.secondaryLabelColor(), holder),
-                       1);
+                                                std::nullopt, context_.secondaryLabelColor(), holder));
     }
     return holder;
 }

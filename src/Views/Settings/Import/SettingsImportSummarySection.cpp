@@ -90,6 +90,7 @@ SettingsImportSummarySection::SettingsImportSummarySection(const ViewContext& co
         keptStatements_.push_back(statement);
     }
     details_ = new DisclosureGroup(context_, QString(), detailContent, false, this);
+    details_->setTitleStyle(FontStyle::caption);
     column->addWidget(details_);
 }
 

@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "Models/Preferences/TextSize.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -64,6 +67,37 @@ TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
             EXPECT_TRUE(ulvo::test::saveViewScreenshot(content, name)) << name;
         }
         form.reset();
+    }
+}
+
+// A monitor that no longer answers (as one behind a root-only /dev/i2c-N): its status carries the
+// longest advice of the page, in both languages at every text size. Every text
+// shows whole and none is drawn over another (the advice button had been cut at both ends and its
+// reason squeezed into a column a word wide beside it).
+TEST_F(SupportScreenshotsTest, TheDetailsOfAMonitorOutOfReachFitTheirTextsAtEveryTextSize) {
+    const auto fault = platform::sim::runSimulatedWorldCommand({"fault", "2", "noReply", "true"});
+    ASSERT_EQ(fault.exitStatus, 0) << fault.standardError;
+    ASSERT_TRUE(queue().runUntil([&] { return state().displays.value().size() == 3; }));
+    store().monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2);
+    }));
+    buildSupportPage(2, MainWindowTarget::supportLiveHealth, QSize(760, 520));
+    for (const auto language : {Language::english, Language::korean}) {
+        for (const auto size : textSizeAllCases) {
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            auto& content = *form->scrollArea().widget();
+            const std::string name = std::string("support-out-of-reach-") +
+                                     (language == Language::english ? "en-" : "ko-") +
+                                     std::to_string(static_cast<int>(size));
+            const auto offenders = ulvo::test::labelsThatDoNotFit(content);
+            EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+            content.setAutoFillBackground(true);
+            EXPECT_TRUE(ulvo::test::saveViewScreenshot(content, name)) << name;
+        }
     }
 }
 

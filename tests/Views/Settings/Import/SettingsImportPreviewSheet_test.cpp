@@ -192,19 +192,30 @@ TEST_F(SettingsImportPreviewSheetTest, ShowsTheOwnersRefusalUntilTheNextChoice) 
     EXPECT_TRUE(sheet->refusalLabel().isHidden());
 }
 
-// The change plan's details group is headed in the caption style, semibold, below the sheet's
-// section titles: its heading is drawn as tall as that style draws it, shorter than a headline.
-TEST_F(SettingsImportPreviewSheetTest, TheChangePlanDetailsAreHeadedInTheCaptionStyle) {
+// The details groups of the summary and of the change plan are headed in the caption style,
+// semibold, below the sheet's section titles: each heading is drawn as tall as that style draws it,
+// shorter than a headline.
+TEST_F(SettingsImportPreviewSheetTest, TheDetailsGroupsAreHeadedInTheCaptionStyle) {
     auto sheet = makeSheet();
-    QAbstractButton& heading = *sheet->changePlanSection().details().titleButton();
-    ASSERT_TRUE(heading.isVisible());
-    ASSERT_FALSE(heading.text().isEmpty());
-    const int caption =
-        ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::caption, FontWeight::semibold));
-    const int headline =
-        ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::headline, FontWeight::semibold));
-    ASSERT_LT(caption, headline);
-    EXPECT_NEAR(ulvo::test::drawnTitleInkHeight(heading), caption, 1);
+    const struct {
+        const char* name;
+        QAbstractButton& heading;
+    } cases[] = {
+        {"summary details", *sheet->summarySection().details().titleButton()},
+        {"change plan details", *sheet->changePlanSection().details().titleButton()},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        QAbstractButton& heading = testCase.heading;
+        ASSERT_TRUE(heading.isVisible());
+        ASSERT_FALSE(heading.text().isEmpty());
+        const int caption =
+            ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::caption, FontWeight::semibold));
+        const int headline =
+            ulvo::test::textInkHeight(heading.text(), context->font(FontStyle::headline, FontWeight::semibold));
+        ASSERT_LT(caption, headline);
+        EXPECT_NEAR(ulvo::test::drawnTitleInkHeight(heading), caption, 1);
+    }
 }
 
 TEST_F(SettingsImportPreviewSheetTest, ThePickersTellApartTwoMonitorsOfOneName) {

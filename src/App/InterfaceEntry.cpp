@@ -356,9 +356,17 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     instanceServer.setRequestHandler([&router](const ulvo::InstanceRequest& request) { router.handle(request); });
     ulvo::InstanceCommandRunner commandRunner(
         [handOffServices](const std::vector<std::string>& arguments) {
+            if (arguments == ulvo::InstanceCommandRunner::repairAtStartArguments())
+                return ulvo::InstanceCommandRunner::repairInterruptedInProcess(handOffServices);
             return ulvo::InstanceCommandRunner::runInProcess(handOffServices, arguments);
         },
         [theStore] { theStore->adoptSavedStateChangedElsewhere(); });
+    // A display-config apply or rollback killed midway may have left screens apart from their saved
+    // values; it is repaired away from the main thread (it waits for the command line's lock).
+    commandRunner.run(ulvo::InstanceCommandRunner::repairAtStartArguments(), [](const std::string& line) {
+        const auto answer = ulvo::CLIHandOff::decodeAnswer(line);
+        if (answer && !answer->standardError.empty()) std::fputs(answer->standardError.c_str(), stderr);
+    });
     instanceServer.setCommandHandler(
         [&commandRunner](const std::vector<std::string>& arguments, ulvo::InstanceServer::AnswerLine answer) {
             commandRunner.run(arguments, std::move(answer));

@@ -1,3 +1,5 @@
+#include <sys/mount.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "Models/DisplayID.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Support/OffscreenInterfaceEnvironment.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -508,6 +511,158 @@ TEST_F(DisplayConfigCLI, AnApplyThatCannotSaveNamesTheFileAndWhatIsWrong) {
         EXPECT_EQ(result.standardError.find("preferences lock"), std::string::npos) << result.standardError;
         EXPECT_EQ(fileBytes(worldPath), worldBefore);
     }
+}
+
+// The real executable killed (SIGKILL, through the test seam ULVO_TEST_KILL_AT_STEP) as an apply
+// or a rollback completes each of its steps. Until the next apply or rollback, drift reports the
+// display as unknown; that command repairs it and says whether it finished or undid the killed
+// one; afterwards the screen (the simulated world's tables), the saved values, the rollback
+// record and the journal agree.
+TEST_F(DisplayConfigCLI, ACommandKilledAtAnyStepIsReportedAndRepairedByTheNext) {
+    struct KillCase {
+        std::string action;
+        std::string step;
+        // Whether the killed command's values had reached the saved values.
+        bool reachedSavedValues;
+    };
+    const std::vector<KillCase> cases{
+        {"apply", "intent-saved", false},
+        {"apply", "table-written", false},
+        {"apply", "values-saved", true},
+        {"apply", "rollback-record-saved", true},
+        {"apply", "journal-written", true},
+        {"rollback", "intent-saved", false},
+        {"rollback", "table-written", false},
+        {"rollback", "values-saved", true},
+        {"rollback", "rollback-record-saved", true},
+        {"rollback", "journal-written", true},
+    };
+    const auto g12 = writeFile("g12.toml", "[[display]]\ndisplayID = 2\ngamma = 1.2\n");
+    const auto g08 = writeFile("g08.toml", "[[display]]\ndisplayID = 2\ngamma = 0.8\n");
+    for (const auto& kill : cases) {
+        SCOPED_TRACE(kill.action + " killed after " + kill.step);
+        std::filesystem::remove_all(defaultsFolder);
+        std::filesystem::remove(worldPath);
+        ASSERT_EQ(sim({"show"}).exitStatus, 0);
+        ASSERT_EQ(cli({"apply", "--file", g12}).exitStatus, 0);
+        const auto shownAt12 = redTable(2);
+        ASSERT_TRUE(shownAt12.has_value());
+
+        environment["ULVO_TEST_KILL_AT_STEP"] = kill.action + ":" + kill.step;
+        const auto killed = kill.action == "apply" ? cli({"apply", "--file", g08}) : cli({"rollback"});
+        environment.erase("ULVO_TEST_KILL_AT_STEP");
+        ASSERT_EQ(killed.exitStatus, -1) << "the command was not killed: " << killed.standardError;
+        ASSERT_TRUE(storedJSON(rollbackKey + ".pending").is_object());
+
+        // Drift writes nothing, and does not call the display in order.
+        auto result = cli({"drift", "--file", g12});
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_NE(result.standardOutput.find("1 target(s), changes found."), std::string::npos)
+            << result.standardOutput;
+        EXPECT_NE(
+            result.standardOutput.find("unknown: Ulvo Reference 27: an interrupted display-config " + kill.action),
+            std::string::npos)
+            << result.standardOutput;
+
+        // The next command: the file of the completed apply again.
+        result = cli({"apply", "--file", g12});
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        const std::string said = "display-config apply: An interrupted display-config " + kill.action + " was " +
+                                 (kill.reachedSavedValues ? "finished" : "undone") + " for Ulvo Reference 27";
+        EXPECT_TRUE(result.standardError.starts_with(said)) << result.standardError;
+        const bool finishedApply = kill.action == "apply" && kill.reachedSavedValues;
+        const bool finishedRollback = kill.action == "rollback" && kill.reachedSavedValues;
+        EXPECT_EQ(result.standardOutput, "display-config apply: applied " +
+                                             std::string(finishedApply || finishedRollback ? "1" : "0") +
+                                             " safe software change(s). Local-only; no telemetry.\n");
+
+        // Screen and saved values agree; nothing is left to repair.
+        EXPECT_EQ(savedAdjustment(referenceIdentity)["gamma"], 1.2);
+        EXPECT_EQ(redTable(2), shownAt12);
+        EXPECT_TRUE(storedJSON(rollbackKey + ".pending").is_null());
+        result = cli({"drift", "--file", g12});
+        EXPECT_EQ(result.standardOutput,
+                  "display-config drift: 1 target(s), no drift. Local-only; no telemetry; zero writes.\n");
+
+        // The record rolls back what the saved values went through last.
+        const auto record = storedJSON(rollbackKey);
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ(record["previousAdjustmentsByDisplayIdentity"][referenceIdentity]["gamma"],
+                  finishedApply ? 0.8 : 1.0);
+        EXPECT_EQ(record["appliedAdjustmentsByDisplayIdentity"][referenceIdentity]["gamma"], 1.2);
+
+        // One journal entry for the killed command, saying what became of it.
+        const auto entries = storedJSON(journalKey)["entries"];
+        ASSERT_EQ(entries.size(), 3u) << entries.dump();
+        EXPECT_EQ(entries[0]["status"], finishedApply || finishedRollback ? "applied" : "skipped");
+        EXPECT_EQ(entries[1]["actionTitle"], "display-config " + kill.action);
+        EXPECT_EQ(entries[1]["status"], finishedApply ? "applied" : finishedRollback ? "undone" : "blocked");
+        EXPECT_EQ(entries[2]["status"], "applied");
+    }
+}
+
+// The interface finishes what a killed apply had saved as it starts: the apply's rollback record
+// and journal entry are written, and nothing is left to repair.
+TEST_F(DisplayConfigCLI, TheInterfaceRepairsAKilledApplyWhenItStarts) {
+    const auto g12 = writeFile("g12.toml", "[[display]]\ndisplayID = 2\ngamma = 1.2\n");
+    const auto g08 = writeFile("g08.toml", "[[display]]\ndisplayID = 2\ngamma = 0.8\n");
+    ASSERT_EQ(cli({"apply", "--file", g12}).exitStatus, 0);
+    environment["ULVO_TEST_KILL_AT_STEP"] = "apply:values-saved";
+    ASSERT_EQ(cli({"apply", "--file", g08}).exitStatus, -1);
+    ASSERT_TRUE(storedJSON(rollbackKey + ".pending").is_object());
+
+    const auto started = test::runCommand({ULVO_EXECUTABLE}, test::offscreenInterfaceEnvironment(dir.path()));
+    EXPECT_EQ(started.exitStatus, 0) << started.standardError;
+
+    EXPECT_TRUE(storedJSON(rollbackKey + ".pending").is_null());
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["gamma"], 0.8);
+    const auto record = storedJSON(rollbackKey);
+    EXPECT_EQ(record["previousAdjustmentsByDisplayIdentity"][referenceIdentity]["gamma"], 1.2);
+    EXPECT_EQ(record["appliedAdjustmentsByDisplayIdentity"][referenceIdentity]["gamma"], 0.8);
+    const auto entries = storedJSON(journalKey)["entries"];
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["id"], record["id"]) << "the killed apply's own entry";
+    EXPECT_EQ(entries[0]["status"], "applied");
+}
+
+// A full disk during a rollback: the settings folder is a small file system filled up after the
+// apply. The rollback cannot record what it is about to write, so it writes no table and changes
+// nothing, and drift still tells the truth.
+TEST_F(DisplayConfigCLI, ARollbackOnAFullDiskWritesNoTable) {
+    std::filesystem::create_directories(defaultsFolder);
+    if (::mount("tmpfs", defaultsFolder.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0) {
+        GTEST_SKIP() << "a full disk is made by mounting a small tmpfs, which needs root";
+    }
+    struct Unmount {
+        std::filesystem::path folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{defaultsFolder};
+
+    const auto g12 = writeFile("g12.toml", "[[display]]\ndisplayID = 2\ngamma = 1.2\n");
+    ASSERT_EQ(cli({"apply", "--file", g12}).exitStatus, 0);
+    const auto worldBefore = fileBytes(worldPath);
+    {
+        std::ofstream filler(defaultsFolder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    const auto defaultsBefore = folderContents(defaultsFolder);
+
+    const auto result = cli({"rollback"});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_TRUE(result.standardError.starts_with(
+        "display-config rollback blocked: Unable to record the rollback before writing; rollback made no changes."))
+        << result.standardError;
+    EXPECT_EQ(fileBytes(worldPath), worldBefore) << "no table was written";
+    EXPECT_EQ(folderContents(defaultsFolder), defaultsBefore);
+    EXPECT_EQ(cli({"drift", "--file", g12}).standardOutput,
+              "display-config drift: 1 target(s), no drift. Local-only; no telemetry; zero writes.\n");
+
+    // With room again the rollback goes through.
+    std::filesystem::remove(defaultsFolder / "filler");
+    EXPECT_EQ(cli({"rollback"}).exitStatus, 0);
+    EXPECT_TRUE(isIdentityRamp(*redTable(2)));
 }
 
 TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {

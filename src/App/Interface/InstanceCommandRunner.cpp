@@ -9,6 +9,7 @@
 
 #include "Platform/PlatformServices.h"
 #include "Services/CLI/CLI.h"
+#include "Services/CLI/Commands/DisplayConfigCommand.h"
 
 namespace ulvo {
 
@@ -145,6 +146,24 @@ CLIHandOff::Answer InstanceCommandRunner::runInProcess(const platform::PlatformS
         return true;
     };
     answer.status = CLI::production(std::move(environment)).run(arguments);
+    return answer;
+}
+
+const std::vector<std::string>& InstanceCommandRunner::repairAtStartArguments() {
+    static const std::vector<std::string> arguments{"", "display-config", "repair-interrupted"};
+    return arguments;
+}
+
+CLIHandOff::Answer InstanceCommandRunner::repairInterruptedInProcess(const platform::PlatformServices& services) {
+    CLIHandOff::Answer answer;
+    auto environment = CLIEnvironment::production(services);
+    environment.standardOutput = [](std::string_view) { return true; };
+    environment.standardError = [](std::string_view) { return true; };
+    const auto cli = CLI::production(std::move(environment));
+    for (const auto& text : DisplayConfigCommand::repairInterrupted(cli)) {
+        answer.standardError += "ulvo: " + text + "\n";
+    }
+    answer.status = 0;
     return answer;
 }
 

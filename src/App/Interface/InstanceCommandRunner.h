@@ -77,6 +77,15 @@ public:
     static CLIHandOff::Answer runInProcess(const platform::PlatformServices& services,
                                            const std::vector<std::string>& arguments);
 
+    // The arguments that stand for repairInterruptedInProcess in a Work: no command line sends
+    // them (a command line argument list never starts with an empty word).
+    static const std::vector<std::string>& repairAtStartArguments();
+
+    // Repairs, over `services`, what a display-config apply or rollback killed midway left
+    // (DisplayConfigCommand::repairInterrupted), as the interface starts; what was done is in the
+    // answer's standard error, one line each.
+    static CLIHandOff::Answer repairInterruptedInProcess(const platform::PlatformServices& services);
+
 private:
     // What the runner shares with its threads.
     struct Shared;

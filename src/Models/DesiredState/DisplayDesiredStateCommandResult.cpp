@@ -24,6 +24,9 @@ void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& resul
     for (const auto& item : result.rolledBack) {
         json["rolledBack"].push_back(item);
     }
+    if (!result.interrupted.empty()) {
+        json["interrupted"] = result.interrupted;
+    }
 }
 
 } // namespace ulvo

@@ -24,12 +24,15 @@ struct DisplayDesiredStateCommandResult {
     std::vector<DisplayDesiredStateChange> applied;
     std::vector<std::string> blocked;
     std::vector<DisplayDesiredStateRollbackItem> rolledBack;
+    // What an interrupted apply or rollback had left and how it was repaired (apply, rollback),
+    // or what the next apply or rollback will repair (plan, drift).
+    std::vector<std::string> interrupted;
 
     bool operator==(const DisplayDesiredStateCommandResult&) const = default;
 };
 
-// "plan" is left out when absent; the three lists are always written, empty ones as []. Only
-// ever written.
+// "plan" is left out when absent; the three lists are always written, empty ones as [];
+// "interrupted" only when it is not empty. Only ever written.
 void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& result);
 
 } // namespace ulvo

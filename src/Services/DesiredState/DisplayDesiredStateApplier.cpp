@@ -26,10 +26,10 @@ DisplayDesiredStateApplier::DisplayDesiredStateApplier(
     std::shared_ptr<PreferencesStoring> preferencesStore,
     std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore,
     std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore, std::shared_ptr<GammaControlling> gammaController,
-    std::shared_ptr<const Clock> clock)
+    std::shared_ptr<const Clock> clock, StepObserver stepReached)
     : preferencesStore_(std::move(preferencesStore)), rollbackStore_(std::move(rollbackStore)),
       recoveryJournalStore_(std::move(recoveryJournalStore)), gammaController_(std::move(gammaController)),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()), stepReached_(std::move(stepReached)) {
     if (!preferencesStore_ || !rollbackStore_ || !recoveryJournalStore_ || !gammaController_) {
         throw std::invalid_argument("the desired-state applier needs all of its collaborators");
     }
@@ -61,15 +61,28 @@ std::string DisplayDesiredStateApplier::joinedLines(const std::vector<std::strin
     return joined;
 }
 
+std::string DisplayDesiredStateApplier::displayNameList(const std::vector<std::string>& names) {
+    std::string joined;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (index > 0) {
+            joined += index + 1 == names.size() ? " and " : ", ";
+        }
+        joined += names[index];
+    }
+    return joined;
+}
+
 std::string DisplayDesiredStateApplier::withCause(std::string_view text, const std::string& cause) {
     return cause.empty() ? std::string(text) : std::string(text) + " " + cause;
 }
 
-RecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(
-    std::string_view actionTitle, RecoveryJournalStatus status, std::string summary, std::string detail,
-    const std::vector<DisplayDesiredStateChange>& targets) const {
+RecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(std::string_view actionTitle,
+                                                              RecoveryJournalStatus status, std::string summary,
+                                                              std::string detail,
+                                                              const std::vector<DisplayDesiredStateChange>& targets,
+                                                              std::optional<UUID> id) const {
     RecoveryJournalEntry entry;
-    entry.id = UUID::random();
+    entry.id = id.value_or(UUID::random());
     entry.createdAt = clock_->now();
     entry.status = status;
     entry.actionTitle = std::string(actionTitle);
@@ -97,14 +110,24 @@ bool DisplayDesiredStateApplier::saveVerified(const DisplayDesiredStateRollbackR
     return false;
 }
 
-bool DisplayDesiredStateApplier::capturePendingVerified(const DisplayDesiredStateRollbackRecord& rollback,
-                                                        std::string* cause) const {
-    auto problem = rollbackStore_->savePendingRollback(rollback);
-    if (rollbackStore_->loadPendingRollback() == rollback) {
+bool DisplayDesiredStateApplier::saveIntentVerified(const DisplayDesiredStateIntent& intent, std::string* cause) const {
+    auto problem = rollbackStore_->saveIntent(intent);
+    if (rollbackStore_->loadIntent() == intent) {
         return true;
     }
     *cause = problem.value_or("");
     return false;
+}
+
+bool DisplayDesiredStateApplier::journalHolds(const UUID& id) const {
+    for (const auto& entry : recoveryJournalStore_->loadResult().journal.entries) {
+        if (entry.id == id) return true;
+    }
+    return false;
+}
+
+void DisplayDesiredStateApplier::reachStep(std::string_view action, std::string_view step) const {
+    if (stepReached_) stepReached_(action, step);
 }
 
 std::optional<std::vector<std::string>> DisplayDesiredStateApplier::refusalOf(
@@ -168,6 +191,7 @@ std::vector<std::string> DisplayDesiredStateApplier::writeDisplays(
             continue;
         }
         applied.push_back(change);
+        reachStep("apply", tableWrittenStep);
     }
     return failures;
 }
@@ -208,7 +232,8 @@ bool DisplayDesiredStateApplier::storeAppliedValues(PreferencesWriteReservation&
     return rollbackChanged;
 }
 
-DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const DisplayDesiredStatePlan& plan) const {
+DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(
+    const DisplayDesiredStatePlan& plan, const std::vector<DisplaySnapshot>& activeDisplays) const {
     DisplayDesiredStateCommandResult result;
     result.action = "apply";
     result.plan = plan;
@@ -224,7 +249,8 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         result.blocked = std::move(*refusal);
         return result;
     }
-    if (planned.empty()) {
+    // Nothing to write and nothing an interrupted command left: no lock is needed.
+    if (planned.empty() && !rollbackStore_->loadIntent()) {
         addJournalEntry(journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
                                      "Desired state already matches saved software values.", plan.changes));
         return result;
@@ -249,46 +275,96 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
+    // What an interrupted command left comes first: until its displays show their saved values
+    // again, nothing planned against those values can be trusted on screen.
+    auto repair = repairIntent(activeDisplays);
+    result.interrupted = std::move(repair.repaired);
+    if (!repair.blockers.empty()) {
+        result.blocked = std::move(repair.blockers);
+        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                     joinedLines(result.blocked), plan.changes));
+        return result;
+    }
+    if (planned.empty()) {
+        addJournalEntry(journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
+                                     "Desired state already matches saved software values.", plan.changes));
+        return result;
+    }
+
     const auto preferences = preferencesStore_->loadResult().preferences;
     auto rollback = rollbackRecordFor(planned, preferences);
 
-    // Capture: without a verified record nothing is written. It is kept apart from the last
-    // completed apply's record, which stays as it is until this apply has completed: an apply
-    // killed from here on leaves the way back to the last completed one intact.
+    // The intent: without it stored and read back nothing is written. It is kept apart from the
+    // last completed apply's record, which stays as it is until this apply's values are saved.
+    // The journal entry shares the record's id, so that a record can be traced to its entry.
+    DisplayDesiredStateIntent intent{DisplayDesiredStateIntent::Action::apply, rollback.id, rollback};
     std::string captureProblem;
-    if (!capturePendingVerified(rollback, &captureProblem)) {
-        rollbackStore_->clearPendingRollback();
+    if (!saveIntentVerified(intent, &captureProblem)) {
+        (void)rollbackStore_->clearIntent();
         result.blocked = {withCause(captureUnavailableText, captureProblem)};
         addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
                                      joinedLines(result.blocked), plan.changes));
         return result;
     }
+    reachStep("apply", intentSavedStep);
 
     auto failures = writeDisplays(planned, preferences.softwareColorCorrectionEnabled, result.applied);
-    std::set<std::string> appliedIdentities;
+    // Whether the intent must stay for the next command to repair.
+    bool keepIntent = false;
     if (!result.applied.empty()) {
+        const auto storedBefore = failures.size();
         (void)storeAppliedValues(*preferencesReservation, result.applied, rollback, failures);
-        for (const auto& change : result.applied) {
-            appliedIdentities.insert(change.identityRawValue);
-        }
-        // Complete: the record of what was written becomes the one a rollback uses. When nothing
-        // was written, the last completed apply's record stays.
-        std::string keepProblem;
-        if (!saveVerified(rollbackSubset(rollback, appliedIdentities), &keepProblem)) {
-            failures.push_back(withCause(appliedRollbackLostText, keepProblem));
+        if (failures.size() != storedBefore) {
+            // The values could not be saved: the written displays go back to what is saved, so
+            // that screen and saved values agree, and the last completed apply's record stays.
+            std::vector<std::string> setBack;
+            for (const auto& change : result.applied) {
+                if (const auto problem =
+                        showSavedValues(change.identityRawValue, change.displayName,
+                                        rollback.previousAdjustmentsByDisplayIdentity.at(change.identityRawValue),
+                                        preferences.softwareColorCorrectionEnabled, activeDisplays)) {
+                    failures.push_back(*problem);
+                    keepIntent = true;
+                } else {
+                    setBack.push_back(change.displayName);
+                }
+            }
+            if (!setBack.empty()) {
+                failures.push_back(std::string(setBackAfterUnsavedText) + " " + displayNameList(setBack) + ".");
+            }
+            result.applied.clear();
+        } else {
+            reachStep("apply", valuesSavedStep);
+            std::set<std::string> appliedIdentities;
+            for (const auto& change : result.applied) {
+                appliedIdentities.insert(change.identityRawValue);
+            }
+            // Complete: the record of what was written becomes the one a rollback uses. When
+            // nothing was written, the last completed apply's record stays.
+            std::string keepProblem;
+            if (!saveVerified(rollbackSubset(rollback, appliedIdentities), &keepProblem)) {
+                failures.push_back(withCause(appliedRollbackLostText, keepProblem));
+            }
+            reachStep("apply", rollbackRecordSavedStep);
         }
     }
-    rollbackStore_->clearPendingRollback();
 
-    // One journal entry for the call, whatever its outcome.
+    // One journal entry for the call, whatever its outcome, under the intent's id: a repair of
+    // this apply then knows it was written.
     result.blocked = failures;
     if (!failures.empty()) {
         addJournalEntry(journalEntry(applyActionTitle, result.applied.empty() ? Status::blocked : Status::partial,
-                                     "display.toml apply incomplete", joinedLines(failures), result.applied));
+                                     "display.toml apply incomplete", joinedLines(failures), result.applied,
+                                     intent.journalEntryID));
     } else {
-        addJournalEntry(journalEntry(
-            applyActionTitle, Status::applied, "Applied display.toml software desired state",
-            "Applied " + std::to_string(result.applied.size()) + " safe software display change(s).", result.applied));
+        addJournalEntry(
+            journalEntry(applyActionTitle, Status::applied, "Applied display.toml software desired state",
+                         "Applied " + std::to_string(result.applied.size()) + " safe software display change(s).",
+                         result.applied, intent.journalEntryID));
+    }
+    reachStep("apply", journalWrittenStep);
+    if (!keepIntent) {
+        (void)rollbackStore_->clearIntent();
     }
     return result;
 }

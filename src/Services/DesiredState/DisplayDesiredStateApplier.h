@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Models/DesiredState/DisplayDesiredStateCommandResult.h"
+#include "Models/DesiredState/DisplayDesiredStateIntent.h"
 #include "Models/DesiredState/DisplayDesiredStatePlan.h"
 #include "Models/DesiredState/DisplayDesiredStateRollbackRecord.h"
 #include "Models/DisplaySnapshot.h"
@@ -25,13 +27,23 @@ namespace ulvo {
 // matching saved adjustments in the preferences; never a monitor over DDC/CI, built-in
 // brightness, modes, inputs or profiles.
 //
-// An apply fails closed: before the first display is written it stores a rollback record as the
-// record of an apply in progress and reads it back, and without a verified record no display is
-// touched. Only once the displays and the preferences are written does that record replace the
-// last completed apply's record (cut down to the displays written), so an apply that is killed
-// or writes nothing leaves the way back to the last completed apply as it was. Every call adds exactly one recovery-journal
-// entry, whatever the outcome, and reports every problem in the returned result; nothing is
-// thrown.
+// An apply and a rollback are ordered steps around one durable intent: before the first colour
+// table is written, the intent (which displays, the values saved before and the values written)
+// is stored and read back, and without it nothing is written. Then the tables, then the saved
+// values, then the rollback record, then the journal entry, and last the intent is removed. An
+// apply's rollback record replaces the last completed apply's only once the values are saved, so
+// an apply that is killed or writes nothing leaves the way back to the last completed apply as
+// it was.
+//
+// A command that finds an intent (its command was killed, or could not save or remove it) first
+// repairs it: each display it names shows its saved values again, and the steps that did reach
+// the saved values are finished (the rollback record and the journal entry the command did not
+// get to write), those that did not are undone. The repair says which, and its journal entry
+// carries the interrupted command's id, so a change that reached the saved values reaches the
+// journal exactly once. When the values cannot be saved after the tables were written, the
+// command itself sets those displays back to their saved values. Every call adds exactly one
+// recovery-journal entry, whatever the outcome, and reports every problem in the returned result;
+// nothing is thrown.
 //
 // Every lock an apply or a rollback needs is taken before its first write: a call refused for
 // the apply lock or the preferences lock has changed nothing (a refusal for the preferences lock
@@ -80,27 +92,59 @@ public:
         "replaced:";
     static constexpr std::string_view unresolvedRollbackLostText =
         "Unable to preserve rollback data for unresolved displays.";
+    static constexpr std::string_view rollbackIntentUnavailableText =
+        "Unable to record the rollback before writing; rollback made no changes.";
+    // Followed by the names of the displays and a full stop.
+    static constexpr std::string_view setBackAfterUnsavedText = "These displays show their saved values again:";
+    // What keeps an interrupted command's displays unrepaired; the command that found it is
+    // refused before it changes anything. Followed by the reasons.
+    static constexpr std::string_view repairImpossibleText =
+        "An interrupted display-config command left displays whose screens may not show their saved values, and "
+        "they could not be repaired, so nothing else was changed:";
+
+    // The steps an apply and a rollback report to the step observer, in this order ("table-written"
+    // once per display written).
+    static constexpr std::string_view intentSavedStep = "intent-saved";
+    static constexpr std::string_view tableWrittenStep = "table-written";
+    static constexpr std::string_view valuesSavedStep = "values-saved";
+    static constexpr std::string_view rollbackRecordSavedStep = "rollback-record-saved";
+    static constexpr std::string_view journalWrittenStep = "journal-written";
+    // Told the action ("apply" or "rollback") and the step it has just completed.
+    using StepObserver = std::function<void(std::string_view action, std::string_view step)>;
 
     // The software brightness an apply accepts, both ends included.
     static constexpr double minimumSafeSoftwareBrightness = 0.1;
     static constexpr double maximumSafeSoftwareBrightness = 1.5;
 
-    // None may be null; a null clock means the system clock.
+    // None may be null but the clock (the system clock then) and the step observer.
     DisplayDesiredStateApplier(std::shared_ptr<PreferencesStoring> preferencesStore,
                                std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore,
                                std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore,
                                std::shared_ptr<GammaControlling> gammaController,
-                               std::shared_ptr<const Clock> clock = nullptr);
+                               std::shared_ptr<const Clock> clock = nullptr, StepObserver stepReached = nullptr);
 
     // Writes the plan's planned changes (status planned; unchanged and drift entries are never
     // written). The result has action "apply", the plan, what was applied and every failure text.
-    DisplayDesiredStateCommandResult apply(const DisplayDesiredStatePlan& plan) const;
+    // `activeDisplays` find the displays of an interrupted command to repair first.
+    DisplayDesiredStateCommandResult apply(const DisplayDesiredStatePlan& plan,
+                                           const std::vector<DisplaySnapshot>& activeDisplays) const;
 
     // Restores what the stored rollback record says the last apply replaced, on the displays of
     // `activeDisplays` found by identity (never by the saved display number). Entries that could
     // not be restored stay in the record, so the rollback can be repeated; a complete rollback
     // removes the record.
     DisplayDesiredStateCommandResult rollback(const std::vector<DisplaySnapshot>& activeDisplays) const;
+
+    // Repairs what an interrupted apply or rollback left, as the start of an apply or a rollback
+    // does; for a program that starts. Nothing when there was nothing to repair or another command
+    // holds the lock; else the result with action "repair", what was done in `interrupted` and what
+    // kept it from being done in `blocked`.
+    std::optional<DisplayDesiredStateCommandResult> repairInterrupted(
+        const std::vector<DisplaySnapshot>& activeDisplays) const;
+
+    // What `intent` leaves unknown, for a plan or a drift that writes nothing: one text per
+    // display, saying that the next apply or rollback repairs it.
+    static std::vector<std::string> interruptedDisplayTexts(const DisplayDesiredStateIntent& intent);
 
     // `record` (same id and date) cut down to the identities in `identities`.
     static DisplayDesiredStateRollbackRecord rollbackSubset(const DisplayDesiredStateRollbackRecord& record,
@@ -120,6 +164,25 @@ public:
     }
 
 private:
+    // What a repair did and what kept it from being done.
+    struct Repair {
+        std::vector<std::string> repaired;
+        std::vector<std::string> blockers;
+    };
+    // Under the apply lock and the preferences reservation: repairs the stored intent, if any.
+    Repair repairIntent(const std::vector<DisplaySnapshot>& activeDisplays) const;
+    // Shows `adjustment` (or the neutral one while software colour is off) on the one display of
+    // `activeDisplays` with `identity`; the reason when that cannot be done, nothing when done or
+    // when no such display is attached (nothing shown, nothing to repair).
+    std::optional<std::string> showSavedValues(const std::string& identity, const std::string& displayName,
+                                               const ColorAdjustment& adjustment, bool showValues,
+                                               const std::vector<DisplaySnapshot>& activeDisplays) const;
+    void reachStep(std::string_view action, std::string_view step) const;
+    // Saves `intent` and reads it back; the store's reason in `cause` when it does not take.
+    bool saveIntentVerified(const DisplayDesiredStateIntent& intent, std::string* cause) const;
+    // Whether the stored journal holds an entry with `id`.
+    bool journalHolds(const UUID& id) const;
+
     // The reasons the whole plan is refused before anything is locked or written (each refusal
     // journalled), or nothing. `planned` are its planned changes.
     std::optional<std::vector<std::string>> refusalOf(const DisplayDesiredStatePlan& plan,
@@ -142,22 +205,24 @@ private:
     // read-modify-write; a journal that cannot be stored is lost silently.
     void addJournalEntry(RecoveryJournalEntry entry) const;
     RecoveryJournalEntry journalEntry(std::string_view actionTitle, RecoveryJournalStatus status, std::string summary,
-                                      std::string detail, const std::vector<DisplayDesiredStateChange>& targets) const;
+                                      std::string detail, const std::vector<DisplayDesiredStateChange>& targets,
+                                      std::optional<UUID> id = std::nullopt) const;
     // The texts one per line, as a journal entry's detail.
     static std::string joinedLines(const std::vector<std::string>& texts);
+    // "A, B and C".
+    static std::string displayNameList(const std::vector<std::string>& names);
     // `text`, then `cause` after a space when there is one.
     static std::string withCause(std::string_view text, const std::string& cause);
     // Saves `record` as the last completed apply's record, reads it back and tells whether what is
     // stored now equals it; when not, the store's reason goes to `cause` (empty when it has none).
     bool saveVerified(const DisplayDesiredStateRollbackRecord& record, std::string* cause) const;
-    // The same for the record of the apply in progress.
-    bool capturePendingVerified(const DisplayDesiredStateRollbackRecord& record, std::string* cause) const;
 
     std::shared_ptr<PreferencesStoring> preferencesStore_;
     std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore_;
     std::shared_ptr<RecoveryJournalStoring> recoveryJournalStore_;
     std::shared_ptr<GammaControlling> gammaController_;
     std::shared_ptr<const Clock> clock_;
+    StepObserver stepReached_;
 };
 
 } // namespace ulvo

@@ -7,21 +7,6 @@
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 
 namespace ulvo {
-namespace {
-
-// "A, B and C".
-std::string rollbackDisplayNameList(const std::vector<std::string>& names) {
-    std::string joined;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (index > 0) {
-            joined += index + 1 == names.size() ? " and " : ", ";
-        }
-        joined += names[index];
-    }
-    return joined;
-}
-
-} // namespace
 
 DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     const std::vector<DisplaySnapshot>& activeDisplays) const {
@@ -39,6 +24,25 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         return result;
     }
 
+    // The preferences lock too, before the first display is written.
+    std::string preferencesProblem;
+    const auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
+    if (!preferencesReservation) {
+        result.blocked = {withCause(rollbackPreferencesUnavailableText, preferencesProblem)};
+        return result;
+    }
+
+    // An interrupted command's displays show their saved values again first; its finished steps
+    // may have changed the record this rollback reads.
+    auto repair = repairIntent(activeDisplays);
+    result.interrupted = std::move(repair.repaired);
+    if (!repair.blockers.empty()) {
+        result.blocked = std::move(repair.blockers);
+        addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
+                                     joinedLines(result.blocked), {}));
+        return result;
+    }
+
     // Without a record there is nothing to restore.
     const auto stored = rollbackStore_->loadLastRollback();
     if (!stored) {
@@ -49,14 +53,6 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         if (auto notice = rollbackStore_->unreadableRecordNotice()) {
             result.blocked.push_back(std::move(*notice));
         }
-        return result;
-    }
-
-    // The preferences lock too, before the first display is written.
-    std::string preferencesProblem;
-    const auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
-    if (!preferencesReservation) {
-        result.blocked = {withCause(rollbackPreferencesUnavailableText, preferencesProblem)};
         return result;
     }
 
@@ -77,48 +73,79 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         const auto found = savedNow.displayAdjustments.find(storageKeyOf(identity));
         return found == savedNow.displayAdjustments.end() ? ColorAdjustment{} : found->second;
     };
-
-    std::vector<std::string> activeIdentities;
-    activeIdentities.reserve(activeDisplays.size());
-    for (const auto& display : activeDisplays) {
-        activeIdentities.push_back(DisplayIdentity::of(display).rawValue);
-    }
+    const auto displayNameOf = [&stored](const std::string& identity) {
+        const auto name = stored->displayNamesByIdentity.find(identity);
+        return name == stored->displayNamesByIdentity.end() ? identity : name->second;
+    };
 
     // In ascending order of identity raw value (the map's byte order of UTF-8 is code-point
     // order). A display is found by identity alone: the saved number may belong to another
     // display by now.
     std::vector<std::string> failures;
     std::set<std::string> unresolved;
-    // Displays whose saved value already was the one to restore: their tables are loaded again,
-    // but they count as nothing restored.
-    std::vector<std::string> alreadyRestored;
+    std::map<std::string, DisplayID> writable;
     for (const auto& [identity, previous] : stored->previousAdjustmentsByDisplayIdentity) {
-        const auto name = stored->displayNamesByIdentity.find(identity);
-        const std::string displayName = name == stored->displayNamesByIdentity.end() ? identity : name->second;
-
         const DisplaySnapshot* match = nullptr;
         std::size_t matchCount = 0;
-        for (std::size_t index = 0; index < activeDisplays.size(); ++index) {
-            if (activeIdentities[index] == identity) {
-                match = &activeDisplays[index];
+        for (const auto& display : activeDisplays) {
+            if (DisplayIdentity::of(display).rawValue == identity) {
+                match = &display;
                 ++matchCount;
             }
         }
         if (matchCount != 1) {
             failures.push_back(
-                displayName + ": " +
+                displayNameOf(identity) + ": " +
                 (matchCount == 0 ? "no matching active display" : "multiple active displays share the saved identity") +
                 "; rollback skipped to avoid using a stale display ID.");
             unresolved.insert(identity);
             continue;
         }
+        writable.emplace(identity, match->id);
+    }
 
+    // The intent, before the first table: what is saved now and what this rollback writes, under
+    // the id of the record it rolls back. Without it stored nothing is written, so that a kill or
+    // a failed save later on is found and repaired by the next command.
+    DisplayDesiredStateIntent intent;
+    intent.action = DisplayDesiredStateIntent::Action::rollback;
+    intent.journalEntryID = UUID::random();
+    intent.change.id = stored->id;
+    intent.change.createdAt = stored->createdAt;
+    intent.change.adjustmentStorageKeysByIdentity.emplace();
+    for (const auto& [identity, displayID] : writable) {
+        intent.change.previousAdjustmentsByDisplayIdentity[identity] = savedValueOf(identity);
+        intent.change.appliedAdjustmentsByDisplayIdentity[identity] =
+            stored->previousAdjustmentsByDisplayIdentity.at(identity);
+        intent.change.displayNamesByIdentity[identity] = displayNameOf(identity);
+        intent.change.displayIDsByIdentity[identity] = displayID;
+        (*intent.change.adjustmentStorageKeysByIdentity)[identity] = storageKeyOf(identity);
+    }
+    if (!writable.empty()) {
+        std::string intentProblem;
+        if (!saveIntentVerified(intent, &intentProblem)) {
+            (void)rollbackStore_->clearIntent();
+            result.blocked = {withCause(rollbackIntentUnavailableText, intentProblem)};
+            addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
+                                         joinedLines(result.blocked), {}));
+            return result;
+        }
+        reachStep("rollback", intentSavedStep);
+    }
+
+    // Displays whose saved value already was the one to restore: their tables are loaded again,
+    // but they count as nothing restored.
+    std::vector<std::string> alreadyRestored;
+    for (const auto& [identity, displayID] : writable) {
+        const auto& previous = stored->previousAdjustmentsByDisplayIdentity.at(identity);
+        const auto displayName = displayNameOf(identity);
         const ColorAdjustment shown = showRestoredValues ? previous : ColorAdjustment{};
-        if (const auto error = gammaController_->apply(shown, match->id)) {
+        if (const auto error = gammaController_->apply(shown, displayID)) {
             failures.push_back(displayName + ": " + error->description());
             unresolved.insert(identity);
             continue;
         }
+        reachStep("rollback", tableWrittenStep);
         if (savedValueOf(identity) == previous) {
             alreadyRestored.push_back(displayName);
             continue;
@@ -127,6 +154,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     }
 
     // The restored values, merged into the latest stored preferences.
+    bool keepIntent = false;
     if (!result.rolledBack.empty()) {
         std::string saveProblem;
         const auto saved = preferencesReservation->mutateLatest(
@@ -137,38 +165,63 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
             },
             &saveProblem);
         if (!saved) {
+            // Not saved: the displays go back to what is saved, so that screen and saved values
+            // agree, and every entry stays in the record for a later rollback.
+            failures.push_back(withCause(rollbackNotPersistedText, saveProblem));
+            std::vector<std::string> setBack;
             for (const auto& item : result.rolledBack) {
                 unresolved.insert(item.identityRawValue);
+                if (const auto problem =
+                        showSavedValues(item.identityRawValue, item.displayName, savedValueOf(item.identityRawValue),
+                                        showRestoredValues, activeDisplays)) {
+                    failures.push_back(*problem);
+                    keepIntent = true;
+                } else {
+                    setBack.push_back(item.displayName);
+                }
             }
-            failures.push_back(withCause(rollbackNotPersistedText, saveProblem));
+            if (!setBack.empty()) {
+                failures.push_back(std::string(setBackAfterUnsavedText) + " " + displayNameList(setBack) + ".");
+            }
+            result.rolledBack.clear();
+        } else {
+            reachStep("rollback", valuesSavedStep);
         }
     }
 
     // Nothing restored at all is no rollback done, whatever was loaded again.
     if (failures.empty() && result.rolledBack.empty() && !alreadyRestored.empty()) {
         rollbackStore_->clearLastRollback();
-        rollbackStore_->clearPendingRollback();
-        result.blocked = {std::string(rollbackChangedNothingText) + " " + rollbackDisplayNameList(alreadyRestored) + "."};
+        reachStep("rollback", rollbackRecordSavedStep);
+        result.blocked = {std::string(rollbackChangedNothingText) + " " + displayNameList(alreadyRestored) + "."};
         addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback changed nothing",
-                                     joinedLines(result.blocked), {}));
+                                     joinedLines(result.blocked), {}, intent.journalEntryID));
+        reachStep("rollback", journalWrittenStep);
+        (void)rollbackStore_->clearIntent();
         return result;
     }
 
-    // Keep exactly what still needs restoring. A record an interrupted apply left is no longer
-    // anyone's: its apply never completed, and this rollback used the last completed one.
-    rollbackStore_->clearPendingRollback();
+    // Keep exactly what still needs restoring.
     if (!failures.empty()) {
         std::string keepProblem;
         if (!saveVerified(rollbackSubset(*stored, unresolved), &keepProblem)) {
             failures.push_back(withCause(unresolvedRollbackLostText, keepProblem));
         }
+        reachStep("rollback", rollbackRecordSavedStep);
         addJournalEntry(journalEntry(rollbackActionTitle, result.rolledBack.empty() ? Status::blocked : Status::partial,
-                                     "display.toml rollback incomplete", joinedLines(failures), {}));
+                                     "display.toml rollback incomplete", joinedLines(failures), {},
+                                     intent.journalEntryID));
     } else {
         rollbackStore_->clearLastRollback();
-        addJournalEntry(journalEntry(
-            rollbackActionTitle, Status::undone, "Rolled back display.toml desired state",
-            "Restored " + std::to_string(result.rolledBack.size()) + " saved software display value(s).", {}));
+        reachStep("rollback", rollbackRecordSavedStep);
+        addJournalEntry(
+            journalEntry(rollbackActionTitle, Status::undone, "Rolled back display.toml desired state",
+                         "Restored " + std::to_string(result.rolledBack.size()) + " saved software display value(s).",
+                         {}, intent.journalEntryID));
+    }
+    reachStep("rollback", journalWrittenStep);
+    if (!keepIntent) {
+        (void)rollbackStore_->clearIntent();
     }
     result.blocked = std::move(failures);
     return result;

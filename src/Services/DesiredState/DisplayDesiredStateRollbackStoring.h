@@ -3,14 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "Models/DesiredState/DisplayDesiredStateIntent.h"
 #include "Models/DesiredState/DisplayDesiredStateRollbackRecord.h"
 #include "Services/DesiredState/DisplayDesiredStateApplyLock.h"
 
 namespace ulvo {
 
 // Where the rollback record of the last completed desired-state apply is kept between
-// command-line runs, and beside it the record of an apply that has captured what it replaces but
-// has not completed: an apply killed midway leaves the last completed apply's record as it was.
+// command-line runs, and beside it the intent of an apply or a rollback that is writing colour
+// tables and has not completed: an apply killed midway leaves the last completed apply's record as
+// it was, and the intent tells the next command which displays to repair.
 // Callers find out whether a save took by reading the record back and comparing it; a save that
 // failed says why where it can.
 class DisplayDesiredStateRollbackStoring {
@@ -25,10 +27,11 @@ public:
     // Removes the stored record.
     virtual void clearLastRollback() = 0;
 
-    // The same for the record of the apply in progress.
-    virtual std::optional<DisplayDesiredStateRollbackRecord> loadPendingRollback() = 0;
-    virtual std::optional<std::string> savePendingRollback(const DisplayDesiredStateRollbackRecord& record) = 0;
-    virtual void clearPendingRollback() = 0;
+    // The same for the intent of the apply or rollback in progress. A clear that did not take
+    // says why.
+    virtual std::optional<DisplayDesiredStateIntent> loadIntent() = 0;
+    virtual std::optional<std::string> saveIntent(const DisplayDesiredStateIntent& intent) = 0;
+    virtual std::optional<std::string> clearIntent() = 0;
 
     // What the user must hear when something is stored but is no readable record: that it stays
     // and where its copy is kept once anything replaces it. Nothing otherwise.

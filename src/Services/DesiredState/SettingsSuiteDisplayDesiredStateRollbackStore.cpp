@@ -23,6 +23,11 @@ bool holdsUnreadableRollbackRecord(const platform::SettingsValue& value) {
     return data == nullptr || !SettingsSuiteDisplayDesiredStateRollbackStore::decode(data->bytes);
 }
 
+bool holdsUnreadableIntent(const platform::SettingsValue& value) {
+    const auto* data = value.getIf<SettingsData>();
+    return data == nullptr || !SettingsSuiteDisplayDesiredStateRollbackStore::decodeIntent(data->bytes);
+}
+
 } // namespace
 
 SettingsSuiteDisplayDesiredStateRollbackStore::SettingsSuiteDisplayDesiredStateRollbackStore(
@@ -58,8 +63,7 @@ std::string SettingsSuiteDisplayDesiredStateRollbackStore::pendingStorageKey() c
     return configuration_.storageKey + ".pending";
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::loadRecord(
-    const std::string& key) const {
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::storedBytes(const std::string& key) const {
     const auto stored = configuration_.defaults->value(key);
     if (stored.error || !stored.value) {
         return std::nullopt;
@@ -68,61 +72,68 @@ std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStat
     if (data == nullptr) {
         return std::nullopt;
     }
-    return decode(data->bytes);
+    return data->bytes;
 }
 
-std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::saveRecord(
-    const std::string& key, const DisplayDesiredStateRollbackRecord& record) {
-    auto bytes = encode(record);
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::saveBytes(const std::string& key,
+                                                                                    std::optional<std::string> bytes) {
     if (!bytes) {
         return "The rollback record could not be encoded (a value that is not finite).";
     }
-    // An unreadable record that could not be kept is found out by the caller's read-back.
-    const auto written = platform::updateValueKeepingDamage(*configuration_.defaults, key,
-                                                            holdsUnreadableRollbackRecord, configuration_.clock->now(),
-                                                            [&](std::optional<platform::SettingsValue>& value) {
-                                                                value = SettingsData{std::move(*bytes)};
-                                                                return true;
-                                                            });
+    // An unreadable value that could not be kept is found out by the caller's read-back.
+    const auto written = platform::updateValueKeepingDamage(
+        *configuration_.defaults, key,
+        key == configuration_.storageKey ? holdsUnreadableRollbackRecord : holdsUnreadableIntent,
+        configuration_.clock->now(), [&](std::optional<platform::SettingsValue>& value) {
+            value = SettingsData{std::move(*bytes)};
+            return true;
+        });
     if (written.error) {
         return written.error->message + ".";
     }
     return std::nullopt;
 }
 
-void SettingsSuiteDisplayDesiredStateRollbackStore::clearRecord(const std::string& key) {
-    (void)platform::updateValueKeepingDamage(*configuration_.defaults, key, holdsUnreadableRollbackRecord,
-                                             configuration_.clock->now(),
-                                             [](std::optional<platform::SettingsValue>& value) {
-                                                 value.reset();
-                                                 return true;
-                                             });
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::clearRecord(const std::string& key) {
+    const auto written = platform::updateValueKeepingDamage(
+        *configuration_.defaults, key,
+        key == configuration_.storageKey ? holdsUnreadableRollbackRecord : holdsUnreadableIntent,
+        configuration_.clock->now(), [](std::optional<platform::SettingsValue>& value) {
+            value.reset();
+            return true;
+        });
+    if (written.error) {
+        return written.error->message + ".";
+    }
+    return std::nullopt;
 }
 
 std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::loadLastRollback() {
-    return loadRecord(configuration_.storageKey);
+    const auto bytes = storedBytes(configuration_.storageKey);
+    return bytes ? decode(*bytes) : std::nullopt;
 }
 
 std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::saveLastRollback(
     const DisplayDesiredStateRollbackRecord& record) {
-    return saveRecord(configuration_.storageKey, record);
+    return saveBytes(configuration_.storageKey, encode(record));
 }
 
 void SettingsSuiteDisplayDesiredStateRollbackStore::clearLastRollback() {
-    clearRecord(configuration_.storageKey);
+    (void)clearRecord(configuration_.storageKey);
 }
 
-std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStateRollbackStore::loadPendingRollback() {
-    return loadRecord(pendingStorageKey());
+std::optional<DisplayDesiredStateIntent> SettingsSuiteDisplayDesiredStateRollbackStore::loadIntent() {
+    const auto bytes = storedBytes(pendingStorageKey());
+    return bytes ? decodeIntent(*bytes) : std::nullopt;
 }
 
-std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::savePendingRollback(
-    const DisplayDesiredStateRollbackRecord& record) {
-    return saveRecord(pendingStorageKey(), record);
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::saveIntent(
+    const DisplayDesiredStateIntent& intent) {
+    return saveBytes(pendingStorageKey(), encodeIntent(intent));
 }
 
-void SettingsSuiteDisplayDesiredStateRollbackStore::clearPendingRollback() {
-    clearRecord(pendingStorageKey());
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::clearIntent() {
+    return clearRecord(pendingStorageKey());
 }
 
 std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::unreadableRecordNotice() {
@@ -172,6 +183,29 @@ std::optional<DisplayDesiredStateRollbackRecord> SettingsSuiteDisplayDesiredStat
         return document.get<DisplayDesiredStateRollbackRecord>();
     } catch (const std::exception&) {
         // JSONDecodingError, the library's type errors, and whatever a decoder's own lookups throw.
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::encodeIntent(
+    const DisplayDesiredStateIntent& intent) {
+    const nlohmann::json document = intent;
+    auto written = JSONWriter(JSONLayout::compact).write(document);
+    if (!written.succeeded()) {
+        return std::nullopt;
+    }
+    return std::move(written.text);
+}
+
+std::optional<DisplayDesiredStateIntent> SettingsSuiteDisplayDesiredStateRollbackStore::decodeIntent(
+    std::string_view bytes) {
+    nlohmann::json document;
+    if (!platform::parseStoredJSON(bytes, document)) {
+        return std::nullopt;
+    }
+    try {
+        return document.get<DisplayDesiredStateIntent>();
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }

@@ -16,9 +16,9 @@ namespace ulvo {
 // Keeps the one rollback record as compact JSON, a data value under `storageKey` in the user
 // defaults. There is no older key to migrate from. A stored value that is no readable record is
 // never lost: a save or a clear first keeps it beside itself as "<storageKey>.damaged-<UTC
-// second>" in the same suite, and changes nothing where that copy cannot be made. The record of an
-// apply in progress is kept the same way under "<storageKey>.pending", which earlier versions do
-// not read. The apply lock is a file in `temporaryDirectory` named after the storage key.
+// second>" in the same suite, and changes nothing where that copy cannot be made. The intent of an
+// apply or rollback in progress is kept the same way under "<storageKey>.pending", which earlier
+// versions do not read. The apply lock is a file in `temporaryDirectory` named after the storage key.
 class SettingsSuiteDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
     static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.displayDesiredState.rollback.v1";
@@ -54,9 +54,9 @@ public:
     std::optional<DisplayDesiredStateRollbackRecord> loadLastRollback() override;
     std::optional<std::string> saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override;
     void clearLastRollback() override;
-    std::optional<DisplayDesiredStateRollbackRecord> loadPendingRollback() override;
-    std::optional<std::string> savePendingRollback(const DisplayDesiredStateRollbackRecord& record) override;
-    void clearPendingRollback() override;
+    std::optional<DisplayDesiredStateIntent> loadIntent() override;
+    std::optional<std::string> saveIntent(const DisplayDesiredStateIntent& intent) override;
+    std::optional<std::string> clearIntent() override;
     std::optional<std::string> unreadableRecordNotice() override;
     std::optional<DisplayDesiredStateApplyLock> acquireApplyLock(std::string* error = nullptr) override;
 
@@ -64,12 +64,15 @@ public:
     static std::optional<std::string> encode(const DisplayDesiredStateRollbackRecord& record);
     // Nothing when `bytes` are not JSON or not a record.
     static std::optional<DisplayDesiredStateRollbackRecord> decode(std::string_view bytes);
+    // The same for the intent of an apply or rollback in progress.
+    static std::optional<std::string> encodeIntent(const DisplayDesiredStateIntent& intent);
+    static std::optional<DisplayDesiredStateIntent> decodeIntent(std::string_view bytes);
 
 private:
     std::string pendingStorageKey() const;
-    std::optional<DisplayDesiredStateRollbackRecord> loadRecord(const std::string& key) const;
-    std::optional<std::string> saveRecord(const std::string& key, const DisplayDesiredStateRollbackRecord& record);
-    void clearRecord(const std::string& key);
+    std::optional<std::string> storedBytes(const std::string& key) const;
+    std::optional<std::string> saveBytes(const std::string& key, std::optional<std::string> bytes);
+    std::optional<std::string> clearRecord(const std::string& key);
 
     Configuration configuration_;
 };

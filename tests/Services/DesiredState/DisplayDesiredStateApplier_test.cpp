@@ -106,6 +106,22 @@ struct ApplierWorld : test::desired_state::ApplierCollaborators {
         EXPECT_EQ(loaded.blue, expected.blue);
     }
 
+    // Studio and Office as attached displays whose identities are the plan's.
+    static std::vector<DisplaySnapshot> attachedDisplays() {
+        DisplaySnapshot studioDisplay;
+        studioDisplay.id = 2;
+        studioDisplay.name = "Studio";
+        studioDisplay.vendorNumber = 4268;
+        studioDisplay.modelNumber = 41200;
+        studioDisplay.serialNumber = 11;
+        DisplaySnapshot officeDisplay;
+        officeDisplay.id = 3;
+        officeDisplay.name = "Office";
+        officeDisplay.vendorNumber = 7789;
+        officeDisplay.modelNumber = 23305;
+        return {studioDisplay, officeDisplay};
+    }
+
     const RecoveryJournalEntry& onlyJournalEntry() const {
         EXPECT_EQ(journal->stored.entries.size(), 1u);
         return journal->stored.entries.front();
@@ -118,7 +134,7 @@ TEST_F(ApplierTest, WritesEveryPlannedDisplayAfterAVerifiedCaptureAndSavesTheVal
     const auto unchanged =
         change(1, "Panel", "panel", "panel", ColorAdjustment{}, ColorAdjustment{}, PlanStatus::unchanged);
     const auto plan = planOf({studio, unchanged, office});
-    const auto result = applier.apply(plan);
+    const auto result = applier.apply(plan, {});
 
     EXPECT_EQ(result.action, "apply");
     EXPECT_EQ(result.plan, plan);
@@ -292,7 +308,7 @@ TEST_F(ApplierTest, CallsThatEndBeforeAnyDisplayIsWrittenLeaveTheRecordAndThePre
             c.arrange(t);
         }
 
-        const auto result = t.applier.apply(c.plan);
+        const auto result = t.applier.apply(c.plan, {});
 
         ASSERT_TRUE(result.plan.has_value());
         EXPECT_EQ(result.plan->changes.size(), c.plan.changes.size());
@@ -320,7 +336,7 @@ TEST_F(ApplierTest, TheSafeBrightnessRangeIncludesBothEnds) {
     dimmest.desired.softwareBrightness = 0.1;
     auto brightest = office;
     brightest.desired.softwareBrightness = 1.5;
-    const auto result = applier.apply(planOf({dimmest, brightest}));
+    const auto result = applier.apply(planOf({dimmest, brightest}), {});
     EXPECT_TRUE(result.blocked.empty());
     EXPECT_EQ(result.applied.size(), 2u);
 }
@@ -328,7 +344,7 @@ TEST_F(ApplierTest, TheSafeBrightnessRangeIncludesBothEnds) {
 TEST_F(ApplierTest, ADisplayThatFailsDoesNotStopTheOthersAndTheRecordKeepsOnlyTheWrittenOnes) {
     rollbackStore->stored = earlierRecord();
     gamma->failingDisplays[2] = 1001;
-    const auto result = applier.apply(planOf({studio, office}));
+    const auto result = applier.apply(planOf({studio, office}), {});
 
     const std::string failure = "Studio: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)";
     EXPECT_EQ(result.blocked, std::vector<std::string>{failure});
@@ -364,7 +380,7 @@ TEST_F(ApplierTest, WhenEveryDisplayFailsThePreviousRecordComesBack) {
         }
         t.rollbackStore->stored = earlier;
         t.gamma->failingDisplays = {{2, 1001}, {3, 1004}};
-        const auto result = t.applier.apply(planOf({t.studio, t.office}));
+        const auto result = t.applier.apply(planOf({t.studio, t.office}), {});
 
         EXPECT_TRUE(result.applied.empty());
         EXPECT_EQ(result.blocked.size(), 2u);
@@ -381,7 +397,7 @@ TEST_F(ApplierTest, RecordUpkeepThatDoesNotTakeIsReported) {
     // The capture is stored; every later save is refused.
     rollbackStore->savesBeforeRefusing = 1;
     gamma->failingDisplays[2] = 1001;
-    auto result = applier.apply(planOf({studio, office}));
+    auto result = applier.apply(planOf({studio, office}), {});
     EXPECT_EQ(result.blocked.back(),
               "Unable to preserve rollback data for successfully applied displays. The settings suite cannot be "
               "written.");
@@ -389,25 +405,28 @@ TEST_F(ApplierTest, RecordUpkeepThatDoesNotTakeIsReported) {
     EXPECT_EQ(onlyJournalEntry().detail.substr(onlyJournalEntry().detail.rfind('\n') + 1), result.blocked.back());
 }
 
-TEST_F(ApplierTest, WhenThePreferencesCannotBeSavedTheTablesStayAndTheRecordKeepsEveryWrittenDisplay) {
+TEST_F(ApplierTest, WhenThePreferencesCannotBeSavedTheWrittenDisplaysShowTheirSavedValuesAgain) {
+    const auto earlier = earlierRecord();
+    rollbackStore->stored = earlier;
     preferences->refuseMutations = true;
-    const auto result = applier.apply(planOf({studio, office}));
+    const auto result = applier.apply(planOf({studio, office}), attachedDisplays());
 
-    EXPECT_EQ(appliedIdentities(result), (std::vector{studioIdentity, officeIdentity}));
+    EXPECT_TRUE(result.applied.empty()) << "nothing the apply wrote stays";
     EXPECT_EQ(result.blocked,
-              std::vector<std::string>{"Unable to save the preferences; applied display values were not persisted."});
-    expectTablesOf(2, warm(0.5));
-    expectTablesOf(3, warm(-0.3));
-    ASSERT_TRUE(rollbackStore->stored.has_value());
-    EXPECT_EQ(rollbackStore->stored->appliedAdjustmentsByDisplayIdentity.size(), 2u);
+              (std::vector<std::string>{"Unable to save the preferences; applied display values were not persisted.",
+                                        "These displays show their saved values again: Studio and Office."}));
+    expectTablesOf(2, warm(0.1));
+    expectTablesOf(3, ColorAdjustment{});
+    EXPECT_EQ(rollbackStore->stored, earlier) << "the last completed apply can still be rolled back";
+    EXPECT_FALSE(rollbackStore->pending.has_value());
     const auto& entry = onlyJournalEntry();
-    EXPECT_EQ(entry.status, JournalStatus::partial);
-    EXPECT_EQ(targetIdentities(entry), (std::vector{studioIdentity, officeIdentity}));
+    EXPECT_EQ(entry.status, JournalStatus::blocked);
+    EXPECT_TRUE(entry.targets.empty());
 }
 
 TEST_F(ApplierTest, WithSoftwareColourOffTheScreensShowNeutralWhileTheChosenValuesAreSaved) {
     preferences->stored.softwareColorCorrectionEnabled = false;
-    const auto result = applier.apply(planOf({studio, office}));
+    const auto result = applier.apply(planOf({studio, office}), {});
 
     EXPECT_TRUE(result.blocked.empty());
     EXPECT_EQ(result.applied.size(), 2u);
@@ -425,7 +444,7 @@ TEST_F(ApplierTest, ThePreviousValueIsTheOneTheSaveReplacedEvenWhenAnotherProces
         stored.displayAdjustments[studioIdentity] = warm(0.25);
         stored.displayAdjustments["another-display"] = warm(0.6);
     };
-    const auto result = applier.apply(planOf({studio, office}));
+    const auto result = applier.apply(planOf({studio, office}), {});
 
     EXPECT_TRUE(result.blocked.empty());
     ASSERT_TRUE(rollbackStore->stored.has_value());

@@ -62,7 +62,7 @@ protected:
         // that exists: everything a refused apply could wrongly touch.
         ASSERT_TRUE(preferences->mutateLatest([](Preferences& p) { p.displayAdjustments["D2"].warmth = 0.2; }));
         DisplayDesiredStateApplier earlier(preferences, rollbackStore, journal, controller(), clock);
-        ASSERT_TRUE(earlier.apply(planFor(0.3)).blocked.empty());
+        ASSERT_TRUE(earlier.apply(planFor(0.3), {}).blocked.empty());
         ASSERT_TRUE(rollbackStore->loadLastRollback());
     }
 
@@ -113,7 +113,7 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
     const std::string heldBy = "Cannot take the lock file " + preferences->lockFilePath().string() +
                                ": another Ulvo window or command saving settings (process " +
                                std::to_string(::getpid()) + " (" + command + ")) ";
-    const auto applied = applier.apply(planFor(0.6));
+    const auto applied = applier.apply(planFor(0.6), {});
     EXPECT_EQ(applied.blocked,
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesUnavailableText) + " " +
                                        heldBy + "still held it after 5 seconds. Try again once it has finished."});
@@ -131,7 +131,7 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
     ::close(holder);
 
     // Once the lock is free the same apply goes through.
-    EXPECT_TRUE(applier.apply(planFor(0.6)).blocked.empty());
+    EXPECT_TRUE(applier.apply(planFor(0.6), {}).blocked.empty());
     EXPECT_EQ(preferences->loadResult().preferences.displayAdjustments["D2"].warmth, 0.6);
 }
 

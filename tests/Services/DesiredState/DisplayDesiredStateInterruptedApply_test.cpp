@@ -59,7 +59,9 @@ struct InterruptedApplyWorld {
         return std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(configuration);
     }
 
-    DisplayDesiredStateApplier applier() { return {preferences, rollbackStore(), journal, controller, clock}; }
+    DisplayDesiredStateApplier applier(DisplayDesiredStateApplier::StepObserver stepReached = nullptr) {
+        return {preferences, rollbackStore(), journal, controller, clock, std::move(stepReached)};
+    }
 
     DisplayDesiredStatePlan planTo(double from, double to) const {
         DisplayDesiredStateChange change;
@@ -88,7 +90,7 @@ struct InterruptedApplyWorld {
 TEST(DisplayDesiredStateInterruptedApply, AnApplyKilledAfterItsCaptureLeavesTheWayBackToTheLastCompletedOne) {
     InterruptedApplyWorld world;
     world.preferences->stored.displayAdjustments[world.identity] = interruptedApplyGamma(0.9);
-    const auto first = world.applier().apply(world.planTo(0.9, 1.2));
+    const auto first = world.applier().apply(world.planTo(0.9, 1.2), {world.studio});
     ASSERT_TRUE(first.blocked.empty()) << first.blocked.front();
     world.expectShown(1.2);
 
@@ -97,7 +99,7 @@ TEST(DisplayDesiredStateInterruptedApply, AnApplyKilledAfterItsCaptureLeavesTheW
     const pid_t child = ::fork();
     if (child == 0) {
         world.gamma->onSet = [](platform::DisplayID) { ::_exit(9); };
-        (void)world.applier().apply(world.planTo(1.2, 1.4));
+        (void)world.applier().apply(world.planTo(1.2, 1.4), {world.studio});
         ::_exit(0);
     }
     int status = 0;
@@ -114,7 +116,95 @@ TEST(DisplayDesiredStateInterruptedApply, AnApplyKilledAfterItsCaptureLeavesTheW
     // Nothing of the interrupted apply is left to roll back to.
     const auto store = world.rollbackStore();
     EXPECT_FALSE(store->loadLastRollback().has_value());
-    EXPECT_FALSE(store->loadPendingRollback().has_value());
+    EXPECT_FALSE(store->loadIntent().has_value());
+}
+
+// Thrown by the step observer: the command stops there as a kill would, with whatever it had
+// stored by then kept (the locks go with the stack, as they go with a killed process).
+struct StoppedAtStep {};
+
+struct StopCase {
+    std::string action;
+    std::string step;
+    // Whether the values the stopped command wrote had reached the saved values.
+    bool reachedSavedValues;
+};
+
+// An apply of gamma 0.9 to 1.2 completes; then an apply to 0.8, or the rollback, stops at `step`.
+// The next command (an apply with nothing to change) must leave screen, saved values, rollback
+// record and journal agreeing, and say whether it finished or undid the stopped command.
+TEST(DisplayDesiredStateInterruptedApply, ACommandStoppedAtAnyStepIsFinishedOrUndoneByTheNextOne) {
+    const std::vector<StopCase> cases{
+        {"apply", "intent-saved", false},
+        {"apply", "table-written", false},
+        {"apply", "values-saved", true},
+        {"apply", "rollback-record-saved", true},
+        {"apply", "journal-written", true},
+        {"rollback", "intent-saved", false},
+        {"rollback", "table-written", false},
+        {"rollback", "values-saved", true},
+        {"rollback", "rollback-record-saved", true},
+        {"rollback", "journal-written", true},
+    };
+    for (const auto& stop : cases) {
+        SCOPED_TRACE(stop.action + " stopped after " + stop.step);
+        InterruptedApplyWorld world;
+        world.preferences->stored.displayAdjustments[world.identity] = interruptedApplyGamma(0.9);
+        ASSERT_TRUE(world.applier().apply(world.planTo(0.9, 1.2), {world.studio}).blocked.empty());
+        const auto firstRecord = world.rollbackStore()->loadLastRollback();
+        ASSERT_TRUE(firstRecord.has_value());
+
+        const auto stopper = world.applier([&](std::string_view action, std::string_view step) {
+            if (action == stop.action && step == stop.step) throw StoppedAtStep{};
+        });
+        const bool isApply = stop.action == "apply";
+        const double wrote = isApply ? 0.8 : 0.9;
+        EXPECT_THROW(isApply ? (void)stopper.apply(world.planTo(1.2, 0.8), {world.studio})
+                             : (void)stopper.rollback({world.studio}),
+                     StoppedAtStep);
+
+        // Nothing planned: the next command only repairs.
+        auto nothing = world.planTo(1.2, 1.2);
+        nothing.changes.front().status = DisplayDesiredStatePlan::Status::unchanged;
+        const auto next = world.applier().apply(nothing, {world.studio});
+        EXPECT_TRUE(next.blocked.empty()) << next.blocked.front();
+        ASSERT_EQ(next.interrupted.size(), 1u);
+        const std::string said = "An interrupted display-config " + stop.action + " was " +
+                                 (stop.reachedSavedValues ? "finished" : "undone") + " for Studio";
+        EXPECT_TRUE(next.interrupted.front().starts_with(said)) << next.interrupted.front();
+
+        // Screen and saved values agree, on the stopped command's value when it had been saved.
+        const double saved = stop.reachedSavedValues ? wrote : 1.2;
+        EXPECT_EQ(world.preferences->stored.displayAdjustments.at(world.identity), interruptedApplyGamma(saved));
+        world.expectShown(saved);
+
+        // The rollback record is the one of the last apply that reached the saved values.
+        const auto store = world.rollbackStore();
+        EXPECT_FALSE(store->loadIntent().has_value());
+        const auto record = store->loadLastRollback();
+        if (isApply && stop.reachedSavedValues) {
+            ASSERT_TRUE(record.has_value());
+            EXPECT_EQ(record->previousAdjustmentsByDisplayIdentity.at(world.identity), interruptedApplyGamma(1.2));
+            EXPECT_EQ(record->appliedAdjustmentsByDisplayIdentity.at(world.identity), interruptedApplyGamma(0.8));
+        } else if (isApply || !stop.reachedSavedValues) {
+            EXPECT_EQ(record, firstRecord);
+        } else {
+            EXPECT_FALSE(record.has_value()) << "a finished rollback leaves nothing to roll back";
+        }
+
+        // Exactly one journal entry for the stopped command, saying what became of it; then the
+        // next command's own.
+        const auto& entries = world.journal->stored.entries;
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0].status, RecoveryJournalStatus::skipped);
+        const auto& stopped = entries[1];
+        EXPECT_EQ(stopped.actionTitle, "display-config " + stop.action);
+        const auto expectedStatus = !stop.reachedSavedValues ? RecoveryJournalStatus::blocked
+                                    : isApply                ? RecoveryJournalStatus::applied
+                                                             : RecoveryJournalStatus::undone;
+        EXPECT_EQ(stopped.status, expectedStatus) << stopped.summary;
+        EXPECT_EQ(entries[2].summary, "Applied display.toml software desired state");
+    }
 }
 
 TEST(DisplayDesiredStateInterruptedApply, ARollbackThatWouldChangeNothingIsNotReportedAsDone) {
@@ -134,9 +224,8 @@ TEST(DisplayDesiredStateInterruptedApply, ARollbackThatWouldChangeNothingIsNotRe
 
     const auto result = world.applier.rollback({studio});
     EXPECT_TRUE(result.rolledBack.empty());
-    EXPECT_EQ(result.blocked, std::vector<std::string>{std::string(
-                                  DisplayDesiredStateApplier::rollbackChangedNothingText) +
-                                                      " Studio."});
+    EXPECT_EQ(result.blocked, std::vector<std::string>{
+                                  std::string(DisplayDesiredStateApplier::rollbackChangedNothingText) + " Studio."});
     ASSERT_EQ(world.journal->stored.entries.size(), 1u);
     EXPECT_EQ(world.journal->stored.entries.front().status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(world.journal->stored.entries.front().summary, "display.toml rollback changed nothing");

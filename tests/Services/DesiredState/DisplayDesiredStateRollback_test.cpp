@@ -230,18 +230,27 @@ TEST_F(RollbackTest, ARecordOfAnEarlierVersionRestoresUnderTheIdentityItself) {
     EXPECT_FALSE(preferences->stored.displayAdjustments.contains("ten-key"));
 }
 
-TEST_F(RollbackTest, WhenThePreferencesCannotBeSavedEveryEntryStays) {
+TEST_F(RollbackTest, WhenThePreferencesCannotBeSavedTheDisplaysShowTheSavedValuesAndEveryEntryStays) {
     const auto stored = record();
     rollbackStore->stored = stored;
     preferences->refuseMutations = true;
+    const auto savedBefore = preferences->stored.displayAdjustments;
     const auto result = applier.rollback({modelTwo, modelTen});
 
-    EXPECT_EQ(result.rolledBack.size(), 2u);
-    EXPECT_EQ(result.blocked, std::vector<std::string>{
-                                  "Unable to save the preferences; rolled-back display values were not persisted."});
-    expectTablesOf(2, warmAdjustment(0.1));
+    EXPECT_TRUE(result.rolledBack.empty());
+    ASSERT_EQ(result.blocked.size(), 2u);
+    EXPECT_EQ(result.blocked.front(), "Unable to save the preferences; rolled-back display values were not persisted.");
+    EXPECT_TRUE(result.blocked.back().starts_with("These displays show their saved values again:"))
+        << result.blocked.back();
+    const auto savedOf = [&](const std::string& key) {
+        const auto found = savedBefore.find(key);
+        return found == savedBefore.end() ? ColorAdjustment{} : found->second;
+    };
+    expectTablesOf(2, savedOf(identityOfDisplay(modelTwo)));
+    expectTablesOf(3, savedOf("ten-key"));
     EXPECT_EQ(rollbackStore->stored, stored);
-    EXPECT_EQ(onlyJournalEntry().status, JournalStatus::partial);
+    EXPECT_FALSE(rollbackStore->pending.has_value());
+    EXPECT_EQ(onlyJournalEntry().status, JournalStatus::blocked);
 }
 
 TEST_F(RollbackTest, AnEmptyRecordIsRemovedAndCountsNothing) {
@@ -267,9 +276,23 @@ TEST_F(RollbackTest, RefusalsBeforeAnyWriteAndAnUnkeptRecordAreReported) {
     EXPECT_EQ(preferences->mutationCount, 0);
     EXPECT_EQ(onlyJournalEntry().status, JournalStatus::blocked);
 
+    // A settings suite that takes no write (a full disk): the rollback cannot record what it is
+    // about to write, so it writes no table at all and loses nothing.
+    RollbackWorld full;
+    const auto stored = full.record();
+    full.rollbackStore->stored = stored;
+    full.rollbackStore->refuseWrites = true;
+    result = full.applier.rollback({modelTwo, modelTen});
+    EXPECT_EQ(result.blocked, std::vector<std::string>{"Unable to record the rollback before writing; rollback made no "
+                                                       "changes. The settings suite cannot be written."});
+    EXPECT_TRUE(full.gamma->loaded().empty());
+    EXPECT_EQ(full.preferences->mutationCount, 0);
+    EXPECT_EQ(full.rollbackStore->stored, stored);
+
+    // The intent takes, the record of the display left unresolved does not.
     RollbackWorld t;
     t.rollbackStore->stored = t.record();
-    t.rollbackStore->refuseWrites = true;
+    t.rollbackStore->savesBeforeRefusing = 1;
     result = t.applier.rollback({modelTwo});
     EXPECT_EQ(result.blocked.back(),
               "Unable to preserve rollback data for unresolved displays. The settings suite cannot be written.");

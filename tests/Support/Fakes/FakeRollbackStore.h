@@ -11,15 +11,15 @@
 
 namespace ulvo::test {
 
-// The last rollback record, the record of an apply in progress and the apply lock in memory.
-// Writes "rollback.load", "rollback.save", "rollback.clear", "pending.save", "pending.clear",
+// The last rollback record, the intent of an apply or rollback in progress and the apply lock in
+// memory. Writes "rollback.load", "rollback.save", "rollback.clear", "pending.save", "pending.clear",
 // "lock.acquire" and "lock.release" into the event log when given one.
 class FakeRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
     explicit FakeRollbackStore(EventLog log = nullptr) : log_(std::move(log)) {}
 
     std::optional<DisplayDesiredStateRollbackRecord> stored;
-    std::optional<DisplayDesiredStateRollbackRecord> pending;
+    std::optional<DisplayDesiredStateIntent> pending;
     // What a refused save says.
     std::string saveRefusal = "The settings suite cannot be written.";
     // Saves and clears change nothing (a defaults suite that cannot be written).
@@ -46,16 +46,26 @@ public:
         logEvent(log_, "rollback.save");
         return saveInto(stored, record);
     }
-    std::optional<DisplayDesiredStateRollbackRecord> loadPendingRollback() override { return pending; }
-    std::optional<std::string> savePendingRollback(const DisplayDesiredStateRollbackRecord& record) override {
+    std::optional<DisplayDesiredStateIntent> loadIntent() override { return pending; }
+    std::optional<std::string> saveIntent(const DisplayDesiredStateIntent& intent) override {
         logEvent(log_, "pending.save");
-        return saveInto(pending, record);
-    }
-    void clearPendingRollback() override {
-        logEvent(log_, "pending.clear");
-        if (!refuseWrites) {
-            pending.reset();
+        if (refuseWrites || (savesBeforeRefusing && saveCount >= *savesBeforeRefusing)) {
+            return saveRefusal;
         }
+        ++saveCount;
+        pending = intent;
+        if (mangle) {
+            mangle(pending->change);
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> clearIntent() override {
+        logEvent(log_, "pending.clear");
+        if (refuseWrites) {
+            return saveRefusal;
+        }
+        pending.reset();
+        return std::nullopt;
     }
     void clearLastRollback() override {
         logEvent(log_, "rollback.clear");

@@ -1,5 +1,6 @@
 #include "Services/CLI/Commands/DisplayConfigCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 #include "Services/DesiredState/DisplayDesiredStatePlanner.h"
+#include "Services/DesiredState/DisplayDesiredStateStepKill.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Foundation/TextJoining.h"
@@ -62,7 +64,8 @@ std::optional<DisplayDesiredStateApplier> makeApplier(const CLI& cli) {
         return std::nullopt;
     }
     return DisplayDesiredStateApplier(environment.preferencesStore, environment.displayDesiredStateRollbackStore,
-                                      environment.recoveryJournalStore, environment.gammaController, environment.clock);
+                                      environment.recoveryJournalStore, environment.gammaController, environment.clock,
+                                      killAtStepFromEnvironment());
 }
 
 // What apply and rollback say when the running interface must do their work and cannot.
@@ -95,6 +98,7 @@ CLIResponse response(const std::string& action, DisplayDesiredStateCommandResult
 std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesiredStateCommandResult result, bool json,
                           const std::string& successText) {
     for (auto& reason : result.blocked) reason = EnglishRuntimeLocalization::translate(reason);
+    for (auto& text : result.interrupted) text = EnglishRuntimeLocalization::translate(text);
     if (json) {
         const bool blocked = !result.blocked.empty();
         const auto status = cli.emitJSON(response(action, std::move(result)));
@@ -103,12 +107,43 @@ std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesi
         }
         return rawValue(blocked ? ExitCode::failure : ExitCode::success);
     }
+    // What was repaired first is said whatever the outcome, beside the outcome, so that standard
+    // output keeps its one line.
+    for (const auto& text : result.interrupted) {
+        cli.writeError("display-config " + action + ": " + text + "\n");
+    }
     if (!result.blocked.empty()) {
         cli.writeError("display-config " + action + " blocked: " + joinedTexts(result.blocked, "; ") + "\n");
         return rawValue(ExitCode::failure);
     }
     cli.writeOutput(successText);
     return rawValue(ExitCode::success);
+}
+
+// A plan or a drift writes nothing, so it repairs nothing: the displays an interrupted apply or
+// rollback left are unknown, listed as differing in the values that command was changing, and
+// said one per line (the texts returned).
+std::vector<std::string> markInterruptedDisplays(const CLI& cli, DisplayDesiredStatePlan& plan) {
+    const auto& store = cli.environment().displayDesiredStateRollbackStore;
+    const auto intent = store ? store->loadIntent() : std::nullopt;
+    if (!intent) return {};
+    const auto differing = plan.mode == DisplayDesiredStatePlan::Mode::drift ? DisplayDesiredStatePlan::Status::drift
+                                                                             : DisplayDesiredStatePlan::Status::planned;
+    for (auto& change : plan.changes) {
+        const auto& written = intent->change.appliedAdjustmentsByDisplayIdentity;
+        const auto found = written.find(change.identityRawValue);
+        if (found == written.end() || change.status == DisplayDesiredStatePlan::Status::blocked) continue;
+        const auto before = intent->change.previousAdjustmentsByDisplayIdentity.find(change.identityRawValue);
+        auto fields = DisplayDesiredStatePlanner::changedFields(
+            before == intent->change.previousAdjustmentsByDisplayIdentity.end() ? ColorAdjustment{} : before->second,
+            found->second);
+        for (const auto& field : change.changedFields) {
+            if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
+        }
+        change.changedFields = std::move(fields);
+        change.status = differing;
+    }
+    return DisplayDesiredStateApplier::interruptedDisplayTexts(*intent);
 }
 
 std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const std::optional<std::string>& filePath,
@@ -132,10 +167,12 @@ std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const 
         return *status;
     }
     auto& plan = std::get<DisplayDesiredStatePlan>(planned);
+    const auto interrupted = markInterruptedDisplays(cli, plan);
     if (json) {
         DisplayDesiredStateCommandResult result;
         result.action = action;
         result.plan = std::move(plan);
+        result.interrupted = interrupted;
         return cli.emitJSON(response(action, std::move(result)));
     }
     cli.writeOutput("display-config " + action + ": " + std::to_string(plan.changes.size()) + " target(s), " +
@@ -145,6 +182,9 @@ std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const 
                     ". Local-only; no telemetry; zero writes.\n");
     for (const auto& reason : plan.blockedReasons) {
         cli.writeOutput("blocked: " + reason + "\n");
+    }
+    for (const auto& text : interrupted) {
+        cli.writeOutput("unknown: " + text + "\n");
     }
     return rawValue(ExitCode::success);
 }
@@ -216,10 +256,21 @@ std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& fileP
     if (!applier) {
         return cli.fail(ExitCode::failure, missingCollaboratorText, json);
     }
-    auto result = applier->apply(std::get<DisplayDesiredStatePlan>(planned));
+    auto result = applier->apply(std::get<DisplayDesiredStatePlan>(planned), visibleDisplays(cli));
     const auto successText = "display-config apply: applied " + std::to_string(result.applied.size()) +
                              " safe software change(s). Local-only; no telemetry.\n";
     return finishChange(cli, "apply", std::move(result), json, successText);
+}
+
+std::vector<std::string> repairInterrupted(const CLI& cli) {
+    const auto applier = makeApplier(cli);
+    if (!applier) return {};
+    auto repaired = applier->repairInterrupted(visibleDisplays(cli));
+    if (!repaired) return {};
+    std::vector<std::string> texts;
+    for (const auto& text : repaired->interrupted) texts.push_back(EnglishRuntimeLocalization::translate(text));
+    for (const auto& text : repaired->blocked) texts.push_back(EnglishRuntimeLocalization::translate(text));
+    return texts;
 }
 
 std::int32_t handleRollback(const CLI& cli, bool json) {

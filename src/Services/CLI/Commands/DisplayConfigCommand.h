@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "Models/DesiredState/DisplayDesiredStatePlan.h"
 #include "Services/CLI/CLI.h"
@@ -40,6 +41,12 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
 // most 65,537 of them, whatever the file is, so that a larger file is refused by its size
 // without being read whole.
 std::variant<std::string, Failure> loadData(const std::string& path);
+
+// Repairs what a display-config apply or rollback killed midway left (its displays show their
+// saved values again, the steps that reached the saved values are finished), as the interface
+// does when it starts. The texts to tell the user: what was repaired, or what kept it from being
+// repaired; none when there was nothing to repair.
+std::vector<std::string> repairInterrupted(const CLI& cli);
 
 std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& filePath, bool json);
 std::int32_t handleRollback(const CLI& cli, bool json);

@@ -150,6 +150,10 @@ DisplayStore::~DisplayStore() {
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
 
+void DisplayStore::settleBeforeEnding() {
+    recentChanges_->settleDisplayConfigurationChange();
+}
+
 void DisplayStore::buildOwnCollaborators() {
     auto& dependencies = dependencies_;
     if (!dependencies.ddcWriteQueue) {

@@ -381,6 +381,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();
+    // Kept first: giving the modes back changes the configuration the desktop would store.
+    theStore->settleBeforeEnding();
     if (displayModes) printDisplayModeLines(displayModes->giveBack(), false);
     if (colorTables) printColorTableLines(colorTables->giveBack(), false);
     return 0;

@@ -141,7 +141,8 @@ void appendDouble(std::string& out, double value) {
 template <typename Json>
 class Printer {
 public:
-    explicit Printer(JSONLayout layout) : pretty_(layout == JSONLayout::pretty), out_(text_) {}
+    Printer(JSONLayout layout, JSONKeyOrder keyOrder)
+        : pretty_(layout == JSONLayout::pretty), keysAsKept_(keyOrder == JSONKeyOrder::asKept), out_(text_) {}
     // Appends to `out` (a stream writer's text).
     Printer(bool pretty, std::string& out) : pretty_(pretty), out_(out) {}
 
@@ -234,7 +235,7 @@ private:
         // std::string compares through char_traits<char>, which orders bytes as
         // unsigned char: UTF-8 byte order, which is code point order. The sorted
         // value type keeps its members in that order already.
-        if constexpr (keepsMembersSorted) {
+        if (keepsMembersSorted || keysAsKept_) {
             for (auto member = object.begin(); member != object.end(); ++member) {
                 if (!writeMember(member.key(), member.value())) {
                     return false;
@@ -301,6 +302,7 @@ private:
     }
 
     bool pretty_;
+    bool keysAsKept_ = false;
     std::string text_;
     std::string& out_;
     // The path of the value that failed, innermost segment first.
@@ -427,11 +429,11 @@ JSONWriteResult JSONStreamWriter::take() && {
 }
 
 JSONWriteResult JSONWriter::write(const nlohmann::json& value) const {
-    return Printer<nlohmann::json>(layout_).print(value);
+    return Printer<nlohmann::json>(layout_, keyOrder_).print(value);
 }
 
 JSONWriteResult JSONWriter::write(const nlohmann::ordered_json& value) const {
-    return Printer<nlohmann::ordered_json>(layout_).print(value);
+    return Printer<nlohmann::ordered_json>(layout_, keyOrder_).print(value);
 }
 
 } // namespace ulvo

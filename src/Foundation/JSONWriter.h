@@ -18,6 +18,16 @@ enum class JSONLayout {
     compact,
 };
 
+enum class JSONKeyOrder {
+    // Object members by Unicode code point (byte order of their UTF-8), whatever order the value
+    // keeps them in: every file, report and output but the few below.
+    byCodePoint,
+    // Object members in the order the value keeps them (nlohmann::ordered_json: the order they
+    // were set in), for a stored record whose form fixes the order of its members. A value of the
+    // sorted type is written by code point either way.
+    asKept,
+};
+
 struct JSONWriteError {
     // Where the value that cannot be written sits, as a JSON pointer ("" for
     // the top level).
@@ -38,7 +48,8 @@ struct JSONWriteResult {
 
 // The one printer of every file, report and JSON output of the system:
 // - object keys sorted by Unicode code point (byte order of their UTF-8),
-//   whatever order the value keeps them in;
+//   whatever order the value keeps them in (unless told to keep the value's
+//   own order, JSONKeyOrder::asKept);
 // - "/" written as "\/"; quote, backslash and control characters escaped
 //   (\b \f \n \r \t, others as \u00xx); everything else, non-ASCII included,
 //   written as raw UTF-8. Bytes that are not valid UTF-8 are written as U+FFFD;
@@ -50,7 +61,8 @@ struct JSONWriteResult {
 //   returned. Binary and discarded values fail in the same way.
 class JSONWriter {
 public:
-    explicit JSONWriter(JSONLayout layout = JSONLayout::pretty) : layout_(layout) {}
+    explicit JSONWriter(JSONLayout layout = JSONLayout::pretty, JSONKeyOrder keyOrder = JSONKeyOrder::byCodePoint)
+        : layout_(layout), keyOrder_(keyOrder) {}
 
     JSONWriteResult write(const nlohmann::json& value) const;
     JSONWriteResult write(const nlohmann::ordered_json& value) const;
@@ -59,6 +71,7 @@ public:
 
 private:
     JSONLayout layout_;
+    JSONKeyOrder keyOrder_;
 };
 
 // Writes one text exactly as JSONWriter writes the value it describes, a piece at a time, so that

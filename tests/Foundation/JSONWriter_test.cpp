@@ -125,6 +125,26 @@ TEST(JSONWriterTest, SortsKeysOfOrderedValuesAtEveryLevel) {
               JSONWriter(JSONLayout::pretty).write(json::parse(outer.dump())).text);
 }
 
+TEST(JSONWriterTest, KeepsTheOrderOfOrderedValuesWhenToldToAndOtherwiseWritesTheSame) {
+    ordered_json inner;
+    inner["z/"] = 1;
+    inner["\xED\x95\x9C"] = "a/b";
+    inner["a"] = 2.5;
+    ordered_json outer;
+    outer["z"] = inner;
+    outer["m"] = ordered_json::array({inner, ordered_json::object()});
+    outer["B"] = 18446744073709551615ULL;
+    const auto keptInner = "{\"z\\/\":1,\"\xED\x95\x9C\":\"a\\/b\",\"a\":2.5}";
+    EXPECT_EQ(JSONWriter(JSONLayout::compact, JSONKeyOrder::asKept).write(outer).text,
+              std::string("{\"z\":") + keptInner + ",\"m\":[" + keptInner + ",{}],\"B\":18446744073709551615}");
+    EXPECT_EQ(JSONWriter(JSONLayout::pretty, JSONKeyOrder::asKept).write(inner).text,
+              "{\n  \"z\\/\" : 1,\n  \"\xED\x95\x9C\" : \"a\\/b\",\n  \"a\" : 2.5\n}");
+    // The sorted value type has no order of its own to keep.
+    const auto sorted = json::parse(outer.dump());
+    EXPECT_EQ(JSONWriter(JSONLayout::pretty, JSONKeyOrder::asKept).write(sorted).text,
+              JSONWriter(JSONLayout::pretty).write(sorted).text);
+}
+
 TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm) {
     const struct {
         const char* name;

@@ -26,6 +26,16 @@ double storableAdvancedValue(double value, double neutral) {
     return std::isfinite(value) ? value : neutral;
 }
 
+template <typename Json>
+void writeAdvancedColorAdjustment(Json& json, const Adjustment& adjustment) {
+    const Adjustment neutralValues;
+    json = Json::object();
+    json["saturation"] = storableAdvancedValue(adjustment.saturation, neutralValues.saturation);
+    json["vibranceAmount"] = storableAdvancedValue(adjustment.vibranceAmount, neutralValues.vibranceAmount);
+    json["hueRotationDegrees"] = storableAdvancedValue(adjustment.hueRotationDegrees, neutralValues.hueRotationDegrees);
+    json["grayscaleAmount"] = storableAdvancedValue(adjustment.grayscaleAmount, neutralValues.grayscaleAmount);
+}
+
 } // namespace
 
 AdvancedColorAdjustment AdvancedColorAdjustment::clamped() const {
@@ -49,12 +59,11 @@ bool AdvancedColorAdjustment::isNeutral() const {
 }
 
 void to_json(nlohmann::json& json, const AdvancedColorAdjustment& adjustment) {
-    const Adjustment neutralValues;
-    json = nlohmann::json::object();
-    json["saturation"] = storableAdvancedValue(adjustment.saturation, neutralValues.saturation);
-    json["vibranceAmount"] = storableAdvancedValue(adjustment.vibranceAmount, neutralValues.vibranceAmount);
-    json["hueRotationDegrees"] = storableAdvancedValue(adjustment.hueRotationDegrees, neutralValues.hueRotationDegrees);
-    json["grayscaleAmount"] = storableAdvancedValue(adjustment.grayscaleAmount, neutralValues.grayscaleAmount);
+    writeAdvancedColorAdjustment(json, adjustment);
+}
+
+void to_json(nlohmann::ordered_json& json, const AdvancedColorAdjustment& adjustment) {
+    writeAdvancedColorAdjustment(json, adjustment);
 }
 
 void from_json(const nlohmann::json& json, AdvancedColorAdjustment& adjustment) {

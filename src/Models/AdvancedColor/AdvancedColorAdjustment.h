@@ -48,6 +48,9 @@ struct AdvancedColorAdjustment {
 // its neutral value, ignores other keys, fails (JSONDecodingError) on a value that is not a
 // number, and clamps what it read.
 void to_json(nlohmann::json& json, const AdvancedColorAdjustment& adjustment);
+// The same, the keys in the order saturation, vibranceAmount, hueRotationDegrees, grayscaleAmount:
+// the stored preferences keep them so, while files and reports sort every key.
+void to_json(nlohmann::ordered_json& json, const AdvancedColorAdjustment& adjustment);
 void from_json(const nlohmann::json& json, AdvancedColorAdjustment& adjustment);
 
 } // namespace ulvo

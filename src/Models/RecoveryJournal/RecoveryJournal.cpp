@@ -91,6 +91,11 @@ void to_json(nlohmann::json& json, const RecoveryJournal& journal) {
     json["entries"] = journal.entries;
 }
 
+void to_json(nlohmann::ordered_json& json, const RecoveryJournal& journal) {
+    json = nlohmann::ordered_json::object();
+    json["entries"] = journal.entries;
+}
+
 void from_json(const nlohmann::json& json, RecoveryJournal& journal) {
     const auto& object = json_decoding::requireObject(json, "recovery journal");
     RecoveryJournal decoded;

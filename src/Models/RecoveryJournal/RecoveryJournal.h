@@ -46,6 +46,9 @@ struct RecoveryJournal {
 // One object with the single key "entries", an array of entries. Strict: a single entry that
 // cannot be decoded fails the whole journal.
 void to_json(nlohmann::json& json, const RecoveryJournal& journal);
+// The stored form: every entry's and target's members in the order of their fields, for the
+// journal's store, whose writer keeps them in that order (reports sort them instead).
+void to_json(nlohmann::ordered_json& json, const RecoveryJournal& journal);
 void from_json(const nlohmann::json& json, RecoveryJournal& journal);
 
 } // namespace ulvo

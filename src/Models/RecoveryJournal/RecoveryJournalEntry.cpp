@@ -9,15 +9,28 @@
 
 namespace ulvo {
 
-void to_json(nlohmann::json& json, const RecoveryJournalEntry& entry) {
-    json = nlohmann::json::object();
+namespace {
+
+template <typename Json>
+void writeRecoveryJournalEntry(Json& json, const RecoveryJournalEntry& entry) {
+    json = Json::object();
     json["id"] = entry.id.uuidString();
     json["createdAt"] = formatISO8601(entry.createdAt);
-    json["status"] = entry.status;
+    json["status"] = rawValue(entry.status);
     json["actionTitle"] = entry.actionTitle;
     json["summary"] = entry.summary;
     json["detail"] = entry.detail;
     json["targets"] = entry.targets;
+}
+
+} // namespace
+
+void to_json(nlohmann::json& json, const RecoveryJournalEntry& entry) {
+    writeRecoveryJournalEntry(json, entry);
+}
+
+void to_json(nlohmann::ordered_json& json, const RecoveryJournalEntry& entry) {
+    writeRecoveryJournalEntry(json, entry);
 }
 
 void from_json(const nlohmann::json& json, RecoveryJournalEntry& entry) {

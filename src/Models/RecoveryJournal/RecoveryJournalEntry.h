@@ -34,6 +34,8 @@ struct RecoveryJournalEntry {
 // an ISO-8601 date-time in UTC with whole seconds (fractions are dropped on writing), "status"
 // as its raw text, "targets" as an array of target objects. A bad target fails the entry.
 void to_json(nlohmann::json& json, const RecoveryJournalEntry& entry);
+// The same members in the order of the fields, as the stored journal keeps them.
+void to_json(nlohmann::ordered_json& json, const RecoveryJournalEntry& entry);
 void from_json(const nlohmann::json& json, RecoveryJournalEntry& entry);
 
 } // namespace ulvo

@@ -11,11 +11,24 @@ std::string RecoveryJournalTarget::id() const {
     return std::to_string(displayID) + "-" + displayIdentityRawValue;
 }
 
-void to_json(nlohmann::json& json, const RecoveryJournalTarget& target) {
-    json = nlohmann::json::object();
+namespace {
+
+template <typename Json>
+void writeRecoveryJournalTarget(Json& json, const RecoveryJournalTarget& target) {
+    json = Json::object();
     json["displayID"] = target.displayID;
     json["displayIdentityRawValue"] = target.displayIdentityRawValue;
     json["displayName"] = target.displayName;
+}
+
+} // namespace
+
+void to_json(nlohmann::json& json, const RecoveryJournalTarget& target) {
+    writeRecoveryJournalTarget(json, target);
+}
+
+void to_json(nlohmann::ordered_json& json, const RecoveryJournalTarget& target) {
+    writeRecoveryJournalTarget(json, target);
 }
 
 void from_json(const nlohmann::json& json, RecoveryJournalTarget& target) {

@@ -23,6 +23,8 @@ struct RecoveryJournalTarget {
 // Keys equal the field names; all three are required ("displayID" a number that fits 32 bits
 // without sign).
 void to_json(nlohmann::json& json, const RecoveryJournalTarget& target);
+// The same members in the order of the fields, as the stored journal keeps them.
+void to_json(nlohmann::ordered_json& json, const RecoveryJournalTarget& target);
 void from_json(const nlohmann::json& json, RecoveryJournalTarget& target);
 
 } // namespace ulvo

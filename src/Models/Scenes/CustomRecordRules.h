@@ -3,15 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "Models/HotKeys/SceneHotKeyBinding.h"
-#include "Models/Schedules/ProfileSchedule.h"
 
 namespace ulvo {
 
 // The rules of the user's own presets, work modes and display groups that do not need the store:
-// the names they are saved under and what deleting a work mode does to what refers to it.
+// the names they are saved under and the texts that report their changes.
 namespace CustomRecordRules {
 
 // Korean status texts; a name follows the texts that end in ": ".
@@ -33,22 +29,6 @@ inline constexpr const char* groupDeletedPrefix = "모니터 묶음 삭제됨: "
 // The name a record is saved under: `typed` without white space and line breaks at either end;
 // nothing when no character is left. Names need not be unique.
 std::optional<std::string> savedName(std::string_view typed);
-
-// What deleting a work mode leaves of the schedules and scene hot keys: those that would run the
-// deleted work mode are switched off (kept, so the user can point them at another one), the rest
-// are untouched.
-struct DeletedSceneReferences {
-    std::vector<ProfileSchedule> schedules;
-    std::vector<SceneHotKeyBinding> bindings;
-    int disabledScheduleCount = 0;
-    int disabledBindingCount = 0;
-};
-DeletedSceneReferences disablingReferences(const std::string& deletedSceneID, std::vector<ProfileSchedule> schedules,
-                                           std::vector<SceneHotKeyBinding> bindings);
-
-// The Korean note, without separator, that tells which kinds of references were switched off;
-// nothing when none were.
-std::optional<std::string> disabledReferencesNote(const DeletedSceneReferences& references);
 
 } // namespace CustomRecordRules
 

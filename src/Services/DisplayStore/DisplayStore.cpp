@@ -82,7 +82,7 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       colorProfiles_(std::make_unique<ColorProfiles>(*this, ColorProfilesFacets{*displayDirectory_, *colorEffectState_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
       generatedColorProfiles_(std::make_unique<GeneratedColorProfiles>(*this, GeneratedColorProfilesFacets{*displayDirectory_, *softwareColor_, *colorProfiles_})),
       displayLab_(std::make_unique<DisplayLab>(*this, DisplayLabFacets{*displayDirectory_, *mediaKeys_, *softwareColor_, *colorEffectState_, *colorProfiles_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
-      presetsAndScenes_(std::make_unique<PresetsAndScenes>(*this, PresetsAndScenesFacets{*displayDirectory_, *globalHotKeys_, *softwareColor_, *recentChanges_, LaterOwnerFacet<DisplayStoreDeskOperations>(deskArrangement_), LaterOwnerFacet<DisplayStoreScheduleOperations>(profileScheduler_), LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
+      presetsAndScenes_(std::make_unique<PresetsAndScenes>(*this, PresetsAndScenesFacets{*displayDirectory_, *globalHotKeys_, *softwareColor_, *recentChanges_, LaterOwnerFacet<DisplayStoreDeskOperations>(deskArrangement_), LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
       deskArrangement_(std::make_unique<DeskArrangement>(*this, DeskArrangementFacets{*displayDirectory_, *softwareColor_, *recentChanges_, *presetsAndScenes_, LaterOwnerFacet<DisplayStoreDiagnosticOperations>(diagnosticReports_)})),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this, ProfileSchedulerFacets{*presetsAndScenes_})),
       storedSettings_(std::make_unique<StoredSettings>(*this, StoredSettingsFacets{*displayBrightness_, *softwareColor_, *colorRecovery_, *colorEffectState_})),
@@ -148,6 +148,10 @@ DisplayStore::~DisplayStore() {
     mediaKeys_->cancelTasks();
     monitorControls_->endMonitorTraffic();
     // The observer tokens go with the bookkeeping, which removes the observers.
+}
+
+void DisplayStore::settleBeforeEnding() {
+    recentChanges_->settleDisplayConfigurationChange();
 }
 
 void DisplayStore::buildOwnCollaborators() {

@@ -104,6 +104,12 @@ public:
     // Cancels the store's tasks and removes its observers. Hot keys and the key interception end
     // with the process.
     ~DisplayStore();
+    // Ulvo is ending (Quit, or a signal that ends it as Quit does): what the run leaves for beyond
+    // it is settled now, since no countdown will run any more. An arrangement still offered for
+    // undo is kept as the prompt's countdown would have kept it; a mode switch is not (it goes
+    // back with the run). Main thread, while the event loop no longer runs and before the
+    // displays are given back what this run changed.
+    void settleBeforeEnding();
 
     const DisplayStoreState& state() const override { return state_; }
 

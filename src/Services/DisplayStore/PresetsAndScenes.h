@@ -17,7 +17,6 @@ class DisplayStoreDeskOperations;
 class DisplayStoreDiagnosticOperations;
 class DisplayStoreDirectoryOperations;
 class DisplayStoreRecentChangeOperations;
-class DisplayStoreScheduleOperations;
 class DisplayStoreShortcutOperations;
 struct DisplayGroup;
 struct DisplayPreset;
@@ -32,7 +31,6 @@ struct PresetsAndScenesFacets {
     DisplayStoreColorOperations& softwareColor;
     DisplayStoreRecentChangeOperations& recentChanges;
     LaterOwnerFacet<DisplayStoreDeskOperations> desk;
-    LaterOwnerFacet<DisplayStoreScheduleOperations> schedules;
     LaterOwnerFacet<DisplayStoreDiagnosticOperations> diagnostics;
 };
 
@@ -42,8 +40,7 @@ struct PresetsAndScenesFacets {
 // call; a work mode on a display group is the desk's (DeskArrangement), which the facet hands on.
 //
 // It holds no bookkeeping of its own: the custom presets and work modes, the colour values they
-// write, the schedules and hot keys a deleted work mode switches off and the recent-change prompt
-// are published in the store's state, where the views read them, and are saved with the
+// write and the recent-change prompt are published in the store's state, where the views read them, and are saved with the
 // preferences. Owned by the store, which it outlives never; main thread only.
 class PresetsAndScenes final : public DisplayStorePresetOperations {
 public:
@@ -103,7 +100,8 @@ public:
     // the later one's value) as a new work mode.
     void saveCustomScene(const std::string& named) override;
     bool renameCustomScene(const DisplayScene& scene, const std::string& to) override;
-    // Also switches off the schedules and scene hot keys that would run the deleted work mode.
+    // Schedules and scene hot keys that name the deleted work mode keep its id and stay as they
+    // are (each skips a work mode that is not there); its hot key is released.
     void deleteCustomScene(const DisplayScene& scene) override;
 
 private:

@@ -14,7 +14,6 @@
 #include "Services/DisplayStore/DisplayStoreCore.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDirectoryOperations.h"
-#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
 #include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 
@@ -124,31 +123,13 @@ void PresetsAndScenes::deleteCustomScene(const DisplayScene& requested) {
     }
     DisplayStoreCore::publishIfChanged(state().customScenes,
                                        customRecordsWithout(state().customScenes.value(), scene.id));
-    // A schedule or hot key left on would try to run a work mode that is gone; switching them off
-    // keeps the user's trigger and combination to point at another work mode later.
-    auto references = CustomRecordRules::disablingReferences(scene.id, state().profileSchedules.value(),
-                                                             state().sceneHotKeyBindings.value());
-    const auto note = CustomRecordRules::disabledReferencesNote(references);
-    const bool schedulesChanged = references.disabledScheduleCount > 0;
-    DisplayStoreCore::publishIfChanged(state().profileSchedules, std::move(references.schedules));
-    DisplayStoreCore::publishIfChanged(state().sceneHotKeyBindings, std::move(references.bindings));
+    // Schedules and hot keys that name the work mode keep its id and their switches: each skips
+    // a work mode that is not there when it comes due.
     const bool saved = store_.savePreferences();
-    // A failed save has just put its own (translated) text in the status line.
-    const auto saveFailure = saved ? std::string() : state().statusMessage.value();
-    if (schedulesChanged) {
-        facets_.schedules->reconcileTimer();
-    }
-    // The deleted work mode's hot key is released even when no binding changed: the registrar
-    // still holds it from the last registration.
+    // The deleted work mode's hot key is released: the registrar still holds it from the last
+    // registration.
     facets_.shortcuts.reconcile(false);
-    auto text = localizedString(store_.language(), CustomRecordRules::sceneDeletedPrefix + scene.name);
-    if (note) {
-        text += " · " + localizedString(store_.language(), *note);
-    }
-    if (!saved) {
-        text += " · " + saveFailure;
-    }
-    store_.assignStatusMessage(std::move(text));
+    store_.reportStatus(CustomRecordRules::sceneDeletedPrefix + scene.name, saved);
     facets_.diagnostics->markStatusMessagePrivacyTexts({scene.name});
 }
 

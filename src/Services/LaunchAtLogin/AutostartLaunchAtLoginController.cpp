@@ -110,6 +110,12 @@ LaunchAtLoginChangeResult AutostartLaunchAtLoginController::failedChange(bool en
         error.code == platform::login_item_error_code::invalidSignature) {
         return {status, "자동 실행을 켜지 못했습니다. 앱 서명 또는 설치 상태를 확인해야 합니다."};
     }
+    if (status.kind == AutostartStatusCase::failed && enabled && lastKnown.kind == AutostartStatusCase::unavailable) {
+        // The entry could not be written where something unreadable stands in its place (a folder
+        // of its name, a file without read permission): the text about that entry says what to
+        // do, where the general failure text would only say to check the desktop's settings.
+        return {status, launchAtLoginStatusMessage(lastKnown)};
+    }
     return {status, launchAtLoginStatusMessage(status)};
 }
 

@@ -11,8 +11,10 @@ std::string launchAtLoginStatusMessage(const LaunchAtLoginStatus& status) {
     case Case::pendingEnabled: return "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
     case Case::pendingDisabled: return "로그인 시 자동 실행을 끄는 중입니다. 잠시 후 상태를 다시 확인합니다.";
     case Case::unavailable:
-        return "자동 실행 등록을 찾지 못했습니다. Ulvo를 '응용 프로그램' 폴더에서 다시 열었는데도 계속되면 앱을 "
-               "다시 설치하세요.";
+        // The session reads the user's entry from this file; a folder or an unreadable file in its
+        // place is the usual cause.
+        return "자동 시작 항목 ~/.config/autostart/ulvo.desktop을 읽을 수 없습니다. 그 자리에 있는 폴더나 읽을 수 "
+               "없는 파일을 다른 곳으로 옮기거나 읽을 수 있게 고친 뒤 다시 시도하세요.";
     case Case::failed:
         return status.requestedEnabled
                    ? "자동 실행을 켜지 못했습니다. 데스크톱 시작 프로그램(자동 시작)을 확인하세요."

@@ -94,13 +94,35 @@ std::optional<Preferences> decodedRecord(std::string_view bytes, const std::vect
     }
 }
 
+// The record's members in code-point order, as the sorted value writes them, except that each
+// advanced colour adjustment keeps its members in the order of its fields.
+std::string storedRecordText(const nlohmann::json& record, const Preferences& preferences) {
+    static const std::string advancedColorKey = "advancedColorAdjustmentsByDisplayIdentity";
+    std::string text = "{";
+    for (auto member = record.begin(); member != record.end(); ++member) {
+        if (text.size() > 1) text += ',';
+        text += nlohmann::json(member.key()).dump();
+        text += ':';
+        if (member.key() == advancedColorKey) {
+            nlohmann::ordered_json adjustments = nlohmann::ordered_json::object();
+            for (const auto& [display, adjustment] : preferences.advancedColorAdjustmentsByDisplayIdentity) {
+                adjustments[display] = adjustment;
+            }
+            text += adjustments.dump();
+        } else {
+            text += member.value().dump();
+        }
+    }
+    return text + '}';
+}
+
 // The record as stored: compact JSON with dates in seconds since 2001. Nothing when it cannot
 // be encoded (text that is not UTF-8).
 std::optional<std::string> encodedRecordNow(const Preferences& preferences) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
         const nlohmann::json json = preferences;
-        return json.dump();
+        return storedRecordText(json, preferences);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -9,8 +9,9 @@
 namespace ulvo {
 
 std::optional<std::string> encodeRecoveryJournal(const RecoveryJournal& journal) {
-    const nlohmann::json document = journal;
-    auto written = JSONWriter(JSONLayout::compact).write(document);
+    // Compact, with each record's members in the order of its fields rather than sorted.
+    const nlohmann::ordered_json document = journal;
+    auto written = JSONWriter(JSONLayout::compact, JSONKeyOrder::asKept).write(document);
     if (!written.succeeded()) {
         return std::nullopt;
     }

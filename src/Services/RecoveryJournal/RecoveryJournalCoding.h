@@ -8,8 +8,9 @@
 
 namespace ulvo {
 
-// The bytes stored for the journal: compact JSON, dates as ISO-8601 in UTC with whole seconds.
-// Nothing when the journal cannot be written.
+// The bytes stored for the journal: compact JSON, each entry's and target's members in the order
+// of their fields (not sorted), dates as ISO-8601 in UTC with whole seconds. Nothing when the
+// journal cannot be written. A journal stored with its members in any other order reads the same.
 std::optional<std::string> encodeRecoveryJournal(const RecoveryJournal& journal);
 
 // Nothing when `bytes` are not JSON or not a journal: a single bad entry makes the whole

@@ -293,19 +293,22 @@ TEST_F(CustomRecordsTest, DeletingTheBrightnessSyncGroupClearsTheScopeAndOnlyTha
     EXPECT_EQ(status(), "모니터 묶음 삭제됨: 책상");
 }
 
-TEST_F(CustomRecordsTest, DeletingAWorkModeSwitchesOffItsSchedulesAndReleasesItsHotKey) {
+TEST_F(CustomRecordsTest, DeletingAWorkModeKeepsItsSchedulesAndHotKeysAsTheUserSetThemAndReleasesItsKey) {
     const DisplayScene focus{"s1", "Focus", DisplayScene::Kind::custom, recordsWarm(), {}, {}};
     const DisplayScene calm{"s2", "Calm", DisplayScene::Kind::custom, recordsCool(), {}, {}};
     preferencesStore->stored.customScenes = {focus, calm};
-    preferencesStore->stored.profileSchedules = {
+    const std::vector<ProfileSchedule> schedules = {
         {"morning", "아침", "s1", ProfileSchedule::Daily{8, 0}, true},
         {"evening", "저녁", "s2", ProfileSchedule::Daily{20, 0}, true},
+        {"paused", "쉬는 날", "s1", ProfileSchedule::Daily{9, 0}, false},
     };
-    preferencesStore->stored.sceneHotKeysEnabled = true;
-    preferencesStore->stored.sceneHotKeyBindings = {
+    const std::vector<SceneHotKeyBinding> bindings = {
         {"focus-key", "s1", true, {18, "1", {HotKeyModifier::command, HotKeyModifier::option}}},
         {"calm-key", "s2", true, {19, "2", {HotKeyModifier::command, HotKeyModifier::option}}},
     };
+    preferencesStore->stored.profileSchedules = schedules;
+    preferencesStore->stored.sceneHotKeysEnabled = true;
+    preferencesStore->stored.sceneHotKeyBindings = bindings;
     store = startSceneStore({recordsDesk()});
     store->globalHotKeys().reconcile(false);
     ASSERT_TRUE(globalHotKeyRegistrar->registeredBindingIDs().contains("focus-key"));
@@ -313,21 +316,15 @@ TEST_F(CustomRecordsTest, DeletingAWorkModeSwitchesOffItsSchedulesAndReleasesIts
     store->presetsAndScenes().deleteCustomScene(focus);
 
     EXPECT_EQ(stored().customScenes, std::vector<DisplayScene>{calm});
-    // The trigger and combination stay for the user to point elsewhere, but nothing runs them.
-    ASSERT_EQ(stored().profileSchedules.size(), 2u);
-    EXPECT_FALSE(stored().profileSchedules[0].isEnabled);
-    EXPECT_EQ(stored().profileSchedules[0].sceneID, "s1");
-    EXPECT_TRUE(stored().profileSchedules[1].isEnabled);
-    ASSERT_EQ(stored().sceneHotKeyBindings.size(), 2u);
-    EXPECT_FALSE(stored().sceneHotKeyBindings[0].enabled);
-    EXPECT_TRUE(stored().sceneHotKeyBindings[1].enabled);
+    // The user's schedules and hot keys keep the work mode's id and their switches, on or off.
+    EXPECT_EQ(store->state().profileSchedules.value(), schedules);
+    EXPECT_EQ(stored().profileSchedules, schedules);
+    EXPECT_EQ(store->state().sceneHotKeyBindings.value(), bindings);
+    EXPECT_EQ(stored().sceneHotKeyBindings, bindings);
+    // Nothing can run the deleted work mode: its key is let go, the other stays.
     EXPECT_FALSE(globalHotKeyRegistrar->registeredBindingIDs().contains("focus-key"));
     EXPECT_TRUE(globalHotKeyRegistrar->registeredBindingIDs().contains("calm-key"));
-    EXPECT_EQ(status(), "커스텀 작업 모드 삭제됨: Focus · 이 작업 모드를 쓰던 일정과 단축키를 껐습니다");
-
-    // A work mode nothing refers to says only that it was deleted.
-    store->presetsAndScenes().deleteCustomScene({"s9", "Unused", DisplayScene::Kind::custom, std::nullopt, {}, {}});
-    EXPECT_EQ(status(), "커스텀 작업 모드 삭제됨: Unused");
+    EXPECT_EQ(status(), "커스텀 작업 모드 삭제됨: Focus");
 }
 
 TEST_F(CustomRecordsTest, AChangeThatCouldNotBeSavedIsNotReportedAsSaved) {

@@ -269,6 +269,37 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsStoredForTheNextLo
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);
 }
 
+TEST_F(DisplayConfigurationConfirmTest, UlvoEndingInsideTheCountdownStoresARestoredArrangementButNoModeSwitch) {
+    store->deskArrangement().saveProtectedDisplayLayout();
+    auto moved = desktop->readSnapshot().snapshot;
+    moved.outputs[1].x = 0;
+    moved.outputs[1].y = 1200;
+    ++*moved.generation;
+    desktop->setSnapshot(moved);
+    refresh();
+    ASSERT_EQ(store->deskArrangement().restoreProtectedDisplayLayout().restored.size(), 1u);
+    refresh();
+    // Quit three seconds into the prompt's eight: the arrangement is stored for the next login
+    // now, once, and the countdown no longer matters.
+    queue->advance(3);
+    ASSERT_TRUE(prompt().has_value());
+    store->settleBeforeEnding();
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent}));
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);
+    queue->advance(8);
+    store->settleBeforeEnding();
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent}));
+
+    // A mode switch inside its countdown lasts only while Ulvo runs: ending stores nothing.
+    const auto before = desktop->applied().size();
+    switchMonitorDown();
+    queue->advance(3);
+    store->settleBeforeEnding();
+    const auto all = lifetimes();
+    EXPECT_EQ(std::vector<ConfirmLifetime>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+              (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
+}
+
 TEST_F(DisplayConfigurationConfirmTest, AKeepTheDesktopRefusesIsSaidAndTheChangeStaysForTheSession) {
     store->deskArrangement().saveProtectedDisplayLayout();
     auto moved = desktop->readSnapshot().snapshot;

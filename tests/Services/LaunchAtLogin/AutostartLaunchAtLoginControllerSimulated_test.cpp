@@ -33,8 +33,8 @@ TEST(SimulatedLaunchAtLoginController, ChangesAnswerWithTheResultingStatusAndIts
          Kind::disabled, "로그인 시 자동 실행을 껐습니다."},
         {"AnItemTheSystemCannotFindStaysUnavailable", SimulatedRecord::notFound, Kind::unavailable, true,
          Kind::unavailable,
-         "자동 실행 등록을 찾지 못했습니다. Ulvo를 '응용 프로그램' 폴더에서 다시 열었는데도 계속되면 앱을 다시 "
-         "설치하세요."},
+         "자동 시작 항목 ~/.config/autostart/ulvo.desktop을 읽을 수 없습니다. 그 자리에 있는 폴더나 읽을 수 없는 "
+         "파일을 다른 곳으로 옮기거나 읽을 수 있게 고친 뒤 다시 시도하세요."},
     };
     for (const auto& c : cases) {
         AutostartLaunchAtLoginController controller(

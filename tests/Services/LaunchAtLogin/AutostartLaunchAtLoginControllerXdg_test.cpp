@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "Models/Language.h"
 #include "Platform/Linux/XdgAutostartService.h"
 #include "Support/TempDir.h"
 
@@ -158,6 +159,13 @@ TEST_F(XdgAutostartTest, AFailedWriteLeavesNoPartOfAnEntryAndReportsTheFailure) 
     const auto blocked = controller().setEnabled(true);
     EXPECT_EQ(blocked.status.kind, AutostartCase::failed);
     EXPECT_TRUE(blocked.status.requestedEnabled);
+    // The message names the entry the session cannot read, in both languages, and what to do.
+    EXPECT_EQ(blocked.message,
+              "자동 시작 항목 ~/.config/autostart/ulvo.desktop을 읽을 수 없습니다. 그 자리에 있는 폴더나 읽을 수 없는 "
+              "파일을 다른 곳으로 옮기거나 읽을 수 있게 고친 뒤 다시 시도하세요.");
+    EXPECT_EQ(localizedString(Language::english, blocked.message),
+              "The autostart entry ~/.config/autostart/ulvo.desktop cannot be read. Move the folder or unreadable "
+              "file in its place elsewhere, or make it readable, then try again.");
     // The temporary file the entry was written into is gone again.
     EXPECT_EQ(autostartFolderEntries(entry.parent_path()), std::vector<std::string>{"ulvo.desktop"});
     EXPECT_TRUE(std::filesystem::is_directory(entry));

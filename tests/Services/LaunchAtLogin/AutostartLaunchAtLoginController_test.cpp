@@ -25,8 +25,9 @@ constexpr const char* loginPendingEnabledMessage =
     "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
 constexpr const char* loginPendingDisabledMessage =
     "로그인 시 자동 실행을 끄는 중입니다. 잠시 후 상태를 다시 확인합니다.";
-constexpr const char* loginUnavailableMessage = "자동 실행 등록을 찾지 못했습니다. Ulvo를 '응용 프로그램' 폴더에서 "
-                                                "다시 열었는데도 계속되면 앱을 다시 설치하세요.";
+constexpr const char* loginUnavailableMessage =
+    "자동 시작 항목 ~/.config/autostart/ulvo.desktop을 읽을 수 없습니다. 그 자리에 있는 폴더나 읽을 수 없는 파일을 "
+    "다른 곳으로 옮기거나 읽을 수 있게 고친 뒤 다시 시도하세요.";
 constexpr const char* loginEnableFailedMessage =
     "자동 실행을 켜지 못했습니다. 데스크톱 시작 프로그램(자동 시작)을 확인하세요.";
 constexpr const char* loginDisableFailedMessage =
@@ -195,6 +196,7 @@ TEST(AutostartLaunchAtLoginController, ChangesCallOnlyWhenNeededAndResolveEveryO
          {"register"},
          failed(true, false),
          loginEnableFailedMessage},
+        // The entry cannot be read: the failure says which file and what to do.
         {"enable fails, item not found",
          Record::notFound,
          true,
@@ -202,7 +204,7 @@ TEST(AutostartLaunchAtLoginController, ChangesCallOnlyWhenNeededAndResolveEveryO
          5,
          {"register"},
          failed(true, false),
-         loginEnableFailedMessage},
+         loginUnavailableMessage},
         {"disable of an item already gone",
          Record::enabled,
          false,

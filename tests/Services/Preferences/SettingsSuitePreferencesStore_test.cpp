@@ -448,6 +448,37 @@ TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
     EXPECT_EQ(nlohmann::json::parse(data->bytes)["profileScheduleLastFiredAtByID"]["schedule-1"], 810000000.0);
 }
 
+// An advanced colour adjustment is stored with its members in the order of its fields; every
+// other byte of the record is what the sorted record gives, and a record stored sorted, as
+// earlier versions stored it, reads the same.
+TEST_F(PreferencesStoreTest, AdvancedColourAdjustmentsKeepTheirFieldsOrderAndTheRestStaysSorted) {
+    auto preferences = Preferences::defaults();
+    preferences.displayAliasesByKey["D1"] = "desk";
+    preferences.advancedColorAdjustmentsByDisplayIdentity = {{"D2", AdvancedColorAdjustment{1.5, 0.25, -30, 0.5}},
+                                                             {"D1", AdvancedColorAdjustment{0.5, 0, 0, 0}}};
+    ASSERT_TRUE(store().mutateLatest([&](Preferences& p) { p = preferences; }));
+    const auto stored = read(standard(), currentKey);
+    ASSERT_TRUE(stored);
+    const auto* data = stored->getIf<platform::SettingsData>();
+    ASSERT_NE(data, nullptr);
+
+    const std::string key = R"("advancedColorAdjustmentsByDisplayIdentity":)";
+    const std::string sortedMember = key + nlohmann::json(preferences.advancedColorAdjustmentsByDisplayIdentity).dump();
+    const std::string keptMember =
+        key + R"({"D1":{"saturation":0.5,"vibranceAmount":0.0,"hueRotationDegrees":0.0,"grayscaleAmount":0.0},)" +
+        R"("D2":{"saturation":1.5,"vibranceAmount":0.25,"hueRotationDegrees":-30.0,"grayscaleAmount":0.5}})";
+    auto expected = storedBytes(preferences);
+    const auto at = expected.find(sortedMember);
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.replace(at, sortedMember.size(), keptMember);
+    EXPECT_EQ(data->bytes, expected);
+
+    const auto loaded = store().loadResult();
+    EXPECT_EQ(loaded.preferences, preferences);
+    put(standard(), currentKey, SettingsValue::data(storedBytes(preferences)));
+    EXPECT_EQ(store().loadResult(), loaded);
+}
+
 // The defaults' bytes are kept once encoded: they must be what encoding the defaults gives, and a
 // record one change away from them must still be saved as itself, also right after the defaults.
 TEST_F(PreferencesStoreTest, TheDefaultsAndRecordsOneChangeAwaySaveTheirOwnBytes) {
@@ -792,7 +823,10 @@ TEST_F(PreferencesStoreTest, ReturnsExactlyTheRecordWrittenWithoutSanitisingAgai
     EXPECT_TRUE(saved->advancedColorAdjustmentsByDisplayIdentity.contains(" D2 "));
     const auto stored = read(standard(), currentKey);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(*stored, storedData(*saved));
+    const auto* data = stored->getIf<platform::SettingsData>();
+    ASSERT_NE(data, nullptr);
+    // The same members and values (an advanced colour adjustment keeps its own member order).
+    EXPECT_EQ(nlohmann::json::parse(data->bytes), nlohmann::json(*saved));
 }
 
 // Every field set, and 200 each of the records a heavy user keeps.

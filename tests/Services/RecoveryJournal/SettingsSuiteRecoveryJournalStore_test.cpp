@@ -251,10 +251,27 @@ TEST_F(RecoveryJournalStoreTest, SaveStoresCompactJSONThatLoadsBack) {
     const auto bytes = storedData(*standard, primaryKey);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, encodeRecoveryJournal(journal));
-    EXPECT_EQ(bytes->rfind(R"({"entries":[{")", 0), 0u);
+    // Compact, unsorted: each record's members in the order of its fields.
+    EXPECT_EQ(
+        bytes->rfind(R"({"entries":[{"id":"6B1F2C3D-4E5F-4071-8293-A4B5C6D70001","createdAt":)"
+                     R"("2026-12-12T12:00:00Z","status":"applied","actionTitle":"색감 적용","summary":"경로 a\/b",)"
+                     R"("detail":"항목 1","targets":[{"displayID":1,"displayIdentityRawValue":)"
+                     R"("vendor:1|model:2|serial:3","displayName":"내장 디스플레이"}]},{"id":)",
+                     0),
+        0u)
+        << *bytes;
     EXPECT_EQ(bytes->find('\n'), std::string::npos);
-    EXPECT_NE(bytes->find(R"(a\/b)"), std::string::npos);
     EXPECT_EQ(store().loadResult(), (RecoveryJournalLoadResult{journal, false, std::nullopt}));
+
+    // A journal an earlier version stored with its members sorted reads the same.
+    const std::string sorted =
+        R"({"entries":[{"actionTitle":"색감 적용","createdAt":"2026-12-12T12:00:00Z","detail":"항목 1",)"
+        R"("id":"6B1F2C3D-4E5F-4071-8293-A4B5C6D70001","status":"applied","summary":"경로 a\/b",)"
+        R"("targets":[{"displayID":1,"displayIdentityRawValue":"vendor:1|model:2|serial:3",)"
+        R"("displayName":"내장 디스플레이"}]}]})";
+    put(*standard, primaryKey, SettingsData{sorted});
+    EXPECT_EQ(store().loadResult(),
+              (RecoveryJournalLoadResult{RecoveryJournal{{journal.entries[0]}}, false, std::nullopt}));
 }
 
 // The interface process keeps its own copy from start-up; a command-line process appends in the

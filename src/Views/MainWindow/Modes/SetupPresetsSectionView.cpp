@@ -1,6 +1,9 @@
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +32,15 @@ namespace ulvo {
 
 namespace {
 
-// The width a setup's name and summary keep before the buttons take the rest.
+// The least width a setup's name and summary keep beside the buttons.
 constexpr int setupPresetTextMinimumWidth = 180;
+
+// The width `text` takes on one line in `widget`'s font (with the fallback fonts for what it
+// lacks, Korean in a Latin font among them).
+int setupPresetOneLineWidth(const QWidget& widget, const QString& text) {
+    const auto margins = widget.contentsMargins();
+    return QFontMetrics(widget.font()).horizontalAdvance(text) + margins.left() + margins.right();
+}
 
 // A desk-setup row that shows its wide button arrangement while it fits beside the texts and its
 // compact one otherwise.
@@ -42,6 +52,11 @@ public:
         layout_->setSpacing(8);
     }
     QHBoxLayout* rowLayout() const { return layout_; }
+    // The setup's name (a label, or the rename field) and its summary, whose room decides.
+    void setTexts(QWidget* name, QLabel* summary) {
+        name_ = name;
+        summary_ = summary;
+    }
     void setArrangements(QWidget* wide, QWidget* compact) {
         wide_ = wide;
         compact_ = compact;
@@ -76,8 +91,25 @@ private:
         arranging_ = false;
     }
 
+    // The width the name and summary keep beside the wide buttons: what they take on one line, or
+    // two thirds of the row when they need more (they wrap then), and never less than the least
+    // width.
+    // Buttons that would leave them less crowd them: the row shows its compact buttons instead.
+    // Measured with the row's fonts, so a larger text size or a longer language asks for more.
+    int textsWidthFor(int width) const {
+        int oneLine = 0;
+        if (auto* label = qobject_cast<QLabel*>(name_)) {
+            oneLine = std::max(oneLine, setupPresetOneLineWidth(*label, label->text()));
+        } else if (name_) {
+            oneLine = std::max(oneLine, std::min(name_->sizeHint().width(), name_->maximumWidth()));
+        }
+        if (summary_) oneLine = std::max(oneLine, setupPresetOneLineWidth(*summary_, summary_->text()));
+        const int twoThirds = (width - layout_->spacing()) * 2 / 3;
+        return std::max(setupPresetTextMinimumWidth, std::min(oneLine, twoThirds));
+    }
+
     void arrangeFor(int width) {
-        const bool fits = setupPresetTextMinimumWidth + layout_->spacing() + wide_->sizeHint().width() <= width;
+        const bool fits = textsWidthFor(width) + layout_->spacing() + wide_->sizeHint().width() <= width;
         QWidget* shown = fits ? wide_ : compact_;
         QWidget* hidden = fits ? compact_ : wide_;
         // The keyboard focus (or where the window gives it back after a sheet) moves to the same
@@ -106,6 +138,8 @@ private:
     }
 
     QHBoxLayout* layout_;
+    QWidget* name_ = nullptr;
+    QLabel* summary_ = nullptr;
     QWidget* wide_ = nullptr;
     QWidget* compact_ = nullptr;
     bool arranging_ = false;
@@ -226,6 +260,7 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLineEdit* field = nullptr;
+    QWidget* nameWidget = nullptr;
     if (renaming) {
         field = new QLineEdit(row);
         field->setPlaceholderText(context.text("데스크 구성 이름"));
@@ -233,11 +268,13 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
         field->setText(QString::fromStdString(drafts.text(setup.id, setup.name)));
         texts->addWidget(field);
         field->setObjectName(QStringLiteral("setup-preset-rename-field"));
+        nameWidget = field;
     } else {
         auto* name = makeModesWrappedLabel(row);
         styleModesLabel(*name, QString::fromStdString(setup.name), context, FontStyle::body, std::nullopt,
                         context.primaryLabelColor());
         texts->addWidget(name);
+        nameWidget = name;
     }
     auto* subtitle = makeModesWrappedLabel(row);
     subtitle->setObjectName(QStringLiteral("setup-preset-subtitle"));
@@ -247,6 +284,7 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
         context, FontStyle::caption, std::nullopt, context.secondaryLabelColor());
     texts->addWidget(subtitle);
     row->rowLayout()->addLayout(texts, 1);
+    row->setTexts(nameWidget, subtitle);
 
     // The two arrangements of the row's buttons.
     const bool canCommitRename = drafts.canCommit(setup.id, setup.name);
@@ -254,6 +292,9 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
     QPushButton* compactSave = nullptr;
     auto* wide = makeRowArrangement(setup, renaming, false, canCommitRename, row, wideSave);
     auto* compact = makeRowArrangement(setup, renaming, true, canCommitRename, row, compactSave);
+    // Flexible space between the texts and the buttons: what the texts cannot use (a rename field
+    // stops at its widest) goes there, never into the buttons.
+    row->rowLayout()->addStretch(0);
     row->rowLayout()->addWidget(wide, 0, Qt::AlignTop);
     row->rowLayout()->addWidget(compact, 0, Qt::AlignTop);
     row->setArrangements(wide, compact);

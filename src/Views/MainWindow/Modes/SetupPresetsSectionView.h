@@ -20,8 +20,8 @@ class StoreBinding;
 // rate switches applying it would make now), a button that opens its review sheet, an inline rename
 // and a delete after confirmation; and a row that saves the displays connected now as a new setup.
 // Nothing is applied from here: only the review sheet applies. A row shows all its buttons when they
-// fit beside its name, else its first ones and a "더 보기" menu. Main thread only; the form outlives
-// the section.
+// leave its name and summary their room (their one-line width, or two thirds of the row when they
+// need more), else its first ones and a "더 보기" menu. Main thread only; the form outlives the section.
 class SetupPresetsSectionView final : public QWidget {
 public:
     explicit SetupPresetsSectionView(DisplayDetailForm& form, QWidget* parent = nullptr);

@@ -14,6 +14,10 @@
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
+#include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+#include "Views/Support/ReturningUserMainWindow.h"
 
 namespace ulvo::test {
 namespace {
@@ -86,6 +90,86 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
         EXPECT_TRUE(saveViewScreenshot(*form, std::string("modes-page-") + look.name)) << look.name;
         form.reset();
     }
+}
+
+// The buttons of a saved desk setup's row as they are drawn in the main window: where the row's
+// name and summary would be squeezed beside every button (the window at its smallest width and
+// the largest text) the row shows its first buttons and a "더 보기" menu; in a wide window every
+// button stands beside them. Both languages, at rest and while the setup is being renamed.
+TEST_F(ModesPageScreenshotsTest, ADeskSetupRowShowsItsCompactButtonsWhereTheWideOnesWouldCrowd) {
+    const auto saved = savedDeskSetup("Home desk");
+    ASSERT_FALSE(saved.id.empty());
+    MainWindowView window;
+    showMainWindowForReturningUser(window, *context);
+    window.navigateTo(MainWindowTarget::modesPresets);
+    settle();
+
+    struct Look {
+        Language language;
+        TextSize textSize;
+        int width;
+        bool renaming;
+        bool compact;
+        const char* name;
+    };
+    const Look looks[] = {
+        {Language::korean, TextSize::veryLarge, 760, false, true, "ko-narrow-largest"},
+        {Language::english, TextSize::veryLarge, 760, false, true, "en-narrow-largest"},
+        {Language::korean, TextSize::veryLarge, 760, true, true, "ko-narrow-largest-renaming"},
+        {Language::english, TextSize::veryLarge, 760, true, true, "en-narrow-largest-renaming"},
+        {Language::korean, TextSize::standard, 1400, false, false, "ko-wide"},
+        {Language::english, TextSize::standard, 1400, false, false, "en-wide"},
+        {Language::korean, TextSize::standard, 1400, true, false, "ko-wide-renaming"},
+        {Language::english, TextSize::standard, 1400, true, false, "en-wide-renaming"},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        store().storedSettings().setLanguage(look.language);
+        store().storedSettings().setTextSize(look.textSize);
+        window.resize(look.width, 620);
+        settle();
+        DisplayDetailForm* shownForm = window.detailForm();
+        ASSERT_NE(shownForm, nullptr);
+        auto* page = dynamic_cast<ModesPageView*>(shownForm->currentPage());
+        ASSERT_NE(page, nullptr);
+        page->setupPresetsDisclosure().setExpanded(true);
+        auto& formState = shownForm->formState();
+        ModesRenameDrafts drafts(formState.editingSetupPresetID, formState.setupPresetRenameDrafts);
+        if (look.renaming) {
+            drafts.begin(saved.id, saved.name);
+        } else {
+            drafts.cancel(saved.id);
+        }
+        shownForm->formStateDidChange();
+        settle();
+        auto& setups = page->setupPresetsSection();
+        ASSERT_EQ(setups.rows().size(), 1u);
+        QWidget* row = setups.rows().front();
+        shownForm->scrollArea().ensureWidgetVisible(row);
+        settle();
+
+        // The buttons the row draws, by their text.
+        std::vector<std::string> shown;
+        for (auto* button : row->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(&window) && !button->visibleRegion().isEmpty()) {
+                shown.push_back(button->text().toStdString());
+            }
+        }
+        const auto titles = [&](std::vector<const char*> korean) {
+            std::vector<std::string> result;
+            for (const char* title : korean) result.push_back(localizedString(look.language, title));
+            return result;
+        };
+        const auto wide = look.renaming ? titles({"바뀔 내용 보기", "저장", "취소", "삭제…"})
+                                        : titles({"바뀔 내용 보기", "수정", "삭제…"});
+        const auto compact =
+            look.renaming ? titles({"저장", "취소", "더 보기"}) : titles({"바뀔 내용 보기", "더 보기"});
+        EXPECT_EQ(shown, look.compact ? compact : wide) << "the row is " << row->width() << " px wide";
+        const auto offenders = labelsThatDoNotFit(*row);
+        EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+        EXPECT_TRUE(saveViewScreenshot(window, std::string("modes-desk-setup-row-") + look.name));
+    }
+    store().storedSettings().setTextSize(TextSize::standard);
 }
 
 } // namespace

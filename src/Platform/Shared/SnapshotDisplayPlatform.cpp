@@ -64,7 +64,8 @@ SnapshotSize snapshotPointSize(const SnapshotOutput& output, const SnapshotMode&
 } // namespace
 
 SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode) {
-    const auto size = snapshotPointSize(output, mode);
+    const auto size = mode.logicalSize || !output.layoutInPixels ? snapshotPointSize(output, mode)
+                                                                 : SnapshotSize{mode.pixelWidth, mode.pixelHeight};
     const bool sideways = (output.transform % 2) != 0;
     return sideways ? SnapshotSize{size.height, size.width} : size;
 }

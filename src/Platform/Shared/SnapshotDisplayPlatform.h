@@ -37,8 +37,9 @@ std::optional<DisplayID> snapshotMainDisplay(const DisplayConfigurationSnapshot&
 std::vector<DisplayID> snapshotActiveDisplays(const DisplayConfigurationSnapshot& snapshot);
 
 // The output's size in the layout while it shows `mode`: the mode's logical size, else its
-// pixels divided by the output's scale (whole pixels, rounded down; a scale that is not a
-// positive number counts as 1), turned by the output's transform.
+// pixels where the output is laid out in pixels, else its pixels divided by the output's scale
+// (whole pixels, rounded down; a scale that is not a positive number counts as 1), turned by the
+// output's transform.
 SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode);
 // The display's rectangle in the global display space (origin at the main display's top-left
 // corner, unless the layout is the global space already); empty when it is not active.

@@ -108,6 +108,10 @@ struct SnapshotOutput {
     std::int32_t y = 0;
     // Pixels per logical pixel; 1 where the desktop does not scale.
     double scale = 1;
+    // Whether the output takes the room of its pixels in the layout whatever its scale (GNOME lays
+    // out in pixels unless it scales whole framebuffers): what it shows, its size in points, is
+    // still its pixels divided by its scale, as the desktop draws it larger.
+    bool layoutInPixels = false;
     // One of the transforms above.
     std::int32_t transform = 0;
     // The colour space's name as the platform spells it; nothing where it names none. A desktop

@@ -29,7 +29,9 @@ public:
     virtual RestorationReport keepRecord(const std::filesystem::path& folder, const std::string& ownerName) = 0;
 
     // Gives back every display this process switched and removes the record. From then on this
-    // process switches no more modes (each switch fails).
+    // process switches no more modes (each switch fails). An arrangement the user kept while a
+    // display showed a switched mode is stored for the next login now, with the modes given back:
+    // the desktop never stores a mode this process switched.
     virtual RestorationReport giveBack() = 0;
 };
 

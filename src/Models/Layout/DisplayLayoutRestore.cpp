@@ -49,7 +49,10 @@ std::string statusText(const DisplayLayoutRestoreResult& result, Language langua
         // The count stands alone in English ("restored: 2"); Korean counts with its counter.
         return localizedString(language, restoredHead) + ": " + (language == Language::korean ? count + "개" : count);
     }
-    return localizedString(language, result.rollbackFailures.empty() ? rolledBackStatus : rollbackFailedStatus);
+    auto text = localizedString(language, result.rollbackFailures.empty() ? rolledBackStatus : rollbackFailedStatus);
+    // Why the desktop refused the move, in its words: the user can act on nothing less.
+    if (const auto& reason = result.failures.front().message; !reason.empty()) text += " · " + reason;
+    return text;
 }
 
 } // namespace ulvo::DisplayLayoutRestore

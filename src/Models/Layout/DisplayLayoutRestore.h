@@ -28,7 +28,8 @@ using OriginMove = std::function<std::optional<DisplayControlError>(DisplayID di
 DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const OriginMove& moveOrigin,
                                    Language language);
 
-// The status line of a restore that had drifts to move, in `language`.
+// The status line of a restore that had drifts to move, in `language`; after a failure it ends with
+// the failed move's message, which says why.
 std::string statusText(const DisplayLayoutRestoreResult& result, Language language);
 
 // The status texts of the protected layout's operations (Korean; shown through the

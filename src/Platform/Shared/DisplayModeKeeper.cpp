@@ -169,6 +169,16 @@ RestorationReport DisplayModeKeeper::giveBack(OutputModeAccess& access, bool fin
     return report;
 }
 
+bool DisplayModeKeeper::showsModesToGiveBack(OutputModeAccess& access) {
+    const std::lock_guard lock(mutex_);
+    return std::any_of(record_.outputs.begin(), record_.outputs.end(), [&](const auto& entry) {
+        const auto& [name, modes] = entry;
+        const auto shown = access.shown(name);
+        return shown && !displayModeOfAnotherMonitor(modes, *shown) &&
+               !sameRecordedDisplayMode(shown->mode, modes.before) && displayModeWasSwitchedTo(modes, shown->mode);
+    });
+}
+
 RestorationReport DisplayModeKeeper::giveBackLocked(OutputModeAccess& access) {
     RestorationReport report;
     if (saveProblem_) report.problems.push_back(*std::exchange(saveProblem_, std::nullopt));

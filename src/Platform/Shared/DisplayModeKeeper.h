@@ -90,6 +90,12 @@ public:
     // back). With `finish`, every later willSwitch is refused.
     RestorationReport giveBack(OutputModeAccess& access, bool finish);
 
+    // Whether an output recorded here (also one that could not be given back) shows a mode this
+    // process switched it to, on the monitor recorded, other than the one it is to get back: a
+    // configuration stored now as it shows would give that output the switched mode again at the
+    // next login.
+    bool showsModesToGiveBack(OutputModeAccess& access);
+
 private:
     RestorationReport giveBackLocked(OutputModeAccess& access);
 

@@ -64,7 +64,8 @@ SnapshotSize snapshotPointSize(const SnapshotOutput& output, const SnapshotMode&
 } // namespace
 
 SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode) {
-    const auto size = snapshotPointSize(output, mode);
+    const auto size = mode.logicalSize || !output.layoutInPixels ? snapshotPointSize(output, mode)
+                                                                 : SnapshotSize{mode.pixelWidth, mode.pixelHeight};
     const bool sideways = (output.transform % 2) != 0;
     return sideways ? SnapshotSize{size.height, size.width} : size;
 }
@@ -380,6 +381,7 @@ std::int32_t SnapshotDisplayPlatform::applyChange(
                 if (desired.lifetime == DesiredConfigurationLifetime::permanent) {
                     // Everything shown now is stored, an earlier change for the session with it.
                     sessionChange_.reset();
+                    keepWhenModesGoBack_ = false;
                 } else if (reading.snapshot.storesConfigurations) {
                     const auto after = backend_->readSnapshot();
                     sessionChange_ = SessionChange{after.error == DisplayErrorCode::success ? after.snapshot.generation
@@ -433,7 +435,32 @@ RestorationReport SnapshotDisplayPlatform::keepModeRecord(const std::filesystem:
 
 RestorationReport SnapshotDisplayPlatform::giveModesBack() {
     ModeAccess access(*this);
-    return modeKeeper_.giveBack(access, true);
+    // A configuration kept while a mode was switched is stored only if nobody else has changed the
+    // configuration since: asked before the modes going back change it.
+    bool keep = false;
+    {
+        std::lock_guard lock(applyMutex_);
+        if (keepWhenModesGoBack_ && sessionChange_) {
+            const auto reading = backend_->readSnapshot();
+            keep = reading.error == DisplayErrorCode::success &&
+                   (!sessionChange_->generation || reading.snapshot.generation == sessionChange_->generation);
+        }
+        keepWhenModesGoBack_ = false;
+    }
+    auto report = modeKeeper_.giveBack(access, true);
+    if (!keep) return report;
+    // A display that could not be given its mode back would store the switched one.
+    if (showsModesToGiveBack()) return report;
+    std::lock_guard lock(applyMutex_);
+    if (keepShownConfigurationLocked(false) != DisplayErrorCode::success)
+        report.problems.push_back("The arrangement kept in Ulvo was not stored for the next login: " +
+                                  lastConfigurationProblem());
+    return report;
+}
+
+bool SnapshotDisplayPlatform::showsModesToGiveBack() {
+    ModeAccess access(*this);
+    return modeKeeper_.showsModesToGiveBack(access);
 }
 
 bool SnapshotDisplayPlatform::switchOutputTo(const std::string& connector, const RecordedDisplayMode& mode) {
@@ -524,7 +551,11 @@ std::int32_t SnapshotDisplayPlatform::completeConfiguration(DisplayConfiguration
     if (static_cast<std::uint32_t>(option) > static_cast<std::uint32_t>(DisplayConfigureOption::permanently))
         return DisplayErrorCode::illegalArgument;
     if (moves->empty()) return DisplayErrorCode::success;
-    return applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
+    // Stored now, a mode switched for the session would come back at every login: the arrangement
+    // is stored once the modes have gone back.
+    const bool deferKeep = option == DisplayConfigureOption::permanently && showsModesToGiveBack();
+    bool deferred = false;
+    const auto result = applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
         // Origins are asked for in the global display space, whose origin is the main display's
         // top-left corner.
         const auto main = snapshotMainDisplay(snapshot);
@@ -533,8 +564,10 @@ std::int32_t SnapshotDisplayPlatform::completeConfiguration(DisplayConfiguration
         const auto origin = snapshotGlobalOrigin(snapshot, *mainOutput);
         DesiredDisplayConfiguration desired;
         desired.basedOnGeneration = snapshot.generation;
-        desired.lifetime = option == DisplayConfigureOption::permanently ? DesiredConfigurationLifetime::permanent
-                                                                         : DesiredConfigurationLifetime::session;
+        deferred = deferKeep && snapshot.storesConfigurations;
+        desired.lifetime = option == DisplayConfigureOption::permanently && !deferred
+                               ? DesiredConfigurationLifetime::permanent
+                               : DesiredConfigurationLifetime::session;
         // In the order the displays were first named; a later origin replaced an earlier one.
         for (const auto& move : *moves) {
             const auto* output = activeSnapshotOutput(snapshot, move.display);
@@ -545,10 +578,20 @@ std::int32_t SnapshotDisplayPlatform::completeConfiguration(DisplayConfiguration
         }
         return desired;
     });
+    if (result == DisplayErrorCode::success && deferred) {
+        std::lock_guard lock(applyMutex_);
+        keepWhenModesGoBack_ = true;
+    }
+    return result;
 }
 
 std::int32_t SnapshotDisplayPlatform::keepAppliedConfiguration() {
+    const bool modesToGiveBack = showsModesToGiveBack();
     std::lock_guard lock(applyMutex_);
+    return keepShownConfigurationLocked(modesToGiveBack);
+}
+
+std::int32_t SnapshotDisplayPlatform::keepShownConfigurationLocked(bool modesToGiveBack) {
     setLastProblem({});
     if (!sessionChange_) return DisplayErrorCode::success;
     const auto reading = backend_->readSnapshot();
@@ -557,6 +600,13 @@ std::int32_t SnapshotDisplayPlatform::keepAppliedConfiguration() {
     if (sessionChange_->generation && reading.snapshot.generation != sessionChange_->generation) {
         // Another program has changed the configuration since: what shows now is not ours to store.
         sessionChange_.reset();
+        keepWhenModesGoBack_ = false;
+        return DisplayErrorCode::success;
+    }
+    if (modesToGiveBack) {
+        // What shows carries a mode this process gives back when it ends: stored now, the desktop
+        // would give that mode again at every login. It is stored once the modes are back.
+        keepWhenModesGoBack_ = true;
         return DisplayErrorCode::success;
     }
     DesiredDisplayConfiguration desired;
@@ -572,6 +622,7 @@ std::int32_t SnapshotDisplayPlatform::keepAppliedConfiguration() {
     }
     // Stored, or overtaken by another program's change, which is its own.
     sessionChange_.reset();
+    keepWhenModesGoBack_ = false;
     return DisplayErrorCode::success;
 }
 

@@ -37,8 +37,9 @@ std::optional<DisplayID> snapshotMainDisplay(const DisplayConfigurationSnapshot&
 std::vector<DisplayID> snapshotActiveDisplays(const DisplayConfigurationSnapshot& snapshot);
 
 // The output's size in the layout while it shows `mode`: the mode's logical size, else its
-// pixels divided by the output's scale (whole pixels, rounded down; a scale that is not a
-// positive number counts as 1), turned by the output's transform.
+// pixels where the output is laid out in pixels, else its pixels divided by the output's scale
+// (whole pixels, rounded down; a scale that is not a positive number counts as 1), turned by the
+// output's transform.
 SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode);
 // The display's rectangle in the global display space (origin at the main display's top-left
 // corner, unless the layout is the global space already); empty when it is not active.
@@ -117,6 +118,10 @@ public:
     // Applies the configuration as it is now permanently, where the desktop stores configurations
     // and the last change through this object was for the session, unless the desktop's
     // configuration has moved on from what that change left (another program's change is its own).
+    // While a display shows a mode this object switched (and gives back when it ends), the desktop
+    // would store that mode for every login: the configuration is then kept for the session and
+    // stored when the modes go back (giveModesBack). The same holds for a configuration completed
+    // permanently.
     std::int32_t keepAppliedConfiguration() override;
     std::string lastConfigurationProblem() const override;
 
@@ -137,7 +142,9 @@ public:
     // every mode switch is recorded at `recordPath` first; what a record left there holds is given
     // back at once.
     RestorationReport keepModeRecord(const std::filesystem::path& recordPath);
-    // Gives back every mode this object switched, and refuses every later switch.
+    // Gives back every mode this object switched, and refuses every later switch; then stores, as
+    // it shows with the modes given back, a configuration kept meanwhile, unless another program has
+    // changed the configuration since.
     RestorationReport giveModesBack();
 
 protected:
@@ -161,6 +168,12 @@ private:
     std::int32_t changeRefusal(const DisplaySnapshotReading& reading);
     // Switches the output on `connector` to its listed mode that is `mode`, without recording it.
     bool switchOutputTo(const std::string& connector, const RecordedDisplayMode& mode);
+    // Whether a display shows a mode this object switched and is to give back. Asked outside
+    // applyMutex_: giving modes back switches them under the mode keeper's lock.
+    bool showsModesToGiveBack();
+    // keepAppliedConfiguration's work, under applyMutex_; with `modesToGiveBack` the keep waits for
+    // the modes to go back.
+    std::int32_t keepShownConfigurationLocked(bool modesToGiveBack);
     class ModeAccess;
 
     const std::shared_ptr<DisplayConfigurationBackend> backend_;
@@ -188,6 +201,9 @@ private:
         std::optional<std::uint64_t> generation;
     };
     std::optional<SessionChange> sessionChange_;
+    // The session's configuration was kept while a display showed a mode this object switched: it
+    // is stored once the modes are given back. Under applyMutex_.
+    bool keepWhenModesGoBack_ = false;
     mutable std::mutex problemMutex_;
     std::string lastProblem_;
     DisplayModeKeeper modeKeeper_;

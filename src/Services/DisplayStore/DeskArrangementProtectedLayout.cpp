@@ -88,7 +88,19 @@ DisplayLayoutRestoreResult DeskArrangement::restoreProtectedDisplayLayout() {
                                        store_.dependencies().screenNamesByDisplayIDProvider
                                            ? store_.dependencies().screenNamesByDisplayIDProvider()
                                            : std::map<DisplayID, std::string>{});
-    store_.assignStatusMessage(DisplayLayoutRestore::statusText(result, store_.language()));
+    auto status = DisplayLayoutRestore::statusText(result, store_.language());
+    if (!result.failures.empty()) {
+        // The status line goes by; the journal keeps the refusal with the desktop's reason.
+        std::vector<DisplaySnapshot> refused;
+        for (const auto& failure : result.failures)
+            if (const auto display = facets_.directory.displaySnapshot(failure.drift.displayID))
+                refused.push_back(*display);
+        facets_.recentChanges.appendRecoveryJournalEntry(
+            result.rollbackFailures.empty() ? RecoveryJournalStatus::blocked : RecoveryJournalStatus::partial,
+            std::string(arrangementChangeKind), status, result.failures.front().message,
+            facets_.recentChanges.recoveryJournalTargets(refused));
+    }
+    store_.assignStatusMessage(std::move(status));
     return result;
 }
 

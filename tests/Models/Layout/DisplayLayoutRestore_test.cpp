@@ -74,7 +74,8 @@ TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTh
          {"A-1"},
          {},
          {},
-         "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨"},
+         "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
+         "주세요. (코드 1001)"},
         {"the second move fails: the first returns, the third is never tried",
          {1},
          {aSaved, bSaved, aBack},
@@ -82,7 +83,8 @@ TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTh
          {"B-2"},
          {"A-1"},
          {},
-         "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨"},
+         "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
+         "주세요. (코드 1001)"},
         {"a failed return does not stop the others and stays restored",
          {2, 3},
          {aSaved, bSaved, cSaved, bBack, aBack},
@@ -90,7 +92,8 @@ TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTh
          {"C-3"},
          {"A-1"},
          {"B-2"},
-         "디스플레이 배치 복원과 일부 롤백에 실패했습니다"},
+         "디스플레이 배치 복원과 일부 롤백에 실패했습니다 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
+         "주세요. (코드 1001)"},
         {"every return fails",
          {2, 3, 4},
          {aSaved, bSaved, cSaved, bBack, aBack},
@@ -98,7 +101,8 @@ TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTh
          {"C-3"},
          {},
          {"B-2", "A-1"},
-         "디스플레이 배치 복원과 일부 롤백에 실패했습니다"},
+         "디스플레이 배치 복원과 일부 롤백에 실패했습니다 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
+         "주세요. (코드 1001)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,10 +166,16 @@ TEST(DisplayLayoutRestoreOutcome, StatusTextsInEnglish) {
     const auto english = Language::english;
     EXPECT_EQ(DisplayLayoutRestore::statusText(restored, english), "Display layout restored: 2");
     EXPECT_EQ(DisplayLayoutRestore::statusText(restored, Language::korean), "디스플레이 배치 복원됨: 2개");
+    // After a failure the line ends with why the move failed (the failure's message, already in
+    // the interface language); a failure without words adds nothing.
     EXPECT_EQ(DisplayLayoutRestore::statusText(rolledBack, english),
-              "Display layout restore failed · rolled back to the previous arrangement");
+              "Display layout restore failed · rolled back to the previous arrangement · x");
     EXPECT_EQ(DisplayLayoutRestore::statusText(rollbackFailed, english),
-              "Display layout restore failed, and part of the rollback failed too");
+              "Display layout restore failed, and part of the rollback failed too · x");
+    auto wordless = rolledBack;
+    wordless.failures[0].message.clear();
+    EXPECT_EQ(DisplayLayoutRestore::statusText(wordless, english),
+              "Display layout restore failed · rolled back to the previous arrangement");
 }
 
 } // namespace

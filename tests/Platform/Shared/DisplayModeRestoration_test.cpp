@@ -195,6 +195,94 @@ TEST_F(DisplayModeRestorationTest, ASwitchAfterTheDesktopChoseAModeGivesBackWhat
     EXPECT_EQ(shownMonitorWidth(), 1920);
 }
 
+// On a desktop that stores a configuration for the next login (GNOME), an arrangement the user keeps
+// while a display shows a mode Ulvo switched is stored with the mode that display gets back, never
+// with the switched one: the store waits until the mode has gone back.
+TEST_F(DisplayModeRestorationTest, AnArrangementKeptWhileAModeIsSwitchedIsStoredWithTheModeGivenBack) {
+    struct Case {
+        const char* name;
+        // Moves the panel below the monitor and keeps it; the platform and whether the monitor
+        // shows a switched mode.
+        std::function<void(SnapshotDisplayPlatform&)> keep;
+        // Between the keep and the end of the run.
+        std::function<void(DisplayModeRestorationTest&)> meanwhile;
+        // Whether the kept arrangement is stored at once (nothing left to give back) or when the run
+        // ends, or never.
+        enum { atOnce, whenTheRunEnds, never } stored;
+    };
+    const auto moveThePanel = [](SnapshotDisplayPlatform& platform, DisplayConfigureOption option) {
+        DisplayConfigurationRef configuration = 0;
+        ASSERT_EQ(platform.beginConfiguration(&configuration), DisplayErrorCode::success);
+        ASSERT_EQ(platform.configureOrigin(configuration, 10, 0, 720), DisplayErrorCode::success);
+        ASSERT_EQ(platform.completeConfiguration(configuration, option), DisplayErrorCode::success);
+    };
+    const auto keptAfterTrying = [&](SnapshotDisplayPlatform& platform) {
+        moveThePanel(platform, DisplayConfigureOption::forSession);
+        EXPECT_EQ(platform.keepAppliedConfiguration(), DisplayErrorCode::success)
+            << platform.lastConfigurationProblem();
+    };
+    const Case cases[] = {
+        {"tried for the session, then kept", keptAfterTrying, nullptr, Case::whenTheRunEnds},
+        {"completed permanently",
+         [&](SnapshotDisplayPlatform& platform) { moveThePanel(platform, DisplayConfigureOption::permanently); },
+         nullptr, Case::whenTheRunEnds},
+        {"the mode switched back in Ulvo before the keep",
+         [&](SnapshotDisplayPlatform& platform) {
+             ASSERT_EQ(switchMonitorTo(platform, 2560), DisplayErrorCode::success);
+             keptAfterTrying(platform);
+         },
+         nullptr, Case::atOnce},
+        {"another program changed the arrangement before the run ended: its change is its own", keptAfterTrying,
+         [](DisplayModeRestorationTest& test) {
+             auto snapshot = test.desktop->readSnapshot().snapshot;
+             snapshot.outputs[1].x = 1280;
+             ++*snapshot.generation;
+             test.desktop->setSnapshot(snapshot);
+         },
+         Case::never},
+    };
+    // The permanent configurations of this case's run: the desktop keeps what earlier cases applied.
+    std::size_t appliedBefore = 0;
+    const auto permanentApplies = [&] {
+        std::vector<DesiredDisplayConfiguration> permanent;
+        const auto applied = desktop->applied();
+        for (auto desired = applied.begin() + static_cast<std::ptrdiff_t>(appliedBefore); desired != applied.end();
+             ++desired)
+            if (desired->lifetime == DesiredConfigurationLifetime::permanent) permanent.push_back(*desired);
+        return permanent;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto storing = modeRestorationDesktop();
+        storing.storesConfigurations = true;
+        desktop->setSnapshot(storing);
+        appliedBefore = desktop->applied().size();
+        auto run = start();
+        run->restoration.keepRecord(folder.path(), "instance");
+        ASSERT_EQ(switchMonitorTo(*run->platform, 1280), DisplayErrorCode::success);
+        c.keep(*run->platform);
+        EXPECT_EQ(permanentApplies().size(), c.stored == Case::atOnce ? 1u : 0u)
+            << "nothing is stored while the monitor shows the mode Ulvo switched";
+        if (c.meanwhile) c.meanwhile(*this);
+
+        const auto report = run->restoration.giveBack();
+        EXPECT_TRUE(report.problems.empty());
+        EXPECT_EQ(shownMonitorWidth(), 2560);
+        const auto permanent = permanentApplies();
+        ASSERT_EQ(permanent.size(), c.stored == Case::never ? 0u : 1u);
+        EXPECT_GT(desktop->applied().size(), appliedBefore);
+        if (c.stored == Case::never) continue;
+        // Every display as it shows with the mode given back, the panel where the user kept it.
+        const auto* monitor = permanent[0].output(20);
+        const auto* panel = permanent[0].output(10);
+        ASSERT_NE(monitor, nullptr);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(monitor->mode.has_value());
+        EXPECT_EQ(monitor->mode->pixelWidth, 2560);
+        EXPECT_EQ(std::pair(panel->x, panel->y), std::pair(std::int64_t{0}, std::int64_t{720}));
+    }
+}
+
 TEST_F(DisplayModeRestorationTest, WithoutARecordModesLastAndADamagedRecordIsKeptAsideAndSaid) {
     // A process that keeps no record (the command line) switches for good.
     {

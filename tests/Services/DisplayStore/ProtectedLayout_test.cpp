@@ -9,6 +9,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Layout/DisplayLayoutDrift.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
+#include "Models/RecoveryJournal/RecoveryJournalStatus.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayOriginConfigurator.h"
@@ -212,10 +213,22 @@ TEST_F(ProtectedLayoutTest, AFailedMoveRollsBackTheMovedDisplaysAndLeavesTheRest
     EXPECT_EQ(result.failures[0].message, "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(result.rolledBack, std::vector<DisplayLayoutDrift>{drifts[0]});
     EXPECT_TRUE(result.rollbackFailures.empty());
-    EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨");
+    // The outcome says why the move failed, in the status line and in the journal.
+    const std::string why = "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)";
+    EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · " + why);
+    const auto& journal = store->state().recoveryJournal.value().entries;
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front().status, RecoveryJournalStatus::blocked) << "every display is where it was";
+    EXPECT_EQ(journal.front().actionTitle, "화면 배치");
+    EXPECT_EQ(journal.front().summary, status());
+    EXPECT_EQ(journal.front().detail, why);
+    ASSERT_EQ(journal.front().targets.size(), 1U);
+    EXPECT_EQ(journal.front().targets[0].displayID, 3U) << "the display that could not be moved";
 
     finishFullRefreshes();
     EXPECT_EQ(store->deskArrangement().protectedDisplayLayoutDrift(), drifts) << "every display is back where it was";
+    EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · " + why)
+        << "the refresh does not hide the outcome";
 }
 
 TEST_F(ProtectedLayoutTest, APartlyFailedRollbackIsReportedAsSuch) {
@@ -231,7 +244,12 @@ TEST_F(ProtectedLayoutTest, APartlyFailedRollbackIsReportedAsSuch) {
     EXPECT_EQ(result.rollbackFailures[0].drift.displayID, 2U);
     EXPECT_EQ(displayIDsOf(result.restored), std::vector<DisplayID>{2}) << "Left stays at its saved origin";
     EXPECT_TRUE(result.rolledBack.empty());
-    EXPECT_EQ(status(), "디스플레이 배치 복원과 일부 롤백에 실패했습니다");
+    EXPECT_EQ(status(), "디스플레이 배치 복원과 일부 롤백에 실패했습니다 · 화면 설정을 변경하지 못했습니다. 잠시 후 "
+                        "다시 시도해 주세요. (코드 1004)");
+    const auto& journal = store->state().recoveryJournal.value().entries;
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front().status, RecoveryJournalStatus::partial) << "Left stayed moved";
+    EXPECT_EQ(journal.front().summary, status());
 }
 
 TEST_F(ProtectedLayoutTest, MissingAndLookAlikeDisplaysAreNeverMoved) {
@@ -279,7 +297,8 @@ TEST_F(ProtectedLayoutTest, StatusTextsFollowTheInterfaceLanguage) {
     // The one move made so far was index 0: this restore's first move fails.
     originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1001)}};
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
-    EXPECT_EQ(status(), "Display layout restore failed · rolled back to the previous arrangement");
+    EXPECT_EQ(status(), "Display layout restore failed · rolled back to the previous arrangement · Could not change "
+                        "the screen settings. Try again shortly. (code 1001)");
     ASSERT_EQ(result.failures.size(), 1U);
     EXPECT_EQ(result.failures[0].message, "Could not change the screen settings. Try again shortly. (code 1001)");
     store->deskArrangement().clearProtectedDisplayLayout();
@@ -310,7 +329,9 @@ TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack
     EXPECT_EQ(result.failures[0].drift.displayID, 3U);
     EXPECT_EQ(result.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");
     EXPECT_EQ(displayIDsOf(result.rolledBack), std::vector<DisplayID>{2});
-    EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨");
+    EXPECT_EQ(status(),
+              "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 이 화면 환경에서는 디스플레이 배치를 변경할 수 "
+              "없습니다.");
 }
 
 TEST_F(ProtectedLayoutTest, WithoutAWayToMoveDisplaysEveryMoveIsUnsupported) {
@@ -326,7 +347,9 @@ TEST_F(ProtectedLayoutTest, WithoutAWayToMoveDisplaysEveryMoveIsUnsupported) {
 
     ASSERT_EQ(result.failures.size(), 1U);
     EXPECT_EQ(result.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");
-    EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨");
+    EXPECT_EQ(status(),
+              "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 이 화면 환경에서는 디스플레이 배치를 변경할 수 "
+              "없습니다.");
 }
 
 } // namespace

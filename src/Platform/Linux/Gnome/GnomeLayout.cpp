@@ -32,7 +32,7 @@ std::string gnomeScaleText(double scale) {
     return text;
 }
 
-SnapshotMode gnomeSnapshotMode(const MutterMonitorMode& mode, std::optional<MutterLayoutMode> layoutMode) {
+SnapshotMode gnomeSnapshotMode(const MutterMonitorMode& mode) {
     SnapshotMode entry;
     entry.number = gnomeModeNumber(mode.id);
     entry.pixelWidth = mode.width;
@@ -40,19 +40,16 @@ SnapshotMode gnomeSnapshotMode(const MutterMonitorMode& mode, std::optional<Mutt
     entry.refreshRate = mode.refreshRate;
     entry.preferred = mode.isPreferred;
     entry.interlaced = mode.isInterlaced;
-    // Laid out in the monitors' own pixels, a scaled monitor takes as much room as unscaled.
-    if (layoutMode == MutterLayoutMode::physical) entry.logicalSize = SnapshotSize{mode.width, mode.height};
     return entry;
 }
 
 // The mode of `monitor` that `wanted` (a mode of an earlier snapshot) stands for: the same in every
-// field, else the same number, size and refresh (the layout mode may have changed meanwhile).
-const MutterMonitorMode* gnomeModeFor(const MutterMonitor& monitor, const SnapshotMode& wanted,
-                                      std::optional<MutterLayoutMode> layoutMode) {
+// field, else the same number, size and refresh (its flags may have changed meanwhile).
+const MutterMonitorMode* gnomeModeFor(const MutterMonitor& monitor, const SnapshotMode& wanted) {
     for (const auto& mode : monitor.modes)
-        if (gnomeSnapshotMode(mode, layoutMode) == wanted) return &mode;
+        if (gnomeSnapshotMode(mode) == wanted) return &mode;
     for (const auto& mode : monitor.modes) {
-        const auto entry = gnomeSnapshotMode(mode, layoutMode);
+        const auto entry = gnomeSnapshotMode(mode);
         if (entry.number == wanted.number && entry.pixelWidth == wanted.pixelWidth &&
             entry.pixelHeight == wanted.pixelHeight && entry.refreshRate == wanted.refreshRate)
             return &mode;
@@ -124,8 +121,11 @@ DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& st
         // connector's): GNOME's own display-name is the vendor alone for monitors it knows little
         // of ("MetaVendor" for both virtual monitors), which would not tell them apart.
         output.builtin = monitor.isBuiltin;
+        // Laid out in the monitors' own pixels (GNOME without framebuffer scaling), a scaled monitor
+        // takes as much room as unscaled, while what it shows is its pixels divided by its scale.
+        output.layoutInPixels = state.layoutMode == MutterLayoutMode::physical;
         for (std::size_t index = 0; index < monitor.modes.size(); ++index) {
-            output.modes.push_back(gnomeSnapshotMode(monitor.modes[index], state.layoutMode));
+            output.modes.push_back(gnomeSnapshotMode(monitor.modes[index]));
             if (monitor.modes[index].isCurrent && !output.currentMode) output.currentMode = index;
         }
         if (const auto* logical = state.logicalMonitorOf(monitor.spec.connector)) {
@@ -180,7 +180,7 @@ GnomeConfigurationPlan gnomeConfigurationPlan(const DesiredDisplayConfiguration&
         found->enabled = wanted.enabled;
         if (!wanted.enabled) continue;
         if (wanted.mode) {
-            const auto* mode = gnomeModeFor(monitor, *wanted.mode, state.layoutMode);
+            const auto* mode = gnomeModeFor(monitor, *wanted.mode);
             if (!mode)
                 return refuse("the display at " + found->connector + " does not offer the mode " +
                               std::to_string(wanted.mode->pixelWidth) + "x" + std::to_string(wanted.mode->pixelHeight) +

@@ -150,10 +150,34 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     EXPECT_NE(gnomeModeNumber("1920x1080@60.000"), gnomeModeNumber("1920x1080@59.940"));
     EXPECT_EQ(gnomeSnapshotFromState(gnomeBackendState(), {}, true).outputs[0].modes, dell.modes);
 
-    // Laid out in pixels, a scaled monitor takes the room of its pixels.
+    // Scaled twice, a monitor shows half its pixels in points, as GNOME draws everything on it twice
+    // as large, whichever way GNOME lays it out; laid out in pixels (GNOME without framebuffer
+    // scaling) it still takes the room of its pixels, laid out logically the room of its points.
+    struct ScaledCase {
+        const char* name;
+        MutterLayoutMode layout;
+        SnapshotSize room;
+    };
+    for (const auto& c : {ScaledCase{"laid out in pixels", MutterLayoutMode::physical, {2560, 1440}},
+                          ScaledCase{"laid out logically", MutterLayoutMode::logical, {1280, 720}}}) {
+        SCOPED_TRACE(c.name);
+        auto scaled = gnomeBackendState();
+        scaled.layoutMode = c.layout;
+        scaled.logicalMonitors[0].scale = 2.0;
+        const auto read = gnomeSnapshotFromState(scaled, {}, true);
+        const auto& output = gnomeBackendOutput(read, "DP-1");
+        ASSERT_TRUE(output.currentMode.has_value());
+        const auto& shown = output.modes[*output.currentMode];
+        const auto mode = snapshotDisplayMode(output, shown);
+        EXPECT_EQ(std::pair(mode.width, mode.height), std::pair(std::int64_t{1280}, std::int64_t{720}));
+        EXPECT_EQ(std::pair(mode.pixelWidth, mode.pixelHeight), std::pair(std::int64_t{2560}, std::int64_t{1440}));
+        EXPECT_EQ(snapshotLayoutSize(output, shown), c.room);
+        const auto bounds = snapshotGlobalBounds(read, output.display);
+        EXPECT_EQ(std::pair(bounds.width, bounds.height),
+                  std::pair(static_cast<double>(c.room.width), static_cast<double>(c.room.height)));
+    }
     auto physical = gnomeBackendState();
     physical.layoutMode = MutterLayoutMode::physical;
-    EXPECT_EQ(gnomeSnapshotFromState(physical, {}, true).outputs[0].modes[0].logicalSize, (SnapshotSize{2560, 1440}));
     EXPECT_EQ(gnomeSnapshotFromState(physical, {}, false).readOnlyReason,
               std::optional<std::string>("GNOME does not let other programs change the displays in this session, so "
                                          "nothing was changed; use GNOME's own display settings"));

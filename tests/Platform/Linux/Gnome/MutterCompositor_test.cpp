@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -111,6 +113,20 @@ std::string gdbusCurrentModeOf(const nlohmann::json& gnome, const std::string& c
             for (const auto& mode : monitor.at(1))
                 if (mode.at(6).value("is-current", false)) return mode.at(0);
     return {};
+}
+
+// Where monitors.xml places a connector's logical monitor and the width of its mode: x, y and
+// width, or nothing when it names no such connector.
+std::optional<std::tuple<int, int, int>> storedPlaceOf(const std::string& stored, const std::string& connector) {
+    const auto at = stored.find("<connector>" + connector + "</connector>");
+    if (at == std::string::npos) return std::nullopt;
+    const auto logical = stored.rfind("<logicalmonitor>", at);
+    const auto number = [&](const std::string& tag, std::size_t from) {
+        const auto open = stored.find("<" + tag + ">", from);
+        return open == std::string::npos ? -1 : std::stoi(stored.substr(open + tag.size() + 2));
+    };
+    if (logical == std::string::npos) return std::nullopt;
+    return std::tuple(number("x", logical), number("y", logical), number("width", at));
 }
 
 // One compositor for the suite: it takes seconds to start. Each case starts from the same
@@ -428,6 +444,57 @@ TEST_F(NestedMutterTest, AModeSwitchedThroughUlvoGoesBackWhenItEndsAndAfterACras
         restoration.giveBack();
     }
     EXPECT_EQ(mutter().storedConfiguration(), storedBefore) << "monitors.xml was never written for a mode switch";
+}
+
+// An arrangement kept while a display shows a mode Ulvo switched never takes that mode into
+// monitors.xml: nothing is stored while the mode lasts, and once it has gone back, when Ulvo ends,
+// the arrangement is stored with the mode GNOME shows again.
+TEST_F(NestedMutterTest, AnArrangementKeptWhileAModeIsSwitchedIsStoredWithTheModeGivenBackNeverTheSwitchedOne) {
+    ulvo::test::TempDir run;
+    GnomeDisplayBackend::Options options;
+    options.busAddress = mutter().busAddress();
+    options.drmClassFolder = run / "no-drm";
+    const auto lvds1 = connectorDisplayID("LVDS1");
+    const auto lvds2 = connectorDisplayID("LVDS2");
+    // The baseline the set-up stored, once GNOME has written it: LVDS2 to the right of LVDS1.
+    const auto storedBefore = mutter().storedConfigurationHolding("<x>800</x>");
+    ASSERT_EQ(storedPlaceOf(storedBefore, "LVDS2"), std::tuple(800, 0, 800)) << storedBefore;
+
+    auto displays = std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
+    SnapshotDisplayModeRestoration restoration(displays, "gnome|nested");
+    ASSERT_EQ(restoration.keepRecord(run.path(), "instance"), RestorationReport{});
+    const auto modes = displays->allModes(lvds1, true);
+    ASSERT_TRUE(modes.has_value());
+    const auto trial = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& mode) {
+        return mode.pixelWidth == 1024 && mode.pixelHeight == 768;
+    });
+    ASSERT_NE(trial, modes->end());
+    ASSERT_EQ(displays->setMode(lvds1, *trial), 0) << displays->lastConfigurationProblem();
+
+    // LVDS2 moved below LVDS1, tried for the session and kept, as Restore Layout does.
+    DisplayConfigurationRef configuration = 0;
+    ASSERT_EQ(displays->beginConfiguration(&configuration), 0);
+    ASSERT_EQ(displays->configureOrigin(configuration, lvds2, 0, 768), 0);
+    ASSERT_EQ(displays->completeConfiguration(configuration, DisplayConfigureOption::forSession), 0)
+        << displays->lastConfigurationProblem();
+    EXPECT_EQ(displays->keepAppliedConfiguration(), 0) << displays->lastConfigurationProblem();
+    const auto kept = mutter().currentStateFromGdbus();
+    EXPECT_EQ(gdbusCurrentModeOf(kept, "LVDS1"), "1024x768@60.000") << "the switched mode lasts while Ulvo runs";
+    EXPECT_EQ(gdbusLogicalMonitorOf(kept, "LVDS2")[1], 768);
+    EXPECT_EQ(storedPlaceOf(mutter().storedConfiguration(), "LVDS1"), std::tuple(0, 0, 800))
+        << "nothing stored while LVDS1 shows the mode Ulvo switched";
+
+    // Ulvo ends: LVDS1 gets its mode back, LVDS2 follows its bottom edge, and that is stored.
+    const auto report = restoration.giveBack();
+    EXPECT_EQ(report.restored, std::vector<std::string>{"LVDS1"});
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    const auto back = mutter().currentStateFromGdbus();
+    EXPECT_EQ(gdbusCurrentModeOf(back, "LVDS1"), "800x600@60.000");
+    EXPECT_EQ(gdbusLogicalMonitorOf(back, "LVDS2")[1], 600);
+    const auto stored = mutter().storedConfigurationHolding("<y>600</y>");
+    EXPECT_EQ(storedPlaceOf(stored, "LVDS1"), std::tuple(0, 0, 800)) << stored;
+    EXPECT_EQ(storedPlaceOf(stored, "LVDS2"), std::tuple(0, 600, 800)) << stored;
+    EXPECT_EQ(stored.find("<width>1024</width>"), std::string::npos) << stored;
 }
 
 } // namespace

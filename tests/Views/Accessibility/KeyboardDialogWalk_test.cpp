@@ -26,6 +26,7 @@
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Support/HealthCheckWizardView.h"
+#include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsFilesCard.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsFileFakes.h"

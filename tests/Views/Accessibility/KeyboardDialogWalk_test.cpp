@@ -20,6 +20,7 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"

@@ -1,7 +1,8 @@
 // Times the command line as a user meets it: whole processes, started one
 // after the other, on a simulated world of their own.
-//   1. `ulvo cli list displays --json` beside a bare C++ program that
-//      prints one JSON line with puts (the cost of any process at all);
+//   1. `ulvo cli list displays --json` beside a C++ program linked with the
+//      system's libstdc++ and ICU that prints one JSON line with puts (the
+//      cost of any C++ process here at all);
 //   2. `ulvo cli display-config plan` on a display.toml of 64 KiB, the
 //      largest file the command accepts;
 //   3. `ulvo cli list presets --json` with a large saved suite: 200 custom
@@ -163,14 +164,14 @@ int main(int argc, char** argv) {
     const auto& list = timings[1];
     const auto& plan = timings[2];
 
-    report("bare C++ program printing a line (puts)", floor);
+    report("C++ program (libstdc++, ICU) printing a line", floor);
     report("ulvo cli list displays --json", list);
     report("ulvo cli display-config plan (64 KiB file)", plan);
     const double floorMs = ulvo::bench::median(floor.milliseconds);
     if (floorMs > 0) {
-        std::printf("ratio list displays / bare program      %6.2f\n",
+        std::printf("ratio list displays / C++ floor         %6.2f\n",
                     ulvo::bench::median(list.milliseconds) / floorMs);
-        std::printf("ratio display-config plan / bare program %5.2f\n",
+        std::printf("ratio display-config plan / C++ floor    %5.2f\n",
                     ulvo::bench::median(plan.milliseconds) / floorMs);
     }
 
@@ -204,14 +205,14 @@ int main(int argc, char** argv) {
         withDefaults(largeDefaults);
         one(largeSuite, options->executable, listPresets);
     }
-    report("bare C++ program printing a line (puts)", bare);
+    report("C++ program (libstdc++, ICU) printing a line", bare);
     report("ulvo cli list presets --json, nothing saved", nothingSaved);
     report("ulvo cli list presets --json, large suite", largeSuite);
     const double bareMs = ulvo::bench::median(bare.milliseconds);
     if (bareMs > 0) {
-        std::printf("ratio list presets (large suite) / bare program  %5.2f\n",
+        std::printf("ratio list presets (large suite) / C++ floor     %5.2f\n",
                     ulvo::bench::median(largeSuite.milliseconds) / bareMs);
-        std::printf("ratio list presets (nothing saved) / bare program %5.2f\n",
+        std::printf("ratio list presets (nothing saved) / C++ floor    %5.2f\n",
                     ulvo::bench::median(nothingSaved.milliseconds) / bareMs);
     }
     return list.lastStatus == 0 && plan.lastStatus == 0 && largeSuite.lastStatus == 0 ? 0 : 1;

@@ -4,8 +4,9 @@
 // its own under a temporary folder. Prints the median time per write beside
 // the waits DDC/CI itself asks for, and their ratio, so what is left is our
 // own overhead; and beside its floor, measured in the same loop right after
-// each write: the waits plus three starts of a bare C program (the least that
-// three processes can cost), with the page faults of both sides.
+// each write: the waits plus three starts of a C++ program linked with the
+// system's libstdc++ and ICU that prints a line (the least that three C++
+// processes here can cost), with the page faults of both sides.
 //
 // Usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]
 //   PATH is the ulvo executable that serves as the helper (default: "ulvo"
@@ -168,8 +169,8 @@ int main(int argc, char** argv) {
         if (index >= warmUp) samples.push_back(sample);
     }
 
-    // What a process costs before it does anything of ours: a bare C++
-    // program that prints one line with puts, and the helper refusing an empty
+    // What a process costs before it does anything of ours: a C++ program
+    // linked with libstdc++ and ICU that prints one line with puts, and the helper refusing an empty
     // request (loading and exiting).
     const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
         return median(ulvo::bench::timeProcessRuns(program, arguments, options->count,
@@ -198,14 +199,15 @@ int main(int argc, char** argv) {
     std::printf("ratio verified write / DDC/CI waits  %5.2f\n", total / waits);
     std::printf("our overhead per write     %7.1f ms  (%.1f ms per helper process)\n", total - waits,
                 (total - waits) / 3);
-    std::printf("  of which per process: starting a bare program %.1f ms, starting and ending the helper %.1f ms\n",
-                bareProcess, helperStart);
+    std::printf(
+        "  of which per process: starting the C++ floor program %.1f ms, starting and ending the helper %.1f ms\n",
+        bareProcess, helperStart);
     const double floor = medianOf(samples, [](const Sample& sample) { return sample.floorMs; });
     const double faults = medianOf(samples, [](const Sample& sample) { return double(sample.faults); });
     const double floorFaults = medianOf(samples, [](const Sample& sample) { return double(sample.floorFaults); });
-    std::printf("floor per write (DDC/CI waits + 3 bare starts, same loop)  %7.1f ms\n", floor);
+    std::printf("floor per write (DDC/CI waits + 3 C++ floor starts, same loop)  %7.1f ms\n", floor);
     std::printf("ratio verified write / floor  %5.2f\n", total / floor);
-    std::printf("page faults per write: 3 helpers %.0f, 3 bare starts %.0f (%.1f and %.1f per process)\n", faults,
+    std::printf("page faults per write: 3 helpers %.0f, 3 C++ floor starts %.0f (%.1f and %.1f per process)\n", faults,
                 floorFaults, faults / 3, floorFaults / 3);
     return 0;
 }

@@ -18,7 +18,7 @@
 #include "Models/Language.h"
 #include "Models/Preferences/Preferences.h"
 #include "Models/Presets/SavedRecordCoding.h"
-#include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Platform/Shared/StoredJSON.h"
 #include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 namespace {

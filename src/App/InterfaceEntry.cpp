@@ -334,17 +334,17 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         ulvo::OnDemandHTTPTransport::fromLibrary(ulvo::OnDemandHTTPTransport::libraryBesideThisCode()));
     // The windows keep their places in the store's own defaults object, which has read the suite
     // already.
-    ulvo::Application quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
-                               handOffServices.fileWriter, globalKeysHolder, runningDesktop,
-                               handOffServices.settingsSuite, globalShortcutGrants);
+    ulvo::Application program(*mainQueue, store, *store, std::move(transport), std::move(displays),
+                              handOffServices.fileWriter, globalKeysHolder, runningDesktop,
+                              handOffServices.settingsSuite, globalShortcutGrants);
     ulvo::FirstWindowReport::mark("windows built");
     if (quitBeforeTheEventLoop()) return 0;
-    quillane.start();
+    program.start();
     ulvo::FirstWindowReport::mark("main window opened");
 
     // Every automation URL, from the arguments or from a later start, reaches the store here.
-    auto& shell = quillane.shell();
-    const auto theStore = quillane.coordinator().store;
+    auto& shell = program.shell();
+    const auto theStore = program.coordinator().store;
     shell.setAutomationURLHandler([theStore, &shell](const ulvo::ParsedAutomationURL& url) {
         // Refused because URL automation is off, a request would change nothing a user can see.
         if (!theStore->safeAutomation().handleAutomationURL(url) &&

@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,37 +70,34 @@ const std::set<std::string>& headersAllowedTheFullJSONHeader() {
 }
 
 // The store's owners and the starts of their files' names in Services/DisplayStore/ (a file
-// belongs to the first owner one of whose starts begins its name). Files no owner claims are the
-// store's own (its construction, refresh and reconciliation), which compose the owners.
+// belongs to the first owner one of whose starts begins its name), from the store's list of owners,
+// which the build batches the store by. Files no owner claims are the store's own (its
+// construction, refresh and reconciliation), which compose the owners.
 struct StoreOwnerFiles {
-    const char* owner;
-    std::vector<const char*> fileNameStarts;
+    std::string owner;
+    std::vector<std::string> fileNameStarts;
 };
 
+const fs::path& storeOwnersList() {
+    static const fs::path list = fs::path(ULVO_SOURCE_DIR) / "src" / "Services" / "DisplayStore" / "Owners.txt";
+    return list;
+}
+
 const std::vector<StoreOwnerFiles>& storeOwnerFiles() {
-    static const std::vector<StoreOwnerFiles> owners = {
-        {"ColorEffectState", {"ColorEffectState"}},
-        {"ColorProfiles", {"ColorProfiles"}},
-        {"ColorRecovery", {"ColorRecovery"}},
-        {"ConfigurationReplacement", {"ConfigurationReplacement"}},
-        {"CustomInputSources", {"CustomInputSources"}},
-        {"DeskArrangement", {"DeskArrangement"}},
-        {"DiagnosticReports", {"DiagnosticReports"}},
-        {"DisplayBrightness", {"DisplayBrightness"}},
-        {"DisplayDirectory", {"DisplayDirectory"}},
-        {"DisplayLab", {"DisplayLab", "PrivateDisplayLab"}},
-        {"EmergencyRecovery", {"EmergencyRecovery"}},
-        {"GeneratedColorProfiles", {"GeneratedColorProfiles"}},
-        {"GlobalHotKeys", {"GlobalHotKey"}},
-        {"MediaKeys", {"MediaKey"}},
-        {"MonitorControls", {"MonitorControl"}},
-        {"PresetsAndScenes", {"PresetsAndScenes"}},
-        {"ProfileScheduler", {"ProfileScheduler"}},
-        {"RecentChanges", {"RecentChanges"}},
-        {"SafeAutomation", {"SafeAutomation"}},
-        {"SoftwareColor", {"SoftwareColor"}},
-        {"StoredSettings", {"StoredSettings"}},
-    };
+    static const std::vector<StoreOwnerFiles> owners = [] {
+        std::vector<StoreOwnerFiles> read;
+        std::ifstream list(storeOwnersList());
+        std::string line;
+        while (std::getline(list, line)) {
+            std::istringstream words(line);
+            std::string kind, owner, batch;
+            if (!(words >> kind >> owner >> batch) || kind != "owner") continue;
+            StoreOwnerFiles entry{owner, {}};
+            for (std::string start; words >> start;) entry.fileNameStarts.push_back(start);
+            read.push_back(std::move(entry));
+        }
+        return read;
+    }();
     return owners;
 }
 
@@ -107,13 +105,13 @@ constexpr const char* storeFolder = "Services/DisplayStore/";
 
 // The owner a file of the store belongs to, from a path relative to src/; nullptr for a file of
 // the store itself or one outside the store's folder.
-const char* storeOwnerOfSourcePath(const std::string& path) {
+const std::string* storeOwnerOfSourcePath(const std::string& path) {
     if (path.rfind(storeFolder, 0) != 0) return nullptr;
     const std::string name = path.substr(std::string(storeFolder).size());
     if (name.find('/') != std::string::npos) return nullptr;
     for (const auto& owner : storeOwnerFiles())
-        for (const char* start : owner.fileNameStarts)
-            if (name.rfind(start, 0) == 0) return owner.owner;
+        for (const auto& start : owner.fileNameStarts)
+            if (name.rfind(start, 0) == 0) return &owner.owner;
     return nullptr;
 }
 
@@ -141,11 +139,11 @@ std::vector<IncludeBreach> includeBreachesOfFile(const std::string& path, std::i
             if (path.rfind("Views/", 0) == 0 && include == "Services/DisplayStore/DisplayStore.h")
                 breaches.push_back(
                     {path, include, "a view includes the whole store instead of its state and the facets it calls"});
-            if (const char* owner = storeOwnerOfSourcePath(path)) {
+            if (const std::string* owner = storeOwnerOfSourcePath(path)) {
                 if (include == std::string(storeFolder) + "DisplayStore.h")
                     breaches.push_back({path, include, "an owner of the store includes the whole store"});
-                else if (const char* includedOwner = storeOwnerOfSourcePath(include);
-                         includedOwner && std::string(includedOwner) != owner)
+                else if (const std::string* includedOwner = storeOwnerOfSourcePath(include);
+                         includedOwner && *includedOwner != *owner)
                     breaches.push_back({path, include, "an owner of the store includes another owner's header"});
             }
             if (headersAllowedTheFullJSONHeader().count(include) && isHeader)
@@ -269,8 +267,8 @@ TEST(SourceLayering, TheSourceTreeKeepsItsLayersAndIncludeRules) {
                                   << describedBreaches(breaches);
 }
 
-// The owner rule knows an owner by the table above: an owner the store composes but the table
-// leaves out would escape it.
+// The owner rule knows an owner by the list of owners: an owner the store composes but the list
+// leaves out would escape it (and be batched with the store's own files).
 TEST(SourceLayering, TheOwnerRuleKnowsEveryOwnerTheStoreComposes) {
     const fs::path storeHeader = fs::path(ULVO_SOURCE_DIR) / "src" / storeFolder / "DisplayStore.h";
     std::ifstream file(storeHeader);
@@ -283,7 +281,23 @@ TEST(SourceLayering, TheOwnerRuleKnowsEveryOwnerTheStoreComposes) {
     std::set<std::string> known;
     for (const auto& owner : storeOwnerFiles()) known.insert(owner.owner);
     EXPECT_GE(composed.size(), 20u) << "the store's owner members were not found in " << storeHeader;
-    EXPECT_EQ(composed, known);
+    EXPECT_EQ(composed, known) << "the owners the store composes and those " << storeOwnersList() << " lists";
+}
+
+// Every start the list of owners gives names a file of the store: a misspelt start would leave
+// that owner's files to the store's own batch and outside the owner rule.
+TEST(SourceLayering, EveryStartInTheListOfOwnersNamesAFileOfTheStore) {
+    const fs::path folder = fs::path(ULVO_SOURCE_DIR) / "src" / storeFolder;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    ASSERT_FALSE(storeOwnerFiles().empty()) << "no owner read from " << storeOwnersList();
+    for (const auto& owner : storeOwnerFiles()) {
+        EXPECT_FALSE(owner.fileNameStarts.empty()) << owner.owner << " has no start in " << storeOwnersList();
+        for (const auto& start : owner.fileNameStarts)
+            EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                    [&](const std::string& name) { return name.rfind(start, 0) == 0; }))
+                << owner.owner << "'s start " << start << " names no file in " << folder;
+    }
 }
 
 } // namespace

@@ -59,6 +59,22 @@ std::map<std::string, std::string> processEnvironment() {
 
 } // namespace
 
+std::optional<std::string> FileSystemLocalizationBundleAccess::packageDataFolder(std::string_view executablePath) {
+    // Installed, the program lives in `<prefix>/lib/ulvo/` or `<prefix>/lib/<multiarch triplet>/ulvo/`.
+    const fs::path programFolder = fs::path(standardizedPath(executablePath)).parent_path();
+    if (programFolder.filename() != "ulvo") {
+        return std::nullopt;
+    }
+    fs::path libraries = programFolder.parent_path();
+    if (libraries.filename() != "lib") {
+        libraries = libraries.parent_path();
+    }
+    if (libraries.filename() != "lib" || !libraries.has_parent_path() || libraries.parent_path() == libraries) {
+        return std::nullopt;
+    }
+    return standardizedPath((libraries.parent_path() / "share" / "ulvo").string());
+}
+
 FileSystemLocalizationBundleAccess::FileSystemLocalizationBundleAccess(Configuration configuration)
     : configuration_(std::move(configuration)) {
     configuration_.mainBundle.bundlePath = standardizedPath(configuration_.mainBundle.bundlePath);
@@ -67,7 +83,10 @@ FileSystemLocalizationBundleAccess::FileSystemLocalizationBundleAccess(Configura
 FileSystemLocalizationBundleAccess::Configuration FileSystemLocalizationBundleAccess::processConfiguration() {
     const std::string executable = executablePath();
     const std::string folder = standardizedPath(fs::path(executable).parent_path().string());
-    return {{folder, folder, executable}, processArguments(), processEnvironment(), readCompiledLocalizationTables()};
+    return {{folder, packageDataFolder(executable).value_or(folder), executable},
+            processArguments(),
+            processEnvironment(),
+            readCompiledLocalizationTables()};
 }
 
 LocalizationBundle FileSystemLocalizationBundleAccess::mainBundle() const {

@@ -22,10 +22,6 @@ std::optional<std::string> standardized(const std::optional<std::string>& path) 
     return standardizedPath(*path);
 }
 
-bool hasExtension(std::string_view path, std::string_view extension) {
-    return fs::path(path).extension() == extension;
-}
-
 std::string child(std::string_view folder, std::string_view name) {
     return standardizedPath((fs::path(folder) / name).string());
 }
@@ -118,61 +114,45 @@ std::vector<LocalizationBundle> Localization::localizationBundles(
         }
     };
 
-    const bool isApplication = hasExtension(mainPath, ".app");
+    // The folder the program is installed or built in, with the tables compiled into it.
     add(mainPath, &mainBundle);
     if (moduleBundle) {
         add(standardizedPath(moduleBundle->bundlePath), &*moduleBundle);
     }
-    if (!isApplication) {
-        add(child(mainPath, resourceBundleName), nullptr);
-    }
+    // Tables kept beside the program: in the build folder, or in the program's private folder.
+    add(child(mainPath, translationsFolderName), nullptr);
+    // The package's data folder (`<prefix>/share/ulvo` for an installed program).
     if (mainBundle.resourcePath) {
-        add(child(*mainBundle.resourcePath, resourceBundleName), nullptr);
+        add(child(*mainBundle.resourcePath, translationsFolderName), nullptr);
     }
-    if (hasExtension(mainPath, ".xctest")) {
-        add(child(parent(mainPath), resourceBundleName), nullptr);
-    }
-    if (!isApplication && mainPath == standardizedPath(access_.mainBundle().bundlePath)) {
-        if (const auto testHost = testHostResourceBundleURL(access_.arguments(), access_.environment())) {
-            add(*testHost, nullptr);
+    // The test executable's folder, when a test names one for the running process.
+    if (mainPath == standardizedPath(access_.mainBundle().bundlePath)) {
+        if (const auto tests = testExecutableTranslationsFolder(access_.arguments(), access_.environment())) {
+            add(*tests, nullptr);
         }
-    }
-    if (mainBundle.executablePath) {
-        const std::string contents = parent(parent(*mainBundle.executablePath));
-        add(child(child(contents, "Resources"), resourceBundleName), nullptr);
     }
 
     cache_.storeBundleList(key, bundles);
     return bundles;
 }
 
-std::optional<std::string> Localization::testHostResourceBundleURL(
+std::optional<std::string> Localization::testExecutableTranslationsFolder(
     const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
     std::optional<std::string> path;
-    if (const auto variable = environment.find("XCTestBundlePath"); variable != environment.end()) {
+    if (const auto variable = environment.find(std::string(testExecutableVariable)); variable != environment.end()) {
         path = variable->second;
-    } else if (const auto flag = std::find(arguments.begin(), arguments.end(), "--test-bundle-path");
+    } else if (const auto flag = std::find(arguments.begin(), arguments.end(), testExecutableArgument);
                flag != arguments.end() && std::next(flag) != arguments.end()) {
         path = *std::next(flag);
     }
     if (!path || path->empty()) {
         return std::nullopt;
     }
-    const std::string location = standardizedPath(*path);
-    std::string testBundle;
-    if (hasExtension(location, ".xctest")) {
-        testBundle = location;
-    } else {
-        const fs::path executable(location);
-        const fs::path executableFolder = executable.parent_path();
-        const fs::path contents = executableFolder.parent_path();
-        const fs::path bundle = contents.parent_path();
-        if (executableFolder.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".xctest") {
-            return std::nullopt;
-        }
-        testBundle = bundle.string();
+    const std::string executable = standardizedPath(*path);
+    if (fs::path(executable).filename().empty()) {
+        return std::nullopt;
     }
-    return child(parent(testBundle), resourceBundleName);
+    return child(parent(executable), translationsFolderName);
 }
 
 std::optional<std::string> Localization::manuallyLocalizedString(std::string_view text, std::string_view languageCode,

@@ -14,13 +14,18 @@
 namespace ulvo {
 
 // Turns the Korean source texts of the interface into the chosen language. English comes from
-// the string tables of the program's bundles, read directly from their files first and then
-// through the system lookup, and for a text that no table has, from the built-in English
+// the string tables of the program's folders (below), read directly from their files first and
+// then from the tables compiled into the program, and for a text that no table has, from the built-in English
 // translation. Every answer is cached for the life of the process. Safe from any thread.
 class Localization {
 public:
-    // The folder name of the resource bundle that carries the tables next to the program.
-    static constexpr std::string_view resourceBundleName = "Ulvo_QuillaneApp.bundle";
+    // The folder of string tables (`<language>.lproj/Localizable.strings`) beside the program, in
+    // the package's data folder and beside a test executable.
+    static constexpr std::string_view translationsFolderName = "translations";
+    // How a test names its executable to the process it runs in: the variable first, else the
+    // argument after the flag.
+    static constexpr std::string_view testExecutableVariable = "ULVO_TEST_EXECUTABLE";
+    static constexpr std::string_view testExecutableArgument = "--test-executable";
 
     Localization(LocalizationCache& cache, const LocalizationBundleAccess& access);
 
@@ -37,7 +42,11 @@ public:
                                 const LocalizationBundle& mainBundle,
                                 const std::optional<LocalizationBundle>& moduleBundle);
 
-    // The bundles whose tables are searched, in order, each once; built once per set of locations.
+    // The folders whose tables are searched, in order, each once; built once per set of locations:
+    // the folder the program is installed or built in (its compiled tables answer for it), the
+    // module folder when one is given, the translations folder beside the program, the one in the
+    // package's data folder (`mainBundle.resourcePath`), and for the running program the one beside
+    // the test executable a test names. A folder that does not exist is left out.
     std::vector<LocalizationBundle> localizationBundles(const LocalizationBundle& mainBundle,
                                                         const std::optional<LocalizationBundle>& moduleBundle);
 
@@ -46,10 +55,10 @@ public:
     std::optional<std::string> manuallyLocalizedString(std::string_view text, std::string_view languageCode,
                                                        const LocalizationBundle& bundle);
 
-    // Where the resource bundle lies when the program runs as a test bundle named by the
-    // environment variable "XCTestBundlePath" or the argument after "--test-bundle-path".
-    static std::optional<std::string> testHostResourceBundleURL(const std::vector<std::string>& arguments,
-                                                                const std::map<std::string, std::string>& environment);
+    // The translations folder beside the test executable named by `ULVO_TEST_EXECUTABLE` or, failing
+    // that, by the argument after the first "--test-executable"; nothing when neither names one.
+    static std::optional<std::string> testExecutableTranslationsFolder(
+        const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment);
 
 private:
     std::vector<std::string> localizableStringsURLs(std::string_view languageCode,

@@ -7,12 +7,12 @@
 namespace ulvo {
 
 // A folder of resources that the program looks into for its string tables: the program's own
-// folder or a resource bundle beside it. Paths are standardized (see `standardizedPath`).
+// folder or a translations folder beside it, in the package's data folder or beside a test. Paths are standardized (see `standardizedPath`).
 struct LocalizationBundle {
     std::string bundlePath;
     // Where the bundle keeps its resources, when it has such a place.
     std::optional<std::string> resourcePath;
-    // The executable inside the bundle, for the program's own bundle.
+    // The program's executable, for the program's own folder.
     std::optional<std::string> executablePath;
 
     bool operator==(const LocalizationBundle&) const = default;

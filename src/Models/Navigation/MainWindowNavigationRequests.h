@@ -14,8 +14,8 @@ namespace ulvo {
 // later it consumes the pending target instead. Main thread only.
 namespace MainWindowNavigationRequests {
 
-// The name of the notice: "QuillaneMainWindowTargetRequested".
-inline constexpr const char* targetRequestedNotificationName = "QuillaneMainWindowTargetRequested";
+// The name of the notice: "MainWindowTargetRequested".
+inline constexpr const char* targetRequestedNotificationName = "MainWindowTargetRequested";
 
 std::optional<MainWindowTarget> pendingTarget();
 void setPendingTarget(std::optional<MainWindowTarget> target);

@@ -7,7 +7,7 @@
 
 #include "Models/JSONDecoding.h"
 #include "Platform/Shared/SettingsSuiteDamagedValue.h"
-#include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Platform/Shared/StoredJSON.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Foundation/JSONWriter.h"
 

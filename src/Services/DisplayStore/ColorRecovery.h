@@ -18,7 +18,6 @@
 
 namespace ulvo {
 
-class ColorEffectState;
 class DisplayStoreColorEffectOperations;
 class DisplayStoreColorOperations;
 class DisplayStoreCore;

@@ -14,7 +14,7 @@
 #include "Models/ColorAdjustmentSafety.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/SettingsSuiteDamagedValue.h"
-#include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Platform/Shared/StoredJSON.h"
 #include "Services/Locks/BoundedLockFile.h"
 
 namespace ulvo {

@@ -43,7 +43,7 @@ struct MainWindowPlatformActions {
 // guide, the pages of the selected display, or a no-display state, by the first rule that holds
 // (guide open; a display exists; a Modes section; a Support section; otherwise). It owns the
 // window's navigation (MainWindowViewState): every way of moving (a tab, its Ctrl shortcut, a
-// request from the tray panel or another window through "QuillaneMainWindowTargetRequested", the
+// request from the tray panel or another window through "MainWindowTargetRequested", the
 // guide) ends in `navigateTo`, and displays coming or going end in the reconciliation.
 //
 // Built empty by the application shell; `install` binds it to the store. It reads the published
@@ -64,7 +64,7 @@ public:
     void setUpdateCoordinator(AppUpdateCoordinator& coordinator);
 
     void navigateTo(MainWindowTarget target);
-    // The guide asked for again ("QuillaneShowGettingStartedRequested").
+    // The guide asked for again ("ShowGettingStartedRequested").
     void presentOnboardingHelp();
     // Either button of the guide.
     void finishOnboarding();

@@ -84,19 +84,20 @@ TEST_F(LocalizationFixture, KoreanShowsEveryTextAsWrittenWithoutTouchingTheCache
 }
 
 // Each source answers only when every source before it has no different text.
-TEST_F(LocalizationFixture, EnglishTriesTheTableFilesTheSystemLookupTheResourceBundleThenTheBuiltInRows) {
+TEST_F(LocalizationFixture, EnglishTriesTheTableFilesTheCompiledTablesTheTranslationsFolderThenTheBuiltInRows) {
     writeFile(englishTable(programFolder), "\"표에 있음\" = \"From the file\";\n"
                                            "\"모두에 있음\" = \"From the file\";\n"
                                            "\"시스템 표\" = \"시스템 표\";\n"
                                            "\"저장\" = \"저장\";\n"
                                            "\"리소스 표\" = \"리소스 표\";\n");
-    writeFile(englishTable(fs::path(programFolder) / "Ulvo_QuillaneApp.bundle"),
-              "\"리소스 표\" = \"From the resource bundle\";\n\"모두에 있음\" = \"From the resource bundle\";\n");
+    writeFile(
+        englishTable(fs::path(programFolder) / "translations"),
+        "\"리소스 표\" = \"From the translations folder\";\n\"모두에 있음\" = \"From the translations folder\";\n");
 
     EXPECT_EQ(english("표에 있음"), "From the file");
     EXPECT_EQ(english("모두에 있음"), "From the file");
     EXPECT_EQ(english("시스템 표"), "From the compiled table");
-    EXPECT_EQ(english("리소스 표"), "From the resource bundle");
+    EXPECT_EQ(english("리소스 표"), "From the translations folder");
     EXPECT_EQ(english("저장"), "Save");
     EXPECT_EQ(english("알림 창"), "알림 창");
 }
@@ -178,38 +179,44 @@ TEST_F(LocalizationFixture, ATableSwappedForANamedPipeWhileItIsReadIsNeverWaited
     EXPECT_GE(swapper.swaps(), 500) << "the pipe and the table did not take turns often enough to show anything";
 }
 
-TEST_F(LocalizationFixture, ApplicationFindsItsResourceBundleOnceInItsResources) {
-    const fs::path app = temp / "Ulvo.app";
-    const fs::path resources = app / "Contents" / "Resources";
-    fs::create_directories(resources / "Ulvo_QuillaneApp.bundle");
-    fs::create_directories(app / "Ulvo_QuillaneApp.bundle");
-    fs::create_directories(app / "Contents" / "MacOS");
-    const LocalizationBundle application{standardizedPath(app.string()), standardizedPath(resources.string()),
-                                         standardizedPath((app / "Contents" / "MacOS" / "Ulvo").string())};
+// Installed, the program's resources are the package's data folder, which the program's own
+// folder does not contain: both translations folders are searched, the program's first.
+TEST_F(LocalizationFixture, InstalledProgramSearchesBesideItselfThenThePackageDataFolder) {
+    const fs::path prefix = temp / "usr";
+    const fs::path program = prefix / "lib" / "x86_64-linux-gnu" / "ulvo";
+    const fs::path data = prefix / "share" / "ulvo";
+    fs::create_directories(program / "translations");
+    fs::create_directories(data / "translations");
+    const auto installed = FileSystemLocalizationBundleAccess::packageDataFolder((program / "ulvo").string());
+    ASSERT_EQ(installed, standardizedPath(data.string()));
+    const LocalizationBundle main{standardizedPath(program.string()), installed,
+                                  standardizedPath((program / "ulvo").string())};
 
-    const auto bundles = localization.localizationBundles(application, std::nullopt);
-    ASSERT_EQ(bundles.size(), 2u);
-    EXPECT_EQ(bundles[0], application);
-    EXPECT_EQ(bundles[1].bundlePath, standardizedPath((resources / "Ulvo_QuillaneApp.bundle").string()));
+    const auto bundles = localization.localizationBundles(main, std::nullopt);
+    ASSERT_EQ(bundles.size(), 3u);
+    EXPECT_EQ(bundles[0], main);
+    EXPECT_EQ(bundles[1].bundlePath, standardizedPath((program / "translations").string()));
+    EXPECT_EQ(bundles[2].bundlePath, standardizedPath((data / "translations").string()));
 }
 
-TEST_F(LocalizationFixture, BundleListKeepsItsOrderAndSkipsMissingAndRepeatedFolders) {
-    const fs::path tests = temp / "Tests.xctest";
-    const fs::path module = temp / "Module.bundle";
+// The running program's folders, in order, each once: its own, the module, the translations folder
+// beside it, the one in its data folder (here the program's folder again) and the one beside the test
+// executable named on its command line; folders that do not exist are left out.
+TEST_F(LocalizationFixture, FolderListKeepsItsOrderAndSkipsMissingAndRepeatedFolders) {
+    const fs::path tests = temp / "tests";
+    const fs::path module = temp / "Module";
     const fs::path host = temp / "host";
-    for (const auto& folder : {tests / "Ulvo_QuillaneApp.bundle", module, temp / "Ulvo_QuillaneApp.bundle",
-                               host / "Ulvo_QuillaneApp.bundle"}) {
+    for (const auto& folder : {tests / "translations", module, host / "translations"}) {
         fs::create_directories(folder);
     }
-    const LocalizationBundle testBundle{standardizedPath(tests.string()),
-                                        standardizedPath((tests / "Contents" / "Resources").string()), std::nullopt};
-    // The test bundle is the running program here, started by a host named on its command line.
+    const LocalizationBundle testProgram{standardizedPath(tests.string()), standardizedPath(tests.string()),
+                                         standardizedPath((tests / "ulvo_core_tests").string())};
     CountingBundleAccess hostedAccess(
-        {testBundle, {"runner", "--test-bundle-path", (host / "Host.xctest").string()}, {}, {}});
+        {testProgram, {"runner", "--test-executable", (host / "ulvo_views_tests").string()}, {}, {}});
     Localization hosted(cache, hostedAccess);
 
     const auto bundles = hosted.localizationBundles(
-        testBundle, LocalizationBundle{standardizedPath((module / ".").string()), std::nullopt, std::nullopt});
+        testProgram, LocalizationBundle{standardizedPath((module / ".").string()), std::nullopt, std::nullopt});
     std::vector<std::string> paths;
     for (const auto& bundle : bundles) {
         paths.push_back(bundle.bundlePath);
@@ -217,56 +224,70 @@ TEST_F(LocalizationFixture, BundleListKeepsItsOrderAndSkipsMissingAndRepeatedFol
     EXPECT_EQ(paths, (std::vector<std::string>{
                          standardizedPath(tests.string()),
                          standardizedPath(module.string()),
-                         standardizedPath((tests / "Ulvo_QuillaneApp.bundle").string()),
-                         standardizedPath((temp / "Ulvo_QuillaneApp.bundle").string()),
-                         standardizedPath((host / "Ulvo_QuillaneApp.bundle").string()),
+                         standardizedPath((tests / "translations").string()),
+                         standardizedPath((host / "translations").string()),
                      }));
+
+    // Another program's folders are not given the running process's test executable.
+    const LocalizationBundle other{standardizedPath(module.string()), std::nullopt, std::nullopt};
+    EXPECT_EQ(hosted.localizationBundles(other, std::nullopt), std::vector<LocalizationBundle>{other});
 }
 
-struct TestHostCase {
+struct PackageDataFolderCase {
+    const char* name;
+    const char* executable;
+    std::optional<std::string> expected;
+};
+
+class PackageDataFolder : public testing::TestWithParam<PackageDataFolderCase> {};
+
+TEST_P(PackageDataFolder, IsTheShareFolderOfTheInstalledPrefix) {
+    EXPECT_EQ(FileSystemLocalizationBundleAccess::packageDataFolder(GetParam().executable), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackageDataFolder,
+    testing::Values(PackageDataFolderCase{"Multiarch", "/usr/lib/x86_64-linux-gnu/ulvo/ulvo", "/usr/share/ulvo"},
+                    PackageDataFolderCase{"PlainLib", "/usr/local/lib/ulvo/ulvo", "/usr/local/share/ulvo"},
+                    PackageDataFolderCase{"Unresolved", "/opt/x/lib/../lib/ulvo/ulvo", "/opt/x/share/ulvo"},
+                    PackageDataFolderCase{"BuildFolder", "/home/me/ulvo/build/ulvo", std::nullopt},
+                    PackageDataFolderCase{"FolderNamedUlvoOutsideLib", "/home/me/ulvo/ulvo", std::nullopt},
+                    PackageDataFolderCase{"TooDeep", "/usr/lib/a/b/ulvo/ulvo", std::nullopt},
+                    PackageDataFolderCase{"LibAtTheRoot", "/lib/ulvo/ulvo", "/share/ulvo"}),
+    [](const testing::TestParamInfo<PackageDataFolderCase>& info) { return std::string(info.param.name); });
+
+struct TestExecutableCase {
     const char* name;
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
     std::optional<std::string> expected;
 };
 
-class TestHostLocation : public testing::TestWithParam<TestHostCase> {};
+class TestExecutableLocation : public testing::TestWithParam<TestExecutableCase> {};
 
-TEST_P(TestHostLocation, IsBesideTheNamedTestBundle) {
-    EXPECT_EQ(Localization::testHostResourceBundleURL(GetParam().arguments, GetParam().environment),
+TEST_P(TestExecutableLocation, IsBesideTheNamedTestExecutable) {
+    EXPECT_EQ(Localization::testExecutableTranslationsFolder(GetParam().arguments, GetParam().environment),
               GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TestHostLocation,
-    testing::Values(TestHostCase{"EnvironmentBundle",
-                                 {},
-                                 {{"XCTestBundlePath", "/a/b/Tests.xctest"}},
-                                 "/a/b/Ulvo_QuillaneApp.bundle"},
-                    TestHostCase{"EnvironmentBeforeArgument",
-                                 {"runner", "--test-bundle-path", "/c/Other.xctest"},
-                                 {{"XCTestBundlePath", "/a/Tests.xctest/"}},
-                                 "/a/Ulvo_QuillaneApp.bundle"},
-                    TestHostCase{"ArgumentNamesTheTestExecutable",
-                                 {"runner", "--test-bundle-path", "/a/T.xctest/Contents/MacOS/T"},
-                                 {},
-                                 "/a/Ulvo_QuillaneApp.bundle"},
-                    TestHostCase{"FirstFlagCounts",
-                                 {"--test-bundle-path", "/p/A.xctest", "--test-bundle-path", "/q/B.xctest"},
-                                 {},
-                                 "/p/Ulvo_QuillaneApp.bundle"},
-                    TestHostCase{"FlagIsTheLastArgument", {"runner", "--test-bundle-path"}, {}, std::nullopt},
-                    TestHostCase{"NoFlag", {"runner", "/a/Tests.xctest"}, {}, std::nullopt},
-                    TestHostCase{"NotATestBundle", {"runner", "--test-bundle-path", "/a/b/Tests"}, {}, std::nullopt},
-                    TestHostCase{"ExecutableOutsideMacOS",
-                                 {"runner", "--test-bundle-path", "/a/T.xctest/Contents/Other/T"},
-                                 {},
-                                 std::nullopt},
-                    TestHostCase{"ExecutableOutsideTestBundle",
-                                 {"runner", "--test-bundle-path", "/a/T.app/Contents/MacOS/T"},
-                                 {},
-                                 std::nullopt}),
-    [](const testing::TestParamInfo<TestHostCase>& info) { return std::string(info.param.name); });
+    Cases, TestExecutableLocation,
+    testing::Values(
+        TestExecutableCase{"Variable", {}, {{"ULVO_TEST_EXECUTABLE", "/a/b/ulvo_core_tests"}}, "/a/b/translations"},
+        TestExecutableCase{"VariableBeforeArgument",
+                           {"runner", "--test-executable", "/c/other_tests"},
+                           {{"ULVO_TEST_EXECUTABLE", "/a/./tests"}},
+                           "/a/translations"},
+        TestExecutableCase{"Argument", {"runner", "--test-executable", "/a/b/../tests"}, {}, "/a/translations"},
+        TestExecutableCase{"FirstFlagCounts",
+                           {"--test-executable", "/p/a_tests", "--test-executable", "/q/b_tests"},
+                           {},
+                           "/p/translations"},
+        TestExecutableCase{"FlagIsTheLastArgument", {"runner", "--test-executable"}, {}, std::nullopt},
+        TestExecutableCase{"NoFlag", {"runner", "/a/tests"}, {}, std::nullopt},
+        TestExecutableCase{"EmptyVariable", {}, {{"ULVO_TEST_EXECUTABLE", ""}}, std::nullopt},
+        TestExecutableCase{"Root", {"runner", "--test-executable", "/"}, {}, std::nullopt}),
+    [](const testing::TestParamInfo<TestExecutableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizationFixture, RepeatedTextsAreAnsweredFromTheCache) {
     writeFile(englishTable(programFolder), "\"표에 있음\" = \"From the file\";");

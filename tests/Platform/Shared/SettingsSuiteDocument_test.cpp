@@ -1,4 +1,5 @@
 #include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Platform/Shared/StoredJSON.h"
 
 #include <gtest/gtest.h>
 

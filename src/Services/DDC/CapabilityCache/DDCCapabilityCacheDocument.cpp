@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Platform/Shared/SettingsSuiteDocument.h"
+#include "Platform/Shared/StoredJSON.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {

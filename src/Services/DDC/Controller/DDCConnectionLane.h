@@ -20,7 +20,7 @@ namespace ulvo {
 class DDCConnectionLane {
 public:
     // Every lane has a queue of its own; all share this label.
-    static constexpr const char* queueLabel = "com.quillane.ddc.connection";
+    static constexpr const char* queueLabel = "ulvo.ddc-connection";
 
     DDCConnectionLane() : queue_(queueLabel) {}
     DDCConnectionLane(const DDCConnectionLane&) = delete;

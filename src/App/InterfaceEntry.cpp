@@ -33,6 +33,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Platform/Desktop.h"
+#include "Platform/RunningDesktop.h"
 #include "Platform/Linux/SessionBusProbe.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Shared/InstanceAddress.h"
@@ -194,18 +195,16 @@ ulvo::GlobalKeysHolder globalKeysHolderOfDesktop(const ulvo::platform::Desktop& 
     switch (desktop.keysHolder) {
     case ulvo::platform::DesktopKeysHolder::ulvo: return ulvo::GlobalKeysHolder::none;
     case ulvo::platform::DesktopKeysHolder::waylandCompositor: return ulvo::GlobalKeysHolder::waylandCompositor;
-    case ulvo::platform::DesktopKeysHolder::gnomeShell: return ulvo::GlobalKeysHolder::gnomeShell;
+    case ulvo::platform::DesktopKeysHolder::gnomeShell: return ulvo::GlobalKeysHolder::desktopShell;
     }
     return ulvo::GlobalKeysHolder::none;
 }
 
-ulvo::RunningDesktop runningDesktopNamedInAdvice(const ulvo::platform::Desktop& desktop) {
-    switch (desktop.namedInAdvice) {
-    case ulvo::platform::DesktopNamedInAdvice::gnome: return ulvo::RunningDesktop::gnome;
-    case ulvo::platform::DesktopNamedInAdvice::kde: return ulvo::RunningDesktop::kde;
-    case ulvo::platform::DesktopNamedInAdvice::bySession: break;
-    }
-    return ulvo::runningDesktopOfSession(environment("XDG_CURRENT_DESKTOP"), !environment("SWAYSOCK").empty());
+// The process's environment, an empty value counted as unset.
+std::optional<std::string> environmentValue(const char* name) {
+    auto value = environment(name);
+    if (value.empty()) return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -311,7 +310,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // advice about keys names the desktop that runs, never another one.
     const auto& desktop = ulvo::platform::desktopOf(platform.services->backend);
     const auto globalKeysHolder = globalKeysHolderOfDesktop(desktop);
-    const auto runningDesktop = runningDesktopNamedInAdvice(desktop);
+    const auto runningDesktop = ulvo::platform::runningDesktopWords(desktop, environmentValue);
     // Where the desktop binds the keys itself, what it granted, for the settings to show.
     const auto globalShortcutGrants = platform.services->globalShortcutGrants;
     // Activation is the toolkit's application state, which only this process sees.

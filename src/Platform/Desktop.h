@@ -2,14 +2,17 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "Platform/DesktopWords.h"
 #include "Platform/PlatformServices.h"
 
 // The desktops Ulvo runs on, one row each (the table is in PlatformServicesChoice.cpp): how
 // ULVO_PLATFORM names it, when the session's probes take it, how its displays are opened, and what
-// it gives for colour tables and keys. Every choice that depends on the desktop reads its row; a
-// new desktop is a value of PlatformBackend, one row and its folder under Platform/Linux.
+// it gives for colour tables and keys, and its words. Every choice that depends on the desktop
+// reads its row; a new desktop is a value of PlatformBackend, one row and its folder under
+// Platform/Linux, its words included.
 
 namespace ulvo::platform {
 
@@ -70,14 +73,6 @@ enum class DesktopKeysHolder {
     gnomeShell,
 };
 
-// Which desktop advice about keys names.
-enum class DesktopNamedInAdvice {
-    // Found from the session (XDG_CURRENT_DESKTOP, SWAYSOCK).
-    bySession,
-    gnome,
-    kde,
-};
-
 // The session's probes, each asked at most once and only when a row needs its answer.
 class DesktopProbes {
 public:
@@ -134,10 +129,16 @@ struct Desktop {
     DesktopKeys keys;
     DesktopSharedServices sharedServices;
     DesktopKeysHolder keysHolder;
-    DesktopNamedInAdvice namedInAdvice;
+    // The desktop's own words (its folder holds them); none where the row serves several
+    // desktops, whose words the session then tells (RunningDesktop.h).
+    DesktopWords (*words)();
+    // One of the row's problem texts in Korean; nothing for another text, or no function where the
+    // row has none of its own.
+    std::optional<std::string> (*problemInKorean)(const std::string& reason);
 };
 
-// Every desktop, in the order an unset ULVO_PLATFORM tries them.
+// Every desktop, in the order an unset ULVO_PLATFORM tries them (the first that takes the session
+// wins).
 std::span<const Desktop> desktops();
 
 // The row of `backend`.

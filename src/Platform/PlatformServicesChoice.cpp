@@ -7,9 +7,11 @@
 #include "Platform/Linux/Kde/KdeProblemTexts.h"
 #include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
+#include "Platform/Linux/Gnome/GnomeWords.h"
 #include "Platform/Linux/Gnome/MutterDisplayConfigClient.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
+#include "Platform/Linux/Kde/KdeWords.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
@@ -326,6 +328,12 @@ OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environm
     return openedLinuxDesktop(environment, std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
 }
 
+// The order of the rows is the order in which an unset ULVO_PLATFORM tries them: the first row
+// whose session is the running one and whose `takenWhenUnset` answers yes is chosen, and the rows
+// after it are not asked. A row that is taken more generally than another (any Wayland compositor,
+// any X11 display) goes after it, and a new desktop goes before the rows that would take its
+// session too.
+//
 // On Wayland GNOME's service, or KDE's output management, answers for its own desktop's displays,
 // unless the compositor offers the wlroots output management, which then serves them. GNOME and
 // KDE on X11 stay with RandR, which gives colour tables that neither desktop gives on Wayland.
@@ -337,7 +345,7 @@ constexpr Desktop desktopRows[] = {
      "bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another ULVO_PLATFORM",
      openGnomeDesktop, DesktopColorTables::withheld, GnomeProblemTexts::colourTablesWithheld, false,
      DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs, DesktopSharedServices::linuxDesktop,
-     DesktopKeysHolder::gnomeShell, DesktopNamedInAdvice::gnome},
+     DesktopKeysHolder::gnomeShell, gnomeWords, gnomeProblemInKorean},
     {PlatformBackend::kde, "kde", DesktopSession::wayland,
      [](DesktopProbes& probes) { return probes.kdeOutputManagement() && !probes.wlrootsOutputManagement(); },
      [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
@@ -345,25 +353,25 @@ constexpr Desktop desktopRows[] = {
      "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start Ulvo in the running "
      "Plasma session), or use another ULVO_PLATFORM",
      openKdeDesktop, DesktopColorTables::withheld, KdeProblemTexts::colourTablesWithheld, false,
-     DesktopKeys::desktopPortal, DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor,
-     DesktopNamedInAdvice::kde},
+     DesktopKeys::desktopPortal, DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, kdeWords,
+     kdeProblemInKorean},
     // Whether a compositor answers is found out when its displays are opened, with their own words.
     {PlatformBackend::wayland, "wayland", DesktopSession::wayland, [](DesktopProbes&) { return true; }, nullptr, "",
      openWlrootsDesktop, DesktopColorTables::wlrootsGammaControl, "", true, DesktopKeys::desktopPortal,
-     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, DesktopNamedInAdvice::bySession},
+     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, nullptr, nullptr},
     {PlatformBackend::linuxDesktop, "linux", DesktopSession::other,
      [](DesktopProbes& probes) { return probes.x11Display(); },
      [](DesktopProbes& probes) { return probes.x11Display(); },
      "ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be reached (check DISPLAY), or use "
      "ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated",
      openX11Desktop, DesktopColorTables::randrRecordedAndGivenBack, "", false, DesktopKeys::x11Grabs,
-     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::ulvo, DesktopNamedInAdvice::bySession},
+     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::ulvo, nullptr, nullptr},
     // Only a world the user named is taken where no desktop answers: made-up displays are never
     // passed off as the machine's.
     {PlatformBackend::simulated, "simulated", DesktopSession::other,
      [](DesktopProbes& probes) { return probes.simulatedWorldNamed(); }, nullptr, "", openSimulatedDesktop,
      DesktopColorTables::simulatedWorld, "", false, DesktopKeys::simulatedWorld, DesktopSharedServices::simulatedWorld,
-     DesktopKeysHolder::ulvo, DesktopNamedInAdvice::bySession},
+     DesktopKeysHolder::ulvo, nullptr, nullptr},
 };
 
 } // namespace

@@ -27,7 +27,8 @@ Application::Application(MainQueue& mainQueue, std::shared_ptr<DisplayStore> sto
                          const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
                          std::shared_ptr<platform::DisplayPlatform> displays,
                          std::shared_ptr<platform::AtomicFileWriter> fileWriter, GlobalKeysHolder globalKeysHolder,
-                         RunningDesktop runningDesktop, std::shared_ptr<platform::SettingsSuite> applicationDefaults,
+                         platform::DesktopWords runningDesktop,
+                         std::shared_ptr<platform::SettingsSuite> applicationDefaults,
                          std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants)
     : storeFacets_(storeFacets) {
     const DisplayStoreState& state = storeFacets_.stateSource.state();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Models/Settings/GlobalKeysHolder.h"
+#include "Platform/DesktopWords.h"
 #include "Services/DisplayStore/DisplayStoreFacets.h"
 
 namespace ulvo {
@@ -53,8 +54,7 @@ public:
     Application(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store, const DisplayStoreFacets& storeFacets,
                 std::shared_ptr<HTTPTransporting> transport, std::shared_ptr<platform::DisplayPlatform> displays,
                 std::shared_ptr<platform::AtomicFileWriter> fileWriter,
-                GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
-                RunningDesktop runningDesktop = RunningDesktop::unknown,
+                GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none, platform::DesktopWords runningDesktop = {},
                 std::shared_ptr<platform::SettingsSuite> applicationDefaults = nullptr,
                 std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants = nullptr);
     ~Application();

@@ -11,6 +11,7 @@
 #include "Models/Language.h"
 #include "Models/Settings/GlobalKeysHolder.h"
 #include "Models/Settings/SettingsInk.h"
+#include "Platform/DesktopWords.h"
 
 namespace ulvo {
 
@@ -33,10 +34,6 @@ struct MediaKeySettingsPresentation {
     static MediaKeySettingsPresentation make(MediaKeySettingsKind kind, bool isEnabled,
                                              MediaKeyInterceptionStatus interceptionStatus, Language language);
 };
-
-// The desktop of the session from its XDG_CURRENT_DESKTOP (a colon-separated list such as
-// "ubuntu:GNOME", compared without letter case) and whether sway's socket (SWAYSOCK) is set.
-RunningDesktop runningDesktopOfSession(std::string_view currentDesktop, bool swaySocket);
 
 // One key the desktop bound through its shortcut portal: what it does in Ulvo, and the key the
 // desktop says runs it (empty when the user left it without one in the desktop's settings).
@@ -64,20 +61,23 @@ SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const Glob
 std::string scopeLabel(BrightnessHotKeyScope scope, Language language);
 std::string scopeDetail(BrightnessHotKeyScope scope, Language language);
 // The status of a switched-on row of global shortcuts or media keys where the desktop lets no
-// program take a key for the whole desktop, naming that desktop (GNOME or Wayland).
-std::string withheldByDesktop(GlobalKeysHolder holder, Language language);
-// What to do on GNOME instead: where GNOME's settings bind a key to a command, and which of
-// Ulvo's shortcuts have a command to bind.
-std::string gnomeCustomShortcutsGuide(Language language);
+// program take a key for the whole desktop, in the running desktop's words where it has its own,
+// else naming Wayland.
+std::string withheldByDesktop(const platform::DesktopWords& desktop, Language language);
+// What to do instead where the desktop's shell binds a key to a command in its own settings: where
+// to add one, and which of Ulvo's shortcuts have a command to bind; empty for a desktop that has
+// no such guide.
+std::string commandShortcutsGuide(const platform::DesktopWords& desktop, Language language);
 // What to do instead on another Wayland desktop where no portal binds the keys, in the words of
-// the desktop that runs: sway's configuration line, KDE's portal and its shortcut settings, or,
-// for a compositor that cannot be told, its own configuration without naming one.
-std::string waylandKeysGuide(RunningDesktop desktop, Language language);
+// the desktop that runs (`desktop`), or, for a compositor that cannot be told, its own
+// configuration without naming one.
+std::string waylandKeysGuide(const platform::DesktopWords& desktop, Language language);
 // Why the media keys are not Ulvo's where the window system refused them
 // (`accessibilityPermissionRequired`: another X client holds them; `keptByDesktop`: the desktop's
 // portal did not give them), naming only the running desktop's own programs and settings, and how
 // to free them; empty for any other status.
-std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, RunningDesktop desktop, Language language);
+std::string mediaKeysHeldGuide(MediaKeyInterceptionStatus status, const platform::DesktopWords& desktop,
+                               Language language);
 // The command that opens the main window, to bind to a key in the desktop's settings.
 std::string openWindowCommand();
 
@@ -91,10 +91,11 @@ enum class DesktopPortalKeys {
     noneGranted,
 };
 // The guide where the desktop binds the keys through its portal: that the desktop chose the keys
-// listed and where the user changes them (on KDE, KDE's settings → Shortcuts; elsewhere the
-// desktop's own shortcut settings); before any is asked for, that switching one on asks the
-// desktop; when the desktop bound none, the command to bind in its own shortcut settings instead.
-std::string desktopPortalGuide(DesktopPortalKeys keys, RunningDesktop desktop, Language language);
+// listed and where the user changes them (in the running desktop's words where it names its
+// shortcut settings, else the desktop's own shortcut settings); before any is asked for, that
+// switching one on asks the desktop; when the desktop bound none, the command to bind in its own
+// shortcut settings instead.
+std::string desktopPortalGuide(DesktopPortalKeys keys, const platform::DesktopWords& desktop, Language language);
 // One line per key, "<title>: <key>", in the order given.
 std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, Language language);
 

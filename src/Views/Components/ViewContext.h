@@ -13,6 +13,7 @@
 #include "Models/Settings/GlobalKeysHolder.h"
 #include "Models/Theme/ColorScheme.h"
 #include "Models/Theme/ThemeTokens.h"
+#include "Platform/DesktopWords.h"
 #include "Models/Theme/ThemeVariant.h"
 #include "Models/Theme/Typography.h"
 #include "Services/DisplayStore/DisplayStoreFacets.h"
@@ -111,10 +112,10 @@ public:
         return holder != GlobalKeysHolder::none && holder != GlobalKeysHolder::desktopPortal;
     }
     void setGlobalKeysHolder(GlobalKeysHolder holder) { globalKeysHolder_ = holder; }
-    // The desktop the session runs, which advice about keys names (its settings, its programs);
-    // `unknown` until the application sets it, and where it cannot be told.
-    RunningDesktop runningDesktop() const { return runningDesktop_; }
-    void setRunningDesktop(RunningDesktop desktop) { runningDesktop_ = desktop; }
+    // The words of the desktop the session runs, which advice about keys names (its settings, its
+    // programs); those of no desktop until the application sets them, and where it cannot be told.
+    const platform::DesktopWords& runningDesktop() const { return runningDesktop_; }
+    void setRunningDesktop(platform::DesktopWords desktop) { runningDesktop_ = desktop; }
 
     // What the desktop granted where it binds the keys itself (the shortcut portal); none
     // elsewhere. Set by the application before it builds its windows.
@@ -149,7 +150,7 @@ private:
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::shared_ptr<const nlohmann::json> bundleInformation_;
     GlobalKeysHolder globalKeysHolder_ = GlobalKeysHolder::none;
-    RunningDesktop runningDesktop_ = RunningDesktop::unknown;
+    platform::DesktopWords runningDesktop_;
     std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants_;
     std::shared_ptr<platform::AtomicFileWriter> fileWriter_;
     // Shared with the tasks the grants' changes post, which find it gone with the context.

@@ -199,8 +199,9 @@ void SettingsShortcutsCard::render() {
     const auto keysHolder = context_.globalKeysHolder();
     const bool keysWithheld = context_.globalKeysWithheldByDesktop();
     const bool keysThroughPortal = keysHolder == GlobalKeysHolder::desktopPortal;
-    const auto withheldOr = [keysHolder, keysWithheld, language](bool switchedOn, std::string status) {
-        return keysWithheld && switchedOn ? texts::withheldByDesktop(keysHolder, language) : std::move(status);
+    const auto& desktop = context_.runningDesktop();
+    const auto withheldOr = [&desktop, keysWithheld, language](bool switchedOn, std::string status) {
+        return keysWithheld && switchedOn ? texts::withheldByDesktop(desktop, language) : std::move(status);
     };
     card_->setInk(texts::cardInk(emergencySummary, sceneSummary, brightnessSummary));
     emergency_->setStatus(withheldOr(state.emergencyRecoveryHotKeyEnabled.value(),
@@ -219,7 +220,7 @@ void SettingsShortcutsCard::render() {
     mediaVolume_->setStatus(withheldOr(state.mediaKeyVolumeEnabled.value(), mediaVolume.status),
                             mediaKeySettingsToneInk(mediaVolume.tone));
     desktopShortcutsHint_->setVisible(keysWithheld || keysThroughPortal);
-    const bool gnome = keysHolder == GlobalKeysHolder::gnomeShell;
+    const bool desktopShell = keysHolder == GlobalKeysHolder::desktopShell;
     // Where the desktop binds the keys, the keys it chose, as it describes them.
     const auto grantedKeys = keysThroughPortal ? desktopGrantedKeys() : std::vector<DesktopGrantedKey>{};
     if (keysThroughPortal) {
@@ -230,21 +231,21 @@ void SettingsShortcutsCard::render() {
                                 : anySwitchedOn      ? texts::DesktopPortalKeys::noneGranted
                                                      : texts::DesktopPortalKeys::noneSwitchedOn;
         desktopShortcutsHint_->setText(
-            QString::fromStdString(texts::desktopPortalGuide(portalKeys, context_.runningDesktop(), language)));
-    } else if (gnome) {
-        desktopShortcutsHint_->setText(QString::fromStdString(texts::gnomeCustomShortcutsGuide(language)));
+            QString::fromStdString(texts::desktopPortalGuide(portalKeys, desktop, language)));
+    } else if (desktopShell) {
+        desktopShortcutsHint_->setText(QString::fromStdString(texts::commandShortcutsGuide(desktop, language)));
     } else {
-        desktopShortcutsHint_->setText(
-            QString::fromStdString(texts::waylandKeysGuide(context_.runningDesktop(), language)));
+        desktopShortcutsHint_->setText(QString::fromStdString(texts::waylandKeysGuide(desktop, language)));
     }
-    desktopShortcutCommands_->setVisible(gnome || !grantedKeys.empty());
+    desktopShortcutCommands_->setVisible(desktopShell || !grantedKeys.empty());
     desktopShortcutCommands_->setText(
-        gnome ? desktopCommandLines() : QString::fromStdString(texts::desktopGrantedKeyLines(grantedKeys, language)));
+        desktopShell ? desktopCommandLines()
+                     : QString::fromStdString(texts::desktopGrantedKeyLines(grantedKeys, language)));
     styleSettingsLabel(*desktopShortcutCommands_, context_.font(FontStyle::caption), context_.primaryLabelColor());
     styleSettingsLabel(*desktopShortcutsHint_, context_.font(FontStyle::caption), context_.secondaryLabelColor());
     // Nothing here can take the keys back from whoever holds them; the running desktop's own
     // holders and settings, named for the cause seen, let the user free them there.
-    const auto keysHeld = texts::mediaKeysHeldGuide(interception, context_.runningDesktop(), language);
+    const auto keysHeld = texts::mediaKeysHeldGuide(interception, desktop, language);
     keysHeldHint_->setVisible(!keysWithheld && !keysHeld.empty());
     keysHeldHint_->setText(QString::fromStdString(keysHeld));
     styleSettingsLabel(*keysHeldHint_, context_.font(FontStyle::caption), context_.secondaryLabelColor());

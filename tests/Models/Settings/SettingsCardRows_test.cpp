@@ -7,6 +7,9 @@
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Settings/SettingsResetOutcome.h"
 #include "Models/Settings/SettingsShortcutTexts.h"
+#include "Platform/Linux/Gnome/GnomeWords.h"
+#include "Platform/Linux/Kde/KdeWords.h"
+#include "Platform/Linux/Sway/SwayWords.h"
 
 namespace ulvo {
 namespace {
@@ -199,17 +202,19 @@ TEST(SettingsResetOutcomeTest, AResetThatDidNotCompleteSaysSoBeforeTheStoresReas
 TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustomShortcutsInBothLanguages) {
     using namespace SettingsHotKeyTexts;
     struct WithheldCase {
-        GlobalKeysHolder holder;
+        platform::DesktopWords desktop;
         Language language;
         const char* status;
     };
+    // A Wayland compositor of its own (sway, KDE without its portal) says Wayland; GNOME names itself.
     const WithheldCase statuses[] = {
-        {GlobalKeysHolder::waylandCompositor, Language::korean, "이 데스크톱(Wayland)에서는 쓸 수 없음"},
-        {GlobalKeysHolder::waylandCompositor, Language::english, "Not available on this desktop (Wayland)"},
-        {GlobalKeysHolder::gnomeShell, Language::korean, "GNOME에서는 쓸 수 없음"},
-        {GlobalKeysHolder::gnomeShell, Language::english, "Not available on GNOME"},
+        {platform::swayWords(), Language::korean, "이 데스크톱(Wayland)에서는 쓸 수 없음"},
+        {platform::DesktopWords{}, Language::english, "Not available on this desktop (Wayland)"},
+        {platform::kdeWords(), Language::english, "Not available on this desktop (Wayland)"},
+        {platform::gnomeWords(), Language::korean, "GNOME에서는 쓸 수 없음"},
+        {platform::gnomeWords(), Language::english, "Not available on GNOME"},
     };
-    for (const auto& c : statuses) EXPECT_EQ(withheldByDesktop(c.holder, c.language), c.status);
+    for (const auto& c : statuses) EXPECT_EQ(withheldByDesktop(c.desktop, c.language), c.status);
 
     struct GuideCase {
         Language language;
@@ -221,9 +226,12 @@ TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustom
          {"GNOME", "Settings → Keyboard → Custom Shortcuts", "which GNOME gives no program", "emergency recovery"}},
     };
     for (const auto& c : guides) {
-        const auto guide = gnomeCustomShortcutsGuide(c.language);
+        const auto guide = commandShortcutsGuide(platform::gnomeWords(), c.language);
         for (const auto& part : c.holds) EXPECT_NE(guide.find(part), std::string::npos) << part << "\n" << guide;
     }
+    // A desktop whose shell binds no command has no such guide to show.
+    EXPECT_EQ(commandShortcutsGuide(platform::kdeWords(), Language::english), "");
+    EXPECT_EQ(commandShortcutsGuide(platform::DesktopWords{}, Language::korean), "");
 }
 
 // The desktop runs the command through a shell: the URL must stay one single-quoted word and

@@ -7,9 +7,18 @@
 #include <vector>
 
 #include "Models/Settings/SettingsShortcutTexts.h"
+#include "Platform/Linux/Gnome/GnomeWords.h"
+#include "Platform/Linux/Kde/KdeWords.h"
+#include "Platform/Linux/Sway/SwayWords.h"
+#include "Platform/Linux/Xfce/XfceWords.h"
 
 namespace ulvo {
 namespace {
+
+using platform::DesktopWords;
+
+// The words of a desktop that cannot be told.
+const DesktopWords unknownDesktop{};
 
 TEST(SettingsShortcutPortalTextsTest, EachGrantedKeyIsALineWithTheDesktopsKeyOrItsAbsence) {
     const std::vector<DesktopGrantedKey> keys = {
@@ -43,7 +52,7 @@ TEST(SettingsShortcutPortalTextsTest, TheGuideSaysWhereKeysChangeOrWhatToBindWhe
         {DesktopPortalKeys::noneGranted, Language::korean, "명령 단축키를 추가하세요", "Ulvo를 찾으세요"},
     };
     for (const auto& c : cases) {
-        const auto guide = SettingsHotKeyTexts::desktopPortalGuide(c.keys, RunningDesktop::kde, c.language);
+        const auto guide = SettingsHotKeyTexts::desktopPortalGuide(c.keys, platform::kdeWords(), c.language);
         EXPECT_NE(guide.find(c.holds), std::string::npos) << guide;
         EXPECT_EQ(guide.find(c.lacks), std::string::npos) << guide;
     }
@@ -51,24 +60,24 @@ TEST(SettingsShortcutPortalTextsTest, TheGuideSaysWhereKeysChangeOrWhatToBindWhe
 
 // The names of each desktop's own settings and programs that advice may use only on that desktop.
 struct ForeignDesktopWords {
-    RunningDesktop desktop;
+    DesktopWords desktop;
     std::vector<std::string> words;
 };
 
 const std::vector<ForeignDesktopWords>& desktopOwnWords() {
     static const std::vector<ForeignDesktopWords> words{
-        {RunningDesktop::gnome, {"GNOME", "gnome-settings-daemon"}},
-        {RunningDesktop::kde, {"KDE", "PowerDevil", "kglobalaccel", "systemsettings"}},
-        {RunningDesktop::sway, {"sway", "bindsym"}},
-        {RunningDesktop::xfce, {"Xfce", "xfce4"}},
+        {platform::gnomeWords(), {"GNOME", "gnome-settings-daemon"}},
+        {platform::kdeWords(), {"KDE", "PowerDevil", "kglobalaccel", "systemsettings"}},
+        {platform::swayWords(), {"sway", "bindsym"}},
+        {platform::xfceWords(), {"Xfce", "xfce4"}},
     };
     return words;
 }
 
 // Advice names the desktop that runs, never another one.
-void expectNoOtherDesktopNamed(const std::string& advice, RunningDesktop running) {
+void expectNoOtherDesktopNamed(const std::string& advice, const DesktopWords& running) {
     for (const auto& own : desktopOwnWords()) {
-        if (own.desktop == running) continue;
+        if (own.desktop.name == running.name) continue;
         for (const auto& word : own.words) EXPECT_EQ(advice.find(word), std::string::npos) << word << " in\n" << advice;
     }
 }
@@ -78,42 +87,42 @@ TEST(SettingsShortcutPortalTextsTest, AdviceAboutKeysNamesTheRunningDesktopAndTh
     struct AdviceCase {
         const char* name;
         std::function<std::string(Language)> advice;
-        RunningDesktop desktop;
+        DesktopWords desktop;
         std::string englishHolds;
         std::string koreanHolds;
     };
-    const auto keysHeld = [](Status status, RunningDesktop desktop) {
+    const auto keysHeld = [](Status status, const DesktopWords& desktop) {
         return [=](Language language) { return SettingsHotKeyTexts::mediaKeysHeldGuide(status, desktop, language); };
     };
-    const auto wayland = [](RunningDesktop desktop) {
+    const auto wayland = [](const DesktopWords& desktop) {
         return [=](Language language) { return SettingsHotKeyTexts::waylandKeysGuide(desktop, language); };
     };
-    const auto portal = [](RunningDesktop desktop) {
+    const auto portal = [](const DesktopWords& desktop) {
         return [=](Language language) {
-            return SettingsHotKeyTexts::desktopPortalGuide(SettingsHotKeyTexts::DesktopPortalKeys::noneGranted,
-                                                           desktop, language);
+            return SettingsHotKeyTexts::desktopPortalGuide(SettingsHotKeyTexts::DesktopPortalKeys::noneGranted, desktop,
+                                                           language);
         };
     };
     const std::vector<AdviceCase> cases{
-        {"X11 keys held on GNOME", keysHeld(Status::accessibilityPermissionRequired, RunningDesktop::gnome),
-         RunningDesktop::gnome, "gnome-settings-daemon", "GNOME 설정 → 키보드"},
-        {"X11 keys held on KDE", keysHeld(Status::accessibilityPermissionRequired, RunningDesktop::kde),
-         RunningDesktop::kde, "kglobalaccel", "KDE 설정 → 단축키"},
-        {"X11 keys held on Xfce", keysHeld(Status::accessibilityPermissionRequired, RunningDesktop::xfce),
-         RunningDesktop::xfce, "xfce4-power-manager", "xfce4-power-manager"},
-        {"X11 keys held elsewhere", keysHeld(Status::accessibilityPermissionRequired, RunningDesktop::unknown),
-         RunningDesktop::unknown, "Another program on this X display", "이 X 화면의 다른 프로그램"},
-        {"KDE's portal kept the keys", keysHeld(Status::keptByDesktop, RunningDesktop::kde), RunningDesktop::kde,
+        {"X11 keys held on GNOME", keysHeld(Status::accessibilityPermissionRequired, platform::gnomeWords()),
+         platform::gnomeWords(), "gnome-settings-daemon", "GNOME 설정 → 키보드"},
+        {"X11 keys held on KDE", keysHeld(Status::accessibilityPermissionRequired, platform::kdeWords()),
+         platform::kdeWords(), "kglobalaccel", "KDE 설정 → 단축키"},
+        {"X11 keys held on Xfce", keysHeld(Status::accessibilityPermissionRequired, platform::xfceWords()),
+         platform::xfceWords(), "xfce4-power-manager", "xfce4-power-manager"},
+        {"X11 keys held elsewhere", keysHeld(Status::accessibilityPermissionRequired, unknownDesktop), unknownDesktop,
+         "Another program on this X display", "이 X 화면의 다른 프로그램"},
+        {"KDE's portal kept the keys", keysHeld(Status::keptByDesktop, platform::kdeWords()), platform::kdeWords(),
          "KDE's shortcut portal answered without binding", "KDE의 단축키 포털이"},
-        {"a portal kept the keys elsewhere", keysHeld(Status::keptByDesktop, RunningDesktop::unknown),
-         RunningDesktop::unknown, "the desktop's own shortcut settings", "데스크톱의 단축키 설정"},
-        {"sway without a portal", wayland(RunningDesktop::sway), RunningDesktop::sway, "bindsym $mod+Shift+n exec ulvo",
-         "sway 설정"},
-        {"KDE without its portal", wayland(RunningDesktop::kde), RunningDesktop::kde, "xdg-desktop-portal-kde",
+        {"a portal kept the keys elsewhere", keysHeld(Status::keptByDesktop, unknownDesktop), unknownDesktop,
+         "the desktop's own shortcut settings", "데스크톱의 단축키 설정"},
+        {"sway without a portal", wayland(platform::swayWords()), platform::swayWords(),
+         "bindsym $mod+Shift+n exec ulvo", "sway 설정"},
+        {"KDE without its portal", wayland(platform::kdeWords()), platform::kdeWords(), "xdg-desktop-portal-kde",
          "KDE 설정 → 단축키"},
-        {"another compositor", wayland(RunningDesktop::unknown), RunningDesktop::unknown,
-         "the compositor's own configuration", "컴포지터의 설정"},
-        {"a portal binding none elsewhere", portal(RunningDesktop::unknown), RunningDesktop::unknown,
+        {"another compositor", wayland(unknownDesktop), unknownDesktop, "the compositor's own configuration",
+         "컴포지터의 설정"},
+        {"a portal binding none elsewhere", portal(unknownDesktop), unknownDesktop,
          "the desktop's own shortcut settings", "데스크톱의 단축키 설정"},
     };
     for (const auto& c : cases) {
@@ -127,26 +136,7 @@ TEST(SettingsShortcutPortalTextsTest, AdviceAboutKeysNamesTheRunningDesktopAndTh
     }
     // Keys that were taken, or never asked for, need no advice.
     for (const auto status : {Status::ready, Status::disabled, Status::unavailable}) {
-        EXPECT_EQ(SettingsHotKeyTexts::mediaKeysHeldGuide(status, RunningDesktop::kde, Language::english), "");
-    }
-}
-
-TEST(SettingsShortcutPortalTextsTest, TheRunningDesktopIsReadFromTheSession) {
-    struct SessionCase {
-        const char* currentDesktop;
-        bool swaySocket;
-        RunningDesktop desktop;
-    };
-    const SessionCase cases[] = {
-        {"GNOME", false, RunningDesktop::gnome},        {"ubuntu:GNOME", false, RunningDesktop::gnome},
-        {"KDE", false, RunningDesktop::kde},            {"XFCE", false, RunningDesktop::xfce},
-        {"sway", false, RunningDesktop::sway},          {"", true, RunningDesktop::sway},
-        {"", false, RunningDesktop::unknown},           {"Hyprland", false, RunningDesktop::unknown},
-        {"openbox", false, RunningDesktop::unknown},    {"X-Cinnamon", false, RunningDesktop::unknown},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(runningDesktopOfSession(c.currentDesktop, c.swaySocket), c.desktop)
-            << c.currentDesktop << " " << c.swaySocket;
+        EXPECT_EQ(SettingsHotKeyTexts::mediaKeysHeldGuide(status, platform::kdeWords(), Language::english), "");
     }
 }
 

@@ -18,6 +18,8 @@
 
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
+#include "Platform/Linux/Gnome/GnomeWords.h"
+#include "Platform/Linux/Sway/SwayWords.h"
 #include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Models/Components/DestructiveActionCopy.h"
@@ -343,10 +345,9 @@ TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheCurrentTimeUntilATimeIsPic
     ASSERT_EQ(state().profileSchedules.value().size(), 1u);
     const QTime proposed = editor.timePicker().time();
     EXPECT_TRUE(proposed == beforeAdd || proposed == currentMinute()) << proposed.toString().toStdString();
-    EXPECT_TRUE(editor.nameField().hasFocus()) << "focus went to "
-                                               << (QApplication::focusWidget()
-                                                       ? QApplication::focusWidget()->metaObject()->className()
-                                                       : "nothing");
+    EXPECT_TRUE(editor.nameField().hasFocus())
+        << "focus went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 // The time field and the list of schedules read one clock, the language's: "10:00 PM" beside
@@ -579,14 +580,14 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
          {}},
         {"GNOME, in Korean",
          Language::korean,
-         GlobalKeysHolder::gnomeShell,
+         GlobalKeysHolder::desktopShell,
          "GNOME에서는 쓸 수 없음",
          "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
          {"GNOME에서는", "설정 → 키보드 → 사용자 지정 단축키"},
          {"Ulvo 열기: ulvo 'ulvo://open'"}},
         {"GNOME, in English",
          Language::english,
-         GlobalKeysHolder::gnomeShell,
+         GlobalKeysHolder::desktopShell,
          "Not available on GNOME",
          "Ulvo is off. The desktop handles volume keys.",
          {"GNOME lets no program", "Settings → Keyboard → Custom Shortcuts"},
@@ -605,9 +606,9 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
         world.store().mediaKeys().setMediaKeyVolumeEnabled(false);
         context->setGlobalKeysHolder(c.holder);
         // The Wayland rows are sway's: its configuration is what the card names.
-        context->setRunningDesktop(c.holder == GlobalKeysHolder::waylandCompositor ? RunningDesktop::sway
-                                   : c.holder == GlobalKeysHolder::gnomeShell      ? RunningDesktop::gnome
-                                                                                   : RunningDesktop::unknown);
+        context->setRunningDesktop(c.holder == GlobalKeysHolder::waylandCompositor ? platform::swayWords()
+                                   : c.holder == GlobalKeysHolder::desktopShell    ? platform::gnomeWords()
+                                                                                   : platform::DesktopWords{});
         const bool withheldByDesktop = c.holder != GlobalKeysHolder::none;
         SettingsShortcutsCard card(*context);
         card.resize(760, 1200);
@@ -638,7 +639,7 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
             const auto hint = card.desktopShortcutsHint().text().toStdString();
             for (const auto& part : c.hintHolds) EXPECT_NE(hint.find(part), std::string::npos) << part << "\n" << hint;
             EXPECT_FALSE(card.keysHeldHint().isVisible()) << "no other program holds the keys";
-            if (c.holder == GlobalKeysHolder::gnomeShell) {
+            if (c.holder == GlobalKeysHolder::desktopShell) {
                 EXPECT_EQ(hint.find("sway"), std::string::npos) << "GNOME is not told about sway\n" << hint;
             }
         } else {

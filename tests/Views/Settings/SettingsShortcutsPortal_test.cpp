@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Linux/Kde/KdeWords.h"
 #include "Platform/Linux/Portal/PortalGlobalHotKeyPlatform.h"
+#include "Platform/Linux/Sway/SwayWords.h"
 #include "Platform/Linux/Portal/PortalGlobalShortcuts.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Support/DeferredDeletes.h"
@@ -54,7 +56,8 @@ protected:
     std::unique_ptr<ulvo::test::SimulatedViewStore> world;
     std::unique_ptr<ViewContext> context;
 
-    void start(ulvo::test::StandInShortcutPortal::Options options, RunningDesktop desktop = RunningDesktop::kde) {
+    void start(ulvo::test::StandInShortcutPortal::Options options,
+               platform::DesktopWords desktop = platform::kdeWords()) {
         ASSERT_FALSE(bus.failure()) << *bus.failure();
         portalService = std::make_unique<ulvo::test::StandInShortcutPortal>(bus, folder / "portal", options);
         ASSERT_FALSE(portalService->failure()) << *portalService->failure();
@@ -171,17 +174,17 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
 // its KDE backend), never another desktop's.
 TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsTheGuidanceIsTheRunningDesktops) {
     struct DesktopCase {
-        RunningDesktop desktop;
+        platform::DesktopWords desktop;
         std::string holds;
         std::string lacks;
     };
     const DesktopCase cases[] = {
-        {RunningDesktop::sway, "bindsym", "KDE"},
-        {RunningDesktop::kde, "KDE's settings → Shortcuts", "bindsym"},
-        {RunningDesktop::unknown, "the compositor's own configuration", "sway"},
+        {platform::swayWords(), "bindsym", "KDE"},
+        {platform::kdeWords(), "KDE's settings → Shortcuts", "bindsym"},
+        {platform::DesktopWords{}, "the compositor's own configuration", "sway"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.desktop));
+        SCOPED_TRACE(c.desktop.name.empty() ? "a desktop that cannot be told" : std::string(c.desktop.name));
         ulvo::test::StandInShortcutPortal::Options options;
         options.offered = false;
         start(options, c.desktop);

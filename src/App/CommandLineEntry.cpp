@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Foundation/TerminalText.h"
 #include "Services/CLI/CLI.h"
 #include "Services/CLI/CLIEnvironment.h"
 
@@ -32,23 +33,18 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         CLI::needsDisplayPlatform(arguments) ? CLIEnvironment::production() : CLIEnvironment::productionForSavedState();
     // Said once, before anything else, in text and JSON mode alike: standard output stays the
     // command's own.
-    if (built.fallbackNotice) standardErrorWriter()(*built.fallbackNotice + "\n");
+    if (built.fallbackNotice) standardErrorWriter()(terminalSafeLines(*built.fallbackNotice) + "\n");
     if (built.environment) return CLI::production(std::move(*built.environment)).run(arguments);
 
     // Without what it needs (the display platform, or for the saved-state commands the user
-    // defaults and a ULVO_PLATFORM that names a platform) no command can run, but usage, help and
-    // the refusal of an unknown command still answer as always; a command reports why it cannot run.
+    // defaults and a ULVO_PLATFORM that names a platform) no command can run, but usage, help,
+    // the refusal of an unknown command and each command's checks of its own arguments still
+    // answer as always; a well-formed command then reports why it cannot run.
     CLIEnvironment bare;
     bare.standardOutput = standardOutputWriter();
     bare.standardError = standardErrorWriter();
-    auto commands = CLI::productionCommands();
-    const std::string reason = *built.error;
-    for (auto& command : commands) {
-        command.handler = [reason](const CLI& cli, const std::vector<std::string>& commandArguments) {
-            return cli.fail(CLI::ExitCode::failure, reason, CLI::parseOptions(commandArguments).options.json);
-        };
-    }
-    return CLI(std::move(bare), std::move(commands)).run(arguments);
+    bare.unavailableReason = *built.error;
+    return CLI::production(std::move(bare)).run(arguments);
 }
 
 } // namespace

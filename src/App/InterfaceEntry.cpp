@@ -26,6 +26,7 @@
 #include "App/Interface/OnDemandHTTPTransport.h"
 #include "App/Interface/QuitSignals.h"
 #include "App/Interface/SingleInstance.h"
+#include "Foundation/TerminalText.h"
 #include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/Localization/Localization.h"
 #include "Models/Language.h"
@@ -57,7 +58,7 @@ bool displayIsReachable(std::shared_ptr<const void>& held) {
     std::fprintf(stderr,
                  "ulvo: %s\n"
                  "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
-                 check.problem->c_str());
+                 ulvo::terminalSafeLines(*check.problem).c_str());
     return false;
 }
 
@@ -103,7 +104,7 @@ void printDamageFoundAhead(ulvo::PreferencesReadAhead& reading) {
     const auto read = reading.take();
     if (!read.preferencesStore) return;
     if (const auto notice = read.preferencesStore->loadResult().damageNotice)
-        std::fprintf(stderr, "ulvo: %s\n", notice->c_str());
+        std::fprintf(stderr, "ulvo: %s\n", ulvo::terminalSafeLines(*notice).c_str());
 }
 
 void reportToolkitStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -173,14 +174,14 @@ std::optional<int> claimInstance(const ulvo::InstanceAddress& address,
     case Outcome::forwarded: return 0;
     case Outcome::notAnswered:
         std::fprintf(stderr, "ulvo: Ulvo is already running, but it did not take the request: %s\n",
-                     claim.problem.c_str());
+                     ulvo::terminalSafeLines(claim.problem).c_str());
         return 1;
     case Outcome::unavailable:
         // A second interface on the same settings would overwrite what the first one saves.
         std::fprintf(stderr,
                      "ulvo: cannot make sure that only one Ulvo runs with these settings, so it does not start.\n"
                      "ulvo: %s\n",
-                     claim.problem.c_str());
+                     ulvo::terminalSafeLines(claim.problem).c_str());
         return 1;
     case Outcome::primary:
         claimed.lock = std::move(claim.lock);
@@ -274,11 +275,14 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
-        std::fprintf(stderr, "ulvo: %s\n", platform.error.value_or("the display services cannot be opened.").c_str());
+        std::fprintf(
+            stderr, "ulvo: %s\n",
+            ulvo::terminalSafeLines(platform.error.value_or("the display services cannot be opened.")).c_str());
         printDamageFoundAhead(preferencesReading);
         return 1;
     }
-    if (platform.fallbackNotice) std::fprintf(stderr, "ulvo: %s\n", platform.fallbackNotice->c_str());
+    if (platform.fallbackNotice)
+        std::fprintf(stderr, "ulvo: %s\n", ulvo::terminalSafeLines(*platform.fallbackNotice).c_str());
     // X keeps the colour tables a client loaded: the record of what the displays showed before
     // this run changed them is kept beside the instance lock, which says that no other run owns
     // it, so what it holds now was left by a run that ended without giving it back.
@@ -373,7 +377,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (instance.lock && instance.folder) {
         std::string problem;
         if (!instanceServer.listen(*instance.folder, instanceAddress->socketPath, &problem))
-            std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n", problem.c_str());
+            std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n",
+                         ulvo::terminalSafeLines(problem).c_str());
     }
     for (std::size_t index = instance.firstOwnRequest; index < requests.size(); ++index)
         router.openURL(requests[index].url);

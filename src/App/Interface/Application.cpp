@@ -10,6 +10,7 @@
 #include "App/Interface/SafeAutomationBusService.h"
 #include "App/Interface/TrayEntry.h"
 #include "App/Interface/WindowForegrounding.h"
+#include "Foundation/TerminalText.h"
 #include "Platform/DisplayPlatform.h"
 #include "Services/Automation/SafeAutomationRegistry.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -75,7 +76,7 @@ Application::~Application() {
 
 void Application::start() {
     if (const auto& notice = storeFacets_.stateSource.state().storedSettingsDamageNotice.value()) {
-        std::fprintf(stderr, "ulvo: %s\n", notice->c_str());
+        std::fprintf(stderr, "ulvo: %s\n", terminalSafeLines(*notice).c_str());
         std::fflush(stderr);
     }
     shell_->start();

@@ -19,6 +19,7 @@
 #include "Platform/Shared/InstanceAddress.h"
 #include "Foundation/Clock.h"
 #include "Foundation/MonotonicTime.h"
+#include "Foundation/TerminalText.h"
 #include "Foundation/Sleeper.h"
 
 namespace ulvo {
@@ -213,9 +214,14 @@ std::unique_ptr<InstanceFolder> InstanceFolder::open(const InstanceAddress& addr
     const std::string elsewhere = ours ? "or set TMPDIR to a folder of your own"
                                        : "or set XDG_RUNTIME_DIR to your own runtime folder (or unset it)";
 
+    // A system error alone says what went wrong, not what to do: the first way out is to put the
+    // folder (or the one it is made in) right, the other to use another.
+    const auto quoted = platform::shellQuoted(path);
     if (ours && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return fail("cannot create the folder " + named + ": " + instanceSystemErrorText(errno) + "; " + elsewhere +
-                    ".");
+        return fail("cannot create the folder " + named + ": " + instanceSystemErrorText(errno) +
+                    ". Check that you may write to " + platform::shellQuoted(path.parent_path()) +
+                    " and that it is not on a read-only file system (ls -ld " +
+                    platform::shellQuoted(path.parent_path()) + "), " + elsewhere + ".");
     // The folder of our own is never reached through a link: whoever made the link would choose
     // where the lock is.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (ours ? O_NOFOLLOW : 0));
@@ -227,7 +233,8 @@ std::unique_ptr<InstanceFolder> InstanceFolder::open(const InstanceAddress& addr
             return found(InstanceFolderFinding::Fault::symbolicLink, link.st_uid, link.st_mode);
         if (exists && !S_ISDIR(link.st_mode))
             return found(InstanceFolderFinding::Fault::notAFolder, link.st_uid, link.st_mode);
-        return fail("cannot open the folder " + named + ": " + instanceSystemErrorText(error) + "; " + elsewhere + ".");
+        return fail("cannot open the folder " + named + ": " + instanceSystemErrorText(error) +
+                    ". Check that it is yours and that you may open it (ls -ld " + quoted + "), " + elsewhere + ".");
     }
     InstanceSocketDescriptor opened(descriptor);
     struct stat status {};
@@ -462,7 +469,13 @@ InstanceSendResult sendInstanceRequest(const std::filesystem::path& socketPath, 
     using Outcome = InstanceSendResult::Outcome;
     const auto deadline = clock.monotonicNow() + timeout;
     const auto line = InstanceMessage::encode(request);
-    if (!line) return {Outcome::refused, "the request cannot be sent: " + request.url, 0};
+    if (!line) {
+        // The URL is quoted made safe and cut short: it may be long or full of escape sequences.
+        const std::string why = "only an automation URL of at most " +
+                                std::to_string(InstanceMessage::maximumRequestBytes) +
+                                " bytes without control characters is passed on";
+        return {Outcome::refused, "the request cannot be sent (" + why + "): " + terminalSafeText(request.url), 0};
+    }
 
     struct stat status {};
     if (::lstat(socketPath.c_str(), &status) != 0) return {Outcome::nobodyListening, instanceSystemErrorText(errno), 0};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace ulvo {
@@ -29,7 +30,11 @@ struct SettingsDocumentError {
         bool operator==(const UnsafeColorAdjustment&) const = default;
     };
     // Not a settings document: malformed JSON, a missing key, a wrong type, a bad date.
+    // `reason` says what is wrong and where, in English like the reader's other technical
+    // words ("line 3, column 14: ...", "duplicate key \"appName\" at the top level"); empty
+    // when nothing more is known.
     struct InvalidData {
+        std::string reason;
         bool operator==(const InvalidData&) const = default;
     };
 
@@ -45,13 +50,23 @@ struct SettingsDocumentError {
     static SettingsDocumentError unsafeColorAdjustment(std::string label) {
         return {UnsafeColorAdjustment{std::move(label)}};
     }
-    static SettingsDocumentError invalidData() { return {InvalidData{}}; }
+    static SettingsDocumentError invalidData(std::string reason = {}) { return {InvalidData{std::move(reason)}}; }
 
     // "Ulvo 설정 파일이 아닙니다: <name>", "지원하지 않는 설정 파일 버전입니다: <version>",
     // "설정 파일이 너무 큽니다. 최대 1 MB 이하의 Ulvo 설정 파일만 가져올 수 있습니다.",
     // "안전 범위를 벗어난 화면 색상값이 있어 가져오기를 중단했습니다: <label>",
     // "설정 파일을 읽을 수 없습니다.".
     std::string errorDescription() const;
+
+    // What is said where the reader can act on it: errorDescription(), translated by
+    // `translate`, with the reason of an InvalidData added in parentheses.
+    template <typename Translate>
+    std::string describedWith(const Translate& translate) const {
+        std::string text = translate(errorDescription());
+        if (const auto* invalid = std::get_if<InvalidData>(&value); invalid && !invalid->reason.empty())
+            text += " (" + invalid->reason + ")";
+        return text;
+    }
 
     bool operator==(const SettingsDocumentError&) const = default;
 };

@@ -168,8 +168,8 @@ std::variant<std::string, int> readFileBounded(const std::filesystem::path& path
     using ReadClock = std::chrono::steady_clock;
     const auto deadline = ReadClock::now() + std::max(timeout, std::chrono::milliseconds::zero());
     // Opening a pipe for reading would wait for a writer; without blocking it opens at once. The
-    // descriptor stays non-blocking: a pipe that has no writer reads as empty, and one whose
-    // writer is still producing is waited for with poll, never longer than the time left.
+    // descriptor stays non-blocking: one whose writer is still producing is waited for with poll,
+    // never longer than the time left.
     int descriptor;
     do {
         descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -177,6 +177,13 @@ std::variant<std::string, int> readFileBounded(const std::filesystem::path& path
     if (descriptor < 0) {
         return errno;
     }
+    // A named pipe that no writer has opened reads as empty at once, which would make "nothing
+    // wrote to it" look like "it is empty". So when a pipe gives nothing at its first read, a
+    // writer is waited for within the time left: poll reports the pipe once there is data or a
+    // writer has come and gone (then it is truly empty), and otherwise the wait runs out and says so.
+    struct stat status {};
+    const bool isPipe = ::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode);
+    bool waitedForWriter = false;
     std::string bytes(maximumBytes, '\0');
     std::size_t total = 0;
     int failure = 0;
@@ -187,7 +194,22 @@ std::variant<std::string, int> readFileBounded(const std::filesystem::path& path
             continue;
         }
         if (count == 0) {
-            break;
+            if (!isPipe || total > 0 || waitedForWriter) break;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ReadClock::now()).count();
+            pollfd ready{descriptor, POLLIN, 0};
+            const int polled =
+                left <= 0 ? 0 : ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 0x7fffffff)));
+            if (polled < 0) {
+                if (errno == EINTR) continue;
+                failure = errno;
+                break;
+            }
+            if (polled == 0) {
+                failure = ETIMEDOUT;
+                break;
+            }
+            waitedForWriter = true;
+            continue;
         }
         if (errno == EINTR) {
             continue;

@@ -16,10 +16,11 @@ namespace ulvo::platform {
 inline constexpr std::chrono::milliseconds defaultFileReadTimeout{10000};
 
 // Reads at most `maximumBytes` of the file at `path`, whatever the file is: a pipe or an endless
-// device is never read without bound, and a named pipe without a writer reads as empty rather
-// than waiting for one. A file that gives no more data (a named pipe whose writer stays open and
-// writes nothing, a terminal) is waited for until `timeout` has passed since the call, then the
-// read fails with ETIMEDOUT: nothing can hold the caller longer. A regular file never waits, so
+// device is never read without bound. A file that gives no more data (a named pipe that no
+// writer opens, or whose writer stays open and writes nothing, a terminal) is waited for until
+// `timeout` has passed since the call, then the read fails with ETIMEDOUT: nothing can hold the
+// caller longer, and a pipe nobody wrote to is never taken for an empty file. A pipe whose
+// writer closed it without writing reads as empty. A regular file never waits, so
 // a zero timeout still reads it whole. Gives the bytes read, or the errno of the failure.
 std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes,
                                                std::chrono::milliseconds timeout = defaultFileReadTimeout);

@@ -42,8 +42,8 @@ StuckLockFiles& stuckLockFiles() {
 
 // The command name and state of process `pid`, from /proc/<pid>/stat ("1234 (name) T ...").
 void readLockHolderStatus(FlockHolder& holder) {
-    const auto read = readFileBounded("/proc/" + std::to_string(holder.pid) + "/stat", 4096,
-                                      std::chrono::milliseconds(0));
+    const auto read =
+        readFileBounded("/proc/" + std::to_string(holder.pid) + "/stat", 4096, std::chrono::milliseconds(0));
     const auto* text = std::get_if<std::string>(&read);
     if (text == nullptr) return;
     const auto open = text->find('(');
@@ -218,8 +218,21 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
     const std::string subject = "Cannot use the lock file " + problem.path.string() + ": ";
     switch (problem.fault) {
     case LockPathFault::cannotCreate:
-    case LockPathFault::cannotOpen:
-        return "Cannot open the lock file " + problem.path.string() + ": " + std::strerror(problem.error) + ".";
+    case LockPathFault::cannotOpen: {
+        const auto folder = shellQuoted(problem.path.parent_path());
+        std::string advice;
+        if (problem.error == EROFS) {
+            advice = " Its folder is on a file system mounted read-only, where nothing can be saved: point "
+                     "ULVO_DEFAULTS_DIR at a writable folder of your own, then try again.";
+        } else if (problem.error == EACCES || problem.error == EPERM) {
+            advice = " Check that the file and its folder are yours and writable by you (ls -ld " + folder + " " +
+                     quoted + "), then try again.";
+        } else if (problem.error == ENOSPC || problem.error == EDQUOT) {
+            advice = " Free some space there, then try again.";
+        }
+        return "Cannot open the lock file " + problem.path.string() + ": " + std::strerror(problem.error) + "." +
+               advice;
+    }
     case LockPathFault::symbolicLink:
         return subject + "it is a symbolic link (of " + userDescription(problem.owner) +
                "), not a file. Remove the link (rm " + quoted + "), then try again.";
@@ -228,8 +241,10 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
                (problem.foundInstead == "a folder" ? "-r " : "") + quoted + "), then try again.";
     case LockPathFault::foreignOwner:
         return subject + "it belongs to " + userDescription(problem.owner) + ", not to you (" +
-               userDescription(::geteuid()) + "), so that user could hold the lock. Have it removed (by its owner or "
-               "root: rm " + quoted + "), then try again.";
+               userDescription(::geteuid()) +
+               "), so that user could hold the lock. Have it removed (by its owner or "
+               "root: rm " +
+               quoted + "), then try again.";
     case LockPathFault::openToOthers:
         return subject + "other users may open it (mode " + permissionText(problem.mode) +
                "), so they could hold the lock. Remove it (rm " + quoted +

@@ -13,6 +13,12 @@
 
 namespace ulvo::platform {
 
+// How long every one of Ulvo's lock files is waited for (the settings suite's, the
+// preferences', the display-config apply's): one bound, so that a stuck holder costs the same
+// few seconds whichever lock it holds, and the user is told the same. A holder keeps a lock for
+// one read-modify-write of a small file; five seconds is far more than any flush takes.
+inline constexpr double lockWaitBoundSeconds = 5;
+
 // How long a lock is waited for: polled every `pollIntervalSeconds` until `waitSeconds` have
 // passed on `clock`. Never a wait without end, so a holder that is stopped, stuck in a slow
 // disk or owned by someone else makes the caller fail with words instead of freezing it.

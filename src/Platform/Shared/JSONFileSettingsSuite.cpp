@@ -210,7 +210,9 @@ std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, con
     case PrivatePathProblem::Fault::cannotCreate:
     case PrivatePathProblem::Fault::cannotOpen: break;
     }
-    return subject + " cannot be opened: " + describeErrno(problem.error) + ".";
+    return subject + " cannot be opened: " + describeErrno(problem.error) +
+           ". Check that it is yours and that you may open it (ls -ld " + quoted +
+           "), or point ULVO_DEFAULTS_DIR at a folder of your own.";
 }
 
 // The suites whose lock the current thread holds inside an update. flock

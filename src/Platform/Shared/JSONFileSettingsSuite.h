@@ -11,6 +11,7 @@
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
 #include "Platform/SettingsSuite.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 
 namespace ulvo::platform {
 
@@ -20,7 +21,7 @@ class JSONFileSettingsSuite;
 // small file, so a wait much longer than a flush means the holder is stuck; the bound keeps the
 // interface's thread free for its other work.
 struct JSONFileSettingsSuiteLockWait {
-    static constexpr double defaultSeconds = 2;
+    static constexpr double defaultSeconds = lockWaitBoundSeconds;
     // Null: the system sleeper.
     std::shared_ptr<Sleeper> sleeper;
     double seconds = defaultSeconds;

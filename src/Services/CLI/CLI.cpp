@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/TerminalText.h"
+
 namespace ulvo {
 
 CLI::CLI(Environment environment, std::vector<Command> commands, JSONWriter encoder)
@@ -35,7 +37,8 @@ std::int32_t CLI::dispatch(const std::vector<std::string>& arguments) const {
     }
     // Nothing has been parsed yet, so any "--json" asks for the error as JSON.
     const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
-    return fail(ExitCode::usageError, "알 수 없는 CLI 명령입니다: " + word + "\n\n" + std::string(usageText), json);
+    return fail(ExitCode::usageError,
+                "알 수 없는 CLI 명령입니다: " + terminalSafeText(word) + "\n\n" + std::string(usageText), json);
 }
 
 CLI::ParsedArguments CLI::parseOptions(const std::vector<std::string>& arguments) {
@@ -49,11 +52,12 @@ std::int32_t CLI::fail(ExitCode code, std::string_view message, bool json) const
         auto encoded = encoder_.write(nlohmann::json(response));
         text = encoded.succeeded() ? std::move(encoded.text) : std::string(message);
         text += '\n';
+        writeEncodedError(text);
     } else {
         text = message;
         if (!text.ends_with('\n')) text += '\n';
+        writeError(text);
     }
-    writeError(text);
     return rawValue(code);
 }
 
@@ -67,7 +71,7 @@ std::int32_t CLI::emitJSON(CLIResponse response) const {
         return rawValue(ExitCode::failure);
     }
     encoded.text += '\n';
-    writeOutput(encoded.text);
+    writeEncodedOutput(encoded.text);
     return rawValue(ExitCode::success);
 }
 
@@ -78,9 +82,13 @@ std::optional<std::int32_t> CLI::handOffSoftwareColor(const std::vector<std::str
     const auto handed = environment_.handOffToInterface(arguments);
     switch (handed.outcome) {
     case Outcome::answered:
-        // Exactly what the command printed there.
-        if (!handed.answer.standardError.empty()) writeError(handed.answer.standardError);
-        if (!handed.answer.standardOutput.empty()) writeOutput(handed.answer.standardOutput);
+        // Exactly what the command printed there (as JSON, or as text made safe there already).
+        if (!handed.answer.standardError.empty()) {
+            json ? writeEncodedError(handed.answer.standardError) : writeError(handed.answer.standardError);
+        }
+        if (!handed.answer.standardOutput.empty()) {
+            json ? writeEncodedOutput(handed.answer.standardOutput) : writeOutput(handed.answer.standardOutput);
+        }
         return handed.answer.status;
     case Outcome::noInterface:
     case Outcome::notSent:
@@ -93,7 +101,16 @@ std::optional<std::int32_t> CLI::handOffSoftwareColor(const std::vector<std::str
 }
 
 void CLI::writeOutput(std::string_view text) const {
+    writeEncodedOutput(terminalSafeLines(text));
+}
+
+void CLI::writeEncodedOutput(std::string_view text) const {
     if (environment_.standardOutput && !environment_.standardOutput(text)) outputLost_ = true;
+}
+
+std::optional<std::int32_t> CLI::refuseWhenUnavailable(bool json) const {
+    if (!environment_.unavailableReason) return std::nullopt;
+    return fail(ExitCode::failure, *environment_.unavailableReason, json);
 }
 
 Preferences CLI::loadPreferences() const {
@@ -103,6 +120,10 @@ Preferences CLI::loadPreferences() const {
 }
 
 void CLI::writeError(std::string_view text) const {
+    writeEncodedError(terminalSafeLines(text));
+}
+
+void CLI::writeEncodedError(std::string_view text) const {
     if (environment_.standardError) environment_.standardError(text);
 }
 

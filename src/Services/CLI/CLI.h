@@ -88,12 +88,20 @@ public:
     // the result through this and then returns ExitCode::failure itself when this returned 0.
     std::int32_t emitJSON(CLIResponse response) const;
 
-    // Write one whole text, unchanged, to standard output or standard error: for the text
-    // reports and for the commands that print a result and still end with a failure status.
+    // Write one whole text to standard output or standard error: for the text reports and for
+    // the commands that print a result and still end with a failure status. The text may carry
+    // what came from outside (names from a file or a monitor, paths, URLs), so every control
+    // character in it but line feeds and tabs reaches the terminal as a visible escape
+    // (terminalSafeLines); JSON goes out through emitJSON and fail, whose encoding escapes them.
     // A result that does not reach standard output whole makes run() end with 3, whatever the
     // command returned: a report lost on a full disk must not look like a success.
     void writeOutput(std::string_view text) const;
     void writeError(std::string_view text) const;
+
+    // Called by each command once its arguments are checked, before it reaches anything: in an
+    // environment without its services (Environment::unavailableReason) the run fails here with
+    // status 3 and that reason; nothing otherwise.
+    std::optional<std::int32_t> refuseWhenUnavailable(bool json) const;
 
     // The stored preferences as the environment's store loads them. When the load says stored
     // state could not be read (a damaged defaults file moved aside, an unreadable record), that
@@ -132,6 +140,9 @@ public:
 
 private:
     std::int32_t dispatch(const std::vector<std::string>& arguments) const;
+    // The two streams as the text is, for JSON, which its writer has made safe already.
+    void writeEncodedOutput(std::string_view text) const;
+    void writeEncodedError(std::string_view text) const;
 
     Environment environment_;
     std::vector<Command> commands_;

@@ -59,6 +59,10 @@ struct CLIEnvironment {
     // CLIHandOff) instead of loading tables that would not outlive this process. Unset,
     // the process does that work itself (X11, and the interface running a handed-over command).
     std::function<CLIHandOff::Result(const std::vector<std::string>& arguments)> handOffToInterface;
+    // Set only in a set built without its services (no display reachable, the settings folder
+    // unusable): why no command can do its work. Each command still checks its arguments first,
+    // so a mistyped command is told what is wrong with it rather than this.
+    std::optional<std::string> unavailableReason{};
 
     // The set the real process uses, over the platform stand-ins that ULVO_PLATFORM chooses
     // (PlatformServices::production). Builds objects only: nothing is read from or written to

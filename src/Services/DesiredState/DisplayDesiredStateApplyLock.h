@@ -25,7 +25,7 @@ namespace ulvo {
 class DisplayDesiredStateApplyLock {
 public:
     // How long acquire() waits for another holder, and how often it tries meanwhile.
-    static constexpr double defaultWaitSeconds = 30;
+    static constexpr double defaultWaitSeconds = platform::lockWaitBoundSeconds;
     static constexpr double pollIntervalSeconds = 0.01;
 
     // A lock that only runs `release` when it goes away; for stand-ins of the rollback store.

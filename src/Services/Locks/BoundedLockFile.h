@@ -8,6 +8,7 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 
 namespace ulvo {
 

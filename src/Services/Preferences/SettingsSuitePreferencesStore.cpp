@@ -58,6 +58,12 @@ StoredData storedData(const SettingsSuite& defaults, const std::string& key) {
 // The notice for a suite that cannot be read at all: the defaults' own description of the file,
 // and what the user can do about it.
 std::string outOfReachNotice(const std::string& problem) {
+    // When the folder is what stands in the way there may be no file at all: its description says
+    // what to do with the folder, and advice about the file would send the user the wrong way.
+    if (problem.find(": its folder ") != std::string::npos) {
+        return problem + ". The stored settings stay as they are and nothing is saved over them until the folder is "
+                         "put right.";
+    }
     return problem +
            ". The stored settings stay as they are and nothing is saved over them; make the file readable to you "
            "(or move it aside to start again from the defaults), then try again.";

@@ -51,7 +51,7 @@ public:
 
     // How long mutateLatest waits for another holder of the lock before giving up, and how
     // often it tries again meanwhile.
-    static constexpr double defaultLockWaitSeconds = 5;
+    static constexpr double defaultLockWaitSeconds = platform::lockWaitBoundSeconds;
     static constexpr double lockPollIntervalSeconds = 0.01;
     // Copies of an unreadable record kept within one second before saving gives up.
     static constexpr int maximumRecordCopiesPerSecond = platform::maximumDamagedValueCopiesPerSecond;

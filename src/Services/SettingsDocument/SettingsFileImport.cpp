@@ -12,7 +12,8 @@ Outcome outcome(SettingsFileLoadResult loaded, Language language) {
                 localizedString(language, "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요")};
     }
     if (const auto* documentError = std::get_if<SettingsDocumentError>(&loaded)) {
-        return {std::nullopt, localizedString(language, documentError->errorDescription())};
+        return {std::nullopt, documentError->describedWith(
+                                  [language](const std::string& text) { return localizedString(language, text); })};
     }
     const auto& readError = std::get<SettingsFileReadError>(loaded);
     const std::string_view lead =

@@ -97,7 +97,14 @@ TEST_P(SettingsDocumentDecoding, AcceptsOnlyThisProgramsVersionOneDocuments) {
     const auto decoded = SettingsDocumentCoder{}.decode(GetParam().bytes());
     if (GetParam().error) {
         ASSERT_TRUE(std::holds_alternative<Error>(decoded));
-        EXPECT_EQ(std::get<Error>(decoded), *GetParam().error);
+        const auto& error = std::get<Error>(decoded);
+        if (const auto* invalid = std::get_if<Error::InvalidData>(&error.value)) {
+            // The reason is checked where it is the point (UndecodableDocumentsSayWhatAndWhere).
+            EXPECT_TRUE(std::holds_alternative<Error::InvalidData>(GetParam().error->value));
+            EXPECT_FALSE(invalid->reason.empty());
+        } else {
+            EXPECT_EQ(error, *GetParam().error);
+        }
     } else {
         EXPECT_TRUE(std::holds_alternative<Preferences>(decoded));
     }
@@ -296,6 +303,47 @@ TEST(SettingsDocumentError, DescriptionsAreTheTextsShownToTheUser) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.errorDescription(), c.text);
+    }
+}
+
+// Every document that cannot be read says what is wrong and where, instead of the same words for
+// all of them: the parser's line and column for text that is no JSON, the path for a structure
+// JSON allows but an import must not have.
+TEST(SettingsDocumentCoder, UndecodableDocumentsSayWhatAndWhere) {
+    const std::string valid = documentJSON().dump(2);
+    std::string deep = "{\"appName\": ";
+    for (int level = 0; level < 100; ++level) deep += "[";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"NaN", "{\n  \"appName\": NaN\n}", {"line 2, column 14", "invalid literal"}},
+        {"duplicate key at the top",
+         "{\"appName\": \"Ulvo\", \"appName\": \"Other\"}",
+         {"the key \"appName\" appears twice", "at the top level"}},
+        {"duplicate key inside",
+         R"({"appName":"Ulvo","preferences":{"a":{"b":1,"b":2}}})",
+         {"the key \"b\" appears twice", "/preferences/a"}},
+        {"deep nesting", deep, {"nested more than 64 levels deep"}},
+        {"trailing data", valid + "\n{}", {"expected end of input"}},
+        {"UTF-16", std::string("\xff\xfe{\0\"\0", 6), {"UTF-16", "save it as UTF-8"}},
+        {"invalid UTF-8 in a string", "{\n\"appName\": \"Ul\xff\"}", {"line 2", "UTF-8"}},
+        {"a missing key",
+         R"({"appName":"Ulvo","documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z"})",
+         {"not a settings document", "preferences"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = SettingsDocumentCoder{}.decode(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<Error>(decoded));
+        const auto* invalid = std::get_if<Error::InvalidData>(&std::get<Error>(decoded).value);
+        ASSERT_NE(invalid, nullptr);
+        for (const auto& part : c.said) EXPECT_NE(invalid->reason.find(part), std::string::npos) << invalid->reason;
+        // The reason quotes the file; a terminal must never receive a control character from it.
+        for (const char byte : invalid->reason) EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20);
+        EXPECT_EQ(std::get<Error>(decoded).describedWith([](std::string text) { return text; }),
+                  "설정 파일을 읽을 수 없습니다. (" + invalid->reason + ")");
     }
 }
 

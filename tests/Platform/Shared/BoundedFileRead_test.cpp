@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "Platform/Shared/BoundedFileRead.h"
@@ -54,8 +55,6 @@ TEST(BoundedFileRead, APipeWhoseWriterSendsNothingMoreFailsOnceItsTimeIsUp) {
 TEST(BoundedFileRead, WhatEndsInTimeIsReadWholeWithoutWaiting) {
     ulvo::test::TempDir folder;
     std::ofstream(folder / "file") << "regular";
-    // A pipe that has no writer at all is empty, at once.
-    ASSERT_TRUE(ulvo::test::makeNamedPipe(folder / "orphan"));
     // A pipe filled and closed by another program (a shell's process substitution).
     int filled[2];
     ASSERT_EQ(::pipe(filled), 0);
@@ -69,18 +68,45 @@ TEST(BoundedFileRead, WhatEndsInTimeIsReadWholeWithoutWaiting) {
     };
     const std::vector<Case> cases = {
         {"a regular file", folder / "file", "regular"},
-        {"a named pipe without a writer", folder / "orphan", ""},
         {"a pipe whose writer has closed", "/proc/self/fd/" + std::to_string(filled[0]), "piped"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         // No time to wait at all: none of these needs any.
         const auto read = ulvo::test::resultWithoutHanging<BoundedRead>(
-            [&] { return readFileBounded(testCase.path, 100, std::chrono::milliseconds(0)); }, {folder / "orphan"});
+            [&] { return readFileBounded(testCase.path, 100, std::chrono::milliseconds(0)); }, {});
         ASSERT_TRUE(read.has_value()) << "the read waited";
         EXPECT_EQ(*read, BoundedRead(testCase.bytes));
     }
     ::close(filled[0]);
+}
+
+// A named pipe that no program writes to is not an empty file: nothing was read from it, and
+// the read says it waited for data in vain rather than handing back "" for the caller to call the
+// file empty. No time to wait gives that answer at once.
+TEST(BoundedFileRead, ANamedPipeNobodyWritesToRunsOutOfTimeInsteadOfReadingAsEmpty) {
+    ulvo::test::TempDir folder;
+    ASSERT_TRUE(ulvo::test::makeNamedPipe(folder / "orphan"));
+    const auto read = ulvo::test::resultWithoutHanging<BoundedRead>(
+        [&] { return readFileBounded(folder / "orphan", 100, std::chrono::milliseconds(0)); }, {folder / "orphan"});
+    ASSERT_TRUE(read.has_value()) << "the read waited past its time";
+    EXPECT_EQ(*read, BoundedRead(ETIMEDOUT));
+}
+
+// A writer that opens the pipe and closes it without writing made it empty: that is read as
+// empty, within the time, not as a wait that ran out.
+TEST(BoundedFileRead, ANamedPipeWhoseWriterClosedWithoutWritingIsEmpty) {
+    ulvo::test::TempDir folder;
+    const auto path = folder / "closed";
+    ASSERT_TRUE(ulvo::test::makeNamedPipe(path));
+    std::thread writer([&path] {
+        // Blocks until the reader has opened its end, then leaves at once.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor >= 0) ::close(descriptor);
+    });
+    const auto read = readFileBounded(path, 100, ulvo::test::safety);
+    writer.join();
+    EXPECT_EQ(read, BoundedRead(std::string()));
 }
 
 TEST(BoundedFileRead, APipeStillBeingFilledIsReadToItsEndWithinItsTime) {

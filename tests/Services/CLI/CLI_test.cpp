@@ -167,3 +167,46 @@ TEST_F(CLIRunTest, EmitJSONThatCannotBeEncodedIsAPlainFailureOnStandardError) {
 
 } // namespace
 } // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// Where no display can be reached (or the settings folder cannot be used) the commands cannot
+// work, but a malformed command is still told what is wrong with it, and only a well-formed one
+// gets the reason it cannot run.
+TEST(CLIWithoutItsServices, ChecksTheArgumentsBeforeSayingWhyItCannotRun) {
+    const std::string reason = "no display is reachable: DISPLAY is not set";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::int32_t status;
+        std::string standardError;
+    };
+    const std::vector<Case> cases{
+        {{"list", "displays", "--bogus"}, 1, "알 수 없는 옵션: --bogus\n"},
+        {{"read", "diagnostics", "--bogus"}, 1, "알 수 없는 옵션: --bogus\n"},
+        {{"list", "everything"}, 1, "알 수 없는 list 대상입니다: everything\n"},
+        {{"read"}, 1, "read 대상이 필요합니다. settings, displays, diagnostics 중 하나를 사용하세요.\n"},
+        {{"preview", "import-plan"}, 1, "preview import-plan에는 --file <settings-json> 옵션이 필요합니다.\n"},
+        {{"apply-safe-preset", "night"}, 1, "apply-safe-preset에는 --display 또는 --all-visible 대상이 필요합니다.\n"},
+        {{"display-config", "plan", "--display", "1"},
+         1,
+         "display-config uses selectors from display.toml; --display/--all-visible are not supported.\n"},
+        {{"list", "displays"}, 3, reason + "\n"},
+        {{"read", "diagnostics"}, 3, reason + "\n"},
+        {{"apply-safe-scene", "focus", "--all-visible"}, 3, reason + "\n"},
+        {{"display-config", "rollback"}, 3, reason + "\n"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.front() + " " +
+                     (testCase.arguments.size() > 1 ? testCase.arguments[1] : std::string()));
+        auto captured = std::make_shared<test::CapturedCLIOutput>();
+        auto environment = test::capturingEnvironment(captured);
+        environment.unavailableReason = reason;
+        EXPECT_EQ(CLI::production(std::move(environment)).run(testCase.arguments), testCase.status);
+        EXPECT_EQ(captured->error(), testCase.standardError);
+        EXPECT_EQ(captured->output(), "");
+    }
+}
+
+} // namespace
+} // namespace ulvo

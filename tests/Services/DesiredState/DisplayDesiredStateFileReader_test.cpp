@@ -62,13 +62,19 @@ TEST(DisplayDesiredStateFileReader, StopsOneByteAfterTheLimit) {
     EXPECT_EQ(readBytes("/dev/zero").size(), 65537U);
 }
 
-TEST(DisplayDesiredStateFileReader, NamedPipeWithoutWriterReadsAsEmptyInsteadOfWaiting) {
+// Nothing wrote to it: that is what is said, not "display.toml is empty.".
+TEST(DisplayDesiredStateFileReader, NamedPipeWithoutWriterIsAnErrorNotAnEmptyFile) {
     const test::TempDir folder;
     const auto pipe = folder / "display.toml";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const auto bytes = readBytes(pipe);
-    EXPECT_EQ(bytes, "");
-    EXPECT_EQ(parsedOutcome(bytes), "display.toml is empty.");
+    const auto read = test::resultWithoutHanging<DisplayDesiredStateFileReadResult>(
+        [&pipe] { return readDisplayDesiredStateFile(pipe, std::chrono::milliseconds(0)); }, {pipe});
+    ASSERT_TRUE(read.has_value()) << "the read waited past its time";
+    const auto* error = std::get_if<DisplayDesiredStateFileReadError>(&*read);
+    ASSERT_NE(error, nullptr) << "read as a file of " << std::get<std::string>(*read).size() << " bytes";
+    EXPECT_EQ(error->description(), pipe.string() +
+                                        ": it gave no data in time: nothing more came from it within 0 seconds (is it "
+                                        "a named pipe that nothing writes to?)");
 }
 
 TEST(DisplayDesiredStateFileReader, ANamedPipeThatGivesNoDataInTimeIsAnErrorNamingIt) {

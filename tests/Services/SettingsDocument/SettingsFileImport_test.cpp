@@ -1,5 +1,6 @@
 #include "Services/SettingsDocument/SettingsFileImport.h"
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -55,8 +56,13 @@ TEST(SettingsFileImport, MapsEveryFileToADraftOrOneStatusLine) {
         {"one byte over the limit", importTestDocumentOfSize(importTestLimit + 1), false, importTestTooLarge},
         {"another program", importTestDocument("Other"), false, "Ulvo 설정 파일이 아닙니다: Other"},
         {"a later version", importTestDocument("Ulvo", 2), false, "지원하지 않는 설정 파일 버전입니다: 2"},
-        {"not JSON", "settings", false, "설정 파일을 읽을 수 없습니다."},
-        {"empty", "", false, "설정 파일을 읽을 수 없습니다."},
+        // What is wrong and where, after the words every unreadable document shares.
+        {"not JSON", "settings", false,
+         "설정 파일을 읽을 수 없습니다. (parse error at line 1, column 1: syntax error while parsing value - invalid "
+         "literal; last read: 's')"},
+        {"empty", "", false,
+         "설정 파일을 읽을 수 없습니다. (parse error at line 1, column 1: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal)"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -84,7 +90,8 @@ TEST(SettingsFileImport, AFileThatCannotBeReadSaysWhyInTheInterfaceLanguage) {
 }
 
 // Files whose size says nothing about what a read returns are still read with a bound: an
-// endless device stops one byte past the limit and a pipe without a writer reads as empty.
+// endless device stops one byte past the limit and a pipe nothing writes to is said to be one
+// (here with no time to wait for a writer), not taken for an empty file.
 TEST(SettingsFileImport, ReadsAnyKindOfFileBoundedWithoutWaiting) {
     const auto zero = SettingsFileImport::importFile("/dev/zero", importTestRealAccess(), Language::korean);
     EXPECT_FALSE(zero.draft);
@@ -93,9 +100,14 @@ TEST(SettingsFileImport, ReadsAnyKindOfFileBoundedWithoutWaiting) {
     test::TempDir folder;
     const auto pipe = folder / "settings.pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const auto piped = SettingsFileImport::importFile(pipe, importTestRealAccess(), Language::korean);
+    const SettingsFileLoader::FileAccess noTimeToWait{
+        SettingsFileLoader::fileSize, [](const std::filesystem::path& path, std::size_t bytes) {
+            return SettingsFileLoader::readBoundedWithin(path, bytes, std::chrono::milliseconds(0));
+        }};
+    const auto piped = SettingsFileImport::importFile(pipe, noTimeToWait, Language::korean);
     EXPECT_FALSE(piped.draft);
-    EXPECT_EQ(piped.statusMessage, "설정 파일을 읽을 수 없습니다.");
+    EXPECT_EQ(piped.statusMessage, "설정 파일을 읽지 못했습니다: it gave no data in time: nothing more came from it "
+                                   "within 0 seconds (is it a named pipe that nothing writes to?)");
 }
 
 TEST(SettingsFileImport, ChecksTheReportedSizeBeforeReadingAndReadsOneByteMoreThanTheLimit) {

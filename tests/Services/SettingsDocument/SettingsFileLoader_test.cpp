@@ -152,12 +152,21 @@ TEST(SettingsFileLoader, EndlessDeviceIsReadOnlyToTheBound) {
     EXPECT_EQ(as<Error>(Loader::load("/dev/zero")), Error::fileTooLarge(1'048'576));
 }
 
-TEST(SettingsFileLoader, PipeWithoutWriterReadsAsEmptyInsteadOfWaiting) {
+// Not "the settings file is malformed": nothing came from it.
+TEST(SettingsFileLoader, PipeWithoutWriterIsAReadErrorNotAMalformedDocument) {
     test::TempDir folder;
     const auto pipe = folder / "settings.json";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-
-    EXPECT_EQ(as<Error>(Loader::load(pipe)), Error::invalidData());
+    const Loader::FileAccess noTimeToWait{Loader::fileSize, [](const std::filesystem::path& path, std::size_t bytes) {
+                                              return Loader::readBoundedWithin(path, bytes,
+                                                                               std::chrono::milliseconds(0));
+                                          }};
+    const auto loaded =
+        test::resultWithoutHanging<SettingsFileLoadResult>([&] { return Loader::load(pipe, noTimeToWait); }, {pipe});
+    ASSERT_TRUE(loaded.has_value()) << "the read waited past its time";
+    const auto& error = as<SettingsFileReadError>(*loaded);
+    EXPECT_EQ(error.error, ETIMEDOUT);
+    EXPECT_NE(error.reason.find("it gave no data in time"), std::string::npos) << error.reason;
 }
 
 TEST(SettingsFileLoader, PipeThatGivesNoDataInTimeIsAReadErrorThatSaysSo) {
@@ -202,7 +211,9 @@ TEST(SettingsFileLoader, DocumentErrorsPassThroughUnchanged) {
     writeFile(folder / "garbage.json", "not json");
 
     EXPECT_EQ(as<Error>(Loader::load(folder / "other.json")), Error::unsupportedAppName("Other"));
-    EXPECT_EQ(as<Error>(Loader::load(folder / "garbage.json")), Error::invalidData());
+    EXPECT_EQ(as<Error>(Loader::load(folder / "garbage.json")),
+              Error::invalidData("parse error at line 1, column 2: syntax error while parsing value - invalid literal; "
+                                 "last read: 'no'"));
 }
 
 } // namespace

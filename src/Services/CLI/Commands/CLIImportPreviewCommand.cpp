@@ -90,7 +90,9 @@ std::int32_t emitImportPlanPreview(const CLI& cli, const std::string& filePath, 
             return cli.fail(ExitCode::usageError, documentError->errorDescription(), json);
         }
         return cli.fail(ExitCode::usageError,
-                        "설정 파일 형식이 올바르지 않습니다: " + documentError->errorDescription(), json);
+                        "설정 파일 형식이 올바르지 않습니다: " +
+                            documentError->describedWith([](std::string text) { return text; }),
+                        json);
     }
     const auto& imported = std::get<Preferences>(loaded);
 
@@ -117,8 +119,7 @@ std::int32_t CLI::handlePreview(const std::vector<std::string>& arguments) const
         return fail(ExitCode::usageError,
                     "preview 명령 인자가 너무 많습니다: " + cliJoinedText(parsed.positionals, " ", 1), json);
     }
-    if (!parsed.unknown.empty())
-        return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
+    if (!parsed.unknown.empty()) return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
     if (parsed.options.displaySelector || parsed.options.allVisible) {
         return fail(ExitCode::usageError, "preview import-plan은 --display/--all-visible 옵션을 사용할 수 없습니다.",
                     json);
@@ -130,6 +131,7 @@ std::int32_t CLI::handlePreview(const std::vector<std::string>& arguments) const
     if (path.empty()) {
         return fail(ExitCode::usageError, "preview import-plan에는 --file <settings-json> 옵션이 필요합니다.", json);
     }
+    if (const auto refused = refuseWhenUnavailable(json)) return *refused;
     return CLIImportPreviewCommand::emitImportPlanPreview(*this, path, json);
 }
 

@@ -77,8 +77,7 @@ TargetChoice chooseTarget(const CLI& cli, const CLI::ParsedArguments& parsed, co
                          command + " 명령 인자가 너무 많습니다: " + cliJoinedText(parsed.positionals, " ", 1), json)};
     }
     if (!parsed.unknown.empty()) {
-        return {std::nullopt,
-                cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json)};
+        return {std::nullopt, cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json)};
     }
     const auto& options = parsed.options;
     if (options.displaySelector || options.allVisible || options.filePath) {
@@ -199,10 +198,12 @@ std::int32_t CLI::handleList(const std::vector<std::string>& arguments) const {
     if (!choice.target) return choice.status;
     const bool json = parsed.options.json;
     const std::string& target = *choice.target;
+    if (target != "presets" && target != "scenes" && target != "displays")
+        return fail(ExitCode::usageError, "알 수 없는 list 대상입니다: " + target, json);
+    if (const auto refused = refuseWhenUnavailable(json)) return *refused;
     if (target == "presets") return CLIListCommands::emitPresetList(*this, json);
     if (target == "scenes") return CLIListCommands::emitSceneList(*this, json);
-    if (target == "displays") return CLIListCommands::emitDisplayList(*this, json);
-    return fail(ExitCode::usageError, "알 수 없는 list 대상입니다: " + target, json);
+    return CLIListCommands::emitDisplayList(*this, json);
 }
 
 std::int32_t CLI::handleRead(const std::vector<std::string>& arguments) const {
@@ -211,10 +212,12 @@ std::int32_t CLI::handleRead(const std::vector<std::string>& arguments) const {
     if (!choice.target) return choice.status;
     const bool json = parsed.options.json;
     const std::string& target = *choice.target;
+    if (target != "settings" && target != "displays" && target != "diagnostics")
+        return fail(ExitCode::usageError, "알 수 없는 read 대상입니다: " + target, json);
+    if (const auto refused = refuseWhenUnavailable(json)) return *refused;
     if (target == "settings") return CLIListCommands::emitSettingsSummary(*this, json);
     if (target == "displays") return CLIListCommands::emitDisplayList(*this, json);
-    if (target == "diagnostics") return CLIListCommands::emitDiagnosticsSummary(*this, json);
-    return fail(ExitCode::usageError, "알 수 없는 read 대상입니다: " + target, json);
+    return CLIListCommands::emitDiagnosticsSummary(*this, json);
 }
 
 } // namespace ulvo

@@ -85,8 +85,7 @@ std::int32_t handleSafeApply(const CLI& cli, const std::vector<std::string>& arg
 
     const auto parsed = CLI::parseOptions(arguments);
     const bool json = parsed.options.json;
-    if (!parsed.unknown.empty())
-        return cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
+    if (!parsed.unknown.empty()) return cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown), json);
     if (parsed.options.filePath) {
         return cli.fail(ExitCode::usageError,
                         std::string(Command::word) + " 명령에서는 --file 옵션을 사용할 수 없습니다.", json);
@@ -100,6 +99,7 @@ std::int32_t handleSafeApply(const CLI& cli, const std::vector<std::string>& arg
         return cli.fail(ExitCode::usageError, *refusal, json);
     }
     const auto& target = std::get<AutomationTarget>(targetChoice.value);
+    if (const auto refused = cli.refuseWhenUnavailable(json)) return *refused;
 
     const auto& environment = cli.environment();
     const Preferences preferences = cli.loadPreferences();
@@ -196,9 +196,21 @@ std::int32_t finish(const CLI& cli, ApplyPass pass, const std::vector<DisplaySna
                     const std::string& command, CLIResponse::Result result, std::string_view kindWord,
                     const std::string& allAppliedLine) {
     if (!pass.toSave.empty()) {
-        const auto saved = cli.environment().preferencesStore->mutateLatest(
-            [&](Preferences& latest) { CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays); });
-        if (!saved) return cli.fail(ExitCode::failure, notSavedMessage, json);
+        // Through a reservation, whose refusal names the lock file or settings file and what
+        // holds or spoils it: "the lock was not obtained" alone leaves the user guessing.
+        std::string problem;
+        std::optional<Preferences> saved;
+        if (const auto reservation = cli.environment().preferencesStore->reserveWrite(&problem)) {
+            saved = reservation->mutateLatest(
+                [&](Preferences& latest) {
+                    CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays);
+                },
+                &problem);
+        }
+        if (!saved) {
+            return cli.fail(ExitCode::failure, std::string(notSavedMessage) + (problem.empty() ? "" : " " + problem),
+                            json);
+        }
     }
 
     const bool anyFailed = !pass.failed.empty();

@@ -324,15 +324,18 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
 
     const auto& action = parsed.positionals.front();
     if (action == "plan" || action == "drift") {
+        if (const auto refused = refuseWhenUnavailable(json)) return *refused;
         return DisplayConfigCommand::handlePlanOrDrift(*this, action, options.filePath, json);
     }
     if (action == "apply") {
+        if (const auto refused = refuseWhenUnavailable(json)) return *refused;
         return DisplayConfigCommand::handleApply(*this, options.filePath, json);
     }
     if (action == "rollback") {
         if (options.filePath) {
             return fail(ExitCode::usageError, DisplayConfigCommand::rollbackFileText, json);
         }
+        if (const auto refused = refuseWhenUnavailable(json)) return *refused;
         return DisplayConfigCommand::handleRollback(*this, json);
     }
     if (action == "help" || action == "-h") {

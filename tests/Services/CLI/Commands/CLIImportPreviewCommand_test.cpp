@@ -174,8 +174,8 @@ TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
         standardError.clear();
         const auto code = preview({"import-plan", "--file", guarded});
-        const bool worded = standardError.find(guarded + " — you may not read it (Permission denied)") !=
-                            std::string::npos;
+        const bool worded =
+            standardError.find(guarded + " — you may not read it (Permission denied)") != std::string::npos;
         ::_exit(worded ? code : 91);
     }
     int status = 0;
@@ -187,7 +187,9 @@ TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused) {
     std::string foreign = documentText();
     foreign.replace(foreign.find("\"Ulvo\""), 6, "\"Other\"");
     const std::vector<std::pair<std::string, std::string>> invalid{
-        {"not json {", formatPrefix + "설정 파일을 읽을 수 없습니다."},
+        {"not json {", formatPrefix +
+                           "설정 파일을 읽을 수 없습니다. (parse error at line 1, column 2: syntax error while parsing "
+                           "value - invalid literal; last read: 'no')"},
         {foreign, formatPrefix + "Ulvo 설정 파일이 아닙니다: Other"},
     };
     for (const auto& [content, message] : invalid) {
@@ -207,7 +209,9 @@ TEST_F(CLIImportPreviewCommandTest, AFileThatGivesNoDataInTimeFailsAsUnreadableW
     ASSERT_TRUE(pipe.ready());
     const auto path = pipe.path().string();
     const auto code = test::resultWithoutHanging<std::int32_t>(
-        [&] { return CLIImportPreviewCommand::emitImportPlanPreview(makeCLI(), path, true, std::chrono::milliseconds(0)); },
+        [&] {
+            return CLIImportPreviewCommand::emitImportPlanPreview(makeCLI(), path, true, std::chrono::milliseconds(0));
+        },
         {pipe.path()});
     ASSERT_TRUE(code.has_value()) << "the read waited for the pipe's writer";
     EXPECT_EQ(*code, 3);

@@ -273,5 +273,17 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted) {
     EXPECT_TRUE(preferences->stored.displayAdjustments.empty());
 }
 
+// The refusal says which lock file and which process are in the way, as the store words it.
+TEST_F(CLISafeApplyCommandsTest, AFailedSaveNamesTheLockFileAndItsHolder) {
+    preferences->refuseMutations = true;
+    const std::string words = "Cannot take the lock file /home/u/.config/ulvo/defaults/ulvo-preferences-x.lock: "
+                              "another Ulvo window or command (process 6918 (ulvo), which is stopped) still held it "
+                              "after 5 seconds. Continue that process (kill -CONT 6918) or end it, then try again.";
+    preferences->refusalWords = words;
+    EXPECT_EQ(applyPreset({"night", "--display", "2"}), 3);
+    EXPECT_EQ(standardError, "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다. " + words + "\n");
+    EXPECT_EQ(standardOutput, "");
+}
+
 } // namespace
 } // namespace ulvo

@@ -22,6 +22,7 @@
 #include "Platform/Linux/Sway/SwayWords.h"
 #include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Models/Components/DestructiveActionCopy.h"
 #include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/Preferences/SettingsSuitePreferencesStore.h"
@@ -49,6 +50,8 @@
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
+#include "Services/DisplayStore/DeskArrangement.h"
+#include "Views/Settings/SettingsStatusBar.h"
 
 namespace ulvo::test {
 namespace {
@@ -185,6 +188,38 @@ TEST_F(SettingsCardsTest, TheProtectedLayoutIsSavedAtOnceButReplacedRestoredAndD
     settle();
     EXPECT_FALSE(state().protectedDisplayLayout.value().has_value());
     EXPECT_FALSE(card.deleteLayoutButton().isVisible());
+}
+
+// A restore the desktop refuses says why, in the window's status bar where the user asked for it.
+TEST_F(SettingsCardsTest, ARefusedRestoreSaysWhyInTheStatusBar) {
+    view->show();
+    settle();
+    auto& card = view->displayCard();
+    card.saveLayoutButton().click();
+    settle();
+    // The second display is moved away from outside; from then on the world refuses to move it.
+    platform::sim::SimulatedDisplayPlatform world;
+    const auto moved = state().displays.value().at(1);
+    platform::DisplayConfigurationRef configuration = 0;
+    ASSERT_EQ(world.beginConfiguration(&configuration), 0);
+    ASSERT_EQ(world.configureOrigin(configuration, moved.id, static_cast<std::int32_t>(moved.bounds.x) + 100,
+                                    static_cast<std::int32_t>(moved.bounds.y)),
+              0);
+    ASSERT_EQ(world.completeConfiguration(configuration, platform::DisplayConfigureOption::forSession), 0);
+    ASSERT_TRUE(world.setDisplayFaults(moved.id, {0, 0, 1004}));
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] { return !store().deskArrangement().protectedDisplayLayoutDrift().empty(); }));
+    settle();
+    ASSERT_TRUE(card.restoreLayoutButton().isEnabled());
+
+    card.restoreLayoutButton().click();
+    settle();
+    view->destructiveConfirmation().confirmPending();
+    settle();
+    ASSERT_TRUE(view->statusBar().isVisible());
+    EXPECT_EQ(view->statusBar().messageLabel().text().toStdString(),
+              "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
+              "주세요. (코드 1004)");
 }
 
 // The columns of `button` where its label leaves ink: a grab of it against a grab of it without

@@ -50,6 +50,7 @@
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
+#include "Models/Layout/DisplayLayoutDrift.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Views/Settings/SettingsStatusBar.h"
 
@@ -435,9 +436,15 @@ TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     ASSERT_NE(row.problem, nullptr);
     EXPECT_NE(row.problem->text().toStdString().find("작업 모드가 삭제됨 · 일정은 실행되지 않음"), std::string::npos);
     EXPECT_EQ(row.summary->text().toStdString().rfind("삭제된 작업 모드", 0), 0u);
-    // The store switched the schedule off; a schedule that cannot run cannot be switched back on.
+    // Deleting the work mode leaves the schedule's switch as the user set it: still on, it can be
+    // switched off, and once off it cannot be switched back on while its work mode is missing.
+    EXPECT_TRUE(state().profileSchedules.value().front().isEnabled);
+    ASSERT_TRUE(row.toggle->isEnabled());
+    row.toggle->click();
+    settle();
     EXPECT_FALSE(state().profileSchedules.value().front().isEnabled);
-    EXPECT_FALSE(row.toggle->isEnabled());
+    ASSERT_EQ(editor.rows().size(), 1u);
+    EXPECT_FALSE(editor.rows().front().toggle->isEnabled());
 }
 
 TEST_F(SettingsCardsTest, HotKeyFamiliesAreSwitchedThroughTheStoreAndShowTheirRegistration) {

@@ -1,5 +1,6 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,17 @@ private:
     BacklightCache& cache_;
     platform::BacklightHandle service_;
 };
+
+// The level as the backlight reports it: the device holds a float, and 0.52F widened as it is
+// reads 0.5199999809265137, a number the user never set and that no later write compares equal
+// to. The float's shortest decimal text, read as a double, is the level it stands for.
+double reportedLevel(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double level = value;
+    if (written.ec == std::errc()) std::from_chars(text, written.ptr, level);
+    return level;
+}
 
 } // namespace
 
@@ -75,7 +87,7 @@ std::optional<double> BacklightBrightnessController::brightness(DisplayID displa
     if (!std::isfinite(result.value)) {
         return std::nullopt;
     }
-    return static_cast<double>(result.value);
+    return reportedLevel(result.value);
 }
 
 } // namespace ulvo

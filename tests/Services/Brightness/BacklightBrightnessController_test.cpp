@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Services/Brightness/BacklightBrightnessController.h"
@@ -54,6 +55,12 @@ TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBeco
 
 TEST_F(BacklightBrightnessControllerTest, ReadsTheLevelAsReported) {
     EXPECT_EQ(controller->brightness(panel), 0.75);
+    // A float level is the decimal it stands for, not its binary value widened to a double.
+    for (const auto& [held, read] : {std::pair{0.52F, 0.52}, std::pair{0.1F, 0.1}, std::pair{0.0F, 0.0},
+                                     std::pair{1.0F, 1.0}, std::pair{0.333F, 0.333}}) {
+        backlight->backlights.front().second.brightness = held;
+        EXPECT_EQ(controller->brightness(panel), read) << read;
+    }
     EXPECT_EQ(controller->brightness(external), std::nullopt) << "no service for the external monitor";
     EXPECT_EQ(backlight->references(panelBacklight), 1);
 }

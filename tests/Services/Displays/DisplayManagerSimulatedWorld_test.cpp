@@ -93,7 +93,7 @@ TEST_F(DisplayManagerSimulatedWorldTest, BrightnessAndModeChangesReachAnotherPro
     SimulatedProcess other{worldPath};
     const auto displays = other.fullRead();
     ASSERT_FALSE(displays.empty());
-    EXPECT_EQ(displays[0].hardwareBrightness, static_cast<double>(0.4F));
+    EXPECT_EQ(displays[0].hardwareBrightness, 0.4) << "the level set, as the backlight holds it";
     ASSERT_TRUE(displays[0].currentMode);
     EXPECT_EQ(displays[0].currentMode->id, "8-1512x982-3024x1964-60.00");
 }

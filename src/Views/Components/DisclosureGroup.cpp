@@ -184,7 +184,8 @@ void DisclosureGroup::setTitleAccessory(QWidget* accessory) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(disclosureAccessorySpacing);
-    column->replaceWidget(titleRow_, line);
+    // The layout hands back the title's old item, which is ours to delete.
+    delete column->replaceWidget(titleRow_, line);
     titleRow_->setParent(line);
     row->addWidget(titleRow_, 1);
     accessory->setParent(line);

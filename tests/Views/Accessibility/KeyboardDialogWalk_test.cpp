@@ -274,6 +274,8 @@ TEST_F(KeyboardDialogWalkTest, ReturnOnTheFocusedConfirmButtonSwitchesTheModeAnd
         }
         return std::string();
     };
+    // The display's current mode arrives with a refresh; compared before it, any later read differs.
+    ASSERT_TRUE(queue().runUntil([&] { return !currentModeID().empty(); }));
     for (const bool confirmWithTab : {false, true}) {
         SCOPED_TRACE(confirmWithTab ? "Tab to the confirm button, Return" : "Return at once");
         const std::string before = currentModeID();

@@ -16,7 +16,10 @@
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/Updates/AppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
+#include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Views/MainWindow/Support/SupportDiagnosticsSection.h"
+#include "Views/MainWindow/Support/SupportPageView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
 #include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
@@ -84,6 +87,12 @@ TEST_F(SupportScreenshotsTest, TheDetailsOfAMonitorOutOfReachFitTheirTextsAtEver
         return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2);
     }));
     buildSupportPage(2, MainWindowTarget::supportLiveHealth, QSize(760, 520));
+    // The status details are where the advice for a monitor out of reach is shown; opened at once,
+    // as the animation runs on the real clock.
+    page().diagnostics().detailsGroup().setAnimationDuration(0);
+    page().diagnostics().detailsGroup().titleButton()->click();
+    settle();
+    ASSERT_TRUE(page().diagnostics().detailsGroup().isExpanded());
     for (const auto language : {Language::english, Language::korean}) {
         for (const auto size : textSizeAllCases) {
             store().storedSettings().setLanguage(language);

@@ -2,14 +2,14 @@
 
 namespace ulvo {
 
-std::string BrightnessHotKeyFeedback::message() const {
-    std::string text = title + ": " + displayName;
+std::string BrightnessHotKeyFeedback::message(Language shownIn) const {
+    std::string text = title.in(shownIn) + ": " + displayName.in(shownIn);
     if (percentText) {
         text += ' ';
         text += *percentText;
     }
     text += " \u2014 ";
-    text += detail;
+    text += detail.in(shownIn);
     return text;
 }
 

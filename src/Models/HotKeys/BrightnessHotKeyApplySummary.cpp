@@ -28,13 +28,13 @@ std::string_view brightnessHotKeyDirectionLabel(BrightnessHotKeyDirection direct
     return direction == BrightnessHotKeyDirection::up ? "밝게" : "어둡게";
 }
 
-BrightnessHotKeyFeedback brightnessHotKeyFeedback(std::string displayName, std::optional<std::string> percentText,
-                                                  std::string detail, CursorDisplayTargetReason targetReason,
+BrightnessHotKeyFeedback brightnessHotKeyFeedback(BilingualText displayName, std::optional<std::string> percentText,
+                                                  BilingualText detail, CursorDisplayTargetReason targetReason,
                                                   BrightnessHotKeyFeedback::Outcome outcome,
                                                   std::optional<DisplayID> displayID) {
     BrightnessHotKeyFeedback feedback;
     feedback.kind = BrightnessHotKeyFeedback::Kind::brightness;
-    feedback.title = std::string(brightnessHotKeyFeedbackTitle);
+    feedback.title = BilingualText::fromKorean(std::string(brightnessHotKeyFeedbackTitle));
     feedback.displayName = std::move(displayName);
     feedback.percentText = std::move(percentText);
     feedback.detail = std::move(detail);
@@ -49,8 +49,12 @@ BrightnessHotKeyFeedback BrightnessHotKeyApplySummary::feedback(std::size_t targ
     const auto handled = appliedCount + ddcQueuedCount;
     const auto skipped = skippedReasons.size();
 
-    std::string displayName = targetCount < 2 ? lastDisplayName.value_or("선택한 디스플레이")
-                                              : "모든 디스플레이 " + std::to_string(targetCount) + "개";
+    // A display's own label reads the same in both languages; the words that stand for one or
+    // several are the program's own.
+    BilingualText displayName = targetCount >= 2
+                                    ? BilingualText::fromKorean("모든 디스플레이 " + std::to_string(targetCount) + "개")
+                                : lastDisplayName ? BilingualText::same(*lastDisplayName)
+                                                  : BilingualText::fromKorean("선택한 디스플레이");
     std::string detail;
     if (handled > 0) {
         detail = std::string(brightnessHotKeyDirectionLabel(direction)) + " 조절됨";
@@ -69,8 +73,9 @@ BrightnessHotKeyFeedback BrightnessHotKeyApplySummary::feedback(std::size_t targ
     const auto outcome = handled == 0   ? BrightnessHotKeyFeedback::Outcome::skipped
                          : skipped == 0 ? BrightnessHotKeyFeedback::Outcome::applied
                                         : BrightnessHotKeyFeedback::Outcome::partial;
-    return brightnessHotKeyFeedback(std::move(displayName), single ? lastPercentText : std::nullopt, std::move(detail),
-                                    targetReason, outcome, single ? lastDisplayID : std::nullopt);
+    return brightnessHotKeyFeedback(std::move(displayName), single ? lastPercentText : std::nullopt,
+                                    BilingualText::fromKorean(std::move(detail)), targetReason, outcome,
+                                    single ? lastDisplayID : std::nullopt);
 }
 
 } // namespace ulvo

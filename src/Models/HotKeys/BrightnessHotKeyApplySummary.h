@@ -35,9 +35,10 @@ double brightnessHotKeyDDCShare(std::uint16_t current, std::uint16_t maximum);
 // "밝게" for up, "어둡게" for down.
 std::string_view brightnessHotKeyDirectionLabel(BrightnessHotKeyDirection direction);
 
-// A brightness feedback with the fixed title and kind; the caller gives it a fresh id.
-BrightnessHotKeyFeedback brightnessHotKeyFeedback(std::string displayName, std::optional<std::string> percentText,
-                                                  std::string detail, CursorDisplayTargetReason targetReason,
+// A brightness feedback with the fixed title and kind; the caller gives it a fresh id and the
+// language of the press.
+BrightnessHotKeyFeedback brightnessHotKeyFeedback(BilingualText displayName, std::optional<std::string> percentText,
+                                                  BilingualText detail, CursorDisplayTargetReason targetReason,
                                                   BrightnessHotKeyFeedback::Outcome outcome,
                                                   std::optional<DisplayID> displayID);
 

@@ -178,9 +178,9 @@ void GlobalHotKeys::handleBrightnessHotKey(const BrightnessHotKeyBinding& bindin
         return;
     }
     const bool familyOff = !state().brightnessHotKeysEnabled.value();
-    std::string displayName =
-        familyOff ? "밝기 단축키" : std::string(brightnessHotKeyDirectionLabel(binding.direction));
-    std::string detail = familyOff ? "밝기 단축키가 꺼져 있습니다" : "꺼진 밝기 단축키입니다";
+    auto displayName = BilingualText::fromKorean(
+        familyOff ? "밝기 단축키" : std::string(brightnessHotKeyDirectionLabel(binding.direction)));
+    auto detail = BilingualText::fromKorean(familyOff ? "밝기 단축키가 꺼져 있습니다" : "꺼진 밝기 단축키입니다");
     publishBrightnessHotKeyFeedback(brightnessHotKeyFeedback(std::move(displayName), std::nullopt, std::move(detail),
                                                              CursorDisplayTargetReason::none,
                                                              BrightnessHotKeyFeedback::Outcome::skipped, std::nullopt));
@@ -195,7 +195,8 @@ void GlobalHotKeys::handleBrightnessAdjustment(BrightnessHotKeyDirection directi
                                          });
     if (targets.displays.empty()) {
         publishBrightnessHotKeyFeedback(
-            brightnessHotKeyFeedback("연결된 디스플레이", std::nullopt, "조절할 화면을 찾지 못했습니다", targets.reason,
+            brightnessHotKeyFeedback(BilingualText::fromKorean("연결된 디스플레이"), std::nullopt,
+                                     BilingualText::fromKorean("조절할 화면을 찾지 못했습니다"), targets.reason,
                                      BrightnessHotKeyFeedback::Outcome::skipped, std::nullopt));
         return;
     }
@@ -261,14 +262,17 @@ void GlobalHotKeys::completeBrightnessHotKeyWrite(DisplayID displayID, double ta
     if (display && display->hardwareBrightness == target) {
         facets_.brightness.replaceDisplayHardwareBrightness(displayID, previous);
     }
-    publishBrightnessHotKeyFeedback(
-        brightnessHotKeyFeedback(label, std::nullopt, outcome.error ? outcome.error->description() : std::string(),
-                                 reason, BrightnessHotKeyFeedback::Outcome::skipped, displayID));
+    publishBrightnessHotKeyFeedback(brightnessHotKeyFeedback(
+        BilingualText::same(label), std::nullopt,
+        BilingualText::fromKorean(outcome.error ? outcome.error->description() : std::string()), reason,
+        BrightnessHotKeyFeedback::Outcome::skipped, displayID));
 }
 
 void GlobalHotKeys::publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback) {
     feedback.id = UUID::random();
-    const auto message = feedback.message();
+    feedback.language = store_.language();
+    // The status line keeps Korean source text and is localized where it is drawn.
+    const auto message = feedback.message(Language::korean);
     state().brightnessHotKeyFeedback = std::optional<BrightnessHotKeyFeedback>(std::move(feedback));
     store_.reportStatus(message);
 }

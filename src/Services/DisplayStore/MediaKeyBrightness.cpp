@@ -37,6 +37,7 @@ bool MediaKeys::workStillApplies(DisplayID displayID, const DDCCapabilityCacheKe
 
 void MediaKeys::publishFeedback(BrightnessHotKeyFeedback feedback) {
     feedback.id = UUID::random();
+    feedback.language = store_.language();
     auto message = feedback.message();
     state().brightnessHotKeyFeedback = std::optional<BrightnessHotKeyFeedback>(std::move(feedback));
     store_.assignStatusMessage(std::move(message));
@@ -46,7 +47,7 @@ void MediaKeys::handleBrightnessCommand(const BrightnessMediaKeyCommand& command
     const auto* display = listedDisplay(command.displayID);
     if (!display || !workStillApplies(command.displayID, command.displayKey, false)) {
         publishRejectedAdjustment(command.displayName, command.targetReason, command.displayID,
-                                  std::string(media_key_text::displayChanged(store_.language())));
+                                  BilingualText::from(media_key_text::displayChanged));
         return;
     }
     const auto name = store_.displayLabel(command.displayID);
@@ -136,27 +137,29 @@ void MediaKeys::applyPendingNativeBrightness(const PendingMediaKeyNativeAdjustme
 
 void MediaKeys::completeNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID,
                                          double target, const HardwareBrightnessOutcome& outcome) {
-    const auto lang = store_.language();
     BrightnessHotKeyFeedback feedback;
     feedback.kind = BrightnessHotKeyFeedback::Kind::brightness;
-    feedback.title = std::string(media_key_text::brightnessTitle);
-    feedback.displayName = adjustment.displayName;
+    feedback.title = BilingualText::fromKorean(std::string(media_key_text::brightnessTitle));
+    feedback.displayName = BilingualText::same(adjustment.displayName);
     feedback.targetReason = adjustment.targetReason;
     feedback.displayID = displayID;
     if (outcome.writtenValue) {
         const double value = *outcome.writtenValue;
         facets_.brightness.replaceDisplayHardwareBrightness(displayID, value);
-        const auto result = media_key_text::brightnessResult(value, adjustment.baseBrightness, lang);
         feedback.percentText = DisplayStoreCore::percentText(value);
-        feedback.detail = media_key_text::nativeBrightnessDetail(result, adjustment.accumulator.count, lang);
+        feedback.detail = BilingualText::from([&](Language language) {
+            return media_key_text::nativeBrightnessDetail(
+                media_key_text::brightnessResult(value, adjustment.baseBrightness, language),
+                adjustment.accumulator.count, language);
+        });
         feedback.outcome = BrightnessHotKeyFeedback::Outcome::applied;
     } else {
         // Roll the optimistic reading back, unless something newer replaced it meanwhile.
         if (const auto* display = listedDisplay(displayID);
             display && display->hardwareBrightness == std::optional<double>(target))
             facets_.brightness.replaceDisplayHardwareBrightness(displayID, adjustment.baseBrightness);
-        feedback.detail = outcome.error ? localizedString(lang, outcome.error->description())
-                                        : std::string(media_key_text::genericRefusal(lang));
+        feedback.detail = outcome.error ? BilingualText::fromKorean(outcome.error->description())
+                                        : BilingualText::from(media_key_text::genericRefusal);
         feedback.outcome = BrightnessHotKeyFeedback::Outcome::skipped;
     }
     publishFeedback(std::move(feedback));
@@ -231,14 +234,15 @@ bool MediaKeys::submitDDCAdjustment(const BrightnessDirectionAccumulator& accumu
     if (!facets_.monitors.setDDCControl(DDCVCPCode::brightness, value.scaledValue(target), display.id,
                                         DDCWriteRequestKind::brightnessHotKey))
         return false;
-    const auto lang = store_.language();
     BrightnessHotKeyFeedback feedback;
     feedback.kind = BrightnessHotKeyFeedback::Kind::brightness;
-    feedback.title = std::string(media_key_text::brightnessTitle);
-    feedback.displayName = displayName;
+    feedback.title = BilingualText::fromKorean(std::string(media_key_text::brightnessTitle));
+    feedback.displayName = BilingualText::same(displayName);
     feedback.percentText = DisplayStoreCore::percentText(target);
-    feedback.detail = media_key_text::ddcBrightnessDetail(media_key_text::brightnessResult(target, base, lang),
-                                                          accumulator.count, lang);
+    feedback.detail = BilingualText::from([&](Language language) {
+        return media_key_text::ddcBrightnessDetail(media_key_text::brightnessResult(target, base, language),
+                                                   accumulator.count, language);
+    });
     feedback.targetReason = targetReason;
     feedback.outcome = BrightnessHotKeyFeedback::Outcome::applied;
     feedback.displayID = display.id;
@@ -254,18 +258,18 @@ void MediaKeys::drainDeferredDDCAdjustment(DisplayID displayID, const UUID& prob
     const auto* display = listedDisplay(displayID);
     if (!display || !workStillApplies(displayID, adjustment.displayKey, false)) return;
 
-    const auto lang = store_.language();
-    std::optional<std::string> refusal;
+    std::optional<BilingualText> refusal;
     if (const auto value = eligibleDDCValue(DDCVCPCode::brightness, *display)) {
         if (!submitDDCAdjustment(adjustment.accumulator, *value, *display, adjustment.displayName,
                                  adjustment.targetReason))
-            refusal = std::string(media_key_text::writeRefusedAfterProbe(lang));
+            refusal = BilingualText::from(media_key_text::writeRefusedAfterProbe);
     } else {
         std::optional<std::string> lastError;
         const auto& snapshots = state().ddcSnapshots.value();
         if (const auto snapshot = snapshots.find(displayID); snapshot != snapshots.end())
             lastError = snapshot->second.lastError;
-        refusal = media_key_text::probeGaveNoBrightness(lang, lastError);
+        refusal = BilingualText::from(
+            [&](Language language) { return media_key_text::probeGaveNoBrightness(language, lastError); });
     }
     if (refusal) publishRejectedAdjustment(adjustment.displayName, adjustment.targetReason, displayID, refusal);
 }
@@ -293,14 +297,14 @@ void MediaKeys::cancelDeferredDDCAdjustmentsForEmergencyRecovery() {
     pendingDDCAdjustments_.clear();
     pendingNativeAdjustments_.clear();
 
-    const auto lang = store_.language();
     const bool several = affected.size() > 1;
     const auto& [firstDisplayID, first] = *affected.begin();
     BrightnessHotKeyFeedback feedback;
     feedback.kind = BrightnessHotKeyFeedback::Kind::brightness;
-    feedback.title = std::string(media_key_text::brightnessTitle);
-    feedback.displayName = several ? std::string(media_key_text::multipleDisplays(lang)) : first.first;
-    feedback.detail = std::string(media_key_text::emergencyRecoveryTookPriority(lang));
+    feedback.title = BilingualText::fromKorean(std::string(media_key_text::brightnessTitle));
+    feedback.displayName =
+        several ? BilingualText::from(media_key_text::multipleDisplays) : BilingualText::same(first.first);
+    feedback.detail = BilingualText::from(media_key_text::emergencyRecoveryTookPriority);
     feedback.targetReason = first.second;
     feedback.outcome = BrightnessHotKeyFeedback::Outcome::skipped;
     feedback.displayID = several ? std::nullopt : std::optional<DisplayID>(firstDisplayID);
@@ -308,12 +312,12 @@ void MediaKeys::cancelDeferredDDCAdjustmentsForEmergencyRecovery() {
 }
 
 void MediaKeys::publishRejectedAdjustment(const std::string& displayName, CursorDisplayTargetReason targetReason,
-                                          DisplayID displayID, std::optional<std::string> detail) {
+                                          DisplayID displayID, std::optional<BilingualText> detail) {
     BrightnessHotKeyFeedback feedback;
     feedback.kind = BrightnessHotKeyFeedback::Kind::brightness;
-    feedback.title = std::string(media_key_text::brightnessTitle);
-    feedback.displayName = displayName;
-    feedback.detail = detail ? std::move(*detail) : std::string(media_key_text::genericRefusal(store_.language()));
+    feedback.title = BilingualText::fromKorean(std::string(media_key_text::brightnessTitle));
+    feedback.displayName = BilingualText::same(displayName);
+    feedback.detail = detail ? std::move(*detail) : BilingualText::from(media_key_text::genericRefusal);
     feedback.targetReason = targetReason;
     feedback.outcome = BrightnessHotKeyFeedback::Outcome::skipped;
     feedback.displayID = displayID;

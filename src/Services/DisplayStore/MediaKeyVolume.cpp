@@ -69,17 +69,16 @@ void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
     const auto* display = listedDisplay(command.displayID);
     if (!display || !workStillApplies(command.displayID, command.displayKey, true)) return;
     const auto actions = eligibleVolumeActions(*display);
-    const auto lang = store_.language();
     const auto label = store_.displayLabel(command.displayID);
     const auto displayKey = mediaKeyDisplayKey(*display);
     const auto volumeFeedback = [&](BrightnessHotKeyFeedback::Kind kind, std::optional<std::string> percent,
-                                    std::string_view detail) {
+                                    std::string_view (*detail)(Language)) {
         BrightnessHotKeyFeedback feedback;
         feedback.kind = kind;
-        feedback.title = std::string(media_key_text::volumeTitle(lang));
-        feedback.displayName = label;
+        feedback.title = BilingualText::from(media_key_text::volumeTitle);
+        feedback.displayName = BilingualText::same(label);
         feedback.percentText = std::move(percent);
-        feedback.detail = std::string(detail);
+        feedback.detail = BilingualText::from(detail);
         feedback.targetReason = command.targetReason;
         feedback.outcome = BrightnessHotKeyFeedback::Outcome::applied;
         feedback.displayID = command.displayID;
@@ -95,10 +94,9 @@ void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
                                                DDCWriteRequestKind::discreteAction)) {
                 replaceFeedbackTask(
                     command.displayID,
-                    volumeFeedback(muting ? BrightnessHotKeyFeedback::Kind::muted
-                                          : BrightnessHotKeyFeedback::Kind::volume,
-                                   std::nullopt,
-                                   muting ? media_key_text::monitorMuted(lang) : media_key_text::monitorUnmuted(lang)),
+                    volumeFeedback(
+                        muting ? BrightnessHotKeyFeedback::Kind::muted : BrightnessHotKeyFeedback::Kind::volume,
+                        std::nullopt, muting ? media_key_text::monitorMuted : media_key_text::monitorUnmuted),
                     displayKey);
             }
         }
@@ -117,7 +115,7 @@ void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
         return;
     replaceFeedbackTask(command.displayID,
                         volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, DisplayStoreCore::percentText(target),
-                                       media_key_text::volumeAdjusted(lang)),
+                                       media_key_text::volumeAdjusted),
                         displayKey);
 }
 

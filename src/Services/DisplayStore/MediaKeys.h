@@ -11,6 +11,7 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/MainQueue.h"
 #include "Foundation/Published.h"
+#include "Models/BilingualText.h"
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
 #include "Models/ColorOutput/CursorDisplayTargetReason.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
@@ -121,7 +122,7 @@ public:
                              CursorDisplayTargetReason targetReason);
     // A skipped brightness key: the detail, or the generic refusal without one.
     void publishRejectedAdjustment(const std::string& displayName, CursorDisplayTargetReason targetReason,
-                                   DisplayID displayID, std::optional<std::string> detail);
+                                   DisplayID displayID, std::optional<BilingualText> detail);
     // Publishes `feedback` (with a new id) one main-queue turn later, unless by then its switch is
     // off, interception is not ready or the display under its number has another key.
     ScheduledTask scheduleFeedback(BrightnessHotKeyFeedback feedback, DDCCapabilityCacheKey displayKey);

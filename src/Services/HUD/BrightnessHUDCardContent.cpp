@@ -58,12 +58,12 @@ BrightnessHUDCardContent BrightnessHUDCardContent::make(const BrightnessHotKeyFe
     BrightnessHUDCardContent content;
     content.iconName = iconNameFor(feedback);
     content.iconIsWarning = feedback.outcome == BrightnessHotKeyFeedback::Outcome::skipped;
-    content.headline = feedback.displayName;
+    content.headline = feedback.displayName.in(feedback.language);
     content.valueIsPercentage = feedback.percentText.has_value();
-    content.value = feedback.percentText.value_or(feedback.detail);
+    content.value = feedback.percentText.value_or(feedback.detail.in(feedback.language));
     content.progress = progressFor(feedback.percentText);
     if (feedback.percentText) {
-        content.footnote = feedback.detail;
+        content.footnote = feedback.detail.in(feedback.language);
     }
     content.accessibilityLabel = feedback.message();
     return content;

@@ -40,15 +40,16 @@ void MenuPanelHotKeyFeedbackBanner::render(const BrightnessHotKeyFeedback& feedb
     // Put together from its parts in the language shown now, so that the banner a key left
     // follows a change of language: the title, the display's label as the store gives it now
     // (the name kept with the feedback when the display has gone), the level and the detail.
-    const QString title = context_.text(feedback.title);
-    QString name = QString::fromStdString(feedback.displayName);
+    const Language language = context_.language();
+    const QString title = QString::fromStdString(feedback.title.in(language));
+    QString name = QString::fromStdString(feedback.displayName.in(language));
     if (feedback.displayID) {
         const std::string label = context_.facets().displays.displayLabel(*feedback.displayID);
         if (!label.empty()) name = QString::fromStdString(label);
     }
     QString message = title + QStringLiteral(": ") + name;
     if (feedback.percentText) message += u' ' + QString::fromStdString(*feedback.percentText);
-    message += QStringLiteral(" \u2014 ") + context_.text(feedback.detail);
+    message += QStringLiteral(" \u2014 ") + QString::fromStdString(feedback.detail.in(language));
     title_->setText(title);
     title_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     message_->setText(message);

@@ -7,10 +7,10 @@ namespace {
 
 TEST(BrightnessHotKeyFeedbackTest, MessageJoinsTitleDisplayLevelAndDetail) {
     BrightnessHotKeyFeedback feedback;
-    feedback.title = "밝기 올림";
-    feedback.displayName = "Ulvo Reference 27";
+    feedback.title = BilingualText::same("밝기 올림");
+    feedback.displayName = BilingualText::same("Ulvo Reference 27");
     feedback.percentText = "65%";
-    feedback.detail = "DDC로 적용됨";
+    feedback.detail = BilingualText::same("DDC로 적용됨");
     EXPECT_EQ(feedback.message(), "밝기 올림: Ulvo Reference 27 65% \u2014 DDC로 적용됨");
 
     feedback.percentText.reset();

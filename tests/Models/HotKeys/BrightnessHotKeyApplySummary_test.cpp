@@ -118,9 +118,9 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
     for (const auto& c : cases) {
         const auto feedback = c.summary.feedback(c.targetCount, c.direction);
         EXPECT_EQ(feedback.kind, BrightnessHotKeyFeedback::Kind::brightness) << c.name;
-        EXPECT_EQ(feedback.title, "Ulvo 밝기 알림") << c.name;
-        EXPECT_EQ(feedback.displayName, c.displayName) << c.name;
-        EXPECT_EQ(feedback.detail, c.detail) << c.name;
+        EXPECT_EQ(feedback.title.korean, "Ulvo 밝기 알림") << c.name;
+        EXPECT_EQ(feedback.displayName.korean, c.displayName) << c.name;
+        EXPECT_EQ(feedback.detail.korean, c.detail) << c.name;
         EXPECT_EQ(feedback.percentText, c.percentText) << c.name;
         EXPECT_EQ(feedback.displayID, c.displayID) << c.name;
         EXPECT_EQ(feedback.outcome, c.outcome) << c.name;

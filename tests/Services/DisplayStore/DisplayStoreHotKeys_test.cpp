@@ -272,8 +272,8 @@ TEST_F(DisplayStoreHotKeysTest, EachCommandKindDoesItsOwnThing) {
 
     // A brightness key steps brightness: with no display there is nothing to change.
     store->globalHotKeys().handleGlobalHotKey("brightness-up");
-    EXPECT_EQ(feedback(store).displayName, "연결된 디스플레이");
-    EXPECT_EQ(feedback(store).detail, "조절할 화면을 찾지 못했습니다");
+    EXPECT_EQ(feedback(store).displayName.korean, "연결된 디스플레이");
+    EXPECT_EQ(feedback(store).detail.korean, "조절할 화면을 찾지 못했습니다");
     EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::skipped);
     EXPECT_EQ(feedback(store).targetReason, CursorDisplayTargetReason::none);
     EXPECT_EQ(status(store), "Ulvo 밝기 알림: 연결된 디스플레이 — 조절할 화면을 찾지 못했습니다");
@@ -356,9 +356,9 @@ TEST_F(DisplayStoreHotKeysTest, BrightnessPressOnItsTargets) {
         store->globalHotKeys().applyBrightnessHotKeyPress(c.direction, targets, c.reason);
 
         const auto& shown = feedback(store);
-        EXPECT_EQ(shown.title, "Ulvo 밝기 알림") << c.name;
-        EXPECT_EQ(shown.displayName, c.displayName) << c.name;
-        EXPECT_EQ(shown.detail, c.detail) << c.name;
+        EXPECT_EQ(shown.title.korean, "Ulvo 밝기 알림") << c.name;
+        EXPECT_EQ(shown.displayName.korean, c.displayName) << c.name;
+        EXPECT_EQ(shown.detail.korean, c.detail) << c.name;
         EXPECT_EQ(shown.percentText, c.percent) << c.name;
         EXPECT_EQ(shown.outcome, c.outcome) << c.name;
         EXPECT_EQ(shown.targetReason, c.reason) << c.name;
@@ -422,8 +422,8 @@ TEST_F(DisplayStoreHotKeysTest, AFailedNativeWriteIsToldWithItsError) {
         HardwareBrightnessOutcome{std::nullopt, DisplayControlError::brightnessUnsupported()});
 
     const auto& shown = feedback(store);
-    EXPECT_EQ(shown.displayName, label);
-    EXPECT_EQ(shown.detail, DisplayControlError::brightnessUnsupported().description());
+    EXPECT_EQ(shown.displayName.korean, label);
+    EXPECT_EQ(shown.detail.korean, DisplayControlError::brightnessUnsupported().description());
     EXPECT_EQ(shown.outcome, HotKeyOutcome::skipped);
     EXPECT_EQ(shown.displayID, std::optional<DisplayID>(1));
     EXPECT_FALSE(shown.percentText.has_value());

@@ -113,7 +113,10 @@ TEST_F(MediaKeyDDCBrightnessTest, ABurstOfPressesBecomesOneMonitorWrite) {
     EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{56}));
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->percentText, "56%");
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail.english,
+              "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail.korean, "밝게 조절됨 · 밝기 키 입력 3회 반영 · 모니터 밝기 요청 1개")
+        << "kept in both languages for the banner that outlives a change of language";
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
 }
 
@@ -148,7 +151,7 @@ TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
     queue->runUntilIdle();
     ASSERT_FALSE(brightnessWrites().empty());
     EXPECT_EQ(brightnessWrites().back(), 5);
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail.english, "Brightness increased · 1 monitor brightness request");
 }
 
 TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGoOutAsOneWrite) {
@@ -169,7 +172,10 @@ TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGo
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 1u);
     EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue, 56);
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail.english,
+              "Brightness increased · 3 brightness key presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->detail.korean, "밝게 조절됨 · 밝기 키 입력 3회 반영 · 모니터 밝기 요청 1개")
+        << "kept in both languages for the banner that outlives a change of language";
 }
 
 TEST_F(MediaKeyBrightnessTest, AMonitorWhoseProbeGaveNoBrightnessSaysSo) {
@@ -182,7 +188,7 @@ TEST_F(MediaKeyBrightnessTest, AMonitorWhoseProbeGaveNoBrightnessSaysSo) {
     backgroundExecutor->runAll();
     queue->runUntilIdle();
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->detail, "The monitor did not respond to brightness control.");
+    EXPECT_EQ(feedback()->detail.english, "The monitor did not respond to brightness control.");
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
 
     // Probed in this run: later presses are refused without another probe.
@@ -190,7 +196,7 @@ TEST_F(MediaKeyBrightnessTest, AMonitorWhoseProbeGaveNoBrightnessSaysSo) {
     queue->advance(0.032);
     queue->runUntilIdle();
     EXPECT_EQ(ddcController->probeCalls().size(), 1u);
-    EXPECT_EQ(feedback()->detail,
+    EXPECT_EQ(feedback()->detail.english,
               "The brightness input could not be applied because another monitor operation took priority.");
 }
 
@@ -210,7 +216,7 @@ TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowThe
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
     EXPECT_EQ(feedback()->percentText, "26%");
-    EXPECT_EQ(feedback()->detail, "Brightness decreased · 2 brightness key presses applied");
+    EXPECT_EQ(feedback()->detail.english, "Brightness decreased · 2 brightness key presses applied");
     EXPECT_EQ(store->state().statusMessage.value(), feedback()->message());
 }
 
@@ -236,14 +242,14 @@ TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
     queue->runUntilIdle();
     ASSERT_EQ(brightnessController->writes().size(), 1u);
     EXPECT_NEAR(brightnessController->writes()[0].value, 0.30 + 12 * 0.02, 1e-9);
-    EXPECT_EQ(feedback()->detail, "Brightness increased · 12 brightness key presses applied");
+    EXPECT_EQ(feedback()->detail.english, "Brightness increased · 12 brightness key presses applied");
 
     press(BrightnessKey::up, brightnessKeysOnPanel);
     queue->advance(0.032);
     queue->runUntilIdle();
     ASSERT_EQ(brightnessController->writes().size(), 2u);
     EXPECT_NEAR(brightnessController->writes()[1].value, 0.56, 1e-9) << "the next burst builds on the new level";
-    EXPECT_EQ(feedback()->detail, "Brightness increased");
+    EXPECT_EQ(feedback()->detail.english, "Brightness increased");
 }
 
 TEST_F(MediaKeyNativeBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDisplaysWithOneNotice) {
@@ -253,10 +259,11 @@ TEST_F(MediaKeyNativeBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDispl
 
     store->mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->displayName, "Multiple displays");
+    EXPECT_EQ(feedback()->displayName.english, "Multiple displays");
     EXPECT_FALSE(feedback()->displayID.has_value());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
-    EXPECT_EQ(feedback()->detail, "The brightness key press was skipped because emergency recovery took priority.");
+    EXPECT_EQ(feedback()->detail.english,
+              "The brightness key press was skipped because emergency recovery took priority.");
 
     queue->advance(1);
     EXPECT_TRUE(brightnessController->writes().empty());
@@ -267,10 +274,10 @@ TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDro
     press(BrightnessKey::up, brightnessKeysOnStudio, 2); // still queued in the router
     store->mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->displayName, "Studio");
+    EXPECT_EQ(feedback()->displayName.english, "Studio");
     EXPECT_EQ(feedback()->displayID, DisplayID{2});
     queue->runUntilIdle();
-    EXPECT_EQ(feedback()->displayName, "Studio") << "the queued delivery found nothing left";
+    EXPECT_EQ(feedback()->displayName.english, "Studio") << "the queued delivery found nothing left";
 }
 
 // Two monitors of one model side by side: the feedback names the one whose keys were pressed apart
@@ -307,7 +314,7 @@ TEST_F(MediaKeyLookAlikeBrightnessTest, TheFeedbackNamesTheMonitorApartFromItsLo
     queue->runUntilIdle();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
-    EXPECT_EQ(feedback()->displayName, "Studio (DP-2)");
+    EXPECT_EQ(feedback()->displayName.english, "Studio (DP-2)");
     EXPECT_NE(store->state().statusMessage.value().find(": Studio (DP-2) "), std::string::npos)
         << store->state().statusMessage.value();
 
@@ -316,7 +323,7 @@ TEST_F(MediaKeyLookAlikeBrightnessTest, TheFeedbackNamesTheMonitorApartFromItsLo
     store->mediaKeys().cancelDeferredDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
-    EXPECT_EQ(feedback()->displayName, "Studio (DP-2)");
+    EXPECT_EQ(feedback()->displayName.english, "Studio (DP-2)");
     EXPECT_NE(store->state().statusMessage.value().find(": Studio (DP-2) "), std::string::npos)
         << store->state().statusMessage.value();
 }

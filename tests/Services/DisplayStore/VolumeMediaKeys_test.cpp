@@ -142,9 +142,9 @@ TEST_F(VolumeMediaKeyTest, OneBatchBecomesOneVolumeWriteAndAtMostOneMuteWrite) {
         }
         ASSERT_TRUE(feedback.has_value());
         EXPECT_EQ(feedback->kind, *testCase.expectedKind);
-        EXPECT_EQ(feedback->title, "Ulvo volume");
+        EXPECT_EQ(feedback->title.english, "Ulvo volume");
         EXPECT_EQ(feedback->percentText, testCase.expectedPercent);
-        EXPECT_EQ(feedback->detail, testCase.expectedDetail);
+        EXPECT_EQ(feedback->detail.english, testCase.expectedDetail);
         EXPECT_EQ(feedback->displayID, DisplayID{2});
     }
 }

@@ -15,10 +15,10 @@ BrightnessHotKeyFeedback feedback(Kind kind, Outcome outcome, std::optional<std:
     BrightnessHotKeyFeedback record;
     record.kind = kind;
     record.outcome = outcome;
-    record.title = "밝기";
-    record.displayName = "Ulvo Office 24";
+    record.title = BilingualText::same("밝기");
+    record.displayName = BilingualText::same("Ulvo Office 24");
     record.percentText = std::move(percentText);
-    record.detail = "커서 아래 디스플레이";
+    record.detail = BilingualText::same("커서 아래 디스플레이");
     return record;
 }
 
@@ -68,7 +68,7 @@ TEST(BrightnessHUDCardContentTest, LinesAndProgressBarFollowThePercentText) {
         EXPECT_EQ(content.headline, "Ulvo Office 24");
         EXPECT_EQ(content.value, *c.percentText);
         EXPECT_TRUE(content.valueIsPercentage);
-        EXPECT_EQ(content.footnote, record.detail) << *c.percentText;
+        EXPECT_EQ(content.footnote, record.detail.korean) << *c.percentText;
         ASSERT_EQ(content.progress.has_value(), c.progress.has_value()) << *c.percentText;
         if (c.progress) {
             EXPECT_DOUBLE_EQ(*content.progress, *c.progress) << *c.percentText;

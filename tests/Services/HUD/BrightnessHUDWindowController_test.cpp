@@ -18,10 +18,10 @@ using Event = FakeBrightnessHUDPanel::Event;
 BrightnessHotKeyFeedback feedback(std::string percent, std::optional<DisplayID> display = 2) {
     BrightnessHotKeyFeedback record;
     record.id = UUID::random();
-    record.title = "밝기";
-    record.displayName = "Ulvo Reference 27";
+    record.title = BilingualText::same("밝기");
+    record.displayName = BilingualText::same("Ulvo Reference 27");
     record.percentText = std::move(percent);
-    record.detail = "DDC";
+    record.detail = BilingualText::same("DDC");
     record.displayID = display;
     return record;
 }

@@ -26,10 +26,10 @@ BrightnessHotKeyFeedback hudFeedback(
     BrightnessHotKeyFeedback feedback;
     feedback.id = UUID::random();
     feedback.kind = kind;
-    feedback.title = "밝기 올림";
-    feedback.displayName = "LG UltraFine";
+    feedback.title = BilingualText::same("밝기 올림");
+    feedback.displayName = BilingualText::same("LG UltraFine");
     feedback.percentText = std::move(percent);
-    feedback.detail = std::move(detail);
+    feedback.detail = BilingualText::same(std::move(detail));
     feedback.outcome = outcome;
     feedback.displayID = DisplayID(2);
     return feedback;

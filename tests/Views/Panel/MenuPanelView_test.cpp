@@ -33,6 +33,9 @@
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
+#include "Models/BilingualText.h"
+#include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
+#include "Models/UUID.h"
 #include "Views/Panel/MenuPanelHotKeyFeedbackBanner.h"
 #include "Views/Panel/MenuPanelNoDisplayState.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
@@ -1010,8 +1013,8 @@ TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextK
     settle();
     const auto feedback = *store->state().brightnessHotKeyFeedback.value();
     EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));
-    EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText().toStdString(), feedback.title);
-    EXPECT_EQ(panel->hotKeyFeedbackBanner().messageText().toStdString(), feedback.message());
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText().toStdString(), feedback.title.korean);
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().messageText().toStdString(), feedback.message(Language::korean));
 
     panel->hide();
     panel->show();
@@ -1023,11 +1026,48 @@ TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextK
     store->storedSettings().setLanguage(Language::english);
     settle();
     const QString englishName = QString::fromStdString(store->displayLabel(builtIn.id));
-    ASSERT_NE(englishName.toStdString(), feedback.displayName) << "the built-in panel's label is localized";
+    ASSERT_NE(englishName.toStdString(), feedback.displayName.korean) << "the built-in panel's label is localized";
     EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText(), QStringLiteral("Ulvo brightness alert"));
     EXPECT_TRUE(
         panel->hotKeyFeedbackBanner().messageText().startsWith(QStringLiteral("Ulvo brightness alert: ") + englishName))
         << panel->hotKeyFeedbackBanner().messageText().toStdString();
+}
+
+// A media key's feedback carries its words in both languages; the banner it leaves is drawn in
+// the language shown now, every part of it, whichever language the key was pressed in. (The panel
+// draws the banner again on a change of language, as the test above shows.)
+TEST_F(MenuPanelViewTest, TheKeptBannerDrawsEveryPartInTheLanguageShownNow) {
+    BrightnessHotKeyFeedback feedback;
+    feedback.id = UUID::random();
+    feedback.language = Language::korean;
+    feedback.title = BilingualText::fromKorean("Ulvo 밝기 알림");
+    feedback.displayName = BilingualText::from([](Language language) {
+        return std::string(language == Language::english ? "Multiple displays" : "여러 디스플레이");
+    });
+    feedback.percentText = "55%";
+    feedback.detail =
+        BilingualText{"밝게 조절됨 · 밝기 키 입력 2회 반영", "Brightness increased · 2 brightness key presses applied"};
+    const struct {
+        Language language;
+        QString title;
+        QString message;
+    } looks[] = {
+        {Language::korean, QStringLiteral("Ulvo 밝기 알림"),
+         QStringLiteral("Ulvo 밝기 알림: 여러 디스플레이 55% \u2014 밝게 조절됨 · 밝기 키 입력 2회 반영")},
+        {Language::english, QStringLiteral("Ulvo brightness alert"),
+         QStringLiteral("Ulvo brightness alert: Multiple displays 55% \u2014 Brightness increased · 2 brightness key "
+                        "presses applied")},
+        {Language::korean, QStringLiteral("Ulvo 밝기 알림"),
+         QStringLiteral("Ulvo 밝기 알림: 여러 디스플레이 55% \u2014 밝게 조절됨 · 밝기 키 입력 2회 반영")},
+    };
+    for (const auto& look : looks) {
+        store->storedSettings().setLanguage(look.language);
+        settle();
+        panel->hotKeyFeedbackBanner().render(feedback);
+        EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText(), look.title);
+        EXPECT_EQ(panel->hotKeyFeedbackBanner().messageText(), look.message);
+        EXPECT_EQ(panel->hotKeyFeedbackBanner().accessibleDescription(), look.message);
+    }
 }
 
 // Each monitor brightness key redraws the monitor row with the value the monitor took and the

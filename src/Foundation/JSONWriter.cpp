@@ -19,16 +19,24 @@ namespace {
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 // Whether a byte is written as it is: printable ASCII but for the quote, the backslash and "/".
+// DEL is escaped like the C0 controls, and so are the C1 controls (U+0080..U+009F), which some
+// terminals act on like ESC: a name from outside printed as JSON never drives the terminal.
 constexpr auto writtenUnescaped = [] {
     std::array<bool, 256> table{};
-    for (int byte = 0x20; byte < 0x80; ++byte) table[static_cast<std::size_t>(byte)] = true;
+    for (int byte = 0x20; byte < 0x7F; ++byte) table[static_cast<std::size_t>(byte)] = true;
     table['"'] = table['\\'] = table['/'] = false;
     return table;
 }();
 
+void appendEscapedCodePoint(std::string& out, unsigned codePoint) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    out += "\\u00";
+    out.push_back(hexDigits[(codePoint >> 4) & 0xF]);
+    out.push_back(hexDigits[codePoint & 0xF]);
+}
+
 // Appends `text` as a JSON string literal.
 void appendString(std::string& out, std::string_view text) {
-    static constexpr char hexDigits[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t index = 0;
     while (index < text.size()) {
@@ -52,10 +60,8 @@ void appendString(std::string& out, std::string_view text) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hexDigits[byte >> 4]);
-                    out.push_back(hexDigits[byte & 0xF]);
+                if (byte < 0x20 || byte == 0x7F) {
+                    appendEscapedCodePoint(out, byte);
                 } else {
                     out.push_back(static_cast<char>(byte));
                 }
@@ -103,7 +109,9 @@ void appendString(std::string& out, std::string_view text) {
             ++accepted;
             ++next;
         }
-        if (accepted == continuationCount) {
+        if (accepted == continuationCount && byte == 0xC2 && static_cast<unsigned char>(text[index + 1]) < 0xA0) {
+            appendEscapedCodePoint(out, static_cast<unsigned char>(text[index + 1]));
+        } else if (accepted == continuationCount) {
             out.append(text.substr(index, next - index));
         } else {
             out += replacementCharacter;

@@ -51,8 +51,9 @@ struct JSONWriteResult {
 //   whatever order the value keeps them in (unless told to keep the value's
 //   own order, JSONKeyOrder::asKept);
 // - "/" written as "\/"; quote, backslash and control characters escaped
-//   (\b \f \n \r \t, others as \u00xx); everything else, non-ASCII included,
-//   written as raw UTF-8. Bytes that are not valid UTF-8 are written as U+FFFD;
+//   (\b \f \n \r \t, the other C0 controls, DEL and the C1 controls
+//   U+0080..U+009F as \u00xx); everything else, non-ASCII included, written as
+//   raw UTF-8. Bytes that are not valid UTF-8 are written as U+FFFD;
 // - integers, signed and unsigned 64-bit, exactly;
 // - doubles in the shortest form that reads back to the same double, integral
 //   ones without a fraction (1.0 as 1), exponent form below 1e-4 and from 1e16

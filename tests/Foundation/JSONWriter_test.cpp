@@ -42,7 +42,13 @@ TEST(JSONWriterTest, WritesTheDocumentFormat) {
         {"slashes escaped in keys and values", json{{"a/b", "OSD / Button Control"}}, JSONLayout::compact,
          R"({"a\/b":"OSD \/ Button Control"})"},
         {"quote, backslash and control characters", json(std::string("\"\\\b\f\n\r\t\x01\x1f\x7f")),
-         JSONLayout::compact, std::string(R"("\"\\\b\f\n\r\t\u0001\u001f)") + "\x7f\""},
+         JSONLayout::compact, R"("\"\\\b\f\n\r\t\u0001\u001f\u007f")"},
+        // C1 controls (CSI is U+009B) act like ESC on some terminals; the first code point after
+        // them (NO-BREAK SPACE) is text again.
+        {"C1 controls escaped, the text around them kept",
+         json("\xC2\x80"
+              "a\xC2\x9B[2J\xC2\x9F\xC2\xA0\xC3\xA9"),
+         JSONLayout::compact, "\"\\u0080a\\u009b[2J\\u009f\xC2\xA0\xC3\xA9\""},
         {"non-ASCII as raw UTF-8", json("\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80"), JSONLayout::compact,
          "\"\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80\""},
         {"64-bit extremes exact",

@@ -73,6 +73,12 @@ TEST(DisplayDesiredStatePlannerTest, SelectorsResolveToOneDisplayOrFailWithTheir
         {"by the name shown with what tells it apart", DisplayDesiredStateSelector::name("Office (#6)"), desk, 6, ""},
         {"a name that tells nothing apart is only a name", DisplayDesiredStateSelector::name("Studio (#2)"), desk,
          std::nullopt, "No active display matched selector name:Studio (#2)."},
+        // A name from the file is echoed escaped and cut: it must not drive the terminal, nor
+        // fill it.
+        {"a name with control characters", DisplayDesiredStateSelector::name("\x1b]0;PWNED\x07\x1b[2J"), desk,
+         std::nullopt, "No active display matched selector name:\\x1b]0;PWNED\\x07\\x1b[2J."},
+        {"a name of 100 kB", DisplayDesiredStateSelector::name(std::string(100000, 'x')), desk, std::nullopt,
+         "No active display matched selector name:" + std::string(507, 'x') + "\u2026 (100005 bytes)."},
         {"one name, two monitors", DisplayDesiredStateSelector::name("Office"), desk, std::nullopt,
          "Selector name:Office matched multiple displays; use displayID or identity: " + candidate(officeA) + ", " +
              candidate(officeB) + "."},

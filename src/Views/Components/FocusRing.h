@@ -23,6 +23,11 @@ namespace ulvo {
 // Installing is idempotent and costs nothing per paint of an unfocused control: only the
 // focused control is watched. Main thread only.
 void installFocusRing();
+
+// How far into a control the ring reaches, and the room a control whose text would otherwise
+// touch its edges keeps clear inside them, so the ring never crosses its text.
+inline constexpr int focusRingWidth = 3;
+inline constexpr int focusRingClearance = focusRingWidth + 1;
 void setDrawsOwnFocus(QWidget& widget);
 void setFocusRingRadius(QWidget& widget, double radius);
 

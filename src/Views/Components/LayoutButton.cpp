@@ -2,11 +2,14 @@
 
 #include <QBoxLayout>
 
+#include "Views/Components/FocusRing.h"
+
 namespace ulvo {
 
 LayoutButton::LayoutButton(QBoxLayout* content, QWidget* parent) : QAbstractButton(parent), content_(content) {
     setLayout(content_);
-    content_->setContentsMargins(0, 0, 0, 0);
+    // The focus ring is drawn over the button's edges: its texts keep clear of them.
+    content_->setContentsMargins(focusRingClearance, focusRingClearance, focusRingClearance, focusRingClearance);
 }
 
 void LayoutButton::letClicksThrough(QWidget& child) {

@@ -17,7 +17,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    // Takes `content` as the button's layout, without margins of its own.
+    // Takes `content` as the button's layout, inset by the room the focus ring takes.
     LayoutButton(QBoxLayout* content, QWidget* parent);
 
     QBoxLayout* boxLayout() const { return content_; }

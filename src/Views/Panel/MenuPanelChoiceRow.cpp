@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Views/Bridge/InterfaceText.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 
@@ -50,9 +51,12 @@ void MenuPanelChoiceRow::setButtonText(const QString& text) {
     button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.
-    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+    // Its padding keeps the text clear of the focus ring drawn over its edges.
+    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; "
+                                          "padding: %2px; }"
                                           "QToolButton::menu-indicator { image: none; width: 0px; }")
-                               .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
+                               .arg(context_.primaryLabelColor().name(QColor::HexArgb))
+                               .arg(focusRingClearance));
 }
 
 void MenuPanelChoiceRow::setLabelLook(QLabel& label, const QFont& font, const QColor& color) {

@@ -17,6 +17,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 
@@ -35,9 +36,11 @@ QPushButton* makeQuickTuneLink(QWidget* parent) {
 void styleQuickTuneLink(ViewContext& context, QPushButton& link, const QString& text, FontStyle style) {
     link.setText(text);
     link.setFont(context.font(style, FontWeight::semibold));
-    const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
+    // Its padding keeps the text clear of the focus ring drawn over its edges.
+    const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: %2px; text-align: left; "
                                          "background: transparent; }")
-                              .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb));
+                              .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb))
+                              .arg(focusRingClearance);
     // A style sheet set again, even the same one, restyles and lays out the button anew: the card
     // renders at every brightness press.
     if (link.styleSheet() != sheet) link.setStyleSheet(sheet);

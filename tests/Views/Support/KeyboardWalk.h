@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/FocusRing.h"
+#include "Views/Support/LabelFit.h"
 
 namespace ulvo::test {
 
@@ -57,6 +61,48 @@ inline int keyboardWalkChangedPixels(const QImage& focused, const QImage& unfocu
     return changed;
 }
 
+// The focus ring is drawn over the outer pixels of the focused control (FocusRing.h): a text that
+// reaches into them is crossed out by the ring the moment the keyboard arrives. What `stop` draws
+// there, each as "the text (at x,y WxH in WxH)": a label in it whose text reaches into the ring,
+// or, for a button that draws its own text, a text wider or taller than the room inside the ring.
+inline std::vector<std::string> textsUnderTheFocusRing(QWidget& stop) {
+    const QRect clear = stop.rect().adjusted(focusRingWidth, focusRingWidth, -focusRingWidth, -focusRingWidth);
+    const auto where = [&stop](const QRect& drawn) {
+        return " (at " + std::to_string(drawn.x()) + "," + std::to_string(drawn.y()) + " " +
+               std::to_string(drawn.width()) + "x" + std::to_string(drawn.height()) + " in " +
+               std::to_string(stop.width()) + "x" + std::to_string(stop.height()) + ")";
+    };
+    std::vector<std::string> under;
+    QList<QLabel*> labels = stop.findChildren<QLabel*>();
+    if (auto* label = qobject_cast<QLabel*>(&stop)) labels.push_back(label);
+    bool drawsLabels = false;
+    for (QLabel* label : labels) {
+        if (label != &stop && !label->isVisibleTo(&stop)) continue;
+        QRect drawn = drawnTextRect(*label, stop);
+        if (drawn.isEmpty()) continue;
+        drawsLabels = true;
+        // Above and below, what counts is the ink: a line's box holds the font's leading and
+        // descent, which draw nothing.
+        const QFontMetrics metrics(label->font());
+        const QRect ink = metrics.tightBoundingRect(label->text());
+        drawn.setTop(drawn.top() + metrics.ascent() + ink.top());
+        drawn.setBottom(drawn.bottom() - metrics.descent() + ink.bottom());
+        if (!clear.contains(drawn)) under.push_back(label->text().toStdString() + where(drawn));
+    }
+    auto* button = qobject_cast<QAbstractButton*>(&stop);
+    if (button && !drawsLabels && !button->text().isEmpty()) {
+        QString text = button->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+        const QFontMetrics metrics(button->font());
+        const QSize needs(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).height());
+        if (needs.width() > clear.width() || needs.height() > clear.height())
+            under.push_back(
+                text.toStdString() +
+                where(QRect(QPoint((stop.width() - needs.width()) / 2, (stop.height() - needs.height()) / 2), needs)));
+    }
+    return under;
+}
+
 // Presses Tab in `window` as the window system hands it over (to the focused control) from `first`
 // until the focus comes back to a stop it had visited. At every stop the window is drawn around the
 // part of the control on screen with the focus and again without it: a stop that is not on screen
@@ -94,6 +140,8 @@ inline KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::f
             // A ring along the control's outline changes at least its half perimeter; a control
             // that shows its focus in a shape of its own (the ring gauge's handle) a ring round
             // that shape.
+            for (const auto& text : textsUnderTheFocusRing(*stop))
+                walk.faults.push_back(name + ": its focus ring is drawn over " + text);
             const int changed = keyboardWalkChangedPixels(focused, unfocused);
             const bool ownShape = stop->property("drawsOwnFocus").toBool();
             if (changed < (ownShape ? 120 : shown.width() + shown.height())) {

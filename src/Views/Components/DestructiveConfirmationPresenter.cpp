@@ -17,6 +17,13 @@
 
 namespace ulvo {
 
+namespace {
+
+// The room between a dialog button's text and its frame, on either side.
+constexpr int dialogButtonSidePadding = 14;
+
+} // namespace
+
 DestructiveConfirmationPresenter::DestructiveConfirmationPresenter(const ViewContext& context,
                                                                    DestructiveConfirmationCoordinator& coordinator,
                                                                    QWidget* window)
@@ -119,8 +126,14 @@ void DestructiveConfirmationPresenter::render() {
     confirmButton_->setVisible(content.confirmButtonTitle.has_value());
     confirmButton_->setText(QString::fromStdString(content.confirmButtonTitle.value_or("")));
     const double buttonHeight = context_.buttonMinimumHeight();
-    cancelButton_->setMinimumHeight(static_cast<int>(std::ceil(buttonHeight)));
-    confirmButton_->setMinimumHeight(static_cast<int>(std::ceil(buttonHeight)));
+    for (QPushButton* button : {cancelButton_, confirmButton_}) {
+        button->setMinimumHeight(static_cast<int>(std::ceil(buttonHeight)));
+        // The style pads a button's text by a few pixels only: a long title ("Change Display
+        // Mode") ran into its frame. Each keeps room on both sides of its text.
+        button->setFont(context_.defaultFont());
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        button->setMinimumWidth(textWidth + 2 * dialogButtonSidePadding);
+    }
     QPalette confirmPalette = palette();
     if (content.confirmIsDestructive) {
         confirmPalette.setColor(QPalette::ButtonText, context_.color(ThemeToken::destructive));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Models/Preferences/TextSize.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -59,6 +60,26 @@ TEST_F(DestructiveConfirmationPresenterTest, NothingRunsUntilConfirmAndCancelRun
     EXPECT_EQ(deletions, 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(coordinator->pending().value().has_value());
+}
+
+// Each button keeps room between its text and its frame, in both languages at every text size (the
+// style's few pixels had let "프리셋 삭제" run into its frame).
+TEST_F(DestructiveConfirmationPresenterTest, EachButtonKeepsRoomBesideItsText) {
+    for (const auto language : languageAllCases) {
+        for (const auto size : textSizeAllCases) {
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            fileDeletion();
+            ASSERT_TRUE(dialog->isVisible());
+            for (QPushButton* button : {&dialog->cancelButton(), &dialog->confirmButton()}) {
+                const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+                EXPECT_GE(button->width() - textWidth, 2 * 12)
+                    << button->text().toStdString() << " at text size " << static_cast<int>(size);
+            }
+            dialog->cancelButton().click();
+            queue().runUntilIdle();
+        }
+    }
 }
 
 TEST_F(DestructiveConfirmationPresenterTest, EscapeClosesWithoutRunningAndReturnDoesNotConfirm) {

@@ -52,11 +52,12 @@ void MenuPanelChoiceRow::setButtonText(const QString& text) {
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.
     // Its padding keeps the text clear of the focus ring drawn over its edges.
-    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; "
-                                          "padding: %2px; }"
-                                          "QToolButton::menu-indicator { image: none; width: 0px; }")
-                               .arg(context_.primaryLabelColor().name(QColor::HexArgb))
-                               .arg(focusRingClearance));
+    button_->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; border: none; outline: none; background: transparent; "
+                       "padding: %2px; }"
+                       "QToolButton::menu-indicator { image: none; width: 0px; }")
+            .arg(context_.primaryLabelColor().name(QColor::HexArgb))
+            .arg(focusRingClearance));
 }
 
 void MenuPanelChoiceRow::setLabelLook(QLabel& label, const QFont& font, const QColor& color) {

@@ -37,10 +37,11 @@ void styleQuickTuneLink(ViewContext& context, QPushButton& link, const QString& 
     link.setText(text);
     link.setFont(context.font(style, FontWeight::semibold));
     // Its padding keeps the text clear of the focus ring drawn over its edges.
-    const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: %2px; text-align: left; "
-                                         "background: transparent; }")
-                              .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb))
-                              .arg(focusRingClearance);
+    const QString sheet =
+        QStringLiteral("QPushButton { color: %1; border: none; outline: none; padding: %2px; text-align: left; "
+                       "background: transparent; }")
+            .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb))
+            .arg(focusRingClearance);
     // A style sheet set again, even the same one, restyles and lays out the button anew: the card
     // renders at every brightness press.
     if (link.styleSheet() != sheet) link.setStyleSheet(sheet);

@@ -103,7 +103,7 @@ void AdjustScheduleRow::render() {
         const QString time = QString::fromStdString(AdjustScheduleMenu::timeText(endpoint.hour, endpoint.minute));
         button.setText(time);
         button.setFont(context_.font(FontStyle::body, FontWeight::semibold, FontDesign::monospaced));
-        button.setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 0px 2px; }"
+        button.setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; outline: none; padding: 0px 2px; }"
                                             "QToolButton::menu-indicator { image: none; width: 0px; }")
                                  .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
         button.setAccessibleName(

@@ -199,8 +199,9 @@ void RGBCurveCoordinateEditor::render() {
     reset_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     reset_->setEnabled(!model_.isSelectedChannelAndReadoutNeutral(gammas));
     reset_->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 0px 2px; background: transparent; }"
-                       "QPushButton:disabled { color: %2; }")
+        QStringLiteral(
+            "QPushButton { color: %1; border: none; outline: none; padding: 0px 2px; background: transparent; }"
+            "QPushButton:disabled { color: %2; }")
             .arg(context_.color(ThemeToken::accentText).name(QColor::HexArgb),
                  context_.color(ThemeToken::textMuted, 0.7).name(QColor::HexArgb)));
     reset_->setToolTip(

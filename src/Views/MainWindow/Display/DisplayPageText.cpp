@@ -44,9 +44,10 @@ QPushButton* makeDisplayPageLink(QWidget* parent) {
 void styleDisplayPageLink(const ViewContext& context, QPushButton& link, const QString& text) {
     link.setText(text);
     link.setFont(context.font(FontStyle::callout, FontWeight::semibold));
-    const QString sheet = QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
-                                         "background: transparent; }")
-                              .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb));
+    const QString sheet =
+        QStringLiteral("QPushButton { color: %1; border: none; outline: none; padding: 0px; text-align: left; "
+                       "background: transparent; }")
+            .arg(context.color(ThemeToken::accentText).name(QColor::HexArgb));
     // A style sheet set again, even the same one, restyles the button and lays its card out anew;
     // the cards holding these links redraw at every monitor write.
     if (link.styleSheet() != sheet) link.setStyleSheet(sheet);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Foundation/UTF8Scalar.h"
 #include "Models/Automation/AutomationTextRule.h"
 #include "Models/UnicodeText.h"
 
@@ -61,37 +62,9 @@ bool isAutomationURLCharacter(char character) {
 bool isAutomationURLText(std::string_view text) {
     std::size_t index = 0;
     while (index < text.size()) {
-        const auto lead = static_cast<std::uint8_t>(text[index]);
-        if (lead == 0) return false;
-        if (lead < 0x80) {
-            ++index;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t scalar = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            scalar = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            scalar = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            scalar = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (index + length > text.size()) return false;
-        for (std::size_t offset = 1; offset < length; ++offset) {
-            const auto continuation = static_cast<std::uint8_t>(text[index + offset]);
-            if ((continuation & 0xC0) != 0x80) return false;
-            scalar = (scalar << 6) | (continuation & 0x3F);
-        }
-        if ((length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000) || scalar > 0x10FFFF ||
-            (scalar >= 0xD800 && scalar <= 0xDFFF)) {
-            return false;
-        }
-        index += length;
+        const auto decoded = firstUTF8Scalar(text.substr(index));
+        if (decoded.length == 0 || decoded.scalar == 0) return false;
+        index += decoded.length;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
 #include "Support/RunCommand.h"
 
 namespace ulvo::test {
@@ -38,6 +39,14 @@ public:
 
     const std::optional<std::string>& failure() const { return failure_; }
     const std::string& busAddress() const;
+    // Options for Ulvo's GNOME backend that reach this mutter, with an empty folder of DRM
+    // connectors below `folder` (its virtual monitors have none).
+    platform::GnomeDisplayBackend::Options backendOptions(const std::filesystem::path& folder) const {
+        platform::GnomeDisplayBackend::Options options;
+        options.busAddress = busAddress();
+        options.drmClassFolder = folder / "no-drm";
+        return options;
+    }
 
     // GetCurrentState as `gdbus call` prints it, turned into JSON (python3-gi parses GVariant
     // text): [serial, monitors, logical monitors, properties], tuples as arrays.

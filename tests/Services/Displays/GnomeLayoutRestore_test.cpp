@@ -35,9 +35,7 @@ TEST(GnomeLayoutRestore, APositionGnomeRefusesFailsWithGnomesReasonAndMovesNothi
     TempDir folder;
     RealMutter mutter(folder.path(), RealMutter::Kind::nested);
     ASSERT_FALSE(mutter.failure()) << *mutter.failure();
-    platform::GnomeDisplayBackend::Options options;
-    options.busAddress = mutter.busAddress();
-    options.drmClassFolder = folder / "no-drm";
+    const auto options = mutter.backendOptions(folder.path());
     const auto displays =
         std::make_shared<platform::SnapshotDisplayPlatform>(std::make_shared<platform::GnomeDisplayBackend>(options));
     const auto lvds1 = platform::connectorDisplayID("LVDS1");

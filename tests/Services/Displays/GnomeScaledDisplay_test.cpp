@@ -41,9 +41,7 @@ TEST(GnomeScaledDisplay, AMonitorGnomeScalesShowsItsPointsBesideItsPixelsAndItsS
     ASSERT_EQ(gnome[2][0][2].get<double>(), 2.0) << "GNOME's scale of Meta-0";
     ASSERT_EQ(gnome[3].value("layout-mode", 0u), 2u) << "laid out in pixels";
 
-    platform::GnomeDisplayBackend::Options options;
-    options.busAddress = mutter.busAddress();
-    options.drmClassFolder = folder / "no-drm";
+    const auto options = mutter.backendOptions(folder.path());
     DisplayManager manager(
         std::make_shared<platform::SnapshotDisplayPlatform>(std::make_shared<platform::GnomeDisplayBackend>(options)));
     FakeBrightnessController brightness;

@@ -27,9 +27,7 @@ TEST(GnomeTwinDisplays, TwoMonitorsWithoutAnEdidHaveIdentitiesOfTheirOwnByGnomes
     TempDir folder;
     RealMutter mutter(folder.path(), RealMutter::Kind::nested);
     ASSERT_FALSE(mutter.failure()) << *mutter.failure();
-    platform::GnomeDisplayBackend::Options options;
-    options.busAddress = mutter.busAddress();
-    options.drmClassFolder = folder / "no-drm";
+    const auto options = mutter.backendOptions(folder.path());
     DisplayManager manager(
         std::make_shared<platform::SnapshotDisplayPlatform>(std::make_shared<platform::GnomeDisplayBackend>(options)));
     FakeBrightnessController brightness;

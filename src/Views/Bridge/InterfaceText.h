@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QAbstractButton;
 #include <string_view>
 
 #include "Models/Language.h"
@@ -16,5 +18,10 @@ QString interfaceText(std::string_view korean, Language language);
 // item, a tool button, a label with a buddy): a name such as "Office & Lab" or a translation such
 // as "Brightness & contrast" is then drawn and read out as it stands and binds no Alt key.
 QString withoutMnemonic(const QString& text);
+
+// Sets the text of a button that draws its text itself, as it stands: an "&" there is a character,
+// and the button binds no Alt key for it (Qt would take "Profile schedules & system triggers" as
+// Alt+Space). Such buttons hide QAbstractButton::setText with a call to this.
+void setDrawnButtonText(QAbstractButton& button, const QString& text);
 
 } // namespace ulvo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Models/Components/ChromeStyle.h"
+#include "Views/Bridge/InterfaceText.h"
 
 namespace ulvo {
 
@@ -21,6 +22,8 @@ public:
     ChipButton(const ViewContext& context, const QString& text, ChipProminence prominence, QWidget* parent = nullptr);
     ~ChipButton() override;
 
+    // Draws its text as it stands: an "&" in it binds no Alt key.
+    void setText(const QString& text) { setDrawnButtonText(*this, text); }
     void setProminence(ChipProminence prominence);
     // A symbol drawn before the label, as tall as the label's line, in the label's colour (none
     // by default).

@@ -14,6 +14,7 @@
 #include "Views/Components/Reveal.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
+#include "Views/Bridge/InterfaceText.h"
 
 namespace ulvo {
 
@@ -31,6 +32,8 @@ constexpr int disclosureAccessorySpacing = 6;
 // The title row: chevron, title (and its caption under it), then empty space, all of it one button.
 class DisclosureGroup::TitleRow final : public QAbstractButton {
 public:
+    // Draws its text as it stands: an "&" in it binds no Alt key.
+    void setText(const QString& text) { setDrawnButtonText(*this, text); }
     TitleRow(const DisclosureGroup& group, const ViewContext& context, QWidget* parent)
         : QAbstractButton(parent), group_(group), context_(context) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

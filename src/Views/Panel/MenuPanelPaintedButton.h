@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <string>
+#include "Views/Bridge/InterfaceText.h"
 
 namespace ulvo {
 
@@ -12,6 +13,8 @@ namespace ulvo {
 class MenuPanelPaintedButton final : public QAbstractButton {
     Q_OBJECT
 public:
+    // Draws its text as it stands: an "&" in it binds no Alt key.
+    void setText(const QString& text) { setDrawnButtonText(*this, text); }
     struct Look {
         QColor fill;
         QColor border;

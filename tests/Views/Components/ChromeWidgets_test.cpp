@@ -160,6 +160,24 @@ TEST_F(ChromeWidgetsTest, SegmentsShareTheTrackAndReportAChoiceWithoutTakingIt) 
     EXPECT_EQ(chosen, std::vector<int>{2}) << "a disabled picker takes no clicks";
 }
 
+// Buttons that draw their own text show an "&" in a name or a translation as a character and bind
+// no Alt key for it ("Profile schedules & system triggers" had bound Alt+Space), whether the text
+// came with the button or later.
+TEST_F(ChromeWidgetsTest, ADrawnTextWithAnAmpersandBindsNoKey) {
+    const QString text = QStringLiteral("Profile schedules & system triggers");
+    DisclosureGroup group(*context, "Advanced", new QLabel("Fine tuning"), false);
+    group.setTitle(text);
+    ChipButton chip(*context, text, ChipProminence::neutral);
+    ChipButton renamed(*context, QStringLiteral("Office"), ChipProminence::neutral);
+    renamed.setText(QStringLiteral("Office & Lab"));
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(group.titleButton()),
+                                    static_cast<QAbstractButton*>(&chip), static_cast<QAbstractButton*>(&renamed)}) {
+        EXPECT_TRUE(button->shortcut().isEmpty())
+            << button->text().toStdString() << " binds " << button->shortcut().toString().toStdString();
+        EXPECT_TRUE(button->text().contains(QStringLiteral(" & "))) << button->text().toStdString();
+    }
+}
+
 TEST_F(ChromeWidgetsTest, ClickingAnywhereOnTheTitleRowTogglesTheGroup) {
     auto* content = new QLabel("Fine tuning");
     std::vector<bool> reported;

@@ -140,6 +140,10 @@ inline KeyboardWalk walkByKeyboard(QWidget& window, QWidget& first, const std::f
             // A ring along the control's outline changes at least its half perimeter; a control
             // that shows its focus in a shape of its own (the ring gauge's handle) a ring round
             // that shape.
+            // No control binds an Alt key: an "&" in a name or a translation is a character.
+            if (auto* button = qobject_cast<QAbstractButton*>(stop); button && !button->shortcut().isEmpty())
+                walk.faults.push_back(name + ": binds " + button->shortcut().toString().toStdString() +
+                                      " through an \"&\" in its text");
             for (const auto& text : textsUnderTheFocusRing(*stop))
                 walk.faults.push_back(name + ": its focus ring is drawn over " + text);
             const int changed = keyboardWalkChangedPixels(focused, unfocused);

@@ -6,6 +6,7 @@
 
 #include "Models/Components/ChromeStyle.h"
 #include "Models/Theme/Typography.h"
+#include "Views/Bridge/InterfaceText.h"
 
 namespace ulvo {
 
@@ -18,6 +19,8 @@ class StoreBinding;
 // thread only; `context` outlives the button.
 class SupportChipButton final : public QAbstractButton {
 public:
+    // Draws its text as it stands: an "&" in it binds no Alt key.
+    void setText(const QString& text) { setDrawnButtonText(*this, text); }
     struct Options {
         // Empty: no symbol.
         std::string symbolName;

@@ -37,6 +37,7 @@
 #include "Platform/RunningDesktop.h"
 #include "Platform/Linux/SessionBusProbe.h"
 #include "Platform/PlatformServices.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/InstanceAddress.h"
 #include "Views/Bridge/QtApplicationActivationPlatform.h"
 #include "Views/Bridge/QtMainQueue.h"
@@ -141,8 +142,14 @@ void printDisplayModeLines(const ulvo::platform::RestorationReport& report, bool
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// How long a second start waits for a running interface that is still starting up.
-constexpr std::chrono::milliseconds runningInstancePatience{10000};
+// How long a second start waits for the running interface to take its requests: one still
+// starting up, or one that carries out an automation URL while another program holds the settings
+// locks, which it waits for one after the other, each up to the bound, before it answers. A
+// shorter wait told the user "did not answer in time" of a preset that was then applied.
+constexpr std::chrono::milliseconds runningInstancePatience{
+    static_cast<int>(3 * ulvo::platform::lockWaitBoundSeconds * 1000)};
+static_assert(runningInstancePatience.count() > 2 * ulvo::platform::lockWaitBoundSeconds * 1000 + 2000,
+              "a request that waits for both settings locks is still answered in time");
 
 // The automation URLs among the arguments, each a request to open it, in order.
 std::vector<ulvo::InstanceRequest> automationURLRequests(int argc, char** argv) {

@@ -27,7 +27,12 @@ void SettingsStatusBarModel::present(const std::string& message) {
 void SettingsStatusBarModel::show(const std::string& message) {
     hideTask_.cancel();
     visible_ = message;
-    hideTask_ = mainQueue_.postAfter(visibleSeconds, [this, remembered = message] { expire(remembered); });
+    // The 4 seconds count from the next turn of the main loop, when the bar can be drawn: the work
+    // that assigned the text may go on in this turn (a save that waits for a lock another program
+    // holds), and a count started here had hidden the text before it was ever on screen.
+    hideTask_ = mainQueue_.postAfter(0, [this, remembered = message] {
+        hideTask_ = mainQueue_.postAfter(visibleSeconds, [this, remembered] { expire(remembered); });
+    });
     if (onChange_) onChange_();
 }
 

@@ -10,9 +10,10 @@ namespace ulvo {
 
 // The settings window's copy of the store's one-line result text. A text is shown when the store's
 // message changes while the window exists (an empty text shows an empty bar) and disappears 4 seconds
-// after its arrival; a newer text takes over at once and starts its own 4 seconds. The text that was
-// current when the window appeared is not shown, and the store assigning the same text again is no
-// change. Main thread only; `mainQueue` outlives the model. Destroying the model drops its timer.
+// after its arrival, counted from the next turn of the main loop; a newer text takes over at once and
+// starts its own 4 seconds. The text that was current when the window appeared is not shown, and the
+// store assigning the same text again is no change. Main thread only; `mainQueue` outlives the model.
+// Destroying the model drops its timer.
 class SettingsStatusBarModel {
 public:
     static constexpr double visibleSeconds = 4.0;

@@ -72,6 +72,22 @@ TEST(SettingsStatusBarModelTest, ShowsEachNewMessageForFourSecondsFromItsArrival
     }
 }
 
+// The work that assigned a text may hold the main loop a while longer (a save waiting 5 s for a lock
+// another program holds): the text is still shown for its 4 seconds once the loop runs again.
+TEST(SettingsStatusBarModelTest, ATextAssignedBeforeALongWaitIsShownForItsTimeAfterTheWait) {
+    ManualMainQueue queue;
+    SettingsStatusBarModel model(queue, "", {});
+    model.storeMessageAssigned("자동화 프리셋 적용됨");
+    // Time passes within the same turn: nothing runs.
+    queue.clock().advance(5);
+    queue.runUntilIdle();
+    EXPECT_EQ(model.visibleMessage(), "자동화 프리셋 적용됨") << "drawn once the loop runs again";
+    queue.advance(3.9);
+    EXPECT_EQ(model.visibleMessage(), "자동화 프리셋 적용됨");
+    queue.advance(0.1);
+    EXPECT_EQ(model.visibleMessage(), std::nullopt);
+}
+
 TEST(SettingsStatusBarModelTest, AResultOfTheUsersOwnActionShowsEvenWhenItsTextIsTheLastOne) {
     ManualMainQueue queue;
     SettingsStatusBarModel model(queue, "설정 내보내기 완료", {});

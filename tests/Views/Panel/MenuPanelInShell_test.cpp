@@ -40,6 +40,7 @@
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace ulvo::test {

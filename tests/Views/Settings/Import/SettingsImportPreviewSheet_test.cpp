@@ -20,6 +20,7 @@
 #include "Views/Settings/Import/SettingsImportMappingSection.h"
 #include "Views/Settings/Import/SettingsImportModeSection.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
+#include "Views/Settings/Import/SettingsImportSummarySection.h"
 #include "Views/Support/SimulatedDisplayRename.h"
 
 namespace ulvo::test {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 
 namespace ulvo::test {

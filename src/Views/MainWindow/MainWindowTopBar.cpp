@@ -145,7 +145,10 @@ MainWindowTopBar::MainWindowTopBar(const ViewContext& context, Handlers handlers
             const bool ringOnATab = std::find(tabs_.begin(), tabs_.end(), focused) != tabs_.end() && focused != nullptr;
             tab->click();
             QWidget* after = QApplication::focusWidget();
-            if (ringOnATab || !after || !after->isVisible()) tab->setFocus(Qt::ShortcutFocusReason);
+            // The page that went may hand its focus to the first tab on its way out: that is a ring
+            // on the tab of the page that is no longer shown.
+            const bool onAnotherTab = std::find(tabs_.begin(), tabs_.end(), after) != tabs_.end() && after != tab;
+            if (ringOnATab || onAnotherTab || !after || !after->isVisible()) tab->setFocus(Qt::ShortcutFocusReason);
         });
     }
     row_->addLayout(tabs);

@@ -1,3 +1,4 @@
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
 #include <QKeySequence>
@@ -363,6 +364,27 @@ TEST_F(MainWindowViewTest, ThePageShortcutsTakeTheRingToTheirTab) {
         EXPECT_EQ(window->detailForm()->currentRoute(), route);
         EXPECT_EQ(QApplication::focusWidget(), &bar().tab(route));
     }
+
+    // With the focus in the page that goes, the ring does not end on the tab of that page.
+    QWidget* inPage = nullptr;
+    for (QWidget* control : window->detailForm()->findChildren<QWidget*>()) {
+        if (control->isVisible() && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !qobject_cast<QAbstractScrollArea*>(control)) {
+            inPage = control;
+            break;
+        }
+    }
+    ASSERT_NE(inPage, nullptr);
+    inPage->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(window->detailForm()->currentRoute(), MainWindowTaskRoute::modes);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, &bar().tab(MainWindowTaskRoute::adjust)) << "the ring stayed on the tab of the page that went";
+    EXPECT_TRUE(focused == &bar().tab(MainWindowTaskRoute::modes) || window->detailForm()->isAncestorOf(focused))
+        << focused->metaObject()->className();
 }
 
 TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavigatesAgain) {

@@ -168,11 +168,12 @@ int main(int argc, char** argv) {
     report("ulvo cli list displays --json", list);
     report("ulvo cli display-config plan (64 KiB file)", plan);
     const double floorMs = ulvo::bench::median(floor.milliseconds);
+    const double floorFaults = ulvo::bench::median(floor.pageFaults);
     if (floorMs > 0) {
-        std::printf("ratio list displays / C++ floor         %6.2f\n",
-                    ulvo::bench::median(list.milliseconds) / floorMs);
-        std::printf("ratio display-config plan / C++ floor    %5.2f\n",
-                    ulvo::bench::median(plan.milliseconds) / floorMs);
+        std::printf("ratio list displays / C++ floor         %6.2f  (floor %.2f ms, %.0f page faults)\n",
+                    ulvo::bench::median(list.milliseconds) / floorMs, floorMs, floorFaults);
+        std::printf("ratio display-config plan / C++ floor    %5.2f  (floor %.2f ms, %.0f page faults)\n",
+                    ulvo::bench::median(plan.milliseconds) / floorMs, floorMs, floorFaults);
     }
 
     // The same command with nothing saved and with a large suite, in folders of their own.
@@ -209,11 +210,12 @@ int main(int argc, char** argv) {
     report("ulvo cli list presets --json, nothing saved", nothingSaved);
     report("ulvo cli list presets --json, large suite", largeSuite);
     const double bareMs = ulvo::bench::median(bare.milliseconds);
+    const double bareFaults = ulvo::bench::median(bare.pageFaults);
     if (bareMs > 0) {
-        std::printf("ratio list presets (large suite) / C++ floor     %5.2f\n",
-                    ulvo::bench::median(largeSuite.milliseconds) / bareMs);
-        std::printf("ratio list presets (nothing saved) / C++ floor    %5.2f\n",
-                    ulvo::bench::median(nothingSaved.milliseconds) / bareMs);
+        std::printf("ratio list presets (large suite) / C++ floor     %5.2f  (floor %.2f ms, %.0f page faults)\n",
+                    ulvo::bench::median(largeSuite.milliseconds) / bareMs, bareMs, bareFaults);
+        std::printf("ratio list presets (nothing saved) / C++ floor    %5.2f  (floor %.2f ms, %.0f page faults)\n",
+                    ulvo::bench::median(nothingSaved.milliseconds) / bareMs, bareMs, bareFaults);
     }
     return list.lastStatus == 0 && plan.lastStatus == 0 && largeSuite.lastStatus == 0 ? 0 : 1;
 }

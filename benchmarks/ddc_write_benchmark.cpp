@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     const double faults = medianOf(samples, [](const Sample& sample) { return double(sample.faults); });
     const double floorFaults = medianOf(samples, [](const Sample& sample) { return double(sample.floorFaults); });
     std::printf("floor per write (DDC/CI waits + 3 C++ floor starts, same loop)  %7.1f ms\n", floor);
-    std::printf("ratio verified write / floor  %5.2f\n", total / floor);
+    std::printf("ratio verified write / floor  %5.2f  (floor %.1f ms)\n", total / floor, floor);
     std::printf("page faults per write: 3 helpers %.0f, 3 C++ floor starts %.0f (%.1f and %.1f per process)\n", faults,
                 floorFaults, faults / 3, floorFaults / 3);
     return 0;

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Times `ulvo cli list displays --json` on real desktops beside each desktop's own tool, which
-asks the same question the cheapest way there is:
+asks the same question the cheapest way there is, and beside the C++ floor (ulvo-minimal-json-line
+of the build: a C++ program linked with libstdc++ and ICU that prints one line):
   GNOME  mutter --headless with two virtual monitors on a private session bus, beside
          `gdbus call ... org.gnome.Mutter.DisplayConfig.GetCurrentState`;
   sway   headless sway with two outputs, beside `swaymsg -t get_outputs`.
-The commands run in turn, round after round, so that a change in the machine's load reaches both
+The commands run in turn, round after round, so that a change in the machine's load reaches all
 alike. For each: the median time, the median page faults (of the process and what it waited for),
 the median instructions it ran in user space (perf stat, else valgrind's cachegrind, in runs of
-their own, so that counting never slows the timed runs), and its ratio to the peer.
+their own, so that counting never slows the timed runs), and its ratios to the peer and to the
+floor, each with the median time it is taken against. On sway, the connections one run makes to
+the compositor's socket are counted too (strace, where it is installed): one is the aim.
 
     benchmarks/desktop_cli_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH]... [--only gnome|sway]
 
@@ -82,8 +85,11 @@ def counted_instructions(argv, environment):
     return None
 
 
-def compare(title, commands, environment, runs):
-    """`commands`: (label, argv) pairs, the peer first."""
+def compare(title, commands, environment, runs, floor=None):
+    """`commands`: (label, argv) pairs, the peer first; `floor`: the C++ floor's argv, run in the
+    same rounds."""
+    if floor:
+        commands = commands + [(FLOOR_LABEL, floor)]
     for _, argv in commands:
         timed_run(argv, environment)  # warm up
     times = {label: [] for label, _ in commands}
@@ -107,8 +113,30 @@ def compare(title, commands, environment, runs):
               (label, statistics.median(times[label]), statistics.median(faults[label]), counted))
     peer = commands[0][0]
     for label, _ in commands[1:]:
-        print("  ratio %s / %s: %.2f" % (label, peer, statistics.median(times[label]) / statistics.median(times[peer])))
+        if label == FLOOR_LABEL:
+            continue
+        print("  ratio %s / %s: %.2f (%s: %.2f ms)" % (label, peer, statistics.median(times[label]) /
+                                                      statistics.median(times[peer]), peer,
+                                                      statistics.median(times[peer])))
+        if floor:
+            print("  ratio %s / C++ floor: %.2f (floor: %.2f ms, %.0f page faults)" %
+                  (label, statistics.median(times[label]) / statistics.median(times[FLOOR_LABEL]),
+                   statistics.median(times[FLOOR_LABEL]), statistics.median(faults[FLOOR_LABEL])))
     sys.stdout.flush()
+
+
+FLOOR_LABEL = "C++ floor (libstdc++, ICU, one line)"
+
+
+def counted_connections(argv, environment, socket):
+    """How many times one run connects to `socket` (strace -f -e trace=connect); None without strace."""
+    if not shutil.which("strace"):
+        return None
+    with tempfile.NamedTemporaryFile(prefix="ulvo-connect-", suffix=".trace") as trace:
+        subprocess.run(["strace", "-f", "-qq", "-e", "trace=connect", "-o", trace.name, "--"] + argv, env=environment,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        with open(trace.name) as lines:
+            return sum(1 for line in lines if "connect(" in line and '"%s"' % socket in line)
 
 
 def ulvo_environment(folder, extra):
@@ -133,7 +161,7 @@ def ulvo_commands(ulvos):
             for path in ulvos]
 
 
-def gnome(ulvos, runs, folder):
+def gnome(ulvos, runs, folder, floor):
     os.chmod(folder, 0o711)
     bus_config = os.path.join(folder, "bus.conf")
     bus_socket = os.path.join(folder, "bus")
@@ -171,14 +199,14 @@ def gnome(ulvos, runs, folder):
                                         stderr=subprocess.DEVNULL).returncode == 0, 30, "mutter did not start")
         compare("GNOME (mutter --headless, two virtual monitors)",
                 [("gdbus call ... GetCurrentState", gdbus)] + ulvo_commands(ulvos),
-                environment, runs)
+                environment, runs, floor)
     finally:
         for process in reversed(processes):
             process.terminate()
             process.wait()
 
 
-def sway(ulvos, runs, folder):
+def sway(ulvos, runs, folder, floor):
     os.chmod(folder, 0o711)
     runtime = os.path.join(folder, "sway-runtime")
     os.makedirs(runtime)
@@ -201,12 +229,16 @@ def sway(ulvos, runs, folder):
                  "sway did not start")
         ipc = os.path.join(runtime, [n for n in sockets() if n.startswith("sway-ipc.")][0])
         display = [n for n in sockets() if n.startswith("wayland-") and not n.endswith(".lock")][0]
-        environment = ulvo_environment(folder, {"ULVO_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime,
+        environment = ulvo_environment(folder, {"ULVO_PLATFORM": "", "XDG_RUNTIME_DIR": runtime,
                                                 "WAYLAND_DISPLAY": display, "SWAYSOCK": ipc,
                                                 "XDG_SESSION_TYPE": "wayland"})
         compare("sway (headless, two outputs)",
                 [("swaymsg -t get_outputs", ["swaymsg", "-s", ipc, "-t", "get_outputs"])] + ulvo_commands(ulvos),
-                environment, runs)
+                environment, runs, floor)
+        for label, argv in ulvo_commands(ulvos):
+            count = counted_connections(argv, environment, os.path.join(runtime, display))
+            if count is not None:
+                print("  connections of %s to the compositor: %d" % (label, count))
     finally:
         compositor.terminate()
         compositor.wait()
@@ -220,6 +252,9 @@ def main():
     parser.add_argument("--only", choices=["gnome", "sway"])
     options = parser.parse_args()
     ulvos = options.ulvo or [os.path.join(options.build, "ulvo")]
+    floor = os.path.join(os.path.dirname(os.path.abspath(ulvos[0])), "ulvo-minimal-json-line")
+    if not os.access(floor, os.X_OK):
+        sys.exit("desktop_cli_benchmark: no C++ floor at %s (build ulvo-minimal-json-line)" % floor)
     for ulvo in ulvos:
         if not os.access(ulvo, os.X_OK):
             sys.exit("desktop_cli_benchmark: no ulvo at %s" % ulvo)
@@ -228,7 +263,7 @@ def main():
             continue
         with tempfile.TemporaryDirectory(prefix="ulvo-desktop-cli-") as folder:
             try:
-                run(ulvos, options.runs, folder)
+                run(ulvos, options.runs, folder, [floor])
             except (RuntimeError, FileNotFoundError) as error:
                 print("%s: not measured: %s" % (name, error))
 

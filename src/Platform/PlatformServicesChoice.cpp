@@ -13,6 +13,7 @@
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
 #include "Platform/Linux/Kde/KdeWords.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/Wayland/WaylandCompositorProbe.h"
 #include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 #include "Platform/Linux/X11/RandRConnection.h"
@@ -145,10 +146,11 @@ sim::SimulatedWorldFile chosenSimulatedWorld(const PlatformServices::Environment
 
 // KWin's output devices, or nothing and why in `problem`.
 std::shared_ptr<KdeDisplayBackend> openKdeBackend(const PlatformServices::EnvironmentLookup& environment,
-                                                  std::string& problem) {
+                                                  ProductionBackendChoice& choice, std::string& problem) {
     const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
     std::string kdeError;
-    auto backend = socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError) : nullptr;
+    auto backend =
+        socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError, choice.wayland.get()) : nullptr;
     if (!backend)
         problem = "cannot use the Plasma session: " + kdeError +
                   " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
@@ -196,7 +198,15 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
     const auto requested = environment("ULVO_PLATFORM");
     chosen.choseForTheUser = !requested || requested->empty();
     PlatformBackendProbes probes;
-    probes.waylandSession = [&] { return isWaylandSession(environment, waylandCompositorAnswers); };
+    // One connection to the compositor for every Wayland probe, which the backend chosen goes on
+    // with: a command connects once.
+    if (const auto socket = waylandSocketPath(environment, std::string("wayland-0")))
+        chosen.wayland = std::make_shared<WaylandCompositorProbe>(*socket);
+    const auto compositorAnswers = [&](const std::string& socket) {
+        if (chosen.wayland && chosen.wayland->socketPath() == socket) return chosen.wayland->answers();
+        return waylandCompositorAnswers(socket);
+    };
+    probes.waylandSession = [&] { return isWaylandSession(environment, compositorAnswers); };
     probes.linuxAvailable = [&] {
         // Without DISPLAY nothing is tried: Xlib would read the real
         // environment instead of the one given here.
@@ -214,17 +224,12 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
         if (!probes.waylandSession()) return false;
         std::string ignored;
         if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
-        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
-        const auto compositor =
-            socket ? WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &ignored) : nullptr;
-        const auto outputs = compositor ? compositor->snapshot() : std::nullopt;
-        return outputs && outputs->configurable;
+        return chosen.wayland && chosen.wayland->offers(WaylandDisplayPlatform::outputManagementInterface());
     };
     probes.kdeOutputManagement = [&] {
         std::string ignored;
         if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
-        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
-        return socket && KdeDisplayBackend::compositorOffersOutputManagement(*socket);
+        return chosen.wayland && chosen.wayland->offers(KdeDisplayBackend::outputManagementInterface());
     };
     // Only a world the user named is taken where no desktop answers: the default world's
     // made-up monitors would read as the machine's own.
@@ -242,7 +247,8 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
 // The Wayland compositor, once the choice took it; nothing and why in `problem` when it cannot be
 // used.
 std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServices::EnvironmentLookup& environment,
-                                                            std::string& socketPath, std::string& problem) {
+                                                            ProductionBackendChoice& choice, std::string& socketPath,
+                                                            std::string& problem) {
     // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
     std::string libraryError;
     if (!WaylandDisplayPlatform::clientLibraryLoads(&libraryError)) {
@@ -258,7 +264,7 @@ std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServic
     }
     std::string waylandError;
     socketPath = *socket;
-    auto wayland = WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &waylandError);
+    auto wayland = WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &waylandError, choice.wayland.get());
     if (!wayland)
         problem = "cannot use the Wayland session: " + waylandError +
                   " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
@@ -298,10 +304,11 @@ OpenedDesktop openX11Desktop(const PlatformServices::EnvironmentLookup& environm
     return openedLinuxDesktop(environment, std::make_shared<RandRDisplayPlatform>(choice.x11));
 }
 
-OpenedDesktop openWlrootsDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice&) {
+OpenedDesktop openWlrootsDesktop(const PlatformServices::EnvironmentLookup& environment,
+                                 ProductionBackendChoice& choice) {
     std::string socket;
     std::string problem;
-    auto displays = openWaylandDisplays(environment, socket, problem);
+    auto displays = openWaylandDisplays(environment, choice, socket, problem);
     if (!displays) {
         OpenedDesktop refused;
         refused.problem = std::move(problem);
@@ -317,9 +324,9 @@ OpenedDesktop openGnomeDesktop(const PlatformServices::EnvironmentLookup& enviro
     return openedLinuxDesktop(environment, gnomeDisplays(environment, choice.busAddress));
 }
 
-OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice&) {
+OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice& choice) {
     std::string problem;
-    auto backend = openKdeBackend(environment, problem);
+    auto backend = openKdeBackend(environment, choice, problem);
     if (!backend) {
         OpenedDesktop refused;
         refused.problem = std::move(problem);
@@ -335,11 +342,13 @@ OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environm
 // session too.
 //
 // On Wayland GNOME's service, or KDE's output management, answers for its own desktop's displays,
-// unless the compositor offers the wlroots output management, which then serves them. GNOME and
+// unless the compositor offers the wlroots output management, which then serves them. The
+// compositor is asked first: its connection is the one the displays then use, while GNOME's
+// service would cost a connection to the session bus that a wlroots desktop never uses. GNOME and
 // KDE on X11 stay with RandR, which gives colour tables that neither desktop gives on Wayland.
 constexpr Desktop desktopRows[] = {
     {PlatformBackend::gnome, "gnome", DesktopSession::wayland,
-     [](DesktopProbes& probes) { return probes.gnomeDisplayService() && !probes.wlrootsOutputManagement(); },
+     [](DesktopProbes& probes) { return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService(); },
      [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },
      "ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) is not on the session "
      "bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another ULVO_PLATFORM",
@@ -347,7 +356,7 @@ constexpr Desktop desktopRows[] = {
      DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs, DesktopSharedServices::linuxDesktop,
      DesktopKeysHolder::gnomeShell, gnomeWords, gnomeProblemInKorean},
     {PlatformBackend::kde, "kde", DesktopSession::wayland,
-     [](DesktopProbes& probes) { return probes.kdeOutputManagement() && !probes.wlrootsOutputManagement(); },
+     [](DesktopProbes& probes) { return !probes.wlrootsOutputManagement() && probes.kdeOutputManagement(); },
      [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
      "ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
      "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start Ulvo in the running "

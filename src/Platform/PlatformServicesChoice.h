@@ -19,6 +19,7 @@ namespace ulvo::platform {
 class KdeDisplayBackend;
 class RandRConnection;
 class SnapshotDisplayPlatform;
+class WaylandCompositorProbe;
 class WaylandDisplayPlatform;
 
 namespace backendChoice {
@@ -35,6 +36,9 @@ struct ProductionBackendChoice {
     std::shared_ptr<RandRConnection> x11;
     std::optional<std::string> displayName;
     std::optional<std::string> busAddress;
+    // The Wayland probes' connection to the compositor, when they made one: the Wayland backend
+    // chosen goes on with it.
+    std::shared_ptr<WaylandCompositorProbe> wayland;
 };
 
 // A desktop's displays and the I2C stand-in that goes with them, opened by its row, or why they
@@ -57,12 +61,15 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
 
 // The Wayland compositor, once the choice took it; nothing and why in `problem` when it cannot be
 // used. `socketPath` is set to its socket.
+// It goes on with the connection in `choice` where the probes made one.
 std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServices::EnvironmentLookup& environment,
-                                                            std::string& socketPath, std::string& problem);
+                                                            ProductionBackendChoice& choice, std::string& socketPath,
+                                                            std::string& problem);
 
-// KWin's output devices, or nothing and why in `problem`.
+// KWin's output devices, or nothing and why in `problem`; over the connection in `choice` where the
+// probes made one.
 std::shared_ptr<KdeDisplayBackend> openKdeBackend(const PlatformServices::EnvironmentLookup& environment,
-                                                  std::string& problem);
+                                                  ProductionBackendChoice& choice, std::string& problem);
 
 // GNOME's display service on the session bus (connected when first asked).
 std::shared_ptr<SnapshotDisplayPlatform> gnomeDisplays(const PlatformServices::EnvironmentLookup& environment,

@@ -271,6 +271,72 @@ TEST_F(PlatformServicesTest, TheSimulatedWorldSaysWhetherColourTablesEndWithThei
     EXPECT_TRUE(wayland.services->colorTablesEndWithProcess);
 }
 
+// A command connects to the compositor once: the probes that choose the desktop and the displays
+// chosen share one connection, read with the two round trips the protocol needs (the registry's
+// globals, then the bound objects' first events), and the first reading after opening costs none.
+TEST_F(PlatformServicesTest, ACommandConnectsToTheCompositorOnceAndReadsItInTwoRoundTrips) {
+    environment["XDG_RUNTIME_DIR"] = dir.path().string();
+    environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir / "no-bus").string();
+    environment["ULVO_SYSFS_ROOT"] = (dir / "no-sysfs").string();
+    environment.erase("ULVO_SIMULATION");
+    ulvo::test::WaylandTestCompositor::Head left;
+    left.name = "DP-1";
+    left.modes = {{1920, 1080, 60000, true}};
+    auto right = left;
+    right.name = "HDMI-A-1";
+    right.x = 1920;
+    ulvo::test::WaylandTestCompositor::Features kde;
+    kde.wlrootsOutputManagement = false;
+    kde.kdeOutputs = true;
+    const struct {
+        const char* name;
+        std::optional<std::string> requested;
+        // XDG_SESSION_TYPE: empty leaves the session to whether a compositor answers.
+        const char* session;
+        ulvo::test::WaylandTestCompositor::Features features;
+        PlatformBackend backend;
+    } cases[] = {
+        {"a wlroots session", std::nullopt, "wayland", {}, PlatformBackend::wayland},
+        {"a wlroots compositor the session does not name", std::nullopt, "", {}, PlatformBackend::wayland},
+        {"wayland named", "wayland", "", {}, PlatformBackend::wayland},
+        {"a Plasma session", std::nullopt, "wayland", kde, PlatformBackend::kde},
+        {"a Plasma compositor the session does not name", std::nullopt, "", kde, PlatformBackend::kde},
+        {"kde named", "kde", "", kde, PlatformBackend::kde},
+    };
+    int made = 0;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto socket = dir / ("compositor-" + std::to_string(++made));
+        const ulvo::test::WaylandTestCompositor compositor(socket, {left, right}, testCase.features);
+        ASSERT_TRUE(compositor.listening());
+        environment["WAYLAND_DISPLAY"] = socket.string();
+        environment["XDG_SESSION_TYPE"] = testCase.session;
+        environment.erase("ULVO_PLATFORM");
+        if (testCase.requested) environment["ULVO_PLATFORM"] = *testCase.requested;
+        for (const bool transaction : {false, true}) {
+            SCOPED_TRACE(transaction ? "the DDC transaction" : "the whole set");
+            const auto connectionsBefore = compositor.connections();
+            const auto roundTripsBefore = compositor.roundTrips();
+            std::shared_ptr<DisplayPlatform> displays;
+            if (transaction) {
+                auto chosen = PlatformServices::productionDDCTransaction(lookup());
+                ASSERT_TRUE(chosen.services) << chosen.error.value_or("");
+                EXPECT_EQ(chosen.services->backend, testCase.backend);
+                displays = chosen.services->displays;
+            } else {
+                auto chosen = PlatformServices::production(lookup());
+                ASSERT_TRUE(chosen.services) << chosen.error.value_or("");
+                EXPECT_EQ(chosen.services->backend, testCase.backend);
+                displays = chosen.services->displays;
+            }
+            const auto held = displays->holdReadings();
+            EXPECT_EQ(displays->activeDisplayList().displays.size(), 2u);
+            EXPECT_EQ(compositor.connections() - connectionsBefore, 1u);
+            EXPECT_EQ(compositor.roundTrips() - roundTripsBefore, 2u);
+        }
+    }
+}
+
 TEST_F(PlatformServicesTest, TheSimulatedKeyboardIsTheWorldNamedByTheEnvironment) {
     environment["ULVO_PLATFORM"] = "simulated";
     const auto result = PlatformServices::production(lookup());

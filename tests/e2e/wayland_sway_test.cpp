@@ -30,6 +30,7 @@
 #include "Support/BackgroundProcess.h"
 #include "Support/RunCommand.h"
 #include "Support/SanitizedBuild.h"
+#include "Support/SocketConnections.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -161,40 +162,49 @@ protected:
     std::unique_ptr<HeadlessSway> sway;
 };
 
-TEST_F(WaylandSwayEndToEnd, TheCommandLineListsTheCompositorsOutputsEvenBesideAnX11Display) {
-    const auto listed = test::runCommand({ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
-                                         {{"ULVO_PLATFORM", ""},
-                                          {"WAYLAND_DISPLAY", sway->waylandDisplay()},
-                                          {"XDG_RUNTIME_DIR", runtime.string()},
-                                          {"XDG_SESSION_TYPE", ""},
-                                          // XWayland's display beside it: nobody serves it here.
-                                          {"DISPLAY", ":97"},
-                                          {"ULVO_X11_TIMEOUT_MS", "200"},
-                                          {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
-                                          {"XDG_CONFIG_HOME", (dir / "config").string()},
-                                          {"XDG_DATA_HOME", (dir / "data").string()},
-                                          {"XDG_STATE_HOME", (dir / "state").string()},
-                                          {"HOME", dir.path().string()},
-                                          {"TMPDIR", dir.path().string()}});
-    ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
-    EXPECT_EQ(listed.standardError.find("X11"), std::string::npos) << listed.standardError;
-    EXPECT_EQ(listed.standardError.find("simulated"), std::string::npos) << listed.standardError;
+// The command connects to the compositor once, whether the session names itself Wayland or only
+// the compositor's answer tells: the probe's connection is the one the displays are read over.
+TEST_F(WaylandSwayEndToEnd, TheCommandLineListsTheCompositorsOutputsOverOneConnectionEvenBesideAnX11Display) {
+    for (const char* session : {"", "wayland"}) {
+        SCOPED_TRACE(std::string("XDG_SESSION_TYPE=") + session);
+        const auto counted =
+            test::countConnections(sway->socketPath(), {ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
+                                   {{"ULVO_PLATFORM", ""},
+                                    {"WAYLAND_DISPLAY", sway->waylandDisplay()},
+                                    {"XDG_RUNTIME_DIR", runtime.string()},
+                                    {"XDG_SESSION_TYPE", session},
+                                    // XWayland's display beside it: nobody serves it here.
+                                    {"DISPLAY", ":97"},
+                                    {"ULVO_X11_TIMEOUT_MS", "200"},
+                                    {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+                                    {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                    {"XDG_DATA_HOME", (dir / "data").string()},
+                                    {"XDG_STATE_HOME", (dir / "state").string()},
+                                    {"HOME", dir.path().string()},
+                                    {"TMPDIR", dir.path().string()}});
+        const auto& listed = counted.result;
+        ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+        EXPECT_EQ(listed.standardError.find("X11"), std::string::npos) << listed.standardError;
+        EXPECT_EQ(listed.standardError.find("simulated"), std::string::npos) << listed.standardError;
+        ASSERT_TRUE(counted.connections) << "the connections were not counted: " << counted.why;
+        EXPECT_EQ(*counted.connections, 1u);
 
-    // Every display object of the answer, wherever the result puts them.
-    std::map<std::string, nlohmann::json> displays;
-    const auto collect = [&](const nlohmann::json& value, auto&& self) -> void {
-        if (value.is_object() && value.contains("name") && value.contains("isMain"))
-            displays[value.at("name").get<std::string>()] = value;
-        if (value.is_structured())
-            for (const auto& child : value) self(child, self);
-    };
-    collect(nlohmann::json::parse(listed.standardOutput), collect);
-    ASSERT_EQ(displays.size(), 2u) << listed.standardOutput;
-    for (const auto& [name, output] : sway->outputs()) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(displays.count(name)) << listed.standardOutput;
-        EXPECT_EQ(displays[name].at("id").get<std::uint32_t>(), platform::waylandDisplayID(name));
-        EXPECT_EQ(displays[name].at("isMain").get<bool>(), name == "HEADLESS-1") << "the output at the origin";
+        // Every display object of the answer, wherever the result puts them.
+        std::map<std::string, nlohmann::json> displays;
+        const auto collect = [&](const nlohmann::json& value, auto&& self) -> void {
+            if (value.is_object() && value.contains("name") && value.contains("isMain"))
+                displays[value.at("name").get<std::string>()] = value;
+            if (value.is_structured())
+                for (const auto& child : value) self(child, self);
+        };
+        collect(nlohmann::json::parse(listed.standardOutput), collect);
+        ASSERT_EQ(displays.size(), 2u) << listed.standardOutput;
+        for (const auto& [name, output] : sway->outputs()) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(displays.count(name)) << listed.standardOutput;
+            EXPECT_EQ(displays[name].at("id").get<std::uint32_t>(), platform::waylandDisplayID(name));
+            EXPECT_EQ(displays[name].at("isMain").get<bool>(), name == "HEADLESS-1") << "the output at the origin";
+        }
     }
 }
 

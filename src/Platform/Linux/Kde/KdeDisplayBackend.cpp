@@ -5,6 +5,10 @@
 #include "Platform/Linux/Kde/KdeOutputConnection.h"
 #include "Platform/Linux/Kde/KdeProblemTexts.h"
 #include "Platform/Linux/Wayland/WaylandChangeWatcher.h"
+#include "Platform/Linux/Wayland/WaylandClientConnection.h"
+#include "Platform/Linux/Wayland/WaylandCompositorProbe.h"
+
+#include "kde-output-management-v2-client.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {
@@ -30,15 +34,17 @@ KdeDisplayBackend::~KdeDisplayBackend() {
 }
 
 std::shared_ptr<KdeDisplayBackend> KdeDisplayBackend::open(const std::string& socketPath,
-                                                           std::filesystem::path sysfsRoot, std::string* error) {
-    auto connection = KdeOutputConnection::open(socketPath, error);
+                                                           std::filesystem::path sysfsRoot, std::string* error,
+                                                           WaylandCompositorProbe* probe) {
+    auto made = probe && probe->socketPath() == socketPath ? probe->take() : nullptr;
+    auto connection =
+        made ? KdeOutputConnection::adopt(std::move(made), error) : KdeOutputConnection::open(socketPath, error);
     if (!connection) return nullptr;
     return std::make_shared<KdeDisplayBackend>(socketPath, std::move(sysfsRoot), std::move(connection));
 }
 
-bool KdeDisplayBackend::compositorOffersOutputManagement(const std::string& socketPath) {
-    const auto connection = KdeOutputConnection::open(socketPath, nullptr);
-    return connection && connection->offersOutputManagement();
+const char* KdeDisplayBackend::outputManagementInterface() {
+    return kde_output_management_v2_interface.name;
 }
 
 std::optional<KdeOutputSnapshot> KdeDisplayBackend::devices() {

@@ -14,6 +14,7 @@
 namespace ulvo::platform {
 
 class KdeOutputConnection;
+class WaylandCompositorProbe;
 
 // KDE Plasma's outputs as a display backend, through its compositor's own protocols (KdeLayout.h
 // says how devices become outputs):
@@ -37,12 +38,13 @@ public:
     KdeDisplayBackend(const KdeDisplayBackend&) = delete;
     KdeDisplayBackend& operator=(const KdeDisplayBackend&) = delete;
 
-    // Connects to the compositor at `socketPath`; nothing, with the reason in `error`, when none
-    // answers there. `sysfsRoot` is where the kernel's sysfs is mounted (/sys).
+    // Connects to the compositor at `socketPath`, or goes on with the connection `probe` made
+    // there while the desktop was chosen; nothing, with the reason in `error`, when none answers
+    // there. `sysfsRoot` is where the kernel's sysfs is mounted (/sys).
     static std::shared_ptr<KdeDisplayBackend> open(const std::string& socketPath, std::filesystem::path sysfsRoot,
-                                                   std::string* error);
-    // Whether the compositor at `socketPath` offers KDE's output management.
-    static bool compositorOffersOutputManagement(const std::string& socketPath);
+                                                   std::string* error, WaylandCompositorProbe* probe = nullptr);
+    // The global through which KDE's compositor offers its output management.
+    static const char* outputManagementInterface();
 
     DisplaySnapshotReading readSnapshot() override;
     DisplayApplyResult apply(const DesiredDisplayConfiguration& desired) override;

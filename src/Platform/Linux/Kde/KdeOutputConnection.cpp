@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <utility>
 
 #include <wayland-client.h>
 
@@ -56,6 +57,8 @@ struct KdeOutputConnection::State {
     std::uint64_t changes = 0;
     // Set when objects were made whose first events have not been read yet.
     bool madeObjects = false;
+    // Set when opening has just read the devices, until the next read.
+    bool readOnOpening = false;
 
     ~State() {
         for (auto& device : devices) forgetDevice(device);
@@ -237,25 +240,40 @@ std::unique_ptr<KdeOutputConnection> KdeOutputConnection::open(const std::string
                                                                const LibraryLoader& loadLibrary) {
     auto client = WaylandClientConnection::open(socketPath, error, loadLibrary);
     if (!client) return nullptr;
+    auto connection = adopt(std::move(client), error);
+    if (!connection && error) *error = "the compositor at " + socketPath + " closed the connection";
+    return connection;
+}
+
+std::unique_ptr<KdeOutputConnection> KdeOutputConnection::adopt(std::unique_ptr<WaylandClientConnection> client,
+                                                                std::string* error) {
+    if (!client) return nullptr;
     auto state = std::make_unique<State>();
     state->client = std::move(client);
     state->library = &state->client->library();
-    state->library->listen(state->client->registry(), &kdeRegistryListener, state.get());
+    auto* followed = state.get();
     std::unique_ptr<KdeOutputConnection> connection(new KdeOutputConnection(std::move(state)));
+    followed->client->followGlobals(&kdeRegistryListener, followed);
     if (!connection->read()) {
-        if (error) *error = "the compositor at " + socketPath + " closed the connection";
+        if (error) *error = "the compositor closed the connection";
         return nullptr;
     }
+    connection->state_->readOnOpening = true;
     return connection;
 }
 
 std::optional<KdeOutputSnapshot> KdeOutputConnection::read() {
-    // Objects made while reading (the devices, the order) send their first events after the round
-    // trip that made them: read until nothing new was made.
-    for (int round = 0; round < 4; ++round) {
-        state_->madeObjects = false;
-        if (!state_->client->roundtrip()) return std::nullopt;
-        if (!state_->madeObjects) break;
+    if (std::exchange(state_->readOnOpening, false)) {
+        if (!state_->client->dispatchArrived()) return std::nullopt;
+    } else {
+        // Objects made while reading (the devices, the order) send their first events after the
+        // round trip that made them: read until nothing new was made. The objects bound for
+        // globals already listed are made before the first round trip.
+        for (int round = 0; round < 4; ++round) {
+            const bool made = std::exchange(state_->madeObjects, false);
+            if (round > 0 && !made) break;
+            if (!state_->client->roundtrip()) return std::nullopt;
+        }
     }
     KdeOutputSnapshot snapshot;
     snapshot.managementVersion = state_->management ? state_->managementVersion : 0;

@@ -10,6 +10,7 @@
 
 namespace ulvo::platform {
 
+class WaylandClientConnection;
 struct WaylandClientLibrary;
 
 // One connection to KDE's compositor that follows its output devices (kde_output_device_v2 and
@@ -27,12 +28,18 @@ public:
     // the connection breaks at once.
     static std::unique_ptr<KdeOutputConnection> open(const std::string& socketPath, std::string* error,
                                                      const LibraryLoader& loadLibrary = {});
+    // As open(), over `client`, a connection already made (to choose the desktop), whose globals
+    // it takes as they were announced. Nothing, with the reason in `error`, when it breaks.
+    static std::unique_ptr<KdeOutputConnection> adopt(std::unique_ptr<WaylandClientConnection> client,
+                                                      std::string* error);
     ~KdeOutputConnection();
     KdeOutputConnection(const KdeOutputConnection&) = delete;
     KdeOutputConnection& operator=(const KdeOutputConnection&) = delete;
 
     // Reads every event the compositor sent until now and gives the devices as they are. Nothing
-    // once the connection is lost.
+    // once the connection is lost. The first read after opening makes no round trip of its own:
+    // opening has just read the devices, and what changed since has been sent (KDE tells its
+    // clients of every change), so only what arrived is handled.
     std::optional<KdeOutputSnapshot> read();
 
     // Sends `configuration` (naming every device, by name and mode index as the last read() gave

@@ -1,5 +1,7 @@
 #include "Platform/Linux/Wayland/WaylandClientConnection.h"
 
+#include <algorithm>
+#include <poll.h>
 #include <unistd.h>
 
 #include <wayland-client.h>
@@ -31,6 +33,44 @@ WaylandClientConnection::WaylandClientConnection(std::shared_ptr<const WaylandCl
     registry_ =
         reinterpret_cast<wl_registry*>(library_->make(proxy, WL_DISPLAY_GET_REGISTRY, &wl_registry_interface,
                                                       library_->wl_proxy_get_version(proxy), {waylandNewObject()}));
+    static const wl_registry_listener keeper = {announced, removed};
+    library_->listen(registry_, &keeper, this);
+}
+
+void WaylandClientConnection::announced(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                                        std::uint32_t version) {
+    auto* connection = static_cast<WaylandClientConnection*>(data);
+    connection->globals_.push_back({name, interface ? interface : "", version});
+    if (connection->follower_)
+        connection->follower_->global(connection->followerData_, registry, name, interface, version);
+}
+
+void WaylandClientConnection::removed(void* data, wl_registry* registry, std::uint32_t name) {
+    auto* connection = static_cast<WaylandClientConnection*>(data);
+    std::erase_if(connection->globals_, [name](const Global& global) { return global.name == name; });
+    if (connection->follower_) connection->follower_->global_remove(connection->followerData_, registry, name);
+}
+
+bool WaylandClientConnection::listGlobals() {
+    if (globalsListed_) return true;
+    if (!roundtrip()) return false;
+    globalsListed_ = true;
+    return true;
+}
+
+bool WaylandClientConnection::offers(std::string_view interface) const {
+    return std::any_of(globals_.begin(), globals_.end(),
+                       [interface](const Global& global) { return global.interface == interface; });
+}
+
+void WaylandClientConnection::followGlobals(const wl_registry_listener* listener, void* data) {
+    follower_ = listener;
+    followerData_ = data;
+    // A copy: binding may not announce anything, but the follower's handler must not see the list
+    // change under it either.
+    const auto known = globals_;
+    for (const auto& global : known)
+        listener->global(data, registry_, global.name, global.interface.c_str(), global.version);
 }
 
 WaylandClientConnection::~WaylandClientConnection() {
@@ -68,6 +108,20 @@ bool WaylandClientConnection::hasQueuedEvents() {
 
 void WaylandClientConnection::flush() {
     library_->wl_display_flush(display_);
+}
+
+bool WaylandClientConnection::dispatchArrived() {
+    // What was read already is handled first: a read may be prepared only on an empty queue.
+    while (library_->wl_display_prepare_read(display_) != 0)
+        if (library_->wl_display_dispatch_pending(display_) < 0) return false;
+    library_->wl_display_flush(display_);
+    pollfd arrived{library_->wl_display_get_fd(display_), POLLIN, 0};
+    if (::poll(&arrived, 1, 0) > 0) {
+        if (library_->wl_display_read_events(display_) < 0) return false;
+    } else {
+        library_->wl_display_cancel_read(display_);
+    }
+    return library_->wl_display_dispatch_pending(display_) >= 0;
 }
 
 } // namespace ulvo::platform

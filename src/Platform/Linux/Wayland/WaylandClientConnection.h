@@ -6,18 +6,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <wayland-client-core.h>
 
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 
 struct wl_registry;
+struct wl_registry_listener;
 
 namespace ulvo::platform {
 
 // One client connection to a Wayland compositor as every backend on Wayland needs it: the client
-// library, the display and its registry, with the calls that read and wait for events. A backend
-// adds its own registry listener and the objects it binds; it forgets those before this ends.
+// library, the display and its registry, with the calls that read and wait for events. The
+// connection keeps the registry's globals, so that whoever chose the backend by what the
+// compositor offers can hand this same connection to it: a backend follows the globals
+// (followGlobals) and binds its objects; it forgets those before this ends.
 //
 // Not thread-safe: one thread at a time.
 class WaylandClientConnection {
@@ -38,6 +43,22 @@ public:
     wl_display* display() const { return display_; }
     wl_registry* registry() const { return registry_; }
 
+    // The compositor's globals as the registry announced them (until one is removed).
+    struct Global {
+        std::uint32_t name = 0;
+        std::string interface;
+        std::uint32_t version = 0;
+    };
+    // Reads the registry's first announcements with one round trip, the first time it is called
+    // (later calls make none); false once the connection is lost.
+    bool listGlobals();
+    // Whether a global of `interface` was announced (after listGlobals, or whatever a backend's
+    // reading brought).
+    bool offers(std::string_view interface) const;
+    // Gives `listener`'s handlers, with `data`, every global announced so far at once and every
+    // later announcement and removal. One follower: the backend this connection is for.
+    void followGlobals(const wl_registry_listener* listener, void* data);
+
     // Binds the registry's global `name` as `interface` at `version`.
     template <typename Proxy>
     Proxy* bind(std::uint32_t name, const wl_interface& interface, std::uint32_t version) const {
@@ -54,14 +75,24 @@ public:
     bool dispatch();
     bool hasQueuedEvents();
     void flush();
+    // Handles the events that have arrived already, without waiting for more; false once the
+    // connection is lost.
+    bool dispatchArrived();
 
 private:
     WaylandClientConnection(std::shared_ptr<const WaylandClientLibrary> library, wl_display* display);
     wl_proxy* bindGlobal(std::uint32_t name, const wl_interface& interface, std::uint32_t version) const;
+    static void announced(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                          std::uint32_t version);
+    static void removed(void* data, wl_registry* registry, std::uint32_t name);
 
     std::shared_ptr<const WaylandClientLibrary> library_;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
+    std::vector<Global> globals_;
+    bool globalsListed_ = false;
+    const wl_registry_listener* follower_ = nullptr;
+    void* followerData_ = nullptr;
 };
 
 } // namespace ulvo::platform

@@ -15,6 +15,8 @@
     F(wl_display_disconnect)                                                                                           \
     F(wl_display_roundtrip)                                                                                            \
     F(wl_display_dispatch)                                                                                             \
+    F(wl_display_dispatch_pending)                                                                                     \
+    F(wl_display_read_events)                                                                                          \
     F(wl_display_get_fd)                                                                                               \
     F(wl_display_prepare_read)                                                                                         \
     F(wl_display_cancel_read)                                                                                          \

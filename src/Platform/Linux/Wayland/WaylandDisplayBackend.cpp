@@ -4,11 +4,15 @@
 
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Wayland/WaylandChangeWatcher.h"
+#include "Platform/Linux/Wayland/WaylandClientConnection.h"
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
+#include "Platform/Linux/Wayland/WaylandCompositorProbe.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
 #include "Platform/Linux/Wayland/WaylandProblemTexts.h"
 #include "Platform/PlatformErrors.h"
+
+#include "wlr-output-management-unstable-v1-client.h"
 
 namespace ulvo::platform {
 
@@ -27,10 +31,17 @@ bool WaylandDisplayPlatform::clientLibraryLoads(std::string* error) {
     return WaylandClientLibrary::shared(error) != nullptr;
 }
 
+const char* WaylandDisplayPlatform::outputManagementInterface() {
+    return zwlr_output_manager_v1_interface.name;
+}
+
 std::shared_ptr<WaylandDisplayPlatform> WaylandDisplayPlatform::open(const std::string& socketPath,
                                                                      std::filesystem::path sysfsRoot,
-                                                                     std::string* error) {
-    auto connection = WaylandOutputConnection::open(socketPath, error);
+                                                                     std::string* error,
+                                                                     WaylandCompositorProbe* probe) {
+    auto made = probe && probe->socketPath() == socketPath ? probe->take() : nullptr;
+    auto connection = made ? WaylandOutputConnection::adopt(std::move(made), error)
+                           : WaylandOutputConnection::open(socketPath, error);
     if (!connection) return nullptr;
     return std::shared_ptr<WaylandDisplayPlatform>(new WaylandDisplayPlatform(
         std::make_shared<WaylandDisplayBackend>(socketPath, std::move(sysfsRoot), std::move(connection))));

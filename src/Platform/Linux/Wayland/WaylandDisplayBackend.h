@@ -16,6 +16,7 @@
 
 namespace ulvo::platform {
 
+class WaylandCompositorProbe;
 class WaylandOutputConnection;
 
 // A Wayland compositor's outputs as a display backend, over its output management
@@ -64,15 +65,18 @@ private:
 // named by its EDID, else "Built-in Display" for a built-in panel, else by the head's name.
 class WaylandDisplayPlatform final : public SnapshotDisplayPlatform {
 public:
-    // Connects to the compositor at `socketPath`; nothing, with the reason in `error`, when none
-    // answers there. `sysfsRoot` is where the kernel's sysfs is mounted (/sys).
+    // Connects to the compositor at `socketPath`, or goes on with the connection `probe` made
+    // there while the desktop was chosen; nothing, with the reason in `error`, when none answers
+    // there. `sysfsRoot` is where the kernel's sysfs is mounted (/sys).
     static std::shared_ptr<WaylandDisplayPlatform> open(const std::string& socketPath, std::filesystem::path sysfsRoot,
-                                                        std::string* error);
+                                                        std::string* error, WaylandCompositorProbe* probe = nullptr);
 
     // Whether libwayland-client can be used; it is loaded for the process on the first call and
     // only then (no other backend maps it). False, with what is missing and what to install in
     // `error`, when the library or a function of it cannot be found.
     static bool clientLibraryLoads(std::string* error);
+    // The global through which a compositor offers the wlroots output management.
+    static const char* outputManagementInterface();
 
     // The compositor's outputs as they are now; nothing when the connection is lost.
     std::optional<WaylandOutputSnapshot> snapshot();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <list>
+#include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -91,6 +92,8 @@ struct WaylandOutputConnection::State {
     std::uint64_t changes = 0;
     // Set when objects were made whose first events have not been read yet.
     bool madeObjects = false;
+    // Set when opening has just read the outputs, until the next read.
+    bool readOnOpening = false;
 
     ~State() {
         for (auto& output : outputs) forgetOutput(output);
@@ -524,26 +527,41 @@ std::unique_ptr<WaylandOutputConnection> WaylandOutputConnection::open(const std
                                                                        const WaylandClientLibraryLoader& loadLibrary) {
     auto client = WaylandClientConnection::open(socketPath, error, loadLibrary);
     if (!client) return nullptr;
+    auto connection = adopt(std::move(client), error);
+    if (!connection && error) *error = "the compositor at " + socketPath + " closed the connection";
+    return connection;
+}
+
+std::unique_ptr<WaylandOutputConnection> WaylandOutputConnection::adopt(std::unique_ptr<WaylandClientConnection> client,
+                                                                        std::string* error) {
+    if (!client) return nullptr;
     auto state = std::make_unique<State>();
     state->client = std::move(client);
     state->library = &state->client->library();
     state->display = state->client->display();
-    state->library->listen(state->client->registry(), &waylandRegistryListener, state.get());
+    auto* followed = state.get();
     std::unique_ptr<WaylandOutputConnection> connection(new WaylandOutputConnection(std::move(state)));
+    followed->client->followGlobals(&waylandRegistryListener, followed);
     if (!connection->read()) {
-        if (error) *error = "the compositor at " + socketPath + " closed the connection";
+        if (error) *error = "the compositor closed the connection";
         return nullptr;
     }
+    connection->state_->readOnOpening = true;
     return connection;
 }
 
 std::optional<WaylandOutputSnapshot> WaylandOutputConnection::read() {
-    // Objects made while reading (outputs, their xdg-output, the manager's heads) send their first
-    // events after the round trip that made them: read until nothing new was made.
-    for (int round = 0; round < 4; ++round) {
-        state_->madeObjects = false;
-        if (state_->library->wl_display_roundtrip(state_->display) < 0) return std::nullopt;
-        if (!state_->madeObjects) break;
+    if (std::exchange(state_->readOnOpening, false)) {
+        if (!state_->client->dispatchArrived()) return std::nullopt;
+    } else {
+        // Objects made while reading (outputs, their xdg-output, the manager's heads) send their
+        // first events after the round trip that made them: read until nothing new was made. The
+        // objects bound for globals already listed are made before the first round trip.
+        for (int round = 0; round < 4; ++round) {
+            const bool made = std::exchange(state_->madeObjects, false);
+            if (round > 0 && !made) break;
+            if (state_->library->wl_display_roundtrip(state_->display) < 0) return std::nullopt;
+        }
     }
     WaylandOutputSnapshot snapshot;
     snapshot.configurable = state_->manager != nullptr;

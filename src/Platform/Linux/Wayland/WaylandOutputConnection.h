@@ -11,6 +11,7 @@
 
 namespace ulvo::platform {
 
+class WaylandClientConnection;
 struct WaylandClientLibrary;
 // Gives the client library's table, or nothing with the reason in `error` (WaylandClientLibrary.h).
 using WaylandClientLibraryLoader = std::function<std::shared_ptr<const WaylandClientLibrary>(std::string* error)>;
@@ -30,12 +31,18 @@ public:
     // or `loadLibrary` where given), no compositor answers there or the connection breaks at once.
     static std::unique_ptr<WaylandOutputConnection> open(const std::string& socketPath, std::string* error,
                                                          const WaylandClientLibraryLoader& loadLibrary = {});
+    // As open(), over `client`, a connection already made (to choose the desktop), whose globals
+    // it takes as they were announced. Nothing, with the reason in `error`, when it breaks.
+    static std::unique_ptr<WaylandOutputConnection> adopt(std::unique_ptr<WaylandClientConnection> client,
+                                                          std::string* error);
     ~WaylandOutputConnection();
     WaylandOutputConnection(const WaylandOutputConnection&) = delete;
     WaylandOutputConnection& operator=(const WaylandOutputConnection&) = delete;
 
     // Reads every event the compositor sent until now (one round trip) and gives the outputs as
-    // they are. Nothing once the connection is lost.
+    // they are. Nothing once the connection is lost. The first read after opening makes no round
+    // trip of its own: opening has just read the outputs, and what changed since has been sent
+    // (the compositor tells its clients of every change), so only what arrived is handled.
     std::optional<WaylandOutputSnapshot> read();
 
     // Sends `settings` (one for every head, as currentWaylandSettings makes them) as one

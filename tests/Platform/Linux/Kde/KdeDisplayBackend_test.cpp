@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
+#include "Platform/Linux/Wayland/WaylandCompositorProbe.h"
 #include "Platform/Linux/Kde/KdeOutputConnection.h"
 #include "Platform/Linux/Kde/KdeProblemTexts.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
@@ -212,12 +213,12 @@ TEST_F(KdeDisplayBackendTest, WithoutKdesManagementNothingChangesAndTheUserIsTol
     EXPECT_EQ(displays->setMode(wide, *mode), DisplayErrorCode::notImplemented);
     EXPECT_EQ(displays->lastConfigurationProblem(), KdeProblemTexts::managementNotOffered);
     EXPECT_TRUE(compositor->kdeRequests().empty());
-    EXPECT_FALSE(KdeDisplayBackend::compositorOffersOutputManagement(socket()));
+    EXPECT_FALSE(WaylandCompositorProbe(socket()).offers(KdeDisplayBackend::outputManagementInterface()));
 }
 
 TEST_F(KdeDisplayBackendTest, TheWatchTellsWhenKdesOrderChangesAndMainFollows) {
     open();
-    EXPECT_TRUE(KdeDisplayBackend::compositorOffersOutputManagement(socket()));
+    EXPECT_TRUE(WaylandCompositorProbe(socket()).offers(KdeDisplayBackend::outputManagementInterface()));
     std::mutex mutex;
     std::condition_variable told;
     int changes = 0;

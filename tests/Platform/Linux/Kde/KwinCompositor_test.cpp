@@ -17,6 +17,7 @@
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Support/RealKwin.h"
+#include "Support/SocketConnections.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
@@ -58,21 +59,35 @@ protected:
     // `ulvo cli ...` against this KWin, with every file of its own in `dir`.
     static ulvo::test::CommandResult ulvo(const std::vector<std::string>& arguments, const ulvo::test::TempDir& dir,
                                           const std::string& requested = "kde") {
+        return ulvo::test::runCommand(ulvoCommand(arguments), ulvoEnvironment(dir, requested));
+    }
+    // The same, with its connections to KWin's socket counted.
+    static ulvo::test::CountedConnections countedUlvo(const std::vector<std::string>& arguments,
+                                                      const ulvo::test::TempDir& dir, const std::string& requested) {
+        return ulvo::test::countConnections(kwin().socketPath(), ulvoCommand(arguments),
+                                            ulvoEnvironment(dir, requested));
+    }
+
+    static std::vector<std::string> ulvoCommand(const std::vector<std::string>& arguments) {
         std::vector<std::string> argv{ULVO_EXECUTABLE, "cli"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return ulvo::test::runCommand(argv, {{"ULVO_PLATFORM", requested},
-                                             {"WAYLAND_DISPLAY", kwin().waylandDisplay()},
-                                             {"XDG_RUNTIME_DIR", kwin().runtimeFolder().string()},
-                                             {"DBUS_SESSION_BUS_ADDRESS", kwin().busAddress()},
-                                             {"XDG_SESSION_TYPE", ""},
-                                             {"DISPLAY", ""},
-                                             {"ULVO_SYSFS_ROOT", (dir / "no-sysfs").string()},
-                                             {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
-                                             {"XDG_CONFIG_HOME", (dir / "config").string()},
-                                             {"XDG_DATA_HOME", (dir / "data").string()},
-                                             {"XDG_STATE_HOME", (dir / "state").string()},
-                                             {"HOME", dir.path().string()},
-                                             {"TMPDIR", dir.path().string()}});
+        return argv;
+    }
+    static std::map<std::string, std::string> ulvoEnvironment(const ulvo::test::TempDir& dir,
+                                                              const std::string& requested) {
+        return {{"ULVO_PLATFORM", requested},
+                {"WAYLAND_DISPLAY", kwin().waylandDisplay()},
+                {"XDG_RUNTIME_DIR", kwin().runtimeFolder().string()},
+                {"DBUS_SESSION_BUS_ADDRESS", kwin().busAddress()},
+                {"XDG_SESSION_TYPE", ""},
+                {"DISPLAY", ""},
+                {"ULVO_SYSFS_ROOT", (dir / "no-sysfs").string()},
+                {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+                {"XDG_CONFIG_HOME", (dir / "config").string()},
+                {"XDG_DATA_HOME", (dir / "data").string()},
+                {"XDG_STATE_HOME", (dir / "state").string()},
+                {"HOME", dir.path().string()},
+                {"TMPDIR", dir.path().string()}};
     }
 
     // Every display object of a `list displays --json` answer, by name.
@@ -97,8 +112,12 @@ TEST_F(KwinCompositorTest, TheCommandLineListsBothOutputsWithKdesPriorityOneMain
     ulvo::test::TempDir dir;
     for (const char* requested : {"kde", ""}) {
         SCOPED_TRACE(std::string("ULVO_PLATFORM=") + requested);
-        const auto listed = ulvo({"list", "displays", "--json"}, dir, requested);
+        // One connection to KWin: the probes' connection is the one the devices are read over.
+        const auto counted = countedUlvo({"list", "displays", "--json"}, dir, requested);
+        const auto& listed = counted.result;
         ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+        ASSERT_TRUE(counted.connections) << "the connections were not counted: " << counted.why;
+        EXPECT_EQ(*counted.connections, 1u);
         EXPECT_EQ(listed.standardError.find("simulated"), std::string::npos) << listed.standardError;
         auto displays = listedDisplays(listed.standardOutput);
         ASSERT_EQ(displays.size(), 2u) << listed.standardOutput;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 #include <mutex>
+#include <string_view>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -112,6 +113,10 @@ struct WaylandTestCompositor::Server {
     std::list<CompositorKdeConfiguration> kdeConfigurations;
     std::vector<KdeRequest> kdeRequests;
     std::vector<std::string> kdeOrder;
+    std::size_t connections = 0;
+    std::size_t roundTrips = 0;
+    wl_listener clientCreated{};
+    wl_protocol_logger* logger = nullptr;
 
     void recordGamma(GammaEvent event) {
         gammaEvents.push_back(std::move(event));
@@ -666,6 +671,21 @@ WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socket
     if (features.gammaControl)
         wl_global_create(server_->display, &zwlr_gamma_control_manager_v1_interface, 1, server_.get(),
                          compositorBindGammaManager);
+    // Every client that connects, and every round trip it makes (wl_display.sync asks for one).
+    // Both are told while the loop dispatches, under the lock.
+    server_->clientCreated.notify = [](wl_listener* listener, void*) {
+        Server* server = wl_container_of(listener, server, clientCreated);
+        ++server->connections;
+    };
+    wl_display_add_client_created_listener(server_->display, &server_->clientCreated);
+    server_->logger = wl_display_add_protocol_logger(
+        server_->display,
+        [](void* data, wl_protocol_logger_type type, const wl_protocol_logger_message* message) {
+            if (type != WL_PROTOCOL_LOGGER_REQUEST || std::string_view(message->message->name) != "sync") return;
+            if (std::string_view(wl_resource_get_class(message->resource)) != "wl_display") return;
+            ++static_cast<Server*>(data)->roundTrips;
+        },
+        server_.get());
     server_->stopSignal = ::eventfd(0, EFD_CLOEXEC);
     server_->thread = std::thread([server = server_.get()] { server->run(); });
 }
@@ -678,11 +698,22 @@ WaylandTestCompositor::~WaylandTestCompositor() {
     }
     if (server_->stopSignal >= 0) ::close(server_->stopSignal);
     wl_display_destroy_clients(server_->display);
+    if (server_->logger) wl_protocol_logger_destroy(server_->logger);
     wl_display_destroy(server_->display);
 }
 
 bool WaylandTestCompositor::listening() const {
     return server_->thread.joinable();
+}
+
+std::size_t WaylandTestCompositor::connections() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->connections;
+}
+
+std::size_t WaylandTestCompositor::roundTrips() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->roundTrips;
 }
 
 void WaylandTestCompositor::answerNext(Answer answer) {

@@ -124,6 +124,10 @@ public:
     WaylandTestCompositor& operator=(const WaylandTestCompositor&) = delete;
 
     bool listening() const;
+    // How many clients have connected, and how many round trips (wl_display.sync) they asked for,
+    // since it started.
+    std::size_t connections() const;
+    std::size_t roundTrips() const;
 
     // The answers to the next test or apply requests, in order. Without one queued, a
     // configuration made from an older `done` than the last is cancelled and any other succeeds.

@@ -1,0 +1,39 @@
+#include "Support/SocketConnections.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "Support/TempDir.h"
+
+namespace ulvo::test {
+
+CountedConnections countConnections(const std::string& socketPath, const std::vector<std::string>& argv,
+                                    const std::map<std::string, std::string>& environment) {
+    CountedConnections counted;
+    const std::filesystem::path strace = "/usr/bin/strace";
+    if (::access(strace.c_str(), X_OK) != 0) {
+        counted.why = "strace is not installed";
+        counted.result = runCommand(argv, environment);
+        return counted;
+    }
+    TempDir dir;
+    const auto trace = dir / "connect.trace";
+    std::vector<std::string> traced{strace.string(), "-f", "-qq", "-e", "trace=connect", "-o", trace.string(), "--"};
+    traced.insert(traced.end(), argv.begin(), argv.end());
+    counted.result = runCommand(traced, environment);
+    std::ifstream lines(trace);
+    if (!lines || counted.result.standardError.find("strace: ") != std::string::npos) {
+        counted.why = "strace wrote no trace (tracing may not be permitted here): " + counted.result.standardError;
+        return counted;
+    }
+    // strace prints the address as sun_path="...", the path in quotes.
+    const auto named = "\"" + socketPath + "\"";
+    std::size_t connections = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("connect(") != std::string::npos && line.find(named) != std::string::npos) ++connections;
+    counted.connections = connections;
+    return counted;
+}
+
+} // namespace ulvo::test

@@ -135,6 +135,8 @@ struct Desktop {
     // One of the row's problem texts in Korean; nothing for another text, or no function where the
     // row has none of its own.
     std::optional<std::string> (*problemInKorean)(const std::string& reason);
+    // The English interface's rows for those Korean texts; no function where the row has none.
+    std::span<const DesktopEnglishRow> (*englishRows)() = nullptr;
 };
 
 // Every desktop, in the order an unset ULVO_PLATFORM tries them (the first that takes the session

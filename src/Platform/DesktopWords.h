@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ struct DesktopText {
     std::string english;
     std::string korean;
     bool operator==(const DesktopText&) const = default;
+};
+
+// One of a desktop's problem texts as the English interface says it: `korean`, an ICU regular
+// expression, finds the Korean the interface's texts carry (DesktopRow::problemInKorean), and
+// `english` takes its place ("$1" for its first group). A desktop's rows are applied before the
+// interface's own, so that a sentence that wraps the problem finds it already in English.
+struct DesktopEnglishRow {
+    std::string_view korean;
+    std::string_view english;
 };
 
 // The advice about keys that names a desktop's own settings and programs. A member left empty

@@ -22,6 +22,7 @@
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
 #include "Platform/Linux/X11/RandRConnection.h"
+#include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"

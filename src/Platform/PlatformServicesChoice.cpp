@@ -15,8 +15,10 @@
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/Wayland/WaylandCompositorProbe.h"
 #include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
+#include "Platform/Linux/Wayland/WaylandProblemWords.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 #include "Platform/Linux/X11/RandRConnection.h"
+#include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/RandRDisplayBackend.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
@@ -354,7 +356,7 @@ constexpr Desktop desktopRows[] = {
      "bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another ULVO_PLATFORM",
      openGnomeDesktop, DesktopColorTables::withheld, GnomeProblemTexts::colourTablesWithheld, false,
      DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs, DesktopSharedServices::linuxDesktop,
-     DesktopKeysHolder::gnomeShell, gnomeWords, gnomeProblemInKorean},
+     DesktopKeysHolder::gnomeShell, gnomeWords, gnomeProblemInKorean, gnomeEnglishRows},
     {PlatformBackend::kde, "kde", DesktopSession::wayland,
      [](DesktopProbes& probes) { return !probes.wlrootsOutputManagement() && probes.kdeOutputManagement(); },
      [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
@@ -363,11 +365,12 @@ constexpr Desktop desktopRows[] = {
      "Plasma session), or use another ULVO_PLATFORM",
      openKdeDesktop, DesktopColorTables::withheld, KdeProblemTexts::colourTablesWithheld, false,
      DesktopKeys::desktopPortal, DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, kdeWords,
-     kdeProblemInKorean},
+     kdeProblemInKorean, kdeEnglishRows},
     // Whether a compositor answers is found out when its displays are opened, with their own words.
     {PlatformBackend::wayland, "wayland", DesktopSession::wayland, [](DesktopProbes&) { return true; }, nullptr, "",
      openWlrootsDesktop, DesktopColorTables::wlrootsGammaControl, "", true, DesktopKeys::desktopPortal,
-     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, nullptr, nullptr},
+     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, nullptr, waylandProblemInKorean,
+     waylandEnglishRows},
     {PlatformBackend::linuxDesktop, "linux", DesktopSession::other,
      [](DesktopProbes& probes) { return probes.x11Display(); },
      [](DesktopProbes& probes) { return probes.x11Display(); },

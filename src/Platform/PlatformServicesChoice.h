@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
@@ -17,6 +16,7 @@
 namespace ulvo::platform {
 
 class KdeDisplayBackend;
+struct X11ConnectionLimits;
 class RandRConnection;
 class SnapshotDisplayPlatform;
 class WaylandCompositorProbe;

@@ -1,11 +1,17 @@
 // The layer order and the include rules of the source tree, read from the includes:
 //   Foundation → Platform → the DDC C library → Models → Services → Views → App,
 // where App/Composition (the production object graph, no Qt) sits under the views. A file may
-// include its own layer and the layers below it. Below the views nothing includes Qt; views never
-// include the whole store (only its state and the facets they call); the JSON library's full
-// header is included by headers only where a coding template must look inside a value; and an
-// owner of the store includes neither the whole store nor another owner's header (it receives the
-// facets it calls).
+// include its own layer and the layers below it. Below the views nothing includes Qt. The whole
+// store is included only by the store's own files, the composition and the entries of the modes;
+// an owner of the store includes neither the whole store nor another owner's header (it receives
+// the facets it calls), and nothing else includes an owner's header either: views and the rest
+// reach the store through its state and facets, and a view's header includes none of them (it
+// forward-declares them). The JSON library's full header is included by headers only where a
+// coding template must look inside a value. A desktop's folder (Platform/Linux/<Desktop>/) is
+// included only by the platform's root sources, which choose the desktop: never outside the
+// platform, never by a root header, never by what the desktops share (Platform/Shared,
+// Platform/Simulated, Platform/Linux itself), and never by another desktop's folder, save the
+// Wayland folder, which holds what every compositor shares.
 //
 // The checker is run on a small tree of its own first, one breach per rule, so that a rule that
 // stopped finding anything fails here rather than passing over the real tree.
@@ -115,6 +121,28 @@ const std::string* storeOwnerOfSourcePath(const std::string& path) {
     return nullptr;
 }
 
+// The desktop whose folder holds a path relative to src/ ("Gnome" for
+// "Platform/Linux/Gnome/GnomeWords.h"); nothing for a path outside every desktop's folder.
+std::optional<std::string> desktopFolderOfSourcePath(const std::string& path) {
+    constexpr std::string_view linuxFolder = "Platform/Linux/";
+    if (path.rfind(linuxFolder, 0) != 0) return std::nullopt;
+    const auto slash = path.find('/', linuxFolder.size());
+    if (slash == std::string::npos) return std::nullopt;
+    return path.substr(linuxFolder.size(), slash - linuxFolder.size());
+}
+
+// The folder of what every Wayland compositor shares, which the compositors' folders build on.
+constexpr const char* compositorsSharedFolder = "Wayland";
+
+// The files that may include the whole store: its own files (not an owner's), the composition
+// and the entries that start a mode.
+bool mayIncludeTheWholeStore(const std::string& path) {
+    if (path.rfind(storeFolder, 0) == 0) return storeOwnerOfSourcePath(path) == nullptr;
+    if (path.rfind("App/Composition/", 0) == 0) return true;
+    return path.rfind("App/", 0) == 0 && path.find('/', 4) == std::string::npos &&
+           path.size() > 9 && path.compare(path.size() - 9, 9, "Entry.cpp") == 0;
+}
+
 bool isInterfaceFile(const std::string& path) {
     return path.rfind("Views/", 0) == 0 || path.rfind("App/Interface/", 0) == 0 || path == "App/InterfaceEntry.cpp";
 }
@@ -136,14 +164,41 @@ std::vector<IncludeBreach> includeBreachesOfFile(const std::string& path, std::i
                 breaches.push_back({path, include,
                                     std::string(layerNameOfRank(*ownRank)) + " includes " +
                                         layerNameOfRank(*includedRank) + ", a layer above it"});
-            if (path.rfind("Views/", 0) == 0 && include == "Services/DisplayStore/DisplayStore.h")
-                breaches.push_back(
-                    {path, include, "a view includes the whole store instead of its state and the facets it calls"});
-            if (const std::string* owner = storeOwnerOfSourcePath(path)) {
+            const bool isView = path.rfind("Views/", 0) == 0;
+            const std::string* includedOwner = storeOwnerOfSourcePath(include);
+            const std::string* owner = storeOwnerOfSourcePath(path);
+            if (include == std::string(storeFolder) + "DisplayStore.h" && !owner && !mayIncludeTheWholeStore(path))
+                breaches.push_back({path, include,
+                                    isView ? "a view includes the whole store instead of its state and the facets it "
+                                             "calls"
+                                           : "the whole store is included outside the store, the composition and "
+                                             "the entries"});
+            else if (includedOwner && !owner && !mayIncludeTheWholeStore(path))
+                breaches.push_back({path, include,
+                                    isView ? "a view includes an owner of the store instead of the facet it calls"
+                                           : "an owner of the store is included outside the store, the composition "
+                                             "and the entries"});
+            else if (isView && isHeader && include.rfind(storeFolder, 0) == 0 &&
+                     include != std::string(storeFolder) + "DisplayStoreFacets.h")
+                breaches.push_back({path, include,
+                                    "a view's header includes the store instead of forward-declaring what it names"});
+            if (const auto includedDesktop = desktopFolderOfSourcePath(include)) {
+                const auto ownDesktop = desktopFolderOfSourcePath(path);
+                const bool platformRoot =
+                    path.rfind("Platform/", 0) == 0 && path.find('/', 9) == std::string::npos;
+                if (ownRank != 1)
+                    breaches.push_back({path, include, "a desktop's folder is included outside the platform"});
+                else if (platformRoot && isHeader)
+                    breaches.push_back({path, include, "a header of the platform's root includes a desktop's folder"});
+                else if (!platformRoot && !ownDesktop)
+                    breaches.push_back({path, include, "what the desktops share includes a desktop's folder"});
+                else if (ownDesktop && *ownDesktop != *includedDesktop && *includedDesktop != compositorsSharedFolder)
+                    breaches.push_back({path, include, "a desktop's folder includes another desktop's folder"});
+            }
+            if (owner) {
                 if (include == std::string(storeFolder) + "DisplayStore.h")
                     breaches.push_back({path, include, "an owner of the store includes the whole store"});
-                else if (const std::string* includedOwner = storeOwnerOfSourcePath(include);
-                         includedOwner && *includedOwner != *owner)
+                else if (includedOwner && *includedOwner != *owner)
                     breaches.push_back({path, include, "an owner of the store includes another owner's header"});
             }
             if (headersAllowedTheFullJSONHeader().count(include) && isHeader)
@@ -225,6 +280,32 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
          "an owner of the store includes another owner's header"},
         {"Services/DisplayStore/DisplayLab.cpp", "\"Services/DisplayStore/MediaKeyAdjustments.h\"",
          "an owner of the store includes another owner's header"},
+        {"Services/CLI/Commands.cpp", "\"Services/DisplayStore/DisplayStore.h\"",
+         "the whole store is included outside the store, the composition and the entries"},
+        {"Views/Display/Row.cpp", "\"Services/DisplayStore/MonitorControls.h\"",
+         "a view includes an owner of the store instead of the facet it calls"},
+        {"App/Interface/Router.cpp", "\"Services/DisplayStore/SafeAutomation.h\"",
+         "an owner of the store is included outside the store, the composition and the entries"},
+        {"Views/Panel/Row.h", "\"Services/DisplayStore/DisplayStoreState.h\"",
+         "a view's header includes the store instead of forward-declaring what it names"},
+        {"Models/Problem.cpp", "\"Platform/Linux/Wayland/WaylandProblemTexts.h\"",
+         "a desktop's folder is included outside the platform"},
+        {"Services/Gamma/Gamma.cpp", "\"Platform/Linux/Gnome/GnomeLayout.h\"",
+         "a desktop's folder is included outside the platform"},
+        {"App/Interface/Tray.cpp", "\"Platform/Linux/X11/X11TraySelection.h\"",
+         "a desktop's folder is included outside the platform"},
+        {"Platform/Choice.h", "\"Platform/Linux/X11/X11Connection.h\"",
+         "a header of the platform's root includes a desktop's folder"},
+        {"Platform/Shared/Snapshot.cpp", "\"Platform/Linux/Kde/KdeLayout.h\"",
+         "what the desktops share includes a desktop's folder"},
+        {"Platform/Simulated/World.cpp", "\"Platform/Linux/X11/RandRLayout.h\"",
+         "what the desktops share includes a desktop's folder"},
+        {"Platform/Linux/Edid.cpp", "\"Platform/Linux/Gnome/GnomeWords.h\"",
+         "what the desktops share includes a desktop's folder"},
+        {"Platform/Linux/Kde/KdeWords.cpp", "\"Platform/Linux/Gnome/GnomeWords.h\"",
+         "a desktop's folder includes another desktop's folder"},
+        {"Platform/Linux/Portal/Triggers.cpp", "\"Platform/Linux/X11/X11HotKeyMapping.h\"",
+         "a desktop's folder includes another desktop's folder"},
         {"Services/Sync.cpp", "<QObject>", "Qt is included below the interface"},
         {"Models/Text.cpp", "<QtCore/QString>", "Qt is included below the interface"},
         {"Models/Record.h", "<nlohmann/json.hpp>", "a header includes the full JSON header instead of json_fwd.hpp"},
@@ -247,6 +328,21 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
           "#include \"Services/DisplayStore/DisplayStoreBrightnessOperations.h\"\n");
     write("Services/DisplayStore/DisplayStoreRefresh.cpp", "#include \"Services/DisplayStore/DisplayStore.h\"\n"
                                                            "#include \"Services/DisplayStore/MonitorControls.h\"\n");
+    // The composition and the entries of the modes build the store; a view's header names the facets
+    // through their forward declarations.
+    write("App/Composition/Dependencies.cpp", "#include \"Services/DisplayStore/DisplayStore.h\"\n"
+                                              "#include \"Services/DisplayStore/SafeAutomation.h\"\n");
+    write("App/InterfaceEntry.cpp", "#include \"Services/DisplayStore/DisplayStore.h\"\n"
+                                    "#include \"Services/DisplayStore/SafeAutomation.h\"\n");
+    write("Views/Components/Context.h", "#include \"Services/DisplayStore/DisplayStoreFacets.h\"\n");
+    write("Views/Panel/Allowed.cpp", "#include \"Services/DisplayStore/DisplayStoreState.h\"\n"
+                                     "#include \"Services/DisplayStore/DisplayStoreMonitorOperations.h\"\n");
+    // The platform's root sources choose the desktop; a desktop includes its own folder and what
+    // every compositor shares.
+    write("Platform/Choice.cpp", "#include \"Platform/Linux/Gnome/GnomeWords.h\"\n");
+    write("Platform/Linux/Kde/KdeOutput.cpp", "#include \"Platform/Linux/Kde/KdeLayout.h\"\n"
+                                              "#include \"Platform/Linux/Wayland/CompositorOutput.h\"\n");
+    write("Platform/Linux/Shared.cpp", "#include \"Platform/Linux/Edid.h\"\n");
 
     const auto breaches = includeBreachesUnder(root_);
     std::vector<IncludeBreach> expected;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "App/Interface/TrayEntry.h"
-#include "Platform/Linux/X11/X11TraySelection.h"
+#include "Platform/XEmbedTraySelection.h"
 
 namespace ulvo {
 
@@ -24,7 +24,7 @@ TrayHostPresence& TrayHostPresence::ofThisProcess() {
             windowSystem = WindowSystem::x11;
             // Qt's own connection: the tray Qt would embed an icon in is on this server.
             if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-                xembed = platform::X11TraySelection::openDefaultScreen(x11->display());
+                xembed = platform::openXEmbedTraySelection(x11->display());
         }
         // Lives with the process, like Qt's own answer it stands beside.
         return new TrayHostPresence(windowSystem, std::move(xembed), QDBusConnection::sessionBus());

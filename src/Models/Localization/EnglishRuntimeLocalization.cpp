@@ -14,6 +14,7 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/UnicodeText.h"
+#include "Platform/Desktop.h"
 
 namespace ulvo {
 
@@ -93,11 +94,27 @@ private:
     mutable std::optional<CompiledPatternRow> compiled_;
 };
 
+} // namespace
+
+std::vector<EnglishRuntimeTranslationRow> englishRuntimePatternRowsInOrder() {
+    // Each desktop's rows first: its problem texts come inside the sentences of the rows after.
+    std::vector<EnglishRuntimeTranslationRow> rows;
+    for (const auto& desktop : platform::desktops()) {
+        if (!desktop.englishRows) continue;
+        for (const auto& row : desktop.englishRows()) rows.push_back({row.korean, row.english});
+    }
+    const auto ownRows = englishRuntimePatternRows();
+    rows.insert(rows.end(), ownRows.begin(), ownRows.end());
+    return rows;
+}
+
+namespace {
+
 // Every pattern row in order, each with its required text; built once per process, compiled
 // row by row as texts need them.
 const std::vector<LazyPatternRow>& lazyPatternRows() {
     static const std::vector<LazyPatternRow> rows = [] {
-        const auto sources = englishRuntimePatternRows();
+        const auto sources = englishRuntimePatternRowsInOrder();
         // Made in place: a row holds a once_flag and never moves.
         std::vector<LazyPatternRow> prepared(sources.size());
         for (std::size_t index = 0; index < sources.size(); ++index) prepared[index].prepare(sources[index]);

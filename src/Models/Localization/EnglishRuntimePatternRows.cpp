@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
-#include "Platform/Linux/Kde/KdeProblemTexts.h"
 
 namespace ulvo {
 
@@ -12,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 265> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 233> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -62,83 +60,6 @@ constexpr std::array<EnglishRuntimeTranslationRow, 265> patternRows{{
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts the recent $2 change on $1 displays to previous Ulvo color values."},
-    // A display backend's reason said in Korean inside the sentence below: back to the backend's own words.
-    {R"~(Wayland 컴포지터와의 연결이 끊겼습니다\. 실행 중인 세션에서 Ulvo를 다시 시작하세요)~",
-     "the connection to the Wayland compositor is lost; start Ulvo again in the running session"},
-    {R"~(Wayland 컴포지터가 다른 프로그램의 출력 변경을 허용하지 않습니다\(wlr-output-management 없음\)\. 데스크톱의 디스플레이 설정을 사용하세요)~",
-     "the Wayland compositor does not let other programs change its outputs (it offers no wlr-output-management); "
-     "use the desktop's own display settings"},
-    {R"~(Wayland 컴포지터가 새 출력 구성을 거부해 아무것도 바뀌지 않았습니다\. 컴포지터의 출력 설정이 받아들이는 모드나 위치를 고르세요)~",
-     "the Wayland compositor refused the new output configuration, so nothing was changed; choose a mode or position "
-     "that the compositor's own output settings accept"},
-    {R"~(Wayland 컴포지터가 답하기 전에 연결이 끊겼습니다\. 디스플레이를 확인한 뒤 실행 중인 세션에서 Ulvo를 다시 시작하세요)~",
-     "the connection to the Wayland compositor was lost before it answered; check the displays, then start Ulvo "
-     "again in the running session"},
-    {R"~(새 구성을 보내는 동안 출력이 바뀌어 아무것도 바뀌지 않았습니다\. 디스플레이가 안정된 뒤 다시 시도하세요)~",
-     "the outputs changed while the new configuration was sent, so nothing was changed; try again once the displays "
-     "have settled"},
-    {R"~(KDE 컴포지터\(KWin\)와의 연결이 끊겼습니다\. 실행 중인 Plasma 세션에서 Ulvo를 다시 시작하세요)~",
-     platform::KdeProblemTexts::connectionLost},
-    {R"~(KDE 컴포지터\(KWin\)가 답하기 전에 연결이 끊겼습니다\. 디스플레이를 확인한 뒤 실행 중인 Plasma 세션에서 Ulvo를 다시 시작하세요)~",
-     platform::KdeProblemTexts::lostBeforeAnswer},
-    {R"~(KDE 컴포지터가 Ulvo에 출력 관리\(kde_output_management_v2\)를 제공하지 않아 아무것도 바뀌지 않았습니다\. KDE의 디스플레이 설정\(디스플레이 구성\)을 사용하세요)~",
-     platform::KdeProblemTexts::managementNotOffered},
-    {R"~(이 KDE 버전에서는 다른 프로그램이 주 디스플레이를 정할 수 없어 아무것도 바뀌지 않았습니다\. KDE의 디스플레이 설정\(디스플레이 구성\)에서 주 디스플레이를 고르세요)~",
-     platform::KdeProblemTexts::orderNotOffered},
-    {R"~(KDE가 새 디스플레이 구성을 거부해 아무것도 바뀌지 않았습니다\. KDE의 디스플레이 설정\(디스플레이 구성\)이 제공하는 모드, 배율, 위치를 고르세요)~",
-     platform::KdeProblemTexts::configurationRefused},
-    {R"~(새 구성을 보내는 동안 디스플레이가 바뀌어 아무것도 바뀌지 않았습니다\. Ulvo가 디스플레이를 다시 읽었습니다\. 디스플레이를 확인하고 다시 시도하세요)~",
-     platform::KdeProblemTexts::outputsChangedMeanwhile},
-    {R"~(새 구성의 디스플레이 하나가 더 이상 연결되어 있지 않아 아무것도 바뀌지 않았습니다\. 디스플레이를 다시 읽고 연결된 것 중에서 고르세요)~",
-     platform::KdeProblemTexts::displayGone},
-    {R"~(새 구성이 모든 디스플레이를 꺼서 아무것도 바뀌지 않았습니다\. 디스플레이를 하나 이상 켜 두세요)~",
-     platform::KdeProblemTexts::everyDisplayOff},
-    {R"~(GNOME 디스플레이 서비스\(org\.gnome\.Mutter\.DisplayConfig\)가 세션 버스에서 실행되고 있지 않습니다\. 실행 중인 GNOME 세션에서 Ulvo를 시작하세요)~",
-     platform::GnomeProblemTexts::serviceMissing},
-    {R"~(GNOME 디스플레이 서비스가 답하기 전에 끝났습니다\. 디스플레이를 확인한 뒤 실행 중인 GNOME 세션에서 Ulvo를 다시 시작하세요)~",
-     platform::GnomeProblemTexts::serviceGone},
-    {R"~(GNOME 디스플레이 서비스가 제때 답하지 않아 Ulvo가 기다리기를 멈췄습니다\. GNOME 설정에서 디스플레이를 확인하고 다시 시도하세요)~",
-     platform::GnomeProblemTexts::noAnswer},
-    {R"~(세션 버스에 닿을 수 없어 GNOME 디스플레이 서비스에 물을 수 없습니다\. 실행 중인 GNOME 세션에서 Ulvo를 시작하세요)~",
-     platform::GnomeProblemTexts::sessionBusUnreachable},
-    {R"~(GNOME 디스플레이 서비스가 Ulvo가 읽을 수 없는 답을 주었습니다\. GNOME이 최신인지 확인하세요)~",
-     platform::GnomeProblemTexts::unreadableAnswer},
-    {R"~(이 세션에서는 GNOME이 다른 프로그램의 디스플레이 변경을 허용하지 않아 아무것도 바뀌지 않았습니다\. GNOME의 디스플레이 설정을 사용하세요)~",
-     platform::GnomeProblemTexts::changesNotAllowed},
-    {R"~(새 구성을 준비하는 동안 디스플레이가 바뀌어 아무것도 바뀌지 않았습니다\. Ulvo가 디스플레이를 다시 읽었습니다\. 디스플레이를 확인하고 다시 시도하세요)~",
-     platform::GnomeProblemTexts::configurationChangedMeanwhile},
-    {R"~(새 배치의 디스플레이들이 서로 닿지 않아 아무것도 바뀌지 않았습니다\. 각 디스플레이를 다른 디스플레이의 가장자리에 붙여 놓으세요)~",
-     platform::GnomeProblemTexts::displaysNotAdjacent},
-    {R"~(디스플레이가 고른 모드를 제공하지 않아 아무것도 바뀌지 않았습니다\. 그 디스플레이가 나열하는 모드 중에서 고르세요)~",
-     platform::GnomeProblemTexts::modeNotOffered},
-    {R"~(GNOME이 새 구성을 거부해 아무것도 바뀌지 않았습니다\. GNOME의 디스플레이 설정이 제공하는 모드, 배율, 위치를 고르세요)~",
-     platform::GnomeProblemTexts::configurationRefused},
-    {R"~(([^\s:]+)의 디스플레이가 (\d+)×(\d+) 모드를 제공하지 않아 아무것도 바뀌지 않았습니다\. 그 디스플레이가 나열하는 모드 중에서 고르세요)~",
-     "the display at $1 does not offer the mode $2x$3, so nothing was changed; choose one of the modes it lists"},
-    {R"~(([^\s:]+)의 디스플레이가 제공하는 모드가 없어 켤 수 없습니다\. 케이블을 확인하세요)~",
-     "the display at $1 offers no mode, so it cannot be turned on; check its cable"},
-    {R"~(([^\s:]+)의 디스플레이에 요청한 회전이나 배율은 KDE가 받지 않는 값이라 아무것도 바뀌지 않았습니다\. 회전은 0, 90, 180, 270도 중에서, 배율은 0보다 큰 값으로 고르세요)~",
-     "the rotation or scale asked for the display at $1 is not one KDE takes, so nothing was changed; choose a "
-     "rotation of 0, 90, 180 or 270 degrees and a scale above 0"},
-    {R"~(([^\s:]+)의 디스플레이가 다른 디스플레이에서 너무 멀리 놓여 아무것도 바뀌지 않았습니다\. 다른 디스플레이의 가장자리에 붙여 놓으세요)~",
-     "the display at $1 is placed too far from the others, so nothing was changed; place it against an edge of another "
-     "display"},
-    {R"~(화면 색감을 쓸 수 없습니다\. Wayland 컴포지터와의 연결이 끊겼습니다)~",
-     "software colour unavailable: the connection to the Wayland compositor is lost"},
-    {R"~(화면 색감을 쓸 수 없습니다\. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. KDE 설정의 야간 색상이나 색 프로필을 사용하세요)~",
-     "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
-     "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
-     "settings"},
-    {R"~(화면 색감을 쓸 수 없습니다\. GNOME은 다른 프로그램에 색상 표를 주지 않아\(GNOME의 야간 조명이 씁니다\) GNOME 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요)~",
-     "software colour unavailable: GNOME gives other programs no colour tables (its own Night Light uses them), so "
-     "Ulvo's software colour adjustments are not available in a GNOME session; use Night Light or a colour profile "
-     "in GNOME's settings"},
-    {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 색상 표 제어를 제공하지 않습니다)~",
-     "software colour unavailable for this display: the compositor offers no colour-table control"},
-    {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 (.+?)의 색상 표 제어를 주지 않습니다\(감마 표가 없는 출력이거나, 야간 조명 도구 같은 다른 프로그램이 쥐고 있습니다\. Ulvo 색감을 쓰려면 그 프로그램을 끝내세요\))~",
-     "software colour unavailable for this display: the compositor gives no colour-table control of $1 (an output "
-     "without gamma tables, or another program, such as a night-light tool, holds it; quit that program to use "
-     "Ulvo's colour)"},
     {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 디스플레이가 색상 표를 받지 않습니다)~",
      "software colour unavailable for this display: the display takes no colour tables"},
     // A platform's reason the rows above do not know comes in its own words.

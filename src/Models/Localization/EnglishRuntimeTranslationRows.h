@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ulvo {
 
@@ -83,6 +84,10 @@ private:
 // mode: the name of one the program ships is put in English, any other name stays exactly as the
 // user typed it, untouched by the rows after it.
 EnglishRuntimeTranslationRows englishRuntimePatternRows();
+
+// The rows the English interface applies, in order: each desktop's own rows for its problem texts
+// (Platform/Desktop.h), then englishRuntimePatternRows().
+std::vector<EnglishRuntimeTranslationRow> englishRuntimePatternRowsInOrder();
 
 // Exact Korean phrases with their English, in the order in which they are applied.
 EnglishRuntimeTranslationRows englishRuntimeLiteralRows();

@@ -238,15 +238,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 265u);
+    ASSERT_EQ(patterns.size(), 233u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
     EXPECT_EQ(patterns[19], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[116],
+    EXPECT_EQ(patterns[84],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[262], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[230], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
@@ -262,8 +262,11 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
 TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) {
     const std::regex groupReference(R"(\$(\d))");
     const std::regex namedGroupReference(R"(\$\{(\w+)\})");
-    for (std::size_t index = 0; index < englishRuntimePatternRows().size(); ++index) {
-        const auto& row = englishRuntimePatternRows()[index];
+    // The desktops' rows as well as the interface's own.
+    const auto rowsInOrder = englishRuntimePatternRowsInOrder();
+    ASSERT_GT(rowsInOrder.size(), englishRuntimePatternRows().size());
+    for (std::size_t index = 0; index < rowsInOrder.size(); ++index) {
+        const auto& row = rowsInOrder[index];
         SCOPED_TRACE("pattern row " + std::to_string(index + 1));
         UErrorCode status = U_ZERO_ERROR;
         UParseError parseError{};

@@ -34,6 +34,34 @@ DesktopText gnomeCommandShortcutsGuide() {
             "밝기 키와 야간 조명을 사용하세요."};
 }
 
+// The English interface's rows for the Korean problem texts this file gives.
+constexpr DesktopEnglishRow gnomeEnglishRowTable[] = {
+    {R"~(GNOME 디스플레이 서비스\(org\.gnome\.Mutter\.DisplayConfig\)가 세션 버스에서 실행되고 있지 않습니다\. 실행 중인 GNOME 세션에서 Ulvo를 시작하세요)~",
+     GnomeProblemTexts::serviceMissing},
+    {R"~(GNOME 디스플레이 서비스가 답하기 전에 끝났습니다\. 디스플레이를 확인한 뒤 실행 중인 GNOME 세션에서 Ulvo를 다시 시작하세요)~",
+     GnomeProblemTexts::serviceGone},
+    {R"~(GNOME 디스플레이 서비스가 제때 답하지 않아 Ulvo가 기다리기를 멈췄습니다\. GNOME 설정에서 디스플레이를 확인하고 다시 시도하세요)~",
+     GnomeProblemTexts::noAnswer},
+    {R"~(세션 버스에 닿을 수 없어 GNOME 디스플레이 서비스에 물을 수 없습니다\. 실행 중인 GNOME 세션에서 Ulvo를 시작하세요)~",
+     GnomeProblemTexts::sessionBusUnreachable},
+    {R"~(GNOME 디스플레이 서비스가 Ulvo가 읽을 수 없는 답을 주었습니다\. GNOME이 최신인지 확인하세요)~",
+     GnomeProblemTexts::unreadableAnswer},
+    {R"~(이 세션에서는 GNOME이 다른 프로그램의 디스플레이 변경을 허용하지 않아 아무것도 바뀌지 않았습니다\. GNOME의 디스플레이 설정을 사용하세요)~",
+     GnomeProblemTexts::changesNotAllowed},
+    {R"~(새 구성을 준비하는 동안 디스플레이가 바뀌어 아무것도 바뀌지 않았습니다\. Ulvo가 디스플레이를 다시 읽었습니다\. 디스플레이를 확인하고 다시 시도하세요)~",
+     GnomeProblemTexts::configurationChangedMeanwhile},
+    {R"~(새 배치의 디스플레이들이 서로 닿지 않아 아무것도 바뀌지 않았습니다\. 각 디스플레이를 다른 디스플레이의 가장자리에 붙여 놓으세요)~",
+     GnomeProblemTexts::displaysNotAdjacent},
+    {R"~(디스플레이가 고른 모드를 제공하지 않아 아무것도 바뀌지 않았습니다\. 그 디스플레이가 나열하는 모드 중에서 고르세요)~",
+     GnomeProblemTexts::modeNotOffered},
+    {R"~(GNOME이 새 구성을 거부해 아무것도 바뀌지 않았습니다\. GNOME의 디스플레이 설정이 제공하는 모드, 배율, 위치를 고르세요)~",
+     GnomeProblemTexts::configurationRefused},
+    {R"~(화면 색감을 쓸 수 없습니다\. GNOME은 다른 프로그램에 색상 표를 주지 않아\(GNOME의 야간 조명이 씁니다\) GNOME 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. GNOME 설정의 야간 조명이나 색 프로필을 사용하세요)~",
+     "software colour unavailable: GNOME gives other programs no colour tables (its own Night Light uses them), so "
+     "Ulvo's software colour adjustments are not available in a GNOME session; use Night Light or a colour profile "
+     "in GNOME's settings"},
+};
+
 } // namespace
 
 DesktopWords gnomeWords() {
@@ -86,6 +114,10 @@ std::optional<std::string> gnomeProblemInKorean(const std::string& reason) {
         }
     }
     return std::nullopt;
+}
+
+std::span<const DesktopEnglishRow> gnomeEnglishRows() {
+    return gnomeEnglishRowTable;
 }
 
 } // namespace ulvo::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "Platform/DesktopWords.h"
@@ -15,5 +16,8 @@ DesktopWords gnomeWords();
 // are written in, with GNOME's own reason after it kept as GNOME gave it; nothing for any other
 // text.
 std::optional<std::string> gnomeProblemInKorean(const std::string& reason);
+
+// The English interface's rows for the texts gnomeProblemInKorean gives.
+std::span<const DesktopEnglishRow> gnomeEnglishRows();
 
 } // namespace ulvo::platform

@@ -98,6 +98,40 @@ std::optional<std::string> kdeDisplayProblemInKorean(const std::string& reason) 
     return std::nullopt;
 }
 
+// The English interface's rows for the Korean problem texts this file gives.
+constexpr DesktopEnglishRow kdeEnglishRowTable[] = {
+    {R"~(KDE 컴포지터\(KWin\)와의 연결이 끊겼습니다\. 실행 중인 Plasma 세션에서 Ulvo를 다시 시작하세요)~",
+     KdeProblemTexts::connectionLost},
+    {R"~(KDE 컴포지터\(KWin\)가 답하기 전에 연결이 끊겼습니다\. 디스플레이를 확인한 뒤 실행 중인 Plasma 세션에서 Ulvo를 다시 시작하세요)~",
+     KdeProblemTexts::lostBeforeAnswer},
+    {R"~(KDE 컴포지터가 Ulvo에 출력 관리\(kde_output_management_v2\)를 제공하지 않아 아무것도 바뀌지 않았습니다\. KDE의 디스플레이 설정\(디스플레이 구성\)을 사용하세요)~",
+     KdeProblemTexts::managementNotOffered},
+    {R"~(이 KDE 버전에서는 다른 프로그램이 주 디스플레이를 정할 수 없어 아무것도 바뀌지 않았습니다\. KDE의 디스플레이 설정\(디스플레이 구성\)에서 주 디스플레이를 고르세요)~",
+     KdeProblemTexts::orderNotOffered},
+    {R"~(KDE가 새 디스플레이 구성을 거부해 아무것도 바뀌지 않았습니다\. KDE의 디스플레이 설정\(디스플레이 구성\)이 제공하는 모드, 배율, 위치를 고르세요)~",
+     KdeProblemTexts::configurationRefused},
+    {R"~(새 구성을 보내는 동안 디스플레이가 바뀌어 아무것도 바뀌지 않았습니다\. Ulvo가 디스플레이를 다시 읽었습니다\. 디스플레이를 확인하고 다시 시도하세요)~",
+     KdeProblemTexts::outputsChangedMeanwhile},
+    {R"~(새 구성의 디스플레이 하나가 더 이상 연결되어 있지 않아 아무것도 바뀌지 않았습니다\. 디스플레이를 다시 읽고 연결된 것 중에서 고르세요)~",
+     KdeProblemTexts::displayGone},
+    {R"~(새 구성이 모든 디스플레이를 꺼서 아무것도 바뀌지 않았습니다\. 디스플레이를 하나 이상 켜 두세요)~",
+     KdeProblemTexts::everyDisplayOff},
+    {R"~(([^\s:]+)의 디스플레이가 (\d+)×(\d+) 모드를 제공하지 않아 아무것도 바뀌지 않았습니다\. 그 디스플레이가 나열하는 모드 중에서 고르세요)~",
+     "the display at $1 does not offer the mode $2x$3, so nothing was changed; choose one of the modes it lists"},
+    {R"~(([^\s:]+)의 디스플레이가 제공하는 모드가 없어 켤 수 없습니다\. 케이블을 확인하세요)~",
+     "the display at $1 offers no mode, so it cannot be turned on; check its cable"},
+    {R"~(([^\s:]+)의 디스플레이에 요청한 회전이나 배율은 KDE가 받지 않는 값이라 아무것도 바뀌지 않았습니다\. 회전은 0, 90, 180, 270도 중에서, 배율은 0보다 큰 값으로 고르세요)~",
+     "the rotation or scale asked for the display at $1 is not one KDE takes, so nothing was changed; choose a "
+     "rotation of 0, 90, 180 or 270 degrees and a scale above 0"},
+    {R"~(([^\s:]+)의 디스플레이가 다른 디스플레이에서 너무 멀리 놓여 아무것도 바뀌지 않았습니다\. 다른 디스플레이의 가장자리에 붙여 놓으세요)~",
+     "the display at $1 is placed too far from the others, so nothing was changed; place it against an edge of another "
+     "display"},
+    {R"~(화면 색감을 쓸 수 없습니다\. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. KDE 설정의 야간 색상이나 색 프로필을 사용하세요)~",
+     "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
+     "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
+     "settings"},
+};
+
 } // namespace
 
 DesktopWords kdeWords() {
@@ -136,6 +170,10 @@ std::optional<std::string> kdeProblemInKorean(const std::string& reason) {
         if (reason == english) return std::string(korean);
     }
     return kdeDisplayProblemInKorean(reason);
+}
+
+std::span<const DesktopEnglishRow> kdeEnglishRows() {
+    return kdeEnglishRowTable;
 }
 
 } // namespace ulvo::platform

@@ -5,12 +5,12 @@
 
 #include <X11/keysym.h>
 
-#include "Platform/Linux/X11/X11HotKeyMapping.h"
+#include "Platform/Linux/HotKeySymbols.h"
 
 namespace ulvo::platform {
 namespace {
 
-// The xkbcommon names of the symbols that stored key codes map to (X11HotKeyMapping holds which
+// The xkbcommon names of the symbols that stored key codes map to (HotKeySymbols holds which
 // key code is which symbol; the names are the keysym names without their prefix).
 constexpr std::pair<std::uint32_t, const char*> portalKeysymNameRows[] = {
     {XK_equal, "equal"},

@@ -4,18 +4,13 @@
 #include <optional>
 
 #include "Platform/GlobalHotKeyPlatform.h"
+#include "Platform/Linux/HotKeySymbols.h"
 #include "Platform/Linux/X11/X11KeyEvent.h"
 
 namespace ulvo::platform {
 
 // Stored hot keys keep the virtual key codes and modifiers of the keyboard they were made on
 // (they are in preferences and exported files); on X they become key symbols and modifier bits.
-
-// The X key symbol on the first level of the key with this virtual key code: letters, digits,
-// punctuation, the function keys F1 to F20, the keypad, arrows and the editing keys. Nothing for
-// a modifier key alone or a code no key has. No two key codes give the same symbol, so two
-// chords are one key on X exactly when their codes and modifier sets are equal.
-std::optional<std::uint32_t> x11KeysymForHotKeyCode(std::uint32_t keyCode);
 
 // The X modifier bits of a chord's modifiers (keyChordModifier bits): command is Super (the logo
 // key, Mod4), control is Ctrl, option is Alt (Mod1), shift is Shift. Command is the modifier of

@@ -100,7 +100,8 @@ private:
     std::optional<bool> simulatedWorldNamed_;
 };
 
-// One desktop.
+// One desktop, written with designated initialisers in the table: a member a row leaves out is
+// what its default here says (no probe when named, no words or problems of its own).
 struct Desktop {
     PlatformBackend backend;
     // As ULVO_PLATFORM spells it.
@@ -112,8 +113,8 @@ struct Desktop {
     bool (*takenWhenUnset)(DesktopProbes& probes);
     // Named by ULVO_PLATFORM, the desktop must answer this probe, or the choice fails with
     // `notAnsweringWhenNamed`; without a probe, its backend finds out when it opens.
-    bool (*answersWhenNamed)(DesktopProbes& probes);
-    std::string_view notAnsweringWhenNamed;
+    bool (*answersWhenNamed)(DesktopProbes& probes) = nullptr;
+    std::string_view notAnsweringWhenNamed = {};
 
     // Opens the displays and the I2C stand-in that goes with them (for every process, the DDC
     // helper included), or says why they cannot be used.
@@ -122,7 +123,7 @@ struct Desktop {
 
     DesktopColorTables colorTables;
     // The reason a load is refused where colour tables are `withheld`.
-    std::string_view colorTablesWithheldBecause;
+    std::string_view colorTablesWithheldBecause = {};
     // Whether the tables a process loaded last only while it runs (the simulated world may say so
     // of itself as well).
     bool colorTablesEndWithProcess;
@@ -131,10 +132,10 @@ struct Desktop {
     DesktopKeysHolder keysHolder;
     // The desktop's own words (its folder holds them); none where the row serves several
     // desktops, whose words the session then tells (RunningDesktop.h).
-    DesktopWords (*words)();
+    DesktopWords (*words)() = nullptr;
     // One of the row's problem texts in Korean; nothing for another text, or no function where the
     // row has none of its own.
-    std::optional<std::string> (*problemInKorean)(const std::string& reason);
+    std::optional<std::string> (*problemInKorean)(const std::string& reason) = nullptr;
     // The English interface's rows for those Korean texts; no function where the row has none.
     std::span<const DesktopEnglishRow> (*englishRows)() = nullptr;
 };

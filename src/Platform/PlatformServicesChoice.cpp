@@ -349,41 +349,98 @@ OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environm
 // service would cost a connection to the session bus that a wlroots desktop never uses. GNOME and
 // KDE on X11 stay with RandR, which gives colour tables that neither desktop gives on Wayland.
 constexpr Desktop desktopRows[] = {
-    {PlatformBackend::gnome, "gnome", DesktopSession::wayland,
-     [](DesktopProbes& probes) { return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService(); },
-     [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },
-     "ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) is not on the session "
-     "bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another ULVO_PLATFORM",
-     openGnomeDesktop, DesktopColorTables::withheld, GnomeProblemTexts::colourTablesWithheld, false,
-     DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs, DesktopSharedServices::linuxDesktop,
-     DesktopKeysHolder::gnomeShell, gnomeWords, gnomeProblemInKorean, gnomeEnglishRows},
-    {PlatformBackend::kde, "kde", DesktopSession::wayland,
-     [](DesktopProbes& probes) { return !probes.wlrootsOutputManagement() && probes.kdeOutputManagement(); },
-     [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
-     "ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
-     "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start Ulvo in the running "
-     "Plasma session), or use another ULVO_PLATFORM",
-     openKdeDesktop, DesktopColorTables::withheld, KdeProblemTexts::colourTablesWithheld, false,
-     DesktopKeys::desktopPortal, DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, kdeWords,
-     kdeProblemInKorean, kdeEnglishRows},
+    {
+        .backend = PlatformBackend::gnome,
+        .name = "gnome",
+        .session = DesktopSession::wayland,
+        .takenWhenUnset = [](DesktopProbes& probes) {
+            return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService();
+        },
+        .answersWhenNamed = [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },
+        .notAnsweringWhenNamed =
+            "ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) is not on the "
+            "session bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another "
+            "ULVO_PLATFORM",
+        .open = openGnomeDesktop,
+        .colorTables = DesktopColorTables::withheld,
+        .colorTablesWithheldBecause = GnomeProblemTexts::colourTablesWithheld,
+        .colorTablesEndWithProcess = false,
+        .keys = DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs,
+        .sharedServices = DesktopSharedServices::linuxDesktop,
+        .keysHolder = DesktopKeysHolder::gnomeShell,
+        .words = gnomeWords,
+        .problemInKorean = gnomeProblemInKorean,
+        .englishRows = gnomeEnglishRows,
+    },
+    {
+        .backend = PlatformBackend::kde,
+        .name = "kde",
+        .session = DesktopSession::wayland,
+        .takenWhenUnset = [](DesktopProbes& probes) {
+            return !probes.wlrootsOutputManagement() && probes.kdeOutputManagement();
+        },
+        .answersWhenNamed = [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
+        .notAnsweringWhenNamed =
+            "ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
+            "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start Ulvo in the "
+            "running Plasma session), or use another ULVO_PLATFORM",
+        .open = openKdeDesktop,
+        .colorTables = DesktopColorTables::withheld,
+        .colorTablesWithheldBecause = KdeProblemTexts::colourTablesWithheld,
+        .colorTablesEndWithProcess = false,
+        .keys = DesktopKeys::desktopPortal,
+        .sharedServices = DesktopSharedServices::linuxDesktop,
+        .keysHolder = DesktopKeysHolder::waylandCompositor,
+        .words = kdeWords,
+        .problemInKorean = kdeProblemInKorean,
+        .englishRows = kdeEnglishRows,
+    },
     // Whether a compositor answers is found out when its displays are opened, with their own words.
-    {PlatformBackend::wayland, "wayland", DesktopSession::wayland, [](DesktopProbes&) { return true; }, nullptr, "",
-     openWlrootsDesktop, DesktopColorTables::wlrootsGammaControl, "", true, DesktopKeys::desktopPortal,
-     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::waylandCompositor, nullptr, waylandProblemInKorean,
-     waylandEnglishRows},
-    {PlatformBackend::linuxDesktop, "linux", DesktopSession::other,
-     [](DesktopProbes& probes) { return probes.x11Display(); },
-     [](DesktopProbes& probes) { return probes.x11Display(); },
-     "ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be reached (check DISPLAY), or use "
-     "ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated",
-     openX11Desktop, DesktopColorTables::randrRecordedAndGivenBack, "", false, DesktopKeys::x11Grabs,
-     DesktopSharedServices::linuxDesktop, DesktopKeysHolder::ulvo, nullptr, nullptr},
+    // The row serves several compositors (sway among them), whose words the session tells.
+    {
+        .backend = PlatformBackend::wayland,
+        .name = "wayland",
+        .session = DesktopSession::wayland,
+        .takenWhenUnset = [](DesktopProbes&) { return true; },
+        .open = openWlrootsDesktop,
+        .colorTables = DesktopColorTables::wlrootsGammaControl,
+        .colorTablesEndWithProcess = true,
+        .keys = DesktopKeys::desktopPortal,
+        .sharedServices = DesktopSharedServices::linuxDesktop,
+        .keysHolder = DesktopKeysHolder::waylandCompositor,
+        .problemInKorean = waylandProblemInKorean,
+        .englishRows = waylandEnglishRows,
+    },
+    {
+        .backend = PlatformBackend::linuxDesktop,
+        .name = "linux",
+        .session = DesktopSession::other,
+        .takenWhenUnset = [](DesktopProbes& probes) { return probes.x11Display(); },
+        .answersWhenNamed = [](DesktopProbes& probes) { return probes.x11Display(); },
+        .notAnsweringWhenNamed =
+            "ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be reached (check DISPLAY), "
+            "or use ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated",
+        .open = openX11Desktop,
+        .colorTables = DesktopColorTables::randrRecordedAndGivenBack,
+        .colorTablesEndWithProcess = false,
+        .keys = DesktopKeys::x11Grabs,
+        .sharedServices = DesktopSharedServices::linuxDesktop,
+        .keysHolder = DesktopKeysHolder::ulvo,
+    },
     // Only a world the user named is taken where no desktop answers: made-up displays are never
     // passed off as the machine's.
-    {PlatformBackend::simulated, "simulated", DesktopSession::other,
-     [](DesktopProbes& probes) { return probes.simulatedWorldNamed(); }, nullptr, "", openSimulatedDesktop,
-     DesktopColorTables::simulatedWorld, "", false, DesktopKeys::simulatedWorld, DesktopSharedServices::simulatedWorld,
-     DesktopKeysHolder::ulvo, nullptr, nullptr},
+    {
+        .backend = PlatformBackend::simulated,
+        .name = "simulated",
+        .session = DesktopSession::other,
+        .takenWhenUnset = [](DesktopProbes& probes) { return probes.simulatedWorldNamed(); },
+        .open = openSimulatedDesktop,
+        .colorTables = DesktopColorTables::simulatedWorld,
+        .colorTablesEndWithProcess = false,
+        .keys = DesktopKeys::simulatedWorld,
+        .sharedServices = DesktopSharedServices::simulatedWorld,
+        .keysHolder = DesktopKeysHolder::ulvo,
+    },
 };
 
 } // namespace

@@ -115,7 +115,9 @@ void MediaKeys::drainPendingAdjustment(DisplayID displayID) {
         value ? submitDDCAdjustment(adjustment.accumulator, *value, *display, adjustment.displayName,
                                     adjustment.targetReason)
               : deferDDCAdjustment(adjustment.accumulator, *display, adjustment.displayName, adjustment.targetReason);
-    if (!handled) publishRejectedAdjustment(adjustment.displayName, adjustment.targetReason, displayID, std::nullopt);
+    if (!handled)
+        publishRejectedAdjustment(adjustment.displayName, adjustment.targetReason, displayID,
+                                  value ? std::nullopt : unusableBrightnessRefusal(*display));
 }
 
 void MediaKeys::applyPendingNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID) {
@@ -196,6 +198,29 @@ std::optional<DDCControlValue> MediaKeys::eligibleDDCValue(DDCVCPCode code, cons
     return value->second;
 }
 
+bool MediaKeys::brightnessWorthCheckingAgain(const DisplaySnapshot& display) const {
+    const auto& snapshots = state().ddcSnapshots.value();
+    if (const auto snapshot = snapshots.find(display.id);
+        snapshot != snapshots.end() && snapshot->second.values.contains(DDCVCPCode::brightness))
+        return false;
+    const auto entry = capabilityEntry(display);
+    if (!entry) return false;
+    const auto record =
+        entry->controls.find(ddcCapabilityControlKey(static_cast<std::uint8_t>(DDCVCPCode::brightness)));
+    return record != entry->controls.end() && record->second.state != DDCCapabilityControlState::unsupported;
+}
+
+std::optional<BilingualText> MediaKeys::unusableBrightnessRefusal(const DisplaySnapshot& display) const {
+    // Another operation holds the monitor: the keys wait their turn.
+    if (facets_.monitors.isDDCBusy(display.id)) return std::nullopt;
+    std::optional<std::string> lastError;
+    const auto& snapshots = state().ddcSnapshots.value();
+    if (const auto snapshot = snapshots.find(display.id); snapshot != snapshots.end())
+        lastError = snapshot->second.lastError;
+    return BilingualText::from(
+        [&](Language language) { return media_key_text::probeGaveNoBrightness(language, lastError); });
+}
+
 bool MediaKeys::deferDDCAdjustment(const BrightnessDirectionAccumulator& accumulator, const DisplaySnapshot& display,
                                    const std::string& displayName, CursorDisplayTargetReason targetReason) {
     if (display.isBuiltin) return false;
@@ -214,8 +239,12 @@ bool MediaKeys::deferDDCAdjustment(const BrightnessDirectionAccumulator& accumul
         }
         return true;
     }
-    // Probed in this run and still no usable brightness: another probe would not help.
-    if (hasProbeEvidence(display)) return false;
+    // Probed in this run and still no usable brightness: another probe helps only a monitor whose
+    // brightness answered and whose value is lost (a failed write and the read after it, or a
+    // check that did not get through), once nothing else runs on it. A monitor that never answered
+    // brightness is not asked again at every press.
+    if (hasProbeEvidence(display) && (facets_.monitors.isDDCBusy(display.id) || !brightnessWorthCheckingAgain(display)))
+        return false;
     const auto requestID = facets_.monitors.startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
     if (!requestID) return false;
     deferred.insert_or_assign(

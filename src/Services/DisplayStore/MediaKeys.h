@@ -113,6 +113,12 @@ public:
     // The drain task's work, 32 ms after the first press of a burst.
     void drainPendingAdjustment(DisplayID displayID);
     void applyPendingNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID);
+    // The monitor's brightness answered a check but what it holds now is unknown (a failed write
+    // and the read after it, or a check that did not get through): worth checking again.
+    bool brightnessWorthCheckingAgain(const DisplaySnapshot& display) const;
+    // Why a press found no brightness to build on: none (the generic refusal) while another DDC
+    // operation holds the monitor, else that the monitor did not answer brightness.
+    std::optional<BilingualText> unusableBrightnessRefusal(const DisplaySnapshot& display) const;
     // True when the presses were parked behind a probe of the monitor.
     bool deferDDCAdjustment(const BrightnessDirectionAccumulator& accumulator, const DisplaySnapshot& display,
                             const std::string& displayName, CursorDisplayTargetReason targetReason);

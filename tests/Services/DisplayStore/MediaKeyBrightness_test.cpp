@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,89 @@ TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
     EXPECT_EQ(feedback()->detail.english, "Brightness increased · 1 monitor brightness request");
 }
 
+// Helper processes that fail one after another (a write that stalls, the read that follows it,
+// the check the next press starts) leave the monitor's value unknown for a while, never the keys
+// dead: once nothing runs on the monitor any more, the next press checks it again and goes out.
+struct HelperFailureRun {
+    const char* name;
+    // The check the next press starts fails as well, and the press after it goes out.
+    bool checkFailsToo;
+};
+
+void PrintTo(const HelperFailureRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class MediaKeyHelperFailureTest : public MediaKeyDDCBrightnessTest,
+                                  public ::testing::WithParamInterface<HelperFailureRun> {
+protected:
+    void settle() {
+        backgroundExecutor->runAll();
+        queue->advance(0.032);
+        backgroundExecutor->runAll();
+        queue->runUntilIdle();
+    }
+};
+
+TEST_P(MediaKeyHelperFailureTest, TheKeysWorkAgainOnceNothingRunsOnTheMonitor) {
+    const std::string tookPriority =
+        "The brightness input could not be applied because another monitor operation took priority.";
+    ddcWriteQueue->holdUnblockWaits = true;
+    press(BrightnessKey::up, brightnessKeysOnStudio);
+    settle();
+    ASSERT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{52}));
+
+    // The write's helper stalls and is ended; then the read after it fails too.
+    ddcWriteQueue->answerFailed(0, "모니터 응답 시간이 초과되었습니다.", DDCWriteFailureCategory::timeout);
+    queue->runUntilIdle();
+    // Until nothing of the write can be on the wire, the monitor is held, and the keys say so.
+    press(BrightnessKey::up, brightnessKeysOnStudio);
+    settle();
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->detail.english, tookPriority);
+    EXPECT_EQ(brightnessWrites().size(), 1u);
+
+    ddcController->answer(DDCVCPCode::brightness, DDCControllerError::operationTimedOut());
+    ASSERT_EQ(ddcWriteQueue->unblockWaits().size(), 1u);
+    ddcWriteQueue->unblockWaits()[0].second.resolve(DDCDisplayUnblockResult::unblocked);
+    queue->runUntilIdle();
+    ASSERT_FALSE(store->state().ddcSnapshots.value().at(2).values.contains(DDCVCPCode::brightness))
+        << "the monitor's value is not known after both failures";
+    const auto probesBefore = ddcController->probeCalls().size();
+
+    if (GetParam().checkFailsToo) {
+        DDCSnapshot unanswered;
+        unanswered.unsupported[DDCVCPCode::brightness] = "모니터 응답 시간이 초과되었습니다.";
+        unanswered.lastError = "모니터 설정 연결은 있지만 응답한 항목이 없습니다.";
+        ddcController->answerProbesAtOnce(unanswered);
+        press(BrightnessKey::up, brightnessKeysOnStudio);
+        settle();
+        ASSERT_EQ(ddcController->probeCalls().size(), probesBefore + 1) << "the press checks the monitor again";
+        EXPECT_TRUE(ddcController->probeCalls().back().brightnessOnly);
+        ASSERT_TRUE(feedback());
+        EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
+        EXPECT_EQ(feedback()->detail.english, "The monitor did not respond to brightness control.");
+    }
+
+    answerProbesWithBrightness(40);
+    const auto probesBeforeLastPress = ddcController->probeCalls().size();
+    press(BrightnessKey::up, brightnessKeysOnStudio);
+    settle();
+    EXPECT_EQ(ddcController->probeCalls().size(), probesBeforeLastPress + 1) << "the press checks the monitor again";
+    ASSERT_TRUE(feedback());
+    EXPECT_NE(feedback()->detail.english, tookPriority) << "nothing else runs on the monitor";
+    EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{52, 42}));
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
+    EXPECT_EQ(feedback()->percentText, "42%");
+}
+
+INSTANTIATE_TEST_SUITE_P(InARow, MediaKeyHelperFailureTest,
+                         ::testing::Values(HelperFailureRun{"StalledWriteThenFailedRead", false},
+                                           HelperFailureRun{"StalledWriteFailedReadThenFailedCheck", true}),
+                         [](const ::testing::TestParamInfo<HelperFailureRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGoOutAsOneWrite) {
     press(BrightnessKey::up, brightnessKeysOnStudio, 2);
     queue->advance(0.032);
@@ -191,13 +275,14 @@ TEST_F(MediaKeyBrightnessTest, AMonitorWhoseProbeGaveNoBrightnessSaysSo) {
     EXPECT_EQ(feedback()->detail.english, "The monitor did not respond to brightness control.");
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
 
-    // Probed in this run: later presses are refused without another probe.
+    // Probed in this run: later presses are refused without another probe, and nothing else runs
+    // on the monitor, so they say it did not answer rather than that something took priority.
     press(BrightnessKey::up, brightnessKeysOnStudio);
     queue->advance(0.032);
     queue->runUntilIdle();
     EXPECT_EQ(ddcController->probeCalls().size(), 1u);
-    EXPECT_EQ(feedback()->detail.english,
-              "The brightness input could not be applied because another monitor operation took priority.");
+    EXPECT_EQ(feedback()->detail.english, "The monitor did not respond to brightness control.");
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
 }
 
 TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowTheNewLevelAtOnce) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Models/Navigation/MainWindowNavigationRequests.h"
+#include "Models/Preferences/TextSize.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
@@ -414,6 +415,51 @@ TEST_F(InterfaceAccessibilityTest, TabFollowsEveryPageAsDrawnAndReachesTheRecent
     EXPECT_EQ(reaches(stops, *prompt), 2) << "Undo and Keep\n" << report(stops);
 }
 
+// The Display page of a monitor whose controls were read, walked by Tab at two text sizes and two
+// widths: each row of the monitor's controls is read along its line, minus, slider, plus, before
+// anything in the column beside it, and no step goes back up the page.
+TEST_F(InterfaceAccessibilityTest, TabReadsTheMonitorControlsOfTheDisplayPageAlongTheirRows) {
+    store().storedSettings().setLanguage(Language::english);
+    const DisplayID displayID = state().displays.value()[1].id;
+    store().monitorControls().probeDDC(displayID);
+    ASSERT_TRUE(queue().runUntil([&] {
+        return state().ddcSnapshots.value().count(displayID) == 1 && !store().monitorControls().isDDCBusy(displayID);
+    }));
+    store().setSelectedDisplayID(displayID);
+    settleViews();
+    struct Look {
+        TextSize textSize;
+        int width;
+    };
+    for (const Look look : {Look{TextSize::standard, 840}, Look{TextSize::standard, 1100},
+                            Look{TextSize::extraLarge, 840}, Look{TextSize::extraLarge, 1100}}) {
+        store().storedSettings().setTextSize(look.textSize);
+        settleViews();
+        SCOPED_TRACE(std::to_string(static_cast<int>(look.textSize)) + " " + std::to_string(look.width));
+        MainWindowView window;
+        test::showMainWindowForReturningUser(window, *context);
+        window.resize(look.width, 620);
+        QApplication::setActiveWindow(&window);
+        window.navigateTo(targets(MainWindowTaskRoute::display).front());
+        settleViews();
+        QWidget* firstTab = window.findChild<QWidget*>(QStringLiteral("tab-adjust"));
+        ASSERT_NE(firstTab, nullptr);
+        const auto stops = ulvo::test::tabStops(window, *firstTab);
+        std::string visited;
+        for (const auto& stop : stops)
+            visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + " " +
+                       std::to_string(stop.rect.width()) + "x" + std::to_string(stop.rect.height()) + "\n";
+        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << visited;
+        const auto at = std::find_if(stops.begin(), stops.end(), [](const ulvo::test::TabStop& stop) {
+            return stop.path.find("Decrease Monitor contrast") != std::string::npos;
+        });
+        ASSERT_NE(at, stops.end()) << visited;
+        ASSERT_NE(at + 1, stops.end()) << visited;
+        EXPECT_NE((at + 1)->path.find("ontrast"), std::string::npos)
+            << "after " << at->path << " came " << (at + 1)->path << "\n" << visited;
+    }
+}
+
 // A screen reader finds the tray panel among the application's windows, shown as the tray shows it
 // (a pop-up under its icon, which Qt leaves out of the list), and every control of it by name.
 TEST_F(InterfaceAccessibilityTest, TheTrayPanelIsInTheApplicationsTree) {
@@ -501,6 +547,31 @@ TEST_F(InterfaceAccessibilityTest, TheCustomInputSheetOpensInItsNameField) {
         sheet.done(QDialog::Accepted);
         settleViews();
     }
+}
+
+// Tab goes round the custom-input sheet as it is drawn: "완료" at its top right first, the fields,
+// then the saved sources' buttons below them ("완료" came last, after the sources).
+TEST_F(InterfaceAccessibilityTest, TabGoesRoundTheCustomInputSheetAsDrawn) {
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "64", 2));
+    MainWindowView window;
+    window.resize(840, 620);
+    window.show();
+    CustomDDCInputSourceManagementSheet sheet(*context, 2, "Ulvo Reference 27", &window);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    settleViews();
+    ASSERT_EQ(QApplication::focusWidget(), &sheet.nameField()) << "the sheet opens in its name field";
+    QWidget* first = ulvo::test::firstTabStop(sheet);
+    ASSERT_NE(first, nullptr);
+    const auto stops = ulvo::test::tabStops(sheet, *first);
+    std::string visited;
+    for (const auto& stop : stops) visited += stop.path + "\n";
+    EXPECT_EQ(first, &sheet.doneButton()) << visited;
+    ASSERT_FALSE(sheet.rowButtons().empty());
+    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&sheet](const ulvo::test::TabStop& stop) {
+        return stop.widget == sheet.rowButtons().back().remove;
+    })) << visited;
+    EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << visited;
 }
 
 // Escape closes an open sheet from the field the user is typing in, as its close button would, and

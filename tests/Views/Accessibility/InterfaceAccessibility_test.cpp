@@ -13,10 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
+#include "Models/Localization/LocalizableStringsReader.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/Preferences/TextSize.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Resources/LocalizableStringsResources.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
@@ -38,6 +42,8 @@
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/SliderAccessibility.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Panel/MenuPanelQuickTuneCard.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Settings/SettingsSheetSlot.h"
@@ -774,6 +780,130 @@ TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSele
     EXPECT_EQ(window.viewState().selectedTarget, targets(MainWindowTaskRoute::modes).front());
     EXPECT_TRUE(modes->state().selected);
     EXPECT_FALSE(routeTabElement(routeTabs[3])->state().selected);
+}
+
+// What a screen reader hears names what each control does: every work mode's "…" menu names its
+// work mode and says what it holds (all five were "More"); no name reads out a drawn glyph; the
+// panel's display picker is a button that opens a menu (it was a nameless pane, AT-SPI's "filler");
+// section titles are headings, with no description "heading" spoken after them, in either language.
+TEST_F(InterfaceAccessibilityTest, ScreenReadersHearWhatEachControlDoes) {
+    for (const auto language : {Language::english, Language::korean}) {
+        const bool english = language == Language::english;
+        SCOPED_TRACE(english ? "en" : "ko");
+        store().storedSettings().setLanguage(language);
+        settleViews();
+
+        MainWindowView window;
+        test::showMainWindowForReturningUser(window, *context);
+        window.navigateTo(targets(MainWindowTaskRoute::modes).front());
+        settleViews();
+        std::set<QString> moreNames;
+        for (const auto& scene : DisplayScene::builtIns()) {
+            auto* more = window.findChild<QWidget*>(QString::fromStdString("work-mode-more-" + scene.id));
+            ASSERT_NE(more, nullptr) << scene.id;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(more);
+            ASSERT_NE(element, nullptr);
+            const QString name = QString::fromStdString(scene.displayName(language));
+            EXPECT_EQ(element->text(QAccessible::Name).toStdString(),
+                      (english ? QStringLiteral("More for ") + name : name + QStringLiteral(" 더 보기")).toStdString());
+            EXPECT_FALSE(element->text(QAccessible::Description).isEmpty()) << scene.id;
+            moreNames.insert(element->text(QAccessible::Name));
+        }
+        EXPECT_EQ(moreNames.size(), DisplayScene::builtIns().size()) << "two menus read alike";
+
+        MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
+        panel.show();
+        settleViews();
+        SettingsView settings(*context, [] {});
+        settings.resize(780, 640);
+        settings.show();
+        settleViews();
+        int headings = 0;
+        bool picker = false;
+        // Each tree is checked as it is read: another page replaces the elements of the last one.
+        const auto check = [&](QWidget& root) {
+            for (const auto& element : ulvo::test::visibleAccessibleTree(root)) {
+                const std::string name = element.name.toStdString();
+                for (const char* glyph : {"↕", "›"}) {
+                    EXPECT_EQ(name.find(glyph), std::string::npos) << element.path << " '" << name << "'";
+                }
+                EXPECT_NE(element.element->text(QAccessible::Description).toStdString(), "heading") << element.path;
+                if (element.role == QAccessible::Heading) {
+                    ++headings;
+                    EXPECT_FALSE(element.name.trimmed().isEmpty()) << element.path;
+                }
+                if (&root == &panel && element.name == (english ? QStringLiteral("Choose display")
+                                                                : QStringLiteral("디스플레이 선택"))) {
+                    picker = true;
+                    EXPECT_EQ(element.role, QAccessible::ButtonMenu) << element.path;
+                    QAccessibleActionInterface* actions = element.element->actionInterface();
+                    ASSERT_NE(actions, nullptr);
+                    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+                }
+            }
+        };
+        check(panel);
+        check(settings);
+        for (const auto route : mainWindowTaskRouteAllCases) {
+            window.navigateTo(targets(route).front());
+            settleViews();
+            check(window);
+        }
+        EXPECT_TRUE(picker) << "the panel's display picker is not in the tree";
+        EXPECT_GE(headings, 6) << "the settings window's cards are titled by headings";
+        // The panel's choices and its link are read by their words alone.
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(&panel.quickTuneCard().fineTuningLink())->text(QAccessible::Name).toStdString(),
+            english ? "More adjustments…" : "더 많은 조정…");
+    }
+}
+
+// A screen reader lists the panel's hidden controls too: after a switch of language they answer in
+// the new one ("Monitor brightness", "Undo" and "Keep This Setting" stayed English in Korean).
+TEST_F(InterfaceAccessibilityTest, HiddenControlsFollowAChangeOfLanguage) {
+    store().storedSettings().setLanguage(Language::english);
+    settleViews();
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
+    panel.show();
+    settleViews();
+    // A recent change's prompt, shown and then answered: it hides with its buttons.
+    const DisplayID selected = state().selectedDisplayID.value().value_or(state().displays.value().front().id);
+    context->facets().color.updateColorAdjustment(
+        selected, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    settleViews();
+    ASSERT_TRUE(panel.recentChangePrompt().isVisible());
+    QPushButton* keep = nullptr;
+    for (auto* button : panel.recentChangePrompt().findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Keep This Setting")) keep = button;
+    }
+    ASSERT_NE(keep, nullptr);
+    keep->click();
+    settleViews();
+    ASSERT_FALSE(panel.recentChangePrompt().isVisible());
+    store().storedSettings().setLanguage(Language::korean);
+    settleViews();
+    // Every English text of the tables that differs from its Korean source.
+    const auto table = readLocalizableStrings(resources::enLocalizableStrings);
+    ASSERT_FALSE(table.error.has_value());
+    std::set<QString> englishTexts;
+    for (const auto& [korean, english] : table.table) {
+        if (korean != english) englishTexts.insert(QString::fromStdString(english));
+    }
+    std::string english;
+    int hidden = 0;
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&panel)) ++hidden;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        if (!element) continue;
+        for (const auto kind : {QAccessible::Name, QAccessible::Description}) {
+            const QString text = element->text(kind);
+            if (englishTexts.count(text) != 0)
+                english += std::string(widget->metaObject()->className()) + " '" + text.toStdString() +
+                           (widget->isVisibleTo(&panel) ? "'\n" : "' (hidden)\n");
+        }
+    }
+    EXPECT_GT(hidden, 3);
+    EXPECT_EQ(english, "");
 }
 
 } // namespace

@@ -323,6 +323,16 @@ void RecentChangeRecoveryPromptView::render() {
         cancelRedraw();
         showsExpanded_ = false;
         setVisible(false);
+        // Screen readers list hidden controls too: the buttons keep their names in the interface
+        // language, and nothing of a prompt that went is left to be read.
+        undo_->setText(context_.text("되돌리기"));
+        undo_->setToolTip({});
+        keep_->setText(context_.text("이 설정 유지"));
+        keep_->setAccessibleName(keep_->text());
+        keep_->setToolTip(context_.text("알림만 닫습니다. 되돌리기 기록은 복구 화면에 남아 있습니다."));
+        countdown_->setAccessibleName({});
+        card_->setAccessibleName({});
+        for (QLabel* label : {header_, countdown_, title_, message_, condensedTitle_}) label->clear();
         return;
     }
     const Date now = now_();

@@ -139,16 +139,17 @@ MainWindowTopBar::MainWindowTopBar(const ViewContext& context, Handlers handlers
         shortcuts_[index] = shortcut;
         QObject::connect(shortcut, &QShortcut::activated, this, [this, tab] {
             if (!tab->isEnabled()) return;
-            // With the ring on a tab, it moves to the tab of the page now shown; with the focus in
+            // With the ring in the bar (a tab, the display picker, the display mode), it moves to
+            // the tab of the page now shown, which tells where the keyboard is; with the focus in
             // the page that went, it goes to that tab too rather than nowhere.
             QWidget* focused = QApplication::focusWidget();
-            const bool ringOnATab = std::find(tabs_.begin(), tabs_.end(), focused) != tabs_.end() && focused != nullptr;
+            const bool ringInTheBar = focused != nullptr && isAncestorOf(focused);
             tab->click();
             QWidget* after = QApplication::focusWidget();
             // The page that went may hand its focus to the first tab on its way out: that is a ring
             // on the tab of the page that is no longer shown.
             const bool onAnotherTab = std::find(tabs_.begin(), tabs_.end(), after) != tabs_.end() && after != tab;
-            if (ringOnATab || onAnotherTab || !after || !after->isVisible()) tab->setFocus(Qt::ShortcutFocusReason);
+            if (ringInTheBar || onAnotherTab || !after || !after->isVisible()) tab->setFocus(Qt::ShortcutFocusReason);
         });
     }
     row_->addLayout(tabs);

@@ -48,6 +48,8 @@ QMenu& MenuPanelChoiceRow::menu() const {
 
 void MenuPanelChoiceRow::setButtonText(const QString& text) {
     button_->setText(withoutMnemonic(text) + QStringLiteral(" ↕"));
+    // The chevron is drawn, not said.
+    button_->setAccessibleName(text);
     button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.

@@ -9,6 +9,8 @@
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Services/DisplayStore/DisplayStoreEmergencyRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/Reveal.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -112,7 +114,18 @@ MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(ViewContext& contex
     auto* arming = new EmergencyRecoveryArmingIndicator(actions_);
     arming_ = arming;
     cancel_ = new MenuPanelPaintedButton(actions_);
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { confirmation_.clear(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] {
+        // The keyboard goes back to "실행", where the user opened the confirmation, once the idle
+        // face is shown again; left to Qt it went on to the next section's first control.
+        const bool hadFocus = cancel_->hasFocus();
+        confirmation_.clear();
+        if (hadFocus) {
+            focusAfterRender(context_.mainQueue(), *this, [this]() -> QWidget* {
+                if (start_->isVisible()) scrollFocusedControlIntoView(*start_);
+                return start_;
+            });
+        }
+    });
     actionsLayout->addWidget(run_);
     actionsLayout->addWidget(arming_);
     actionsLayout->addWidget(cancel_);

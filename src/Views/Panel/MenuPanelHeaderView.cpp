@@ -13,6 +13,7 @@
 #include "Models/Panel/MenuPanelHeader.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
@@ -54,6 +55,8 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     layout->addWidget(icon_, 0, Qt::AlignVCenter);
 
     menuLabel_ = new QWidget(this);
+    // Drawn here from a name and a chevron, it acts as a button that opens the display menu.
+    setAccessibleRole(*menuLabel_, AccessibleRole::menuButton);
     auto* menuLayout = new QHBoxLayout(menuLabel_);
     menuLayout->setContentsMargins(0, 0, 0, 0);
     menuLayout->setSpacing(4);

@@ -298,6 +298,8 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
 
     styleQuickTuneLink(context_, *fineTuning_, context_.text("더 많은 조정…") + QStringLiteral(" ›"),
                        FontStyle::caption);
+    // The arrow is drawn, not said.
+    fineTuning_->setAccessibleName(context_.text("더 많은 조정…"));
     fineTuning_->setAccessibleDescription(context_.text("조정의 색상 미세 조정 섹션을 엽니다."));
 }
 
@@ -364,13 +366,22 @@ void MenuPanelQuickTuneCard::renderMonitorRow(const DisplaySnapshot& display) {
                                    : QString());
         ddcBusy_->setFont(context_.font(FontStyle::caption2));
         setQuickTuneLabelColor(*ddcBusy_, context_.secondaryLabelColor());
-    } else {
-        const bool probedThisRun = state.ddcSnapshots.value().contains(display.id);
-        reason_->setText(context_.text(MenuPanelQuickTune::unavailableReasonKorean(badge, probedThisRun)));
-        reason_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
-        setQuickTuneLabelColor(*reason_, context_.secondaryLabelColor());
-        styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), FontStyle::caption2);
-        unavailable_->setToolTip(context_.text("전체 모니터 기능 상태와 다음 확인 단계를 엽니다."));
+    }
+    // The row of the monitor that cannot be adjusted says why in few words: kept current even while
+    // another row stands in its place, as the rows below are.
+    const bool probedThisRun = state.ddcSnapshots.value().contains(display.id);
+    reason_->setText(context_.text(MenuPanelQuickTune::unavailableReasonKorean(badge, probedThisRun)));
+    reason_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
+    setQuickTuneLabelColor(*reason_, context_.secondaryLabelColor());
+    styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), FontStyle::caption2);
+    unavailable_->setToolTip(context_.text("전체 모니터 기능 상태와 다음 확인 단계를 엽니다."));
+    // A row hidden now keeps the names it was last shown with: a screen reader lists hidden rows
+    // too, so they follow a change of language as well.
+    const int language = static_cast<int>(context_.language());
+    if (hiddenRowsLanguage_ != language) {
+        hiddenRowsLanguage_ = language;
+        if (monitorRow_ != MonitorRow::native) native_->render();
+        if (monitorRow_ != MonitorRow::ddc) ddc_->render();
     }
 }
 

@@ -69,6 +69,8 @@ private:
     std::function<void(MainWindowTarget)> openMainWindowAt_;
     std::optional<DisplayID> displayID_;
     MonitorRow monitorRow_ = MonitorRow::unavailable;
+    // The interface language the hidden monitor rows were last named in (a Language's value).
+    int hiddenRowsLanguage_ = -1;
     QLabel* title_;
     QLabel* softwareColorUnavailable_;
     MenuSliderRow* brightness_;

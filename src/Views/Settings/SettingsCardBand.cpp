@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/TextLayout.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -18,7 +19,7 @@ SettingsCardBand::SettingsCardBand(const ViewContext& context, std::string title
     column->setSpacing(10);
     title_ = new WrappingLabel(this);
     applyMultilineText(*title_, Qt::AlignLeft);
-    title_->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(*title_, AccessibleRole::heading);
     column->addWidget(title_);
     content_ = new QVBoxLayout();
     content_->setContentsMargins(0, 0, 0, 0);

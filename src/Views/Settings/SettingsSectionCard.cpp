@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/GlyphIcon.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/TextLayout.h"
@@ -57,7 +58,7 @@ SettingsSectionCard::SettingsSectionCard(const ViewContext& context, std::string
     iconLayout->addWidget(icon_, 0, Qt::AlignCenter);
     title_ = new WrappingLabel(frame_);
     applyMultilineText(*title_, Qt::AlignLeft);
-    title_->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(*title_, AccessibleRole::heading);
     header->addWidget(iconSlot, 0, Qt::AlignTop);
     header->addWidget(title_, 1);
     column->addLayout(header);

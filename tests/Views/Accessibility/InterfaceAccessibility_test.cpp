@@ -13,9 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
+#include "Models/Localization/LocalizableStringsReader.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
+#include "Models/Preferences/TextSize.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Resources/LocalizableStringsResources.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
@@ -37,6 +42,8 @@
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/SliderAccessibility.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Panel/MenuPanelQuickTuneCard.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Settings/SettingsSheetSlot.h"
@@ -414,6 +421,51 @@ TEST_F(InterfaceAccessibilityTest, TabFollowsEveryPageAsDrawnAndReachesTheRecent
     EXPECT_EQ(reaches(stops, *prompt), 2) << "Undo and Keep\n" << report(stops);
 }
 
+// The Display page of a monitor whose controls were read, walked by Tab at two text sizes and two
+// widths: each row of the monitor's controls is read along its line, minus, slider, plus, before
+// anything in the column beside it, and no step goes back up the page.
+TEST_F(InterfaceAccessibilityTest, TabReadsTheMonitorControlsOfTheDisplayPageAlongTheirRows) {
+    store().storedSettings().setLanguage(Language::english);
+    const DisplayID displayID = state().displays.value()[1].id;
+    store().monitorControls().probeDDC(displayID);
+    ASSERT_TRUE(queue().runUntil([&] {
+        return state().ddcSnapshots.value().count(displayID) == 1 && !store().monitorControls().isDDCBusy(displayID);
+    }));
+    store().setSelectedDisplayID(displayID);
+    settleViews();
+    struct Look {
+        TextSize textSize;
+        int width;
+    };
+    for (const Look look : {Look{TextSize::standard, 840}, Look{TextSize::standard, 1100},
+                            Look{TextSize::extraLarge, 840}, Look{TextSize::extraLarge, 1100}}) {
+        store().storedSettings().setTextSize(look.textSize);
+        settleViews();
+        SCOPED_TRACE(std::to_string(static_cast<int>(look.textSize)) + " " + std::to_string(look.width));
+        MainWindowView window;
+        test::showMainWindowForReturningUser(window, *context);
+        window.resize(look.width, 620);
+        QApplication::setActiveWindow(&window);
+        window.navigateTo(targets(MainWindowTaskRoute::display).front());
+        settleViews();
+        QWidget* firstTab = window.findChild<QWidget*>(QStringLiteral("tab-adjust"));
+        ASSERT_NE(firstTab, nullptr);
+        const auto stops = ulvo::test::tabStops(window, *firstTab);
+        std::string visited;
+        for (const auto& stop : stops)
+            visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + " " +
+                       std::to_string(stop.rect.width()) + "x" + std::to_string(stop.rect.height()) + "\n";
+        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << visited;
+        const auto at = std::find_if(stops.begin(), stops.end(), [](const ulvo::test::TabStop& stop) {
+            return stop.path.find("Decrease Monitor contrast") != std::string::npos;
+        });
+        ASSERT_NE(at, stops.end()) << visited;
+        ASSERT_NE(at + 1, stops.end()) << visited;
+        EXPECT_NE((at + 1)->path.find("ontrast"), std::string::npos)
+            << "after " << at->path << " came " << (at + 1)->path << "\n" << visited;
+    }
+}
+
 // A screen reader finds the tray panel among the application's windows, shown as the tray shows it
 // (a pop-up under its icon, which Qt leaves out of the list), and every control of it by name.
 TEST_F(InterfaceAccessibilityTest, TheTrayPanelIsInTheApplicationsTree) {
@@ -501,6 +553,31 @@ TEST_F(InterfaceAccessibilityTest, TheCustomInputSheetOpensInItsNameField) {
         sheet.done(QDialog::Accepted);
         settleViews();
     }
+}
+
+// Tab goes round the custom-input sheet as it is drawn: "완료" at its top right first, the fields,
+// then the saved sources' buttons below them ("완료" came last, after the sources).
+TEST_F(InterfaceAccessibilityTest, TabGoesRoundTheCustomInputSheetAsDrawn) {
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "64", 2));
+    MainWindowView window;
+    window.resize(840, 620);
+    window.show();
+    CustomDDCInputSourceManagementSheet sheet(*context, 2, "Ulvo Reference 27", &window);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    settleViews();
+    ASSERT_EQ(QApplication::focusWidget(), &sheet.nameField()) << "the sheet opens in its name field";
+    QWidget* first = ulvo::test::firstTabStop(sheet);
+    ASSERT_NE(first, nullptr);
+    const auto stops = ulvo::test::tabStops(sheet, *first);
+    std::string visited;
+    for (const auto& stop : stops) visited += stop.path + "\n";
+    EXPECT_EQ(first, &sheet.doneButton()) << visited;
+    ASSERT_FALSE(sheet.rowButtons().empty());
+    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&sheet](const ulvo::test::TabStop& stop) {
+        return stop.widget == sheet.rowButtons().back().remove;
+    })) << visited;
+    EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << visited;
 }
 
 // Escape closes an open sheet from the field the user is typing in, as its close button would, and
@@ -703,6 +780,130 @@ TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSele
     EXPECT_EQ(window.viewState().selectedTarget, targets(MainWindowTaskRoute::modes).front());
     EXPECT_TRUE(modes->state().selected);
     EXPECT_FALSE(routeTabElement(routeTabs[3])->state().selected);
+}
+
+// What a screen reader hears names what each control does: every work mode's "…" menu names its
+// work mode and says what it holds (all five were "More"); no name reads out a drawn glyph; the
+// panel's display picker is a button that opens a menu (it was a nameless pane, AT-SPI's "filler");
+// section titles are headings, with no description "heading" spoken after them, in either language.
+TEST_F(InterfaceAccessibilityTest, ScreenReadersHearWhatEachControlDoes) {
+    for (const auto language : {Language::english, Language::korean}) {
+        const bool english = language == Language::english;
+        SCOPED_TRACE(english ? "en" : "ko");
+        store().storedSettings().setLanguage(language);
+        settleViews();
+
+        MainWindowView window;
+        test::showMainWindowForReturningUser(window, *context);
+        window.navigateTo(targets(MainWindowTaskRoute::modes).front());
+        settleViews();
+        std::set<QString> moreNames;
+        for (const auto& scene : DisplayScene::builtIns()) {
+            auto* more = window.findChild<QWidget*>(QString::fromStdString("work-mode-more-" + scene.id));
+            ASSERT_NE(more, nullptr) << scene.id;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(more);
+            ASSERT_NE(element, nullptr);
+            const QString name = QString::fromStdString(scene.displayName(language));
+            EXPECT_EQ(element->text(QAccessible::Name).toStdString(),
+                      (english ? QStringLiteral("More for ") + name : name + QStringLiteral(" 더 보기")).toStdString());
+            EXPECT_FALSE(element->text(QAccessible::Description).isEmpty()) << scene.id;
+            moreNames.insert(element->text(QAccessible::Name));
+        }
+        EXPECT_EQ(moreNames.size(), DisplayScene::builtIns().size()) << "two menus read alike";
+
+        MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
+        panel.show();
+        settleViews();
+        SettingsView settings(*context, [] {});
+        settings.resize(780, 640);
+        settings.show();
+        settleViews();
+        int headings = 0;
+        bool picker = false;
+        // Each tree is checked as it is read: another page replaces the elements of the last one.
+        const auto check = [&](QWidget& root) {
+            for (const auto& element : ulvo::test::visibleAccessibleTree(root)) {
+                const std::string name = element.name.toStdString();
+                for (const char* glyph : {"↕", "›"}) {
+                    EXPECT_EQ(name.find(glyph), std::string::npos) << element.path << " '" << name << "'";
+                }
+                EXPECT_NE(element.element->text(QAccessible::Description).toStdString(), "heading") << element.path;
+                if (element.role == QAccessible::Heading) {
+                    ++headings;
+                    EXPECT_FALSE(element.name.trimmed().isEmpty()) << element.path;
+                }
+                if (&root == &panel && element.name == (english ? QStringLiteral("Choose display")
+                                                                : QStringLiteral("디스플레이 선택"))) {
+                    picker = true;
+                    EXPECT_EQ(element.role, QAccessible::ButtonMenu) << element.path;
+                    QAccessibleActionInterface* actions = element.element->actionInterface();
+                    ASSERT_NE(actions, nullptr);
+                    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+                }
+            }
+        };
+        check(panel);
+        check(settings);
+        for (const auto route : mainWindowTaskRouteAllCases) {
+            window.navigateTo(targets(route).front());
+            settleViews();
+            check(window);
+        }
+        EXPECT_TRUE(picker) << "the panel's display picker is not in the tree";
+        EXPECT_GE(headings, 6) << "the settings window's cards are titled by headings";
+        // The panel's choices and its link are read by their words alone.
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(&panel.quickTuneCard().fineTuningLink())->text(QAccessible::Name).toStdString(),
+            english ? "More adjustments…" : "더 많은 조정…");
+    }
+}
+
+// A screen reader lists the panel's hidden controls too: after a switch of language they answer in
+// the new one ("Monitor brightness", "Undo" and "Keep This Setting" stayed English in Korean).
+TEST_F(InterfaceAccessibilityTest, HiddenControlsFollowAChangeOfLanguage) {
+    store().storedSettings().setLanguage(Language::english);
+    settleViews();
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
+    panel.show();
+    settleViews();
+    // A recent change's prompt, shown and then answered: it hides with its buttons.
+    const DisplayID selected = state().selectedDisplayID.value().value_or(state().displays.value().front().id);
+    context->facets().color.updateColorAdjustment(
+        selected, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    settleViews();
+    ASSERT_TRUE(panel.recentChangePrompt().isVisible());
+    QPushButton* keep = nullptr;
+    for (auto* button : panel.recentChangePrompt().findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Keep This Setting")) keep = button;
+    }
+    ASSERT_NE(keep, nullptr);
+    keep->click();
+    settleViews();
+    ASSERT_FALSE(panel.recentChangePrompt().isVisible());
+    store().storedSettings().setLanguage(Language::korean);
+    settleViews();
+    // Every English text of the tables that differs from its Korean source.
+    const auto table = readLocalizableStrings(resources::enLocalizableStrings);
+    ASSERT_FALSE(table.error.has_value());
+    std::set<QString> englishTexts;
+    for (const auto& [korean, english] : table.table) {
+        if (korean != english) englishTexts.insert(QString::fromStdString(english));
+    }
+    std::string english;
+    int hidden = 0;
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&panel)) ++hidden;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        if (!element) continue;
+        for (const auto kind : {QAccessible::Name, QAccessible::Description}) {
+            const QString text = element->text(kind);
+            if (englishTexts.count(text) != 0)
+                english += std::string(widget->metaObject()->className()) + " '" + text.toStdString() +
+                           (widget->isVisibleTo(&panel) ? "'\n" : "' (hidden)\n");
+        }
+    }
+    EXPECT_GT(hidden, 3);
+    EXPECT_EQ(english, "");
 }
 
 } // namespace

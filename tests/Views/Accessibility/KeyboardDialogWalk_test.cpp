@@ -288,7 +288,8 @@ TEST_F(KeyboardDialogWalkTest, ReturnOnTheFocusedConfirmButtonSwitchesTheModeAnd
         QWidget& first = window.topBar()->tab(mainWindowTaskRouteAllCases[0]);
         first.setFocus(Qt::TabFocusReason);
         settle();
-        QWidget* chip = tabTo(first, before.find("1920") == std::string::npos ? "1920 × 1080" : "1280");
+        const std::string chosen = before.find("1920") == std::string::npos ? "1920 × 1080" : "1280";
+        QWidget* chip = tabTo(first, chosen);
         ASSERT_NE(chip, nullptr);
         pressKeyOnFocus(Qt::Key_Space);
         settle();
@@ -316,6 +317,14 @@ TEST_F(KeyboardDialogWalkTest, ReturnOnTheFocusedConfirmButtonSwitchesTheModeAnd
         ASSERT_NE(focused, nullptr) << "nothing has the focus";
         EXPECT_TRUE(window.detailForm()->scrollArea().isAncestorOf(focused))
             << "the focus went to " << keyboardStopName(*focused);
+        // Switched, the ring is back on the resolution the user chose; cancelled, on Preview.
+        const std::string where = confirmWithTab ? chosen : "Preview";
+        EXPECT_NE(keyboardStopName(*focused).find(where), std::string::npos)
+            << "the focus went to " << keyboardStopName(*focused) << ", not to " << where;
+        // In view: inside the page's visible part.
+        QWidget* viewport = window.detailForm()->scrollArea().viewport();
+        EXPECT_TRUE(viewport->rect().contains(QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size())))
+            << keyboardStopName(*focused) << " is out of view";
     }
 }
 

@@ -385,6 +385,27 @@ TEST_F(MainWindowViewTest, ThePageShortcutsTakeTheRingToTheirTab) {
     EXPECT_NE(focused, &bar().tab(MainWindowTaskRoute::adjust)) << "the ring stayed on the tab of the page that went";
     EXPECT_TRUE(focused == &bar().tab(MainWindowTaskRoute::modes) || window->detailForm()->isAncestorOf(focused))
         << focused->metaObject()->className();
+
+    // From the bar's other controls the ring goes to the tab too: left on the control, it showed
+    // nothing of the page that changed.
+    struct FromControl {
+        const char* name;
+        QWidget* control;
+        int digit;
+    };
+    for (const FromControl& from : {FromControl{"display picker", &bar().displayPicker(), 3},
+                                    FromControl{"display mode", &bar().appearanceButton(), 1},
+                                    FromControl{"settings", &bar().settingsButton(), 4}}) {
+        SCOPED_TRACE(from.name);
+        from.control->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), from.control);
+        QTest::keyClick(from.control, static_cast<Qt::Key>(Qt::Key_0 + from.digit), Qt::ControlModifier);
+        settle();
+        const auto route = mainWindowTaskRouteAllCases[static_cast<std::size_t>(from.digit - 1)];
+        EXPECT_EQ(window->detailForm()->currentRoute(), route);
+        EXPECT_EQ(QApplication::focusWidget(), &bar().tab(route));
+    }
 }
 
 TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavigatesAgain) {

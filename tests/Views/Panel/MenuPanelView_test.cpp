@@ -609,6 +609,40 @@ TEST_F(MenuPanelViewTest, TheEmergencyConfirmationOpensInViewWithItsRunButtonOnS
     EXPECT_TRUE(onScreen(row.cancelButton()));
 }
 
+// Cancelled from the keyboard, the confirmation gives the ring back to "실행", the button the user
+// opened it from, in view (it went on to the footer's "Open Ulvo").
+TEST_F(MenuPanelViewTest, CancellingTheEmergencyConfirmationByKeysGivesTheFocusBackToItsStartButton) {
+    showOnAShortScreen();
+    auto& row = panel->emergencyRecoveryRow();
+    QWidget* viewport = panel->scrollArea().viewport();
+    for (const bool armed : {false, true}) {
+        SCOPED_TRACE(armed ? "armed" : "arming");
+        row.startButton().setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), &row.startButton());
+        QTest::keyClick(&row.startButton(), Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(row.showsConfirmation());
+        if (armed) {
+            queue->advance(MenuPanelEmergencyRecoveryConfirmation::armingDelaySeconds);
+            settle();
+        }
+        row.cancelButton().setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), &row.cancelButton());
+        QTest::keyClick(&row.cancelButton(), Qt::Key_Space);
+        settle();
+        ASSERT_FALSE(row.showsConfirmation());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, &row.startButton()) << "the focus went to " << focused->accessibleName().toStdString()
+                                               << " " << focused->metaObject()->className();
+        EXPECT_TRUE(viewport->rect().contains(
+            QRect(row.startButton().mapTo(viewport, QPoint(0, 0)), row.startButton().size())))
+            << "the start button is out of view";
+    }
+}
+
 TEST_F(MenuPanelViewTest, LeavingThePanelInAnyWayAbandonsTheConfirmation) {
     auto& confirmation = panel->emergencyRecovery();
     auto& row = panel->emergencyRecoveryRow();

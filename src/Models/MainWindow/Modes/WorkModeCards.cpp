@@ -22,6 +22,11 @@ bool workModeMatchesSavedDisplays(
 
 } // namespace
 
+std::string modesMoreMenuAccessibilityLabel(const std::string& itemName, Language language) {
+    return language == Language::english ? localizedString(language, "더 보기") + " for " + itemName
+                                         : itemName + " 더 보기";
+}
+
 std::vector<WorkModeCard> workModeCards(
     const std::vector<DisplayScene>& customScenes, Language language,
     const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity) {
@@ -37,6 +42,10 @@ std::vector<WorkModeCard> workModeCards(
         card.marker = reach.marker;
         card.isCustom = scene.kind == SavedRecordKind::custom;
         card.accessibilityLabel = card.name + ", " + card.reachLabel;
+        card.menuAccessibilityLabel = modesMoreMenuAccessibilityLabel(card.name, language);
+        card.menuAccessibilityHint =
+            localizedString(language, card.isCustom ? "이 작업 모드를 이 화면이나 그룹에만 적용하거나, 이름을 바꾸거나 삭제합니다."
+                                                    : "이 작업 모드를 이 화면이나 그룹에만 적용합니다.");
         if (!foundActive && workModeMatchesSavedDisplays(scene, savedAdjustmentsByIdentity)) {
             foundActive = true;
             card.isActive = true;

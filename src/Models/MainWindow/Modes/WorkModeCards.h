@@ -31,6 +31,12 @@ struct WorkModeCard {
     std::string activeBadge;
     // "<name>, <reach>", and ", <badge>" on the active card.
     std::string accessibilityLabel;
+    // The name a screen reader reads for the card's "…" menu, which names the work mode:
+    // "More for <name>" / "<name> 더 보기".
+    std::string menuAccessibilityLabel;
+    // What the menu holds, as its description: applying to this display or a group, and for a
+    // custom work mode renaming and deleting, in the interface language.
+    std::string menuAccessibilityHint;
 
     bool operator==(const WorkModeCard&) const = default;
 };
@@ -40,6 +46,10 @@ struct WorkModeCard {
 // colour adjustment saved for it now, or none when nothing is saved for it (its neutral colours
 // were never applied, so a work mode giving it neutral values is not applied either); a work mode
 // that gives none of them a value is never active.
+// The name of the "…" menu button of a saved item (a work mode, a preset) called `itemName`, which
+// tells the item's menus apart: "More for Evening" in English, "Evening 더 보기" in Korean.
+std::string modesMoreMenuAccessibilityLabel(const std::string& itemName, Language language);
+
 std::vector<WorkModeCard> workModeCards(
     const std::vector<DisplayScene>& customScenes, Language language,
     const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity = {});

@@ -326,6 +326,22 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
         rowButtons_.push_back(buttons);
         rowLabels_.emplace_back(name, value);
     }
+    // Tab goes round the sheet as it is drawn: "완료" at its top right first, then the fields, then
+    // each saved source's buttons. Qt's own order put "완료" after the sources, whose buttons are
+    // made after everything else.
+    QWidget* previous = done_;
+    for (QWidget* next : {static_cast<QWidget*>(name_), static_cast<QWidget*>(value_),
+                          static_cast<QWidget*>(save_), static_cast<QWidget*>(cancel_),
+                          static_cast<QWidget*>(list_)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    for (const auto& buttons : rowButtons_) {
+        for (QPushButton* button : {buttons.copy, buttons.edit, buttons.remove}) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
 }
 
 std::vector<std::pair<QString, QString>> CustomDDCInputSourceManagementSheet::rowTexts() const {

@@ -1,12 +1,14 @@
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
 #include "Views/Bridge/DisplayListProjections.h"
@@ -177,6 +180,7 @@ void DisplayResolutionSection::clearPickOnDisplayChanges(const std::optional<Dis
     // Another display, or a different current mode however it came about, makes the pick stale.
     const std::optional<std::string> modeID = currentMode ? std::optional(currentMode->id) : std::nullopt;
     if (watchedDisplayID_ != displayID_ || watchedModeID_ != modeID) pendingResolutionLabel_.reset();
+    if (watchedDisplayID_ != displayID_) focusChipLabel_.reset();
     watchedDisplayID_ = displayID_;
     watchedModeID_ = modeID;
 }
@@ -226,6 +230,12 @@ void DisplayResolutionSection::render() {
                            QString());
         overflow_->setFont(context_.font(FontStyle::callout));
         layOutChips();
+        // The switch the user confirmed is drawn now: its chip, which has the keyboard, is brought
+        // into view again where the new layout put it.
+        if (focusChipLabel_ && currentMode && ResolutionCard::resolutionLabel(*currentMode) == *focusChipLabel_) {
+            focusChipAfterSwitch(*focusChipLabel_);
+            focusChipLabel_.reset();
+        }
         styleDisplayPageLabel(context_, *note_, QString::fromStdString(card.changeNote), FontStyle::caption, secondary);
         preview_->setText(QString::fromStdString(card.previewActionTitle));
         preview_->setEnabled(card.pendingMode.has_value());
@@ -375,8 +385,32 @@ void DisplayResolutionSection::previewSelectedResolution() {
                                      if (self) {
                                          self->pendingResolutionLabel_.reset();
                                          self->binding_->markDirty();
+                                         self->focusChipLabel_ = ResolutionCard::resolutionLabel(mode);
+                                         self->focusChipAfterSwitch(*self->focusChipLabel_);
                                      }
                                  });
+}
+
+void DisplayResolutionSection::focusChipAfterSwitch(const std::string& label) {
+    // The Preview button the dialog came from is disabled once nothing is picked, and the switch
+    // redraws the page: the keyboard goes back to the resolution the user chose, in view, wherever
+    // the page's chips are by then.
+    QWidget* page = window();
+    context_.mainQueue().post([page = QPointer<QWidget>(page), label] {
+        if (!page) return;
+        // Behind the showing and laying out of what the render made.
+        QTimer::singleShot(0, page.data(), [page, label] {
+            for (auto* chip : page->findChildren<ChipButton*>()) {
+                auto* area = chip->parentWidget();
+                if (!area || !dynamic_cast<DisplayResolutionSection*>(area->parentWidget()) || !chip->isVisible() ||
+                    !chip->isEnabled() || chip->text().toStdString() != label)
+                    continue;
+                if (QApplication::focusWidget() != chip) chip->setFocus(Qt::OtherFocusReason);
+                scrollFocusedControlIntoView(*chip);
+                return;
+            }
+        });
+    });
 }
 
 void DisplayResolutionSection::chooseMode(const DisplayModeSnapshot& mode) {

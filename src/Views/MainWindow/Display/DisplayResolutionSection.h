@@ -61,6 +61,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives the keyboard focus to the chip of `label` once the switch the user confirmed is drawn.
+    void focusChipAfterSwitch(const std::string& label);
     void layOutChips();
     void clearPickOnDisplayChanges(const std::optional<DisplayModeSnapshot>& currentMode);
     void renderChips(const std::vector<std::string>& labels, const std::string& selected,
@@ -73,6 +75,8 @@ private:
     DestructiveConfirmationCoordinator& confirmations_;
     DisplayID displayID_;
     std::optional<std::string> pendingResolutionLabel_;
+    // The resolution of a switch the user confirmed, until the switch is drawn.
+    std::optional<std::string> focusChipLabel_;
     // What the watch on the display and its current mode last saw.
     DisplayID watchedDisplayID_;
     std::optional<std::string> watchedModeID_;

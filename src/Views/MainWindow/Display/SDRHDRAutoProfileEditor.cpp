@@ -11,6 +11,7 @@
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/ViewContext.h"
@@ -45,7 +46,7 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
     layout->setSpacing(10);
     auto* title =
         texts_.add(new WrappingLabel(this), "SDR/HDR 자동 프로파일", FontStyle::headline, false, FontWeight::semibold);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(*title, AccessibleRole::heading);
     layout->addWidget(title);
     layout->addWidget(texts_.add(new WrappingLabel(this), "프로파일 이름만 보고 판단합니다", FontStyle::caption, true));
 

@@ -15,6 +15,7 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Models/MainWindow/Modes/WorkModeCards.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
@@ -201,7 +202,8 @@ void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& lay
     layout.addWidget(apply, 1);
     applyButtons_.push_back(apply);
     if (row.hasMenu) {
-        auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), frame);
+        auto* menuButton = makeModesMoreButton(
+            context, QString::fromStdString(modesMoreMenuAccessibilityLabel(row.name, context.language())), frame);
         menuButton->setObjectName(QString::fromStdString("preset-more-" + preset.id));
         menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
         auto* menu = new QMenu(menuButton);

@@ -54,8 +54,11 @@ void DisplayGroupsSectionView::render() {
     auto& context = form_.context();
     // The naming row the "+" opens may lie below the visible area: it is brought into view.
     const bool wasNaming = namingField_ != nullptr;
+    // It takes the keyboard focus too, so the name the user types goes into it.
     const auto revealOpenedNaming = [this, wasNaming] {
-        if (namingField_ && !wasNaming) revealOpenedWidget(*namingField_->parentWidget());
+        if (!namingField_ || wasNaming) return;
+        revealOpenedWidget(*namingField_->parentWidget());
+        focusOpenedTextField(*namingField_);
     };
     clearModesLayout(root_);
     scopePicker_ = nullptr;

@@ -236,7 +236,8 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     row->addWidget(apply, 1, Qt::AlignTop);
     applyButtons_.push_back(apply);
 
-    auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), panel);
+    auto* menuButton = makeModesMoreButton(context, QString::fromStdString(content.menuAccessibilityLabel), panel);
+    menuButton->setAccessibleDescription(QString::fromStdString(content.menuAccessibilityHint));
     menuButton->setObjectName(QString::fromStdString("work-mode-more-" + scene.id));
     auto* menu = makeCardMenu(scene, menuButton);
     menuButton->setMenu(menu);

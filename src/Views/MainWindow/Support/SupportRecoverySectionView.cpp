@@ -12,6 +12,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
@@ -142,7 +143,7 @@ void SupportRecoverySectionView::render() {
     noteTitleRow->addWidget(warning, 0, Qt::AlignTop);
     auto* noteTitle = makeSupportWrappingLabel(context_, QString::fromStdString(note.title), FontStyle::body,
                                                FontWeight::semibold, red, noteBlock);
-    noteTitle->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(*noteTitle, AccessibleRole::heading);
     noteTitleRow->addWidget(noteTitle, 1);
     noteLayout->addLayout(noteTitleRow);
     noteLayout->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(note.text), FontStyle::caption,

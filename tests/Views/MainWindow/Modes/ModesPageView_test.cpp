@@ -765,6 +765,23 @@ TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedNam
     EXPECT_EQ(QApplication::focusWidget(), section.renameField());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Deep"));
     EXPECT_EQ(section.renameField()->text(), QStringLiteral("Deep")) << "the old name was selected and replaced";
+
+    // The display groups' "+" opens its name field with the focus in it too (it stayed on "+").
+    auto* groupsHeader = form->sectionAnchor(MainWindowTarget::modesDisplayGroups);
+    ASSERT_NE(groupsHeader, nullptr);
+    QAbstractButton* addGroup = nullptr;
+    for (auto* button : groupsHeader->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(groupsHeader)) addGroup = button;
+    }
+    ASSERT_NE(addGroup, nullptr);
+    addGroup->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(addGroup, Qt::Key_Space);
+    settle();
+    auto& groups = page.groupsSection();
+    ASSERT_NE(groups.namingField(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), groups.namingField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk"));
+    EXPECT_EQ(groups.namingField()->text(), QStringLiteral("Desk"));
 }
 
 TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsRebuilt) {

@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+namespace ulvo {
+
+// What a plain widget is to a screen reader when Qt cannot tell from its class: a label that titles
+// a section, or a widget drawn by a view that opens a menu when pressed.
+enum class AccessibleRole {
+    // Read as a heading, named by its text (or its accessible name when one is set).
+    heading,
+    // Read as a button that opens a menu, named by its accessible name; pressing it through the
+    // screen reader (press or show-menu) sends it the Space key its view opens the menu on.
+    menuButton,
+};
+
+// Gives `widget` (a QLabel, or a plain QWidget) `role` for screen readers. Call before anything has
+// asked for the widget's accessible interface (when it is made). Main thread.
+void setAccessibleRole(QWidget& widget, AccessibleRole role);
+
+} // namespace ulvo

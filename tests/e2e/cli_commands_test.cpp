@@ -410,7 +410,8 @@ TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThre
 
     const auto result = cli({"apply-safe-preset", "coding", "--all-visible"});
     EXPECT_EQ(result.exitStatus, 3);
-    EXPECT_EQ(result.standardError, "Some displays failed: Ulvo Office 24\n");
+    EXPECT_EQ(result.standardError, "Some displays failed: Ulvo Office 24: Could not change the screen settings. Try "
+                                    "again shortly. (code 1001)\n");
     EXPECT_EQ(result.standardOutput, "Safe preset applied to 2 display(s); 1 failed.\n");
 
     const auto coding = builtInPreset("coding").adjustment;

@@ -16,9 +16,12 @@ namespace ulvo {
 
 MenuPanelChoiceRow::MenuPanelChoiceRow(ViewContext& context, bool secondLineWraps, QWidget* parent)
     : QWidget(parent), context_(context) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 8, 2, 8);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 8, 2, 8);
+    rows->setSpacing(4);
+    auto* layout = new QHBoxLayout;
     layout->setSpacing(10);
+    rows->addLayout(layout);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     firstLine_ = new WrappingLabel(this);
@@ -39,6 +42,13 @@ MenuPanelChoiceRow::MenuPanelChoiceRow(ViewContext& context, bool secondLineWrap
     button_->setMenu(menu_);
     connect(menu_, &QMenu::aboutToShow, this, [this] { (void)menu(); });
     layout->addWidget(button_, 0, Qt::AlignVCenter);
+    // Under the texts and the button, across the whole row: a reason of several sentences would
+    // make a tall narrow column beside the button.
+    reason_ = new WrappingLabel(this);
+    reason_->setTextFormat(Qt::PlainText);
+    reason_->setWordWrap(true);
+    reason_->hide();
+    rows->addWidget(reason_);
 }
 
 QMenu& MenuPanelChoiceRow::menu() const {
@@ -53,13 +63,27 @@ void MenuPanelChoiceRow::setButtonText(const QString& text) {
     button_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
     // takes the scheme's primary text colour, which a styled button does not take from its palette.
-    // Its padding keeps the text clear of the focus ring drawn over its edges.
+    // Its padding keeps the text clear of the focus ring drawn over its edges. Disabled, it takes
+    // the muted colour, so that it does not look as if it could open.
     button_->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; border: none; outline: none; background: transparent; "
                        "padding: %2px; }"
+                       "QToolButton:disabled { color: %3; }"
                        "QToolButton::menu-indicator { image: none; width: 0px; }")
             .arg(context_.primaryLabelColor().name(QColor::HexArgb))
-            .arg(focusRingClearance));
+            .arg(focusRingClearance)
+            .arg(context_.color(ThemeToken::textMuted).name(QColor::HexArgb)));
+}
+
+void MenuPanelChoiceRow::setUnavailableReason(const QString& reason) {
+    const bool unavailable = !reason.isEmpty();
+    reason_->setVisible(unavailable);
+    reason_->setText(reason);
+    if (unavailable) {
+        setLabelLook(*reason_, context_.font(FontStyle::caption2, FontWeight::regular), context_.secondaryLabelColor());
+    }
+    button_->setEnabled(!unavailable);
+    button_->setAccessibleDescription(reason);
 }
 
 void MenuPanelChoiceRow::setLabelLook(QLabel& label, const QFont& font, const QColor& color) {

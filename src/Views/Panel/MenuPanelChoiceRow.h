@@ -23,6 +23,8 @@ public:
     // The menu with the entries of the last render.
     QMenu& menu() const;
     QToolButton& menuButton() const { return *button_; }
+    // Why no choice can apply here, under the row; hidden while they can.
+    QLabel& unavailableReasonText() const { return *reason_; }
 
 protected:
     // `secondLineWraps` false keeps the second line to one line, for an owner that elides it.
@@ -33,6 +35,9 @@ protected:
     // `fill` puts the last render's entries into the menu when it is next shown or asked for.
     void setPendingMenu(std::function<void()> fill) { pendingMenu_ = std::move(fill); }
     static void setLabelLook(QLabel& label, const QFont& font, const QColor& color);
+    // A non-empty `reason` disables the menu's button and draws the reason under the row (a
+    // desktop that takes none of what the choices write); an empty one gives the button back.
+    void setUnavailableReason(const QString& reason);
 
     ViewContext& context_;
     QLabel* firstLine_;
@@ -40,6 +45,7 @@ protected:
     QMenu* menu_;
 
 private:
+    QLabel* reason_;
     QToolButton* button_;
     // Empty once the entries are in the menu.
     mutable std::function<void()> pendingMenu_;

@@ -8,6 +8,7 @@
 
 #include "Views/Bridge/InterfaceText.h"
 #include "Models/Panel/MenuPanelModeRows.h"
+#include "Models/Presets/SoftwareColorChoiceAvailability.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/ViewContext.h"
@@ -37,6 +38,11 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
     secondLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     setButtonText(context_.text("프리셋 선택"));
+    // A preset writes software colour only: a display without colour tables is offered none, and
+    // the row says why in the words of the sliders above it.
+    const auto unavailable = SoftwareColorChoiceAvailability::presetUnavailableLine(
+        context_.state().softwareColorUnavailableReasons.value(), display.id, language);
+    setUnavailableReason(QString::fromStdString(unavailable.value_or("")));
 
     // Filled when the menu is next shown or asked for: a panel that renders at every change would
     // otherwise make an action per preset each time, for a menu that is seldom opened.

@@ -203,7 +203,7 @@ void MenuPanelView::render() {
         presetRow_->render(*selected);
     }
     workModeRow_->setVisible(hasDisplays);
-    if (hasDisplays) workModeRow_->render();
+    if (hasDisplays) workModeRow_->render(selected ? std::optional<DisplayID>(selected->id) : std::nullopt);
     noDisplay_->setVisible(!hasDisplays);
     if (!hasDisplays) noDisplay_->render();
     emergencyRow_->render();

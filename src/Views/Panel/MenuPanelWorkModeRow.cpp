@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <utility>
+#include <vector>
 
 #include "Views/Bridge/InterfaceText.h"
 #include "Models/Panel/MenuPanelModeRows.h"
+#include "Models/Presets/SoftwareColorChoiceAvailability.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/ViewContext.h"
@@ -18,7 +20,7 @@ MenuPanelWorkModeRow::MenuPanelWorkModeRow(ViewContext& context, std::function<v
     : MenuPanelChoiceRow(context, /*secondLineWraps=*/true, parent), openWorkModes_(std::move(openWorkModes)),
       requestRender_(std::move(requestRender)) {}
 
-void MenuPanelWorkModeRow::render() {
+void MenuPanelWorkModeRow::render(std::optional<DisplayID> selectedDisplayID) {
     const auto language = context_.language();
     const auto& state = context_.state();
     const auto scenes = MenuPanelModeRows::workModeList(state.customScenes.value());
@@ -36,6 +38,14 @@ void MenuPanelWorkModeRow::render() {
     setAccessibleDescription(secondLine_->text());
 
     setButtonText(context_.text("작업 모드 선택"));
+    // A work mode writes software colour only, to every connected display: where none of them
+    // takes colour tables none is offered, and the row says why as the selected display's
+    // sliders do.
+    std::vector<DisplayID> visible;
+    for (const auto& display : state.displays.value()) visible.push_back(display.id);
+    const auto unavailable = SoftwareColorChoiceAvailability::workModeUnavailableLine(
+        state.softwareColorUnavailableReasons.value(), visible, selectedDisplayID, language);
+    setUnavailableReason(QString::fromStdString(unavailable.value_or("")));
 
     // Filled when the menu is next shown or asked for (see MenuPanelChoiceRow).
     setPendingMenu([this, entries = MenuPanelModeRows::workModeEntries(scenes, language),

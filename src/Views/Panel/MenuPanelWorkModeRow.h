@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "Models/DisplayID.h"
+
 namespace ulvo {
 
 class ViewContext;
@@ -22,7 +24,9 @@ public:
     MenuPanelWorkModeRow(ViewContext& context, std::function<void()> openWorkModes, std::function<void()> requestRender,
                          QWidget* parent = nullptr);
 
-    void render();
+    // `selectedDisplayID`: the panel's display, whose reason the row gives where no display takes
+    // colour tables.
+    void render(std::optional<DisplayID> selectedDisplayID);
 
     const std::optional<std::string>& lastRequestedWorkModeID() const { return lastRequestedWorkModeID_; }
     QString subtitleText() const;

@@ -20,7 +20,8 @@
 namespace ulvo::test {
 
 // A gamma controller in memory. Plain writes are recorded with their adjustment; displays listed in
-// `refusing` answer with that platform code instead. Verified writes are recorded with the thread
+// `refusing` answer with that platform code instead (and, as the real controller does, the reason
+// `withoutTables` gives the display, if any). Verified writes are recorded with the thread
 // they ran on and how many ran at once, and report the tables read back as matching; one to
 // `throwingDisplay` throws, as a display that vanishes mid-write. Code that must not verify or
 // restore sets the matching flag, making such a call a test failure.
@@ -38,8 +39,11 @@ public:
         return ulvo::makeTransferTables(adjustment, 256);
     }
     std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment, DisplayID to) const override {
-        if (const auto code = refusing.find(to); code != refusing.end())
-            return DisplayControlError::displayService(code->second);
+        if (const auto code = refusing.find(to); code != refusing.end()) {
+            const auto reason = withoutTables.find(to);
+            return DisplayControlError::displayService(code->second,
+                                                       reason == withoutTables.end() ? "" : reason->second);
+        }
         std::lock_guard lock(mutex_);
         writes_.emplace_back(to, adjustment);
         return std::nullopt;

@@ -1208,6 +1208,53 @@ TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUna
     EXPECT_EQ(gamma->writes().size(), writesBefore) << "nothing was sent to a display without tables";
 }
 
+// Presets and work modes write software colour only: where no display takes colour tables the
+// panel offers neither, each row saying why in the words of the sliders above it, drawn in full at
+// the smallest and the largest text size; once the display takes tables again both come back.
+TEST_F(MenuPanelWithoutColorTablesTest, ThePresetAndWorkModePickersAreDisabledAndSayWhy) {
+    panel->show();
+    auto& card = panel->quickTuneCard();
+    MenuPanelChoiceRow* const rows[] = {&panel->presetRow(), &panel->workModeRow()};
+    for (const Language language : {Language::korean, Language::english}) {
+        for (const TextSize size : {TextSize::standard, TextSize::veryLarge}) {
+            SCOPED_TRACE(rawValue(language) + " " + rawValue(size));
+            store->storedSettings().setLanguage(language);
+            store->storedSettings().setTextSize(size);
+            settle();
+            const QString reason = card.softwareColorUnavailableText().text();
+            ASSERT_FALSE(reason.isEmpty());
+            for (MenuPanelChoiceRow* row : rows) {
+                QToolButton& button = row->menuButton();
+                EXPECT_FALSE(button.isEnabled());
+                const QLabel& line = row->unavailableReasonText();
+                EXPECT_TRUE(line.isVisibleTo(panel.get()));
+                EXPECT_EQ(line.text(), reason);
+                // Scrolled to, as the user would: the panel scrolls past its height cap.
+                panel->scrollArea().ensureWidgetVisible(&row->unavailableReasonText());
+                QApplication::processEvents();
+                EXPECT_FALSE(drawnTextRect(line, *panel).isEmpty()) << "drawn on the panel";
+                const QImage drawn = button.grab().toImage();
+                button.setEnabled(true);
+                const QImage drawnUsable = button.grab().toImage();
+                button.setEnabled(false);
+                EXPECT_FALSE(drawn == drawnUsable) << "drawn as if it opened a menu";
+            }
+            const auto offenders = labelsThatDoNotFit(*panel);
+            EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+        }
+    }
+    EXPECT_TRUE(saveViewScreenshot(*panel->scrollArea().widget(), "menu-panel-content-without-colour-tables"));
+
+    // Another program let go of the colour tables: the next refresh offers presets and work modes.
+    gamma->capacity = 256;
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    settle();
+    for (MenuPanelChoiceRow* row : rows) {
+        EXPECT_TRUE(row->menuButton().isEnabled());
+        EXPECT_FALSE(row->unavailableReasonText().isVisibleTo(panel.get()));
+    }
+}
+
 TEST_F(MenuPanelViewTest, ADisplayThatTakesColourTablesShowsNoUnavailableLine) {
     auto& card = panel->quickTuneCard();
     EXPECT_FALSE(card.softwareColorUnavailableText().isVisibleTo(panel.get()));

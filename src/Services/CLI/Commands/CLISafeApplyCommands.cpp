@@ -12,6 +12,7 @@
 #include "Models/DisplayNameDistinction.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Language.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLISafeApplyResolution.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -184,10 +185,14 @@ ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<Displ
     return pass;
 }
 
-std::vector<std::string> failedNames(const std::vector<CLIResponse::FailedDisplay>& failed) {
-    std::vector<std::string> names;
-    for (const auto& display : failed) names.push_back(display.name);
-    return names;
+// Each failed display as "<name>: <why>", the why in English like the rest of the text output
+// (the JSON result keeps the message as it was recorded).
+std::vector<std::string> failedDisplayReasons(const std::vector<CLIResponse::FailedDisplay>& failed) {
+    std::vector<std::string> texts;
+    for (const auto& display : failed) {
+        texts.push_back(display.name + ": " + localizedString(Language::english, display.message));
+    }
+    return texts;
 }
 
 // Saves, then prints the result (or reports the failed save) and returns the status.
@@ -219,7 +224,7 @@ std::int32_t finish(const CLI& cli, ApplyPass pass, const std::vector<DisplaySna
             return status;
         }
     } else if (anyFailed) {
-        cli.writeError("Some displays failed: " + cliJoinedText(failedNames(pass.failed), ", ") + "\n");
+        cli.writeError("Some displays failed: " + cliJoinedText(failedDisplayReasons(pass.failed), "; ") + "\n");
         if (!pass.applied.empty()) {
             cli.writeOutput("Safe " + std::string(kindWord) + " applied to " + std::to_string(pass.applied.size()) +
                             " display(s); " + std::to_string(pass.failed.size()) + " failed.\n");

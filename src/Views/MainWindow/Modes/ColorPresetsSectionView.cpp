@@ -16,6 +16,7 @@
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/WorkModeCards.h"
+#include "Models/Presets/SoftwareColorChoiceAvailability.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
@@ -73,6 +74,7 @@ ColorPresetsSectionView::ColorPresetsSectionView(DisplayDetailForm& form, QWidge
     form_.context().watchEnvironment(*binding_);
     binding_->watch(state.customPresets);
     binding_->watch(state.colorAdjustments);
+    binding_->watch(state.softwareColorUnavailableReasons);
     binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(form_.formStateRevision());
     binding_->renderNow();
@@ -102,6 +104,21 @@ void ColorPresetsSectionView::rebuild() {
     namingSave_ = nullptr;
     renameField_ = nullptr;
     renameSave_ = nullptr;
+    unavailableReason_ = nullptr;
+
+    // A preset writes software colour only: on a display without colour tables the rows cannot be
+    // applied, and the line above them says why in the words of the display's sliders.
+    const auto unavailable = SoftwareColorChoiceAvailability::presetUnavailableLine(
+        context.state().softwareColorUnavailableReasons.value(), displayID, context.language());
+    const QString unavailableReason = QString::fromStdString(unavailable.value_or(""));
+    if (unavailable) {
+        unavailableReason_ = makeModesWrappedLabel(this);
+        unavailableReason_->setObjectName(QStringLiteral("presets-unavailable-reason"));
+        styleModesLabel(*unavailableReason_, unavailableReason, context, FontStyle::caption, std::nullopt,
+                        context.secondaryLabelColor());
+        rows_->addWidget(unavailableReason_);
+        rows_->addSpacing(8);
+    }
 
     const QColor ink = context.color(ThemeToken::textPrimary, 0.85);
     const QColor hairline = context.color(ThemeToken::border, 0.6);
@@ -116,7 +133,7 @@ void ColorPresetsSectionView::rebuild() {
         if (row.isCustom && drafts.isEditing(row.preset.id)) {
             addRenameForm(*frame, *frame->layout(), row.preset);
         } else {
-            addApplyRow(*frame, *frame->layout(), row);
+            addApplyRow(*frame, *frame->layout(), row, unavailableReason);
         }
         rows_->addWidget(frame);
     }
@@ -169,21 +186,24 @@ void ColorPresetsSectionView::addRenameForm(QWidget& row, QHBoxLayout& layout, c
 }
 
 // The row's apply button (name and badge) and, for a custom preset, its "더 보기" menu.
-void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row) {
+void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row,
+                                          const QString& unavailableReason) {
     auto& context = form_.context();
     auto* frame = &frameWidget;
     const QColor muted = context.color(ThemeToken::textMuted);
+    const bool unavailable = !unavailableReason.isEmpty();
+    // A row that cannot apply is drawn in the muted colour, name included.
+    const QColor nameColor = unavailable ? muted : context.primaryLabelColor();
     const DisplayPreset preset = row.preset;
     auto* apply = new ModesRowButton(ModesRowButton::Direction::horizontal, frame);
     apply->contentLayout()->setSpacing(12);
     apply->setHoverColor(context.color(ThemeToken::accentSoft, 0.5));
     auto* name = makeModesWrappedLabel(apply);
     styleModesLabel(*name, QString::fromStdString(row.name), context, FontStyle::subheadline,
-                    row.isApplied ? FontWeight::semibold : FontWeight::regular, context.primaryLabelColor());
+                    row.isApplied ? FontWeight::semibold : FontWeight::regular, nameColor);
     auto* badge = makeModesLabel(apply);
     styleModesLabel(*badge, QString::fromStdString(row.badge), context, FontStyle::caption2,
-                    row.isApplied ? FontWeight::semibold : FontWeight::regular,
-                    row.isApplied ? context.primaryLabelColor() : muted);
+                    row.isApplied ? FontWeight::semibold : FontWeight::regular, row.isApplied ? nameColor : muted);
     apply->contentLayout()->addWidget(name, 1);
     apply->contentLayout()->addSpacing(12);
     apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
@@ -193,9 +213,11 @@ void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& lay
     // (inert, not disabled), so pressing a preset from the keyboard leaves the focus on it.
     apply->setObjectName(QString::fromStdString("preset-apply-" + row.preset.id));
     apply->setInert(!row.isApplyEnabled);
-    apply->setToolTip(context.text(row.applyHelp));
+    apply->setToolTip(unavailable ? unavailableReason : context.text(row.applyHelp));
     apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
-    if (row.isApplyEnabled) {
+    apply->setEnabled(!unavailable);
+    apply->setAccessibleDescription(unavailableReason);
+    if (row.isApplyEnabled && !unavailable) {
         connect(apply, &QAbstractButton::clicked, apply,
                 [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -34,6 +35,9 @@ public:
     // What tests reach: the apply buttons in row order, the naming row's field and save button
     // (none while it is closed), and a row's rename field and save button (none while not renaming).
     const std::vector<ModesRowButton*>& applyButtons() const { return applyButtons_; }
+    // Why no preset can apply to the display (it takes no colour tables), above the rows; none
+    // while presets can apply.
+    QLabel* unavailableReasonText() const { return unavailableReason_; }
     QLineEdit* namingField() const { return namingField_; }
     QPushButton* namingSaveButton() const { return namingSave_; }
     QLineEdit* renameField() const { return renameField_; }
@@ -42,7 +46,9 @@ public:
 private:
     void rebuild();
     void addRenameForm(QWidget& row, QHBoxLayout& layout, const DisplayPreset& preset);
-    void addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row);
+    // `unavailableReason`: why the preset cannot apply to the display, empty when it can.
+    void addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row,
+                     const QString& unavailableReason);
     void addNamingRow();
     void focusPresetMenuAfterRender(const std::string& presetID);
     void focusAddButtonAfterRender();
@@ -51,6 +57,7 @@ private:
     DisplayDetailForm& form_;
     QVBoxLayout* rows_ = nullptr;
     std::vector<ModesRowButton*> applyButtons_;
+    QLabel* unavailableReason_ = nullptr;
     QLineEdit* namingField_ = nullptr;
     QPushButton* namingSave_ = nullptr;
     QLineEdit* renameField_ = nullptr;

@@ -17,6 +17,7 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/WorkModeCards.h"
+#include "Models/Presets/SoftwareColorChoiceAvailability.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
@@ -47,6 +48,10 @@ WorkModesSectionView::WorkModesSectionView(DisplayDetailForm& form, QWidget* par
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(10);
+    unavailableReason_ = makeModesWrappedLabel(this);
+    unavailableReason_->setObjectName(QStringLiteral("work-modes-unavailable-reason"));
+    unavailableReason_->hide();
+    root->addWidget(unavailableReason_);
     grid_ = new QGridLayout;
     grid_->setSpacing(workModeCellSpacing);
     root->addLayout(grid_);
@@ -60,6 +65,7 @@ WorkModesSectionView::WorkModesSectionView(DisplayDetailForm& form, QWidget* par
     binding_->watch(state.customDisplayGroups);
     binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.colorAdjustments);
+    binding_->watch(state.softwareColorUnavailableReasons);
     binding_->watch(form_.formStateRevision());
     binding_->renderNow();
 }
@@ -98,9 +104,23 @@ void WorkModesSectionView::rebuild() {
 
     // What is saved for each connected display now decides which card reads as applied.
     std::map<std::string, std::optional<ColorAdjustment>> savedAdjustments;
+    std::vector<DisplayID> visible;
     for (const auto& display : context.state().displays.value()) {
         savedAdjustments[DisplayIdentity::of(display).rawValue] = savedColorAdjustment(context.state(), display.id);
+        visible.push_back(display.id);
     }
+    // A work mode writes software colour only: where no connected display takes colour tables the
+    // cards cannot apply, and the line above them says why in the words of the display's sliders.
+    const auto& withoutTables = context.state().softwareColorUnavailableReasons.value();
+    workModesUnavailable_ = QString::fromStdString(SoftwareColorChoiceAvailability::workModeUnavailableLine(
+                                                       withoutTables, visible, form_.displayID(), context.language())
+                                                       .value_or(""));
+    thisDisplayUnavailable_ = QString::fromStdString(
+        SoftwareColorChoiceAvailability::presetUnavailableLine(withoutTables, form_.displayID(), context.language())
+            .value_or(""));
+    unavailableReason_->setVisible(!workModesUnavailable_.isEmpty());
+    styleModesLabel(*unavailableReason_, workModesUnavailable_, context, FontStyle::caption, std::nullopt,
+                    context.secondaryLabelColor());
     const auto cards = workModeCards(context.state().customScenes.value(), context.language(), savedAdjustments);
     for (const auto& card : cards) {
         auto* panel = makeCard(card);
@@ -199,13 +219,15 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     const DisplayScene scene = content.scene;
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
+    const bool unavailable = !workModesUnavailable_.isEmpty();
     auto* apply = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
     apply->contentLayout()->setSpacing(4);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(5);
     auto* name = makeModesWrappedLabel(apply);
+    // A card that cannot apply is drawn in the muted colour, name included.
     styleModesLabel(*name, QString::fromStdString(content.name), context, FontStyle::caption, FontWeight::semibold,
-                    context.primaryLabelColor());
+                    unavailable ? context.color(ThemeToken::textMuted) : context.primaryLabelColor());
     apply->adopt(name);
     nameRow->addWidget(name, 1);
     if (content.marker) {
@@ -229,8 +251,9 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     apply->adopt(reach);
     apply->contentLayout()->addWidget(reach);
     apply->setAccessibleName(QString::fromStdString(content.accessibilityLabel));
-    apply->setAccessibleDescription(context.text("현재 연결된 모든 화면에 적용"));
-    apply->setToolTip(context.text("현재 연결된 모든 화면에 적용"));
+    apply->setAccessibleDescription(unavailable ? workModesUnavailable_ : context.text("현재 연결된 모든 화면에 적용"));
+    apply->setToolTip(unavailable ? workModesUnavailable_ : context.text("현재 연결된 모든 화면에 적용"));
+    apply->setEnabled(!unavailable);
     connect(apply, &QAbstractButton::clicked, apply,
             [this, scene] { form_.context().facets().presets.applySceneToVisibleDisplays(scene); });
     row->addWidget(apply, 1, Qt::AlignTop);
@@ -251,12 +274,18 @@ QMenu* WorkModesSectionView::makeCardMenu(const DisplayScene& scene, QWidget* me
     auto* menu = new QMenu(menuButton);
     for (const auto& item : workModeCardMenu(scene, context.state().customDisplayGroups.value())) {
         switch (item.kind) {
-        case WorkModeCardMenuItem::Kind::applyToDisplay:
-            connect(menu->addAction(withoutMnemonic(context.text(item.title))), &QAction::triggered, menuButton,
+        case WorkModeCardMenuItem::Kind::applyToDisplay: {
+            // Software colour only, like the card: not offered to a display without colour tables.
+            QAction* action = menu->addAction(withoutMnemonic(context.text(item.title)));
+            action->setEnabled(thisDisplayUnavailable_.isEmpty());
+            action->setToolTip(thisDisplayUnavailable_);
+            connect(action, &QAction::triggered, menuButton,
                     [this, scene] { form_.context().facets().presets.applyScene(scene, form_.displayID()); });
             break;
+        }
         case WorkModeCardMenuItem::Kind::applyToGroup: {
             QMenu* groups = menu->addMenu(context.text(item.title));
+            groups->menuAction()->setEnabled(workModesUnavailable_.isEmpty());
             for (const auto& group : item.groups) {
                 // Group names are the user's own, shown as stored.
                 connect(groups->addAction(withoutMnemonic(QString::fromStdString(group.name))), &QAction::triggered,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     // What tests reach, in grid order.
     const std::vector<ModesRowButton*>& applyButtons() const { return applyButtons_; }
     const std::vector<ModesRoundedPanel*>& cards() const { return cards_; }
+    // Why no work mode can apply (no connected display takes colour tables), above the grid;
+    // hidden while they can.
+    QLabel& unavailableReasonText() const { return *unavailableReason_; }
     // The menu of the card of `sceneID`; none when the card shows its rename form.
     QMenu* cardMenu(const std::string& sceneID) const;
     QLineEdit* renameField() const { return renameField_; }
@@ -59,6 +63,11 @@ private:
     DisplayDetailForm& form_;
     QGridLayout* grid_ = nullptr;
     QLabel* footnote_ = nullptr;
+    QLabel* unavailableReason_ = nullptr;
+    // What the last rebuild found: why a work mode reaches no display, and why none reaches the
+    // form's display; empty when it can.
+    QString workModesUnavailable_;
+    QString thisDisplayUnavailable_;
     std::vector<QWidget*> cells_;
     std::vector<ModesRowButton*> applyButtons_;
     std::vector<ModesRoundedPanel*> cards_;

@@ -7,6 +7,9 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
+#include "Models/DisplayControlError.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
+#include "Platform/PlatformErrors.h"
 #include "Services/CLI/Commands/CLISafeApplyCommands.h"
 
 namespace ulvo {
@@ -203,7 +206,9 @@ TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDispl
 
     EXPECT_EQ(applyScene({"focus", "--all-visible"}), 3);
     EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}}));
-    EXPECT_EQ(standardError, "Some displays failed: Office\n");
+    EXPECT_EQ(standardError, "Some displays failed: Office: There are no work-mode color values to apply to this "
+                             "display\n")
+        << "each display with its reason, in the English of the text output";
     EXPECT_EQ(standardOutput, "Safe scene applied to 1 display(s); 1 failed.\n");
     EXPECT_EQ(preferences->stored.displayAdjustments,
               (std::map<std::string, ColorAdjustment>{{identity(studio), warm}}));
@@ -239,7 +244,9 @@ TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved) {
     EXPECT_EQ(applyPreset({"night", "--all-visible"}), 3);
     EXPECT_EQ(preferences->mutationCount, 0);
     EXPECT_EQ(standardOutput, "");
-    EXPECT_EQ(standardError, "Some displays failed: Studio, Office\n");
+    EXPECT_EQ(standardError,
+              "Some displays failed: Studio: Could not change the screen settings. Try again shortly. (code 1001); "
+              "Office: Could not change the screen settings. Try again shortly. (code 1004)\n");
 
     standardError.clear();
     EXPECT_EQ(applyPreset({"night", "--all-visible", "--json"}), 3);
@@ -249,6 +256,36 @@ TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved) {
     EXPECT_EQ(applied["failed"][1]["message"],
               "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)");
     EXPECT_EQ(preferences->mutationCount, 0);
+}
+
+// A desktop that gives no colour tables (GNOME keeps them for Night Light) refuses each display
+// with its reason: the text output says it per display in English, the JSON keeps the message.
+TEST_F(CLISafeApplyCommandsTest, ADesktopWithoutColourTablesIsNamedAsTheReasonOfEachDisplay) {
+    const std::string withheld(platform::GnomeProblemTexts::colourTablesWithheld);
+    gamma->withoutTables = {{2, withheld}, {3, withheld}};
+    gamma->refusing = {{2, platform::DisplayErrorCode::notImplemented},
+                       {3, platform::DisplayErrorCode::notImplemented}};
+    const std::string english =
+        "Could not change the screen settings: software colour unavailable: GNOME gives other programs no colour "
+        "tables (its own Night Light uses them), so Ulvo's software colour adjustments are not available in a GNOME "
+        "session; use Night Light or a colour profile in GNOME's settings (code 1006)";
+
+    EXPECT_EQ(applyPreset({"night", "--display", "2"}), 3);
+    EXPECT_EQ(standardError, "Some displays failed: Studio: " + english + "\n");
+    EXPECT_EQ(standardOutput, "");
+
+    standardError.clear();
+    EXPECT_EQ(applyScene({"work", "--all-visible"}), 3);
+    EXPECT_EQ(standardError, "Some displays failed: Studio: " + english + "; Office: " + english + "\n");
+    EXPECT_EQ(preferences->mutationCount, 0);
+
+    standardError.clear();
+    EXPECT_EQ(applyPreset({"night", "--display", "2", "--json"}), 3);
+    EXPECT_EQ(standardError, "");
+    const auto failed = outputJSON()["result"]["applied"]["failed"];
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["message"],
+              DisplayControlError::displayService(platform::DisplayErrorCode::notImplemented, withheld).description());
 }
 
 TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted) {

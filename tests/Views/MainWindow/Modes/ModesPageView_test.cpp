@@ -34,6 +34,12 @@
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
+#include "Services/DisplayStore/RefreshIntent.h"
+#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
+#include "Platform/PlatformServices.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
 
 namespace ulvo::test {
 namespace {
@@ -64,6 +70,103 @@ TEST_F(ModesPageViewTest, ClickingAWorkModeCardGivesEveryConnectedDisplayItsScre
                   *work.adjustment(DisplayIdentity::of(display).rawValue))
             << display.name;
     }
+}
+
+// The gamma platform of the fixture below, made before the store that is given it: GNOME's, which
+// gives other programs no colour tables.
+struct ModesTablelessGammaHolder {
+    std::shared_ptr<FakeGammaPlatform> gamma_ = [] {
+        auto gamma = std::make_shared<FakeGammaPlatform>();
+        gamma->capacity = 0;
+        gamma->reason = std::string(platform::GnomeProblemTexts::colourTablesWithheld);
+        return gamma;
+    }();
+};
+
+class ModesPageWithoutColorTablesTest : protected ModesTablelessGammaHolder, public ModesViewFixture {
+protected:
+    ModesPageWithoutColorTablesTest()
+        : ModesViewFixture([gamma = gamma_](platform::PlatformServices& services) { services.gamma = gamma; }) {}
+};
+
+// Presets and work modes write software colour only: on a desktop that gives no colour tables the
+// page offers none of them (the card menus' apply entries included), and says why above each list
+// in the words of the Adjust page's sliders, drawn in full. Naming a new one still works. Once the
+// display takes tables again, they come back.
+TEST_F(ModesPageWithoutColorTablesTest, PresetsAndWorkModesAreDisabledAndSayWhy) {
+    store().deskArrangement().saveDisplayGroup("Desk");
+    queue().runUntilIdle();
+    struct LanguageCase {
+        Language language;
+        QString reason;
+    };
+    const LanguageCase cases[] = {
+        {Language::korean,
+         QStringLiteral("화면 색감을 쓸 수 없습니다. GNOME은 다른 프로그램에 색상 표를 주지 않아(GNOME의 야간 조명이 "
+                        "씁니다) GNOME 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다. GNOME 설정의 야간 조명이나 "
+                        "색 프로필을 사용하세요")},
+        {Language::english,
+         QStringLiteral("Software colour unavailable: GNOME gives other programs no colour tables (its own Night Light "
+                        "uses them), so Ulvo's software colour adjustments are not available in a GNOME session; use "
+                        "Night Light or a colour profile in GNOME's settings")},
+    };
+    const DisplayScene night = DisplayScene::builtIns()[1];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.language));
+        store().storedSettings().setLanguage(c.language);
+        queue().runUntilIdle();
+        auto& page = showModesPage(MainWindowTarget::modesPresets, 1000);
+        QWidget& content = *form->scrollArea().widget();
+        form->resize(1000, content.sizeHint().height() + 40);
+        settle();
+
+        QLabel* presetsReason = page.presetsSection().unavailableReasonText();
+        ASSERT_NE(presetsReason, nullptr);
+        QLabel& workModesReason = page.workModesSection().unavailableReasonText();
+        for (QLabel* line : {presetsReason, &workModesReason}) {
+            EXPECT_EQ(line->text(), c.reason);
+            EXPECT_TRUE(line->isVisibleTo(&content));
+            EXPECT_FALSE(drawnTextRect(*line, content).isEmpty()) << "drawn on the page";
+        }
+        for (const auto* buttons : {&page.presetsSection().applyButtons(), &page.workModesSection().applyButtons()}) {
+            ASSERT_FALSE(buttons->empty());
+            for (ModesRowButton* button : *buttons) {
+                EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
+                EXPECT_EQ(button->accessibleDescription(), c.reason);
+            }
+        }
+        QMenu* menu = page.workModesSection().cardMenu(night.id);
+        ASSERT_NE(menu, nullptr);
+        for (const char* entry : {"이 화면에만 적용", "그룹에 적용"}) {
+            QAction* action = modesMenuAction(*menu, context->text(entry));
+            ASSERT_NE(action, nullptr) << entry;
+            EXPECT_FALSE(action->isEnabled()) << entry;
+        }
+        const auto offenders = labelsThatDoNotFit(content);
+        EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+        EXPECT_TRUE(saveViewScreenshot(*form, "modes-page-without-colour-tables-" + rawValue(c.language)));
+        EXPECT_TRUE(page.workModesSection().addCard()->findChild<ModesRowButton*>()->isEnabled())
+            << "saving the current values as a new work mode writes no colour";
+        form.reset();
+    }
+
+    // Another program let go of the colour tables: the next refresh offers them again, drawn
+    // otherwise than they were while they could not apply.
+    auto& page = showModesPage(MainWindowTarget::modesPresets, 1000);
+    ModesRowButton* unavailableNight = page.presetsSection().applyButtons().at(2);
+    const QImage drawnUnavailable = unavailableNight->grab().toImage();
+    gamma_->capacity = 256;
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    settle();
+    EXPECT_EQ(page.presetsSection().unavailableReasonText(), nullptr);
+    EXPECT_FALSE(page.workModesSection().unavailableReasonText().isVisibleTo(form.get()));
+    ModesRowButton* nightPreset = page.presetsSection().applyButtons().at(2);
+    EXPECT_TRUE(nightPreset->isEnabled());
+    EXPECT_FALSE(nightPreset->grab().toImage() == drawnUnavailable) << "drawn as if it could apply";
+    for (ModesRowButton* button : page.workModesSection().applyButtons()) EXPECT_TRUE(button->isEnabled());
+    nightPreset->click();
+    settle();
+    EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[2].adjustment);
 }
 
 TEST_F(ModesPageViewTest, TheCardMenuAppliesToThisDisplayOnly) {

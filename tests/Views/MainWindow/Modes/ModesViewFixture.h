@@ -21,6 +21,11 @@ namespace ulvo::test {
 // The Modes views' widget tests: the component fixture's world, plus desk setups made from it.
 class ModesViewFixture : public ComponentViewFixture {
 protected:
+    ModesViewFixture() = default;
+    // The world with some of its platform stand-ins replaced before the store is made.
+    explicit ModesViewFixture(const SimulatedViewStore::ServicesAdjustment& adjustServices)
+        : ComponentViewFixture(adjustServices) {}
+
     MainWindowViewState windowState;
     std::unique_ptr<DestructiveConfirmationCoordinator> confirmations;
     std::unique_ptr<DisplayDetailForm> form;

@@ -651,8 +651,13 @@ TEST_F(DisplayConfigCLI, ARollbackOnAFullDiskWritesNoTable) {
 
     const auto result = cli({"rollback"});
     EXPECT_EQ(result.exitStatus, 3);
+    // The journal entry of the refusal could not be stored on the full disk either, and says so.
     EXPECT_TRUE(result.standardError.starts_with(
-        "display-config rollback blocked: Unable to record the rollback before writing; rollback made no changes."))
+        "display-config rollback warning: The recovery journal entry for this command could not be stored. "))
+        << result.standardError;
+    EXPECT_NE(result.standardError.find("\ndisplay-config rollback blocked: Unable to record the rollback before "
+                                        "writing; rollback made no changes."),
+              std::string::npos)
         << result.standardError;
     EXPECT_EQ(fileBytes(worldPath), worldBefore) << "no table was written";
     EXPECT_EQ(folderContents(defaultsFolder), defaultsBefore);

@@ -27,6 +27,12 @@ std::string headed(std::string_view koreanHead, const std::string& text, Languag
     return localizedString(language, koreanHead) + ": " + text;
 }
 
+std::string saveUnavailable(Subject subject, const std::string& cause, Language language) {
+    return headed(subject == Subject::preset ? "설정을 저장할 수 없어 자동화 프리셋을 적용하지 않았습니다"
+                                             : "설정을 저장할 수 없어 자동화 작업 모드를 적용하지 않았습니다",
+                  cause, language);
+}
+
 std::string writeResult(const WriteOutcome& outcome, Language language) {
     const auto head = safeAutomationHead(outcome.subject, outcome);
     std::string text;

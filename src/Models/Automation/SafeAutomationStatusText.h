@@ -47,6 +47,11 @@ struct WriteOutcome {
 // the same for "작업 모드", whose texts also carry the monitor-settings and look-alike notes.
 std::string writeResult(const WriteOutcome& outcome, Language language);
 
+// Nothing was written because the save could not be reserved: "설정을 저장할 수 없어 자동화 프리셋을
+// 적용하지 않았습니다: " (or "작업 모드") and the store's words for the cause, which name the file and
+// what holds it.
+std::string saveUnavailable(Subject subject, const std::string& cause, Language language);
+
 // A fixed head, ": " and a text that goes in as it is.
 std::string headed(std::string_view koreanHead, const std::string& text, Language language);
 

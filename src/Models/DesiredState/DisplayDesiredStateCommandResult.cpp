@@ -27,6 +27,9 @@ void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& resul
     if (!result.interrupted.empty()) {
         json["interrupted"] = result.interrupted;
     }
+    if (!result.warnings.empty()) {
+        json["warnings"] = result.warnings;
+    }
 }
 
 } // namespace ulvo

@@ -27,12 +27,15 @@ struct DisplayDesiredStateCommandResult {
     // What an interrupted apply or rollback had left and how it was repaired (apply, rollback),
     // or what the next apply or rollback will repair (plan, drift).
     std::vector<std::string> interrupted;
+    // What went wrong beside the outcome and did not change it: a journal entry that could not be
+    // stored.
+    std::vector<std::string> warnings;
 
     bool operator==(const DisplayDesiredStateCommandResult&) const = default;
 };
 
 // "plan" is left out when absent; the three lists are always written, empty ones as [];
-// "interrupted" only when it is not empty. Only ever written.
+// "interrupted" and "warnings" only when not empty. Only ever written.
 void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& result);
 
 } // namespace ulvo

@@ -1,6 +1,8 @@
 #include "Platform/Shared/BoundedPrivateLock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,29 @@ void readLockHolderStatus(FlockHolder& holder) {
     }
 }
 
+// The innermost budget of this thread.
+thread_local LockWaitBudget* currentLockWaitBudget = nullptr;
+
 } // namespace
+
+LockWaitBudget::LockWaitBudget(double seconds) : seconds_(seconds), remaining_(seconds), outer_(currentLockWaitBudget) {
+    if (outer_ != nullptr) remaining_ = std::min(remaining_, outer_->remaining_);
+    currentLockWaitBudget = this;
+}
+
+LockWaitBudget::~LockWaitBudget() {
+    currentLockWaitBudget = outer_;
+}
+
+LockWaitBudget* LockWaitBudget::onThisThread() {
+    return currentLockWaitBudget;
+}
+
+void LockWaitBudget::spend(double seconds) {
+    for (auto* budget = this; budget != nullptr; budget = budget->outer_) {
+        budget->remaining_ = std::max(0.0, budget->remaining_ - seconds);
+    }
+}
 
 std::string lockWaitSecondsText(double seconds) {
     char text[32];
@@ -119,10 +143,20 @@ BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, cons
         const std::lock_guard guard(stuck.mutex);
         stuckBefore = stuck.files.contains(identity);
     }
-    const double waitSeconds = stuckBefore ? 0 : bound.waitSeconds;
-    const auto deadline = deadlineAfter(bound.clock->monotonicNow(), waitSeconds);
+    // What the request has left to wait, when it is on a budget: the one bound covers all its locks.
+    auto* const budget = LockWaitBudget::onThisThread();
+    const double ownWait = stuckBefore ? 0 : bound.waitSeconds;
+    const bool cutByBudget = budget != nullptr && budget->remaining() < ownWait;
+    const double waitSeconds = cutByBudget ? budget->remaining() : ownWait;
+    const auto started = bound.clock->monotonicNow();
+    const auto deadline = deadlineAfter(started, waitSeconds);
+    const auto spendWait = [&] {
+        if (budget != nullptr)
+            budget->spend(std::chrono::duration<double>(bound.clock->monotonicNow() - started).count());
+    };
     while (true) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            spendWait();
             if (stuckBefore) {
                 const std::lock_guard guard(stuck.mutex);
                 stuck.files.erase(identity);
@@ -132,13 +166,17 @@ BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, cons
         const int error = errno;
         if (error == EINTR) continue;
         if (error != EWOULDBLOCK) {
+            spendWait();
             ::close(descriptor);
             return {-1, "Cannot lock " + path.string() + ": " + std::strerror(error) + "."};
         }
         if (bound.clock->monotonicNow() >= deadline) break;
         bound.sleeper->sleep(bound.pollIntervalSeconds);
     }
-    {
+    spendWait();
+    // Only a lock that was waited for its whole bound counts as stuck: one the request had no
+    // time left for may be free a moment later.
+    if (!cutByBudget) {
         const std::lock_guard guard(stuck.mutex);
         stuck.files.insert(identity);
     }
@@ -146,10 +184,16 @@ BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, cons
     ::close(descriptor);
     std::string who(holders);
     if (holder) who += " (" + flockHolderText(*holder) + ")";
-    std::string text = "Cannot take the lock file " + path.string() + ": " + who +
-                       (stuckBefore ? " still holds it, as it did through the last wait of " +
-                                          lockWaitSecondsText(bound.waitSeconds) + ", so it was not waited for again."
-                                    : " still held it after " + lockWaitSecondsText(bound.waitSeconds) + ".");
+    std::string text = "Cannot take the lock file " + path.string() + ": " + who;
+    if (cutByBudget) {
+        text += " still held it when this request's wait of " + lockWaitSecondsText(budget->seconds()) +
+                " for its locks had run out.";
+    } else if (stuckBefore) {
+        text += " still holds it, as it did through the last wait of " + lockWaitSecondsText(bound.waitSeconds) +
+                ", so it was not waited for again.";
+    } else {
+        text += " still held it after " + lockWaitSecondsText(bound.waitSeconds) + ".";
+    }
     if (holder && holder->stopped) {
         text += " Continue that process (kill -CONT " + std::to_string(holder->pid) + ") or end it, then try again.";
     } else {

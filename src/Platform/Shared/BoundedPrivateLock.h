@@ -29,6 +29,34 @@ struct LockWaitBound {
     double pollIntervalSeconds = 0.01;
 };
 
+// One wait for a whole request. While a budget lives on a thread, every lock taken on that thread
+// waits at most what the budget has left (never longer than its own bound), and what it waited is
+// spent from the budget: a request that needs the preferences lock, then the settings suite's for
+// its journal entry, gives up after the one bound the user was promised, not after one bound per
+// lock. A lock the budget leaves no time for is still tried once. Without a budget each lock
+// waits its own bound. A budget made while another lives on the thread is cut to what the outer
+// one has left and spends from both. Not shared between threads; lives on the stack.
+class LockWaitBudget {
+public:
+    explicit LockWaitBudget(double seconds = lockWaitBoundSeconds);
+    ~LockWaitBudget();
+    LockWaitBudget(const LockWaitBudget&) = delete;
+    LockWaitBudget& operator=(const LockWaitBudget&) = delete;
+
+    // The innermost budget of this thread, or null without one.
+    static LockWaitBudget* onThisThread();
+    // Spends `seconds` of this budget and of those it lives in.
+    void spend(double seconds);
+    // What the budget was made with: the wait the request was promised.
+    double seconds() const { return seconds_; }
+    double remaining() const { return remaining_; }
+
+private:
+    double seconds_;
+    double remaining_;
+    LockWaitBudget* outer_;
+};
+
 struct BoundedPrivateLockResult {
     // An open descriptor holding an exclusive flock (close-on-exec), or -1; the caller closes it,
     // which releases the lock.
@@ -46,7 +74,8 @@ struct BoundedPrivateLockResult {
 //
 // A lock whose wait ran out in this process is not waited for again until it has once been
 // taken: the next attempts try once and fail at once while it is still held, so a stuck holder
-// costs an interface one wait, not one per save.
+// costs an interface one wait, not one per save. The wait is also cut to what the thread's
+// LockWaitBudget has left; a wait cut short that way does not count as one that ran out.
 BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
                                                const LockWaitBound& bound, std::string_view holders);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Models/UUID.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 
 namespace ulvo {
 namespace {
@@ -94,10 +95,13 @@ RecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(std::string_view a
     return entry;
 }
 
-void DisplayDesiredStateApplier::addJournalEntry(RecoveryJournalEntry entry) const {
+void DisplayDesiredStateApplier::addJournalEntry(std::vector<std::string>& warnings, RecoveryJournalEntry entry) const {
     auto journal = recoveryJournalStore_->loadResult().journal;
-    // The store merges with whatever another process stored meanwhile; a failure is not reported.
-    (void)recoveryJournalStore_->save(journal.appending(std::move(entry)));
+    // The store merges with whatever another process stored meanwhile.
+    std::string problem;
+    if (!recoveryJournalStore_->saveReportingProblem(journal.appending(std::move(entry)), &problem)) {
+        warnings.push_back(withCause(journalNotStoredText, problem));
+    }
 }
 
 bool DisplayDesiredStateApplier::saveVerified(const DisplayDesiredStateRollbackRecord& rollback,
@@ -131,15 +135,16 @@ void DisplayDesiredStateApplier::reachStep(std::string_view action, std::string_
 }
 
 std::optional<std::vector<std::string>> DisplayDesiredStateApplier::refusalOf(
-    const DisplayDesiredStatePlan& plan, const std::vector<DisplayDesiredStateChange>& planned) const {
+    const DisplayDesiredStatePlan& plan, const std::vector<DisplayDesiredStateChange>& planned,
+    std::vector<std::string>& warnings) const {
     // A plan that carries anything but safe software values is refused whole.
     bool onlySafeSoftware = true;
     for (const auto& change : plan.changes) {
         onlySafeSoftware = onlySafeSoftware && change.isSafeSoftwareOnly;
     }
     if (!plan.blockedReasons.empty() || !onlySafeSoftware) {
-        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
-                                     joinedLines(plan.blockedReasons), plan.changes));
+        addJournalEntry(warnings, journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                               joinedLines(plan.blockedReasons), plan.changes));
         return plan.blockedReasons.empty() ? std::vector<std::string>{std::string(unsafePlanText)}
                                            : plan.blockedReasons;
     }
@@ -155,8 +160,8 @@ std::optional<std::vector<std::string>> DisplayDesiredStateApplier::refusalOf(
         }
     }
     if (unsafe.empty()) return std::nullopt;
-    addJournalEntry(
-        journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply", joinedLines(reasons), unsafe));
+    addJournalEntry(warnings, journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                           joinedLines(reasons), unsafe));
     return reasons;
 }
 
@@ -245,13 +250,16 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(
             planned.push_back(change);
         }
     }
-    if (auto refusal = refusalOf(plan, planned)) {
+    // Every lock this call takes shares the one bound.
+    platform::LockWaitBudget lockWait;
+    if (auto refusal = refusalOf(plan, planned, result.warnings)) {
         result.blocked = std::move(*refusal);
         return result;
     }
     // Nothing to write and nothing an interrupted command left: no lock is needed.
     if (planned.empty() && !rollbackStore_->loadIntent()) {
-        addJournalEntry(journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
+        addJournalEntry(result.warnings,
+                        journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
                                      "Desired state already matches saved software values.", plan.changes));
         return result;
     }
@@ -261,17 +269,19 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(
     const auto applyLock = rollbackStore_->acquireApplyLock(&lockProblem);
     if (!applyLock) {
         result.blocked = {withCause(applyLockUnavailableText, lockProblem)};
-        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
-                                     joinedLines(result.blocked), plan.changes));
+        addJournalEntry(result.warnings, journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                                      joinedLines(result.blocked), plan.changes));
         return result;
     }
 
     // The preferences lock too, before anything is written: a refusal now leaves every display,
-    // the rollback record and the defaults as they were.
+    // the rollback record and the preferences as they were, and adds only its journal entry.
     std::string preferencesProblem;
     auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
     if (!preferencesReservation) {
         result.blocked = {withCause(applyPreferencesUnavailableText, preferencesProblem)};
+        addJournalEntry(result.warnings, journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                                      joinedLines(result.blocked), plan.changes));
         return result;
     }
 
@@ -279,14 +289,16 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(
     // again, nothing planned against those values can be trusted on screen.
     auto repair = repairIntent(activeDisplays);
     result.interrupted = std::move(repair.repaired);
+    result.warnings = std::move(repair.warnings);
     if (!repair.blockers.empty()) {
         result.blocked = std::move(repair.blockers);
-        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
-                                     joinedLines(result.blocked), plan.changes));
+        addJournalEntry(result.warnings, journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                                      joinedLines(result.blocked), plan.changes));
         return result;
     }
     if (planned.empty()) {
-        addJournalEntry(journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
+        addJournalEntry(result.warnings,
+                        journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
                                      "Desired state already matches saved software values.", plan.changes));
         return result;
     }
@@ -302,8 +314,8 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(
     if (!saveIntentVerified(intent, &captureProblem)) {
         (void)rollbackStore_->clearIntent();
         result.blocked = {withCause(captureUnavailableText, captureProblem)};
-        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
-                                     joinedLines(result.blocked), plan.changes));
+        addJournalEntry(result.warnings, journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                                      joinedLines(result.blocked), plan.changes));
         return result;
     }
     reachStep("apply", intentSavedStep);
@@ -353,11 +365,13 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(
     // this apply then knows it was written.
     result.blocked = failures;
     if (!failures.empty()) {
-        addJournalEntry(journalEntry(applyActionTitle, result.applied.empty() ? Status::blocked : Status::partial,
+        addJournalEntry(result.warnings,
+                        journalEntry(applyActionTitle, result.applied.empty() ? Status::blocked : Status::partial,
                                      "display.toml apply incomplete", joinedLines(failures), result.applied,
                                      intent.journalEntryID));
     } else {
         addJournalEntry(
+            result.warnings,
             journalEntry(applyActionTitle, Status::applied, "Applied display.toml software desired state",
                          "Applied " + std::to_string(result.applied.size()) + " safe software display change(s).",
                          result.applied, intent.journalEntryID));

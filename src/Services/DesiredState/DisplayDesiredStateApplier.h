@@ -46,8 +46,11 @@ namespace ulvo {
 // nothing is thrown.
 //
 // Every lock an apply or a rollback needs is taken before its first write: a call refused for
-// the apply lock or the preferences lock has changed nothing (a refusal for the preferences lock
-// does not even add its journal entry, since the journal lives in the same defaults).
+// the apply lock or the preferences lock has changed nothing but its journal entry. All the locks
+// of one call (the apply lock, the preferences lock, the settings file's for the journal) share
+// one bound: the call waits at most that long for all of them together. A journal entry that
+// cannot be stored (its lock held elsewhere, the settings file unwritable) is reported in the
+// result's warnings; it does not change the outcome.
 //
 // An apply and a rollback hold the store's apply lock (shared by every process of the user)
 // from reading the rollback record to their last write, and the preferences lock from before
@@ -80,6 +83,9 @@ public:
     static constexpr std::string_view previousRollbackLostAfterFailureText =
         "Unable to preserve the previous successful rollback after the failed apply.";
     static constexpr std::string_view noRollbackText = "No rollback data available.";
+    // A warning, followed by the store's words for the cause.
+    static constexpr std::string_view journalNotStoredText =
+        "The recovery journal entry for this command could not be stored.";
     static constexpr std::string_view rollbackLockUnavailableText =
         "Unable to acquire the display-config lock; rollback made no changes.";
     static constexpr std::string_view rollbackPreferencesUnavailableText =
@@ -168,7 +174,11 @@ private:
     struct Repair {
         std::vector<std::string> repaired;
         std::vector<std::string> blockers;
+        // Journal entries of the repair that could not be stored.
+        std::vector<std::string> warnings;
     };
+    // The working values of one rollback (DisplayDesiredStateRollback.cpp).
+    struct RollbackRun;
     // Under the apply lock and the preferences reservation: repairs the stored intent, if any.
     Repair repairIntent(const std::vector<DisplaySnapshot>& activeDisplays) const;
     // Shows `adjustment` (or the neutral one while software colour is off) on the one display of
@@ -186,7 +196,8 @@ private:
     // The reasons the whole plan is refused before anything is locked or written (each refusal
     // journalled), or nothing. `planned` are its planned changes.
     std::optional<std::vector<std::string>> refusalOf(const DisplayDesiredStatePlan& plan,
-                                                      const std::vector<DisplayDesiredStateChange>& planned) const;
+                                                      const std::vector<DisplayDesiredStateChange>& planned,
+                                                      std::vector<std::string>& warnings) const;
     // The rollback record of `planned`: what each display's stored values are in `preferences`.
     DisplayDesiredStateRollbackRecord rollbackRecordFor(const std::vector<DisplayDesiredStateChange>& planned,
                                                         const Preferences& preferences) const;
@@ -202,8 +213,20 @@ private:
                             const std::vector<DisplayDesiredStateChange>& applied,
                             DisplayDesiredStateRollbackRecord& rollback, std::vector<std::string>& failures) const;
     // Adds `entry` at the front of the stored journal (20 kept) through the journal's locked
-    // read-modify-write; a journal that cannot be stored is lost silently.
-    void addJournalEntry(RecoveryJournalEntry entry) const;
+    // read-modify-write; when it cannot be stored, says so in `warnings`.
+    void addJournalEntry(std::vector<std::string>& warnings, RecoveryJournalEntry entry) const;
+
+    // The steps of a rollback, in order, after the locks and the repair: the record's displays
+    // found among the active ones, the intent stored, the tables written, the values saved, and
+    // the record and the journal brought up to date.
+    void findRollbackDisplays(RollbackRun& run, const std::vector<DisplaySnapshot>& activeDisplays) const;
+    // Stores the intent before the first table; false (the refusal in `result`) when it does not take.
+    bool saveRollbackIntent(RollbackRun& run, DisplayDesiredStateCommandResult& result) const;
+    void restoreRollbackTables(RollbackRun& run, DisplayDesiredStateCommandResult& result) const;
+    void saveRestoredValues(RollbackRun& run, const PreferencesWriteReservation& reservation,
+                            const std::vector<DisplaySnapshot>& activeDisplays,
+                            DisplayDesiredStateCommandResult& result) const;
+    void finishRollback(RollbackRun& run, DisplayDesiredStateCommandResult& result) const;
     RecoveryJournalEntry journalEntry(std::string_view actionTitle, RecoveryJournalStatus status, std::string summary,
                                       std::string detail, const std::vector<DisplayDesiredStateChange>& targets,
                                       std::optional<UUID> id = std::nullopt) const;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Models/DisplayIdentity.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Foundation/TextJoining.h"
 
@@ -125,6 +126,7 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
         if (isApply) {
             const bool whole = undoneNames.empty();
             addJournalEntry(
+                repair.warnings,
                 journalEntry(applyActionTitle,
                              finished.empty() ? Status::blocked
                              : whole          ? Status::applied
@@ -135,11 +137,13 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
                              finished.empty() ? said : "Applied " + count + " safe software display change(s). " + said,
                              targets, intent->journalEntryID));
         } else {
-            addJournalEntry(journalEntry(
-                rollbackActionTitle, finished.empty() ? Status::blocked : Status::undone,
-                finished.empty() ? "display.toml rollback interrupted" : "Rolled back display.toml desired state",
-                finished.empty() ? said : "Restored " + count + " saved software display value(s). " + said, {},
-                intent->journalEntryID));
+            addJournalEntry(
+                repair.warnings,
+                journalEntry(
+                    rollbackActionTitle, finished.empty() ? Status::blocked : Status::undone,
+                    finished.empty() ? "display.toml rollback interrupted" : "Rolled back display.toml desired state",
+                    finished.empty() ? said : "Restored " + count + " saved software display value(s). " + said, {},
+                    intent->journalEntryID));
         }
     }
 
@@ -153,6 +157,7 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
 std::optional<DisplayDesiredStateCommandResult> DisplayDesiredStateApplier::repairInterrupted(
     const std::vector<DisplaySnapshot>& activeDisplays) const {
     if (!rollbackStore_->loadIntent()) return std::nullopt;
+    platform::LockWaitBudget lockWait;
     const auto applyLock = rollbackStore_->acquireApplyLock();
     if (!applyLock) return std::nullopt;
     const auto preferencesReservation = preferencesStore_->reserveWrite();
@@ -163,6 +168,7 @@ std::optional<DisplayDesiredStateCommandResult> DisplayDesiredStateApplier::repa
     result.action = "repair";
     result.interrupted = std::move(repair.repaired);
     result.blocked = std::move(repair.blockers);
+    result.warnings = std::move(repair.warnings);
     return result;
 }
 

@@ -4,49 +4,84 @@
 #include <vector>
 
 #include "Models/DisplayIdentity.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 
 namespace ulvo {
+
+// What one rollback works with, from the stored record to its journal entry.
+struct DisplayDesiredStateApplier::RollbackRun {
+    // The record being rolled back.
+    DisplayDesiredStateRollbackRecord stored;
+    // What is saved now, read under the preferences reservation: an entry whose saved value
+    // already is the one to restore changes nothing.
+    Preferences savedNow;
+    // Whether the screens show the restored values or the neutral adjustment.
+    bool showRestoredValues = true;
+    // The record's displays found among the active ones, by identity.
+    std::map<std::string, DisplayID> writable;
+    // The identities still to restore after this rollback: they stay in the record.
+    std::set<std::string> unresolved;
+    std::vector<std::string> failures;
+    // Displays whose saved value already was the one to restore.
+    std::vector<std::string> alreadyRestored;
+    DisplayDesiredStateIntent intent;
+    // The intent must stay for the next command to repair.
+    bool keepIntent = false;
+
+    std::string storageKeyOf(const std::string& identity) const {
+        if (stored.adjustmentStorageKeysByIdentity) {
+            const auto found = stored.adjustmentStorageKeysByIdentity->find(identity);
+            if (found != stored.adjustmentStorageKeysByIdentity->end()) return found->second;
+        }
+        return identity;
+    }
+    ColorAdjustment savedValueOf(const std::string& identity) const {
+        const auto found = savedNow.displayAdjustments.find(storageKeyOf(identity));
+        return found == savedNow.displayAdjustments.end() ? ColorAdjustment{} : found->second;
+    }
+    std::string displayNameOf(const std::string& identity) const {
+        const auto name = stored.displayNamesByIdentity.find(identity);
+        return name == stored.displayNamesByIdentity.end() ? identity : name->second;
+    }
+};
 
 DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     const std::vector<DisplaySnapshot>& activeDisplays) const {
     using Status = RecoveryJournalStatus;
     DisplayDesiredStateCommandResult result;
     result.action = "rollback";
-
-    // From reading the record to the journal entry no apply or other rollback of any process runs.
-    std::string lockProblem;
-    const auto applyLock = rollbackStore_->acquireApplyLock(&lockProblem);
-    if (!applyLock) {
-        result.blocked = {withCause(rollbackLockUnavailableText, lockProblem)};
-        addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
+    const auto refuse = [&](std::vector<std::string> reasons) {
+        result.blocked = std::move(reasons);
+        addJournalEntry(result.warnings,
+                        journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
                                      joinedLines(result.blocked), {}));
         return result;
-    }
+    };
 
-    // The preferences lock too, before the first display is written.
+    // Every lock this call takes shares the one bound. From reading the record to the journal
+    // entry no apply or other rollback of any process runs; the preferences are reserved before
+    // the first display is written.
+    platform::LockWaitBudget lockWait;
+    std::string lockProblem;
+    const auto applyLock = rollbackStore_->acquireApplyLock(&lockProblem);
+    if (!applyLock) return refuse({withCause(rollbackLockUnavailableText, lockProblem)});
     std::string preferencesProblem;
     const auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
-    if (!preferencesReservation) {
-        result.blocked = {withCause(rollbackPreferencesUnavailableText, preferencesProblem)};
-        return result;
-    }
+    if (!preferencesReservation) return refuse({withCause(rollbackPreferencesUnavailableText, preferencesProblem)});
 
     // An interrupted command's displays show their saved values again first; its finished steps
     // may have changed the record this rollback reads.
     auto repair = repairIntent(activeDisplays);
     result.interrupted = std::move(repair.repaired);
-    if (!repair.blockers.empty()) {
-        result.blocked = std::move(repair.blockers);
-        addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
-                                     joinedLines(result.blocked), {}));
-        return result;
-    }
+    result.warnings = std::move(repair.warnings);
+    if (!repair.blockers.empty()) return refuse(std::move(repair.blockers));
 
     // Without a record there is nothing to restore.
     const auto stored = rollbackStore_->loadLastRollback();
     if (!stored) {
-        addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "No display.toml rollback available",
+        addJournalEntry(result.warnings,
+                        journalEntry(rollbackActionTitle, Status::blocked, "No display.toml rollback available",
                                      "No successful G002 apply rollback record was found.", {}));
         result.blocked = {std::string(noRollbackText)};
         // A record that is there but unreadable is not "none": the user hears that it is kept.
@@ -56,35 +91,24 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         return result;
     }
 
-    // Whether the screens show the restored values or the neutral adjustment, and what is saved
-    // now: an entry whose saved value already is the one to restore changes nothing.
-    const auto savedNow = preferencesStore_->loadResult().preferences;
-    const bool showRestoredValues = savedNow.softwareColorCorrectionEnabled;
-    const auto storageKeyOf = [&stored](const std::string& identity) {
-        if (stored->adjustmentStorageKeysByIdentity) {
-            const auto found = stored->adjustmentStorageKeysByIdentity->find(identity);
-            if (found != stored->adjustmentStorageKeysByIdentity->end()) {
-                return found->second;
-            }
-        }
-        return identity;
-    };
-    const auto savedValueOf = [&](const std::string& identity) {
-        const auto found = savedNow.displayAdjustments.find(storageKeyOf(identity));
-        return found == savedNow.displayAdjustments.end() ? ColorAdjustment{} : found->second;
-    };
-    const auto displayNameOf = [&stored](const std::string& identity) {
-        const auto name = stored->displayNamesByIdentity.find(identity);
-        return name == stored->displayNamesByIdentity.end() ? identity : name->second;
-    };
+    RollbackRun run;
+    run.stored = *stored;
+    run.savedNow = preferencesStore_->loadResult().preferences;
+    run.showRestoredValues = run.savedNow.softwareColorCorrectionEnabled;
+    findRollbackDisplays(run, activeDisplays);
+    if (!saveRollbackIntent(run, result)) return result;
+    restoreRollbackTables(run, result);
+    saveRestoredValues(run, *preferencesReservation, activeDisplays, result);
+    finishRollback(run, result);
+    return result;
+}
 
+void DisplayDesiredStateApplier::findRollbackDisplays(RollbackRun& run,
+                                                      const std::vector<DisplaySnapshot>& activeDisplays) const {
     // In ascending order of identity raw value (the map's byte order of UTF-8 is code-point
     // order). A display is found by identity alone: the saved number may belong to another
     // display by now.
-    std::vector<std::string> failures;
-    std::set<std::string> unresolved;
-    std::map<std::string, DisplayID> writable;
-    for (const auto& [identity, previous] : stored->previousAdjustmentsByDisplayIdentity) {
+    for (const auto& [identity, previous] : run.stored.previousAdjustmentsByDisplayIdentity) {
         const DisplaySnapshot* match = nullptr;
         std::size_t matchCount = 0;
         for (const auto& display : activeDisplays) {
@@ -94,137 +118,145 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
             }
         }
         if (matchCount != 1) {
-            failures.push_back(
-                displayNameOf(identity) + ": " +
+            run.failures.push_back(
+                run.displayNameOf(identity) + ": " +
                 (matchCount == 0 ? "no matching active display" : "multiple active displays share the saved identity") +
                 "; rollback skipped to avoid using a stale display ID.");
-            unresolved.insert(identity);
+            run.unresolved.insert(identity);
             continue;
         }
-        writable.emplace(identity, match->id);
+        run.writable.emplace(identity, match->id);
     }
+}
 
-    // The intent, before the first table: what is saved now and what this rollback writes, under
-    // the id of the record it rolls back. Without it stored nothing is written, so that a kill or
-    // a failed save later on is found and repaired by the next command.
-    DisplayDesiredStateIntent intent;
+bool DisplayDesiredStateApplier::saveRollbackIntent(RollbackRun& run, DisplayDesiredStateCommandResult& result) const {
+    using Status = RecoveryJournalStatus;
+    // What is saved now and what this rollback writes, under the id of the record it rolls back.
+    // Without it stored nothing is written, so that a kill or a failed save later on is found and
+    // repaired by the next command.
+    auto& intent = run.intent;
     intent.action = DisplayDesiredStateIntent::Action::rollback;
     intent.journalEntryID = UUID::random();
-    intent.change.id = stored->id;
-    intent.change.createdAt = stored->createdAt;
+    intent.change.id = run.stored.id;
+    intent.change.createdAt = run.stored.createdAt;
     intent.change.adjustmentStorageKeysByIdentity.emplace();
-    for (const auto& [identity, displayID] : writable) {
-        intent.change.previousAdjustmentsByDisplayIdentity[identity] = savedValueOf(identity);
+    for (const auto& [identity, displayID] : run.writable) {
+        intent.change.previousAdjustmentsByDisplayIdentity[identity] = run.savedValueOf(identity);
         intent.change.appliedAdjustmentsByDisplayIdentity[identity] =
-            stored->previousAdjustmentsByDisplayIdentity.at(identity);
-        intent.change.displayNamesByIdentity[identity] = displayNameOf(identity);
+            run.stored.previousAdjustmentsByDisplayIdentity.at(identity);
+        intent.change.displayNamesByIdentity[identity] = run.displayNameOf(identity);
         intent.change.displayIDsByIdentity[identity] = displayID;
-        (*intent.change.adjustmentStorageKeysByIdentity)[identity] = storageKeyOf(identity);
+        (*intent.change.adjustmentStorageKeysByIdentity)[identity] = run.storageKeyOf(identity);
     }
-    if (!writable.empty()) {
-        std::string intentProblem;
-        if (!saveIntentVerified(intent, &intentProblem)) {
-            (void)rollbackStore_->clearIntent();
-            result.blocked = {withCause(rollbackIntentUnavailableText, intentProblem)};
-            addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
-                                         joinedLines(result.blocked), {}));
-            return result;
-        }
-        reachStep("rollback", intentSavedStep);
+    if (run.writable.empty()) return true;
+    std::string intentProblem;
+    if (!saveIntentVerified(intent, &intentProblem)) {
+        (void)rollbackStore_->clearIntent();
+        result.blocked = {withCause(rollbackIntentUnavailableText, intentProblem)};
+        addJournalEntry(result.warnings,
+                        journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
+                                     joinedLines(result.blocked), {}));
+        return false;
     }
+    reachStep("rollback", intentSavedStep);
+    return true;
+}
 
+void DisplayDesiredStateApplier::restoreRollbackTables(RollbackRun& run,
+                                                       DisplayDesiredStateCommandResult& result) const {
     // Displays whose saved value already was the one to restore: their tables are loaded again,
     // but they count as nothing restored.
-    std::vector<std::string> alreadyRestored;
-    for (const auto& [identity, displayID] : writable) {
-        const auto& previous = stored->previousAdjustmentsByDisplayIdentity.at(identity);
-        const auto displayName = displayNameOf(identity);
-        const ColorAdjustment shown = showRestoredValues ? previous : ColorAdjustment{};
+    for (const auto& [identity, displayID] : run.writable) {
+        const auto& previous = run.stored.previousAdjustmentsByDisplayIdentity.at(identity);
+        const auto displayName = run.displayNameOf(identity);
+        const ColorAdjustment shown = run.showRestoredValues ? previous : ColorAdjustment{};
         if (const auto error = gammaController_->apply(shown, displayID)) {
-            failures.push_back(displayName + ": " + error->description());
-            unresolved.insert(identity);
+            run.failures.push_back(displayName + ": " + error->description());
+            run.unresolved.insert(identity);
             continue;
         }
         reachStep("rollback", tableWrittenStep);
-        if (savedValueOf(identity) == previous) {
-            alreadyRestored.push_back(displayName);
+        if (run.savedValueOf(identity) == previous) {
+            run.alreadyRestored.push_back(displayName);
             continue;
         }
         result.rolledBack.push_back({identity, displayName, previous});
     }
+}
 
+void DisplayDesiredStateApplier::saveRestoredValues(RollbackRun& run, const PreferencesWriteReservation& reservation,
+                                                    const std::vector<DisplaySnapshot>& activeDisplays,
+                                                    DisplayDesiredStateCommandResult& result) const {
     // The restored values, merged into the latest stored preferences.
-    bool keepIntent = false;
-    if (!result.rolledBack.empty()) {
-        std::string saveProblem;
-        const auto saved = preferencesReservation->mutateLatest(
-            [&](Preferences& latest) {
-                for (const auto& item : result.rolledBack) {
-                    latest.displayAdjustments[storageKeyOf(item.identityRawValue)] = item.restored;
-                }
-            },
-            &saveProblem);
-        if (!saved) {
-            // Not saved: the displays go back to what is saved, so that screen and saved values
-            // agree, and every entry stays in the record for a later rollback.
-            failures.push_back(withCause(rollbackNotPersistedText, saveProblem));
-            std::vector<std::string> setBack;
+    if (result.rolledBack.empty()) return;
+    std::string saveProblem;
+    const auto saved = reservation.mutateLatest(
+        [&](Preferences& latest) {
             for (const auto& item : result.rolledBack) {
-                unresolved.insert(item.identityRawValue);
-                if (const auto problem =
-                        showSavedValues(item.identityRawValue, item.displayName, savedValueOf(item.identityRawValue),
-                                        showRestoredValues, activeDisplays)) {
-                    failures.push_back(*problem);
-                    keepIntent = true;
-                } else {
-                    setBack.push_back(item.displayName);
-                }
+                latest.displayAdjustments[run.storageKeyOf(item.identityRawValue)] = item.restored;
             }
-            if (!setBack.empty()) {
-                failures.push_back(std::string(setBackAfterUnsavedText) + " " + displayNameList(setBack) + ".");
-            }
-            result.rolledBack.clear();
+        },
+        &saveProblem);
+    if (saved) {
+        reachStep("rollback", valuesSavedStep);
+        return;
+    }
+    // Not saved: the displays go back to what is saved, so that screen and saved values agree,
+    // and every entry stays in the record for a later rollback.
+    run.failures.push_back(withCause(rollbackNotPersistedText, saveProblem));
+    std::vector<std::string> setBack;
+    for (const auto& item : result.rolledBack) {
+        run.unresolved.insert(item.identityRawValue);
+        if (const auto problem =
+                showSavedValues(item.identityRawValue, item.displayName, run.savedValueOf(item.identityRawValue),
+                                run.showRestoredValues, activeDisplays)) {
+            run.failures.push_back(*problem);
+            run.keepIntent = true;
         } else {
-            reachStep("rollback", valuesSavedStep);
+            setBack.push_back(item.displayName);
         }
     }
+    if (!setBack.empty()) {
+        run.failures.push_back(std::string(setBackAfterUnsavedText) + " " + displayNameList(setBack) + ".");
+    }
+    result.rolledBack.clear();
+}
 
-    // Nothing restored at all is no rollback done, whatever was loaded again.
-    if (failures.empty() && result.rolledBack.empty() && !alreadyRestored.empty()) {
+void DisplayDesiredStateApplier::finishRollback(RollbackRun& run, DisplayDesiredStateCommandResult& result) const {
+    using Status = RecoveryJournalStatus;
+    const auto journalID = run.intent.journalEntryID;
+    if (run.failures.empty() && result.rolledBack.empty() && !run.alreadyRestored.empty()) {
+        // Nothing restored at all is no rollback done, whatever was loaded again.
         rollbackStore_->clearLastRollback();
         reachStep("rollback", rollbackRecordSavedStep);
-        result.blocked = {std::string(rollbackChangedNothingText) + " " + displayNameList(alreadyRestored) + "."};
-        addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback changed nothing",
-                                     joinedLines(result.blocked), {}, intent.journalEntryID));
-        reachStep("rollback", journalWrittenStep);
-        (void)rollbackStore_->clearIntent();
-        return result;
-    }
-
-    // Keep exactly what still needs restoring.
-    if (!failures.empty()) {
+        run.failures = {std::string(rollbackChangedNothingText) + " " + displayNameList(run.alreadyRestored) + "."};
+        addJournalEntry(result.warnings,
+                        journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback changed nothing",
+                                     joinedLines(run.failures), {}, journalID));
+    } else if (!run.failures.empty()) {
+        // Keep exactly what still needs restoring.
         std::string keepProblem;
-        if (!saveVerified(rollbackSubset(*stored, unresolved), &keepProblem)) {
-            failures.push_back(withCause(unresolvedRollbackLostText, keepProblem));
+        if (!saveVerified(rollbackSubset(run.stored, run.unresolved), &keepProblem)) {
+            run.failures.push_back(withCause(unresolvedRollbackLostText, keepProblem));
         }
         reachStep("rollback", rollbackRecordSavedStep);
-        addJournalEntry(journalEntry(rollbackActionTitle, result.rolledBack.empty() ? Status::blocked : Status::partial,
-                                     "display.toml rollback incomplete", joinedLines(failures), {},
-                                     intent.journalEntryID));
+        addJournalEntry(result.warnings,
+                        journalEntry(rollbackActionTitle, result.rolledBack.empty() ? Status::blocked : Status::partial,
+                                     "display.toml rollback incomplete", joinedLines(run.failures), {}, journalID));
     } else {
         rollbackStore_->clearLastRollback();
         reachStep("rollback", rollbackRecordSavedStep);
         addJournalEntry(
+            result.warnings,
             journalEntry(rollbackActionTitle, Status::undone, "Rolled back display.toml desired state",
                          "Restored " + std::to_string(result.rolledBack.size()) + " saved software display value(s).",
-                         {}, intent.journalEntryID));
+                         {}, journalID));
     }
     reachStep("rollback", journalWrittenStep);
-    if (!keepIntent) {
+    if (!run.keepIntent) {
         (void)rollbackStore_->clearIntent();
     }
-    result.blocked = std::move(failures);
-    return result;
+    result.blocked = std::move(run.failures);
 }
 
 } // namespace ulvo

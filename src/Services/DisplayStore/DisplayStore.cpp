@@ -293,18 +293,24 @@ Preferences DisplayStore::currentPreferenceStateSnapshot(const Preferences& star
 }
 
 bool DisplayStore::savePreferences() {
-    const auto base = internals_.lastPreferenceStateSnapshot;
-    const auto changed = currentPreferenceStateSnapshot(internals_.preferences);
     // Through a reservation, which says why nothing was saved: a lock held elsewhere, a file that
     // cannot be written, a full disk.
     std::string problem;
-    std::optional<Preferences> saved;
     if (auto reservation = dependencies_.preferencesStore->reserveWrite(&problem)) {
-        saved = reservation->mutateLatest(
-            [&](Preferences& latest) { latest = Preferences::mergingChanges(base, changed, latest); }, &problem);
+        return savePreferencesThrough(*reservation, std::move(problem));
     }
+    // The published values keep the change; the next successful save carries it.
+    internals_.preferencesSaveProblem = std::move(problem);
+    assignStatusMessage(preferencesNotSavedText());
+    return false;
+}
+
+bool DisplayStore::savePreferencesThrough(const PreferencesWriteReservation& reservation, std::string problem) {
+    const auto base = internals_.lastPreferenceStateSnapshot;
+    const auto changed = currentPreferenceStateSnapshot(internals_.preferences);
+    const auto saved = reservation.mutateLatest(
+        [&](Preferences& latest) { latest = Preferences::mergingChanges(base, changed, latest); }, &problem);
     if (!saved) {
-        // The published values keep the change; the next successful save carries it.
         internals_.preferencesSaveProblem = std::move(problem);
         assignStatusMessage(preferencesNotSavedText());
         return false;
@@ -333,6 +339,11 @@ bool DisplayStore::saveColorAdjustments() {
     // names, and the record names the colour values as the user last left them.
     internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
     return savePreferences();
+}
+
+bool DisplayStore::saveColorAdjustments(const PreferencesWriteReservation& reservation) {
+    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+    return savePreferencesThrough(reservation, std::string());
 }
 
 void DisplayStore::adoptSavedStateChangedElsewhere() {

@@ -59,6 +59,7 @@ class StoredSettings;
 struct ColorProfileRefreshUpdate;
 struct DisplayStoreInternals;
 struct Preferences;
+class PreferencesWriteReservation;
 
 // The application's one store: it owns the state every window shows and performs every change a
 // user asks for. Main thread only: every operation runs there, and work that can block runs on
@@ -127,6 +128,7 @@ public:
     // Saves after a change of the saved colour values. The record takes them first, even when the
     // save fails, and a diagnostic report redacts the record as it stands.
     bool saveColorAdjustments() override;
+    bool saveColorAdjustments(const PreferencesWriteReservation& reservation) override;
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
     void setSelectedDisplayID(std::optional<DisplayID> displayID) override;
@@ -165,6 +167,8 @@ public:
     std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
 
 private:
+    // savePreferences through `reservation`.
+    bool savePreferencesThrough(const PreferencesWriteReservation& reservation, std::string problem);
     explicit DisplayStore(DisplayStoreDependencies dependencies);
     void buildOwnCollaborators();
     void loadAndPublishSavedState();

@@ -24,6 +24,7 @@ struct DisplayFlightRecorderEvent;
 struct DisplayStoreDependencies;
 struct DisplayStoreState;
 struct Preferences;
+class PreferencesWriteReservation;
 
 // What the display store itself offers the owners it composes: the one published state, the
 // collaborators, the status line, the preferences record and its saves, the flight recorder,
@@ -67,6 +68,9 @@ public:
     virtual bool savePreferences() = 0;
     // Saves after a change of the saved colour values.
     virtual bool saveColorAdjustments() = 0;
+    // The same through `reservation`, taken (from the preferences store) before the change was
+    // made, for a change that is not to be made at all when it cannot be saved.
+    virtual bool saveColorAdjustments(const PreferencesWriteReservation& reservation) = 0;
     // The record as last loaded, saved or replaced; the published properties may be newer.
     virtual const Preferences& preferenceRecord() const = 0;
     // A reset or an import: the next save stores every field in which `record` differs.

@@ -16,7 +16,9 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayIdentity.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/Gamma/GammaControlling.h"
+#include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
@@ -39,6 +41,8 @@ constexpr std::string_view automationSwitchedOffStatus =
 constexpr std::string_view noActiveAutomationDisplayStatus = "자동화할 활성 디스플레이가 없습니다";
 constexpr std::string_view noSceneValueForAutomationDisplayStatus =
     "이 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다";
+// The cause of a refused save when the preferences store gives no words of its own.
+constexpr std::string_view saveReservationRefusedCause = "설정 저장 잠금을 얻지 못했습니다";
 constexpr std::string_view automationPresetJournalTitle = "자동화 프리셋";
 constexpr std::string_view automationSceneJournalTitle = "자동화 작업 모드";
 
@@ -117,6 +121,9 @@ SafeAutomationResult SafeAutomation::performSafeAutomation(const SafeAutomationC
         store_.reportStatus(automationSwitchedOffStatus);
         return {false, false, state().statusMessage.value()};
     }
+    // Every lock the request takes (the preferences', then the settings file's for the journal)
+    // shares the one bound that the caller was promised.
+    platform::LockWaitBudget lockWait;
     AutomationApplyResult applied;
     if (const auto* preset = std::get_if<SafeAutomationCommand::Preset>(&command.value)) {
         applied = applyAutomationPreset(preset->query, preset->target, command.source);
@@ -174,6 +181,29 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     return applyAutomationPreset(success->match, displays, source);
 }
 
+std::optional<PreferencesWriteReservation> SafeAutomation::reserveAutomationSave(
+    SafeAutomationStatusText::Subject subject, const std::vector<DisplaySnapshot>& targets,
+    SafeAutomationSource source) {
+    std::string problem;
+    auto reservation = store_.dependencies().preferencesStore->reserveWrite(&problem);
+    if (reservation) return reservation;
+    // The store's words name the file and what holds it; they are English whatever the language.
+    const auto refusal = [&](Language language) {
+        return SafeAutomationStatusText::saveUnavailable(
+            subject, problem.empty() ? localizedString(language, saveReservationRefusedCause) : problem, language);
+    };
+    const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
+    store_.assignStatusMessage(refusal(store_.language()));
+    facets_.recentChanges.appendRecoveryJournalEntry(
+        RecoveryJournalStatus::blocked,
+        std::string(subject == SafeAutomationStatusText::Subject::preset ? automationPresetJournalTitle
+                                                                         : automationSceneJournalTitle),
+        refusal(Language::korean),
+        SafeAutomationStatusText::journalDetail(subject, source, 0, false, correctionEnabled),
+        facets_.recentChanges.recoveryJournalTargets(targets));
+    return std::nullopt;
+}
+
 std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const DisplaySnapshot& display,
                                                                         const ColorAdjustment& written,
                                                                         const ColorAdjustment& saved) {
@@ -196,6 +226,9 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     // With software colour off the preset is kept for later and the screen stays neutral.
     const ColorAdjustment written = correctionEnabled ? preset.adjustment : ColorAdjustment();
+    // A preset that could not be saved would show on the screens and be gone at the next start.
+    const auto reservation = reserveAutomationSave(SafeAutomationStatusText::Subject::preset, to, source);
+    if (!reservation) return {};
     int writtenCount = 0;
     std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& display : to) {
@@ -207,7 +240,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     }
     bool saved = true;
     if (writtenCount > 0) {
-        saved = store_.saveColorAdjustments();
+        saved = store_.saveColorAdjustments(*reservation);
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;
@@ -288,11 +321,13 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
                                                                            int skippedAmbiguousCount,
                                                                            SafeAutomationSource source) {
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
-    std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<DisplaySnapshot> attempted;
+    for (const auto& target : targets) attempted.push_back(target.display);
+    const auto reservation = reserveAutomationSave(SafeAutomationStatusText::Subject::scene, attempted, source);
+    if (!reservation) return {};
+    std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& target : targets) {
-        attempted.push_back(target.display);
         const ColorAdjustment written = correctionEnabled ? target.adjustment : ColorAdjustment();
         if (const auto refused = writeAutomationColor(target.display, written, target.adjustment)) {
             failures.push_back({store_.displayLabel(target.display), refused->description()});
@@ -303,7 +338,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     const int writtenCount = static_cast<int>(writtenDisplays.size());
     bool saved = true;
     if (writtenCount > 0) {
-        saved = store_.saveColorAdjustments();
+        saved = store_.saveColorAdjustments(*reservation);
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;

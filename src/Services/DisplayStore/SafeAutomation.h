@@ -8,6 +8,7 @@
 #include "Models/Automation/AutomationURLCoordinator.h"
 #include "Models/Automation/ParsedAutomationURL.h"
 #include "Models/Automation/SafeAutomationSource.h"
+#include "Models/Automation/SafeAutomationStatusText.h"
 #include "Services/Automation/SafeAutomationFacading.h"
 
 namespace ulvo {
@@ -27,6 +28,7 @@ struct DisplayStoreState;
 struct AutomationCommand;
 struct AutomationTarget;
 struct SceneTarget;
+class PreferencesWriteReservation;
 
 // The other owners SafeAutomation calls.
 struct SafeAutomationFacets {
@@ -41,6 +43,12 @@ struct SafeAutomationFacets {
 // brightness, modes or profiles, and never a work mode's recorded monitor steps. They offer no
 // recent-change prompt; every apply that reached the screens adds one journal entry naming who
 // asked (URL or D-Bus action).
+//
+// A write is saved or not made: the preferences save is reserved before the first table is
+// written, and when it cannot be had (another process holds the settings locks, the settings
+// cannot be written) nothing is written, the status says why, naming the file and its holder, and
+// the journal entry records the refusal (kept in the interface until the journal can be stored).
+// The whole request waits at most the one lock bound, for every lock it takes together.
 //
 // It owns the memory of the last recorded URL, against repeats delivered twice; the switch that
 // allows automation, the presets, work modes and the saved colour it writes are published in the
@@ -90,6 +98,11 @@ private:
     // The displays and adjustments a work mode reaches, or nothing with the reason as the status.
     std::optional<AutomaticSceneTargetResolution> automationSceneTargets(const DisplayScene& scene,
                                                                          const AutomationTarget& target);
+    // Takes the save before anything is written; when it cannot be had, says so on the status
+    // line and in a journal entry naming `targets`, and gives nothing.
+    std::optional<PreferencesWriteReservation> reserveAutomationSave(SafeAutomationStatusText::Subject subject,
+                                                                     const std::vector<DisplaySnapshot>& targets,
+                                                                     SafeAutomationSource source);
     // Writes `written` to the display's screen; on success records the undo value, stores `saved`
     // under the display's key and remembers what the screen shows. Does not save. The display's
     // refusal when the write failed, nothing otherwise.

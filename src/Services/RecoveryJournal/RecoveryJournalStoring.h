@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Models/RecoveryJournal/RecoveryJournal.h"
 #include "Services/RecoveryJournal/RecoveryJournalLoadResult.h"
@@ -23,6 +24,13 @@ public:
     // Gives the journal now stored, which the caller may take as its new copy, or nothing when
     // nothing could be stored; the stored journal then keeps its previous value.
     virtual std::optional<RecoveryJournal> save(const RecoveryJournal& journal) = 0;
+
+    // save(), saying in `problem` (unless null) why nothing was stored, naming the file where the
+    // store knows it; `problem` is left as it was when the journal was stored.
+    virtual std::optional<RecoveryJournal> saveReportingProblem(const RecoveryJournal& journal, std::string* problem) {
+        (void)problem;
+        return save(journal);
+    }
 };
 
 } // namespace ulvo

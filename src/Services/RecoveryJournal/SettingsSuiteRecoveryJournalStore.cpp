@@ -157,6 +157,11 @@ RecoveryJournalLoadResult SettingsSuiteRecoveryJournalStore::loadStored() {
 }
 
 std::optional<RecoveryJournal> SettingsSuiteRecoveryJournalStore::save(const RecoveryJournal& journal) {
+    return saveReportingProblem(journal, nullptr);
+}
+
+std::optional<RecoveryJournal> SettingsSuiteRecoveryJournalStore::saveReportingProblem(const RecoveryJournal& journal,
+                                                                                       std::string* problem) {
     std::optional<RecoveryJournal> saved;
     // Data that is no journal is kept aside before it is replaced; the update then sees nothing.
     const auto result = platform::updateValueKeepingDamage(
@@ -179,10 +184,13 @@ std::optional<RecoveryJournal> SettingsSuiteRecoveryJournalStore::save(const Rec
             return true;
         });
     if (result.error) {
+        if (problem != nullptr) *problem = result.error->message;
         return std::nullopt;
     }
     if (saved) {
         seen_->remember(*saved);
+    } else if (problem != nullptr) {
+        *problem = "The recovery journal could not be encoded (a text that is not UTF-8).";
     }
     return saved;
 }

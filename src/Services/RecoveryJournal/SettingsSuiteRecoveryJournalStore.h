@@ -75,6 +75,9 @@ public:
     // described above) and writes the result. Nothing is stored when the suite cannot be read or
     // written, the unreadable data cannot be kept, or the journal cannot be encoded.
     std::optional<RecoveryJournal> save(const RecoveryJournal& journal) override;
+    // The suite's own words for what kept the journal from being stored: the settings file or
+    // its lock file, what holds or spoils it.
+    std::optional<RecoveryJournal> saveReportingProblem(const RecoveryJournal& journal, std::string* problem) override;
 
 private:
     // loadResult, before its entries are remembered as seen.

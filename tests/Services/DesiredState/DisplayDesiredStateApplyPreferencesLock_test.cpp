@@ -2,15 +2,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
 #include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
@@ -94,13 +99,13 @@ protected:
     std::shared_ptr<platform::sim::SimulatedGammaPlatform> gamma;
 };
 
-TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAll) {
-    const auto defaultsFile = folder / "defaults" / "com.pelloran.ulvo.json";
+TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingButItsJournalEntry) {
     const auto worldFile = folder / "world.json";
-    const std::string defaultsBefore = bytesOf(defaultsFile);
     const std::string worldBefore = bytesOf(worldFile);
-    ASSERT_NE(defaultsBefore, "<none>");
     ASSERT_NE(worldBefore, "<none>");
+    const auto preferencesBefore = preferences->loadResult().preferences;
+    const auto rollbackBefore = rollbackStore->loadLastRollback();
+    const auto journalBefore = journal->loadResult().journal.entries;
 
     const int holder = ::open(preferences->lockFilePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(holder, 0);
@@ -118,6 +123,7 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesUnavailableText) + " " +
                                        heldBy + "still held it after 5 seconds. Try again once it has finished."});
     EXPECT_TRUE(applied.applied.empty());
+    EXPECT_TRUE(applied.warnings.empty());
     // Still held: the rollback right after does not wait for it a second time.
     const auto rolledBack = applier.rollback({});
     EXPECT_EQ(rolledBack.blocked,
@@ -127,12 +133,66 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
                                        "waited for again. Try again once it has finished."});
 
     EXPECT_EQ(bytesOf(worldFile), worldBefore);
-    EXPECT_EQ(bytesOf(defaultsFile), defaultsBefore);
+    EXPECT_EQ(preferences->loadResult().preferences, preferencesBefore);
+    EXPECT_EQ(rollbackStore->loadLastRollback(), rollbackBefore);
+    // One entry per call, each with its refusal.
+    const auto entries = journal->loadResult().journal.entries;
+    ASSERT_EQ(entries.size(), journalBefore.size() + 2);
+    EXPECT_EQ(entries[0].actionTitle, DisplayDesiredStateApplier::rollbackActionTitle);
+    EXPECT_EQ(entries[0].status, RecoveryJournalStatus::blocked);
+    EXPECT_EQ(entries[0].detail, rolledBack.blocked.front());
+    EXPECT_EQ(entries[1].actionTitle, DisplayDesiredStateApplier::applyActionTitle);
+    EXPECT_EQ(entries[1].status, RecoveryJournalStatus::blocked);
+    EXPECT_EQ(entries[1].detail, applied.blocked.front());
     ::close(holder);
 
     // Once the lock is free the same apply goes through.
     EXPECT_TRUE(applier.apply(planFor(0.6), {}).blocked.empty());
     EXPECT_EQ(preferences->loadResult().preferences.displayAdjustments["D2"].warmth, 0.6);
+}
+
+// With every lock beside the settings held, each call waits the one bound in all (not one per
+// lock), changes nothing, and says that its journal entry could not be stored either.
+TEST_F(ApplyUnderAHeldPreferencesLock, WithEveryLockHeldEachCallWaitsOneBoundAndWarnsOfItsLostEntry) {
+    // The journal's writes wait for the settings file's lock in the test's time too.
+    platform::JSONFileSettingsSuite::LockWait wait;
+    wait.sleeper = sleeper;
+    auto opened = platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName),
+                                                        folder / "defaults", clock, wait);
+    const auto suiteLock = opened.defaults->lockPath();
+    const auto timedJournal =
+        std::make_shared<SettingsSuiteRecoveryJournalStore>(SettingsSuiteRecoveryJournalStore::production(
+            std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults))));
+    const auto journalBefore = timedJournal->loadResult().journal.entries;
+    std::vector<int> holders;
+    for (const auto& lockFile : {preferences->lockFilePath(), suiteLock, rollbackStore->lockFilePath()}) {
+        holders.push_back(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        ASSERT_GE(holders.back(), 0);
+        ASSERT_EQ(::flock(holders.back(), LOCK_EX), 0);
+    }
+    DisplayDesiredStateApplier applier(preferences, rollbackStore, timedJournal, controller(), clock);
+    using Call = std::function<DisplayDesiredStateCommandResult()>;
+    const std::vector<std::pair<std::string, Call>> calls{
+        {"apply", [&] { return applier.apply(planFor(0.6), {}); }},
+        {"rollback", [&] { return applier.rollback({}); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const auto started = clock->monotonicNow();
+        const auto result = call();
+        const double waited = std::chrono::duration<double>(clock->monotonicNow() - started).count();
+        EXPECT_LE(waited, platform::lockWaitBoundSeconds + 0.5);
+        ASSERT_EQ(result.blocked.size(), 1u);
+        EXPECT_NE(result.blocked.front().find(rollbackStore->lockFilePath().string()), std::string::npos)
+            << result.blocked.front();
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_EQ(result.warnings.front().rfind(std::string(DisplayDesiredStateApplier::journalNotStoredText), 0), 0u)
+            << result.warnings.front();
+        EXPECT_NE(result.warnings.front().find("Cannot take the lock file " + suiteLock.string()), std::string::npos)
+            << result.warnings.front();
+    }
+    for (const int holder : holders) ::close(holder);
+    EXPECT_EQ(timedJournal->loadResult().journal.entries, journalBefore);
 }
 
 } // namespace

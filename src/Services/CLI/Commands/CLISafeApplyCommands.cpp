@@ -13,6 +13,7 @@
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Language.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLISafeApplyResolution.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -27,6 +28,8 @@ constexpr std::string_view automationOffMessage =
     "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
 constexpr std::string_view noActiveDisplayMessage = "활성 디스플레이를 찾지 못했습니다.";
 constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
+// Followed by the store's words: which file, what holds it, what to do.
+constexpr std::string_view saveUnavailableMessage = "설정을 저장할 수 없어 어떤 디스플레이에도 적용하지 않았습니다.";
 constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
 
 // What the two commands say when the running interface must do their work and cannot.
@@ -103,7 +106,18 @@ std::int32_t handleSafeApply(const CLI& cli, const std::vector<std::string>& arg
     if (const auto refused = cli.refuseWhenUnavailable(json)) return *refused;
 
     const auto& environment = cli.environment();
-    const Preferences preferences = cli.loadPreferences();
+    // Settings that cannot be read give the defaults, whose automation switch is off: that is not
+    // why the command stops, so the command says what is wrong with the settings instead.
+    auto loaded = environment.preferencesStore->loadResult();
+    if (loaded.storedSettingsUnreadable) {
+        return cli.fail(ExitCode::failure,
+                        "저장된 설정을 읽지 못해 " + std::string(Command::word) +
+                            "을 실행하지 않았습니다. 아무것도 바꾸지 않았습니다." +
+                            (loaded.damageNotice ? " " + *loaded.damageNotice : std::string()),
+                        json);
+    }
+    if (loaded.damageNotice) cli.writeError(*loaded.damageNotice + "\n");
+    const Preferences preferences = std::move(loaded.preferences);
     if (!preferences.urlPresetAutomationEnabled) return cli.fail(ExitCode::usageError, automationOffMessage, json);
 
     const Resolution resolution = Command::resolve(query, Command::searchList(preferences));
@@ -197,21 +211,14 @@ std::vector<std::string> failedDisplayReasons(const std::vector<CLIResponse::Fai
 
 // Saves, then prints the result (or reports the failed save) and returns the status.
 // `allAppliedLine` is the text line for a run in which no display failed.
-std::int32_t finish(const CLI& cli, ApplyPass pass, const std::vector<DisplaySnapshot>& visibleDisplays, bool json,
-                    const std::string& command, CLIResponse::Result result, std::string_view kindWord,
-                    const std::string& allAppliedLine) {
+std::int32_t finish(const CLI& cli, const PreferencesWriteReservation& reservation, ApplyPass pass,
+                    const std::vector<DisplaySnapshot>& visibleDisplays, bool json, const std::string& command,
+                    CLIResponse::Result result, std::string_view kindWord, const std::string& allAppliedLine) {
     if (!pass.toSave.empty()) {
-        // Through a reservation, whose refusal names the lock file or settings file and what
-        // holds or spoils it: "the lock was not obtained" alone leaves the user guessing.
         std::string problem;
-        std::optional<Preferences> saved;
-        if (const auto reservation = cli.environment().preferencesStore->reserveWrite(&problem)) {
-            saved = reservation->mutateLatest(
-                [&](Preferences& latest) {
-                    CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays);
-                },
-                &problem);
-        }
+        const auto saved = reservation.mutateLatest(
+            [&](Preferences& latest) { CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays); },
+            &problem);
         if (!saved) {
             return cli.fail(ExitCode::failure, std::string(notSavedMessage) + (problem.empty() ? "" : " " + problem),
                             json);
@@ -235,6 +242,19 @@ std::int32_t finish(const CLI& cli, ApplyPass pass, const std::vector<DisplaySna
     return rawValue(anyFailed ? ExitCode::failure : ExitCode::success);
 }
 
+// Reserves the save before the first table is written, into `reservation`: a change that could not
+// be saved is not made. The refusal's status when it cannot be had, naming the lock file or
+// settings file and what holds or spoils it ("the lock was not obtained" alone leaves the user
+// guessing); nothing otherwise.
+std::optional<std::int32_t> reserveSaveBeforeWriting(const CLI& cli, bool json,
+                                                     std::optional<PreferencesWriteReservation>& reservation) {
+    std::string problem;
+    reservation = cli.environment().preferencesStore->reserveWrite(&problem);
+    if (reservation) return std::nullopt;
+    return cli.fail(ExitCode::failure, std::string(saveUnavailableMessage) + (problem.empty() ? "" : " " + problem),
+                    json);
+}
+
 std::string outcomePhrase(bool softwareColorCorrectionEnabled) {
     return softwareColorCorrectionEnabled ? "applied" : "saved (software color correction off; screen kept neutral)";
 }
@@ -256,6 +276,10 @@ void saveAdjustments(Preferences& preferences, const std::vector<SavedAdjustment
 
 std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json) {
+    // Every lock the command takes shares the one bound.
+    platform::LockWaitBudget lockWait;
+    std::optional<PreferencesWriteReservation> reservation;
+    if (const auto refused = reserveSaveBeforeWriting(cli, json, reservation)) return *refused;
     const bool correction = preferences.softwareColorCorrectionEnabled;
     ApplyPass pass =
         applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
@@ -264,11 +288,15 @@ std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vecto
                              std::to_string(pass.applied.size()) + " display(s))\n";
     CLIResponse::Result result =
         CLIResponse::ApplyPresetResult{CLIResponse::ApplyResult::from(preset, pass.applied, pass.failed)};
-    return finish(cli, std::move(pass), visibleDisplays, json, "apply-safe-preset", std::move(result), "preset", line);
+    return finish(cli, *reservation, std::move(pass), visibleDisplays, json, "apply-safe-preset", std::move(result),
+                  "preset", line);
 }
 
 std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json) {
+    platform::LockWaitBudget lockWait;
+    std::optional<PreferencesWriteReservation> reservation;
+    if (const auto refused = reserveSaveBeforeWriting(cli, json, reservation)) return *refused;
     const bool correction = preferences.softwareColorCorrectionEnabled;
     // The scene's own entry for the display, else its fallback, else nothing for this display.
     ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
@@ -279,7 +307,8 @@ std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<
     line += "\n";
     CLIResponse::Result result =
         CLIResponse::ApplySceneResult{CLIResponse::ApplyResult::from(scene, pass.applied, pass.failed)};
-    return finish(cli, std::move(pass), visibleDisplays, json, "apply-safe-scene", std::move(result), "scene", line);
+    return finish(cli, *reservation, std::move(pass), visibleDisplays, json, "apply-safe-scene", std::move(result),
+                  "scene", line);
 }
 
 } // namespace CLISafeApplyCommands

@@ -37,9 +37,11 @@ void saveAdjustments(Preferences& preferences, const std::vector<SavedAdjustment
 
 // Apply to `targets` (at least one; all of them active, `visibleDisplays` being every active
 // display) with `preferences` loaded at the start of the command. Each display is written on
-// its own and a failure does not stop the others. The applied displays' values are saved
-// through the store's mutateLatest; when that saves nothing the command ends with status 3 and
-// prints no result. Otherwise the result is printed and the status is 0 when every display took
+// its own and a failure does not stop the others. The save is reserved before the first table is
+// written: when the preferences lock cannot be had within the one lock bound (for the whole
+// command), nothing is written and the command ends with status 3, naming the lock file and its
+// holder. The applied displays' values are saved through that reservation; when that saves
+// nothing the command ends with status 3 and prints no result. Otherwise the result is printed and the status is 0 when every display took
 // the change, 3 when any did not (also with `json`).
 std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json);

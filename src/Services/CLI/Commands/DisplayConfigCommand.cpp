@@ -112,6 +112,10 @@ std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesi
     for (const auto& text : result.interrupted) {
         cli.writeError("display-config " + action + ": " + text + "\n");
     }
+    // Beside the outcome, which they do not change (a journal entry that could not be stored).
+    for (const auto& text : result.warnings) {
+        cli.writeError("display-config " + action + " warning: " + text + "\n");
+    }
     if (!result.blocked.empty()) {
         cli.writeError("display-config " + action + " blocked: " + joinedTexts(result.blocked, "; ") + "\n");
         return rawValue(ExitCode::failure);
@@ -270,6 +274,7 @@ std::vector<std::string> repairInterrupted(const CLI& cli) {
     std::vector<std::string> texts;
     for (const auto& text : repaired->interrupted) texts.push_back(EnglishRuntimeLocalization::translate(text));
     for (const auto& text : repaired->blocked) texts.push_back(EnglishRuntimeLocalization::translate(text));
+    for (const auto& text : repaired->warnings) texts.push_back("warning: " + text);
     return texts;
 }
 

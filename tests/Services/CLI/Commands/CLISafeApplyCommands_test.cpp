@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,37 @@ TEST_F(CLISafeApplyCommandsTest, RefusalsComeInOrderAndChangeNothing) {
         preferences->stored.urlPresetAutomationEnabled = testCase.automationEnabled;
         EXPECT_EQ(applyPreset(testCase.arguments), testCase.status);
         EXPECT_EQ(standardError, testCase.message + "\n");
+        expectNothingChanged();
+    }
+}
+
+// Settings that cannot be read at all (another user's folder, a file that cannot be read) come
+// back as the defaults, whose automation switch is off: the command names the settings as the
+// cause, not the switch.
+TEST_F(CLISafeApplyCommandsTest, UnreadableSettingsAreNamedAsTheCauseNotTheAutomationSwitch) {
+    const std::string notice =
+        "Cannot read the settings in /home/other/.config/ulvo/defaults: the folder belongs to user 1001, not to you. "
+        "Point ULVO_DEFAULTS_DIR at a folder of your own.";
+    PreferencesLoadResult unreadable;
+    unreadable.preferences = Preferences::defaults();
+    unreadable.recoveredFromCorruption = true;
+    unreadable.damageNotice = notice;
+    unreadable.storedSettingsUnreadable = true;
+    preferences->loadAnswer = unreadable;
+    struct Command {
+        std::string word;
+        std::function<std::int32_t(const std::vector<std::string>&)> run;
+    };
+    const std::vector<Command> commands{
+        {"apply-safe-preset", [this](const std::vector<std::string>& arguments) { return applyPreset(arguments); }},
+        {"apply-safe-scene", [this](const std::vector<std::string>& arguments) { return applyScene(arguments); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.word);
+        standardError.clear();
+        EXPECT_EQ(command.run({"night", "--all-visible"}), 3);
+        EXPECT_EQ(standardError, "저장된 설정을 읽지 못해 " + command.word +
+                                     "을 실행하지 않았습니다. 아무것도 바꾸지 않았습니다. " + notice + "\n");
         expectNothingChanged();
     }
 }

@@ -97,5 +97,25 @@ TEST_F(DisplayConfigWithoutColorTablesTest, PlanAndApplySayBlockedWithTheReasonA
     EXPECT_EQ(preferences->mutationCount, 0);
 }
 
+// A journal entry that cannot be stored does not change the outcome, but the user hears of it: a
+// warning line beside the outcome, and "warnings" in the JSON.
+TEST_F(DisplayConfigWithoutColorTablesTest, AJournalEntryThatCannotBeStoredIsAWarning) {
+    journal->saveRefusal = "Cannot take the lock file /defaults/com.pelloran.ulvo.lock: another process still held it.";
+    const std::string warning =
+        "The recovery journal entry for this command could not be stored. " + *journal->saveRefusal;
+    const std::string officeOnly = "[[display]]\ndisplayID = 3\nwarmth = 0.3\n";
+
+    EXPECT_EQ(run(officeOnly, "apply", false), 3);
+    EXPECT_EQ(standardError,
+              "display-config apply warning: " + warning +
+                  "\ndisplay-config apply blocked: Office: software colour unavailable for this display: the desktop "
+                  "gives applications no colour tables\n");
+
+    standardOutput.clear();
+    standardError.clear();
+    EXPECT_EQ(run(officeOnly, "apply", true), 3);
+    EXPECT_EQ(outputJSON()["result"]["displayConfig"]["warnings"], nlohmann::json::array({warning})) << standardOutput;
+}
+
 } // namespace
 } // namespace ulvo

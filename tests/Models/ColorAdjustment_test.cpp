@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Models/ColorAdjustmentMemberOrder.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
@@ -128,6 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The eleven members in the order of the fields, wherever a value keeps the order it is given.
+TEST(ColorAdjustmentEncoding, WritesAllElevenKeysInTheOrderOfTheFields) {
+    ColorAdjustment adjustment;
+    adjustment.outputFilter = OutputFilter::invert;
+    const std::string inFieldOrder =
+        R"({"softwareBrightness":1.0,"contrast":1.0,"gamma":1.0,"redGamma":1.0,"greenGamma":1.0,"blueGamma":1.0,)"
+        R"("redGain":1.0,"greenGain":1.0,"blueGain":1.0,"warmth":0.0,"outputFilter":"invert"})";
+    EXPECT_EQ(nlohmann::ordered_json(adjustment).dump(), inFieldOrder);
+    // Inside a record stored by code point: the adjustment's own members in the order of the
+    // fields, every other object as it was.
+    const json record = {{"zeta", 1}, {"alpha", {{"b", true}, {"a", adjustment}}}, {"list", {adjustment, "x"}}};
+    EXPECT_EQ(keepingColorAdjustmentMemberOrder(record).dump(),
+              R"({"alpha":{"a":)" + inFieldOrder + R"(,"b":true},"list":[)" + inFieldOrder + R"(,"x"],"zeta":1})");
+    // An object with other members is no adjustment, even with the eleven among them.
+    json larger = adjustment;
+    larger["more"] = 1;
+    EXPECT_EQ(keepingColorAdjustmentMemberOrder(larger).dump(), larger.dump());
+}
 
 TEST(ColorAdjustmentEncoding, WritesAllElevenKeys) {
     const json encoded = ColorAdjustment{};

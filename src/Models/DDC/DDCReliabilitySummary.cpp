@@ -68,7 +68,7 @@ void DDCReliabilitySummary::countOvertakenWrite(DDCWriteReliabilityStatus status
 std::string DDCReliabilitySummary::probeDetailLabel(Language language) const {
     const auto bucket = displayLabel(probeDurationBucket(), language);
     if (language == Language::english) {
-        return "Responses " + std::to_string(supportedControlCount) + " · no response " +
+        return "responses " + std::to_string(supportedControlCount) + " · no response " +
                std::to_string(unsupportedControlCount) + " · " + bucket;
     }
     return "응답 " + std::to_string(supportedControlCount) + "개 · 무응답 " + std::to_string(unsupportedControlCount) +
@@ -81,7 +81,7 @@ std::string DDCReliabilitySummary::writeDetailLabel(Language language) const {
     }
     const auto bucket = displayLabel(lastWriteDurationBucket(), language);
     if (language == Language::english) {
-        return "Attempts " + std::to_string(attemptedWriteCount) + " · failures " + std::to_string(failedWriteCount) +
+        return "attempts " + std::to_string(attemptedWriteCount) + " · failures " + std::to_string(failedWriteCount) +
                " · " + bucket;
     }
     return "시도 " + std::to_string(attemptedWriteCount) + "회 · 실패 " + std::to_string(failedWriteCount) + "회 · " +

@@ -27,13 +27,13 @@ std::string DDCCompatibilityMatrix::evidenceScopeNoticeText(Language language) {
 }
 
 std::string DDCCompatibilityMatrix::limitationNoticeText(Language language) {
-    return std::string(
-        choosing(language,
-                 "결과는 이 컴퓨터에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. 시스템은 "
-                 "포트·케이블·독·어댑터 종류를 알려주지 않으므로 이 표도 그것을 단정하지 않습니다.",
-                 "Results describe what this computer observed, not the monitor model in general. The system "
-                 "does not expose the port, cable, dock, or adapter type, so this table never "
-                 "claims one."));
+    return std::string(choosing(language,
+                                "결과는 이 컴퓨터에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. Linux는 "
+                                "모니터가 꽂힌 단자의 이름(DP-1, HDMI-A-1 등)은 알려 주지만 케이블·독·어댑터 종류는 "
+                                "알려주지 않으므로 이 표도 그것을 단정하지 않습니다.",
+                                "Results describe what this computer observed, not the monitor model in general. "
+                                "Linux names the connector a monitor is plugged into (such as DP-1 or HDMI-A-1) but "
+                                "does not expose the cable, dock, or adapter type, so this table never claims one."));
 }
 
 JSONWriteResult DDCCompatibilityMatrix::jsonData() const {

@@ -11,8 +11,6 @@
 #include <unicode/unistr.h>
 
 #include "Models/Localization/EnglishRuntimeTranslationRows.h"
-#include "Models/Presets/DisplayPreset.h"
-#include "Models/Scenes/DisplayScene.h"
 #include "Models/UnicodeText.h"
 #include "Platform/Desktop.h"
 
@@ -20,15 +18,9 @@ namespace ulvo {
 
 namespace {
 
-// What a pattern row's name group holds; the name of the group in the row.
-enum class ColorRecordKind { preset, workMode };
-
 struct CompiledPatternRow {
     std::unique_ptr<icu::RegexPattern> pattern;
     icu::UnicodeString replacement;
-    // The group named "preset" or "workMode" (a record's name) and what it names; 0 without one.
-    int32_t recordGroup = 0;
-    ColorRecordKind recordKind = ColorRecordKind::preset;
 };
 
 struct CompiledLiteralRow {
@@ -38,10 +30,6 @@ struct CompiledLiteralRow {
 
 icu::UnicodeString unicodeString(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-icu::UnicodeString colorRecordGroupName(ColorRecordKind kind) {
-    return kind == ColorRecordKind::preset ? icu::UnicodeString(u"preset") : icu::UnicodeString(u"workMode");
 }
 
 // A pattern row, compiled the first time a text could match it: a text that lacks the row's
@@ -76,16 +64,7 @@ private:
         if (U_FAILURE(status) || !pattern) {
             return std::nullopt;
         }
-        CompiledPatternRow compiledRow{std::move(pattern), unicodeString(row.replacement), 0, ColorRecordKind::preset};
-        for (const auto kind : {ColorRecordKind::preset, ColorRecordKind::workMode}) {
-            UErrorCode groupStatus = U_ZERO_ERROR;
-            const int32_t group = compiledRow.pattern->groupNumberFromName(colorRecordGroupName(kind), groupStatus);
-            if (U_SUCCESS(groupStatus) && group > 0) {
-                compiledRow.recordGroup = group;
-                compiledRow.recordKind = kind;
-            }
-        }
-        return compiledRow;
+        return CompiledPatternRow{std::move(pattern), unicodeString(row.replacement)};
     }
 
     EnglishRuntimeTranslationRow row_;
@@ -149,110 +128,6 @@ void replaceEveryMatch(icu::UnicodeString& text, const CompiledPatternRow& row) 
     }
 }
 
-// The English name of a preset or work mode the program ships, found by its Korean name; nothing
-// for any other name, such as a user's own work mode named like a built-in preset.
-template <typename ColorRecord>
-std::optional<icu::UnicodeString> builtInColorRecordEnglishName(const std::vector<ColorRecord>& builtIns,
-                                                                const icu::UnicodeString& name) {
-    std::string korean;
-    name.toUTF8String(korean);
-    for (const auto& record : builtIns) {
-        if (record.displayName(Language::korean) == korean) return unicodeString(record.name);
-    }
-    return std::nullopt;
-}
-
-icu::UnicodeString shownColorRecordName(ColorRecordKind kind, const icu::UnicodeString& name) {
-    const auto english = kind == ColorRecordKind::preset
-                             ? builtInColorRecordEnglishName(DisplayPreset::builtIns(), name)
-                             : builtInColorRecordEnglishName(DisplayScene::builtIns(), name);
-    return english.value_or(name);
-}
-
-// Record names already put in their place, each held by a private-use marker until every row has
-// run, so that no later row translates a word inside a user's own name. A text that carries
-// private-use characters of its own gets its names in place at once.
-class RecordNamesKeptAside {
-public:
-    explicit RecordNamesKeptAside(const icu::UnicodeString& text) {
-        for (int32_t index = 0; index < text.length(); ++index) {
-            if (text.charAt(index) >= recordNameMarkerFirst && text.charAt(index) <= recordNameMarkerLast) {
-                usable_ = false;
-            }
-        }
-    }
-
-    // What goes into the translated text for `name`.
-    icu::UnicodeString keep(const icu::UnicodeString& name) {
-        if (!usable_ || names_.size() >= static_cast<std::size_t>(recordNameMarkerLast - recordNameMarkerFirst))
-            return name;
-        names_.push_back(name);
-        return marker(names_.size() - 1);
-    }
-
-    void putBack(icu::UnicodeString& text) const {
-        for (std::size_t index = 0; index < names_.size(); ++index) {
-            text.findAndReplace(marker(index), names_[index]);
-        }
-    }
-
-private:
-    static constexpr char16_t recordNameMarkerFirst = 0xE000;
-    static constexpr char16_t recordNameMarkerLast = 0xE0FF;
-
-    static icu::UnicodeString marker(std::size_t index) {
-        icu::UnicodeString marked;
-        marked.append(recordNameMarkerFirst);
-        marked.append(static_cast<char16_t>(recordNameMarkerFirst + 1 + index));
-        return marked;
-    }
-
-    bool usable_ = true;
-    std::vector<icu::UnicodeString> names_;
-};
-
-// `text` escaped so that a replacement template gives it back as it is: a "$" or a backslash in a
-// user's name is no group reference.
-icu::UnicodeString literalInReplacement(const icu::UnicodeString& text) {
-    icu::UnicodeString escaped;
-    for (int32_t index = 0; index < text.length(); ++index) {
-        const char16_t unit = text.charAt(index);
-        if (unit == u'$' || unit == u'\\') escaped.append(u'\\');
-        escaped.append(unit);
-    }
-    return escaped;
-}
-
-// Like `replaceEveryMatch`, with the record group's text put in English when the program ships
-// that name, and kept aside either way.
-void replaceEveryMatchNamingARecord(icu::UnicodeString& text, const CompiledPatternRow& row,
-                                    RecordNamesKeptAside& keptNames) {
-    const icu::UnicodeString recordReference =
-        icu::UnicodeString(u"${") + colorRecordGroupName(row.recordKind) + icu::UnicodeString(u"}");
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString replaced;
-    bool matched = false;
-    {
-        std::unique_ptr<icu::RegexMatcher> matcher(row.pattern->matcher(text, status));
-        if (U_FAILURE(status) || !matcher) {
-            return;
-        }
-        while (matcher->find(status) && U_SUCCESS(status)) {
-            const icu::UnicodeString name = matcher->group(row.recordGroup, status);
-            if (U_FAILURE(status)) return;
-            icu::UnicodeString replacement = row.replacement;
-            replacement.findAndReplace(
-                recordReference, literalInReplacement(keptNames.keep(shownColorRecordName(row.recordKind, name))));
-            matcher->appendReplacement(replaced, replacement, status);
-            if (U_FAILURE(status)) return;
-            matched = true;
-        }
-        if (!matched || U_FAILURE(status)) return;
-        matcher->appendTail(replaced);
-    }
-    text = std::move(replaced);
-}
-
 } // namespace
 
 bool EnglishRuntimeLocalization::containsHangulSyllable(std::string_view text) {
@@ -270,21 +145,15 @@ std::string EnglishRuntimeLocalization::translate(std::string_view text) {
         return std::string(text);
     }
     icu::UnicodeString current = unicodeString(text);
-    RecordNamesKeptAside keptNames(current);
     for (const auto& lazyRow : lazyPatternRows()) {
         if (!lazyRow.mayMatch(current)) continue;
         const CompiledPatternRow* row = lazyRow.compiled();
         if (!row) continue;
-        if (row->recordGroup > 0) {
-            replaceEveryMatchNamingARecord(current, *row, keptNames);
-        } else {
-            replaceEveryMatch(current, *row);
-        }
+        replaceEveryMatch(current, *row);
     }
     for (const auto& row : compiledLiteralRows()) {
         current.findAndReplace(row.korean, row.english);
     }
-    keptNames.putBack(current);
     std::string result;
     current.toUTF8String(result);
     return result;

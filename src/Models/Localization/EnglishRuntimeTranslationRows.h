@@ -79,10 +79,8 @@ private:
 };
 
 // Regular expressions (ICU syntax) with replacement templates that name captured groups as
-// "$1" to "$4", in the order in which they are applied. A group named "preset" or "workMode"
-// ("(?<preset>.+)", written "${preset}" in the template) holds the name of a preset or a work
-// mode: the name of one the program ships is put in English, any other name stays exactly as the
-// user typed it, untouched by the rows after it.
+// "$1" to "$4", in the order in which they are applied. A captured value is copied as it is, so
+// a Korean name inside a message stays Korean unless a later row translates it.
 EnglishRuntimeTranslationRows englishRuntimePatternRows();
 
 // The rows the English interface applies, in order: each desktop's own rows for its problem texts

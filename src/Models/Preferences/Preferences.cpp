@@ -504,9 +504,9 @@ std::map<std::string, std::vector<CustomDDCInputSource>> Preferences::sanitizedC
             cleaned.push_back(
                 CustomDDCInputSource{uniqueCustomDDCInputSourceID(source, usedIDs), std::move(name), source.rawValue});
         }
-        if (cleaned.empty()) {
-            result.erase(trimmedKey);
-        } else {
+        // An empty list leaves its own key out; another key that trims to the same text keeps
+        // the list it brought.
+        if (!cleaned.empty()) {
             result.insert_or_assign(std::move(trimmedKey), std::move(cleaned));
         }
     }

@@ -35,7 +35,7 @@ std::string_view sheetTitle(SettingsReportKind kind, DiagnosticPrivacyMode mode)
 // The diagnostic sheet's one description by mode.
 std::string_view diagnosticDescription(DiagnosticPrivacyMode mode);
 // The matrix sheet's three notices, chosen by language (the same for both modes).
-std::array<std::string_view, 3> compatibilityMatrixNotices(Language language);
+std::array<std::string, 3> compatibilityMatrixNotices(Language language);
 std::string_view documentAccessibilityLabel(SettingsReportKind kind);
 std::string_view savePanelTitle(SettingsReportKind kind);
 std::string_view defaultFileName(SettingsReportKind kind);

@@ -41,7 +41,9 @@ BacklightBrightnessController::BacklightBrightnessController(std::shared_ptr<Bac
     : backlightCache_(std::move(backlightCache)), backlight_(std::move(backlight)) {}
 
 float BacklightBrightnessController::limitedBrightness(double value) {
-    if (!std::isfinite(value)) {
+    // Not a number at all: the neutral, full level. Minus infinity is at most 0 like any other
+    // value, and plus infinity above 1.
+    if (std::isnan(value)) {
         return 1.0F;
     }
     if (value <= 0) {

@@ -25,8 +25,8 @@ public:
 
     const std::shared_ptr<BacklightCache>& backlightCache() const { return backlightCache_; }
 
-    // The level actually written for a requested value: limited to 0...1, and 1 (the neutral,
-    // full level, which never blanks the panel) for a value that is not finite.
+    // The level actually written for a requested value: limited to 0...1 (minus infinity gives 0,
+    // plus infinity 1), and 1 (the neutral, full level) for a value that is not a number.
     static float limitedBrightness(double value);
 
 private:

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/ColorAdjustmentMemberOrder.h"
 #include "Models/JSONDecoding.h"
 #include "Platform/Shared/SettingsSuiteDamagedValue.h"
 #include "Platform/Shared/StoredJSON.h"
@@ -165,8 +166,10 @@ std::optional<DisplayDesiredStateApplyLock> SettingsSuiteDisplayDesiredStateRoll
 
 std::optional<std::string> SettingsSuiteDisplayDesiredStateRollbackStore::encode(
     const DisplayDesiredStateRollbackRecord& record) {
+    // Members by code point, each colour adjustment's in the order of its fields.
     const nlohmann::json document = record;
-    auto written = JSONWriter(JSONLayout::compact).write(document);
+    auto written =
+        JSONWriter(JSONLayout::compact, JSONKeyOrder::asKept).write(keepingColorAdjustmentMemberOrder(document));
     if (!written.succeeded()) {
         return std::nullopt;
     }

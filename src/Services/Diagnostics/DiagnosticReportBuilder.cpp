@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Models/DisplayNameDistinction.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Language.h"
 
 namespace ulvo {
 namespace {
@@ -104,19 +104,17 @@ DiagnosticDisplayRecord displayReport(const DiagnosticReportInput& input, const 
         displayEvidence.probedInCurrentSession && snapshot != input.ddcSnapshots.end()) {
         sessionSnapshot = snapshot->second;
     }
+    // The report is read by whoever supports the user, whatever language the user's interface
+    // shows: its badge speaks the program's own (Korean) words.
     const auto badge = DDCCapabilityBadgeResolver::withSessionAccessFailure(
         DDCCapabilityBadgeResolver::badge(display, displayEvidence.entry, probeBusy,
                                           displayEvidence.probedInCurrentSession, input.generatedAt,
-                                          DiagnosticReportBuilder::evidenceStaleInterval, input.language),
-        sessionSnapshot, input.language);
+                                          DiagnosticReportBuilder::evidenceStaleInterval, Language::korean),
+        sessionSnapshot, Language::korean);
 
     DiagnosticDisplayRecord record;
     record.reportID = positionName(index);
     record.displayName = DiagnosticReportBuilder::diagnosticDisplayName(display, index, privacyMode);
-    // A name the report shows is told apart from another display's of the same name.
-    if (record.displayName == display.name) {
-        record.displayName = DisplayNameDistinction::distinctName(display, input.displays);
-    }
     record.displayKind = display.isBuiltin ? "built-in" : "external";
     record.isMain = display.isMain;
     record.isBuiltin = display.isBuiltin;
@@ -172,43 +170,6 @@ std::string statusMessageReport(const DiagnosticReportInput& input, const Diagno
     return message;
 }
 
-// The texts of a finished report that a person reads, in `language`: what was redacted stays
-// redacted (only the words around it change), and keys, enumeration values and technical codes
-// are left as they are.
-void localizeDiagnosticReaderTexts(DiagnosticReport& report, Language language) {
-    if (language == Language::korean) return;
-    const auto localize = [language](std::string& text) { text = localizedString(language, text); };
-    const auto localizeOptional = [&localize](std::optional<std::string>& text) {
-        if (text) localize(*text);
-    };
-    localize(report.appState.statusMessage);
-    for (auto& display : report.displays) {
-        if (display.colorProfile) localizeOptional(display.colorProfile->message);
-        auto& ddc = display.ddc;
-        if (ddc.capability) {
-            localize(ddc.capability->badgeTitle);
-            localizeOptional(ddc.capability->badgeDetail);
-            localizeOptional(ddc.capability->displayFailureReason);
-            for (auto& control : ddc.capability->controls) {
-                localize(control.label);
-                localizeOptional(control.failureReason);
-            }
-        }
-        if (ddc.snapshot) {
-            localizeOptional(ddc.snapshot->lastError);
-            for (auto& value : ddc.snapshot->values) localize(value.label);
-            for (auto& unsupported : ddc.snapshot->unsupported) {
-                localize(unsupported.label);
-                localize(unsupported.failureReason);
-            }
-        }
-        for (auto& write : ddc.writeStatuses) {
-            localize(write.label);
-            localizeOptional(write.message);
-        }
-    }
-}
-
 } // namespace
 
 DiagnosticReport DiagnosticReportBuilder::report(const DiagnosticReportInput& input) {
@@ -240,7 +201,6 @@ DiagnosticReport DiagnosticReportBuilder::report(const DiagnosticReportInput& in
     report.appState.brightnessSyncGroupID = optionalIdentifyingText(input.appState.brightnessSyncGroupID, redaction);
 
     report.flightRecorder = input.flightRecorderEvents;
-    localizeDiagnosticReaderTexts(report, input.language);
     return report;
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
-#include "Models/Language.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/DDCReliabilitySummary.h"
@@ -60,9 +59,6 @@ struct DiagnosticReportInput {
     std::vector<DisplayFlightRecorderEvent> flightRecorderEvents;
 
     DiagnosticPrivacyMode privacyMode = DiagnosticPrivacyMode::privacyPreserving;
-    // The interface's language: the texts meant for a reader (status message, badge, failure reasons,
-    // control labels) are written in it; keys and enumeration values are the same in every language.
-    Language language = Language::korean;
     // Further identifying texts the store gathered (saved configuration, profile states...).
     std::vector<std::string> additionalRedactionTokens;
     // The user's home directory, whose paths are masked in every free text.

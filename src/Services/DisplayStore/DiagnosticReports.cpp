@@ -53,7 +53,6 @@ DiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(const Diagnos
     const auto& state = this->state();
     const auto& record = store_.preferenceRecord();
     DiagnosticReportInput input;
-    input.language = state.language.value();
     input.displays = state.displays.value();
     input.ddcSnapshots = state.ddcSnapshots.value();
     input.ddcCapabilityCache = state.ddcCapabilityCache.value();

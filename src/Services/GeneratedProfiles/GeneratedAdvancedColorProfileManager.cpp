@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -81,13 +82,27 @@ std::string asciiProfileNameComponent(const std::string& name, const std::string
     return joined.empty() ? fallback : joined;
 }
 
-// The profile's description, in English whatever the interface language.
-std::string profileName(const AdvancedColorAdjustment& values, const DisplaySnapshot& display) {
+// A share in per cent, whole or to a half: "95", "97.5".
+std::string profilePercentText(double fraction) {
+    const double percent = fraction * 100;
+    return fixedPointText(percent, std::abs(percent - std::round(percent)) < 1e-9 ? 0 : 1);
+}
+
+// The profile's description, in English whatever the interface language. A matrix the colour
+// engines could not reverse is blended towards the unchanged colour before it is written: the
+// description then says at what strength the adjustment is held and how much colour it keeps.
+std::string profileName(const AdvancedColorAdjustment& values, const DisplaySnapshot& display, double identityBlend) {
     const std::string displayName = asciiProfileNameComponent(display.name, "Display-" + std::to_string(display.id));
-    return "Ulvo Advanced Color - " + displayName + " - Saturation " + fixedPointText(values.saturation, 2) +
-           " Vibrance " + fixedPointText(values.vibranceAmount * 100, 0) + " pct Hue " +
-           fixedPointText(values.hueRotationDegrees, 0) + " deg Grayscale " +
-           fixedPointText(values.grayscaleAmount * 100, 0) + " pct";
+    std::string name = "Ulvo Advanced Color - " + displayName + " - Saturation " +
+                       fixedPointText(values.saturation, 2) + " Vibrance " +
+                       fixedPointText(values.vibranceAmount * 100, 0) + " pct Hue " +
+                       fixedPointText(values.hueRotationDegrees, 0) + " deg Grayscale " +
+                       fixedPointText(values.grayscaleAmount * 100, 0) + " pct";
+    if (identityBlend > 0) {
+        name += " - " + profilePercentText(1 - identityBlend) + " pct strength, " + profilePercentText(identityBlend) +
+                " pct original color";
+    }
+    return name;
 }
 
 std::string describeError(const std::string& action, const std::filesystem::path& path, const std::error_code& error) {
@@ -126,9 +141,9 @@ GeneratedProfileMakeResult GeneratedAdvancedColorProfileManager::makeProfile(con
         return fileSystemError(describeError("cannot create the folder", profileDirectory_, directoryError));
     }
 
-    const std::string description = profileName(values, display);
-    const auto built =
-        ICCProfileBuilder::makeDisplayProfileData(description, ColorMatrix3x3::advancedColor(values), *clock_);
+    const auto matrix = ColorMatrix3x3::advancedColor(values);
+    const std::string description = profileName(values, display, ICCProfileBuilder::identityBlend(matrix));
+    const auto built = ICCProfileBuilder::makeDisplayProfileData(description, matrix, *clock_);
     if (!built) {
         return makeError(Error::of(Error::Case::profileDataCopyFailed));
     }

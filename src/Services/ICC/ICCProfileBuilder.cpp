@@ -96,21 +96,33 @@ double iccColorantDeterminant(const ColorMatrix3x3& m) {
 }
 } // namespace
 
-ColorMatrix3x3 invertibleColorants(const ColorMatrix3x3& rgbAdjustmentMatrix) {
+namespace {
+ColorMatrix3x3 blendedTowardsIdentity(const ColorMatrix3x3& matrix, double blend) {
+    ColorMatrix3x3 adjusted;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            adjusted.rows[i][j] = (1 - blend) * matrix.rows[i][j] + (i == j ? blend : 0.0);
+    return adjusted;
+}
+} // namespace
+
+double identityBlend(const ColorMatrix3x3& rgbAdjustmentMatrix) {
     const auto& srgb = srgbD50RGBToXYZ();
-    auto colorants = srgb.multiplied(rgbAdjustmentMatrix);
     // Steps of 1/200: the first blend that is far enough from singular. A blend of 1 is the
     // identity, whose determinant (sRGB's, about 0.16) always is.
-    for (int step = 1; step <= 200 && std::abs(iccColorantDeterminant(colorants)) < minimumColorantDeterminant;
-         ++step) {
-        const double blend = step / 200.0;
-        ColorMatrix3x3 adjusted;
-        for (std::size_t i = 0; i < 3; ++i)
-            for (std::size_t j = 0; j < 3; ++j)
-                adjusted.rows[i][j] = (1 - blend) * rgbAdjustmentMatrix.rows[i][j] + (i == j ? blend : 0.0);
-        colorants = srgb.multiplied(adjusted);
+    int step = 0;
+    for (auto colorants = srgb.multiplied(rgbAdjustmentMatrix);
+         step < 200 && std::abs(iccColorantDeterminant(colorants)) < minimumColorantDeterminant;) {
+        ++step;
+        colorants = srgb.multiplied(blendedTowardsIdentity(rgbAdjustmentMatrix, step / 200.0));
     }
-    return colorants;
+    return step / 200.0;
+}
+
+ColorMatrix3x3 invertibleColorants(const ColorMatrix3x3& rgbAdjustmentMatrix) {
+    const double blend = identityBlend(rgbAdjustmentMatrix);
+    const auto& srgb = srgbD50RGBToXYZ();
+    return srgb.multiplied(blend == 0 ? rgbAdjustmentMatrix : blendedTowardsIdentity(rgbAdjustmentMatrix, blend));
 }
 
 ICCProfileBytes signatureData(std::string_view text) {

@@ -47,6 +47,10 @@ inline constexpr double minimumColorantDeterminant = 4e-4;
 // the colour, the least a usable profile can keep. Matrices far enough from singular are used
 // unchanged, so their profiles' bytes are what they always were.
 ColorMatrix3x3 invertibleColorants(const ColorMatrix3x3& rgbAdjustmentMatrix);
+// How far invertibleColorants blends `rgbAdjustmentMatrix` towards the identity: 0 for a matrix
+// used unchanged, else a multiple of 1/200 (0.05 for a full grayscale). The profile then holds the
+// adjustment at 1 - blend of its strength, with that much of the original colour.
+double identityBlend(const ColorMatrix3x3& rgbAdjustmentMatrix);
 
 // The profile of `rgbAdjustmentMatrix` (its colorants made invertible, above) described by
 // `description`, created at `clock`'s now.

@@ -11,6 +11,7 @@
 #include "Models/Preferences/Preferences.h"
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/Language.h"
+#include "Models/ColorAdjustmentMemberOrder.h"
 #include "Models/ColorAdjustmentSafety.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/SettingsSuiteDamagedValue.h"
@@ -101,7 +102,8 @@ std::optional<Preferences> decodedRecord(std::string_view bytes, const std::vect
 }
 
 // The record's members in code-point order, as the sorted value writes them, except that each
-// advanced colour adjustment keeps its members in the order of its fields.
+// colour adjustment and each advanced colour adjustment keeps its members in the order of its
+// fields.
 std::string storedRecordText(const nlohmann::json& record, const Preferences& preferences) {
     static const std::string advancedColorKey = "advancedColorAdjustmentsByDisplayIdentity";
     std::string text = "{";
@@ -115,6 +117,8 @@ std::string storedRecordText(const nlohmann::json& record, const Preferences& pr
                 adjustments[display] = adjustment;
             }
             text += adjustments.dump();
+        } else if (member.value().is_structured()) {
+            text += keepingColorAdjustmentMemberOrder(member.value()).dump();
         } else {
             text += member.value().dump();
         }

@@ -11,6 +11,8 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayFixtures.h"
+#include "Models/Language.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 namespace ulvo {
 namespace {
@@ -425,6 +427,69 @@ TEST(DeskSetupChangePlan, PlatformFallbackNamesAreShownInKorean) {
             setupWith({targetFor("t1", identityOf(display), savedMode(modeA))}), {display});
         EXPECT_EQ(plan.entries.front().targetLabel, c.shown) << c.name;
     }
+}
+
+// Every text a plan can show reads wholly in English in an English interface: each line of every
+// kind (each mode case, arrangement, recorded hardware, a setup without targets, a target without
+// its display or shared by two) and the plan's title and summary.
+TEST(DeskSetupChangePlan, EveryTextOfEveryLineReadsWhollyInEnglish) {
+    auto englishSetup = [](std::vector<DisplaySetupPresetTarget> targets) {
+        auto preset = setupWith(std::move(targets));
+        preset.name = "Desk";
+        return preset;
+    };
+    std::vector<std::pair<DisplaySetupPreset, std::vector<DisplaySnapshot>>> situations;
+    situations.emplace_back(englishSetup({}), std::vector<DisplaySnapshot>{monitor(2, 11, modeA, {modeA})});
+    const std::vector<std::pair<std::optional<DisplaySnapshot>, std::optional<DisplayModeSnapshot>>> modeSituations{
+        {monitor(2, 11, modeA, {modeA, modeB}), std::nullopt}, {std::nullopt, modeB},
+        {monitor(2, 11, modeA, {modeA, modeB}), modeA},        {monitor(2, 11, modeA, {modeA, modeB}), modeC},
+        {monitor(2, 11, std::nullopt, {modeA, modeB}), modeC}, {monitor(2, 11, std::nullopt, {modeA, modeB}), modeB},
+        {monitor(2, 11, modeA, {modeA, modeB}), modeB},
+    };
+    for (const auto& [display, saved] : modeSituations) {
+        auto target = targetFor("t1", targetIdentity, saved ? std::optional(savedMode(*saved)) : std::nullopt,
+                                {100.625, 200, 2560, 1440});
+        for (const auto kind : {Kind::brightness, Kind::ddcControl, Kind::inputSource, Kind::displayMode}) {
+            target.hardwareActions.push_back(action(kind));
+        }
+        std::vector<DisplaySnapshot> displays;
+        if (display) displays.push_back(*display);
+        situations.emplace_back(englishSetup({target}), displays);
+    }
+    // Two displays of one identity, and a frame that matches.
+    situations.emplace_back(
+        englishSetup(
+            {targetFor("t1", targetIdentity, savedMode(modeB)), targetFor("t2", targetIdentity, std::nullopt)}),
+        std::vector<DisplaySnapshot>{monitor(2, 11, modeA, {modeA, modeB}), monitor(3, 11, modeA, {modeA, modeB})});
+    situations.emplace_back(englishSetup({targetFor("t1", targetIdentity, savedMode(modeA))}),
+                            std::vector<DisplaySnapshot>{monitor(2, 11, modeA, {modeA})});
+
+    std::string halfTranslated;
+    std::size_t textsChecked = 0;
+    const auto check = [&](const std::string& where, const std::optional<std::string>& shown) {
+        if (!shown) return;
+        const std::string& korean = *shown;
+        ++textsChecked;
+        const auto english = localizedString(Language::english, korean);
+        if (EnglishRuntimeLocalization::containsHangulSyllable(english)) {
+            halfTranslated += where + ": \"" + korean + "\" reads \"" + english + "\"\n";
+        }
+    };
+    for (const auto& [preset, displays] : situations) {
+        const auto plan = ChangePlanBuilder::setupPresetPlan(preset, displays);
+        check(plan.id + " title", plan.title);
+        check(plan.id + " summary", plan.summary);
+        for (const auto& entry : plan.entries) {
+            check(entry.id + " title", entry.title);
+            check(entry.id + " target", entry.targetLabel);
+            check(entry.id + " before", entry.beforeValue);
+            check(entry.id + " after", entry.afterValue);
+            check(entry.id + " recovery note", entry.recoveryNote);
+            check(entry.id + " side effect note", entry.sideEffectNote);
+        }
+    }
+    EXPECT_GT(textsChecked, 100u);
+    EXPECT_EQ(halfTranslated, "");
 }
 
 } // namespace

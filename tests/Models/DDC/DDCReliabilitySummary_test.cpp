@@ -136,7 +136,7 @@ TEST(DDCReliabilitySummary, DetailLinesInBothLanguages) {
     summary.unsupportedControlCount = 6;
     summary.probeDurationMilliseconds = 1500;
     EXPECT_EQ(summary.probeDetailLabel(Language::korean), "응답 2개 · 무응답 6개 · 1\u20132초");
-    EXPECT_EQ(summary.probeDetailLabel(Language::english), "Responses 2 · no response 6 · 1\u20132 s");
+    EXPECT_EQ(summary.probeDetailLabel(Language::english), "responses 2 · no response 6 · 1\u20132 s");
 
     summary.attemptedWriteCount = 4;
     summary.failedWriteCount = 1;
@@ -146,7 +146,7 @@ TEST(DDCReliabilitySummary, DetailLinesInBothLanguages) {
     summary.lastWriteStatus = DDCWriteReliabilityStatus::succeeded;
     summary.lastWriteDurationMilliseconds = 120;
     EXPECT_EQ(summary.writeDetailLabel(Language::korean), "시도 4회 · 실패 1회 · 0.1\u20130.5초");
-    EXPECT_EQ(summary.writeDetailLabel(Language::english), "Attempts 4 · failures 1 · 0.1\u20130.5 sec");
+    EXPECT_EQ(summary.writeDetailLabel(Language::english), "attempts 4 · failures 1 · 0.1\u20130.5 sec");
 }
 
 DDCWriteResult resultWith(DDCWriteResultOutcome outcome, std::optional<DDCWriteFailureCategory> category) {
@@ -210,7 +210,7 @@ TEST(DDCReliabilitySummary, WriteCountersStopAtNinetyNine) {
     }
     EXPECT_EQ(summary.attemptedWriteCount, 99);
     EXPECT_EQ(summary.failedWriteCount, 99);
-    EXPECT_EQ(summary.writeDetailLabel(Language::english), "Attempts 99 · failures 99 · over 2 s");
+    EXPECT_EQ(summary.writeDetailLabel(Language::english), "attempts 99 · failures 99 · over 2 s");
 }
 
 TEST(DDCReliabilitySummary, AnOvertakenWriteOnlyCountsItsFailure) {

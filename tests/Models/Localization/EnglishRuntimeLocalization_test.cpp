@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
 // The name of a preset or work mode in the texts the recovery journal keeps in Korean: one the
-// program ships is shown by its English name, a user's own name exactly as typed, however much of
-// it looks like a built-in name or a word the later rows know.
+// program ships is shown by its English name; any other name is copied as it is, like every
+// captured value, and stays Korean unless a later row translates it.
 INSTANTIATE_TEST_SUITE_P(
     ColorRecordNames, EnglishRuntimeTranslation,
     testing::Values(
@@ -159,9 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "Automation preset applied: 밤 (1 display)"},
         TranslationCase{"UserPresetHoldingABuiltInName", "자동화 프리셋 적용됨: 야간 작업 (1개 디스플레이)",
                         "Automation preset applied: 야간 작업 (1 display)"},
+        // Words a later row knows are translated inside a name as inside any other captured value.
+        TranslationCase{"UserPresetNamedAfterAWordOfALaterRow", "자동화 프리셋 적용됨: 밝기 (1개 디스플레이)",
+                        "Automation preset applied: brightness (1 display)"},
+        TranslationCase{"PresetNamedAfterAWordOfALaterRow", "프리셋 적용됨: 밝기", "Preset applied: brightness"},
         TranslationCase{"UserWorkModeHoldingWordsOfLaterRows",
                         "자동화 작업 모드 적용됨: 기본 작업 모드 3개 (2개 디스플레이)",
-                        "Automation work mode applied: 기본 작업 모드 3개 (2 displays)"},
+                        "Automation work mode applied: default 3 work modes (2 displays)"},
         TranslationCase{"UserWorkModeNamedLikeABuiltInPreset", "작업 모드 적용됨: 코딩 (1개 디스플레이)",
                         "Work mode applied: 코딩 (1 display)"},
         TranslationCase{"UserNameWithReplacementSigns", "작업 모드 적용됨: 야간 $1 \\2 (1개 디스플레이)",
@@ -238,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 233u);
+    ASSERT_EQ(patterns.size(), 244u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
@@ -246,7 +250,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[84],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[230], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[241], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
@@ -262,6 +266,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
 TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) {
     const std::regex groupReference(R"(\$(\d))");
     const std::regex namedGroupReference(R"(\$\{(\w+)\})");
+    const std::regex namedGroup(R"(\(\?<\w)");
     // The desktops' rows as well as the interface's own.
     const auto rowsInOrder = englishRuntimePatternRowsInOrder();
     ASSERT_GT(rowsInOrder.size(), englishRuntimePatternRows().size());
@@ -282,17 +287,9 @@ TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) 
             EXPECT_LE(std::stoi((*it)[1].str()), matcher->groupCount()) << replacement;
         }
         // A name group is a preset's or a work mode's, and the template shows it.
-        for (auto it = std::sregex_iterator(replacement.begin(), replacement.end(), namedGroupReference);
-             it != std::sregex_iterator(); ++it) {
-            const std::string groupName = (*it)[1].str();
-            EXPECT_TRUE(groupName == "preset" || groupName == "workMode") << replacement;
-            EXPECT_NE(row.match.find("(?<" + groupName + ">"), std::string_view::npos) << replacement;
-        }
-        for (const std::string groupName : {"preset", "workMode"}) {
-            if (row.match.find("(?<" + groupName + ">") != std::string_view::npos) {
-                EXPECT_NE(replacement.find("${" + groupName + "}"), std::string::npos) << row.match;
-            }
-        }
+        // One rule in every row: groups are numbered, and each value is copied as it is.
+        EXPECT_FALSE(std::regex_search(replacement, namedGroupReference)) << replacement;
+        EXPECT_FALSE(std::regex_search(std::string(row.match), namedGroup)) << row.match;
         EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(row.replacement)) << replacement;
     }
 }

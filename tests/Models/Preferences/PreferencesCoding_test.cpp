@@ -346,6 +346,14 @@ TEST(PreferencesSanitisers, CustomInputSourcesKeepOnlyUsableUniqueSources) {
                                                                             {"D3", {{"x", "HDMI", 18}}},
                                                                             {"  ", {{"y", "Lost", 50}}}}),
               (Sources{{"D1", {{"dock", "Dock", 5}}}, {"D2", {{"dock", "Dock", 5}}}}));
+    // Two keys that trim to one text: a list cleaned to nothing leaves its own key out and never
+    // takes away the other key's list, whichever comes first.
+    EXPECT_EQ(Preferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(
+                  {{"D1", {{"dock", "Dock", 5}}}, {"D1 ", {{"x", "HDMI", 17}}}}),
+              (Sources{{"D1", {{"dock", "Dock", 5}}}}));
+    EXPECT_EQ(Preferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(
+                  {{" D1", {{"dock", "Dock", 5}}}, {"D1", {{"y", "  ", 40}}}}),
+              (Sources{{"D1", {{"dock", "Dock", 5}}}}));
 }
 
 } // namespace

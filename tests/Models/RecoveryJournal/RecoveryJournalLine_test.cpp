@@ -116,7 +116,7 @@ TEST(RecoveryJournalLine, DetailLeavesOutEmptyTexts) {
 
 // An automation entry as the store writes it, in Korean with the record's Korean name, shows the
 // name of a preset or work mode the program ships in English in an English row and its tooltip; a
-// user's own name stays as typed in both languages.
+// user's own name is copied as it is, and stays Korean unless the English rows know its words.
 TEST(RecoveryJournalLine, ShowsABuiltInRecordNameInTheRowsLanguageAndAUsersNameAsTyped) {
     using Subject = SafeAutomationStatusText::Subject;
     struct Case {
@@ -134,7 +134,8 @@ TEST(RecoveryJournalLine, ShowsABuiltInRecordNameInTheRowsLanguageAndAUsersNameA
         {Subject::scene, "회의", 1, false,
          "Automation work mode saved: Meeting (1 display) · Applying adjusted color off: saved only"},
         {Subject::preset, "야간 작업", 1, true, "Automation preset applied: 야간 작업 (1 display)"},
-        {Subject::scene, "기본 작업 모드", 1, true, "Automation work mode applied: 기본 작업 모드 (1 display)"},
+        // Words the English rows know are translated inside a name like anywhere else.
+        {Subject::scene, "기본 작업 모드", 1, true, "Automation work mode applied: Built-in work mode (1 display)"},
         {Subject::scene, "코딩", 1, true, "Automation work mode applied: 코딩 (1 display)"},
     };
     for (const auto& testCase : cases) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/DDCCompatibility/DDCCompatibilityMatrix.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
@@ -126,6 +127,11 @@ TEST(SettingsReportPreview, MatrixNoticesFollowTheLanguage) {
     const auto korean = SettingsReportPreview::compatibilityMatrixNotices(Language::korean);
     EXPECT_EQ(english[0].rfind("Built from checks", 0), 0U);
     EXPECT_EQ(korean[2].rfind("결과는 이 컴퓨터에서", 0), 0U);
+    // The sheet shows the words the matrix carries, and they do not say the port is unknown.
+    EXPECT_EQ(english[2], DDCCompatibilityMatrix::limitationNoticeText(Language::english));
+    EXPECT_EQ(korean[2], DDCCompatibilityMatrix::limitationNoticeText(Language::korean));
+    EXPECT_EQ(english[2].find("port,"), std::string::npos) << english[2];
+    EXPECT_NE(english[2].find("names the connector"), std::string::npos) << english[2];
 }
 
 } // namespace

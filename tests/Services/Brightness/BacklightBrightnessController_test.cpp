@@ -37,14 +37,16 @@ protected:
     }
 };
 
-TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBecomeTheNeutralLevel) {
+// Limited to 0 to 1: minus infinity is at most 0 and gives 0 (never full brightness), plus
+// infinity gives 1; only a value that is no number at all becomes the neutral, full level.
+TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndOnlyNaNBecomesTheNeutralLevel) {
     struct Case {
         double requested;
         float written;
     };
     const double infinity = std::numeric_limits<double>::infinity();
     for (const auto& c : {Case{0.4, 0.4F}, Case{1.4, 1.0F}, Case{-0.2, 0.0F}, Case{0.0, 0.0F}, Case{1.0, 1.0F},
-                          Case{std::nan(""), 1.0F}, Case{infinity, 1.0F}, Case{-infinity, 1.0F}}) {
+                          Case{std::nan(""), 1.0F}, Case{infinity, 1.0F}, Case{-infinity, 0.0F}}) {
         EXPECT_EQ(controller->setBrightness(panel, c.requested), std::nullopt) << c.requested;
         ASSERT_FALSE(backlight->writtenValues().empty());
         EXPECT_EQ(backlight->writtenValues().back(), c.written) << c.requested;

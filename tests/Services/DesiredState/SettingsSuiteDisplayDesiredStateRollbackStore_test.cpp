@@ -81,6 +81,23 @@ TEST_F(RollbackStoreTest, SavesLoadsAndClearsTheOneRecord) {
     EXPECT_EQ(store.loadLastRollback(), std::nullopt);
 }
 
+// Both colour adjustments of the record are stored with their members in the order of their
+// fields; the record's own members stay in code-point order.
+TEST_F(RollbackStoreTest, StoresColourAdjustmentsInTheOrderOfTheirFields) {
+    const auto original = record();
+    const auto stored = Store::encode(original);
+    ASSERT_TRUE(stored.has_value());
+    const std::string applied =
+        R"({"softwareBrightness":0.7,"contrast":1,"gamma":1,"redGamma":1,"greenGamma":1,)"
+        R"("blueGamma":1,"redGain":1,"greenGain":1,"blueGain":1,"warmth":0,"outputFilter":"none"})";
+    EXPECT_NE(stored->find(R"("appliedAdjustmentsByDisplayIdentity":{"vendor-1-model-2-serial-3-external":)" + applied),
+              std::string::npos)
+        << *stored;
+    EXPECT_EQ(stored->find(R"({"blueGain")"), std::string::npos) << *stored;
+    EXPECT_LT(stored->find("appliedAdjustmentsByDisplayIdentity"), stored->find("createdAt"));
+    EXPECT_EQ(Store::decode(*stored), original);
+}
+
 TEST_F(RollbackStoreTest, WhatDoesNotDecodeCountsAsNoRecord) {
     auto store = makeStore();
     const std::string key(Store::productionStorageKey);

@@ -379,7 +379,9 @@ TEST(DiagnosticReportBuilderTest, OrdersDisplaysByNumberThenName) {
                          {"Display 1", "Alpha"}, {"Display 2", "Zed"}, {"Display 3", "Seven"}}));
 }
 
-TEST(DiagnosticReportBuilderTest, TwoMonitorsOfOneNameAreReportedApart) {
+// Two monitors of one name keep their own names, unchanged: the report tells them apart by
+// their report ids and positions, and the reader compares the name with the monitor's own.
+TEST(DiagnosticReportBuilderTest, TwoMonitorsOfOneNameKeepTheirOwnNames) {
     DiagnosticReportInput input;
     input.privacyMode = Mode::hardwareDetails;
     auto left = externalDisplay(3, "Office", 30, {});
@@ -389,8 +391,10 @@ TEST(DiagnosticReportBuilderTest, TwoMonitorsOfOneNameAreReportedApart) {
     input.displays = {left, right};
     const auto report = Builder::report(input);
     ASSERT_EQ(report.displays.size(), 2u);
-    EXPECT_EQ(report.displays[0].displayName, "Office (DP-1)");
-    EXPECT_EQ(report.displays[1].displayName, "Office (DP-2)");
+    EXPECT_EQ(report.displays[0].displayName, "Office");
+    EXPECT_EQ(report.displays[1].displayName, "Office");
+    EXPECT_EQ(report.displays[0].reportID, "Display 1");
+    EXPECT_EQ(report.displays[1].reportID, "Display 2");
 }
 
 TEST(DiagnosticReportBuilderTest, ReportWithoutDisplaysIsStillComplete) {

@@ -518,16 +518,17 @@ TEST_F(DiagnosticAssemblyTest, MatrixNoticesAndLabelsFollowTheLanguage) {
          "any DDC/CI value.",
          "A screen without its own serial number, or one that currently looks identical to another screen, shares "
          "saved results with same-model screens, so its row shows only what it answered in this session.",
-         "Results describe what this computer observed, not the monitor model in general. The system does not expose "
-         "the "
-         "port, cable, dock, or adapter type, so this table never claims one."},
+         "Results describe what this computer observed, not the monitor model in general. Linux names the connector "
+         "a monitor is plugged into (such as DP-1 or HDMI-A-1) but does not expose the cable, dock, or adapter type, "
+         "so this table never claims one."},
         {Language::korean, "내장 디스플레이", "외장 디스플레이 1",
          "이미 사용자가 실행한 확인 결과만 모았습니다. 이 표를 만드는 동작은 모니터를 새로 확인하거나 DDC/CI "
          "값을 쓰지 않습니다.",
          "고유번호가 없거나 지금 다른 화면과 똑같이 보이는 화면은 같은 모델과 저장 결과를 공유하므로, 그 줄에는 "
          "이번 세션에 직접 확인한 내용만 표시합니다.",
-         "결과는 이 컴퓨터에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. 시스템은 포트·케이블·독·어댑터 "
-         "종류를 알려주지 않으므로 이 표도 그것을 단정하지 않습니다."},
+         "결과는 이 컴퓨터에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. Linux는 모니터가 꽂힌 단자의 "
+         "이름(DP-1, HDMI-A-1 등)은 알려 주지만 케이블·독·어댑터 종류는 알려주지 않으므로 이 표도 그것을 단정하지 "
+         "않습니다."},
     };
     start({panel, monitor});
     for (const auto& testCase : cases) {

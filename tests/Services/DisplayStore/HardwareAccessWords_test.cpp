@@ -130,8 +130,8 @@ const std::vector<AccessCase>& accessCases() {
 }
 
 // The words (which file, why, what to do) reach every place the user or a supporter reads a
-// failed check: the status line, the Support page's health check and the diagnostic report,
-// in Korean and, through the localization, in English.
+// failed check: the status line and the Support page's health check in Korean and, through the
+// localization, in English; the diagnostic report always in the program's own words.
 TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywhereItIsShown) {
     for (const auto& accessCase : accessCases()) {
         for (const auto language : {Language::korean, Language::english}) {
@@ -180,19 +180,18 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
                 }
             }
 
-            // The report, in both privacy modes: the record and the written document, in the
-            // reader's language like the status line.
+            // The report, in both privacy modes: the record and the written document keep the
+            // program's own words, whatever the interface shows, for whoever supports the user.
             for (const auto mode : {DiagnosticPrivacyMode::privacyPreserving, DiagnosticPrivacyMode::hardwareDetails}) {
                 const auto report = store->diagnosticReports().makeDiagnosticReport({}, Date{}, mode);
                 ASSERT_EQ(report.displays.size(), 1U);
                 ASSERT_TRUE(report.displays[0].ddc.snapshot.has_value());
-                EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, localizedString(language, words));
+                EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, words);
                 EXPECT_EQ(report.appState.statusMessage, shownStatus);
                 const auto written = DiagnosticReportCoder{}.encode(report);
                 ASSERT_TRUE(written.succeeded());
                 const auto document = nlohmann::json::parse(written.text);
-                EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"),
-                          localizedString(language, words));
+                EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"), words);
             }
         }
     }

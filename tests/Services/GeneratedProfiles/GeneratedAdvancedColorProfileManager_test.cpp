@@ -123,6 +123,13 @@ TEST_F(GeneratedProfileManagerTest, DescriptionsUseClampedValuesAndAnASCIIName) 
          "모니터",
          {1, 0, -180, 0},
          "Ulvo Advanced Color - Display-3 - Saturation 1.00 Vibrance 0 pct Hue -180 deg Grayscale 0 pct"},
+        // No profile can map every colour to grey and still be reversed: the profile keeps a little
+        // of the original colour, and its description says how much.
+        {"full grayscale, held at the strength a profile allows",
+         "Office Monitor 27",
+         {1, 0, 0, 1},
+         "Ulvo Advanced Color - Office Monitor 27 - Saturation 1.00 Vibrance 0 pct Hue 0 deg Grayscale 100 pct - 95 "
+         "pct strength, 5 pct original color"},
     };
     for (const auto& testCase : cases) {
         const auto profile = make(testCase.adjustment, officeMonitor(testCase.displayName));

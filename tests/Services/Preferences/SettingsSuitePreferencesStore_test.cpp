@@ -479,6 +479,40 @@ TEST_F(PreferencesStoreTest, AdvancedColourAdjustmentsKeepTheirFieldsOrderAndThe
     EXPECT_EQ(store().loadResult(), loaded);
 }
 
+// A colour adjustment is stored with its eleven members in the order of its fields, wherever the
+// record holds one: a display's saved values, a custom preset's and a custom work mode's.
+TEST_F(PreferencesStoreTest, ColourAdjustmentsKeepTheirFieldsOrderWhereverTheRecordHoldsOne) {
+    ColorAdjustment adjustment;
+    adjustment.softwareBrightness = 0.8;
+    adjustment.blueGain = 0.9;
+    adjustment.warmth = 0.25;
+    auto preferences = Preferences::defaults();
+    preferences.displayAdjustments["D1"] = adjustment;
+    preferences.customPresets.push_back(DisplayPreset{"preset-1", "Evening", adjustment, DisplayPreset::Kind::custom});
+    DisplayScene scene;
+    scene.id = "scene-1";
+    scene.name = "Reading";
+    scene.softwareAdjustmentsByDisplayIdentity["D1"] = adjustment;
+    preferences.customScenes.push_back(scene);
+    ASSERT_TRUE(store().mutateLatest([&](Preferences& p) { p = preferences; }));
+    const auto stored = read(standard(), currentKey);
+    ASSERT_TRUE(stored);
+    const auto* data = stored->getIf<platform::SettingsData>();
+    ASSERT_NE(data, nullptr);
+
+    const std::string inFieldOrder =
+        R"({"softwareBrightness":0.8,"contrast":1.0,"gamma":1.0,"redGamma":1.0,"greenGamma":1.0,"blueGamma":1.0,)"
+        R"("redGain":1.0,"greenGain":1.0,"blueGain":0.9,"warmth":0.25,"outputFilter":"none"})";
+    std::size_t found = 0;
+    for (auto at = data->bytes.find(inFieldOrder); at != std::string::npos;
+         at = data->bytes.find(inFieldOrder, at + 1)) {
+        ++found;
+    }
+    EXPECT_EQ(found, 3U) << data->bytes;
+    EXPECT_EQ(data->bytes.find(R"({"blueGain")"), std::string::npos) << data->bytes;
+    EXPECT_EQ(store().loadResult().preferences, preferences);
+}
+
 // The defaults' bytes are kept once encoded: they must be what encoding the defaults gives, and a
 // record one change away from them must still be saved as itself, also right after the defaults.
 TEST_F(PreferencesStoreTest, TheDefaultsAndRecordsOneChangeAwaySaveTheirOwnBytes) {

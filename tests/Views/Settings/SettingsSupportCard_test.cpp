@@ -164,8 +164,6 @@ void reportLanguageWalk(const nlohmann::json& json, const std::string& path, std
     }
 }
 
-// A report made in English holds no Korean: its texts for a reader follow the language, while its
-// members, their types and the enumeration values stay those of a report made in Korean.
 // Saved from the report with the desktop's own save dialog, by keys: once the dialog has closed
 // the keyboard focus is back on the report's Save button, in the report's window, not in the
 // settings window behind it.
@@ -253,7 +251,11 @@ TEST_F(SettingsSupportCardTest, ReturnPressesTheReportSheetsFocusedButton) {
     }
 }
 
-TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStays) {
+// The report is read by whoever supports the user, whatever language the user reads: made with
+// the interface in English it holds the same labels, badge titles and details, failure reasons
+// and messages, in the program's own Korean words, and the same members, as a report made in
+// Korean. Only the status line is the one the user saw.
+TEST_F(SettingsSupportCardTest, TheReportKeepsTheProgramsOwnWordsWhateverTheInterfaceLanguage) {
     store().monitorControls().probeDDC(state().displays.value()[1].id);
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
     const auto reportIn = [&](Language language) {
@@ -268,20 +270,27 @@ TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStay
         settle();
         return document;
     };
+    const auto withoutStatusLine = [](std::vector<std::string> texts) {
+        std::erase_if(texts, [](const std::string& text) { return text.rfind("/appState/statusMessage:", 0) == 0; });
+        return texts;
+    };
     std::vector<std::string> koreanTexts;
     std::vector<std::string> koreanShape;
-    reportLanguageWalk(reportIn(Language::korean), "", koreanTexts, koreanShape);
-    EXPECT_FALSE(koreanTexts.empty()) << "a Korean report says things in Korean";
+    const auto korean = reportIn(Language::korean);
+    reportLanguageWalk(korean, "", koreanTexts, koreanShape);
     std::vector<std::string> englishTexts;
     std::vector<std::string> englishShape;
     const auto english = reportIn(Language::english);
     reportLanguageWalk(english, "", englishTexts, englishShape);
-    std::string found;
-    for (const auto& text : englishTexts) found += text + "\n";
-    EXPECT_EQ(found, "");
+    EXPECT_FALSE(withoutStatusLine(koreanTexts).empty()) << "the report says things in the program's words";
+    EXPECT_EQ(withoutStatusLine(englishTexts), withoutStatusLine(koreanTexts));
     EXPECT_EQ(englishShape, koreanShape);
     ASSERT_TRUE(english.contains("displays") && english["displays"].size() == 3u);
-    EXPECT_EQ(english["displays"][1]["ddc"]["capability"]["badgeKind"], "confirmed") << "values are not translated";
+    const auto& capability = english["displays"][1]["ddc"]["capability"];
+    EXPECT_EQ(capability["badgeKind"], "confirmed");
+    EXPECT_EQ(capability["badgeTitle"], korean["displays"][1]["ddc"]["capability"]["badgeTitle"]);
+    ASSERT_FALSE(capability["controls"].empty());
+    EXPECT_EQ(capability["controls"][0]["label"], "모니터 밝기");
 }
 
 TEST_F(SettingsSupportCardTest, TheReportNamesTheBuildTheApplicationGaveTheViews) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/DDC/DDCReliabilitySummary.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/ColorRecovery.h"
@@ -232,9 +233,17 @@ TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
         for (const auto& display : displays) {
             buildSupportPage(display.id);
             auto& wizard = page().diagnostics().wizard();
+            // The probe and write detail lines go on from the status above them, in lower case
+            // ("responses 2 · no response 6"): they are the one exception.
+            const auto summaries = state().ddcReliabilitySummaries.value();
+            const auto summary = summaries.contains(display.id) ? summaries.at(display.id) : DDCReliabilitySummary{};
+            const std::vector<std::string> detailLines{summary.probeDetailLabel(language.language),
+                                                       summary.writeDetailLabel(language.language)};
             for (const auto* label : wizard.findChildren<QLabel*>()) {
                 if (!label->isVisibleTo(&wizard) || label->text().isEmpty()) continue;
                 shown.push_back(label->text());
+                if (std::find(detailLines.begin(), detailLines.end(), label->text().toStdString()) != detailLines.end())
+                    continue;
                 EXPECT_FALSE(label->text().front().isLower()) << display.name << ": " << label->text().toStdString();
             }
             for (const auto* button : wizard.actionButtons()) {

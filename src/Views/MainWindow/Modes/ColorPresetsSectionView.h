@@ -45,6 +45,7 @@ private:
     void addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row);
     void addNamingRow();
     void focusPresetMenuAfterRender(const std::string& presetID);
+    void focusNextAfterApplyRender(const std::string& presetID);
     void focusAddButtonAfterRender();
     void beginRename(const std::string& presetID, const std::string& storedName);
 

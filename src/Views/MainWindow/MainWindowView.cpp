@@ -139,7 +139,6 @@ void MainWindowView::install(ViewContext& context, MainWindowPlatformActions act
     binding_->watch(state.displays, displaysWithoutBrightnessValues);
     binding_->watch(state.selectedDisplayID);
     binding_->watch(state.displayAliasesByKey);
-    lastHasDisplay_ = hasDisplay();
     // Drawn on the next turn, unless the window is shown first: showing it draws the bar and the
     // page together, and a bar drawn now would be measured and laid out again for nothing.
     binding_->markDirty();
@@ -160,7 +159,9 @@ void MainWindowView::navigateTo(MainWindowTarget target) {
 }
 
 void MainWindowView::receiveTargetRequest(const std::string& targetRawValue) {
-    if (!context_) return;
+    // A closed window has no view to listen: the request waits in the pending slot for the window's
+    // next opening, which honours it.
+    if (!context_ || !state_.didInitializeNavigation) return;
     if (!state_.receiveTargetRequest(targetRawValue, hasDisplay())) return;
     // Served: a window shown later must not repeat it.
     MainWindowNavigationRequests::setPendingTarget(std::nullopt);
@@ -168,7 +169,8 @@ void MainWindowView::receiveTargetRequest(const std::string& targetRawValue) {
 }
 
 void MainWindowView::presentOnboardingHelp() {
-    if (!context_) return;
+    // Asked for while the window is closed: the window's next opening decides by the guide's flag.
+    if (!context_ || !state_.didInitializeNavigation) return;
     state_.presentOnboardingHelp(hasDisplay());
     binding_->renderNow();
 }
@@ -207,6 +209,7 @@ void MainWindowView::setVisible(bool visible) {
     // The content is built for where the window opens while the window is still hidden, so that
     // it is laid out and shown together with the window, once.
     const bool drawnForThisShow = visible && !isVisible() && context_;
+    const bool closing = !visible && isVisible() && context_;
     if (drawnForThisShow) {
         initializeNavigation();
         binding_->renderNow();
@@ -214,12 +217,32 @@ void MainWindowView::setVisible(bool visible) {
     drawnBeforeShow_ = drawnForThisShow;
     QWidget::setVisible(visible);
     drawnBeforeShow_ = false;
+    if (closing) discardView();
+}
+
+void MainWindowView::discardView() {
+    readingTask_.cancel();
+    // A confirmation asked for in the closed window is not asked again in the next one.
+    confirmations_->cancelPending();
+    if (contentWidget_) {
+        contentLayout_->removeWidget(contentWidget_);
+        delete contentWidget_;
+        contentWidget_ = nullptr;
+    }
+    form_ = nullptr;
+    hasContent_ = false;
+    // Where the window was, the guide, the names being typed: the next window starts from the
+    // beginning, reads the guide's flag again and honours a pending request as a first one.
+    state_ = MainWindowViewState();
+    lastHasDisplay_.reset();
+    binding_->renderNow();
 }
 
 void MainWindowView::initializeNavigation() {
     if (state_.didInitializeNavigation) return;
     const bool completed = actions_.readOnboardingCompleted && actions_.readOnboardingCompleted();
-    state_.appear(hasDisplay(), MainWindowNavigationRequests::consumePendingTarget(), completed);
+    lastHasDisplay_ = hasDisplay();
+    state_.appear(*lastHasDisplay_, MainWindowNavigationRequests::consumePendingTarget(), completed);
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {
@@ -279,20 +302,26 @@ void MainWindowView::changeEvent(QEvent* event) {
 void MainWindowView::render() {
     if (!context_) return;
     const bool displayNow = hasDisplay();
-    if (lastHasDisplay_ && *lastHasDisplay_ != displayNow) state_.reconcileDisplayAvailability(displayNow);
-    lastHasDisplay_ = displayNow;
     if (!state_.didInitializeNavigation) {
         // The content depends on where the window opens (the guide, a pending target), which is
         // settled when it first shows: building a page now would only throw it away then.
+        setWindowTitle(QStringLiteral("Ulvo"));
         renderTopBar();
         return;
     }
+    // Displays coming or going while the window's view lives; the first appearance reads them.
+    if (lastHasDisplay_ && *lastHasDisplay_ != displayNow) state_.reconcileDisplayAvailability(displayNow);
+    lastHasDisplay_ = displayNow;
 
     showContent(state_.content(displayNow));
+    // The window is named after the display whose pages it shows, and after the application
+    // otherwise (the guide, no display).
+    QString title = QStringLiteral("Ulvo");
     if (content_ == MainWindowContent::displayPages && form_) {
         const auto display = context_->facets().displays.selectedDisplay();
         if (display) {
             form_->setDisplayID(display->id);
+            title = QString::fromStdString(context_->facets().displays.displayLabel(*display));
         }
         form_->syncNavigation();
     } else {
@@ -304,6 +333,7 @@ void MainWindowView::render() {
             modes->syncNavigation();
         }
     }
+    setWindowTitle(title);
     renderTopBar();
 }
 

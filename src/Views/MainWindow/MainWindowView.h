@@ -46,10 +46,16 @@ struct MainWindowPlatformActions {
 // request from the tray panel or another window through "MainWindowTargetRequested", the
 // guide) ends in `navigateTo`, and displays coming or going end in the reconciliation.
 //
+// While it shows the pages of a display, the window is titled with that display's label (its
+// alias, else its name in the interface language); otherwise "Ulvo".
+//
 // Built empty by the application shell; `install` binds it to the store. It reads the published
 // state and calls the store on the main thread; it redraws once per turn after what it shows
 // changed. Every confirmation asked for inside the window goes through its one coordinator.
-// Main thread only; the context outlives the window.
+// The window's view lives from the window's opening to its closing (hidden, not minimized): a
+// window opened again starts afresh, as on its first opening (the guide when its flag is not
+// set, a pending request), in the place and size it had. Main thread only; the context outlives
+// the window.
 class MainWindowView final : public QWidget {
     Q_OBJECT
 public:
@@ -103,6 +109,9 @@ protected:
 private:
     bool hasDisplay() const;
     void initializeNavigation();
+    // The window was closed: its view goes with it (content, navigation, the guide, drafts, a
+    // pending confirmation), so the next time the window opens its view starts afresh.
+    void discardView();
     void render();
     void renderTopBar();
     void showContent(MainWindowContent content);

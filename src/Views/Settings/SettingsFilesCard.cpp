@@ -1,6 +1,5 @@
 #include "Views/Settings/SettingsFilesCard.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "Models/Settings/SettingsExportDocument.h"
@@ -73,10 +72,8 @@ void SettingsFilesCard::importSettings() {
 QWidget* SettingsFilesCard::makeImportPreview(const SettingsImportDraft& draft) {
     auto* preview = new SettingsImportPreviewSheet(view_.context(), draft, [this] { cancelImport(); }, {});
     // The draft the preview was built for is the one confirmed, whatever the window holds later.
-    QPointer<SettingsImportPreviewSheet> guarded(preview);
-    preview->setConfirmHandler([this, guarded, built = draft](const SettingsImportConfirmArguments& arguments) {
-        confirmImport(guarded.data(), built, arguments);
-    });
+    preview->setConfirmHandler(
+        [this, built = draft](const SettingsImportConfirmArguments& arguments) { confirmImport(built, arguments); });
     return preview;
 }
 
@@ -86,18 +83,14 @@ void SettingsFilesCard::cancelImport() {
         localizedString(view_.context().language(), "설정 가져오기를 취소했습니다"));
 }
 
-void SettingsFilesCard::confirmImport(SettingsImportPreviewSheet* preview, const SettingsImportDraft& draft,
+void SettingsFilesCard::confirmImport(const SettingsImportDraft& draft,
                                       const SettingsImportConfirmArguments& arguments) {
     const DisplayStoreFacets& store = view_.context().facets();
-    if (store.configuration.confirmSettingsImport(draft, arguments.mode, arguments.mappings,
-                                                  arguments.switchSelectionToMappedDisplay)) {
-        view_.setSettingsImportDraft(std::nullopt);
-        return;
-    }
-    // Refused (a display chosen twice or one look-alikes share, or a comparison that could not
-    // end): nothing was stored, so the preview stays open with the store's reason, and the user
-    // can change the mapping or cancel.
-    if (preview != nullptr) preview->showRefusal(store.stateSource.state().statusMessage.value());
+    // A refusal (a display chosen twice or one look-alikes share, a comparison that could not end)
+    // stores nothing; the store's status message gives its reason, as it tells a success.
+    (void)store.configuration.confirmSettingsImport(draft, arguments.mode, arguments.mappings,
+                                                    arguments.switchSelectionToMappedDisplay);
+    view_.setSettingsImportDraft(std::nullopt);
 }
 
 } // namespace ulvo

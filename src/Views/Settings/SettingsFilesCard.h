@@ -19,8 +19,9 @@ struct SettingsImportConfirmArguments;
 // open the import preview for it. An export is written whole or not at all, and its outcome is
 // one status line. An import reads the chosen file (bounded, whatever kind of file it is),
 // validates it and hands the draft to the window, which shows the preview this card builds;
-// nothing is stored before the preview is confirmed. A confirmation the store refuses keeps the
-// preview open with the store's reason. Main thread only; `view` outlives the card.
+// nothing is stored before the preview is confirmed. The preview closes once confirmed, whether the
+// store imported or refused; the store's status message, shown in the window's status bar, says
+// which. Main thread only; `view` outlives the card.
 class SettingsFilesCard final : public QWidget {
 public:
     explicit SettingsFilesCard(SettingsView& view, QWidget* parent = nullptr);
@@ -33,11 +34,9 @@ public:
     void exportSettings();
     void importSettings();
 
-    // The preview's confirmation: asks the store to import `draft` with the chosen arguments and
-    // closes the preview when it did; a refusal leaves the draft and the preview in place and
-    // shows the store's reason there.
-    void confirmImport(SettingsImportPreviewSheet* preview, const SettingsImportDraft& draft,
-                       const SettingsImportConfirmArguments& arguments);
+    // The preview's confirmation: asks the store to import `draft` with the chosen arguments, then
+    // closes the preview whatever the outcome; the store's status message tells it.
+    void confirmImport(const SettingsImportDraft& draft, const SettingsImportConfirmArguments& arguments);
 
     SettingsActionCard& exportAction() const { return *exportAction_; }
     SettingsActionCard& importAction() const { return *importAction_; }

@@ -4,13 +4,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QHeaderView>
 #include <QScreen>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Models/DDCCompatibility/DDCCompatibilityMatrixTable.h"
 #include "Models/Theme/ThemeTokens.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
@@ -39,7 +36,7 @@ std::optional<double> reportMainScreenVisibleHeight() {
 SettingsReportPreviewSheet::SettingsReportPreviewSheet(const ViewContext& context, SettingsReportKind kind,
                                                        DiagnosticPrivacyMode privacyMode, const std::string& text,
                                                        Actions actions, QWidget* parent)
-    : QWidget(parent), context_(context), kind_(kind), privacyMode_(privacyMode), text_(text) {
+    : QWidget(parent), context_(context), kind_(kind), privacyMode_(privacyMode) {
     setObjectName(kind == SettingsReportKind::diagnosticReport ? QStringLiteral("DiagnosticReportPreviewSheet")
                                                                : QStringLiteral("DDCCompatibilityMatrixPreviewSheet"));
     auto* column = new QVBoxLayout(this);
@@ -70,18 +67,6 @@ SettingsReportPreviewSheet::SettingsReportPreviewSheet(const ViewContext& contex
     document_->document()->setDocumentMargin(8);
     column->addWidget(document_, 1);
 
-    table_ = new QTableWidget(this);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    table_->setWordWrap(true);
-    table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumSize(reportDocumentMinimumWidth, reportDocumentMinimumHeight);
-    // Tab goes on to the buttons under the table, as it does from the text report; the arrow keys
-    // move between the cells. A table that kept Tab for its cells held the keyboard inside it.
-    table_->setTabKeyNavigation(false);
-    table_->hide();
-    column->addWidget(table_, 1);
     outcome_ = makeSettingsImportLabel(this);
     outcome_->setObjectName(QStringLiteral("reportPreviewOutcome"));
     outcome_->hide();
@@ -166,10 +151,8 @@ void SettingsReportPreviewSheet::render() {
                                      std::nullopt, true);
         }
     }
-    renderMatrixTable();
     document_->setFont(context_.font(FontStyle::caption, std::nullopt, FontDesign::monospaced));
     document_->setAccessibleName(context_.text(SettingsReportPreview::documentAccessibilityLabel(kind_)));
-    table_->setAccessibleName(document_->accessibleName());
     QPalette palette = document_->palette();
     palette.setColor(QPalette::Base, context_.color(ThemeToken::textSecondary, 0.06));
     palette.setColor(QPalette::Text, context_.primaryLabelColor());
@@ -177,31 +160,6 @@ void SettingsReportPreviewSheet::render() {
     copy_->setText(context_.text("복사"));
     save_->setText(context_.text("파일로 저장…"));
     close_->setText(context_.text("닫기"));
-}
-
-void SettingsReportPreviewSheet::renderMatrixTable() {
-    const auto table = kind_ == SettingsReportKind::compatibilityMatrix
-                           ? DDCCompatibilityMatrixTable::fromDocument(text_, context_.language())
-                           : std::nullopt;
-    // What is copied and saved stays the JSON text; the table is what a person reads.
-    document_->setVisible(!table);
-    table_->setVisible(table.has_value());
-    if (!table) return;
-    table_->setFont(context_.font(FontStyle::caption));
-    table_->setColumnCount(static_cast<int>(table->columns.size()));
-    table_->setRowCount(static_cast<int>(table->rows.size()));
-    QStringList headers;
-    for (const auto& column : table->columns) headers.push_back(QString::fromStdString(column));
-    table_->setHorizontalHeaderLabels(headers);
-    for (std::size_t row = 0; row < table->rows.size(); ++row) {
-        for (std::size_t column = 0; column < table->rows[row].size(); ++column) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(table->rows[row][column]));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            table_->setItem(static_cast<int>(row), static_cast<int>(column), item);
-        }
-    }
-    table_->resizeColumnsToContents();
-    table_->resizeRowsToContents();
 }
 
 } // namespace ulvo

@@ -12,7 +12,6 @@
 
 class QAbstractButton;
 class QPlainTextEdit;
-class QTableWidget;
 
 namespace ulvo {
 
@@ -21,9 +20,9 @@ class WrappingLabel;
 class StoreBinding;
 
 // The preview of a diagnostic report or a DDC compatibility matrix before it leaves the machine:
-// its title and explanation, the report's whole JSON text (monospaced, selectable, scrollable,
-// never shortened) or the matrix as a table of rows and columns in the interface language (its
-// JSON text when it cannot be read), and "복사", "파일로 저장…" and "닫기" (also Escape). The buttons
+// its title and explanation, the document's whole JSON text (monospaced, selectable, scrollable,
+// never shortened: what is shown is what is copied and saved), and "복사", "파일로 저장…" and
+// "닫기" (also Escape). The buttons
 // only call their actions; the sheet stays open after a copy or a save and shows above its buttons
 // what the last of them reported (the window's status line is behind the sheet). Main thread
 // only; `context` outlives it.
@@ -45,8 +44,6 @@ public:
     // The description of a diagnostic report, or the three notices of a matrix.
     const std::vector<WrappingLabel*>& notes() const { return notes_; }
     QPlainTextEdit& document() const { return *document_; }
-    // The matrix's table; hidden for a report, and for a matrix whose text cannot be read.
-    QTableWidget& table() const { return *table_; }
     QAbstractButton& copyButton() const { return *copy_; }
     QAbstractButton& saveButton() const { return *save_; }
     QAbstractButton& closeButton() const { return *close_; }
@@ -59,7 +56,6 @@ protected:
 
 private:
     void render();
-    void renderMatrixTable();
     void showOutcome(const std::optional<std::string>& outcome);
 
     const ViewContext& context_;
@@ -67,9 +63,7 @@ private:
     DiagnosticPrivacyMode privacyMode_;
     WrappingLabel* title_;
     std::vector<WrappingLabel*> notes_;
-    std::string text_;
     QPlainTextEdit* document_;
-    QTableWidget* table_;
     WrappingLabel* outcome_;
     QAbstractButton* copy_;
     QAbstractButton* save_;

@@ -44,7 +44,7 @@ TEST(SupportWizardSteps, FourStepsForEveryDisplay) {
         std::string thirdTitle;
         Status fourthStatus;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"built-in panel", builtInPanel(), "direct-control-unavailable", "2. 내장 화면은 시스템 백라이트를 씁니다",
          Status::unavailable, "외장 모니터에서만 확인", false,
          "3. 화면을 직접 눈으로 확인하고 별칭은 이름표로만 쓰세요", Status::informational},
@@ -61,6 +61,16 @@ TEST(SupportWizardSteps, FourStepsForEveryDisplay) {
          Status::available, "모니터 자체 설정 열기", true, "3. 이 화면을 안정적으로 구분하는지 확인하세요",
          Status::limited},
     };
+    // A monitor that answered before and now answers none of its controls: its controls are
+    // unstable, so it is partly available and the step still opens only what was confirmed.
+    auto nowSilent = answeringMonitor();
+    nowSilent.ddcBadge =
+        badge(DDCCapabilityBadgeKind::unstable, "전에 되던 모니터 설정 항목 일부가 응답하지 않습니다.");
+    nowSilent.ddcSnapshot = probe(2, {}, {DDCVCPCode::audioVolume, DDCVCPCode::brightness, DDCVCPCode::contrast});
+    nowSilent.capabilityEntry = savedEvidence(nowSilent.display, {}, {0x10, 0x12, 0x62});
+    cases.push_back({"monitor answering nothing after it answered", nowSilent, "direct-control-open",
+                     "2. 확인된 모니터 설정만 여세요", Status::limited, "가능한 항목 보기", true,
+                     "3. 이 화면을 안정적으로 구분하는지 확인하세요", Status::informational});
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const auto steps = stepsFor(testCase.input);

@@ -23,12 +23,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/MainWindowNavigation.h"
@@ -544,6 +546,123 @@ TEST_F(MainWindowViewTest, WithoutDisplaysOnlyModesAndSupportWorkAndDisplaysComi
     EXPECT_TRUE(bar().tab(MainWindowTaskRoute::adjust).isEnabled());
 }
 
+// The window is named after the display whose pages it shows: the chosen display, its alias once it
+// has one, its name in the interface language; while the guide or a no-display state fills it, the
+// window is "Ulvo".
+TEST_F(MainWindowViewTest, TheWindowIsTitledWithTheDisplayItShows) {
+    onboardingCompleted = false;
+    openWindow();
+    ASSERT_EQ(window->currentContent(), MainWindowContent::onboarding);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ulvo")) << "the guide shows no display";
+    window->finishOnboarding();
+    settle();
+    ASSERT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    const auto& displays = state().displays.value();
+    ASSERT_EQ(displays.size(), 3u);
+    const auto builtIn = std::find_if(displays.begin(), displays.end(), [](const auto& d) { return d.isBuiltin; });
+    ASSERT_NE(builtIn, displays.end());
+    const DisplayID builtInID = builtIn->id;
+    store().setSelectedDisplayID(builtInID);
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("내장 디스플레이"));
+    store().storedSettings().setLanguage(Language::english);
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Built-in Display")) << "the label in the interface language";
+    store().storedSettings().setLanguage(Language::korean);
+    settle();
+
+    for (const auto& display : state().displays.value()) {
+        if (display.id == builtInID) continue;
+        store().setSelectedDisplayID(display.id);
+        settle();
+        EXPECT_EQ(window->windowTitle().toStdString(), store().displayLabel(display));
+        EXPECT_NE(window->windowTitle(), QStringLiteral("Ulvo"));
+    }
+    disconnectEveryDisplay();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ulvo")) << "no display shown";
+}
+
+// The window's view lives from its opening to its closing. Opened again, it starts afresh: the
+// guide whose flag was taken back ("Show Getting Started Again") opens, and a first run without
+// displays offers the guide once displays have come and the window is opened again. Minimized and
+// restored, it is the same view.
+TEST_F(MainWindowViewTest, AWindowOpenedAgainStartsAfreshAndOffersTheGuideAgain) {
+    openWindow();
+    ASSERT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    pressShortcut(2);
+    ASSERT_EQ(window->viewState().selectedTarget, MainWindowTarget::modesPresets);
+    QPointer<QWidget> oldPages(window->detailForm());
+    ASSERT_FALSE(oldPages.isNull());
+
+    window->showMinimized();
+    settle();
+    window->showNormal();
+    settle();
+    EXPECT_EQ(window->viewState().selectedTarget, MainWindowTarget::modesPresets) << "restored, not opened afresh";
+    EXPECT_FALSE(oldPages.isNull());
+
+    // The settings window takes the flag back while the main window is open: the open window is
+    // left as it is; the guide comes when the window is next opened.
+    onboardingCompleted = false;
+    window->close();
+    settle();
+    EXPECT_TRUE(oldPages.isNull()) << "the closed window's pages went with its view";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ulvo"));
+    window->show();
+    settle();
+    EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding);
+    EXPECT_EQ(window->viewState().navigationRequestID, 0);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ulvo"));
+    window->finishOnboarding();
+    settle();
+    EXPECT_EQ(flagWrites, 1);
+    EXPECT_EQ(window->windowTitle().toStdString(), store().displayLabel(*store().selectedDisplay()));
+
+    // A first run without displays: no guide, nor when the displays come while the window is open.
+    onboardingCompleted = false;
+    window->close();
+    disconnectEveryDisplay();
+    window->show();
+    settle();
+    EXPECT_EQ(window->currentContent(), MainWindowContent::noDisplaySupport);
+    for (const char* number : {"1", "2", "3"}) {
+        const auto back = platform::sim::runSimulatedWorldCommand({"connect", number});
+        ASSERT_EQ(back.exitStatus, 0) << back.standardError;
+    }
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return state().displays.value().size() == 3;
+    }));
+    settle();
+    EXPECT_EQ(window->viewState().selectedTarget, MainWindowTarget::supportLiveHealth);
+    EXPECT_NE(window->currentContent(), MainWindowContent::onboarding);
+    window->close();
+    settle();
+    window->show();
+    settle();
+    EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding) << "opened again with a display";
+}
+
+// A confirmation waiting for an answer in a closed window is dropped, unanswered: the window opened
+// again asks nothing, and the action never runs.
+TEST_F(MainWindowViewTest, ClosingTheWindowDropsItsWaitingConfirmation) {
+    openWindow();
+    pressShortcut(2);
+    bool deleted = false;
+    ASSERT_TRUE(window->confirmations()->request(DestructiveActionKind::deletePreset, std::string("밤"),
+                                                 DestructiveConfirmationStyle::destructive, [&] { deleted = true; }));
+    settle();
+    window->close();
+    settle();
+    EXPECT_FALSE(window->confirmations()->pending().value().has_value());
+    EXPECT_EQ(shownSheet(), nullptr);
+    window->show();
+    settle();
+    EXPECT_EQ(shownSheet(), nullptr) << "nothing is asked in the window opened again";
+    EXPECT_FALSE(deleted);
+}
+
 TEST_F(MainWindowViewTest, APanelRequestOutlinesItsSectionAndAPendingTargetIsTakenOnFirstAppearance) {
     // Set before the window exists: honoured on first appearance, without outline and without guide.
     onboardingCompleted = false;
@@ -574,7 +693,7 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(state().selectedDisplayID.value(), displays[2].id);
     EXPECT_EQ(window->detailForm()->displayID(), displays[2].id);
     EXPECT_EQ(bar().displayPicker().text().toStdString(), store().displayLabel(displays[2]));
-    EXPECT_EQ(window->windowTitle().toStdString(), "Ulvo") << "a task bar names the application, not the display";
+    EXPECT_EQ(window->windowTitle().toStdString(), store().displayLabel(displays[2])) << "named after its display";
 
     int appearanceChanges = 0;
     auto subscription = state().appearance.subscribe([&](const Appearance&) { ++appearanceChanges; });
@@ -1377,13 +1496,22 @@ TEST_F(MainWindowOnVirtualTimeTest, ABrightnessChangedOutsideShowsWhileTheWindow
     }
     EXPECT_EQ(brightnessShown(), "40%");
 
-    // Hidden, the window reads nothing more.
+    // Closed, the window reads nothing more: the store keeps what it last read.
     window->hide();
     settle();
+    const auto builtInBrightness = [this]() -> std::optional<double> {
+        for (const auto& display : store->state().displays.value()) {
+            if (display.isBuiltin) return display.hardwareBrightness;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(builtInBrightness().has_value());
+    EXPECT_NEAR(*builtInBrightness(), 0.4, 0.005);
     ASSERT_EQ(platform::sim::runSimulatedWorldCommand({"brightness", "0.6"}).exitStatus, 0);
     queue->advance(12);
     settle();
-    EXPECT_EQ(brightnessShown(), "40%");
+    ASSERT_TRUE(builtInBrightness().has_value());
+    EXPECT_NEAR(*builtInBrightness(), 0.4, 0.005);
 }
 
 } // namespace

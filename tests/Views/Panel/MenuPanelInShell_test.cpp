@@ -134,22 +134,45 @@ TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettings
 }
 
 // The settings window's action brings back the guide whose flag the shell's main window keeps in
-// the application's defaults.
+// the application's defaults: the main window open at the time is left as it is, and the next time
+// it opens, in the place and size it had, it opens on the guide.
 TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBack) {
-    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
-    shell.installMenuPanel(*store, fileWriter);
-    // The settings window is built when it is first opened.
-    shell.openSettingsWindow();
-    ASSERT_NE(shell.settingsView(), nullptr);
+    panel.reset();
     const std::shared_ptr<platform::SettingsSuite> defaults =
         platform::JSONFileSettingsSuite::open(std::string(platform::JSONFileSettingsSuite::standardSuiteName)).defaults;
     ASSERT_TRUE(defaults);
     ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::SettingsValue(true)).succeeded());
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    shell.installMenuPanel(*store, fileWriter);
+    shell.start();
+    settle();
+    settle();
+    MainWindowView& main = shell.mainWindow();
+    ASSERT_EQ(main.currentContent(), MainWindowContent::displayPages);
+    const auto selected = store->selectedDisplay();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_EQ(main.windowTitle().toStdString(), store->displayLabel(*selected));
 
+    // The settings window is built when it is first opened.
+    shell.openSettingsWindow();
+    ASSERT_NE(shell.settingsView(), nullptr);
     shell.settingsView()->behaviorCard().onboardingAction().button().click();
     settle();
     EXPECT_FALSE(defaults->value(mainWindowOnboardingCompletedKey).value.has_value());
     EXPECT_EQ(store->state().statusMessage.value(), "다음에 메인 창을 열면 시작 안내를 표시합니다.");
+    EXPECT_EQ(main.currentContent(), MainWindowContent::displayPages) << "the open window is left as it is";
+
+    main.resize(800, 600);
+    main.move(60, 40);
+    const QRect placed = main.geometry();
+    main.close();
+    settle();
+    shell.openMainWindow();
+    settle();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.currentContent(), MainWindowContent::onboarding);
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Ulvo"));
+    EXPECT_EQ(main.geometry(), placed);
 }
 
 // The settings window is not built at start; the first time the user opens it, it is built whole

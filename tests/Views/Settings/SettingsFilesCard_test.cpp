@@ -255,34 +255,33 @@ TEST_F(SettingsFilesCardTest, ARefusedFileOpensNoPreviewAndCancellingThePreviewS
     EXPECT_EQ(state().statusMessage.value(), "설정 가져오기를 취소했습니다");
 }
 
-// The store refuses a mapping that targets one display twice: nothing is stored, and the preview
-// stays open with the store's reason so that the user can fix the mapping.
-TEST_F(SettingsFilesCardTest, AnImportTheStoreRefusesKeepsThePreviewOpenWithItsReason) {
+// The store refuses a mapping that targets one display twice: nothing is stored, the preview closes
+// all the same, and the store's reason is what the window's status bar shows.
+TEST_F(SettingsFilesCardTest, AnImportTheStoreRefusesClosesThePreviewAndTheBarShowsTheReason) {
     Preferences imported;
     imported.displayAdjustments[externalIdentity].warmth = 0.4;
     imported.displayAdjustments["vendor-9-model-9-serial-9"].warmth = 0.5;
     const auto draft = SettingsImportDraft::fromPreferences(imported);
     view->setSettingsImportDraft(draft);
     settle();
-    auto* sheet = previewSheet();
-    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(previewSheet(), nullptr);
     const auto before = store().softwareColor().colorAdjustment(externalID);
 
     SettingsImportConfirmArguments twice;
     for (const auto& importedState : draft.importedDisplayStates) {
         twice.mappings.push_back({importedState.identityRawValue, externalIdentity, std::nullopt, std::nullopt});
     }
-    card->confirmImport(sheet, draft, twice);
+    card->confirmImport(draft, twice);
     settle();
 
-    EXPECT_TRUE(view->settingsImportDraft().has_value());
-    EXPECT_TRUE(view->settingsImportSheet().isPresented());
-    EXPECT_EQ(previewSheet(), sheet);
-    EXPECT_EQ(state().statusMessage.value().rfind("같은 디스플레이가 두 번 선택되었습니다", 0), 0U)
-        << state().statusMessage.value();
-    EXPECT_FALSE(sheet->refusalLabel().isHidden());
-    EXPECT_EQ(sheet->refusalLabel().text().toStdString(), state().statusMessage.value());
-    EXPECT_EQ(store().softwareColor().colorAdjustment(externalID), before);
+    EXPECT_FALSE(view->settingsImportDraft().has_value());
+    EXPECT_FALSE(view->settingsImportSheet().isPresented());
+    EXPECT_EQ(previewSheet(), nullptr);
+    const std::string reason = state().statusMessage.value();
+    EXPECT_EQ(reason.rfind("같은 디스플레이가 두 번 선택되었습니다", 0), 0U) << reason;
+    EXPECT_TRUE(view->statusBar().isVisible()) << "the reason is on screen";
+    EXPECT_EQ(view->statusBar().messageLabel().text().toStdString(), reason);
+    EXPECT_EQ(store().softwareColor().colorAdjustment(externalID), before) << "nothing was stored";
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
-#include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QAbstractItemView>
+#include <QFontInfo>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,48 +337,36 @@ TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLa
     EXPECT_FALSE(view->compatibilityMatrixPreviewSheet().isPresented());
 }
 
-// The matrix is read as a table, one row per display and one column per piece of evidence, in the
-// interface's language; the JSON text, escapes and all, is what copy and save hand on, not what is shown.
-TEST_F(SettingsSupportCardTest, TheMatrixIsShownAsATableInTheInterfaceLanguage) {
+// The matrix sheet shows the document itself, as the report sheet does: its whole JSON text, in a
+// monospaced font, every line of it there, whatever the sheet's width and the language; what is
+// shown is what is copied.
+TEST_F(SettingsSupportCardTest, TheMatrixShowsItsWholeTextMonospacedAndNothingElse) {
     card->action(2).button().click();
     settle();
     ASSERT_TRUE(view->compatibilityMatrixPreview().has_value());
     const auto preview = *view->compatibilityMatrixPreview();
     auto* sheet = sheetIn(view->compatibilityMatrixPreviewSheet());
     ASSERT_NE(sheet, nullptr);
-    const auto document = nlohmann::json::parse(preview.data);
-    ASSERT_EQ(document["rows"].size(), state().displays.value().size());
+    const QString text = QString::fromStdString(preview.text());
+    ASSERT_GT(text.count(u'\n'), 3) << "a document of several lines";
 
-    const struct {
-        Language language;
-        QString firstColumn;
-        QString fourthColumn;
-    } languages[] = {{Language::korean, QStringLiteral("디스플레이"), QStringLiteral("응답 없는 코드")},
-                     {Language::english, QStringLiteral("Display"), QStringLiteral("Silent codes")}};
-    for (const auto& language : languages) {
-        store().storedSettings().setLanguage(language.language);
+    for (const auto language : {Language::korean, Language::english}) {
+        store().storedSettings().setLanguage(language);
         settle();
-        const auto& table = sheet->table();
-        EXPECT_TRUE(table.isVisibleTo(sheet));
-        EXPECT_FALSE(sheet->document().isVisibleTo(sheet)) << "no raw JSON on screen";
-        ASSERT_EQ(table.rowCount(), static_cast<int>(document["rows"].size()));
-        ASSERT_GE(table.columnCount(), 4);
-        EXPECT_EQ(table.horizontalHeaderItem(0)->text(), language.firstColumn);
-        EXPECT_EQ(table.horizontalHeaderItem(3)->text(), language.fourthColumn);
-        for (int row = 0; row < table.rowCount(); ++row) {
-            EXPECT_EQ(table.item(row, 0)->text().toStdString(),
-                      document["rows"][static_cast<std::size_t>(row)]["displayLabel"].get<std::string>());
-            for (int column = 0; column < table.columnCount(); ++column) {
-                const QString cell = table.item(row, column)->text();
-                EXPECT_FALSE(cell.isEmpty()) << row << "," << column;
-                EXPECT_FALSE(cell.contains(QStringLiteral("\\/"))) << cell.toStdString();
-                EXPECT_FALSE(cell.contains(u'{') || cell.contains(u'"')) << cell.toStdString();
-            }
+        const QPlainTextEdit& document = sheet->document();
+        EXPECT_TRUE(document.isVisibleTo(sheet)) << rawValue(language);
+        EXPECT_EQ(document.toPlainText(), text) << "the whole text, unchanged";
+        EXPECT_TRUE(QFontInfo(document.font()).fixedPitch()) << "monospaced";
+        EXPECT_TRUE(document.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        // Long lines wrap at the sheet's width rather than running out of sight.
+        EXPECT_EQ(document.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        for (const auto* other : sheet->findChildren<QAbstractItemView*>()) {
+            EXPECT_FALSE(other->isVisibleTo(sheet)) << "no table in place of the text";
         }
     }
     sheet->copyButton().click();
     ASSERT_FALSE(clipboard->copies.empty());
-    EXPECT_EQ(clipboard->copies.back(), preview.text()) << "the JSON text is what is copied";
+    EXPECT_EQ(clipboard->copies.back(), preview.text()) << "the text shown is what is copied";
 }
 
 } // namespace

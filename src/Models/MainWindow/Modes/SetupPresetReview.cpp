@@ -74,15 +74,14 @@ SetupPresetReview makeSetupPresetReview(const DisplaySetupPreset& preset,
     review.title = (english ? "Review changes — " : "바뀔 내용 미리보기 — ") + preset.name;
     review.intro = text("해상도·주사율은 아래에서 확인한 뒤에만 바꿉니다. 배치·입력·밝기는 바꾸지 않고, 지금 값과 "
                         "저장값을 비교만 해서 보여 줍니다.");
-    // The tile of what will change is left out when nothing will: the note in place of "Apply"
-    // already says so, and a count of zero reads as a change.
-    review.tiles = {{text("저장 대상"), setupPresetDisplayCountText(preset.targets.size(), language)}};
-    if (changes > 0) {
-        review.tiles.push_back(
-            {text("바뀔 항목"), english ? "Resolution/refresh rate of " + setupPresetDisplayCountText(changes, language)
-                                        : "해상도/주사율 " + std::to_string(changes) + "개"});
-    }
-    review.tiles.push_back({text("비교만 (안 바뀜)"), text("화면 배치·기기 정보")});
+    // The tile of what will change counts the switches "Apply" would make, zero included: it is
+    // the same count as the plan's summary and the note in place of "Apply".
+    review.tiles = {
+        {text("저장 대상"), setupPresetDisplayCountText(preset.targets.size(), language)},
+        {text("바뀔 항목"), english ? "Resolution/refresh rate: " + std::to_string(changes)
+                                    : "해상도/주사율 " + std::to_string(changes) + "개"},
+        {text("비교만 (안 바뀜)"), text("화면 배치·기기 정보")},
+    };
     review.planTitle = text(plan.title);
     review.planSummary = text(plan.summary);
     for (const auto& entry : plan.entries) review.rows.push_back(setupPresetReviewRow(entry, language));

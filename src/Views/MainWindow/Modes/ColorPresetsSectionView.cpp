@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "Views/Bridge/InterfaceText.h"
 #include "Models/DisplaySnapshot.h"
@@ -209,17 +211,20 @@ void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& lay
     apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
     apply->adopt(name);
     apply->adopt(badge);
-    // The applied preset cannot be applied again; its button stays in the keyboard's way
-    // (inert, not disabled), so pressing a preset from the keyboard leaves the focus on it.
+    // The applied preset cannot be applied again: its button is disabled, so it is neither pressed
+    // nor offered to a screen reader as something to press.
     apply->setObjectName(QString::fromStdString("preset-apply-" + row.preset.id));
-    apply->setInert(!row.isApplyEnabled);
+    apply->setEnabled(row.isApplyEnabled && !unavailable);
     apply->setToolTip(unavailable ? unavailableReason : context.text(row.applyHelp));
     apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
-    apply->setEnabled(!unavailable);
     apply->setAccessibleDescription(unavailableReason);
     if (row.isApplyEnabled && !unavailable) {
-        connect(apply, &QAbstractButton::clicked, apply,
-                [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
+        connect(apply, &QAbstractButton::clicked, apply, [this, apply, preset] {
+            const bool hadFocus = apply->hasFocus();
+            form_.context().facets().presets.applyPreset(preset, form_.displayID());
+            // The pressed button is disabled by the render that follows and cannot keep the focus.
+            if (hadFocus) focusNextAfterApplyRender(preset.id);
+        });
     }
     layout.addWidget(apply, 1);
     applyButtons_.push_back(apply);
@@ -298,6 +303,27 @@ void ColorPresetsSectionView::addNamingRow() {
 void ColorPresetsSectionView::focusPresetMenuAfterRender(const std::string& presetID) {
     const QString name = QString::fromStdString("preset-more-" + presetID);
     focusAfterRender(form_.context().mainQueue(), *this, [this, name] { return findChild<QWidget*>(name); });
+}
+
+// The control after the preset just applied once its row is drawn as applied (and its button
+// disabled): the row's "더 보기", else the next preset that can be applied, else the one before, so
+// the keyboard stays among the presets where the user was.
+void ColorPresetsSectionView::focusNextAfterApplyRender(const std::string& presetID) {
+    focusAfterRender(form_.context().mainQueue(), *this, [this, presetID]() -> QWidget* {
+        if (auto* more = findChild<QWidget*>(QString::fromStdString("preset-more-" + presetID));
+            more && more->isVisible())
+            return more;
+        const QString name = QString::fromStdString("preset-apply-" + presetID);
+        const auto pressed =
+            std::find_if(applyButtons_.begin(), applyButtons_.end(),
+                         [&name](const ModesRowButton* button) { return button->objectName() == name; });
+        if (pressed == applyButtons_.end()) return nullptr;
+        const auto usable = [](const ModesRowButton* button) { return button->isEnabled() && button->isVisible(); };
+        if (const auto next = std::find_if(pressed + 1, applyButtons_.end(), usable); next != applyButtons_.end())
+            return *next;
+        const auto before = std::find_if(std::make_reverse_iterator(pressed), applyButtons_.rend(), usable);
+        return before != applyButtons_.rend() ? *before : nullptr;
+    });
 }
 
 // The column header's add button once the naming row has closed: where the naming began.

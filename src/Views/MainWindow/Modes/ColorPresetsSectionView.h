@@ -51,6 +51,7 @@ private:
                      const QString& unavailableReason);
     void addNamingRow();
     void focusPresetMenuAfterRender(const std::string& presetID);
+    void focusNextAfterApplyRender(const std::string& presetID);
     void focusAddButtonAfterRender();
     void beginRename(const std::string& presetID, const std::string& storedName);
 

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,45 +28,8 @@ bool ModesRowButton::event(QEvent* event) {
     return QAbstractButton::event(event);
 }
 
-void ModesRowButton::setInert(bool inert) {
-    if (inert == inert_) return;
-    inert_ = inert;
-    setDown(false);
-    update();
-}
-
-bool ModesRowButton::hitButton(const QPoint& position) const {
-    return !inert_ && QAbstractButton::hitButton(position);
-}
-
-namespace {
-
-// The keys that press a button.
-bool pressesModesRowButton(const QKeyEvent& event) {
-    const int key = event.key();
-    return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace
-
-void ModesRowButton::keyPressEvent(QKeyEvent* event) {
-    if (inert_ && pressesModesRowButton(*event)) {
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void ModesRowButton::keyReleaseEvent(QKeyEvent* event) {
-    if (inert_ && pressesModesRowButton(*event)) {
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyReleaseEvent(event);
-}
-
 void ModesRowButton::paintEvent(QPaintEvent*) {
-    if (!hovered_ || !isEnabled() || inert_ || hoverColor_.alpha() == 0) return;
+    if (!hovered_ || !isEnabled() || hoverColor_.alpha() == 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

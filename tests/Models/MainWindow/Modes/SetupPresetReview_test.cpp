@@ -80,13 +80,10 @@ TEST(SetupPresetReview, ApplyIsOfferedOnlyByTheModesPageAndOnlyWithARealSwitch) 
         } else {
             EXPECT_FALSE(review.noApplyText.has_value()) << item.label;
         }
-        // The tile of what will change is there only when something will.
-        std::vector<std::string> tileValues;
-        for (const auto& tile : review.tiles) tileValues.push_back(tile.value);
-        const std::string changeTile = "해상도/주사율 " + std::to_string(item.changes) + "개";
-        EXPECT_EQ(std::find(tileValues.begin(), tileValues.end(), changeTile) != tileValues.end(), item.changes > 0)
-            << item.label;
-        EXPECT_EQ(tileValues.size(), item.changes > 0 ? 3u : 2u) << item.label;
+        // The tile of what will change is always there and counts the switches, zero included.
+        ASSERT_EQ(review.tiles.size(), 3u) << item.label;
+        EXPECT_EQ(review.tiles[1].title, "바뀔 항목") << item.label;
+        EXPECT_EQ(review.tiles[1].value, "해상도/주사율 " + std::to_string(item.changes) + "개") << item.label;
     }
     // The plan lists mode lines even when every saved mode is already current.
     const auto review = makeSetupPresetReview(allCurrent, world.displays, Language::korean, Host::modesPage);
@@ -135,15 +132,18 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
     EXPECT_EQ(korean.title, "바뀔 내용 미리보기 — Desk");
     ASSERT_EQ(korean.rows.size(), 1u) << "the plan's single placeholder line";
     EXPECT_EQ(korean.tiles[0].value, "0개 디스플레이");
-    ASSERT_EQ(korean.tiles.size(), 2u) << "nothing will change, so no tile counts changes";
-    EXPECT_EQ(korean.tiles[1].title, "비교만 (안 바뀜)");
+    ASSERT_EQ(korean.tiles.size(), 3u);
+    EXPECT_EQ(korean.tiles[1].value, "해상도/주사율 0개") << "nothing will change, and the tile says so";
+    EXPECT_EQ(korean.tiles[2].title, "비교만 (안 바뀜)");
     EXPECT_FALSE(korean.applyTitle.has_value());
 
     const auto english = makeSetupPresetReview(empty, {}, Language::english, Host::modesPage);
     EXPECT_EQ(english.title, "Review changes — Desk");
     EXPECT_EQ(english.tiles[0].value, "0 displays");
-    ASSERT_EQ(english.tiles.size(), 2u);
-    EXPECT_EQ(english.tiles[1].title, "Compared only (unchanged)");
+    ASSERT_EQ(english.tiles.size(), 3u);
+    EXPECT_EQ(english.tiles[1].title, "Will change");
+    EXPECT_EQ(english.tiles[1].value, "Resolution/refresh rate: 0");
+    EXPECT_EQ(english.tiles[2].title, "Compared only (unchanged)");
     EXPECT_EQ(english.noApplyText, std::optional<std::string>("No resolution or refresh rate differs from now."));
 
     const ReviewWorld world;
@@ -153,7 +153,7 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
     EXPECT_EQ(one.tiles[0].value, "1 display");
     ASSERT_EQ(one.tiles.size(), 3u);
     EXPECT_EQ(one.tiles[1].title, "Will change");
-    EXPECT_EQ(one.tiles[1].value, "Resolution/refresh rate of 1 display");
+    EXPECT_EQ(one.tiles[1].value, "Resolution/refresh rate: 1");
     EXPECT_EQ(one.applyTitle, std::optional<std::string>("Apply"));
 }
 

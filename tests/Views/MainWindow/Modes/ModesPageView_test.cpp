@@ -1,5 +1,6 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <algorithm>
 #include <functional>
@@ -344,28 +345,31 @@ TEST_F(ModesPageViewTest, ReturnInANameRowDoesNothingAndEscapeCancelsIt) {
     EXPECT_EQ(workModes.namingField()->text(), QString());
 }
 
-// The applied preset cannot be applied again: a click, Space or Return on its row saves nothing.
+// The applied preset cannot be applied again: its button is disabled, so a click saves nothing, the
+// keyboard passes over it and a screen reader hears it as unavailable.
 TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     auto& page = showModesPage();
     auto& presets = page.presetsSection();
     ASSERT_GE(presets.applyButtons().size(), 2u);
-    EXPECT_TRUE(presets.applyButtons()[0]->isInert()) << "a display with nothing saved shows the neutral colours";
+    EXPECT_FALSE(presets.applyButtons()[0]->isEnabled()) << "a display with nothing saved shows the neutral colours";
     presets.applyButtons()[1]->click();
     settle();
     EXPECT_EQ(store().softwareColor().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
-    EXPECT_FALSE(presets.applyButtons()[0]->isInert());
-    EXPECT_TRUE(presets.applyButtons()[1]->isInert());
+    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled());
+    ModesRowButton* applied = presets.applyButtons()[1];
+    EXPECT_FALSE(applied->isEnabled());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(applied);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->state().disabled) << "a screen reader announces a button that does nothing";
 
     int saves = 0;
     auto counting = state().colorAdjustments.subscribe([&](const auto&) { ++saves; });
     saves = 0;
-    QTest::mouseClick(presets.applyButtons()[1], Qt::LeftButton);
+    QTest::mouseClick(applied, Qt::LeftButton);
     settle();
-    presets.applyButtons()[1]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(presets.applyButtons()[1], Qt::Key_Space);
-    QTest::keyClick(presets.applyButtons()[1], Qt::Key_Return);
-    settle();
-    presets.applyButtons()[1]->click();
+    applied->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(applied->hasFocus()) << "the keyboard cannot land on it";
+    applied->click();
     settle();
     EXPECT_EQ(saves, 0) << "the applied preset was applied again";
     // The other rows still apply.
@@ -401,7 +405,7 @@ TEST_F(ModesPageViewTest, ADisplayWithNothingSavedShowsTheNeutralPresetApplied) 
     ASSERT_TRUE(state().colorAdjustments.value().empty()) << "a first run has nothing saved";
     EXPECT_EQ(appliedMarks(), std::vector<std::string>{"preset-row-neutral"});
     ASSERT_FALSE(page.presetsSection().applyButtons().empty());
-    EXPECT_TRUE(page.presetsSection().applyButtons()[0]->isInert());
+    EXPECT_FALSE(page.presetsSection().applyButtons()[0]->isEnabled());
     int saves = 0;
     auto counting = state().colorAdjustments.subscribe([&](const auto&) { ++saves; });
     saves = 0;
@@ -451,8 +455,9 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
              return store().softwareColor().colorAdjustment(firstDisplayID()) ==
                     DisplayPreset::builtIns()[1].adjustment;
          },
-         // The pressed row, built again as the applied one: the next key acts where the user is.
-         [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); }},
+         // The pressed row, built again as the applied one, is disabled: the focus goes on to the
+         // next preset, where the next key acts.
+         [](ModesPageView& page) { return page.presetsSection().applyButtons().at(2); }},
         {"the notice's button",
          [this](ModesPageView& page) {
              store().storedSettings().setSoftwareColorCorrectionEnabled(false);

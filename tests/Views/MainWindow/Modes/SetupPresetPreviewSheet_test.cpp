@@ -108,23 +108,30 @@ TEST_F(SetupPresetPreviewSheetTest, ReturnPressesTheFocusedButton) {
     }
 }
 
-// A desk setup whose modes are all current changes nothing: no tile counts changes, in either language.
-TEST_F(SetupPresetPreviewSheetTest, NothingToChangeShowsNoTileOfChanges) {
+// A desk setup whose modes are all current changes nothing: the tile of changes is drawn and counts
+// zero, in either language, beside the note that stands in place of "적용".
+TEST_F(SetupPresetPreviewSheetTest, NothingToChangeCountsZeroInTheTileOfChanges) {
     const auto unchanged = savedDeskSetup("그대로");
     SheetOutcome outcome;
     auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
+    sheet->resize(sheet->minimumSize().width(), 900);
     sheet->show();
-    for (const auto language : languageAllCases) {
-        store().storedSettings().setLanguage(language);
+    const struct {
+        Language language;
+        QString tile;
+    } cases[] = {{Language::korean, QStringLiteral("해상도/주사율 0개")},
+                 {Language::english, QStringLiteral("Resolution/refresh rate: 0")}};
+    for (const auto& item : cases) {
+        store().storedSettings().setLanguage(item.language);
         queue().runUntilIdle();
-        std::vector<QString> shown;
-        for (const auto* label : sheet->tileValueLabels()) shown.push_back(label->text());
-        ASSERT_EQ(shown.size(), 2u) << rawValue(language);
-        for (const auto& text : shown) {
-            EXPECT_FALSE(text.contains(QStringLiteral("해상도/주사율"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("Resolution/refresh rate"))) << text.toStdString();
-        }
+        QApplication::processEvents();
+        ASSERT_EQ(sheet->tileValueLabels().size(), 3u) << rawValue(item.language);
+        const QLabel* tile = sheet->tileValueLabels()[1];
+        EXPECT_EQ(tile->text(), item.tile);
+        EXPECT_TRUE(tile->isVisible()) << rawValue(item.language);
         EXPECT_FALSE(sheet->noApplyLabel().isHidden()) << "the note says nothing will change";
+        const auto offenders = labelsThatDoNotFit(*sheet);
+        EXPECT_TRUE(offenders.empty()) << rawValue(item.language) << "\n" << labelFitReport(offenders);
     }
 }
 
@@ -154,7 +161,7 @@ TEST_F(SetupPresetPreviewSheetTest, FollowsTheLanguageWhileOpen) {
     EXPECT_EQ(sheet->titleLabel().text(), QStringLiteral("Review changes — Desk"));
     EXPECT_EQ(sheet->applyButton().text(), QStringLiteral("Apply"));
     ASSERT_EQ(sheet->tileValueLabels().size(), 3u);
-    EXPECT_EQ(sheet->tileValueLabels()[1]->text(), QStringLiteral("Resolution/refresh rate of 1 display"));
+    EXPECT_EQ(sheet->tileValueLabels()[1]->text(), QStringLiteral("Resolution/refresh rate: 1"));
     EXPECT_EQ(sheet->planRows().size(), sheet->review().rows.size());
 }
 

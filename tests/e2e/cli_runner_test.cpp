@@ -95,7 +95,7 @@ TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream) {
     for (const char* word : {"help", "--help", "-h"}) {
         const auto result = cli({word});
         EXPECT_EQ(result.exitStatus, 0) << word;
-        EXPECT_EQ(result.standardOutput, usage) << word;
+        EXPECT_EQ(result.standardOutput, usage + "\n") << word;
         EXPECT_EQ(result.standardError, "") << word;
     }
 

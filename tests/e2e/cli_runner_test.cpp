@@ -328,7 +328,7 @@ TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy) {
 
     const auto help = cli({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.standardOutput, expectedUsage());
+    EXPECT_EQ(help.standardOutput, expectedUsage() + "\n");
 
     const auto unknown = cli({"nothing"});
     EXPECT_EQ(unknown.exitStatus, 1);

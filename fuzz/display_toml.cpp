@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "FuzzCheck.h"
+#include "Services/DesiredState/DisplayDesiredStateLimits.h"
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 
 namespace {
@@ -68,7 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parsed = parser.parseData(bytes);
     if (const auto* error = std::get_if<ulvo::DisplayDesiredStateParserError>(&parsed)) {
         require(!error->description().empty(), "every refusal has a description");
+        require(!error->description(ulvo::EchoTarget::jsonDocument).empty(), "every refusal has a description");
         return 0;
+    }
+    // An editor that saves a byte order mark first changes nothing about what the file says.
+    if (size + 3 <= ulvo::displayDesiredStateMaximumFileBytes && !bytes.starts_with("\xEF\xBB\xBF")) {
+        const auto marked = parser.parseData("\xEF\xBB\xBF" + std::string(bytes));
+        require(marked == parsed, "a byte order mark at the start is skipped");
     }
     const auto& config = std::get<ulvo::DisplayDesiredStateConfig>(parsed);
     require(config.schemaVersion == 1 && config.localOnly && !config.displays.empty(),

@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!outcome.statusMessage.empty(), "every import says what happened");
     if (size > static_cast<std::size_t>(ulvo::settingsDocumentMaximumBytes))
         require(!outcome.draft, "a file over the limit is refused");
+    // The JSON parser takes a NUL for the end of its input: whatever follows one must not pass unread.
+    if (bytes.find('\0') != std::string_view::npos) require(!outcome.draft, "a file with a NUL is refused");
+    for (const std::string_view parserWords : {"parse error", "syntax error", "json.exception"})
+        require(outcome.statusMessage.find(parserWords) == std::string::npos,
+                "a refusal is said in the user's words, not the parser's");
     if (!outcome.draft) return 0;
 
     const auto& imported = outcome.draft->preferences;

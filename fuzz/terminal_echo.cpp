@@ -35,15 +35,23 @@ std::size_t sequenceLength(std::string_view text, std::size_t index) {
     return length;
 }
 
-// Valid UTF-8 with no C0 control (but the two allowed), no DEL and no C1 control.
+// Valid UTF-8 with no C0 control (but the two allowed), no DEL, no C1 control and no
+// bidirectional control (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069), which would
+// make the terminal show the rest of the line in another order.
 bool safeForTerminal(std::string_view text, std::string_view allowed) {
     for (std::size_t index = 0; index < text.size();) {
         const std::size_t length = sequenceLength(text, index);
         if (length == 0) return false;
         const auto lead = static_cast<unsigned char>(text[index]);
+        const auto next = [&](std::size_t offset) { return static_cast<unsigned char>(text[index + offset]); };
         if (length == 1 && (lead < 0x20 || lead == 0x7F) && allowed.find(static_cast<char>(lead)) == std::string::npos)
             return false;
-        if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[index + 1]) <= 0x9F) return false;
+        if (length == 2 && lead == 0xC2 && next(1) <= 0x9F) return false;
+        if (length == 2 && lead == 0xD8 && next(1) == 0x9C) return false;
+        if (length == 3 && lead == 0xE2 && next(1) == 0x80 &&
+            (next(2) == 0x8E || next(2) == 0x8F || (next(2) >= 0xAA && next(2) <= 0xAE)))
+            return false;
+        if (length == 3 && lead == 0xE2 && next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9) return false;
         index += length;
     }
     return true;
@@ -63,13 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(shown.size() <= 4 * bound + 32, "an echoed field is cut to its bound");
         if (field.size() <= bound)
             require(shown == ulvo::terminalSafeText(field, field.size()), "a field within its bound is not cut");
+        // For a JSON document the text goes unescaped (its writer escapes it), cut alike.
+        const auto forDocument = ulvo::echoedText(field, ulvo::EchoTarget::jsonDocument, bound);
+        if (field.size() <= bound)
+            require(forDocument == field, "a field within its bound goes to a document whole");
+        else
+            require(forDocument.size() <= bound + 32, "a field for a document is cut to its bound");
     }
     const auto lines = ulvo::terminalSafeLines(input);
     require(safeForTerminal(lines, "\n\t"), "a whole text keeps only line feeds and tabs");
     require(ulvo::terminalSafeLines(lines) == lines, "text made safe stays as it is");
 
     // The command line, given these arguments and the field as the reason it cannot reach the
-    // displays: every text it writes is safe, in text mode and as JSON.
+    // displays: every text it writes is safe, in text mode and as JSON (whose writer escapes the
+    // bidirectional controls as it does the C1 controls).
     std::vector<std::string> arguments;
     if (split != std::string_view::npos) {
         std::string_view rest = input.substr(split + 1);

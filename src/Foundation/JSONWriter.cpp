@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/UTF8Scalar.h"
+
 namespace ulvo {
 
 namespace {
@@ -20,7 +22,9 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 // Whether a byte is written as it is: printable ASCII but for the quote, the backslash and "/".
 // DEL is escaped like the C0 controls, and so are the C1 controls (U+0080..U+009F), which some
-// terminals act on like ESC: a name from outside printed as JSON never drives the terminal.
+// terminals act on like ESC, and the bidirectional controls (U+202E and its kin), which make a
+// terminal show a line in another order: a name from outside printed as JSON never drives the
+// terminal.
 constexpr auto writtenUnescaped = [] {
     std::array<bool, 256> table{};
     for (int byte = 0x20; byte < 0x7F; ++byte) table[static_cast<std::size_t>(byte)] = true;
@@ -30,9 +34,8 @@ constexpr auto writtenUnescaped = [] {
 
 void appendEscapedCodePoint(std::string& out, unsigned codePoint) {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    out += "\\u00";
-    out.push_back(hexDigits[(codePoint >> 4) & 0xF]);
-    out.push_back(hexDigits[codePoint & 0xF]);
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hexDigits[(codePoint >> shift) & 0xF]);
 }
 
 // Appends `text` as a JSON string literal.
@@ -111,6 +114,9 @@ void appendString(std::string& out, std::string_view text) {
         }
         if (accepted == continuationCount && byte == 0xC2 && static_cast<unsigned char>(text[index + 1]) < 0xA0) {
             appendEscapedCodePoint(out, static_cast<unsigned char>(text[index + 1]));
+        } else if (accepted == continuationCount && (byte == 0xD8 || byte == 0xE2) &&
+                   isBidirectionalControl(firstUTF8Scalar(text.substr(index, next - index)).scalar)) {
+            appendEscapedCodePoint(out, firstUTF8Scalar(text.substr(index, next - index)).scalar);
         } else if (accepted == continuationCount) {
             out.append(text.substr(index, next - index));
         } else {

@@ -52,7 +52,8 @@ struct JSONWriteResult {
 //   own order, JSONKeyOrder::asKept);
 // - "/" written as "\/"; quote, backslash and control characters escaped
 //   (\b \f \n \r \t, the other C0 controls, DEL and the C1 controls
-//   U+0080..U+009F as \u00xx); everything else, non-ASCII included, written as
+//   U+0080..U+009F as \u00xx, the bidirectional controls U+061C, U+200E, U+200F,
+//   U+202A..U+202E and U+2066..U+2069 as \u202e and so on); everything else, non-ASCII included, written as
 //   raw UTF-8. Bytes that are not valid UTF-8 are written as U+FFFD;
 // - integers, signed and unsigned 64-bit, exactly;
 // - doubles in the shortest form that reads back to the same double, integral

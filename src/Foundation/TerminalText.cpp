@@ -10,7 +10,7 @@ namespace ulvo {
 namespace {
 
 void appendHexEscape(std::string& out, std::string_view prefix, unsigned value, std::string_view suffix = {}) {
-    char digits[8];
+    char digits[12];
     std::snprintf(digits, sizeof digits, "%02x", value);
     out += prefix;
     out += digits;
@@ -18,21 +18,28 @@ void appendHexEscape(std::string& out, std::string_view prefix, unsigned value, 
 }
 
 // Appends `text` with its control characters and invalid bytes escaped; with `keepLayout` line
-// feeds and tabs pass unchanged. Stops before the first character that would pass byte
-// `limit` of `text` and gives how many bytes of it were taken.
-std::size_t appendEscaped(std::string& out, std::string_view text, bool keepLayout, std::size_t limit) {
+// feeds and tabs pass unchanged, with `escape` false nothing is escaped. Stops before the first
+// character that would pass byte `limit` of `text` and gives how many bytes of it were taken.
+std::size_t appendEscaped(std::string& out, std::string_view text, bool keepLayout, std::size_t limit,
+                          bool escape = true) {
     std::size_t index = 0;
     while (index < text.size()) {
         const auto decoded = firstUTF8Scalar(text.substr(index));
         if (decoded.length == 0) {
             if (index + 1 > limit) break;
-            appendHexEscape(out, "\\x", static_cast<unsigned char>(text[index]));
+            if (escape) {
+                appendHexEscape(out, "\\x", static_cast<unsigned char>(text[index]));
+            } else {
+                out += text[index];
+            }
             index += 1;
             continue;
         }
         if (index + decoded.length > limit) break;
         const std::uint32_t scalar = decoded.scalar;
-        if (scalar < 0x20 || scalar == 0x7F) {
+        if (!escape) {
+            out.append(text.substr(index, decoded.length));
+        } else if (scalar < 0x20 || scalar == 0x7F) {
             if (keepLayout && (scalar == '\n' || scalar == '\t')) {
                 out += static_cast<char>(scalar);
             } else if (scalar == '\n') {
@@ -44,7 +51,7 @@ std::size_t appendEscaped(std::string& out, std::string_view text, bool keepLayo
             } else {
                 appendHexEscape(out, "\\x", scalar);
             }
-        } else if (scalar >= 0x80 && scalar <= 0x9F) {
+        } else if ((scalar >= 0x80 && scalar <= 0x9F) || isBidirectionalControl(scalar)) {
             appendHexEscape(out, "\\u{", scalar, "}");
         } else {
             out.append(text.substr(index, decoded.length));
@@ -57,9 +64,13 @@ std::size_t appendEscaped(std::string& out, std::string_view text, bool keepLayo
 } // namespace
 
 std::string terminalSafeText(std::string_view text, std::size_t maximumBytes) {
+    return echoedText(text, EchoTarget::terminal, maximumBytes);
+}
+
+std::string echoedText(std::string_view text, EchoTarget target, std::size_t maximumBytes) {
     std::string out;
     out.reserve(std::min(text.size(), maximumBytes) + 16);
-    const std::size_t taken = appendEscaped(out, text, false, maximumBytes);
+    const std::size_t taken = appendEscaped(out, text, false, maximumBytes, target == EchoTarget::terminal);
     if (taken < text.size()) out += "\u2026 (" + std::to_string(text.size()) + " bytes)";
     return out;
 }

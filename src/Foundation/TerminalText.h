@@ -13,6 +13,8 @@ namespace ulvo {
 // visible escape instead:
 // - C0 and DEL as "\x1b", "\x7f" (with "\n", "\r" and "\t" for the three everyone knows);
 // - C1 (U+0080..U+009F, which some terminals act on like ESC) as "\u{9b}";
+// - the bidirectional controls (U+202E and its kin, which make a terminal show what follows in
+//   another order than it is written) as "\u{202e}";
 // - a byte that is not part of valid UTF-8 as "\xff".
 // Everything else, non-ASCII text included, passes unchanged, and so does a backslash.
 
@@ -29,5 +31,17 @@ std::string terminalSafeText(std::string_view text, std::size_t maximumBytes = t
 // text somewhere inside: every other control character and every invalid byte is escaped as
 // above; nothing is cut. What is written to a terminal goes through this last.
 std::string terminalSafeLines(std::string_view text);
+
+// Where an echoed outside text is going.
+enum class EchoTarget {
+    // A terminal: escaped as above (terminalSafeText).
+    terminal,
+    // A JSON document, whose writer escapes what JSON must: the text itself, only cut like
+    // terminalSafeText cuts it, so that the document's reader gets the text back unchanged.
+    jsonDocument,
+};
+
+// One field of outside text as it is echoed to `target`, cut to about `maximumBytes`.
+std::string echoedText(std::string_view text, EchoTarget target, std::size_t maximumBytes = terminalEchoMaximumBytes);
 
 } // namespace ulvo

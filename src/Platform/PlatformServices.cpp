@@ -263,8 +263,10 @@ PlatformServices::InterfaceDisplayCheck PlatformServices::checkInterfaceDisplay(
     if (display.empty()) return {"no graphical display to show the interface on (DISPLAY is not set).", nullptr};
     // The connection that answers is the one kept: a probe that closed its own would let a
     // server that resets when its last client leaves reset under the toolkit's connect.
-    auto held = holdX11Connection(display, backendChoice::x11Limits(environment).connect);
-    if (!held) return {"cannot connect to the X display " + display + ".", nullptr};
+    std::string why;
+    auto held = holdX11Connection(display, backendChoice::x11Limits(environment).connect, &why);
+    // Why, as the command line says it: no server there, a refusal, or one that never answers.
+    if (!held) return {"cannot connect to the X display " + display + (why.empty() ? "" : ": " + why) + ".", nullptr};
     return {std::nullopt, std::move(held)};
 }
 

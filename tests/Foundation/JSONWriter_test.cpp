@@ -49,6 +49,11 @@ TEST(JSONWriterTest, WritesTheDocumentFormat) {
          json("\xC2\x80"
               "a\xC2\x9B[2J\xC2\x9F\xC2\xA0\xC3\xA9"),
          JSONLayout::compact, "\"\\u0080a\\u009b[2J\\u009f\xC2\xA0\xC3\xA9\""},
+        // A bidirectional control (U+202E reverses what follows) would reorder the line a
+        // terminal shows; its neighbours (U+200D, U+2065, U+206A) and Arabic text stay raw.
+        {"bidirectional controls escaped, their neighbours kept",
+         json("a\u202Eexe.txt\u202C\u061C\u200E\u200F\u2066\u2069\u200D\u2065\u206A\u0627"), JSONLayout::compact,
+         "\"a\\u202eexe.txt\\u202c\\u061c\\u200e\\u200f\\u2066\\u2069\u200D\u2065\u206A\u0627\""},
         {"non-ASCII as raw UTF-8", json("\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80"), JSONLayout::compact,
          "\"\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80\""},
         {"64-bit extremes exact",

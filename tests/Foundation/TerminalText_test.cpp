@@ -41,6 +41,16 @@ TEST(TerminalTextTest, ShowsEveryControlCharacterAsAVisibleEscape) {
         {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", "\\xf4\\x90\\x80\\x80"},
         {"sequence cut short at the end", "ok\xe2\x82", "ok\\xe2\\x82", "ok\\xe2\\x82"},
         {"four-byte emoji", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        // A right-to-left override shows "txt.exe" as "exe.txt"; each bidirectional control is
+        // shown, and the characters around it keep their order.
+        {"right-to-left override and pop", "a\u202Eexe.txt\u202C", "a\\u{202e}exe.txt\\u{202c}",
+         "a\\u{202e}exe.txt\\u{202c}"},
+        {"every other bidirectional control", "\u061C\u200E\u200F\u202A\u2066\u2069",
+         "\\u{61c}\\u{200e}\\u{200f}\\u{202a}\\u{2066}\\u{2069}",
+         "\\u{61c}\\u{200e}\\u{200f}\\u{202a}\\u{2066}\\u{2069}"},
+        {"neighbours of the bidirectional controls", "\u200D\u2029\u2065\u206A", "\u200D\u2029\u2065\u206A",
+         "\u200D\u2029\u2065\u206A"},
+        {"UTF-8 byte order mark is text", "\uFEFFa", "\uFEFFa", "\uFEFFa"},
         {"UTF-16 byte order mark bytes",
          "\xff\xfe"
          "a",
@@ -67,6 +77,14 @@ TEST(TerminalTextTest, NothingItWritesIsAControlCharacter) {
                 << "a C1 control at " << index;
         }
     }
+}
+
+// For a JSON document the text goes as it is (its writer escapes what JSON must), cut the same way.
+TEST(TerminalTextTest, EchoesForAJSONDocumentUnescapedAndCutAlike) {
+    const std::string hostile = "A\x1b[31m\u202E\xff\n"s;
+    EXPECT_EQ(echoedText(hostile, EchoTarget::jsonDocument), hostile);
+    EXPECT_EQ(echoedText(hostile, EchoTarget::terminal), terminalSafeText(hostile));
+    EXPECT_EQ(echoedText("가나다라", EchoTarget::jsonDocument, 7), "가나\u2026 (12 bytes)");
 }
 
 TEST(TerminalTextTest, CutsALongFieldAtACharacterAndSaysHowLongItWas) {

@@ -28,6 +28,7 @@
 #include "Platform/Simulated/SimulatedAutostartService.h"
 #include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
 
@@ -673,6 +674,9 @@ TEST_F(PlatformServicesTest, TheDDCTransactionHearsOfADisplayMovedElsewhere) {
 TEST(InterfaceDisplayProblemTest, SaysWhyNoWindowCanBeShownOnlyWhereTheToolkitNeedsAnX11Display) {
     const ulvo::test::TempDir folder;
     const std::string nobody = (folder / "no-server").string();
+    // One that takes the connection and never answers: why is said, as the command line says it.
+    const auto silent = ulvo::test::SilentX11Server::atPath(folder / "silent");
+    ASSERT_FALSE(silent.displayName().empty());
     const struct {
         const char* name;
         std::map<std::string, std::string> environment;
@@ -684,7 +688,13 @@ TEST(InterfaceDisplayProblemTest, SaysWhyNoWindowCanBeShownOnlyWhereTheToolkitNe
         {"X11 asked for without a display",
          {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
          "no graphical display to show the interface on (DISPLAY is not set)."},
-        {"an X display nobody serves", {{"DISPLAY", nobody}}, "cannot connect to the X display " + nobody + "."},
+        {"an X display nobody serves",
+         {{"DISPLAY", nobody}},
+         "cannot connect to the X display " + nobody + ": no X server listens at DISPLAY \"" + nobody + "\"."},
+        {"an X server that never answers",
+         {{"DISPLAY", silent.displayName()}, {"ULVO_X11_TIMEOUT_MS", "100"}},
+         "cannot connect to the X display " + silent.displayName() + ": the X server at DISPLAY \"" +
+             silent.displayName() + "\" accepted the connection but did not answer within 100 ms."},
     };
     for (const auto& testCase : cases) {
         const auto problem =

@@ -384,7 +384,6 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
     const auto unknownDisplay = writeFile("nine.toml", "[[display]]\ndisplayID = 9\nwarmth = 0.3\n");
     const auto tooLarge = writeFile("large.toml", std::string(2 * 1024 * 1024, '#'));
     const auto missing = (dir / "missing.toml").string();
-    const std::string missingFile = "Malformed display.toml line 0: display-config requires --file <display.toml>";
 
     struct Case {
         std::vector<std::string> arguments;
@@ -405,11 +404,12 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
          "display-config uses selectors from display.toml; --display/--all-visible are not supported."},
         {{"rollback", "--file", valid},
          1,
-         "display-config rollback does not read --file; it restores the last successful local G002 apply."},
-        {{"plan"}, 1, missingFile},
-        {{"apply", "--file", " \n "}, 1, missingFile},
+         "display-config rollback does not read --file; it restores the last successful local display-config apply."},
+        // A missing argument, not a malformed file.
+        {{"plan"}, 1, "display-config plan requires --file <display.toml>."},
+        {{"apply", "--file", " \n "}, 1, "display-config apply requires --file <display.toml>."},
         {{"drift", "--file", missing}, 1, missing + ": No such file or directory"},
-        {{"apply", "--file", tooLarge}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
+        {{"apply", "--file", tooLarge}, 1, "display.toml is too large; maximum is 65536 bytes."},
         {{"apply", "--file", unsupported},
          1,
          "Unsupported display action on line 3: brightness. DDC/input/resolution/HDR/undocumented display API "
@@ -670,9 +670,9 @@ TEST_F(DisplayConfigCLI, ARollbackOnAFullDiskWritesNoTable) {
     EXPECT_TRUE(isIdentityRamp(*redTable(2)));
 }
 
-TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {
+TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithItsLastLineEnded) {
     const std::string usage =
-        "Ulvo display-config (G002)\n"
+        "Ulvo display-config\n"
         "Usage:\n"
         "  ulvo cli display-config plan --file <display.toml> [--json]\n"
         "  ulvo cli display-config drift --file <display.toml> [--json]\n"
@@ -681,7 +681,7 @@ TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {
         "\n"
         "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
         "rollback data can be captured and only executes safe software desired values. "
-        "DDC/input/resolution/HDR/undocumented display API actions are rejected.";
+        "DDC/input/resolution/HDR/undocumented display API actions are rejected.\n";
     for (const char* word : {"help", "-h", "--help"}) {
         const auto result = cli({word});
         EXPECT_EQ(result.exitStatus, 0) << word;

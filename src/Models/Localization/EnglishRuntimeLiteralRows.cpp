@@ -8,7 +8,7 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 285> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 301> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
     {"모니터의 현재 값을 읽지 못했습니다. 모니터 기능 확인을 다시 실행하세요.",
      "The monitor's current value could not be read. Check the monitor's controls again."},
@@ -63,6 +63,28 @@ constexpr std::array<EnglishRuntimeTranslationRow, 285> literalRows{{
     {"적용해도 데스크톱 화면 배치는 바꾸지 않습니다.", "Applying does not change the desktop's display arrangement."},
     {"이 항목은 비교만 하므로 복구할 작업이 없습니다.",
      "This item is for comparison only, so there is nothing to restore."},
+    // What is wrong in a settings document that cannot be read.
+    {"JSON 값이 와야 할 곳에 다른 글자가 있습니다", "something other than a JSON value stands where a value must be"},
+    {"파일이 문서 중간에서 끝납니다", "the file ends in the middle of the document"},
+    {"숫자가 올바르게 쓰이지 않았습니다", "a number is not written correctly"},
+    {"따옴표 안에 줄바꿈이나 제어 문자가 그대로 들어 있습니다",
+     "a line break or control character stands unescaped inside quotation marks"},
+    {"따옴표가 닫히지 않았습니다", "a quotation mark is not closed"},
+    {"UTF-8 텍스트가 아닌 바이트가 있습니다", "a byte here is not UTF-8 text"},
+    {"백슬래시 뒤의 이스케이프가 올바르지 않습니다", "the escape after a backslash (\\) is not valid"},
+    {"문서가 끝난 뒤에 다른 내용이 더 있습니다", "there is more after the end of the document"},
+    {"키 뒤에 콜론(:)이 없습니다", "a colon (:) is missing after a key"},
+    {"객체의 키는 따옴표로 묶은 텍스트여야 합니다", "an object key must be text in quotation marks"},
+    {"쉼표(,)나 닫는 괄호가 있어야 할 곳에 다른 글자가 있습니다",
+     "something else stands where a comma (,) or a closing bracket must be"},
+    {"JSON 문법에 맞지 않습니다", "it is not valid JSON"},
+    {"NUL 문자(0 바이트)가 있습니다. 설정 파일은 텍스트여야 합니다",
+     "there is a NUL character (a zero byte); a settings file is text"},
+    {"파일이 UTF-16 텍스트입니다. UTF-8로 저장한 뒤 다시 가져오세요",
+     "the file is UTF-16 text, not UTF-8; save it as UTF-8 and import it again"},
+    {"파일이 UTF-32 텍스트입니다. UTF-8로 저장한 뒤 다시 가져오세요",
+     "the file is UTF-32 text, not UTF-8; save it as UTF-8 and import it again"},
+    {"JSON이지만 Ulvo 설정 문서가 아닙니다", "it is JSON, but not an Ulvo settings document"},
     {"설정 파일을 읽을 수 없습니다.", "Cannot read the settings file."},
     {"최근 변경 기록을 읽지 못해 새로 시작합니다. 읽지 못한 기록은 지우지 않고 이름 끝에 \".damaged-날짜\"가 붙은 "
      "사본으로 보관합니다. 저장된 화면 설정은 그대로 둡니다.",

@@ -10,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 244> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 250> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -313,6 +313,16 @@ constexpr std::array<EnglishRuntimeTranslationRow, 244> patternRows{{
     {R"~(지원하지 않는 설정 파일 버전입니다: (\d+))~", "Unsupported settings file version: $1"},
     {R"~(설정 파일이 너무 큽니다. 최대 (.+) 이하의 Ulvo 설정 파일만 가져올 수 있습니다.)~",
      "The settings file is too large. Import only Ulvo settings files up to $1."},
+    // Why a settings document cannot be read: where, then what (the words themselves are literal rows).
+    {R"~((\d+)번째 줄, (\d+)번째 글자: )~", "line $1, column $2: "},
+    {R"~("(.*)" 키가 최상위 객체에 두 번 있습니다)~", "the key \"$1\" appears twice in the object at the top level"},
+    {R"~("(.*)" 키가 (/.*) 객체에 두 번 있습니다)~", "the key \"$1\" appears twice in the object at $2"},
+    {R"~(값이 (\d+)단계보다 깊게 중첩되어 있습니다\(위치: (.+)\))~",
+     "values are nested more than $1 levels deep (at $2)"},
+    {R"~(JSON이지만 Ulvo 설정 문서가 아닙니다: "(.*)" 항목이 없습니다)~",
+     "it is JSON, but not an Ulvo settings document: \"$1\" is missing"},
+    {R"~(JSON이지만 Ulvo 설정 문서가 아닙니다: "(.*)" 항목의 값 종류가 맞지 않습니다)~",
+     "it is JSON, but not an Ulvo settings document: the value of \"$1\" is of the wrong kind"},
     {R"~((.+) 화면 색감 복구 실패)~", "$1 screen color recovery failed"},
     {R"~((.+) 모니터 밝기 복구 실패)~", "$1 monitor brightness recovery failed"},
     {R"~((.+) 모니터 밝기 요청 보류)~", "$1 monitor brightness request pending"},

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "Foundation/TerminalText.h"
 
 namespace ulvo {
 
@@ -30,9 +33,9 @@ struct SettingsDocumentError {
         bool operator==(const UnsafeColorAdjustment&) const = default;
     };
     // Not a settings document: malformed JSON, a missing key, a wrong type, a bad date.
-    // `reason` says what is wrong and where, in English like the reader's other technical
-    // words ("line 3, column 14: ...", "duplicate key \"appName\" at the top level"); empty
-    // when nothing more is known.
+    // `reason` says what is wrong and where, in Korean like the other texts and translated where
+    // it is shown ("3번째 줄, 14번째 글자: 키 뒤에 콜론(:)이 없습니다"); keys from the file in it are
+    // cut but not escaped; empty when nothing more is known.
     struct InvalidData {
         std::string reason;
         bool operator==(const InvalidData&) const = default;
@@ -41,6 +44,9 @@ struct SettingsDocumentError {
     using Case =
         std::variant<UnsupportedAppName, UnsupportedDocumentVersion, FileTooLarge, UnsafeColorAdjustment, InvalidData>;
     Case value;
+
+    // How much of a reason is echoed: its words and a few keys, never a whole hostile file.
+    static constexpr std::size_t reasonEchoMaximumBytes = 400;
 
     static SettingsDocumentError unsupportedAppName(std::string name) { return {UnsupportedAppName{std::move(name)}}; }
     static SettingsDocumentError unsupportedDocumentVersion(std::int64_t version) {
@@ -59,12 +65,13 @@ struct SettingsDocumentError {
     std::string errorDescription() const;
 
     // What is said where the reader can act on it: errorDescription(), translated by
-    // `translate`, with the reason of an InvalidData added in parentheses.
+    // `translate`, with the reason of an InvalidData, translated too and echoed for `target`
+    // (what it quotes from the file came from outside), added in parentheses.
     template <typename Translate>
-    std::string describedWith(const Translate& translate) const {
+    std::string describedWith(const Translate& translate, EchoTarget target = EchoTarget::terminal) const {
         std::string text = translate(errorDescription());
         if (const auto* invalid = std::get_if<InvalidData>(&value); invalid && !invalid->reason.empty())
-            text += " (" + invalid->reason + ")";
+            text += " (" + echoedText(translate(invalid->reason), target, reasonEchoMaximumBytes) + ")";
         return text;
     }
 

@@ -82,7 +82,25 @@ std::string fileWriteFailureText(const std::string& what, const std::filesystem:
                (error == ENOSPC ? " is full (" : " has no room left in your quota (") + std::strerror(error) +
                "); free some space on it, then try again";
     }
+    if (error == EACCES || error == EPERM) {
+        // A new file, the temporary one or the lock, is made in the folder, and the folder's
+        // permissions are what refuse it (a folder made read-only by chmod, say).
+        const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        return what + " " + file.string() + ": " + std::strerror(error) + "; you may not write in its folder " +
+               folder.string() + ": make it writable by you (chmod u+w " + shellQuoted(folder) + "), then try again";
+    }
     return what + " " + file.string() + ": " + std::strerror(error);
+}
+
+// Why no temporary file could be made beside `file`: a new file is made in the folder, so a
+// refusal is the folder's permissions (a folder made read-only by chmod, say), said with what to
+// do about it.
+std::string temporaryFileFailureText(const std::filesystem::path& file, int error) {
+    const std::string what = "cannot create a temporary file for";
+    if (error != EACCES && error != EPERM) return fileWriteFailureText(what, file, error);
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return what + " " + file.string() + ": " + std::strerror(error) + "; you may not write in its folder " +
+           folder.string() + ": make it writable by you (chmod u+w " + shellQuoted(folder) + "), then try again";
 }
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error) {
@@ -197,7 +215,7 @@ bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name,
     }
     const auto temporaryPath = folder.path() / temporary;
     if (fd < 0) {
-        setError(error, describeErrno("cannot create a temporary file for", path));
+        setError(error, temporaryFileFailureText(path, errno));
         return false;
     }
     auto fail = [&](const std::string& what) {

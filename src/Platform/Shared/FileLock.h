@@ -44,6 +44,10 @@ bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name,
 // disk or an exhausted quota, the file system and where it is mounted, with what to do.
 std::string fileWriteFailureText(const std::string& what, const std::filesystem::path& file, int error);
 
+// Why no temporary file could be made to write `file` atomically: fileWriteFailureText's words,
+// and where the folder's permissions refused it (EACCES, EPERM), how to make it writable.
+std::string temporaryFileFailureText(const std::filesystem::path& file, int error);
+
 // Reads a whole regular file, without ever waiting to open it. Returns nothing
 // when it does not exist, cannot be read or is not a regular file (a named
 // pipe, a device, a folder).

@@ -32,13 +32,17 @@ std::int32_t CLI::dispatch(const std::vector<std::string>& arguments) const {
         }
     }
     if (word == "help" || word == "--help" || word == "-h") {
-        writeOutput(usageText);
+        // Its last line ended, so that the shell's prompt starts on a line of its own.
+        writeOutput(std::string(usageText) + "\n");
         return rawValue(ExitCode::success);
     }
     // Nothing has been parsed yet, so any "--json" asks for the error as JSON.
     const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
-    return fail(ExitCode::usageError,
-                "알 수 없는 CLI 명령입니다: " + terminalSafeText(word) + "\n\n" + std::string(usageText), json);
+    return fail(
+        ExitCode::usageError,
+        "알 수 없는 CLI 명령입니다: " + echoedText(word, json ? EchoTarget::jsonDocument : EchoTarget::terminal) +
+            "\n\n" + std::string(usageText),
+        json);
 }
 
 CLI::ParsedArguments CLI::parseOptions(const std::vector<std::string>& arguments) {

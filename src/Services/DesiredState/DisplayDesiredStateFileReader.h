@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "Foundation/TerminalText.h"
+
 namespace ulvo {
 
 // Why a desired-state file could not be read: the path and the system's reason.
@@ -12,8 +14,10 @@ struct DisplayDesiredStateFileReadError {
     std::string path;
     std::string reason;
 
-    // "<path>: <reason>"
-    std::string description() const { return path + ": " + reason; }
+    // "<path>: <reason>", the path echoed for `target`.
+    std::string description(EchoTarget target = EchoTarget::terminal) const {
+        return echoedText(path, target) + ": " + reason;
+    }
 
     bool operator==(const DisplayDesiredStateFileReadError&) const = default;
 };

@@ -199,6 +199,10 @@ DisplayDesiredStateParseResult DisplayDesiredStateParser::parseText(std::string_
     if (!isValidUTF8(text)) {
         return ParserError::invalidUTF8();
     }
+    // Some editors begin a UTF-8 file with a byte order mark; it is no part of the first key.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     if (isBlank(text)) {
         return ParserError::emptyFile();
     }

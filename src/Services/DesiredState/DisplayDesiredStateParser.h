@@ -56,7 +56,8 @@ public:
     // The file's bytes: more than displayDesiredStateMaximumFileBytes is too large, then the
     // bytes must be UTF-8, then they are read as text.
     DisplayDesiredStateParseResult parseData(std::string_view data) const;
-    // The file's text. Bytes that are not UTF-8 are refused here as well.
+    // The file's text. Bytes that are not UTF-8 are refused here as well; a byte order mark at
+    // its start is skipped.
     DisplayDesiredStateParseResult parseText(std::string_view text) const;
 
     const KeySet& supportedTopLevelKeys() const { return supportedTopLevelKeys_; }

@@ -7,30 +7,30 @@
 
 namespace ulvo {
 
-std::string DisplayDesiredStateParserError::description() const {
+std::string DisplayDesiredStateParserError::description(EchoTarget target) const {
+    const auto echoed = [target](std::string_view text) { return echoedText(text, target); };
     return std::visit(
-        [](const auto& error) -> std::string {
+        [&echoed](const auto& error) -> std::string {
             using Error = std::decay_t<decltype(error)>;
             if constexpr (std::is_same_v<Error, OversizedFile>) {
-                return "display.toml is too large (" + std::to_string(error.byteCount) + " bytes); maximum is " +
-                       std::to_string(displayDesiredStateMaximumFileBytes) + " bytes.";
+                // The count is only what was read: a reader stops one byte past the limit, so the
+                // file's own size is not known and is not said.
+                return "display.toml is too large; maximum is " + std::to_string(displayDesiredStateMaximumFileBytes) +
+                       " bytes.";
             } else if constexpr (std::is_same_v<Error, MalformedLine>) {
-                return "Malformed display.toml line " + std::to_string(error.line) + ": " +
-                       terminalSafeText(error.text);
+                return "Malformed display.toml line " + std::to_string(error.line) + ": " + echoed(error.text);
             } else if constexpr (std::is_same_v<Error, UnknownTopLevelKey>) {
-                return "Unknown top-level key on line " + std::to_string(error.line) + ": " +
-                       terminalSafeText(error.key);
+                return "Unknown top-level key on line " + std::to_string(error.line) + ": " + echoed(error.key);
             } else if constexpr (std::is_same_v<Error, KeyOutsideDisplay>) {
                 return "Display key appears before [[display]] on line " + std::to_string(error.line) + ": " +
-                       terminalSafeText(error.key);
+                       echoed(error.key);
             } else if constexpr (std::is_same_v<Error, UnknownDisplayKey>) {
-                return "Unknown display key on line " + std::to_string(error.line) + ": " + terminalSafeText(error.key);
+                return "Unknown display key on line " + std::to_string(error.line) + ": " + echoed(error.key);
             } else if constexpr (std::is_same_v<Error, UnsupportedAction>) {
-                return "Unsupported display action on line " + std::to_string(error.line) + ": " +
-                       terminalSafeText(error.key) +
+                return "Unsupported display action on line " + std::to_string(error.line) + ": " + echoed(error.key) +
                        ". DDC/input/resolution/HDR/undocumented display API actions are not supported.";
             } else if constexpr (std::is_same_v<Error, DuplicateKey>) {
-                return "Duplicate key on line " + std::to_string(error.line) + ": " + terminalSafeText(error.key);
+                return "Duplicate key on line " + std::to_string(error.line) + ": " + echoed(error.key);
             } else if constexpr (std::is_same_v<Error, MissingSelector>) {
                 return "Display block " + std::to_string(error.block) +
                        " must include exactly one selector: displayID, identity, or name.";
@@ -40,17 +40,16 @@ std::string DisplayDesiredStateParserError::description() const {
             } else if constexpr (std::is_same_v<Error, MissingAction>) {
                 return "Display block " + std::to_string(error.block) + " has no supported software desired values.";
             } else if constexpr (std::is_same_v<Error, InvalidNumber>) {
-                return "Invalid numeric value for " + terminalSafeText(error.key) + " on line " +
-                       std::to_string(error.line) + ".";
+                return "Invalid numeric value for " + echoed(error.key) + " on line " + std::to_string(error.line) +
+                       ".";
             } else if constexpr (std::is_same_v<Error, InvalidRange>) {
-                return "Numeric value for " + terminalSafeText(error.key) + " on line " + std::to_string(error.line) +
+                return "Numeric value for " + echoed(error.key) + " on line " + std::to_string(error.line) +
                        " is outside the safe range.";
             } else if constexpr (std::is_same_v<Error, InvalidBool>) {
-                return "Invalid boolean value for " + terminalSafeText(error.key) + " on line " +
-                       std::to_string(error.line) + ".";
+                return "Invalid boolean value for " + echoed(error.key) + " on line " + std::to_string(error.line) +
+                       ".";
             } else if constexpr (std::is_same_v<Error, InvalidString>) {
-                return "Invalid string value for " + terminalSafeText(error.key) + " on line " +
-                       std::to_string(error.line) + ".";
+                return "Invalid string value for " + echoed(error.key) + " on line " + std::to_string(error.line) + ".";
             } else if constexpr (std::is_same_v<Error, InvalidSchemaVersion>) {
                 return "Unsupported display.toml schemaVersion " + std::to_string(error.version) + ".";
             } else if constexpr (std::is_same_v<Error, InvalidUTF8>) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <variant>
 
+#include "Foundation/TerminalText.h"
+
 namespace ulvo {
 
 // The first problem found in a desired-state file. Its description is the text shown to the
 // user unchanged (English). Lines and blocks are numbered from 1; a line's text is the whole
 // line as written in the file, a key is trimmed.
 struct DisplayDesiredStateParserError {
+    // `byteCount` is how many bytes were read, at most one past the limit.
     struct OversizedFile {
         std::uint64_t byteCount = 0;
         bool operator==(const OversizedFile&) const = default;
@@ -138,7 +141,8 @@ struct DisplayDesiredStateParserError {
     static DisplayDesiredStateParserError emptyFile() { return {EmptyFile{}}; }
     static DisplayDesiredStateParserError localOnlyRequired() { return {LocalOnlyRequired{}}; }
 
-    std::string description() const;
+    // The text shown; outside text in it (a line, a key) echoed for `target`.
+    std::string description(EchoTarget target = EchoTarget::terminal) const;
 
     bool operator==(const DisplayDesiredStateParserError&) const = default;
 };

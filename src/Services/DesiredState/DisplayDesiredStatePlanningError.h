@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "Foundation/TerminalText.h"
 #include "Models/DisplaySnapshot.h"
 
 namespace ulvo {
@@ -50,10 +51,12 @@ struct DisplayDesiredStatePlanningError {
         return {DuplicateTarget{std::move(selector)}};
     }
 
-    // "<name> (<number>, <identity raw value>)"
+    // "<name> (<number>, <identity raw value>)", the name as the display gives it (cut to a
+    // readable length, not escaped: description() does that for its target).
     static std::string candidateDescription(const DisplaySnapshot& display);
 
-    std::string description() const;
+    // The text shown; the selector and the candidates in it echoed for `target`.
+    std::string description(EchoTarget target = EchoTarget::terminal) const;
 
     bool operator==(const DisplayDesiredStatePlanningError&) const = default;
 };

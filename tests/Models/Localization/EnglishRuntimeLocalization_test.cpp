@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 244u);
+    ASSERT_EQ(patterns.size(), 250u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
@@ -250,14 +250,14 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[84],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[241], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[247], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 285u);
+    ASSERT_EQ(literals.size(), 301u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
-    EXPECT_EQ(literals[148].match, "저장된 모드");
-    EXPECT_EQ(literals[155], (EnglishRuntimeTranslationRow{"저장", "Save"}));
+    EXPECT_EQ(literals[164].match, "저장된 모드");
+    EXPECT_EQ(literals[171], (EnglishRuntimeTranslationRow{"저장", "Save"}));
     EXPECT_EQ(literals.back(), (EnglishRuntimeTranslationRow{"시도", "attempts"}));
 }
 

@@ -1,5 +1,6 @@
 #include "Models/SettingsDocument/SettingsDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <variant>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "Models/SettingsDocument/ByteCountText.h"
@@ -306,32 +308,51 @@ TEST(SettingsDocumentError, DescriptionsAreTheTextsShownToTheUser) {
     }
 }
 
-// Every document that cannot be read says what is wrong and where, instead of the same words for
-// all of them: the parser's line and column for text that is no JSON, the path for a structure
-// JSON allows but an import must not have.
+// Every document that cannot be read says what is wrong and where, in the words of the message it
+// ends (translated where it is shown), instead of the same words for all of them: the line and
+// column for text that is no JSON, the path for a structure JSON allows but an import must not have.
 TEST(SettingsDocumentCoder, UndecodableDocumentsSayWhatAndWhere) {
     const std::string valid = documentJSON().dump(2);
+    const auto validLines = static_cast<std::size_t>(std::count(valid.begin(), valid.end(), '\n')) + 1;
     std::string deep = "{\"appName\": ";
     for (int level = 0; level < 100; ++level) deep += "[";
+    // The document's object and 63 arrays are open when the 65th level starts: the key that
+    // leads to the first array, then the index of each array but the one being read.
+    std::string deepWhere = "/appName";
+    for (int level = 0; level < 62; ++level) deepWhere += "/0";
     const struct {
         const char* name;
         std::string bytes;
-        std::vector<std::string> said;
+        std::string reason;
     } cases[] = {
-        {"NaN", "{\n  \"appName\": NaN\n}", {"line 2, column 14", "invalid literal"}},
-        {"duplicate key at the top",
-         "{\"appName\": \"Ulvo\", \"appName\": \"Other\"}",
-         {"the key \"appName\" appears twice", "at the top level"}},
-        {"duplicate key inside",
-         R"({"appName":"Ulvo","preferences":{"a":{"b":1,"b":2}}})",
-         {"the key \"b\" appears twice", "/preferences/a"}},
-        {"deep nesting", deep, {"nested more than 64 levels deep"}},
-        {"trailing data", valid + "\n{}", {"expected end of input"}},
-        {"UTF-16", std::string("\xff\xfe{\0\"\0", 6), {"UTF-16", "save it as UTF-8"}},
-        {"invalid UTF-8 in a string", "{\n\"appName\": \"Ul\xff\"}", {"line 2", "UTF-8"}},
-        {"a missing key",
-         R"({"appName":"Ulvo","documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z"})",
-         {"not a settings document", "preferences"}},
+        {"not JSON at all", "settings", "1번째 줄, 1번째 글자: JSON 값이 와야 할 곳에 다른 글자가 있습니다"},
+        {"empty", "", "1번째 줄, 1번째 글자: 파일이 문서 중간에서 끝납니다"},
+        {"NaN", "{\n  \"appName\": NaN\n}", "2번째 줄, 14번째 글자: JSON 값이 와야 할 곳에 다른 글자가 있습니다"},
+        {"columns count characters, not bytes", "{\"이름\": x}",
+         "1번째 줄, 8번째 글자: JSON 값이 와야 할 곳에 다른 글자가 있습니다"},
+        {"cut short", "{\"appName\": ", "1번째 줄, 13번째 글자: 파일이 문서 중간에서 끝납니다"},
+        // Where the parser stands: at the end of what it read in the colon's place.
+        {"a colon missing", "{\"appName\" \"Ulvo\"}", "1번째 줄, 17번째 글자: 키 뒤에 콜론(:)이 없습니다"},
+        {"a line break inside quotes", "{\"appName\": \"Ul\nvo\"}",
+         "1번째 줄, 16번째 글자: 따옴표 안에 줄바꿈이나 제어 문자가 그대로 들어 있습니다"},
+        {"duplicate key at the top", "{\"appName\": \"Ulvo\", \"appName\": \"Other\"}",
+         "\"appName\" 키가 최상위 객체에 두 번 있습니다"},
+        {"duplicate key inside", R"({"appName":"Ulvo","preferences":{"a":{"b":1,"b":2}}})",
+         "\"b\" 키가 /preferences/a 객체에 두 번 있습니다"},
+        {"deep nesting", deep, "값이 64단계보다 깊게 중첩되어 있습니다(위치: " + deepWhere + ")"},
+        {"trailing data", valid + "\n{}",
+         std::to_string(validLines + 1) + "번째 줄, 1번째 글자: 문서가 끝난 뒤에 다른 내용이 더 있습니다"},
+        // The parser would stop at a NUL as at the end of the text and never read what follows.
+        {"a NUL after a whole document", valid + std::string("\0garbage", 8),
+         std::to_string(validLines) +
+             "번째 줄, 2번째 글자: NUL 문자(0 바이트)가 있습니다. 설정 파일은 텍스트여야 합니다"},
+        {"a NUL inside a string", std::string("{\"appName\": \"Ul\0vo\"}", 20),
+         "1번째 줄, 16번째 글자: NUL 문자(0 바이트)가 있습니다. 설정 파일은 텍스트여야 합니다"},
+        {"UTF-16", std::string("\xff\xfe{\0\"\0", 6), "파일이 UTF-16 텍스트입니다. UTF-8로 저장한 뒤 다시 가져오세요"},
+        {"invalid UTF-8 in a string", "{\n\"appName\": \"Ul\xff\"}",
+         "2번째 줄, 15번째 글자: UTF-8 텍스트가 아닌 바이트가 있습니다"},
+        {"a missing key", R"({"appName":"Ulvo","documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z"})",
+         "JSON이지만 Ulvo 설정 문서가 아닙니다: \"preferences\" 항목이 없습니다"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,12 +360,24 @@ TEST(SettingsDocumentCoder, UndecodableDocumentsSayWhatAndWhere) {
         ASSERT_TRUE(std::holds_alternative<Error>(decoded));
         const auto* invalid = std::get_if<Error::InvalidData>(&std::get<Error>(decoded).value);
         ASSERT_NE(invalid, nullptr);
-        for (const auto& part : c.said) EXPECT_NE(invalid->reason.find(part), std::string::npos) << invalid->reason;
-        // The reason quotes the file; a terminal must never receive a control character from it.
-        for (const char byte : invalid->reason) EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20);
+        EXPECT_EQ(invalid->reason, c.reason);
+        EXPECT_EQ(invalid->reason.find("parse"), std::string::npos) << "none of the parser's own words";
         EXPECT_EQ(std::get<Error>(decoded).describedWith([](std::string text) { return text; }),
-                  "설정 파일을 읽을 수 없습니다. (" + invalid->reason + ")");
+                  "설정 파일을 읽을 수 없습니다. (" + c.reason + ")");
     }
+}
+
+// A key from the file is quoted as it is, and echoed for where the text goes: as visible escapes
+// for a terminal or the interface, unchanged for a JSON document (whose writer escapes it).
+TEST(SettingsDocumentCoder, AKeyFromTheFileIsEchoedForWhereTheTextGoes) {
+    const auto decoded = SettingsDocumentCoder{}.decode("{\"a\\u001b[31m\u202E\": 1, \"a\\u001b[31m\u202E\": 2}");
+    ASSERT_TRUE(std::holds_alternative<Error>(decoded));
+    const auto& error = std::get<Error>(decoded);
+    const auto same = [](std::string text) { return text; };
+    EXPECT_EQ(error.describedWith(same),
+              "설정 파일을 읽을 수 없습니다. (\"a\\x1b[31m\\u{202e}\" 키가 최상위 객체에 두 번 있습니다)");
+    EXPECT_EQ(error.describedWith(same, EchoTarget::jsonDocument),
+              "설정 파일을 읽을 수 없습니다. (\"a\x1b[31m\u202E\" 키가 최상위 객체에 두 번 있습니다)");
 }
 
 TEST(FileStyleByteCountText, UsesDecimalUnitsWithAdaptivePrecision) {

@@ -262,5 +262,50 @@ TEST(JSONFileSettingsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftBehin
               (std::vector<std::string>{"com.pelloran.ulvo.json", "com.pelloran.ulvo.lock"}));
 }
 
+// A settings folder of the user's own that was made read-only (chmod 500): the write says which
+// folder refuses and how to make it writable. Tried as another user in a child, since root may
+// write anywhere; the child says 0 when the words were there.
+TEST(JSONFileSettingsSuiteLock, AFolderYouMayNotWriteInSaysHowToMakeItWritable) {
+    ulvo::test::TempDir root;
+    ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
+    const auto folder = root / "defaults";
+    {
+        SuiteLockFixture fixture;
+        ASSERT_TRUE(fixture.open(folder)->setValue("k", 1).succeeded());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        ASSERT_EQ(::chown(entry.path().c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
+    ASSERT_EQ(::chown(folder.c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    const std::string expected = "cannot create a temporary file for " + (folder / "com.pelloran.ulvo.json").string() +
+                                 ": Permission denied; you may not write in its folder " + folder.string() +
+                                 ": make it writable by you (chmod u+w '" + folder.string() + "'), then try again";
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(said[0]);
+        if (::setgid(suiteLockOtherUser) != 0 || ::setuid(suiteLockOtherUser) != 0) ::_exit(90);
+        SuiteLockFixture fixture;
+        auto defaults = fixture.open(folder);
+        if (!defaults) ::_exit(91);
+        const auto written = defaults->setValue("k", 2);
+        if (written.succeeded()) ::_exit(92);
+        const auto& message = written.error->message;
+        ::_exit(::write(said[1], message.data(), message.size()) == static_cast<ssize_t>(message.size()) ? 0 : 93);
+    }
+    ::close(said[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(said[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "90: could not become another user; 91: not opened; 92: written";
+    EXPECT_TRUE(suiteLockHasText(message, expected)) << message;
+}
+
 } // namespace
 } // namespace ulvo::platform

@@ -46,11 +46,12 @@ TEST_F(CLIRunTest, NoArgumentsPrintsUsageToStandardErrorWithALineFeed) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(CLIRunTest, HelpWordsPrintUsageUnchangedToStandardOutput) {
+// The last line is ended, so that the shell's prompt comes on a line of its own.
+TEST_F(CLIRunTest, HelpWordsPrintUsageAndALineFeedToStandardOutput) {
     for (const char* word : {"help", "--help", "-h"}) {
         captured->outputWrites.clear();
         EXPECT_EQ(cli().run({word, "ignored", "--json"}), 0) << word;
-        EXPECT_EQ(captured->outputWrites, std::vector<std::string>{usage()}) << word;
+        EXPECT_EQ(captured->outputWrites, std::vector<std::string>{usage() + "\n"}) << word;
     }
     EXPECT_TRUE(captured->errorWrites.empty());
 }

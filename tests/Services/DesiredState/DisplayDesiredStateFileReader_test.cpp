@@ -56,7 +56,7 @@ TEST(DisplayDesiredStateFileReader, StopsOneByteAfterTheLimit) {
     for (const auto* path : {"one-over.toml", "large.toml"}) {
         const auto bytes = readBytes(folder / path);
         EXPECT_EQ(bytes.size(), 65537U) << path;
-        EXPECT_EQ(parsedOutcome(bytes), "display.toml is too large (65537 bytes); maximum is 65536 bytes.") << path;
+        EXPECT_EQ(parsedOutcome(bytes), "display.toml is too large; maximum is 65536 bytes.") << path;
     }
     // An endless device ends the same way instead of filling memory.
     EXPECT_EQ(readBytes("/dev/zero").size(), 65537U);

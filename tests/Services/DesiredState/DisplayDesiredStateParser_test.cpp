@@ -201,12 +201,12 @@ TEST(DisplayDesiredStateParserLimits, AcceptsExactlyTheMaximumSizeAndRefusesOneB
     EXPECT_EQ(configOf(parse(atLimit)).displays,
               (std::vector{block(DisplayDesiredStateSelector::name("A"), software)}));
 
-    EXPECT_EQ(outcome(parse(atLimit + "x")), "display.toml is too large (65537 bytes); maximum is 65536 bytes.");
-    EXPECT_EQ(outcome(parse(std::string(2 * 1024 * 1024, ' '))),
-              "display.toml is too large (2097152 bytes); maximum is 65536 bytes.");
+    // The reader stops one byte past the limit, so the count is never the file's size: the text
+    // says the limit only.
+    EXPECT_EQ(outcome(parse(atLimit + "x")), "display.toml is too large; maximum is 65536 bytes.");
+    EXPECT_EQ(outcome(parse(std::string(2 * 1024 * 1024, ' '))), "display.toml is too large; maximum is 65536 bytes.");
     // The size is judged before the bytes are decoded.
-    EXPECT_EQ(outcome(parse(std::string(65537, '\xff'))),
-              "display.toml is too large (65537 bytes); maximum is 65536 bytes.");
+    EXPECT_EQ(outcome(parse(std::string(65537, '\xff'))), "display.toml is too large; maximum is 65536 bytes.");
 }
 
 struct BytesCase {
@@ -233,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"TruncatedAtEnd", "# \xe2\x82"}, BytesCase{"Overlong", "# \xc0\xaf"},
                       BytesCase{"Surrogate", "# \xed\xa0\x80"}, BytesCase{"BeyondUnicode", "# \xf4\x90\x80\x80"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Some editors save UTF-8 with a byte order mark first: it is skipped, and the first key is read
+// as written. A mark anywhere else is text like any other.
+TEST(DisplayDesiredStateParser, SkipsAByteOrderMarkAtTheStart) {
+    DisplayDesiredSoftwareState software;
+    software.gamma = 1.2;
+    const auto expected = std::vector{block(DisplayDesiredStateSelector::name("A"), software)};
+    EXPECT_EQ(configOf(parse("\xEF\xBB\xBFschemaVersion = 1\n[[display]]\nname = \"A\"\ngamma = 1.2\n")).displays,
+              expected);
+    EXPECT_EQ(configOf(parse("\xEF\xBB\xBF[[display]]\nname = \"A\"\ngamma = 1.2\n")).displays, expected);
+    EXPECT_EQ(outcome(parse("\xEF\xBB\xBF\xEF\xBB\xBFschemaVersion = 1\n")),
+              "Unknown top-level key on line 1: \xEF\xBB\xBFschemaVersion");
+    EXPECT_EQ(outcome(parse("[[display]]\n\xEF\xBB\xBFname = \"A\"\n")),
+              "Unknown display key on line 2: \xEF\xBB\xBFname");
+    EXPECT_EQ(outcome(parse("\xEF\xBB\xBF \n")), "display.toml is empty.");
+}
 
 TEST(DisplayDesiredStateParser, ReadsAWholeFile) {
     const std::string file = "# Desk at home\n"

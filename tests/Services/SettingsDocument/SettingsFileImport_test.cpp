@@ -58,11 +58,8 @@ TEST(SettingsFileImport, MapsEveryFileToADraftOrOneStatusLine) {
         {"a later version", importTestDocument("Ulvo", 2), false, "지원하지 않는 설정 파일 버전입니다: 2"},
         // What is wrong and where, after the words every unreadable document shares.
         {"not JSON", "settings", false,
-         "설정 파일을 읽을 수 없습니다. (parse error at line 1, column 1: syntax error while parsing value - invalid "
-         "literal; last read: 's')"},
-        {"empty", "", false,
-         "설정 파일을 읽을 수 없습니다. (parse error at line 1, column 1: syntax error while parsing value - "
-         "unexpected end of input; expected '[', '{', or a literal)"},
+         "설정 파일을 읽을 수 없습니다. (1번째 줄, 1번째 글자: JSON 값이 와야 할 곳에 다른 글자가 있습니다)"},
+        {"empty", "", false, "설정 파일을 읽을 수 없습니다. (1번째 줄, 1번째 글자: 파일이 문서 중간에서 끝납니다)"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -70,6 +67,79 @@ TEST(SettingsFileImport, MapsEveryFileToADraftOrOneStatusLine) {
         importTestWrite(path, testCase.bytes);
         const auto outcome = SettingsFileImport::importFile(path, importTestRealAccess(), Language::korean);
         EXPECT_EQ(outcome.draft.has_value(), testCase.draft);
+        EXPECT_EQ(outcome.statusMessage, testCase.status);
+    }
+}
+
+// In English the whole status line is English: the sentence every unreadable document shares,
+// then where and what, with the file's own words (its keys) kept as they are.
+TEST(SettingsFileImport, WhyADocumentCannotBeReadIsSaidWhollyInEnglish) {
+    test::TempDir folder;
+    std::string deep = "{\"appName\": ";
+    for (int level = 0; level < 70; ++level) deep += "[";
+    std::string deepWhere = "/appName";
+    for (int level = 0; level < 62; ++level) deepWhere += "/0";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string status;
+    } cases[] = {
+        {"not JSON", "settings",
+         "Cannot read the settings file. (line 1, column 1: something other than a JSON value stands where a value "
+         "must be)"},
+        {"empty", "", "Cannot read the settings file. (line 1, column 1: the file ends in the middle of the document)"},
+        {"a number", "{\"a\": 1.}",
+         "Cannot read the settings file. (line 1, column 9: a number is not written correctly)"},
+        {"a colon", "{\"a\" 1}",
+         "Cannot read the settings file. (line 1, column 6: a colon (:) is missing after a key)"},
+        {"a key", "{1: 2}",
+         "Cannot read the settings file. (line 1, column 2: an object key must be text in quotation marks)"},
+        {"a comma", "{\"a\": 1 \"b\": 2}",
+         "Cannot read the settings file. (line 1, column 11: something else stands where a comma (,) or a closing "
+         "bracket must be)"},
+        {"a quote", "{\"a\": \"b", "Cannot read the settings file. (line 1, column 9: a quotation mark is not closed)"},
+        {"an escape", "{\"a\": \"\\q\"}",
+         "Cannot read the settings file. (line 1, column 9: the escape after a backslash (\\) is not valid)"},
+        {"a control character", "{\"a\": \"\t\"}",
+         "Cannot read the settings file. (line 1, column 8: a line break or control character stands unescaped "
+         "inside quotation marks)"},
+        {"invalid UTF-8", "{\"a\": \"\xff\"}",
+         "Cannot read the settings file. (line 1, column 8: a byte here is not UTF-8 text)"},
+        {"trailing data", "{}\n]",
+         "Cannot read the settings file. (line 2, column 1: there is more after the end of the document)"},
+        {"a NUL", std::string("{}\0", 3),
+         "Cannot read the settings file. (line 1, column 3: there is a NUL character (a zero byte); a settings file is "
+         "text)"},
+        {"UTF-16", std::string("\xff\xfe{\0", 4),
+         "Cannot read the settings file. (the file is UTF-16 text, not UTF-8; save it as UTF-8 and import it again)"},
+        {"UTF-32", std::string("\xff\xfe\0\0{\0\0\0", 8),
+         "Cannot read the settings file. (the file is UTF-32 text, not UTF-8; save it as UTF-8 and import it again)"},
+        {"a key twice at the top", "{\"설정\": 1, \"설정\": 2}",
+         "Cannot read the settings file. (the key \"설정\" appears twice in the object at the top level)"},
+        {"a key twice inside", R"({"a":{"b":[{"c":1,"c":2}]}})",
+         "Cannot read the settings file. (the key \"c\" appears twice in the object at /a/b/0)"},
+        {"nested too deep", deep,
+         "Cannot read the settings file. (values are nested more than 64 levels deep (at " + deepWhere + "))"},
+        {"a missing key", R"({"appName":"Ulvo","documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z"})",
+         "Cannot read the settings file. (it is JSON, but not an Ulvo settings document: \"preferences\" is "
+         "missing)"},
+        {"a value of the wrong kind",
+         R"({"appName":"Ulvo","documentVersion":"1","exportedAt":"2026-12-12T05:00:00Z","preferences":{}})",
+         "Cannot read the settings file. (it is JSON, but not an Ulvo settings document: the value of "
+         "\"documentVersion\" is of the wrong kind)"},
+        {"text of the wrong kind",
+         R"({"appName":1,"documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z","preferences":{}})",
+         "Cannot read the settings file. (it is JSON, but not an Ulvo settings document: the value of \"appName\" "
+         "is of the wrong kind)"},
+        {"a list, not a record", "[1, 2]",
+         "Cannot read the settings file. (it is JSON, but not an Ulvo settings document)"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto path = folder / "chosen.json";
+        importTestWrite(path, testCase.bytes);
+        const auto outcome = SettingsFileImport::importFile(path, importTestRealAccess(), Language::english);
+        EXPECT_FALSE(outcome.draft);
         EXPECT_EQ(outcome.statusMessage, testCase.status);
     }
 }

@@ -212,8 +212,7 @@ TEST(SettingsFileLoader, DocumentErrorsPassThroughUnchanged) {
 
     EXPECT_EQ(as<Error>(Loader::load(folder / "other.json")), Error::unsupportedAppName("Other"));
     EXPECT_EQ(as<Error>(Loader::load(folder / "garbage.json")),
-              Error::invalidData("parse error at line 1, column 2: syntax error while parsing value - invalid literal; "
-                                 "last read: 'no'"));
+              Error::invalidData("1번째 줄, 2번째 글자: JSON 값이 와야 할 곳에 다른 글자가 있습니다"));
 }
 
 } // namespace

@@ -91,7 +91,8 @@ std::int32_t emitImportPlanPreview(const CLI& cli, const std::string& filePath, 
         }
         return cli.fail(ExitCode::usageError,
                         "설정 파일 형식이 올바르지 않습니다: " +
-                            documentError->describedWith([](std::string text) { return text; }),
+                            documentError->describedWith([](std::string text) { return text; },
+                                                         json ? EchoTarget::jsonDocument : EchoTarget::terminal),
                         json);
     }
     const auto& imported = std::get<Preferences>(loaded);

@@ -31,8 +31,9 @@ constexpr std::string_view actionRequiredText =
 constexpr std::string_view selectorOptionsText =
     "display-config uses selectors from display.toml; --display/--all-visible are not supported.";
 constexpr std::string_view rollbackFileText =
-    "display-config rollback does not read --file; it restores the last successful local G002 apply.";
-constexpr std::string_view missingFileText = "display-config requires --file <display.toml>";
+    "display-config rollback does not read --file; it restores the last successful local display-config apply.";
+// A missing argument, said as one: with no file there is nothing malformed in one.
+constexpr std::string_view missingFileText = "display-config requires --file <display.toml>.";
 constexpr std::string_view missingCollaboratorText =
     "display-config is not available: the command line has no rollback store, preferences store, journal or "
     "gamma controller.";
@@ -85,6 +86,17 @@ CLI::HandOffTexts displayConfigHandOffTexts(const std::string& action) {
     };
 }
 
+// Reasons one after the other: "; " between reasons that are phrases, a space after one that is
+// already a sentence ("…then try again. These displays…"), never a stop and a semicolon together.
+std::string joinedReasons(const std::vector<std::string>& reasons) {
+    std::string text;
+    for (const auto& reason : reasons) {
+        if (!text.empty()) text += text.ends_with('.') || text.ends_with(':') ? " " : "; ";
+        text += reason;
+    }
+    return text;
+}
+
 CLIResponse response(const std::string& action, DisplayDesiredStateCommandResult result) {
     return CLIResponse{.schemaVersion = 1,
                        .command = "display-config " + action,
@@ -117,7 +129,7 @@ std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesi
         cli.writeError("display-config " + action + " warning: " + text + "\n");
     }
     if (!result.blocked.empty()) {
-        cli.writeError("display-config " + action + " blocked: " + joinedTexts(result.blocked, "; ") + "\n");
+        cli.writeError("display-config " + action + " blocked: " + joinedReasons(result.blocked) + "\n");
         return rawValue(ExitCode::failure);
     }
     cli.writeOutput(successText);
@@ -155,7 +167,7 @@ std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const 
     const auto mode = action == "drift" ? DisplayDesiredStatePlan::Mode::drift : DisplayDesiredStatePlan::Mode::plan;
     auto planned = makePlan(cli, filePath, mode);
     if (const auto* failure = std::get_if<Failure>(&planned)) {
-        return cli.fail(ExitCode::usageError, failure->message, json);
+        return cli.fail(ExitCode::usageError, failure->text(json), json);
     }
     // Where colour tables last only while their program runs, the running Ulvo holds them, and
     // this process would find them held: the interface plans with what it knows. Without one, the
@@ -196,7 +208,7 @@ std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const 
 } // namespace
 
 const std::string_view usageText =
-    "Ulvo display-config (G002)\n"
+    "Ulvo display-config\n"
     "Usage:\n"
     "  ulvo cli display-config plan --file <display.toml> [--json]\n"
     "  ulvo cli display-config drift --file <display.toml> [--json]\n"
@@ -207,10 +219,15 @@ const std::string_view usageText =
     "rollback data can be captured and only executes safe software desired values. "
     "DDC/input/resolution/HDR/undocumented display API actions are rejected.";
 
+template <typename Error>
+Failure failureOf(const Error& error) {
+    return Failure{error.description(EchoTarget::terminal), error.description(EchoTarget::jsonDocument)};
+}
+
 std::variant<std::string, Failure> loadData(const std::string& path) {
     auto read = readDisplayDesiredStateFile(path);
     if (auto* error = std::get_if<DisplayDesiredStateFileReadError>(&read)) {
-        return Failure{error->description()};
+        return failureOf(*error);
     }
     return std::get<std::string>(std::move(read));
 }
@@ -219,7 +236,8 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
                                                         DisplayDesiredStatePlan::Mode mode) {
     const auto path = filePath ? unicode::trimmingWhitespaceAndNewlines(*filePath) : std::string();
     if (path.empty()) {
-        return Failure{DisplayDesiredStateParserError::malformedLine(0, std::string(missingFileText)).description()};
+        const std::string text(missingFileText);
+        return Failure{text, text};
     }
     auto data = loadData(path);
     if (auto* failure = std::get_if<Failure>(&data)) {
@@ -227,14 +245,14 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
     }
     auto parsed = DisplayDesiredStateParser::production().parseData(std::get<std::string>(data));
     if (const auto* error = std::get_if<DisplayDesiredStateParserError>(&parsed)) {
-        return Failure{error->description()};
+        return failureOf(*error);
     }
     const auto displays = visibleDisplays(cli);
     const auto preferences = cli.loadPreferences();
     auto planned = DisplayDesiredStatePlanner::plan(std::get<DisplayDesiredStateConfig>(parsed), displays, preferences,
                                                     mode, softwareColorUnavailableReasons(cli, displays));
     if (const auto* error = std::get_if<DisplayDesiredStatePlanningError>(&planned)) {
-        return Failure{error->description()};
+        return failureOf(*error);
     }
     return std::get<DisplayDesiredStatePlan>(std::move(planned));
 }
@@ -242,7 +260,7 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
 std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& filePath, bool json) {
     auto planned = makePlan(cli, filePath, DisplayDesiredStatePlan::Mode::plan);
     if (const auto* failure = std::get_if<Failure>(&planned)) {
-        return cli.fail(ExitCode::usageError, failure->message, json);
+        return cli.fail(ExitCode::usageError, failure->text(json), json);
     }
     // The file was read and planned here, so its errors are this process's to report; the
     // interface reads it again by its absolute path (it may run in another folder).
@@ -307,7 +325,7 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
     // The option parser counts "--help" among the unknown options, which would refuse it before
     // the action is looked at; asked for first, it shows the usage like "help" and "-h".
     if (!arguments.empty() && arguments.front() == "--help") {
-        writeOutput(DisplayConfigCommand::usageText);
+        writeOutput(std::string(DisplayConfigCommand::usageText) + "\n");
         return rawValue(ExitCode::success);
     }
     const auto parsed = parseOptions(arguments);
@@ -328,6 +346,10 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
     }
 
     const auto& action = parsed.positionals.front();
+    if ((action == "plan" || action == "drift" || action == "apply") &&
+        unicode::trimmingWhitespaceAndNewlines(options.filePath.value_or("")).empty()) {
+        return fail(ExitCode::usageError, "display-config " + action + " requires --file <display.toml>.", json);
+    }
     if (action == "plan" || action == "drift") {
         if (const auto refused = refuseWhenUnavailable(json)) return *refused;
         return DisplayConfigCommand::handlePlanOrDrift(*this, action, options.filePath, json);
@@ -344,7 +366,7 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
         return DisplayConfigCommand::handleRollback(*this, json);
     }
     if (action == "help" || action == "-h") {
-        writeOutput(DisplayConfigCommand::usageText);
+        writeOutput(std::string(DisplayConfigCommand::usageText) + "\n");
         return rawValue(ExitCode::success);
     }
     return fail(ExitCode::usageError,

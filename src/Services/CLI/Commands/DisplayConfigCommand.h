@@ -22,13 +22,18 @@ namespace ulvo {
 // written.
 namespace DisplayConfigCommand {
 
-// Why a plan could not be made: the text to show, unchanged.
+// Why a plan could not be made: the text to show, unchanged, in the two forms it is shown in.
 struct Failure {
+    // For a terminal: text from the file or the displays in it made safe (terminalSafeText).
     std::string message;
+    // For a JSON document, whose writer escapes it: that text as it is.
+    std::string jsonMessage;
+
+    const std::string& text(bool json) const { return json ? jsonMessage : message; }
     bool operator==(const Failure&) const = default;
 };
 
-// The usage of display-config, eight lines without a final line feed.
+// The usage of display-config, eight lines without a final line feed (help adds one).
 extern const std::string_view usageText;
 
 // Reads the file, parses it and plans it in `mode` against the visible displays and the saved

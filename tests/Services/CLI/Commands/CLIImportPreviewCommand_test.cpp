@@ -187,9 +187,13 @@ TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused) {
     std::string foreign = documentText();
     foreign.replace(foreign.find("\"Ulvo\""), 6, "\"Other\"");
     const std::vector<std::pair<std::string, std::string>> invalid{
+        // The cause in the message's own words, with its line and column.
         {"not json {", formatPrefix +
-                           "설정 파일을 읽을 수 없습니다. (parse error at line 1, column 2: syntax error while parsing "
-                           "value - invalid literal; last read: 'no')"},
+                           "설정 파일을 읽을 수 없습니다. (1번째 줄, 2번째 글자: JSON 값이 와야 할 곳에 다른 "
+                           "글자가 있습니다)"},
+        {"{\"appName\": \"Ulvo\"}\n" + std::string("\0\x1b[2J", 5),
+         formatPrefix + "설정 파일을 읽을 수 없습니다. (2번째 줄, 1번째 글자: NUL 문자(0 바이트)가 있습니다. 설정 "
+                        "파일은 텍스트여야 합니다)"},
         {foreign, formatPrefix + "Ulvo 설정 파일이 아닙니다: Other"},
     };
     for (const auto& [content, message] : invalid) {

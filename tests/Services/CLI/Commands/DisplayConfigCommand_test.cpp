@@ -117,5 +117,33 @@ TEST_F(DisplayConfigWithoutColorTablesTest, AJournalEntryThatCannotBeStoredIsAWa
     EXPECT_EQ(outputJSON()["result"]["displayConfig"]["warnings"], nlohmann::json::array({warning})) << standardOutput;
 }
 
+// Reasons that are sentences already follow each other as sentences: never "….; These…".
+TEST_F(DisplayConfigWithoutColorTablesTest, BlockedReasonsThatAreSentencesAreJoinedAsSentences) {
+    preferences->refuseMutations = true;
+    EXPECT_EQ(run("[[display]]\ndisplayID = 2\nwarmth = 0.3\n", "apply", false), 3);
+    EXPECT_EQ(standardOutput, "");
+    EXPECT_EQ(standardError, "display-config apply blocked: Unable to save the preferences; applied display values "
+                             "were not persisted. These displays show their saved values again: Studio.\n");
+}
+
+// A missing --file is a missing argument (status 1), said before anything is read, in text and
+// JSON alike; help ends its last line.
+TEST_F(DisplayConfigWithoutColorTablesTest, AMissingFileIsAMissingArgumentAndHelpEndsItsLine) {
+    for (const char* action : {"plan", "drift", "apply"}) {
+        SCOPED_TRACE(action);
+        standardError.clear();
+        EXPECT_EQ(CLI::production(makeCLI().environment()).run({"display-config", action}), 1);
+        EXPECT_EQ(standardError, std::string("display-config ") + action + " requires --file <display.toml>.\n");
+        standardError.clear();
+        EXPECT_EQ(CLI::production(makeCLI().environment()).run({"display-config", action, "--file", " ", "--json"}), 1);
+        EXPECT_EQ(errorJSON()["message"], std::string("display-config ") + action + " requires --file <display.toml>.");
+    }
+    EXPECT_TRUE(displayProvider->brightnessRequests.empty()) << "no display was read";
+    standardOutput.clear();
+    EXPECT_EQ(CLI::production(makeCLI().environment()).run({"display-config", "help"}), 0);
+    EXPECT_TRUE(standardOutput.starts_with("Ulvo display-config\nUsage:\n")) << standardOutput;
+    EXPECT_TRUE(standardOutput.ends_with("are rejected.\n")) << standardOutput;
+}
+
 } // namespace
 } // namespace ulvo

@@ -59,15 +59,18 @@ void MenuPanelEmergencyRecoveryConfirmation::notify() {
 namespace MenuPanelEmergencyRecoveryText {
 
 std::string idleAccessibilityValue(const std::string& hotKeyLabel, Language language) {
+    if (hotKeyLabel.empty()) return std::string(choosing(language, "확인이 필요합니다.", "Confirmation required."));
     if (language == Language::english) return "Shortcut " + hotKeyLabel + ". Confirmation required.";
     return "단축키 " + hotKeyLabel + ". 확인이 필요합니다.";
 }
 
 std::string startHelp(const std::string& hotKeyLabel, Language language) {
     if (language == Language::english) {
-        return "Restore every connected screen to safe brightness and default colors. Shortcut: " + hotKeyLabel;
+        const std::string help = "Restore every connected screen to safe brightness and default colors.";
+        return hotKeyLabel.empty() ? help : help + " Shortcut: " + hotKeyLabel;
     }
-    return "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다. 단축키: " + hotKeyLabel;
+    const std::string help = "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다.";
+    return hotKeyLabel.empty() ? help : help + " 단축키: " + hotKeyLabel;
 }
 
 std::string confirmationAccessibilityValue(bool ready, Language language) {
@@ -88,6 +91,10 @@ std::string confirmationAccessibilityValue(bool ready, Language language) {
 
 std::string runHelp(Language language) {
     return std::string(choosing(language, "지금 비상 복구를 실행합니다.", "Run emergency recovery now."));
+}
+
+std::string confirmationTitle(Language language) {
+    return std::string(choosing(language, "비상 복구", "Emergency recovery"));
 }
 
 std::string_view confirmationCopyKorean(bool ready) {

@@ -54,7 +54,8 @@ private:
 };
 
 // Texts of the emergency recovery row chosen by the language directly (English for english,
-// Korean otherwise); `hotKeyLabel` is shown verbatim.
+// Korean otherwise); `hotKeyLabel` is shown verbatim, and an empty one (a desktop that keeps its
+// keys from programs, where the shortcut cannot work) leaves the shortcut out.
 namespace MenuPanelEmergencyRecoveryText {
 
 // The idle row's accessibility value: "단축키 Super+Shift+L. 확인이 필요합니다." /
@@ -66,6 +67,9 @@ std::string startHelp(const std::string& hotKeyLabel, Language language);
 std::string confirmationAccessibilityValue(bool ready, Language language);
 // The run button's hover help.
 std::string runHelp(Language language);
+// The confirmation's title: "비상 복구" / "Emergency recovery" (a heading, not the lower-case name
+// used inside sentences).
+std::string confirmationTitle(Language language);
 // The confirmation copy's second line as a Korean source text (localized by the view).
 std::string_view confirmationCopyKorean(bool ready);
 

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -46,7 +47,11 @@ public:
 
     double chevronSide() const { return QFontMetricsF(chevronFont()).height() * 0.8; }
     double textLeft() const { return chevronSide() + disclosureSpacing; }
-    double titleLineHeight() const { return std::max(QFontMetricsF(font()).height(), chevronSide()); }
+    // The title's lines at the row's width `width`, at least as tall as the chevron.
+    double titleHeight(int width) const {
+        const auto lines = static_cast<double>(titleLines(width).size());
+        return std::max(lines * QFontMetricsF(font()).height(), chevronSide());
+    }
     // The caption wrapped at the row's width `width`, with the space above it (nothing without one).
     double captionHeight(int width) const {
         if (caption.isEmpty()) return 0;
@@ -64,8 +69,8 @@ public:
         const int width = static_cast<int>(std::ceil(std::max(titleWidth, captionWidth)));
         return {width, heightForWidth(width)};
     }
-    // The title on one line (or, giving way, its first letters and an ellipsis); the caption wraps
-    // at the width the row has.
+    // The title on one line (or, giving way, wrapped onto a second line and only then cut short
+    // with an ellipsis); the caption wraps at the width the row has.
     QSize minimumSizeHint() const override {
         const QFontMetricsF metrics(font());
         const double title = titleGivesWay ? std::min(metrics.horizontalAdvance(text()),
@@ -74,18 +79,49 @@ public:
         const int width = static_cast<int>(std::ceil(textLeft() + title));
         return {width, heightForWidth(std::max(width, this->width()))};
     }
-    bool hasHeightForWidth() const override { return !caption.isEmpty(); }
+    bool hasHeightForWidth() const override { return !caption.isEmpty() || titleGivesWay; }
     int heightForWidth(int width) const override {
-        return static_cast<int>(std::ceil(titleLineHeight() + captionHeight(width) + 2 * disclosureRowPadding));
+        return static_cast<int>(
+            std::ceil(titleHeight(width) + captionHeight(width) + 2 * disclosureRowPadding));
     }
 
-protected:
+    // The title's lines as drawn at the row's width `width`: one line, or where the title gives way
+    // and is too wide, its words wrapped onto two lines, the second cut short with an ellipsis only
+    // when the words need more.
+    QStringList titleLines(int width) const {
+        const QFontMetricsF metrics(font());
+        const double room = std::max(1.0, width - textLeft());
+        const QString title = text();
+        if (!titleGivesWay || metrics.horizontalAdvance(title) <= room)
+            return {metrics.elidedText(title, Qt::ElideRight, room)};
+        const QStringList words = title.split(u' ');
+        QString first;
+        int next = 0;
+        for (; next < words.size(); ++next) {
+            const QString longer = first.isEmpty() ? words[next] : first + u' ' + words[next];
+            if (!first.isEmpty() && metrics.horizontalAdvance(longer) > room) break;
+            first = longer;
+            if (metrics.horizontalAdvance(first) > room) {
+                ++next;
+                break;
+            }
+        }
+        first = metrics.elidedText(first, Qt::ElideRight, room);
+        if (next >= words.size()) return {first};
+        const QString rest = words.mid(next).join(u' ');
+        return {first, metrics.elidedText(rest, Qt::ElideRight, room)};
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const double side = chevronSide();
-        const double line = caption.isEmpty() ? height() - 2 * disclosureRowPadding : titleLineHeight();
+        const QStringList titles = titleLines(width());
+        const double lineHeight = QFontMetricsF(font()).height();
+        const double block = caption.isEmpty() ? height() - 2 * disclosureRowPadding : titleHeight(width());
         const double top = disclosureRowPadding;
-        const QRectF chevron(0, top + (line - side) / 2, side, side);
+        // The chevron stands beside the first line; the lines stand centred in the title's block.
+        const double firstTop = top + (block - titles.size() * lineHeight) / 2;
+        const QRectF chevron(0, firstTop + (lineHeight - side) / 2, side, side);
         painter.save();
         painter.translate(chevron.center());
         painter.rotate(group_.chevronAngle());
@@ -94,8 +130,11 @@ protected:
         painter.setFont(font());
         painter.setPen(context_.primaryLabelColor());
         const double room = width() - textLeft();
-        const QString title = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, room);
-        painter.drawText(QRectF(textLeft(), top, room, line), Qt::AlignVCenter | Qt::AlignLeft, title);
+        for (int index = 0; index < titles.size(); ++index) {
+            painter.drawText(QRectF(textLeft(), firstTop + index * lineHeight, room, lineHeight),
+                             Qt::AlignVCenter | Qt::AlignLeft, titles[index]);
+        }
+        const double line = block;
         if (!caption.isEmpty()) {
             painter.setFont(captionFont());
             painter.setPen(context_.secondaryLabelColor());
@@ -153,6 +192,10 @@ void DisclosureGroup::setTitleStyle(FontStyle style) {
 
 QAbstractButton* DisclosureGroup::titleButton() const {
     return titleRow_;
+}
+
+QStringList DisclosureGroup::titleLinesAsDrawn() const {
+    return titleRow_->titleLines(titleRow_->width());
 }
 
 void DisclosureGroup::setTitle(const QString& title) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <QtContainerFwd>
 #include <functional>
 #include <memory>
 
@@ -42,7 +43,8 @@ public:
     void setBelowTitle(QWidget* below);
     // Places `accessory` (a status pill, say) at the right end of the title row, 6 points after
     // the title and centred on it. The title gives way to it: where the row is too narrow for
-    // both, the title is cut short with an ellipsis, never drawn under the accessory. The group
+    // both, the title wraps onto a second line, and only what does not fit on two lines is cut
+    // short with an ellipsis; it is never drawn under the accessory. The group
     // takes ownership.
     void setTitleAccessory(QWidget* accessory);
     void setOnExpandedChanged(std::function<void(bool)> handler) { onExpandedChanged_ = std::move(handler); }
@@ -54,6 +56,8 @@ public:
     QVariantAnimation& animation() const { return *animation_; }
 
     QAbstractButton* titleButton() const;
+    // The title's lines as the row draws them at its width now ("…" where it is cut short).
+    QStringList titleLinesAsDrawn() const;
     QWidget* content() const { return content_; }
     // The chevron's rotation now, in degrees clockwise (0 collapsed, 90 expanded once settled).
     double chevronAngle() const { return chevronAngle_; }

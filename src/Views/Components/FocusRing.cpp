@@ -87,7 +87,9 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    const QPalette& palette = widget.palette();
+    // The window's palette, not the control's own: a control with a style sheet keeps Qt's default
+    // palette from before the theme reached its window.
+    const QPalette& palette = widget.window()->palette();
     const QRectF ring = rect.adjusted(1, 1, -1, -1);
     const double ringRadius = std::clamp(cornerRadius, 0.0, ring.height() / 2);
     painter.setPen(QPen(palette.color(QPalette::Active, QPalette::Highlight), 2));

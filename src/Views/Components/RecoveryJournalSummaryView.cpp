@@ -101,7 +101,14 @@ RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, con
     row->addWidget(time_);
     row->addWidget(summary_, 1);
     row->addWidget(target_);
-    setToolTip(QString::fromStdString(line.detail));
+    // The summary is cut to the row's width: the row takes the keyboard focus and its help and
+    // description hold the whole summary, so the rest can be read by hovering, by keyboard and by a
+    // screen reader.
+    setFocusPolicy(Qt::StrongFocus);
+    const QString whole = QString::fromStdString(line.summary);
+    const QString detail = QString::fromStdString(line.detail);
+    setToolTip(detail.isEmpty() || detail == whole ? whole : whole + QLatin1Char('\n') + detail);
+    setAccessibleDescription(toolTip());
     setAccessibleName(
         QString::fromStdString(line.statusLabel + ", " + line.time + ", " + line.summary + ", " + line.target));
 }

@@ -148,7 +148,11 @@ QString MenuPanelEmergencyRecoveryRow::confirmationCopyText() const {
 
 void MenuPanelEmergencyRecoveryRow::render() {
     const auto language = context_.language();
-    const std::string hotKey = context_.state().emergencyRecoveryHotKeyCombination.value().displayLabel();
+    // Where the desktop keeps its keys from programs (GNOME Shell, a Wayland compositor without a
+    // shortcut portal) the shortcut does nothing: the row shows no key, only its button, which works.
+    const std::string hotKey = context_.globalKeysWithheldByDesktop()
+                                   ? std::string()
+                                   : context_.state().emergencyRecoveryHotKeyCombination.value().displayLabel();
     const QString hotKeyText = QString::fromStdString(hotKey);
     const QColor warning = context_.color(ThemeToken::warning);
     const bool confirming = confirmation_.isConfirming();
@@ -167,6 +171,7 @@ void MenuPanelEmergencyRecoveryRow::render() {
     idleLabel_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setPanelLabelColor(*idleLabel_, context_.secondaryLabelColor());
     hotKeyChip_->setText(hotKeyText);
+    hotKeyChip_->setVisible(!hotKey.empty());
     hotKeyChip_->setFont(context_.font(FontStyle::caption2, FontWeight::semibold, FontDesign::monospaced));
     const QColor chipFill = context_.color(ThemeToken::panelFill, 0.62);
     const QColor chipBorder = context_.color(ThemeToken::border, 0.58);
@@ -186,7 +191,7 @@ void MenuPanelEmergencyRecoveryRow::render() {
     start_->setLook({context_.color(ThemeToken::panelFill, 0.001), context_.color(ThemeToken::warning, 0.46, 0.34),
                      warning, -1, 10, 6, minimumHeight});
 
-    copyTitle_->setText(context_.text("비상 복구"));
+    copyTitle_->setText(QString::fromStdString(MenuPanelEmergencyRecoveryText::confirmationTitle(language)));
     copyTitle_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setPanelLabelColor(*copyTitle_, warning);
     copyText_->setText(context_.text(MenuPanelEmergencyRecoveryText::confirmationCopyKorean(ready)));

@@ -1,5 +1,7 @@
 #include "Views/Settings/SettingsAppearanceCard.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,8 +95,6 @@ void SettingsAppearanceCard::render() {
     // The controls' widths are capped in points of the standard size and grow with the text, so
     // "Standard" still fits its segment at the largest size.
     const double scale = context_.textScale();
-    languagePicker_->setMaximumWidth(static_cast<int>(360 * scale));
-    textSizePicker_->setMaximumWidth(static_cast<int>(360 * scale));
     themePicker_->setMaximumWidth(static_cast<int>(360 * scale));
     appearanceSwitcher_->setMaximumWidth(static_cast<int>(420 * scale));
 
@@ -116,6 +116,14 @@ void SettingsAppearanceCard::render() {
     textSizePicker_->setOptions(sizes);
     textSizePicker_->setSelectedIndex(sizeIndex);
     textSizePicker_->setAccessibleName(context_.text("글자 크기"));
+    // Never narrower than the segments' labels in the fonts that draw them: a wide Latin font
+    // (DejaVu Sans, a stock Debian's) needs more than the cap for "Standard" to show whole, and
+    // the picker takes that width rather than shrink its labels.
+    for (SegmentedPicker* picker : {languagePicker_, textSizePicker_}) {
+        const int whole = picker->sizeHint().width();
+        picker->setMinimumWidth(whole);
+        picker->setMaximumWidth(std::max(static_cast<int>(360 * scale), whole));
+    }
     textSizeBlock_->setDetail(std::string(detailText(state.textSize.value(), language)));
 
     preview_->setText(context_.text("미리보기: 메뉴와 설명 글자가 이 크기로 표시됩니다."));

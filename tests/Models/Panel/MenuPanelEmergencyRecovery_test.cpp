@@ -96,6 +96,15 @@ TEST(MenuPanelEmergencyRecoveryText, TextsFollowTheLanguageAndCarryTheShortcut) 
     EXPECT_EQ(confirmationAccessibilityValue(true, Language::korean).rfind("준비됨. ", 0), 0u);
     EXPECT_EQ(runHelp(Language::english), "Run emergency recovery now.");
     EXPECT_EQ(confirmationCopyKorean(false), "잠시 후 같은 자리의 ‘복구 실행’을 눌러 확인하세요.");
+    // The title is a heading; the lower-case name stands only inside sentences.
+    EXPECT_EQ(confirmationTitle(Language::english), "Emergency recovery");
+    EXPECT_EQ(confirmationTitle(Language::korean), "비상 복구");
+    // Where the shortcut cannot work no key is named.
+    EXPECT_EQ(idleAccessibilityValue("", Language::english), "Confirmation required.");
+    EXPECT_EQ(idleAccessibilityValue("", Language::korean), "확인이 필요합니다.");
+    EXPECT_EQ(startHelp("", Language::english),
+              "Restore every connected screen to safe brightness and default colors.");
+    EXPECT_EQ(startHelp("", Language::korean), "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다.");
 }
 
 } // namespace

@@ -527,6 +527,48 @@ TEST_F(MenuPanelViewTest, TheEmergencyRowShowsItsKeysInThisDesktopsNotation) {
     }
 }
 
+// On GNOME, whose shell keeps the desktop's keys from programs, the emergency shortcut does
+// nothing: the row shows no key chip and names no key in its help or description (it had shown
+// "Super+Shift+L" while the Shortcuts settings say global keys are not available there); its
+// button, which works, stays.
+TEST_F(MenuPanelViewTest, WhereTheDesktopKeepsItsKeysTheEmergencyRowShowsNoKey) {
+    context->setGlobalKeysHolder(GlobalKeysHolder::desktopShell);
+    auto& row = panel->emergencyRecoveryRow();
+    for (const auto language : {Language::english, Language::korean}) {
+        store->storedSettings().setLanguage(language);
+        settle();
+        std::vector<QString> texts;
+        for (QWidget* widget : row.findChildren<QWidget*>()) {
+            texts.push_back(widget->accessibleDescription());
+            texts.push_back(widget->toolTip());
+            if (const auto* label = qobject_cast<QLabel*>(widget); label && label->isVisibleTo(panel.get()))
+                texts.push_back(label->text());
+        }
+        for (const auto& text : texts) EXPECT_FALSE(text.contains("Super+Shift+L")) << text.toStdString();
+        EXPECT_TRUE(row.startButton().isVisibleTo(panel.get()));
+        EXPECT_FALSE(row.startButton().toolTip().isEmpty());
+    }
+}
+
+// The confirmation's title is a heading in either language, never the lower-case name that
+// stands inside sentences.
+TEST_F(MenuPanelViewTest, TheEmergencyConfirmationIsTitledAsAHeading) {
+    auto& row = panel->emergencyRecoveryRow();
+    row.startButton().click();
+    settle();
+    ASSERT_TRUE(row.showsConfirmation());
+    for (const auto& [language, title] : {std::pair{Language::english, QString("Emergency recovery")},
+                                          std::pair{Language::korean, QString("비상 복구")}}) {
+        store->storedSettings().setLanguage(language);
+        settle();
+        QStringList shown;
+        for (const auto* label : row.findChildren<QLabel*>())
+            if (label->isVisibleTo(panel.get())) shown.push_back(label->text());
+        EXPECT_TRUE(shown.contains(title)) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.contains("emergency recovery")) << shown.join(" | ").toStdString();
+    }
+}
+
 TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayApart) {
     store->softwareColor().updateColorAdjustment(1, [](ColorAdjustment& adjustment) { adjustment.contrast = 1.4; });
     settle();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 #include <QScrollArea>
 #include <string>
 
@@ -60,6 +63,46 @@ TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
         EXPECT_TRUE(saveViewScreenshot(*view, std::string("settings-window-") + look.name)) << look.name;
         EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), std::string("settings-content-") + look.name))
             << look.name;
+    }
+}
+
+// A stock Debian draws Latin text in DejaVu Sans, wider than Noto, and Korean in the package's
+// Hangul font: with those, in both languages at every text size at the window's width, no text is
+// cut, the text size names show whole (they had shown "Standa…") and the schedules title wraps
+// rather than losing its count (it had shown "Profile schedules & system tr…").
+TEST_F(SettingsViewScreenshotsTest, WithDebiansDefaultFontsNoTextIsCut) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const QFont machineFont = QApplication::font();
+    QFont dejaVu = machineFont;
+    dejaVu.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(dejaVu);
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{machineFont};
+    view->show();
+    for (const auto language : {Language::english, Language::korean}) {
+        for (const auto size : textSizeAllCases) {
+            const std::string name = std::string(language == Language::english ? "en-" : "ko-") +
+                                     std::to_string(static_cast<int>(size));
+            SCOPED_TRACE(name);
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            view->resize(static_cast<int>(settingsWindowMinimumWidth(size)), 700);
+            settle();
+            const auto offenders = labelsThatDoNotFit(*view);
+            EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+            auto& sizes = view->appearanceCard().textSizePicker();
+            for (int index = 0; index < sizes.count(); ++index) {
+                EXPECT_GE(sizes.segment(index)->width(), sizes.segment(index)->sizeHint().width())
+                    << sizes.segment(index)->text().toStdString();
+            }
+            const auto& schedules = view->automationCard().scheduleGroup();
+            const QString title = schedules.titleButton()->text();
+            EXPECT_EQ(schedules.titleLinesAsDrawn().join(u' ').toStdString(), title.toStdString());
+            EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), "settings-dejavu-" + name));
+        }
     }
 }
 

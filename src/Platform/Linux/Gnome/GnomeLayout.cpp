@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "Platform/Linux/Edid.h"
 #include "Platform/Linux/Gnome/MutterDrmConnector.h"
 #include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/PlatformErrors.h"
@@ -100,6 +101,32 @@ std::uint64_t gnomeConfigurationGeneration(const MutterDisplayState& state) {
     return (std::uint64_t{state.serial} << 32) | digest;
 }
 
+namespace {
+
+// Whether `edid` names its monitor (a name descriptor of its own).
+bool gnomeEdidNamesMonitor(const std::vector<std::uint8_t>& edid) {
+    if (edid.empty()) return false;
+    const auto info = parseEdid(edid);
+    return info && info->monitorName.has_value();
+}
+
+} // namespace
+
+std::optional<std::string> gnomeMonitorName(const MutterDisplayState& state, const MutterMonitor& monitor,
+                                            const std::vector<std::uint8_t>& edid) {
+    // The EDID's own name, and "Built-in Display" for a panel, as on every other desktop.
+    if (monitor.isBuiltin || monitor.displayName.empty() || gnomeEdidNamesMonitor(edid)) return std::nullopt;
+    // GNOME names a monitor it knows little of by its vendor alone ("MetaVendor" for every virtual
+    // monitor): where another monitor has the same name, its serial tells them apart; without one
+    // the connector's name is the only one that does.
+    const auto shared = std::count_if(state.monitors.begin(), state.monitors.end(), [&](const MutterMonitor& other) {
+        return other.displayName == monitor.displayName;
+    });
+    if (shared == 1) return monitor.displayName;
+    if (monitor.spec.serial.empty()) return std::nullopt;
+    return monitor.displayName + " " + monitor.spec.serial;
+}
+
 DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& state,
                                                     const std::vector<DrmConnector>& drmConnectors, bool applyAllowed) {
     DisplayConfigurationSnapshot snapshot;
@@ -117,10 +144,8 @@ DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& st
         output.identity.serial = monitor.spec.serial;
         if (const auto drm = drmConnectorForMutterMonitor(monitor.spec, drmConnectors))
             output.identity.edid = drm->edid;
-        // The name follows the same rules as on every other desktop (the EDID's, else the
-        // connector's): GNOME's own display-name is the vendor alone for monitors it knows little
-        // of ("MetaVendor" for both virtual monitors), which would not tell them apart.
         output.builtin = monitor.isBuiltin;
+        output.name = gnomeMonitorName(state, monitor, output.identity.edid);
         // Laid out in the monitors' own pixels (GNOME without framebuffer scaling), a scaled monitor
         // takes as much room as unscaled, while what it shows is its pixels divided by its scale.
         output.layoutInPixels = state.layoutMode == MutterLayoutMode::physical;

@@ -32,6 +32,13 @@ std::uint64_t gnomeConfigurationGeneration(const MutterDisplayState& state);
 DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& state,
                                                     const std::vector<DrmConnector>& drmConnectors, bool applyAllowed);
 
+// The name a monitor of `state` takes in the snapshot, `edid` being what the kernel gives for it:
+// nothing where the shared rules name it (its EDID names it, or it is a built-in panel) or GNOME
+// gives no name; else GNOME's display-name, with GNOME's serial after it where another monitor
+// has the same display-name (nothing where that serial is empty too).
+std::optional<std::string> gnomeMonitorName(const MutterDisplayState& state, const MutterMonitor& monitor,
+                                            const std::vector<std::uint8_t>& edid);
+
 // What ApplyMonitorsConfig is asked for `desired` on top of `state`: the configuration, or why
 // there is none (a DisplayErrorCode and a sentence that says what to do).
 struct GnomeConfigurationPlan {

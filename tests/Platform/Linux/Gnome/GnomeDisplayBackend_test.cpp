@@ -88,6 +88,49 @@ const SnapshotOutput& gnomeBackendOutput(const DisplayConfigurationSnapshot& sna
     throw std::runtime_error("no output " + connector);
 }
 
+// Where no EDID names a monitor (GNOME's headless virtual monitors have none), it takes GNOME's
+// display-name rather than its connector's ("Meta-0"); monitors that share a display-name are told
+// apart by their serials. A monitor whose EDID names it, and a built-in panel, keep the names every
+// desktop gives them.
+TEST(GnomeDisplayBackendTest, MonitorsWithoutAnEdidNameTakeGnomesName) {
+    struct NameCase {
+        const char* what;
+        std::vector<MutterMonitor> monitors;
+        std::vector<std::uint8_t> edid;
+        std::optional<std::string> expected;
+    };
+    const auto monitor = [](std::string connector, std::string serial, std::string displayName, bool builtin) {
+        MutterMonitor made;
+        made.spec = {std::move(connector), "MetaVendor", "MetaVirtualMonitor", std::move(serial)};
+        made.displayName = std::move(displayName);
+        made.isBuiltin = builtin;
+        return made;
+    };
+    ulvo::platform::test::EdidBuilder named;
+    named.name = "Studio";
+    ulvo::platform::test::EdidBuilder unnamed;
+    const NameCase cases[] = {
+        {"one headless monitor", {monitor("Meta-0", "0x000001", "MetaVendor", false)}, {}, "MetaVendor"},
+        {"two that share a name",
+         {monitor("Meta-0", "0x000001", "MetaVendor", false), monitor("Meta-1", "0x000002", "MetaVendor", false)},
+         {},
+         "MetaVendor 0x000001"},
+        {"two that share a name and have no serial",
+         {monitor("Meta-0", "", "MetaVendor", false), monitor("Meta-1", "", "MetaVendor", false)},
+         {},
+         std::nullopt},
+        {"an EDID without a name", {monitor("DP-1", "7", "Dell 27\"", false)}, unnamed.bytes(), "Dell 27\""},
+        {"an EDID that names it", {monitor("DP-1", "7", "Dell 27\"", false)}, named.bytes(), std::nullopt},
+        {"a built-in panel", {monitor("eDP-1", "", "Built-in display", true)}, {}, std::nullopt},
+        {"no name from GNOME", {monitor("Meta-0", "0x000001", "", false)}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        MutterDisplayState state;
+        state.monitors = c.monitors;
+        EXPECT_EQ(gnomeMonitorName(state, state.monitors.front(), c.edid), c.expected) << c.what;
+    }
+}
+
 TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     ulvo::platform::test::SysfsTree sys;
     ulvo::platform::test::EdidBuilder panelEdid;
@@ -109,7 +152,7 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     EXPECT_EQ(dell.identity.product, "DELL U2720Q");
     EXPECT_EQ(dell.identity.serial, "7XK2M83");
     EXPECT_TRUE(dell.identity.edid.empty()) << "GNOME's DP-1 is no connector of this machine";
-    EXPECT_EQ(dell.name, std::nullopt) << "named by the rules every desktop shares";
+    EXPECT_EQ(dell.name, std::optional<std::string>("Dell 27\"")) << "GNOME's name where no EDID names it";
     EXPECT_FALSE(dell.builtin);
     EXPECT_TRUE(dell.enabled);
     EXPECT_TRUE(dell.primary);
@@ -749,7 +792,8 @@ TEST_F(GnomeDisplayBackendStandInTest, TheCommandLineListsTheDisplaysOverOneConn
                                                 {"HOME", folder.path().string()},
                                                 {"TMPDIR", folder.path().string()}});
     ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
-    EXPECT_NE(listed.standardOutput.find("DP-1"), std::string::npos) << listed.standardOutput;
+    // DP-1, which no EDID names here, under GNOME's name for it.
+    EXPECT_NE(listed.standardOutput.find("Dell 27"), std::string::npos) << listed.standardOutput;
     const auto count = gnomeBackendReadsSince(*service, 0);
     EXPECT_EQ(count.connections, 1u) << "one connection for the whole command";
     EXPECT_EQ(count.states, 1u) << "one GetCurrentState for one answer";
@@ -930,9 +974,14 @@ TEST_F(GnomeDisplayBackendMutterTest, TheSnapshotNamesBothMonitorsWithGnomesPrim
     EXPECT_EQ(mode.pixelWidth, 1280);
     EXPECT_EQ(mode.pixelHeight, 1024);
     EXPECT_NE(snapshot.outputs[0].display, snapshot.outputs[1].display);
-    // GNOME calls both virtual monitors "MetaVendor": they are named by their connectors.
-    EXPECT_EQ(snapshot.outputs[0].name, std::nullopt);
-    EXPECT_EQ(snapshot.outputs[1].name, std::nullopt);
+    // The virtual monitors have no EDID: they take GNOME's name (the same for both, so each with
+    // its serial), not their connectors'.
+    for (const auto& output : snapshot.outputs) {
+        ASSERT_TRUE(output.name.has_value()) << output.connector;
+        EXPECT_NE(*output.name, output.connector);
+        EXPECT_NE(output.name->find(output.identity.serial), std::string::npos) << *output.name;
+    }
+    EXPECT_NE(snapshot.outputs[0].name, snapshot.outputs[1].name);
 }
 
 TEST_F(GnomeDisplayBackendMutterTest, TheCommandLineListsBothMonitorsUnderTheirNamesWithGnomesPrimaryMain) {
@@ -964,10 +1013,18 @@ TEST_F(GnomeDisplayBackendMutterTest, TheCommandLineListsBothMonitorsUnderTheirN
         };
         collect(nlohmann::json::parse(listed.standardOutput), collect);
         ASSERT_EQ(displays.size(), 2u) << listed.standardOutput;
-        ASSERT_TRUE(displays.count("Meta-0") && displays.count("Meta-1")) << listed.standardOutput;
-        EXPECT_EQ(displays["Meta-0"].at("id").get<std::uint32_t>(), connectorDisplayID("Meta-0"));
-        EXPECT_EQ(displays["Meta-0"].at("isMain"), true) << "GNOME's primary";
-        EXPECT_EQ(displays["Meta-1"].at("isMain"), false);
+        // Each under the name the snapshot gives it (GNOME's, as neither has an EDID).
+        const auto reading = GnomeDisplayBackend(options()).readSnapshot();
+        ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+        const auto nameOf = [&](const std::string& connector) {
+            return gnomeBackendOutput(reading.snapshot, connector).name.value_or(connector);
+        };
+        const std::string first = nameOf("Meta-0");
+        const std::string second = nameOf("Meta-1");
+        ASSERT_TRUE(displays.count(first) && displays.count(second)) << listed.standardOutput;
+        EXPECT_EQ(displays[first].at("id").get<std::uint32_t>(), connectorDisplayID("Meta-0"));
+        EXPECT_EQ(displays[first].at("isMain"), true) << "GNOME's primary";
+        EXPECT_EQ(displays[second].at("isMain"), false);
     }
 }
 

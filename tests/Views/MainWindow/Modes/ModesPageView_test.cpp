@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "Models/DisplayIdentity.h"
+#include "Models/Theme/ThemeVariant.h"
+#include "Views/Components/FocusRing.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
@@ -237,6 +240,39 @@ TEST_F(ModesPageViewTest, ACustomWorkModeIsNamedRenamedWithTheTrimmedRuleAndDele
     confirmations->confirmPending();
     settle();
     EXPECT_TRUE(state().customScenes.value().empty());
+}
+
+// The "…" buttons draw their focus ring in the theme's highlight as every other control does, in
+// both themes (their style sheet had left them Qt's own blue, #308CC6).
+TEST_F(ModesPageViewTest, TheMoreButtonsRingFollowsTheTheme) {
+    for (const auto variant : themeVariantAllCases) {
+        store().storedSettings().setThemeVariant(variant);
+        settle();
+        auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+        // The theme as the main window carries it.
+        form->setPalette(context->windowPalette());
+        settle();
+        const QColor theme = context->windowPalette().color(QPalette::Active, QPalette::Highlight);
+        int more = 0;
+        for (QToolButton* button : page.findChildren<QToolButton*>()) {
+            if (button->text() != QStringLiteral("…") || !button->isVisibleTo(&page)) continue;
+            ++more;
+            // The ring as it is drawn over the button: its outer line, half-way along the top.
+            QImage drawn(button->size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            {
+                QPainter painter(&drawn);
+                paintFocusRing(painter, *button, QRectF(button->rect()), 4);
+            }
+            const QColor ring = drawn.pixelColor(button->width() / 2, 1);
+            EXPECT_LE(std::abs(ring.red() - theme.red()) + std::abs(ring.green() - theme.green()) +
+                          std::abs(ring.blue() - theme.blue()),
+                      12)
+                << static_cast<int>(variant) << " " << button->objectName().toStdString() << " "
+                << ring.name().toStdString() << " for " << theme.name().toStdString();
+        }
+        EXPECT_GT(more, 0);
+    }
 }
 
 TEST_F(ModesPageViewTest, TheAppliedWorkModeCardSaysSoOnScreen) {

@@ -12,6 +12,7 @@
 
 #include "Models/DDC/DDCReliabilitySummary.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/RecoveryJournal/RecoveryJournalLine.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -89,6 +90,33 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
 // cards, or when the store's background work publishes the displays or their monitor states. The
 // page stays where it was and the focus stays in its place (Qt would hand the focus of a hidden
 // control on to the next one of the window and scroll the page to it).
+// A recent change whose summary is wider than its row is cut with "…" on screen: the row takes the
+// keyboard focus, and its hover help and its description hold the whole summary.
+TEST_F(SupportPageViewTest, ACutRecentChangeCanBeFocusedAndReadWhole) {
+    const DisplayID display = firstDisplayID();
+    store().storedSettings().setLanguage(Language::english);
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
+    buildSupportPage(display, MainWindowTarget::supportRecovery, QSize(720, 900));
+    const auto& entries = state().recoveryJournal.value().entries;
+    const auto rows = page().journal().rows();
+    ASSERT_FALSE(rows.empty());
+    int cut = 0;
+    for (std::size_t index = 0; index < rows.size() && index < entries.size(); ++index) {
+        RecoveryJournalEntryRow& row = *rows[index];
+        const QString whole = QString::fromStdString(
+            RecoveryJournalLine::make(entries[index], Language::english,
+                                      static_cast<int>(state().displays.value().size()))
+                .summary);
+        if (!row.summaryLabel().text().endsWith(u'…')) continue;
+        ++cut;
+        EXPECT_TRUE(row.focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(row.toolTip().contains(whole)) << row.toolTip().toStdString();
+        EXPECT_TRUE(row.accessibleDescription().contains(whole)) << row.accessibleDescription().toStdString();
+    }
+    EXPECT_GT(cut, 0) << "no summary was cut at this width";
+}
+
 TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
     const DisplayID display = firstDisplayID();
     store().softwareColor().updateColorAdjustment(display,

@@ -111,320 +111,447 @@ void paintSystemSymbolSpeaker(QPainter& painter, const QRectF& square, const QCo
     painter.setBrush(Qt::NoBrush);
 }
 
+// What a symbol's shape is drawn with: the painter with its pen set, the symbol's square and the
+// places on its 24 × 24 grid that many shapes share.
+struct SystemSymbolCanvas {
+    QPainter& painter;
+    std::string_view name;
+    const QRectF& square;
+    const QColor& color;
+    QPen& pen;
+    double side;
+    QPointF centre;
+    double stroke;
+    // The circle that ringed symbols are drawn in.
+    QRectF ring;
+
+    QPointF point(double x, double y) const { return systemSymbolPoint(square, x, y); }
+};
+
+void paintSunMaxSymbol(const SystemSymbolCanvas& c) {
+    const double core = c.side * 0.2;
+    if (c.name == "sun.max.fill") c.painter.setBrush(c.color);
+    c.painter.drawEllipse(c.centre, core, core);
+    const double pi = std::acos(-1.0);
+    for (int ray = 0; ray < 8; ++ray) {
+        const double angle = ray * pi / 4;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        c.painter.drawLine(c.centre + direction * c.side * 0.34, c.centre + direction * c.side * 0.45);
+    }
+}
+
+void paintMoonSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath disc;
+    disc.addEllipse(c.centre, c.side * 0.4, c.side * 0.4);
+    QPainterPath bite;
+    bite.addEllipse(c.centre + QPointF(c.side * 0.22, -c.side * 0.16), c.side * 0.34, c.side * 0.34);
+    c.painter.setPen(Qt::NoPen);
+    c.painter.setBrush(c.color);
+    c.painter.drawPath(disc.subtracted(bite));
+}
+
+void paintCircleLefthalfFilledSymbol(const SystemSymbolCanvas& c) {
+    const double radius = c.side * 0.42;
+    c.painter.drawEllipse(c.centre, radius, radius);
+    QPainterPath half;
+    half.moveTo(c.centre.x(), c.centre.y() - radius);
+    half.arcTo(QRectF(c.centre.x() - radius, c.centre.y() - radius, 2 * radius, 2 * radius), 90, 180);
+    half.closeSubpath();
+    c.painter.setPen(Qt::NoPen);
+    c.painter.setBrush(c.color);
+    c.painter.drawPath(half);
+}
+
+void paintChevronRightSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath chevron;
+    chevron.moveTo(c.centre + QPointF(-c.side * 0.14, -c.side * 0.3));
+    chevron.lineTo(c.centre + QPointF(c.side * 0.16, 0));
+    chevron.lineTo(c.centre + QPointF(-c.side * 0.14, c.side * 0.3));
+    c.painter.drawPath(chevron);
+}
+
+void paintHandTapSymbol(const SystemSymbolCanvas& c) {
+    // A raised finger on a palm, with two short tap marks above the fingertip.
+    c.pen.setWidthF(std::max(1.0, c.side * 0.08));
+    c.painter.setPen(c.pen);
+    QPainterPath hand;
+    const double fingerX = c.centre.x() - c.side * 0.06;
+    hand.moveTo(fingerX, c.square.bottom() - c.side * 0.08);
+    hand.lineTo(fingerX - c.side * 0.14, c.square.bottom() - c.side * 0.3);
+    hand.moveTo(fingerX, c.square.bottom() - c.side * 0.08);
+    hand.lineTo(c.centre.x() + c.side * 0.3, c.square.bottom() - c.side * 0.08);
+    hand.lineTo(c.centre.x() + c.side * 0.3, c.centre.y() + c.side * 0.02);
+    hand.quadTo(c.centre.x() + c.side * 0.3, c.centre.y() - c.side * 0.08, c.centre.x() + c.side * 0.08,
+                c.centre.y() - c.side * 0.04);
+    hand.moveTo(fingerX, c.square.bottom() - c.side * 0.2);
+    hand.lineTo(fingerX, c.centre.y() - c.side * 0.2);
+    hand.quadTo(fingerX, c.centre.y() - c.side * 0.3, fingerX + c.side * 0.07, c.centre.y() - c.side * 0.3);
+    hand.quadTo(fingerX + c.side * 0.14, c.centre.y() - c.side * 0.3, fingerX + c.side * 0.14,
+                c.centre.y() - c.side * 0.2);
+    hand.lineTo(fingerX + c.side * 0.14, c.centre.y() + c.side * 0.02);
+    c.painter.drawPath(hand);
+    const QPointF tip(fingerX + c.side * 0.07, c.centre.y() - c.side * 0.3);
+    c.painter.drawArc(QRectF(tip.x() - c.side * 0.2, tip.y() - c.side * 0.2, c.side * 0.4, c.side * 0.4), 30 * 16,
+                      120 * 16);
+}
+
+void paintArrowClockwiseSymbol(const SystemSymbolCanvas& c) {
+    paintSystemSymbolCircularArrow(c.painter, c.square, 100, -300);
+}
+
+void paintArrowTriangle2CirclepathSymbol(const SystemSymbolCanvas& c) {
+    paintSystemSymbolCircularArrow(c.painter, c.square, 20, 140);
+    paintSystemSymbolCircularArrow(c.painter, c.square, 200, 140);
+}
+
+void paintGearshapeSymbol(const SystemSymbolCanvas& c) {
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const double angle = tooth * M_PI / 4;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        c.painter.drawLine(c.centre + direction * c.side * 0.3, c.centre + direction * c.side * 0.42);
+    }
+    c.painter.drawEllipse(systemSymbolRect(c.square, 5.5, 5.5, 13, 13));
+    c.painter.drawEllipse(systemSymbolRect(c.square, 9.5, 9.5, 5, 5));
+}
+
+void paintTrashSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawLine(c.point(4, 6), c.point(20, 6));
+    c.painter.drawLine(c.point(9.5, 6), c.point(10, 3.5));
+    c.painter.drawLine(c.point(10, 3.5), c.point(14, 3.5));
+    c.painter.drawLine(c.point(14, 3.5), c.point(14.5, 6));
+    QPainterPath bin;
+    bin.moveTo(c.point(6, 6));
+    bin.lineTo(c.point(7, 21));
+    bin.lineTo(c.point(17, 21));
+    bin.lineTo(c.point(18, 6));
+    c.painter.drawPath(bin);
+    c.painter.drawLine(c.point(10, 10), c.point(10, 17));
+    c.painter.drawLine(c.point(14, 10), c.point(14, 17));
+}
+
+void paintPauseCircleSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawEllipse(c.ring);
+    c.painter.drawLine(c.point(10, 8), c.point(10, 16));
+    c.painter.drawLine(c.point(14, 8), c.point(14, 16));
+}
+
+void paintPlayCircleSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawEllipse(c.ring);
+    QPainterPath triangle;
+    triangle.moveTo(c.point(10, 8));
+    triangle.lineTo(c.point(16.5, 12));
+    triangle.lineTo(c.point(10, 16));
+    triangle.closeSubpath();
+    c.painter.drawPath(triangle);
+}
+
+void paintMinusCircleSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawEllipse(c.ring);
+    c.painter.drawLine(c.point(8, 12), c.point(16, 12));
+    if (c.name == "plus.circle") c.painter.drawLine(c.point(12, 8), c.point(12, 16));
+}
+
+void paintExclamationmarkCircleSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawEllipse(c.ring);
+    c.painter.drawLine(c.point(12, 7), c.point(12, 13.5));
+    c.painter.drawPoint(c.point(12, 17));
+}
+
+void paintEyeSlashSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath eye;
+    eye.moveTo(c.point(2.5, 12));
+    eye.quadTo(c.point(12, 3), c.point(21.5, 12));
+    eye.quadTo(c.point(12, 21), c.point(2.5, 12));
+    c.painter.drawPath(eye);
+    c.painter.drawEllipse(systemSymbolRect(c.square, 9, 9, 6, 6));
+    c.painter.drawLine(c.point(4, 4), c.point(20, 20));
+}
+
+void paintArrowUturnBackwardSymbol(const SystemSymbolCanvas& c) {
+    const bool circled = c.name == "arrow.uturn.backward.circle";
+    if (circled) c.painter.drawEllipse(c.ring);
+    // Inside a c.ring the hook is drawn smaller, on the same grid.
+    const double inset = circled ? 4.0 : 0.0;
+    const double scale = circled ? 0.66 : 1.0;
+    const auto hookPoint = [&](double x, double y) { return c.point(inset + x * scale, inset + y * scale); };
+    QPainterPath hook;
+    hook.moveTo(hookPoint(19, 19));
+    hook.lineTo(hookPoint(19, 13));
+    hook.arcTo(QRectF(hookPoint(9, 5), hookPoint(19, 15)), 0, 90);
+    hook.lineTo(hookPoint(5, 5));
+    c.painter.drawPath(hook);
+    paintSystemSymbolArrowHead(c.painter, hookPoint(5, 5), 180, c.side * 0.22 * scale);
+}
+
+void paintCameraFiltersSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawEllipse(systemSymbolRect(c.square, 3, 3, 11, 11));
+    c.painter.drawEllipse(systemSymbolRect(c.square, 10, 3, 11, 11));
+    c.painter.drawEllipse(systemSymbolRect(c.square, 6.5, 10, 11, 11));
+}
+
+void paintDisplayTrianglebadgeExclamationmarkSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawRoundedRect(systemSymbolRect(c.square, 2, 3.5, 17, 12), c.side * 0.06, c.side * 0.06);
+    c.painter.drawLine(c.point(10.5, 15.5), c.point(10.5, 19));
+    c.painter.drawLine(c.point(7, 19.5), c.point(13, 19.5));
+    QPainterPath badge;
+    badge.moveTo(c.point(18, 11));
+    badge.lineTo(c.point(23, 21));
+    badge.lineTo(c.point(13, 21));
+    badge.closeSubpath();
+    c.painter.setBrush(c.color);
+    c.painter.drawPath(badge);
+    c.painter.setPen(QPen(systemSymbolInk(c.color), c.stroke * 0.8, Qt::SolidLine, Qt::RoundCap));
+    c.painter.drawLine(c.point(18, 14.5), c.point(18, 17.5));
+    c.painter.drawPoint(c.point(18, 19.3));
+}
+
+void paintArrowDownCircleFillSymbol(const SystemSymbolCanvas& c) {
+    c.painter.setPen(Qt::NoPen);
+    c.painter.setBrush(c.color);
+    c.painter.drawEllipse(c.ring);
+    c.painter.setPen(QPen(systemSymbolInk(c.color), c.stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    c.painter.drawLine(c.point(12, 7), c.point(12, 16.5));
+    paintSystemSymbolArrowHead(c.painter, c.point(12, 16.5), 90, c.side * 0.2);
+}
+
+void paintSparklesSymbol(const SystemSymbolCanvas& c) {
+    const auto star = [&](double x, double y, double radius) {
+        QPainterPath path;
+        path.moveTo(c.point(x, y - radius));
+        path.quadTo(c.point(x, y), c.point(x + radius, y));
+        path.quadTo(c.point(x, y), c.point(x, y + radius));
+        path.quadTo(c.point(x, y), c.point(x - radius, y));
+        path.quadTo(c.point(x, y), c.point(x, y - radius));
+        c.painter.setPen(Qt::NoPen);
+        c.painter.setBrush(c.color);
+        c.painter.drawPath(path);
+    };
+    star(9, 13, 7.5);
+    star(18, 6, 4);
+    star(18.5, 18, 3.5);
+}
+
+void paintSliderHorizontal3Symbol(const SystemSymbolCanvas& c) {
+    for (const auto& [y, knob] : {std::pair{6.0, 8.0}, std::pair{12.0, 15.0}, std::pair{18.0, 10.0}}) {
+        c.painter.drawLine(c.point(3, y), c.point(21, y));
+        c.painter.setBrush(c.color);
+        c.painter.drawEllipse(c.point(knob, y), c.side * 0.08, c.side * 0.08);
+        c.painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void paintCheckmarkShieldSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath shield;
+    shield.moveTo(c.point(12, 2.5));
+    shield.lineTo(c.point(20, 5.5));
+    shield.lineTo(c.point(20, 11));
+    shield.quadTo(c.point(20, 18), c.point(12, 21.5));
+    shield.quadTo(c.point(4, 18), c.point(4, 11));
+    shield.lineTo(c.point(4, 5.5));
+    shield.closeSubpath();
+    c.painter.drawPath(shield);
+    QPainterPath tick;
+    tick.moveTo(c.point(8.5, 12));
+    tick.lineTo(c.point(11, 14.5));
+    tick.lineTo(c.point(15.5, 9));
+    c.painter.drawPath(tick);
+}
+
+void paintMacwindowSymbol(const SystemSymbolCanvas& c) {
+    // A window: its frame, the title bar's line and its three buttons.
+    c.painter.drawRoundedRect(systemSymbolRect(c.square, 2.5, 4, 19, 16), c.side * 0.1, c.side * 0.1);
+    c.painter.drawLine(c.point(2.5, 8.5), c.point(21.5, 8.5));
+    c.painter.setPen(Qt::NoPen);
+    c.painter.setBrush(c.color);
+    for (const double x : {5.5, 8.0, 10.5}) c.painter.drawEllipse(c.point(x, 6.3), c.side * 0.045, c.side * 0.045);
+}
+
+void paintRectangleBadgePlusSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath frame;
+    frame.moveTo(c.point(15, 5));
+    frame.lineTo(c.point(4, 5));
+    frame.quadTo(c.point(2.5, 5), c.point(2.5, 6.5));
+    frame.lineTo(c.point(2.5, 17.5));
+    frame.quadTo(c.point(2.5, 19), c.point(4, 19));
+    frame.lineTo(c.point(18.5, 19));
+    frame.quadTo(c.point(20, 19), c.point(20, 17.5));
+    frame.lineTo(c.point(20, 13));
+    c.painter.drawPath(frame);
+    c.painter.drawLine(c.point(19, 2.5), c.point(19, 9.5));
+    c.painter.drawLine(c.point(15.5, 6), c.point(22.5, 6));
+}
+
+void paintListBulletRectangleSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawRoundedRect(systemSymbolRect(c.square, 2.5, 4, 19, 16), c.side * 0.08, c.side * 0.08);
+    for (const double y : {8.5, 12.0, 15.5}) {
+        c.painter.drawPoint(c.point(7, y));
+        c.painter.drawLine(c.point(10, y), c.point(18, y));
+    }
+}
+
+void paintArrowRightSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawLine(c.point(4, 12), c.point(20, 12));
+    paintSystemSymbolArrowHead(c.painter, c.point(20, 12), 0, c.side * 0.28);
+}
+
+void paintWaveformPathEcgSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath trace;
+    trace.moveTo(c.point(2, 12));
+    trace.lineTo(c.point(7, 12));
+    trace.lineTo(c.point(9, 7));
+    trace.lineTo(c.point(12, 19));
+    trace.lineTo(c.point(15, 4));
+    trace.lineTo(c.point(17, 12));
+    trace.lineTo(c.point(22, 12));
+    c.painter.drawPath(trace);
+}
+
+void paintThermometerMediumSymbol(const SystemSymbolCanvas& c) {
+    c.painter.drawRoundedRect(systemSymbolRect(c.square, 9.5, 2.5, 5, 13), c.side * 0.1, c.side * 0.1);
+    c.painter.setBrush(c.color);
+    c.painter.drawEllipse(c.point(12, 17.5), c.side * 0.17, c.side * 0.17);
+    c.painter.drawLine(c.point(12, 9), c.point(12, 16));
+    c.painter.setBrush(Qt::NoBrush);
+}
+
+void paintHourglassSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath glass;
+    glass.moveTo(c.point(6, 3));
+    glass.lineTo(c.point(18, 3));
+    glass.lineTo(c.point(12, 12));
+    glass.lineTo(c.point(18, 21));
+    glass.lineTo(c.point(6, 21));
+    glass.lineTo(c.point(12, 12));
+    glass.closeSubpath();
+    c.painter.drawPath(glass);
+}
+
+void paintClockBadgeCheckmarkSymbol(const SystemSymbolCanvas& c) {
+    // A clock face with its hands, and a small tick in a badge at its lower right.
+    c.painter.drawEllipse(systemSymbolRect(c.square, 2.5, 2.5, 16, 16));
+    c.painter.drawLine(c.point(10.5, 10.5), c.point(10.5, 5.5));
+    c.painter.drawLine(c.point(10.5, 10.5), c.point(14, 12));
+    c.painter.drawEllipse(systemSymbolRect(c.square, 14, 14, 9, 9));
+    QPainterPath tick;
+    tick.moveTo(c.point(16, 18.5));
+    tick.lineTo(c.point(17.8, 20.2));
+    tick.lineTo(c.point(21, 16.5));
+    c.painter.drawPath(tick);
+}
+
+void paintCheckmarkSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath tick;
+    tick.moveTo(c.point(4.5, 12.5));
+    tick.lineTo(c.point(9.5, 17.5));
+    tick.lineTo(c.point(19.5, 6.5));
+    c.painter.drawPath(tick);
+}
+
+void paintXmarkOctagonSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath octagon;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double angle = (corner * 45.0 + 22.5) * M_PI / 180.0;
+        const QPointF at = c.centre + QPointF(std::cos(angle), std::sin(angle)) * c.side * 0.42;
+        if (corner == 0) {
+            octagon.moveTo(at);
+        } else {
+            octagon.lineTo(at);
+        }
+    }
+    octagon.closeSubpath();
+    c.painter.drawPath(octagon);
+    c.painter.drawLine(c.point(9, 9), c.point(15, 15));
+    c.painter.drawLine(c.point(15, 9), c.point(9, 15));
+}
+
+void paintDocTextMagnifyingglassSymbol(const SystemSymbolCanvas& c) {
+    QPainterPath page;
+    page.moveTo(c.point(13, 21));
+    page.lineTo(c.point(5, 21));
+    page.lineTo(c.point(5, 3));
+    page.lineTo(c.point(14, 3));
+    page.lineTo(c.point(18, 7));
+    page.lineTo(c.point(18, 10));
+    c.painter.drawPath(page);
+    c.painter.drawLine(c.point(8, 8), c.point(13, 8));
+    c.painter.drawLine(c.point(8, 11.5), c.point(12, 11.5));
+    c.painter.drawEllipse(systemSymbolRect(c.square, 12.5, 12.5, 6, 6));
+    c.painter.drawLine(c.point(17.8, 17.8), c.point(21, 21));
+}
+
+void paintSpeakerWave2FillSymbol(const SystemSymbolCanvas& c) {
+    paintSystemSymbolSpeaker(c.painter, c.square, c.color);
+    c.painter.drawArc(systemSymbolRect(c.square, 10, 8, 6, 8), -50 * 16, 100 * 16);
+    c.painter.drawArc(systemSymbolRect(c.square, 10, 4.5, 11, 15), -50 * 16, 100 * 16);
+}
+
+void paintSpeakerSlashFillSymbol(const SystemSymbolCanvas& c) {
+    paintSystemSymbolSpeaker(c.painter, c.square, c.color);
+    c.painter.drawLine(c.point(3, 3), c.point(21, 21));
+}
+
+void paintProgressIndicatorSymbol(const SystemSymbolCanvas& c) {
+    // Twelve spokes fading round the circle, as a waiting indicator stands still.
+    for (int spoke = 0; spoke < 12; ++spoke) {
+        const double angle = spoke * M_PI / 6;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        QColor faded = c.color;
+        faded.setAlphaF(c.color.alphaF() * (0.25 + 0.75 * spoke / 11.0));
+        c.painter.setPen(QPen(faded, c.stroke, Qt::SolidLine, Qt::RoundCap));
+        c.painter.drawLine(c.centre + direction * c.side * 0.2, c.centre + direction * c.side * 0.42);
+    }
+}
+
+// Each symbol name and the function that draws it.
+constexpr std::pair<std::string_view, void (*)(const SystemSymbolCanvas&)> systemSymbolShapes[] = {
+    {"sun.max", paintSunMaxSymbol},
+    {"sun.max.fill", paintSunMaxSymbol},
+    {"moon", paintMoonSymbol},
+    {"circle.lefthalf.filled", paintCircleLefthalfFilledSymbol},
+    {"chevron.right", paintChevronRightSymbol},
+    {"hand.tap", paintHandTapSymbol},
+    {"arrow.clockwise", paintArrowClockwiseSymbol},
+    {"arrow.triangle.2.circlepath", paintArrowTriangle2CirclepathSymbol},
+    {"gearshape", paintGearshapeSymbol},
+    {"trash", paintTrashSymbol},
+    {"pause.circle", paintPauseCircleSymbol},
+    {"play.circle", paintPlayCircleSymbol},
+    {"minus.circle", paintMinusCircleSymbol},
+    {"plus.circle", paintMinusCircleSymbol},
+    {"exclamationmark.circle", paintExclamationmarkCircleSymbol},
+    {"eye.slash", paintEyeSlashSymbol},
+    {"arrow.uturn.backward", paintArrowUturnBackwardSymbol},
+    {"arrow.uturn.backward.circle", paintArrowUturnBackwardSymbol},
+    {"camera.filters", paintCameraFiltersSymbol},
+    {"display.trianglebadge.exclamationmark", paintDisplayTrianglebadgeExclamationmarkSymbol},
+    {"arrow.down.circle.fill", paintArrowDownCircleFillSymbol},
+    {"sparkles", paintSparklesSymbol},
+    {"slider.horizontal.3", paintSliderHorizontal3Symbol},
+    {"checkmark.shield", paintCheckmarkShieldSymbol},
+    {"macwindow", paintMacwindowSymbol},
+    {"rectangle.badge.plus", paintRectangleBadgePlusSymbol},
+    {"list.bullet.rectangle", paintListBulletRectangleSymbol},
+    {"arrow.right", paintArrowRightSymbol},
+    {"waveform.path.ecg", paintWaveformPathEcgSymbol},
+    {"thermometer.medium", paintThermometerMediumSymbol},
+    {"hourglass", paintHourglassSymbol},
+    {"clock.badge.checkmark", paintClockBadgeCheckmarkSymbol},
+    {"checkmark", paintCheckmarkSymbol},
+    {"xmark.octagon", paintXmarkOctagonSymbol},
+    {"doc.text.magnifyingglass", paintDocTextMagnifyingglassSymbol},
+    {"speaker.wave.2.fill", paintSpeakerWave2FillSymbol},
+    {"speaker.slash.fill", paintSpeakerSlashFillSymbol},
+    {"progress.indicator", paintProgressIndicatorSymbol},
+};
+
 // Draws `name` in `square` with `pen` set; false when the name has no drawing here.
 bool paintSystemSymbolShape(QPainter& painter, std::string_view name, const QRectF& square, const QColor& color,
                             QPen& pen) {
-    const double side = square.width();
-    const QPointF centre = square.center();
-    const double stroke = pen.widthF();
-    const auto point = [&square](double x, double y) { return systemSymbolPoint(square, x, y); };
-    const QRectF ring = systemSymbolRect(square, 2.5, 2.5, 19, 19);
-
-    if (name == "sun.max" || name == "sun.max.fill") {
-        const double core = side * 0.2;
-        if (name == "sun.max.fill") painter.setBrush(color);
-        painter.drawEllipse(centre, core, core);
-        const double pi = std::acos(-1.0);
-        for (int ray = 0; ray < 8; ++ray) {
-            const double angle = ray * pi / 4;
-            const QPointF direction(std::cos(angle), std::sin(angle));
-            painter.drawLine(centre + direction * side * 0.34, centre + direction * side * 0.45);
-        }
-    } else if (name == "moon") {
-        QPainterPath disc;
-        disc.addEllipse(centre, side * 0.4, side * 0.4);
-        QPainterPath bite;
-        bite.addEllipse(centre + QPointF(side * 0.22, -side * 0.16), side * 0.34, side * 0.34);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawPath(disc.subtracted(bite));
-    } else if (name == "circle.lefthalf.filled") {
-        const double radius = side * 0.42;
-        painter.drawEllipse(centre, radius, radius);
-        QPainterPath half;
-        half.moveTo(centre.x(), centre.y() - radius);
-        half.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90, 180);
-        half.closeSubpath();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawPath(half);
-    } else if (name == "chevron.right") {
-        QPainterPath chevron;
-        chevron.moveTo(centre + QPointF(-side * 0.14, -side * 0.3));
-        chevron.lineTo(centre + QPointF(side * 0.16, 0));
-        chevron.lineTo(centre + QPointF(-side * 0.14, side * 0.3));
-        painter.drawPath(chevron);
-    } else if (name == "hand.tap") {
-        // A raised finger on a palm, with two short tap marks above the fingertip.
-        pen.setWidthF(std::max(1.0, side * 0.08));
-        painter.setPen(pen);
-        QPainterPath hand;
-        const double fingerX = centre.x() - side * 0.06;
-        hand.moveTo(fingerX, square.bottom() - side * 0.08);
-        hand.lineTo(fingerX - side * 0.14, square.bottom() - side * 0.3);
-        hand.moveTo(fingerX, square.bottom() - side * 0.08);
-        hand.lineTo(centre.x() + side * 0.3, square.bottom() - side * 0.08);
-        hand.lineTo(centre.x() + side * 0.3, centre.y() + side * 0.02);
-        hand.quadTo(centre.x() + side * 0.3, centre.y() - side * 0.08, centre.x() + side * 0.08,
-                    centre.y() - side * 0.04);
-        hand.moveTo(fingerX, square.bottom() - side * 0.2);
-        hand.lineTo(fingerX, centre.y() - side * 0.2);
-        hand.quadTo(fingerX, centre.y() - side * 0.3, fingerX + side * 0.07, centre.y() - side * 0.3);
-        hand.quadTo(fingerX + side * 0.14, centre.y() - side * 0.3, fingerX + side * 0.14, centre.y() - side * 0.2);
-        hand.lineTo(fingerX + side * 0.14, centre.y() + side * 0.02);
-        painter.drawPath(hand);
-        const QPointF tip(fingerX + side * 0.07, centre.y() - side * 0.3);
-        painter.drawArc(QRectF(tip.x() - side * 0.2, tip.y() - side * 0.2, side * 0.4, side * 0.4), 30 * 16, 120 * 16);
-    } else if (name == "arrow.clockwise") {
-        paintSystemSymbolCircularArrow(painter, square, 100, -300);
-    } else if (name == "arrow.triangle.2.circlepath") {
-        paintSystemSymbolCircularArrow(painter, square, 20, 140);
-        paintSystemSymbolCircularArrow(painter, square, 200, 140);
-    } else if (name == "gearshape") {
-        for (int tooth = 0; tooth < 8; ++tooth) {
-            const double angle = tooth * M_PI / 4;
-            const QPointF direction(std::cos(angle), std::sin(angle));
-            painter.drawLine(centre + direction * side * 0.3, centre + direction * side * 0.42);
-        }
-        painter.drawEllipse(systemSymbolRect(square, 5.5, 5.5, 13, 13));
-        painter.drawEllipse(systemSymbolRect(square, 9.5, 9.5, 5, 5));
-    } else if (name == "trash") {
-        painter.drawLine(point(4, 6), point(20, 6));
-        painter.drawLine(point(9.5, 6), point(10, 3.5));
-        painter.drawLine(point(10, 3.5), point(14, 3.5));
-        painter.drawLine(point(14, 3.5), point(14.5, 6));
-        QPainterPath bin;
-        bin.moveTo(point(6, 6));
-        bin.lineTo(point(7, 21));
-        bin.lineTo(point(17, 21));
-        bin.lineTo(point(18, 6));
-        painter.drawPath(bin);
-        painter.drawLine(point(10, 10), point(10, 17));
-        painter.drawLine(point(14, 10), point(14, 17));
-    } else if (name == "pause.circle") {
-        painter.drawEllipse(ring);
-        painter.drawLine(point(10, 8), point(10, 16));
-        painter.drawLine(point(14, 8), point(14, 16));
-    } else if (name == "play.circle") {
-        painter.drawEllipse(ring);
-        QPainterPath triangle;
-        triangle.moveTo(point(10, 8));
-        triangle.lineTo(point(16.5, 12));
-        triangle.lineTo(point(10, 16));
-        triangle.closeSubpath();
-        painter.drawPath(triangle);
-    } else if (name == "minus.circle" || name == "plus.circle") {
-        painter.drawEllipse(ring);
-        painter.drawLine(point(8, 12), point(16, 12));
-        if (name == "plus.circle") painter.drawLine(point(12, 8), point(12, 16));
-    } else if (name == "exclamationmark.circle") {
-        painter.drawEllipse(ring);
-        painter.drawLine(point(12, 7), point(12, 13.5));
-        painter.drawPoint(point(12, 17));
-    } else if (name == "eye.slash") {
-        QPainterPath eye;
-        eye.moveTo(point(2.5, 12));
-        eye.quadTo(point(12, 3), point(21.5, 12));
-        eye.quadTo(point(12, 21), point(2.5, 12));
-        painter.drawPath(eye);
-        painter.drawEllipse(systemSymbolRect(square, 9, 9, 6, 6));
-        painter.drawLine(point(4, 4), point(20, 20));
-    } else if (name == "arrow.uturn.backward" || name == "arrow.uturn.backward.circle") {
-        const bool circled = name == "arrow.uturn.backward.circle";
-        if (circled) painter.drawEllipse(ring);
-        // Inside a ring the hook is drawn smaller, on the same grid.
-        const double inset = circled ? 4.0 : 0.0;
-        const double scale = circled ? 0.66 : 1.0;
-        const auto hookPoint = [&](double x, double y) { return point(inset + x * scale, inset + y * scale); };
-        QPainterPath hook;
-        hook.moveTo(hookPoint(19, 19));
-        hook.lineTo(hookPoint(19, 13));
-        hook.arcTo(QRectF(hookPoint(9, 5), hookPoint(19, 15)), 0, 90);
-        hook.lineTo(hookPoint(5, 5));
-        painter.drawPath(hook);
-        paintSystemSymbolArrowHead(painter, hookPoint(5, 5), 180, side * 0.22 * scale);
-    } else if (name == "camera.filters") {
-        painter.drawEllipse(systemSymbolRect(square, 3, 3, 11, 11));
-        painter.drawEllipse(systemSymbolRect(square, 10, 3, 11, 11));
-        painter.drawEllipse(systemSymbolRect(square, 6.5, 10, 11, 11));
-    } else if (name == "display.trianglebadge.exclamationmark") {
-        painter.drawRoundedRect(systemSymbolRect(square, 2, 3.5, 17, 12), side * 0.06, side * 0.06);
-        painter.drawLine(point(10.5, 15.5), point(10.5, 19));
-        painter.drawLine(point(7, 19.5), point(13, 19.5));
-        QPainterPath badge;
-        badge.moveTo(point(18, 11));
-        badge.lineTo(point(23, 21));
-        badge.lineTo(point(13, 21));
-        badge.closeSubpath();
-        painter.setBrush(color);
-        painter.drawPath(badge);
-        painter.setPen(QPen(systemSymbolInk(color), stroke * 0.8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(point(18, 14.5), point(18, 17.5));
-        painter.drawPoint(point(18, 19.3));
-    } else if (name == "arrow.down.circle.fill") {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(ring);
-        painter.setPen(QPen(systemSymbolInk(color), stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(point(12, 7), point(12, 16.5));
-        paintSystemSymbolArrowHead(painter, point(12, 16.5), 90, side * 0.2);
-    } else if (name == "sparkles") {
-        const auto star = [&](double x, double y, double radius) {
-            QPainterPath path;
-            path.moveTo(point(x, y - radius));
-            path.quadTo(point(x, y), point(x + radius, y));
-            path.quadTo(point(x, y), point(x, y + radius));
-            path.quadTo(point(x, y), point(x - radius, y));
-            path.quadTo(point(x, y), point(x, y - radius));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawPath(path);
-        };
-        star(9, 13, 7.5);
-        star(18, 6, 4);
-        star(18.5, 18, 3.5);
-    } else if (name == "slider.horizontal.3") {
-        for (const auto& [y, knob] : {std::pair{6.0, 8.0}, std::pair{12.0, 15.0}, std::pair{18.0, 10.0}}) {
-            painter.drawLine(point(3, y), point(21, y));
-            painter.setBrush(color);
-            painter.drawEllipse(point(knob, y), side * 0.08, side * 0.08);
-            painter.setBrush(Qt::NoBrush);
-        }
-    } else if (name == "checkmark.shield") {
-        QPainterPath shield;
-        shield.moveTo(point(12, 2.5));
-        shield.lineTo(point(20, 5.5));
-        shield.lineTo(point(20, 11));
-        shield.quadTo(point(20, 18), point(12, 21.5));
-        shield.quadTo(point(4, 18), point(4, 11));
-        shield.lineTo(point(4, 5.5));
-        shield.closeSubpath();
-        painter.drawPath(shield);
-        QPainterPath tick;
-        tick.moveTo(point(8.5, 12));
-        tick.lineTo(point(11, 14.5));
-        tick.lineTo(point(15.5, 9));
-        painter.drawPath(tick);
-    } else if (name == "macwindow") {
-        // A window: its frame, the title bar's line and its three buttons.
-        painter.drawRoundedRect(systemSymbolRect(square, 2.5, 4, 19, 16), side * 0.1, side * 0.1);
-        painter.drawLine(point(2.5, 8.5), point(21.5, 8.5));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        for (const double x : {5.5, 8.0, 10.5}) painter.drawEllipse(point(x, 6.3), side * 0.045, side * 0.045);
-    } else if (name == "rectangle.badge.plus") {
-        QPainterPath frame;
-        frame.moveTo(point(15, 5));
-        frame.lineTo(point(4, 5));
-        frame.quadTo(point(2.5, 5), point(2.5, 6.5));
-        frame.lineTo(point(2.5, 17.5));
-        frame.quadTo(point(2.5, 19), point(4, 19));
-        frame.lineTo(point(18.5, 19));
-        frame.quadTo(point(20, 19), point(20, 17.5));
-        frame.lineTo(point(20, 13));
-        painter.drawPath(frame);
-        painter.drawLine(point(19, 2.5), point(19, 9.5));
-        painter.drawLine(point(15.5, 6), point(22.5, 6));
-    } else if (name == "list.bullet.rectangle") {
-        painter.drawRoundedRect(systemSymbolRect(square, 2.5, 4, 19, 16), side * 0.08, side * 0.08);
-        for (const double y : {8.5, 12.0, 15.5}) {
-            painter.drawPoint(point(7, y));
-            painter.drawLine(point(10, y), point(18, y));
-        }
-    } else if (name == "arrow.right") {
-        painter.drawLine(point(4, 12), point(20, 12));
-        paintSystemSymbolArrowHead(painter, point(20, 12), 0, side * 0.28);
-    } else if (name == "waveform.path.ecg") {
-        QPainterPath trace;
-        trace.moveTo(point(2, 12));
-        trace.lineTo(point(7, 12));
-        trace.lineTo(point(9, 7));
-        trace.lineTo(point(12, 19));
-        trace.lineTo(point(15, 4));
-        trace.lineTo(point(17, 12));
-        trace.lineTo(point(22, 12));
-        painter.drawPath(trace);
-    } else if (name == "thermometer.medium") {
-        painter.drawRoundedRect(systemSymbolRect(square, 9.5, 2.5, 5, 13), side * 0.1, side * 0.1);
-        painter.setBrush(color);
-        painter.drawEllipse(point(12, 17.5), side * 0.17, side * 0.17);
-        painter.drawLine(point(12, 9), point(12, 16));
-        painter.setBrush(Qt::NoBrush);
-    } else if (name == "hourglass") {
-        QPainterPath glass;
-        glass.moveTo(point(6, 3));
-        glass.lineTo(point(18, 3));
-        glass.lineTo(point(12, 12));
-        glass.lineTo(point(18, 21));
-        glass.lineTo(point(6, 21));
-        glass.lineTo(point(12, 12));
-        glass.closeSubpath();
-        painter.drawPath(glass);
-    } else if (name == "clock.badge.checkmark") {
-        // A clock face with its hands, and a small tick in a badge at its lower right.
-        painter.drawEllipse(systemSymbolRect(square, 2.5, 2.5, 16, 16));
-        painter.drawLine(point(10.5, 10.5), point(10.5, 5.5));
-        painter.drawLine(point(10.5, 10.5), point(14, 12));
-        painter.drawEllipse(systemSymbolRect(square, 14, 14, 9, 9));
-        QPainterPath tick;
-        tick.moveTo(point(16, 18.5));
-        tick.lineTo(point(17.8, 20.2));
-        tick.lineTo(point(21, 16.5));
-        painter.drawPath(tick);
-    } else if (name == "checkmark") {
-        QPainterPath tick;
-        tick.moveTo(point(4.5, 12.5));
-        tick.lineTo(point(9.5, 17.5));
-        tick.lineTo(point(19.5, 6.5));
-        painter.drawPath(tick);
-    } else if (name == "xmark.octagon") {
-        QPainterPath octagon;
-        for (int corner = 0; corner < 8; ++corner) {
-            const double angle = (corner * 45.0 + 22.5) * M_PI / 180.0;
-            const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * side * 0.42;
-            if (corner == 0) {
-                octagon.moveTo(at);
-            } else {
-                octagon.lineTo(at);
-            }
-        }
-        octagon.closeSubpath();
-        painter.drawPath(octagon);
-        painter.drawLine(point(9, 9), point(15, 15));
-        painter.drawLine(point(15, 9), point(9, 15));
-    } else if (name == "doc.text.magnifyingglass") {
-        QPainterPath page;
-        page.moveTo(point(13, 21));
-        page.lineTo(point(5, 21));
-        page.lineTo(point(5, 3));
-        page.lineTo(point(14, 3));
-        page.lineTo(point(18, 7));
-        page.lineTo(point(18, 10));
-        painter.drawPath(page);
-        painter.drawLine(point(8, 8), point(13, 8));
-        painter.drawLine(point(8, 11.5), point(12, 11.5));
-        painter.drawEllipse(systemSymbolRect(square, 12.5, 12.5, 6, 6));
-        painter.drawLine(point(17.8, 17.8), point(21, 21));
-    } else if (name == "speaker.wave.2.fill") {
-        paintSystemSymbolSpeaker(painter, square, color);
-        painter.drawArc(systemSymbolRect(square, 10, 8, 6, 8), -50 * 16, 100 * 16);
-        painter.drawArc(systemSymbolRect(square, 10, 4.5, 11, 15), -50 * 16, 100 * 16);
-    } else if (name == "speaker.slash.fill") {
-        paintSystemSymbolSpeaker(painter, square, color);
-        painter.drawLine(point(3, 3), point(21, 21));
-    } else if (name == "progress.indicator") {
-        // Twelve spokes fading round the circle, as a waiting indicator stands still.
-        for (int spoke = 0; spoke < 12; ++spoke) {
-            const double angle = spoke * M_PI / 6;
-            const QPointF direction(std::cos(angle), std::sin(angle));
-            QColor faded = color;
-            faded.setAlphaF(color.alphaF() * (0.25 + 0.75 * spoke / 11.0));
-            painter.setPen(QPen(faded, stroke, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(centre + direction * side * 0.2, centre + direction * side * 0.42);
-        }
-    } else {
-        return false;
-    }
+    const auto shape = std::find_if(std::begin(systemSymbolShapes), std::end(systemSymbolShapes),
+                                    [name](const auto& row) { return row.first == name; });
+    if (shape == std::end(systemSymbolShapes)) return false;
+    shape->second({painter, name, square, color, pen, square.width(), square.center(), pen.widthF(),
+                   systemSymbolRect(square, 2.5, 2.5, 19, 19)});
     return true;
 }
 

@@ -112,10 +112,6 @@ TEST_F(SetupPresetPreviewSheetTest, ReturnPressesTheFocusedButton) {
 // zero, in either language, beside the note that stands in place of "적용".
 TEST_F(SetupPresetPreviewSheetTest, NothingToChangeCountsZeroInTheTileOfChanges) {
     const auto unchanged = savedDeskSetup("그대로");
-    SheetOutcome outcome;
-    auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
-    sheet->resize(sheet->minimumSize().width(), 900);
-    sheet->show();
     const struct {
         Language language;
         QString tile;
@@ -124,6 +120,11 @@ TEST_F(SetupPresetPreviewSheetTest, NothingToChangeCountsZeroInTheTileOfChanges)
     for (const auto& item : cases) {
         store().storedSettings().setLanguage(item.language);
         queue().runUntilIdle();
+        // Opened in the language it is read in, at the narrowest width that language allows.
+        SheetOutcome outcome;
+        auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
+        sheet->resize(sheet->minimumSize().width(), 900);
+        sheet->show();
         QApplication::processEvents();
         ASSERT_EQ(sheet->tileValueLabels().size(), 3u) << rawValue(item.language);
         const QLabel* tile = sheet->tileValueLabels()[1];

@@ -144,8 +144,8 @@ void printDisplayModeLines(const ulvo::platform::RestorationReport& report, bool
 
 // How long a second start waits for the running interface to take its requests: one still
 // starting up, or one that carries out an automation URL while another program holds the settings
-// locks, which it waits for one after the other, each up to the bound, before it answers. A
-// shorter wait told the user "did not answer in time" of a preset that was then applied.
+// locks, which it waits for up to the bound in all before it refuses, and then journals the refusal.
+// A shorter wait told the user "did not answer in time" of a preset that was then applied.
 constexpr std::chrono::milliseconds runningInstancePatience{
     static_cast<int>(3 * ulvo::platform::lockWaitBoundSeconds * 1000)};
 static_assert(runningInstancePatience.count() > 2 * ulvo::platform::lockWaitBoundSeconds * 1000 + 2000,

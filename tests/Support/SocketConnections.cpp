@@ -1,6 +1,7 @@
 #include "Support/SocketConnections.h"
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -21,7 +22,14 @@ CountedConnections countConnections(const std::string& socketPath, const std::ve
     const auto trace = dir / "connect.trace";
     std::vector<std::string> traced{strace.string(), "-f", "-qq", "-e", "trace=connect", "-o", trace.string(), "--"};
     traced.insert(traced.end(), argv.begin(), argv.end());
-    counted.result = runCommand(traced, environment);
+    // LeakSanitizer cannot run under ptrace and ends a sanitized build's process with an error of its
+    // own; the traced run only counts connections, and the same command's untraced runs look for leaks.
+    auto tracedEnvironment = environment;
+    const auto given = environment.find("ASAN_OPTIONS");
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string options = given != environment.end() ? given->second : (inherited ? inherited : "");
+    tracedEnvironment["ASAN_OPTIONS"] = options + (options.empty() ? "" : ":") + "detect_leaks=0";
+    counted.result = runCommand(traced, tracedEnvironment);
     std::ifstream lines(trace);
     if (!lines || counted.result.standardError.find("strace: ") != std::string::npos) {
         counted.why = "strace wrote no trace (tracing may not be permitted here): " + counted.result.standardError;

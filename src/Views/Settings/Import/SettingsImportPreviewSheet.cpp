@@ -90,7 +90,6 @@ SettingsImportPreviewSheet::SettingsImportPreviewSheet(const ViewContext& contex
         context_,
         [this](SettingsImportMode mode) {
             model_.setMode(mode);
-            refusalText_.clear();
             binding_->markDirty();
         },
         content);
@@ -98,13 +97,11 @@ SettingsImportPreviewSheet::SettingsImportPreviewSheet(const ViewContext& contex
     mappingSection_ = new SettingsImportMappingSection(context_,
                                                        {[this](const std::string& imported, const std::string& choice) {
                                                             model_.setTarget(imported, choice);
-                                                            refusalText_.clear();
-                                                            binding_->markDirty();
+                                                                                                            binding_->markDirty();
                                                         },
                                                         [this](bool on) {
                                                             model_.setSwitchSelectionToMappedDisplay(on);
-                                                            refusalText_.clear();
-                                                            binding_->markDirty();
+                                                                                                            binding_->markDirty();
                                                         }},
                                                        content);
     changePlanSection_ = new SettingsImportChangePlanSection(context_, content);
@@ -118,10 +115,6 @@ SettingsImportPreviewSheet::SettingsImportPreviewSheet(const ViewContext& contex
 
     dividers_[1] = makeSettingsImportDivider(context_, this);
     column->addWidget(dividers_[1]);
-    refusal_ = makeSettingsImportLabel(this);
-    refusal_->setContentsMargins(20, 14, 20, 0);
-    refusal_->setVisible(false);
-    column->addWidget(refusal_);
     footer_ = new SettingsImportFooter(
         context_, [this] { onCancel_(); }, [this] { confirm(); }, this);
     footer_->setContentsMargins(20, 20, 20, 20);
@@ -169,11 +162,6 @@ bool SettingsImportPreviewSheet::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
-void SettingsImportPreviewSheet::showRefusal(const std::string& text) {
-    refusalText_ = text;
-    binding_->renderNow();
-}
-
 void SettingsImportPreviewSheet::confirm() {
     // Read at the press: a change of displays since the last render must not slip through.
     readStore();
@@ -207,12 +195,6 @@ void SettingsImportPreviewSheet::render() {
     mappingSection_->render(model_);
     changePlanSection_->render(model_);
     footer_->render(model_.canConfirm());
-    refusal_->setVisible(!refusalText_.empty());
-    refusal_->setText(QString::fromStdString(refusalText_));
-    styleSettingsImportLabel(*refusal_, context_, FontStyle::callout, FontWeight::semibold, false);
-    QPalette palette = refusal_->palette();
-    palette.setColor(QPalette::WindowText, settingsImportTint(context_, SettingsImportTint::warning));
-    refusal_->setPalette(palette);
 }
 
 } // namespace ulvo

@@ -39,10 +39,6 @@ public:
 
     // The handler of later confirmations.
     void setConfirmHandler(ConfirmHandler handler) { onConfirm_ = std::move(handler); }
-    // Shows, above the buttons, why the owner could not import the choices (the store's reason);
-    // the next change of a choice hides it.
-    void showRefusal(const std::string& text);
-    WrappingLabel& refusalLabel() const { return *refusal_; }
 
     const SettingsImportPreviewModel& model() const { return model_; }
     SettingsImportModeSection& modeSection() const { return *modeSection_; }
@@ -71,8 +67,6 @@ private:
     WrappingLabel* title_;
     WrappingLabel* subtitle_;
     QWidget* dividers_[2];
-    WrappingLabel* refusal_;
-    std::string refusalText_;
     QScrollArea* scroll_;
     SettingsImportModeSection* modeSection_;
     SettingsImportSummarySection* summarySection_;

@@ -182,17 +182,6 @@ TEST_F(SettingsImportPreviewSheetTest, AFileWithoutPerDisplayValuesShowsTheEmpty
     EXPECT_FALSE(confirmed[0].switchSelectionToMappedDisplay);
 }
 
-TEST_F(SettingsImportPreviewSheetTest, ShowsTheOwnersRefusalUntilTheNextChoice) {
-    auto sheet = makeSheet();
-    EXPECT_TRUE(sheet->refusalLabel().isHidden());
-    sheet->showRefusal("같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2");
-    EXPECT_FALSE(sheet->refusalLabel().isHidden());
-    EXPECT_EQ(sheet->refusalLabel().text().toStdString(),
-              "같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2");
-    choose(*sheet, unknown, std::string(settingsImportSkipTarget));
-    EXPECT_TRUE(sheet->refusalLabel().isHidden());
-}
-
 // The details groups of the summary and of the change plan are headed in the caption style,
 // semibold, below the sheet's section titles: each heading is drawn as tall as that style draws it,
 // shorter than a headline.

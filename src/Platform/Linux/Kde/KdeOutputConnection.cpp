@@ -263,18 +263,8 @@ std::unique_ptr<KdeOutputConnection> KdeOutputConnection::adopt(std::unique_ptr<
 }
 
 std::optional<KdeOutputSnapshot> KdeOutputConnection::read() {
-    if (std::exchange(state_->readOnOpening, false)) {
-        if (!state_->client->dispatchArrived()) return std::nullopt;
-    } else {
-        // Objects made while reading (the devices, the order) send their first events after the
-        // round trip that made them: read until nothing new was made. The objects bound for
-        // globals already listed are made before the first round trip.
-        for (int round = 0; round < 4; ++round) {
-            const bool made = std::exchange(state_->madeObjects, false);
-            if (round > 0 && !made) break;
-            if (!state_->client->roundtrip()) return std::nullopt;
-        }
-    }
+    // Objects made while reading (the devices, the order) are read in the same call.
+    if (!state_->client->readSettled(state_->readOnOpening, state_->madeObjects)) return std::nullopt;
     KdeOutputSnapshot snapshot;
     snapshot.managementVersion = state_->management ? state_->managementVersion : 0;
     snapshot.order = state_->orderNames;

@@ -1,6 +1,7 @@
 #include "Platform/Linux/Wayland/WaylandClientConnection.h"
 
 #include <algorithm>
+#include <utility>
 #include <poll.h>
 #include <unistd.h>
 
@@ -122,6 +123,16 @@ bool WaylandClientConnection::dispatchArrived() {
         library_->wl_display_cancel_read(display_);
     }
     return library_->wl_display_dispatch_pending(display_) >= 0;
+}
+
+bool WaylandClientConnection::readSettled(bool& justOpened, bool& madeObjects) {
+    if (std::exchange(justOpened, false)) return dispatchArrived();
+    for (int round = 0; round < 4; ++round) {
+        const bool made = std::exchange(madeObjects, false);
+        if (round > 0 && !made) break;
+        if (!roundtrip()) return false;
+    }
+    return true;
 }
 
 } // namespace ulvo::platform

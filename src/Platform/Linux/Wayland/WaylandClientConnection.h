@@ -78,6 +78,12 @@ public:
     // Handles the events that have arrived already, without waiting for more; false once the
     // connection is lost.
     bool dispatchArrived();
+    // Reads the compositor's state for a backend. Just after opening (`justOpened`, cleared here),
+    // whose reading made the round trips, only what has arrived since. Otherwise round trips until
+    // the last made no new objects (`madeObjects`, which the backend's handlers set when they make
+    // some: those send their first events after the round trip that made them), four at the most.
+    // False once the connection is lost.
+    bool readSettled(bool& justOpened, bool& madeObjects);
 
 private:
     WaylandClientConnection(std::shared_ptr<const WaylandClientLibrary> library, wl_display* display);

@@ -551,18 +551,9 @@ std::unique_ptr<WaylandOutputConnection> WaylandOutputConnection::adopt(std::uni
 }
 
 std::optional<WaylandOutputSnapshot> WaylandOutputConnection::read() {
-    if (std::exchange(state_->readOnOpening, false)) {
-        if (!state_->client->dispatchArrived()) return std::nullopt;
-    } else {
-        // Objects made while reading (outputs, their xdg-output, the manager's heads) send their
-        // first events after the round trip that made them: read until nothing new was made. The
-        // objects bound for globals already listed are made before the first round trip.
-        for (int round = 0; round < 4; ++round) {
-            const bool made = std::exchange(state_->madeObjects, false);
-            if (round > 0 && !made) break;
-            if (state_->library->wl_display_roundtrip(state_->display) < 0) return std::nullopt;
-        }
-    }
+    // Objects made while reading (outputs, their xdg-output, the manager's heads) are read in the
+    // same call.
+    if (!state_->client->readSettled(state_->readOnOpening, state_->madeObjects)) return std::nullopt;
     WaylandOutputSnapshot snapshot;
     snapshot.configurable = state_->manager != nullptr;
     if (state_->manager) {

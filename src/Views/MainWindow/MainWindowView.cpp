@@ -220,16 +220,20 @@ void MainWindowView::setVisible(bool visible) {
     if (closing) discardView();
 }
 
-void MainWindowView::discardView() {
-    readingTask_.cancel();
-    // A confirmation asked for in the closed window is not asked again in the next one.
-    confirmations_->cancelPending();
+void MainWindowView::removeContent() {
     if (contentWidget_) {
         contentLayout_->removeWidget(contentWidget_);
         delete contentWidget_;
         contentWidget_ = nullptr;
     }
     form_ = nullptr;
+}
+
+void MainWindowView::discardView() {
+    readingTask_.cancel();
+    // A confirmation asked for in the closed window is not asked again in the next one.
+    confirmations_->cancelPending();
+    removeContent();
     hasContent_ = false;
     // Where the window was, the guide, the names being typed: the next window starts from the
     // beginning, reads the guide's flag again and honours a pending request as a first one.
@@ -360,12 +364,7 @@ void MainWindowView::showContent(MainWindowContent content) {
         // The page area is replaced: its own state starts over next time; the window's drafts stay.
         resetPageAreaState(state_.form);
     }
-    if (contentWidget_) {
-        contentLayout_->removeWidget(contentWidget_);
-        delete contentWidget_;
-        contentWidget_ = nullptr;
-    }
-    form_ = nullptr;
+    removeContent();
     content_ = content;
     hasContent_ = true;
     if (content == MainWindowContent::displayPages) {

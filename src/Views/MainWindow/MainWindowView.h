@@ -112,6 +112,8 @@ private:
     // The window was closed: its view goes with it (content, navigation, the guide, drafts, a
     // pending confirmation), so the next time the window opens its view starts afresh.
     void discardView();
+    // Removes the shown content (the guide or the display pages) and forgets its form.
+    void removeContent();
     void render();
     void renderTopBar();
     void showContent(MainWindowContent content);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -215,41 +216,26 @@ std::optional<std::string> environmentValue(const char* name) {
     return value;
 }
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
-    ulvo::FirstWindowReport::mark("interface library loaded");
-    auto requests = automationURLRequests(argc, argv);
-    // One interface per user and settings folder: a later start hands its URLs (or, without any,
-    // the wish to see the window) to the running one and ends. No display is needed for that.
-    const auto instanceAddress = ulvo::InstanceAddress::forThisProcess();
-    ClaimedInstance instance;
-    if (instanceAddress) {
-        if (const auto ended = claimInstance(*instanceAddress, requests, instance)) return *ended;
-    }
-    useTheSessionBusOnlyWhereItAnswers();
-
-    // In English the store's first status text already needs the string tables and the built-in
-    // translation rows, which take milliseconds to read and compile; both are safe from any
-    // thread, so another thread prepares them while this one connects to the display. (A stored
-    // choice of Korean only makes that work unneeded.) Joined before the run ends.
-    std::jthread localizationReading([] {
+// In English the store's first status text already needs the string tables and the built-in
+// translation rows, which take milliseconds to read and compile; both are safe from any thread, so
+// another thread prepares them while this one connects to the display. (A stored choice of Korean
+// only makes that work unneeded.) Joined when the thread given back ends.
+std::jthread prepareEnglishTextsMeanwhile() {
+    return std::jthread([] {
         if (ulvo::defaultSystemLanguage() != ulvo::Language::english) return;
         (void)ulvo::Localization::shared();
         (void)ulvo::EnglishRuntimeLocalization::translate("준비");
     });
-    std::shared_ptr<const void> displayCheckConnection;
-    if (!displayIsReachable(displayCheckConnection)) return 1;
-    // The saved record is read and decoded on a thread of its own while the toolkit starts: with
-    // many presets, work modes, desk setups and schedules saved, decoding it takes longer than
-    // anything else the store does before the first window. Joined before the store is made.
-    // Not before the display is known to answer: a damaged settings file is moved aside by the
-    // read that finds it, and a start that ends here must leave it to be found and told later.
-    ulvo::PreferencesReadAhead preferencesReading(
-        [] { return ulvo::platform::PlatformServices::productionSettingsSuite(); });
+}
+
+// The toolkit, started with a failure to open any window system told in words
+// (reportToolkitStartFailure) and named as the desktop knows the program. `argc` must outlive it.
+// The display check's connection is let go once the toolkit holds its own.
+std::unique_ptr<QApplication> startToolkit(int& argc, char** argv, ulvo::PreferencesReadAhead& preferencesReading,
+                                           std::shared_ptr<const void> displayCheckConnection) {
     toolkitStartPreferencesReading = &preferencesReading;
     toolkitStartMessageFallback = qInstallMessageHandler(reportToolkitStartFailure);
-    QApplication application(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
     // The toolkit holds its own connection now.
     displayCheckConnection.reset();
     qInstallMessageHandler(toolkitStartMessageFallback);
@@ -259,142 +245,274 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // this names (the window's app_id on Wayland), whatever the executable is called. It is the
     // reverse-DNS name the session bus service uses, which software centres match the entry by.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ulvo.Ulvo"));
-    ulvo::FirstWindowReport::installIfRequested(&application);
+    ulvo::FirstWindowReport::installIfRequested(application.get());
     ulvo::FirstWindowReport::mark("toolkit ready");
-    // The first text drawn waits for the font database to read the system's fonts. That reading
-    // needs nothing of ours, so another thread does it while this one opens the platform and the
-    // store; the database is shared and safe to fill from any thread, and the first text then
-    // finds it ready (or waits for the rest). Joined before the application ends.
-    std::jthread fontDatabaseReading([] { (void)QFontDatabase::families(); });
-    // Whether the desktop has a tray is asked before the windows are built, and the toolkit asks the
-    // session bus for a tray watcher first: the connection is made on the toolkit's bus thread while
-    // the calling thread waits, for milliseconds (a bus that did not answer in time was set aside
-    // before the toolkit started, so none is waited on here). Asked for here, it is made while this
-    // thread opens the platform and the store; the bus is the same one whoever asks first. Joined
-    // before the application ends.
-    std::jthread sessionBusConnecting([] { (void)QDBusConnection::sessionBus(); });
+    return application;
+}
 
-    // SIGTERM, SIGINT and SIGHUP end the run as Quit does. Installed before anything is given back
-    // or changed, so that a signal at any later moment of the start still ends the run in order
-    // (it is handled once the event loop runs) instead of cutting it off halfway.
+// The first text drawn waits for the font database to read the system's fonts. That reading needs
+// nothing of ours, so another thread does it while this one opens the platform and the store; the
+// database is shared and safe to fill from any thread, and the first text then finds it ready (or
+// waits for the rest). Joined when the thread given back ends, before the application does.
+std::jthread readTheFontDatabaseMeanwhile() {
+    return std::jthread([] { (void)QFontDatabase::families(); });
+}
+
+// Whether the desktop has a tray is asked before the windows are built, and the toolkit asks the
+// session bus for a tray watcher first: the connection is made on the toolkit's bus thread while
+// the calling thread waits, for milliseconds (a bus that did not answer in time was set aside
+// before the toolkit started, so none is waited on here). Asked for here, it is made while this
+// thread opens the platform and the store; the bus is the same one whoever asks first. Joined when
+// the thread given back ends, before the application does.
+std::jthread connectTheSessionBusMeanwhile() {
+    return std::jthread([] { (void)QDBusConnection::sessionBus(); });
+}
+
+// SIGTERM, SIGINT and SIGHUP end the run as Quit does. Installed before anything is given back or
+// changed, so that a signal at any later moment of the start still ends the run in order (it is
+// handled once the event loop runs) instead of cutting it off halfway.
+std::unique_ptr<ulvo::QuitSignals> installQuitSignals() {
     std::string signalProblem;
-    const auto quitSignals = ulvo::QuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
+    auto quitSignals = ulvo::QuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
     if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
+    return quitSignals;
+}
+
+// The services of the desktop the run is on, or nothing once the reason is told (with a damaged
+// settings file found meanwhile, which would otherwise never be told).
+std::optional<ulvo::platform::PlatformServices> openPlatform(ulvo::PreferencesReadAhead& preferencesReading) {
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
         std::fprintf(
             stderr, "ulvo: %s\n",
             ulvo::terminalSafeLines(platform.error.value_or("the display services cannot be opened.")).c_str());
         printDamageFoundAhead(preferencesReading);
-        return 1;
+        return std::nullopt;
     }
     if (platform.fallbackNotice)
         std::fprintf(stderr, "ulvo: %s\n", ulvo::terminalSafeLines(*platform.fallbackNotice).c_str());
-    // X keeps the colour tables a client loaded: the record of what the displays showed before
-    // this run changed them is kept beside the instance lock, which says that no other run owns
-    // it, so what it holds now was left by a run that ended without giving it back.
-    const auto colorTables = platform.services->colorTableRestoration;
-    if (colorTables && instance.lock)
-        printColorTableLines(colorTables->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
-                             true);
-    // A mode switched by this run lasts while it runs, as on the platform the program was designed
-    // for: the modes the displays showed before are recorded beside the colour tables and given
-    // back with them.
-    const auto displayModes = platform.services->displayModeRestoration;
-    if (displayModes && instance.lock)
-        printDisplayModeLines(displayModes->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
-                              true);
+    return std::move(platform.services);
+}
+
+// What the run changes on the displays that the desktop would keep after it ends, given back when
+// it ends: the colour tables (X keeps what a client loaded) and the modes (a mode switched by this
+// run lasts while it runs, as on the platform the program was designed for).
+class DisplayChangesOfTheRun {
+public:
+    explicit DisplayChangesOfTheRun(const ulvo::platform::PlatformServices& services)
+        : colorTables_(services.colorTableRestoration), displayModes_(services.displayModeRestoration) {}
+
+    // Records what the displays show before this run changes them, beside the instance lock,
+    // which says that no other run owns the records: what they hold now was left by a run that
+    // ended without giving it back, and is given back first.
+    void keepRecords(const ulvo::InstanceAddress& address) const {
+        if (colorTables_)
+            printColorTableLines(colorTables_->keepRecord(address.folderPath(), address.lockPath.stem()), true);
+        if (displayModes_)
+            printDisplayModeLines(displayModes_->keepRecord(address.folderPath(), address.lockPath.stem()), true);
+    }
+
+    // Kept first: giving the modes back changes the configuration the desktop would store.
+    void giveBack() const {
+        if (displayModes_) printDisplayModeLines(displayModes_->giveBack(), false);
+        if (colorTables_) printColorTableLines(colorTables_->giveBack(), false);
+    }
+
     // A signal during the steps of the start ends it at the next step, with whatever was changed
     // given back, rather than after windows that nobody wants any more were shown.
-    const auto quitBeforeTheEventLoop = [&colorTables, &displayModes] {
+    bool givenBackOnQuitSignal() const {
         if (ulvo::QuitSignals::arrived() == 0) return false;
-        if (displayModes) printDisplayModeLines(displayModes->giveBack(), false);
-        if (colorTables) printColorTableLines(colorTables->giveBack(), false);
+        giveBack();
         return true;
-    };
-    if (quitBeforeTheEventLoop()) return 0;
-    ulvo::FirstWindowReport::mark("platform opened");
-    // The one store of the run, on the Qt event loop.
-    const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
-    auto displays = platform.services->displays;
-    // A Wayland compositor, GNOME Shell among them, lets no program take keys for the whole desktop;
-    // advice about keys names the desktop that runs, never another one.
-    const auto& desktop = ulvo::platform::desktopOf(platform.services->backend);
-    const auto globalKeysHolder = globalKeysHolderOfDesktop(desktop);
-    const auto runningDesktop = ulvo::platform::runningDesktopWords(desktop, environmentValue);
-    // Where the desktop binds the keys itself, what it granted, for the settings to show.
-    const auto globalShortcutGrants = platform.services->globalShortcutGrants;
+    }
+
+private:
+    std::shared_ptr<ulvo::platform::ColorTableRestoration> colorTables_;
+    std::shared_ptr<ulvo::platform::DisplayModeRestoration> displayModes_;
+};
+
+// The one store of the run, on the Qt event loop, and the services the command line's hand-offs
+// run over: the same platform as the store's.
+struct StoreOfTheRun {
+    ulvo::platform::PlatformServices handOffServices;
+    std::shared_ptr<ulvo::DisplayStore> store;
+};
+
+StoreOfTheRun makeStoreOfTheRun(const std::shared_ptr<ulvo::QtMainQueue>& mainQueue, QApplication& application,
+                                ulvo::platform::PlatformServices services,
+                                ulvo::PreferencesReadAhead& preferencesReading) {
     // Activation is the toolkit's application state, which only this process sees.
-    if (!platform.services->applicationActivation->activationAvailability().available)
-        platform.services->applicationActivation =
-            std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
+    if (!services.applicationActivation->activationAvailability().available)
+        services.applicationActivation = std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
     // The defaults the saved record was read from are the run's, so the suite is read once.
     auto readAhead = preferencesReading.take();
     ulvo::FirstWindowReport::mark("saved settings read");
-    if (readAhead.defaults) platform.services->settingsSuite = std::move(readAhead.defaults);
-    // Commands the command line hands over run over the same platform as the store.
-    const auto handOffServices = *platform.services;
-    auto store = ulvo::ApplicationDependencies::production(mainQueue, std::move(*platform.services),
-                                                           std::move(readAhead.preferencesStore))
-                     .makeStore();
+    if (readAhead.defaults) services.settingsSuite = std::move(readAhead.defaults);
+    StoreOfTheRun made{services, nullptr};
+    made.store =
+        ulvo::ApplicationDependencies::production(mainQueue, std::move(services), std::move(readAhead.preferencesStore))
+            .makeStore();
     ulvo::FirstWindowReport::mark("store made");
-    // The interface is given the store's facets; only this entry and the composition see the whole store.
+    return made;
+}
+
+// The windows over the store. The interface is given the store's facets; only this entry and the
+// composition see the whole store.
+std::unique_ptr<ulvo::Application> buildTheWindows(ulvo::QtMainQueue& mainQueue, const StoreOfTheRun& run) {
+    const auto& services = run.handOffServices;
+    // A Wayland compositor, GNOME Shell among them, lets no program take keys for the whole desktop;
+    // advice about keys names the desktop that runs, never another one.
+    const auto& desktop = ulvo::platform::desktopOf(services.backend);
     // The network library is loaded when the first request is sent, not now.
     auto transport = std::make_shared<ulvo::OnDemandHTTPTransport>(
         ulvo::OnDemandHTTPTransport::fromLibrary(ulvo::OnDemandHTTPTransport::libraryBesideThisCode()));
     // The windows keep their places in the store's own defaults object, which has read the suite
-    // already.
-    ulvo::Application program(*mainQueue, store, *store, std::move(transport), std::move(displays),
-                              handOffServices.fileWriter, globalKeysHolder, runningDesktop,
-                              handOffServices.settingsSuite, globalShortcutGrants);
+    // already. Where the desktop binds the keys itself, the settings show what it granted.
+    auto program = std::make_unique<ulvo::Application>(
+        mainQueue, run.store, *run.store, std::move(transport), services.displays, services.fileWriter,
+        globalKeysHolderOfDesktop(desktop), ulvo::platform::runningDesktopWords(desktop, environmentValue),
+        services.settingsSuite, services.globalShortcutGrants);
     ulvo::FirstWindowReport::mark("windows built");
-    if (quitBeforeTheEventLoop()) return 0;
-    program.start();
-    ulvo::FirstWindowReport::mark("main window opened");
+    return program;
+}
 
-    // Every automation URL, from the arguments or from a later start, reaches the store here.
-    auto& shell = program.shell();
-    const auto theStore = program.coordinator().store;
-    shell.setAutomationURLHandler([theStore, &shell](const ulvo::ParsedAutomationURL& url) {
-        // Refused because URL automation is off, a request would change nothing a user can see.
-        if (!theStore->safeAutomation().handleAutomationURL(url) &&
-            !theStore->state().urlPresetAutomationEnabled.value())
-            shell.showRefusedAutomationRequest();
-    });
-    ulvo::InstanceRequestRouter router(shell, theStore->state().displays);
-    ulvo::InstanceServer instanceServer;
-    instanceServer.setRequestHandler([&router](const ulvo::InstanceRequest& request) { router.handle(request); });
-    ulvo::InstanceCommandRunner commandRunner(
-        [handOffServices](const std::vector<std::string>& arguments) {
-            if (arguments == ulvo::InstanceCommandRunner::repairAtStartArguments())
-                return ulvo::InstanceCommandRunner::repairInterruptedInProcess(handOffServices);
-            return ulvo::InstanceCommandRunner::runInProcess(handOffServices, arguments);
-        },
-        [theStore] { theStore->adoptSavedStateChangedElsewhere(); });
-    // A display-config apply or rollback killed midway may have left screens apart from their saved
-    // values; it is repaired away from the main thread (it waits for the command line's lock).
-    commandRunner.run(ulvo::InstanceCommandRunner::repairAtStartArguments(), [](const std::string& line) {
-        const auto answer = ulvo::CLIHandOff::decodeAnswer(line);
-        if (answer && !answer->standardError.empty()) std::fputs(answer->standardError.c_str(), stderr);
-    });
-    instanceServer.setCommandHandler(
-        [&commandRunner](const std::vector<std::string>& arguments, ulvo::InstanceServer::AnswerLine answer) {
-            commandRunner.run(arguments, std::move(answer));
+// Where every automation URL goes, from the arguments or from a later start: the store's safe
+// automation. Refused because URL automation is off, a request would change nothing a user can
+// see, so the shell says that it was refused.
+class AutomationURLRoute {
+public:
+    AutomationURLRoute(std::shared_ptr<ulvo::DisplayStore> store, ulvo::ApplicationShell& shell)
+        : store_(std::move(store)), shell_(&shell) {}
+
+    void operator()(const ulvo::ParsedAutomationURL& url) const {
+        if (!store_->safeAutomation().handleAutomationURL(url) && !store_->state().urlPresetAutomationEnabled.value())
+            shell_->showRefusedAutomationRequest();
+    }
+
+private:
+    std::shared_ptr<ulvo::DisplayStore> store_;
+    ulvo::ApplicationShell* shell_;
+};
+
+// A command the command line hands over, run in this process over the store's platform; the
+// repair at start is one as well.
+ulvo::CLIHandOff::Answer runHandedOverCommand(const ulvo::platform::PlatformServices& services,
+                                              const std::vector<std::string>& arguments) {
+    if (arguments == ulvo::InstanceCommandRunner::repairAtStartArguments())
+        return ulvo::InstanceCommandRunner::repairInterruptedInProcess(services);
+    return ulvo::InstanceCommandRunner::runInProcess(services, arguments);
+}
+
+// How later starts reach this run: their URLs and their wish to see the window through the
+// router, the commands the command line hands over through the runner, away from the main thread,
+// after which the store adopts what they saved. The runner ends first, then the server, then the
+// router the server hands requests to.
+class InstanceRoutes {
+public:
+    InstanceRoutes(const ulvo::Application& program, ulvo::platform::PlatformServices handOffServices)
+        : router_(program.shell(), program.coordinator().store->state().displays),
+          commandRunner_(
+              [services = std::move(handOffServices)](const std::vector<std::string>& arguments) {
+                  return runHandedOverCommand(services, arguments);
+              },
+              [store = program.coordinator().store] { store->adoptSavedStateChangedElsewhere(); }) {
+        server_.setRequestHandler([this](const ulvo::InstanceRequest& request) { router_.handle(request); });
+        server_.setCommandHandler(
+            [this](const std::vector<std::string>& arguments, ulvo::InstanceServer::AnswerLine answer) {
+                commandRunner_.run(arguments, std::move(answer));
+            });
+    }
+    InstanceRoutes(const InstanceRoutes&) = delete;
+    InstanceRoutes& operator=(const InstanceRoutes&) = delete;
+
+    // A display-config apply or rollback killed midway may have left screens apart from their
+    // saved values; it is repaired away from the main thread (it waits for the command line's lock).
+    void repairInterruptedChanges() {
+        commandRunner_.run(ulvo::InstanceCommandRunner::repairAtStartArguments(), [](const std::string& line) {
+            const auto answer = ulvo::CLIHandOff::decodeAnswer(line);
+            if (answer && !answer->standardError.empty()) std::fputs(answer->standardError.c_str(), stderr);
         });
-    if (instance.lock && instance.folder) {
+    }
+
+    // Later starts reach this run through a socket in the instance folder it holds.
+    void listen(const ulvo::InstanceFolder& folder, const std::filesystem::path& socketPath) {
         std::string problem;
-        if (!instanceServer.listen(*instance.folder, instanceAddress->socketPath, &problem))
+        if (!server_.listen(folder, socketPath, &problem))
             std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n",
                          ulvo::terminalSafeLines(problem).c_str());
     }
-    for (std::size_t index = instance.firstOwnRequest; index < requests.size(); ++index)
-        router.openURL(requests[index].url);
+
+    // This start's own URLs that no running interface took.
+    void openOwnURLs(const std::vector<ulvo::InstanceRequest>& requests, std::size_t first) {
+        for (std::size_t index = first; index < requests.size(); ++index) router_.openURL(requests[index].url);
+    }
+
+private:
+    ulvo::InstanceRequestRouter router_;
+    ulvo::InstanceServer server_;
+    ulvo::InstanceCommandRunner commandRunner_;
+};
+
+// The store and the windows over the opened platform, and the routes that bring them what later
+// starts ask, until the user quits.
+int runTheInterface(QApplication& application, ulvo::platform::PlatformServices services,
+                    ulvo::PreferencesReadAhead& preferencesReading, const DisplayChangesOfTheRun& displayChanges,
+                    const ClaimedInstance& instance, const std::optional<ulvo::InstanceAddress>& instanceAddress,
+                    const std::vector<ulvo::InstanceRequest>& requests) {
+    const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
+    const auto run = makeStoreOfTheRun(mainQueue, application, std::move(services), preferencesReading);
+    const auto program = buildTheWindows(*mainQueue, run);
+    if (displayChanges.givenBackOnQuitSignal()) return 0;
+    program->start();
+    ulvo::FirstWindowReport::mark("main window opened");
+
+    const auto theStore = program->coordinator().store;
+    program->shell().setAutomationURLHandler(AutomationURLRoute(theStore, program->shell()));
+    InstanceRoutes routes(*program, run.handOffServices);
+    routes.repairInterruptedChanges();
+    if (instance.lock && instance.folder) routes.listen(*instance.folder, instanceAddress->socketPath);
+    routes.openOwnURLs(requests, instance.firstOwnRequest);
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();
-    // Kept first: giving the modes back changes the configuration the desktop would store.
     theStore->settleBeforeEnding();
-    if (displayModes) printDisplayModeLines(displayModes->giveBack(), false);
-    if (colorTables) printColorTableLines(colorTables->giveBack(), false);
+    displayChanges.giveBack();
     return 0;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
+    ulvo::FirstWindowReport::mark("interface library loaded");
+    const auto requests = automationURLRequests(argc, argv);
+    // One interface per user and settings folder: a later start hands its URLs (or, without any,
+    // the wish to see the window) to the running one and ends. No display is needed for that.
+    const auto instanceAddress = ulvo::InstanceAddress::forThisProcess();
+    ClaimedInstance instance;
+    if (instanceAddress) {
+        if (const auto ended = claimInstance(*instanceAddress, requests, instance)) return *ended;
+    }
+    useTheSessionBusOnlyWhereItAnswers();
+    const auto localizationReading = prepareEnglishTextsMeanwhile();
+    std::shared_ptr<const void> displayCheckConnection;
+    if (!displayIsReachable(displayCheckConnection)) return 1;
+    // The saved record is read and decoded on a thread of its own while the toolkit starts: with
+    // many presets, work modes, desk setups and schedules saved, decoding it takes longer than
+    // anything else the store does before the first window. Joined before the store is made.
+    // Not before the display is known to answer: a damaged settings file is moved aside by the
+    // read that finds it, and a start that ends here must leave it to be found and told later.
+    ulvo::PreferencesReadAhead preferencesReading(
+        [] { return ulvo::platform::PlatformServices::productionSettingsSuite(); });
+    const auto application = startToolkit(argc, argv, preferencesReading, std::move(displayCheckConnection));
+    const auto fontDatabaseReading = readTheFontDatabaseMeanwhile();
+    const auto sessionBusConnecting = connectTheSessionBusMeanwhile();
+    const auto quitSignals = installQuitSignals();
+    auto platform = openPlatform(preferencesReading);
+    if (!platform) return 1;
+    const DisplayChangesOfTheRun displayChanges(*platform);
+    if (instance.lock) displayChanges.keepRecords(*instanceAddress);
+    if (displayChanges.givenBackOnQuitSignal()) return 0;
+    ulvo::FirstWindowReport::mark("platform opened");
+    return runTheInterface(*application, std::move(*platform), preferencesReading, displayChanges, instance,
+                           instanceAddress, requests);
 }

@@ -4,25 +4,18 @@
 #include <cstdlib>
 
 #include "Platform/Desktop.h"
-#include "Platform/Linux/Kde/KdeProblemTexts.h"
-#include "Platform/Linux/Gnome/GnomeProblemTexts.h"
-#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
-#include "Platform/Linux/Gnome/GnomeWords.h"
+#include "Platform/Linux/Gnome/GnomeDesktopRow.h"
 #include "Platform/Linux/Gnome/MutterDisplayConfigClient.h"
-#include "Platform/Linux/I2CBusAccess.h"
+#include "Platform/Linux/Kde/KdeDesktopRow.h"
 #include "Platform/Linux/Kde/KdeDisplayBackend.h"
-#include "Platform/Linux/Kde/KdeWords.h"
-#include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/Wayland/WaylandCompositorProbe.h"
+#include "Platform/Linux/Wayland/WaylandDesktopRow.h"
 #include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
-#include "Platform/Linux/Wayland/WaylandProblemWords.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 #include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Linux/X11/X11Connection.h"
-#include "Platform/Linux/X11/RandRDisplayBackend.h"
-#include "Platform/Simulated/SimulatedDisplayPlatform.h"
-#include "Platform/Simulated/SimulatedGammaPlatform.h"
-#include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Platform/Linux/X11/X11DesktopRow.h"
+#include "Platform/Simulated/SimulatedDesktopRow.h"
 
 // The choice of the backend, and what a DDC/CI transaction builds of it, apart from the rest of
 // PlatformServices: the DDC helper's library links only what it calls, and so carries none of the
@@ -125,47 +118,10 @@ std::optional<std::string> sessionBusAddress(const PlatformServices::Environment
     return std::nullopt;
 }
 
-// DDC/CI over the connectors' own buses: the display backend says which connector a display is on.
-std::shared_ptr<I2CPlatform> linuxI2C(const PlatformServices::EnvironmentLookup& environment,
-                                      const std::shared_ptr<SnapshotDisplayPlatform>& displays) {
-    return std::make_shared<LinuxI2CPlatform>(
-        [displays](std::uint32_t display) { return displays->connection(display); },
-        std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
-        LinuxI2CPlatform::Folders{sysfsRoot(environment), "/dev"});
-}
-
 std::optional<std::string> processEnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
     return std::string(value);
-}
-
-// The world file ULVO_SIMULATION names, else the default one.
-sim::SimulatedWorldFile chosenSimulatedWorld(const PlatformServices::EnvironmentLookup& environment) {
-    const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
-    return sim::SimulatedWorldFile(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath());
-}
-
-// KWin's output devices, or nothing and why in `problem`.
-std::shared_ptr<KdeDisplayBackend> openKdeBackend(const PlatformServices::EnvironmentLookup& environment,
-                                                  ProductionBackendChoice& choice, std::string& problem) {
-    const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
-    std::string kdeError;
-    auto backend =
-        socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError, choice.wayland.get()) : nullptr;
-    if (!backend)
-        problem = "cannot use the Plasma session: " + kdeError +
-                  " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
-    return backend;
-}
-
-// GNOME's display service on the session bus.
-std::shared_ptr<SnapshotDisplayPlatform> gnomeDisplays(const PlatformServices::EnvironmentLookup& environment,
-                                                       const std::optional<std::string>& busAddress) {
-    GnomeDisplayBackend::Options options;
-    options.busAddress = busAddress;
-    options.drmClassFolder = sysfsRoot(environment) / "class" / "drm";
-    return std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
 }
 
 namespace {
@@ -246,96 +202,7 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
     return chosen;
 }
 
-// The Wayland compositor, once the choice took it; nothing and why in `problem` when it cannot be
-// used.
-std::shared_ptr<WaylandDisplayPlatform> openWaylandDisplays(const PlatformServices::EnvironmentLookup& environment,
-                                                            ProductionBackendChoice& choice, std::string& socketPath,
-                                                            std::string& problem) {
-    // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
-    std::string libraryError;
-    if (!WaylandDisplayPlatform::clientLibraryLoads(&libraryError)) {
-        problem = "cannot use the Wayland session: " + libraryError;
-        return nullptr;
-    }
-    // As libwayland does, an unset WAYLAND_DISPLAY means "wayland-0".
-    const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
-    if (!socket) {
-        problem = "cannot find the Wayland compositor's socket: set WAYLAND_DISPLAY, and XDG_RUNTIME_DIR when "
-                  "WAYLAND_DISPLAY is not a full path (or choose another ULVO_PLATFORM)";
-        return nullptr;
-    }
-    std::string waylandError;
-    socketPath = *socket;
-    auto wayland = WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &waylandError, choice.wayland.get());
-    if (!wayland)
-        problem = "cannot use the Wayland session: " + waylandError +
-                  " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
-    return wayland;
-}
-
-namespace {
-
-OpenedDesktop openSimulatedDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice&) {
-    OpenedDesktop opened;
-    const auto world = chosenSimulatedWorld(environment);
-    // A damaged world must end the process's work with its own message, not read as a world
-    // without displays. Reading it here costs nothing later: the process keeps the world it
-    // parsed until the file changes.
-    try {
-        opened.worldColorTablesEndWithProcess = sim::simulatedColorTablesEndWithProcess(*world.snapshot());
-    } catch (const std::exception& error) {
-        opened.problem = std::string(error.what());
-        return opened;
-    }
-    opened.world = world;
-    opened.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
-    opened.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
-    return opened;
-}
-
-// DDC/CI over the connectors' own buses: the display backend says which connector a display is on.
-OpenedDesktop openedLinuxDesktop(const PlatformServices::EnvironmentLookup& environment,
-                                 std::shared_ptr<SnapshotDisplayPlatform> displays) {
-    OpenedDesktop opened;
-    opened.i2c = linuxI2C(environment, displays);
-    opened.displays = std::move(displays);
-    return opened;
-}
-
-OpenedDesktop openX11Desktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice& choice) {
-    return openedLinuxDesktop(environment, std::make_shared<RandRDisplayPlatform>(choice.x11));
-}
-
-OpenedDesktop openWlrootsDesktop(const PlatformServices::EnvironmentLookup& environment,
-                                 ProductionBackendChoice& choice) {
-    std::string socket;
-    std::string problem;
-    auto displays = openWaylandDisplays(environment, choice, socket, problem);
-    if (!displays) {
-        OpenedDesktop refused;
-        refused.problem = std::move(problem);
-        return refused;
-    }
-    auto opened = openedLinuxDesktop(environment, std::move(displays));
-    opened.waylandSocket = std::move(socket);
-    return opened;
-}
-
-OpenedDesktop openGnomeDesktop(const PlatformServices::EnvironmentLookup& environment,
-                               ProductionBackendChoice& choice) {
-    return openedLinuxDesktop(environment, gnomeDisplays(environment, choice.busAddress));
-}
-
-OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environment, ProductionBackendChoice& choice) {
-    std::string problem;
-    auto backend = openKdeBackend(environment, choice, problem);
-    if (!backend) {
-        OpenedDesktop refused;
-        refused.problem = std::move(problem);
-        return refused;
-    }
-    return openedLinuxDesktop(environment, std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
-}
+} // namespace backendChoice
 
 // The order of the rows is the order in which an unset ULVO_PLATFORM tries them: the first row
 // whose session is the running one and whose `takenWhenUnset` answers yes is chosen, and the rows
@@ -348,111 +215,20 @@ OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environm
 // compositor is asked first: its connection is the one the displays then use, while GNOME's
 // service would cost a connection to the session bus that a wlroots desktop never uses. GNOME and
 // KDE on X11 stay with RandR, which gives colour tables that neither desktop gives on Wayland.
-constexpr Desktop desktopRows[] = {
-    {
-        .backend = PlatformBackend::gnome,
-        .name = "gnome",
-        .session = DesktopSession::wayland,
-        .takenWhenUnset = [](DesktopProbes& probes) {
-            return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService();
-        },
-        .answersWhenNamed = [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },
-        .notAnsweringWhenNamed =
-            "ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) is not on the "
-            "session bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running GNOME session), or use another "
-            "ULVO_PLATFORM",
-        .open = openGnomeDesktop,
-        .colorTables = DesktopColorTables::withheld,
-        .colorTablesWithheldBecause = GnomeProblemTexts::colourTablesWithheld,
-        .colorTablesEndWithProcess = false,
-        .keys = DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs,
-        .sharedServices = DesktopSharedServices::linuxDesktop,
-        .keysHolder = DesktopKeysHolder::gnomeShell,
-        .words = gnomeWords,
-        .problemInKorean = gnomeProblemInKorean,
-        .englishRows = gnomeEnglishRows,
-    },
-    {
-        .backend = PlatformBackend::kde,
-        .name = "kde",
-        .session = DesktopSession::wayland,
-        .takenWhenUnset = [](DesktopProbes& probes) {
-            return !probes.wlrootsOutputManagement() && probes.kdeOutputManagement();
-        },
-        .answersWhenNamed = [](DesktopProbes& probes) { return probes.kdeOutputManagement(); },
-        .notAnsweringWhenNamed =
-            "ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
-            "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start Ulvo in the "
-            "running Plasma session), or use another ULVO_PLATFORM",
-        .open = openKdeDesktop,
-        .colorTables = DesktopColorTables::withheld,
-        .colorTablesWithheldBecause = KdeProblemTexts::colourTablesWithheld,
-        .colorTablesEndWithProcess = false,
-        .keys = DesktopKeys::desktopPortal,
-        .sharedServices = DesktopSharedServices::linuxDesktop,
-        .keysHolder = DesktopKeysHolder::waylandCompositor,
-        .words = kdeWords,
-        .problemInKorean = kdeProblemInKorean,
-        .englishRows = kdeEnglishRows,
-    },
-    // Whether a compositor answers is found out when its displays are opened, with their own words.
-    // The row serves several compositors (sway among them), whose words the session tells.
-    {
-        .backend = PlatformBackend::wayland,
-        .name = "wayland",
-        .session = DesktopSession::wayland,
-        .takenWhenUnset = [](DesktopProbes&) { return true; },
-        .open = openWlrootsDesktop,
-        .colorTables = DesktopColorTables::wlrootsGammaControl,
-        .colorTablesEndWithProcess = true,
-        .keys = DesktopKeys::desktopPortal,
-        .sharedServices = DesktopSharedServices::linuxDesktop,
-        .keysHolder = DesktopKeysHolder::waylandCompositor,
-        .problemInKorean = waylandProblemInKorean,
-        .englishRows = waylandEnglishRows,
-    },
-    {
-        .backend = PlatformBackend::linuxDesktop,
-        .name = "linux",
-        .session = DesktopSession::other,
-        .takenWhenUnset = [](DesktopProbes& probes) { return probes.x11Display(); },
-        .answersWhenNamed = [](DesktopProbes& probes) { return probes.x11Display(); },
-        .notAnsweringWhenNamed =
-            "ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be reached (check DISPLAY), "
-            "or use ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated",
-        .open = openX11Desktop,
-        .colorTables = DesktopColorTables::randrRecordedAndGivenBack,
-        .colorTablesEndWithProcess = false,
-        .keys = DesktopKeys::x11Grabs,
-        .sharedServices = DesktopSharedServices::linuxDesktop,
-        .keysHolder = DesktopKeysHolder::ulvo,
-    },
-    // Only a world the user named is taken where no desktop answers: made-up displays are never
-    // passed off as the machine's.
-    {
-        .backend = PlatformBackend::simulated,
-        .name = "simulated",
-        .session = DesktopSession::other,
-        .takenWhenUnset = [](DesktopProbes& probes) { return probes.simulatedWorldNamed(); },
-        .open = openSimulatedDesktop,
-        .colorTables = DesktopColorTables::simulatedWorld,
-        .colorTablesEndWithProcess = false,
-        .keys = DesktopKeys::simulatedWorld,
-        .sharedServices = DesktopSharedServices::simulatedWorld,
-        .keysHolder = DesktopKeysHolder::ulvo,
-    },
-};
-
-} // namespace
-
-} // namespace backendChoice
-
 std::span<const Desktop> desktops() {
-    return backendChoice::desktopRows;
+    // Each desktop's folder holds its row; copied here once, when first asked.
+    static const Desktop rows[] = {
+        gnomeDesktopRow(),          // GNOME on Wayland
+        kdeDesktopRow(),            // Plasma on Wayland
+        waylandDesktopRow(),        // any other Wayland compositor, through the wlroots protocols
+        x11DesktopRow(),            // any X server with RandR
+        sim::simulatedDesktopRow(), // the simulated world
+    };
+    return rows;
 }
 
 const Desktop& desktopOf(PlatformBackend backend) {
-    for (const auto& desktop : backendChoice::desktopRows) {
+    for (const auto& desktop : desktops()) {
         if (desktop.backend == backend) return desktop;
     }
     // Every value of PlatformBackend has its row (the table's test holds it).

@@ -60,9 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!outcome.draft, "a file over the limit is refused");
     // The JSON parser takes a NUL for the end of its input: whatever follows one must not pass unread.
     if (bytes.find('\0') != std::string_view::npos) require(!outcome.draft, "a file with a NUL is refused");
+    // Words of the file itself may be quoted back (where the file stops making sense): only words
+    // the file does not hold would be the parser's own.
     for (const std::string_view parserWords : {"parse error", "syntax error", "json.exception"})
-        require(outcome.statusMessage.find(parserWords) == std::string::npos,
-                "a refusal is said in the user's words, not the parser's");
+        if (bytes.find(parserWords) == std::string_view::npos)
+            require(outcome.statusMessage.find(parserWords) == std::string::npos,
+                    "a refusal is said in the user's words, not the parser's");
     if (!outcome.draft) return 0;
 
     const auto& imported = outcome.draft->preferences;

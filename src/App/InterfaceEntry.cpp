@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -178,9 +179,19 @@ std::optional<int> claimInstance(const ulvo::InstanceAddress& address,
     auto claim = ulvo::claimInstanceOrForward(address, requests, runningInstancePatience);
     using Outcome = ulvo::InstanceClaim::Outcome;
     switch (claim.outcome) {
-    case Outcome::forwarded: return 0;
+    case Outcome::forwarded: {
+        // A URL the running interface refused (or carried out on some displays only) is told
+        // where it was started, in the interface's words, with the status a refused command
+        // line ends with: a refusal must never look like success.
+        int status = 0;
+        for (const auto& refusal : claim.notCarriedOut) {
+            std::fprintf(stderr, "ulvo: %s\n", ulvo::terminalSafeLines(refusal.reason).c_str());
+            status = std::max(status, refusal.status);
+        }
+        return status;
+    }
     case Outcome::notAnswered:
-        std::fprintf(stderr, "ulvo: Ulvo is already running, but it did not take the request: %s\n",
+        std::fprintf(stderr, "ulvo: Ulvo is already running, but the request did not go through: %s\n",
                      ulvo::terminalSafeLines(claim.problem).c_str());
         return 1;
     case Outcome::unavailable:
@@ -355,15 +366,22 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Every automation URL, from the arguments or from a later start, reaches the store here.
     auto& shell = program.shell();
     const auto theStore = program.coordinator().store;
-    shell.setAutomationURLHandler([theStore, &shell](const ulvo::ParsedAutomationURL& url) {
-        // Refused because URL automation is off, a request would change nothing a user can see.
-        if (!theStore->safeAutomation().handleAutomationURL(url) &&
-            !theStore->state().urlPresetAutomationEnabled.value())
-            shell.showRefusedAutomationRequest();
-    });
+    shell.setAutomationURLHandler(
+        [theStore, &shell](const ulvo::ParsedAutomationURL& url) -> std::optional<std::string> {
+            bool repeat = false;
+            if (theStore->safeAutomation().handleAutomationURL(url, &repeat)) return std::nullopt;
+            // Refused because URL automation is off, a request would change nothing a user can see.
+            if (!theStore->state().urlPresetAutomationEnabled.value()) shell.showRefusedAutomationRequest();
+            // The one just carried out, delivered twice: what was asked for is done.
+            if (repeat) return std::nullopt;
+            return theStore->state().statusMessage.value();
+        });
     ulvo::InstanceRequestRouter router(shell, theStore->state().displays);
     ulvo::InstanceServer instanceServer;
-    instanceServer.setRequestHandler([&router](const ulvo::InstanceRequest& request) { router.handle(request); });
+    instanceServer.setRequestHandler(
+        [&router](const ulvo::InstanceRequest& request, ulvo::InstanceServer::AnswerLine answer) {
+            router.handle(request, std::move(answer));
+        });
     ulvo::InstanceCommandRunner commandRunner(
         [handOffServices](const std::vector<std::string>& arguments) {
             if (arguments == ulvo::InstanceCommandRunner::repairAtStartArguments())

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "Foundation/TerminalText.h"
 #include "Services/CLI/CLI.h"
 #include "Services/CLI/CLIEnvironment.h"
 
@@ -31,10 +30,12 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     // the saved-state commands, usage and help answer without it (and without a display server).
     auto built =
         CLI::needsDisplayPlatform(arguments) ? CLIEnvironment::production() : CLIEnvironment::productionForSavedState();
-    // Said once, before anything else, in text and JSON mode alike: standard output stays the
-    // command's own.
-    if (built.fallbackNotice) standardErrorWriter()(terminalSafeLines(*built.fallbackNotice) + "\n");
-    if (built.environment) return CLI::production(std::move(*built.environment)).run(arguments);
+    // Said once: on standard error before the command's first text, or in its JSON document, so
+    // that standard output stays the command's own and standard error holds no prose beside JSON.
+    if (built.environment) {
+        if (built.fallbackNotice) built.environment->notices.push_back(std::move(*built.fallbackNotice));
+        return CLI::production(std::move(*built.environment)).run(arguments);
+    }
 
     // Without what it needs (the display platform, or for the saved-state commands the user
     // defaults and a ULVO_PLATFORM that names a platform) no command can run, but usage, help,

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -179,9 +180,19 @@ std::optional<int> claimInstance(const ulvo::InstanceAddress& address,
     auto claim = ulvo::claimInstanceOrForward(address, requests, runningInstancePatience);
     using Outcome = ulvo::InstanceClaim::Outcome;
     switch (claim.outcome) {
-    case Outcome::forwarded: return 0;
+    case Outcome::forwarded: {
+        // A URL the running interface refused (or carried out on some displays only) is told
+        // where it was started, in the interface's words, with the status a refused command
+        // line ends with: a refusal must never look like success.
+        int status = 0;
+        for (const auto& refusal : claim.notCarriedOut) {
+            std::fprintf(stderr, "ulvo: %s\n", ulvo::terminalSafeLines(refusal.reason).c_str());
+            status = std::max(status, refusal.status);
+        }
+        return status;
+    }
     case Outcome::notAnswered:
-        std::fprintf(stderr, "ulvo: Ulvo is already running, but it did not take the request: %s\n",
+        std::fprintf(stderr, "ulvo: Ulvo is already running, but the request did not go through: %s\n",
                      ulvo::terminalSafeLines(claim.problem).c_str());
         return 1;
     case Outcome::unavailable:
@@ -378,15 +389,20 @@ std::unique_ptr<ulvo::Application> buildTheWindows(ulvo::QtMainQueue& mainQueue,
 
 // Where every automation URL goes, from the arguments or from a later start: the store's safe
 // automation. Refused because URL automation is off, a request would change nothing a user can
-// see, so the shell says that it was refused.
+// see, so the shell says that it was refused. Nothing when the URL was carried out, else why not
+// (the status line's words), which a later start that handed it over tells its user.
 class AutomationURLRoute {
 public:
     AutomationURLRoute(std::shared_ptr<ulvo::DisplayStore> store, ulvo::ApplicationShell& shell)
         : store_(std::move(store)), shell_(&shell) {}
 
-    void operator()(const ulvo::ParsedAutomationURL& url) const {
-        if (!store_->safeAutomation().handleAutomationURL(url) && !store_->state().urlPresetAutomationEnabled.value())
-            shell_->showRefusedAutomationRequest();
+    std::optional<std::string> operator()(const ulvo::ParsedAutomationURL& url) const {
+        bool repeat = false;
+        if (store_->safeAutomation().handleAutomationURL(url, &repeat)) return std::nullopt;
+        if (!store_->state().urlPresetAutomationEnabled.value()) shell_->showRefusedAutomationRequest();
+        // The one just carried out, delivered twice: what was asked for is done.
+        if (repeat) return std::nullopt;
+        return store_->state().statusMessage.value();
     }
 
 private:
@@ -416,7 +432,10 @@ public:
                   return runHandedOverCommand(services, arguments);
               },
               [store = program.coordinator().store] { store->adoptSavedStateChangedElsewhere(); }) {
-        server_.setRequestHandler([this](const ulvo::InstanceRequest& request) { router_.handle(request); });
+        server_.setRequestHandler(
+            [this](const ulvo::InstanceRequest& request, ulvo::InstanceServer::AnswerLine answer) {
+                router_.handle(request, std::move(answer));
+            });
         server_.setCommandHandler(
             [this](const std::vector<std::string>& arguments, ulvo::InstanceServer::AnswerLine answer) {
                 commandRunner_.run(arguments, std::move(answer));

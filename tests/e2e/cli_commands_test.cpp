@@ -216,18 +216,25 @@ TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheD
 
             const auto result = cli(arguments);
             EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+            // One line on standard error names the damaged file and where its copy is; with
+            // --json the document says it instead, and standard error holds nothing.
+            std::string notice = result.standardError;
             if (arguments[0] == "read") {
                 EXPECT_EQ(result.standardOutput, defaultSettings.standardOutput);
+                EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1);
+            } else {
+                EXPECT_EQ(result.standardError, "");
+                const auto document = nlohmann::json::parse(result.standardOutput, nullptr, false);
+                ASSERT_TRUE(document.contains("notices")) << result.standardOutput;
+                ASSERT_EQ(document["notices"].size(), 1u) << result.standardOutput;
+                notice = document["notices"][0].get<std::string>();
             }
-            // One line on standard error names the damaged file and where its copy is.
-            EXPECT_NE(result.standardError.find(suiteFile.string() + " was damaged"), std::string::npos)
-                << result.standardError;
-            const auto copyAt = result.standardError.find(suiteFile.string() + ".damaged-");
-            ASSERT_NE(copyAt, std::string::npos) << result.standardError;
-            const auto copy = result.standardError.substr(copyAt, result.standardError.find(' ', copyAt) - copyAt);
+            EXPECT_NE(notice.find(suiteFile.string() + " was damaged"), std::string::npos) << notice;
+            const auto copyAt = notice.find(suiteFile.string() + ".damaged-");
+            ASSERT_NE(copyAt, std::string::npos) << notice;
+            const auto copy = notice.substr(copyAt, notice.find(' ', copyAt) - copyAt);
             std::ifstream kept(copy, std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), contents);
-            EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
 
             // Told once: the next command reads the defaults quietly.
             const auto again = cli(arguments);

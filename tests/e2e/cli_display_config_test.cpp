@@ -445,23 +445,46 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
     EXPECT_TRUE(storedJSON(rollbackKey).is_null());
 }
 
+// Said beside the outcome: a line on standard error, or with --json in the one document on
+// standard output, with no prose on standard error beside it.
 TEST_F(DisplayConfigCLI, AnApplyOverADamagedDefaultsFileKeepsItAsideFirstAndSaysWhere) {
     std::filesystem::create_directories(defaultsFolder);
     const auto suiteFile = std::filesystem::path(defaultsFolder) / "com.pelloran.ulvo.json";
     const std::string damaged = R"({"version" : 1, "values" : {"x" : {"type" : "real", "value" : 1e400}}})";
-    std::ofstream(suiteFile, std::ios::binary) << damaged;
     const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n");
 
-    const auto result = cli({"apply", "--file", file});
-    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(result.standardOutput,
-              "display-config apply: applied 1 safe software change(s). Local-only; no telemetry.\n");
-    const auto copyAt = result.standardError.find(suiteFile.string() + ".damaged-");
-    ASSERT_NE(copyAt, std::string::npos) << result.standardError;
-    const auto copy = result.standardError.substr(copyAt, result.standardError.find(' ', copyAt) - copyAt);
-    std::ifstream kept(copy, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
-    EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0.3);
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "text");
+        // The copy the first run kept aside goes, so that the second one's is its own.
+        for (const auto& entry : std::filesystem::directory_iterator(defaultsFolder))
+            if (entry.path().filename().string().starts_with("com.pelloran.ulvo.json.damaged-"))
+                std::filesystem::remove(entry.path());
+        std::ofstream(suiteFile, std::ios::binary | std::ios::trunc) << damaged;
+        std::vector<std::string> arguments{"apply", "--file", file};
+        if (json) arguments.emplace_back("--json");
+        const auto result = cli(arguments);
+        ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+        std::string notice = result.standardError;
+        if (json) {
+            EXPECT_EQ(result.standardError, "") << "no prose beside the JSON document";
+            const auto document = nlohmann::json::parse(result.standardOutput, nullptr, false);
+            ASSERT_TRUE(document.is_object()) << result.standardOutput;
+            EXPECT_EQ(document["command"], "display-config apply");
+            ASSERT_TRUE(document["notices"].is_array() && document["notices"].size() == 1) << document.dump(2);
+            notice = document["notices"][0].get<std::string>();
+        } else {
+            EXPECT_EQ(result.standardOutput,
+                      "display-config apply: applied 1 safe software change(s). Local-only; no telemetry.\n");
+            EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << "one line";
+        }
+        EXPECT_NE(notice.find(suiteFile.string() + " was damaged"), std::string::npos) << notice;
+        const auto copyAt = notice.find(suiteFile.string() + ".damaged-");
+        ASSERT_NE(copyAt, std::string::npos) << notice;
+        const auto copy = notice.substr(copyAt, notice.find(' ', copyAt) - copyAt);
+        std::ifstream kept(copy, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+        EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0.3);
+    }
 }
 
 // What keeps an apply from saving is named, by path, with what to do: the settings file that

@@ -248,17 +248,29 @@ TEST_F(CLIRunner, WithoutADesktopItSaysNoDisplayIsReachableAndListsNone) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "state" / "ulvo")) << "no default world was made";
 
-    // A world the user names is what the user asked for: taken, and said once.
+    // A world the user names is what the user asked for: taken, and said once: on standard error,
+    // or in the JSON document, standard error then holding nothing.
     environment["ULVO_SIMULATION"] = (dir / "world.json").string();
+    const std::string fallback =
+        "No display is reachable; using the simulated displays of the world ULVO_SIMULATION names (set "
+        "ULVO_PLATFORM to choose).";
     for (const bool json : {false, true}) {
         SCOPED_TRACE(json ? "named world, --json" : "named world");
         std::vector<std::string> arguments{"list", "displays"};
         if (json) arguments.push_back("--json");
         const auto result = cli(arguments);
         EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_EQ(result.standardOutput, (json ? expectedJSON : expectedText).standardOutput);
-        EXPECT_EQ(result.standardError, "No display is reachable; using the simulated displays of the world "
-                                        "ULVO_SIMULATION names (set ULVO_PLATFORM to choose).\n");
+        if (!json) {
+            EXPECT_EQ(result.standardOutput, expectedText.standardOutput);
+            EXPECT_EQ(result.standardError, fallback + "\n");
+            continue;
+        }
+        EXPECT_EQ(result.standardError, "");
+        auto document = nlohmann::json::parse(result.standardOutput, nullptr, false);
+        ASSERT_TRUE(document.is_object()) << result.standardOutput;
+        EXPECT_EQ(document["notices"], nlohmann::json::array({fallback}));
+        document.erase("notices");
+        EXPECT_EQ(document, nlohmann::json::parse(expectedJSON.standardOutput));
     }
 }
 

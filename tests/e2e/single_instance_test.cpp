@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -176,6 +179,62 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEn
     EXPECT_TRUE(running.running()) << running.standardError();
     const int status = running.stop();
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+}
+
+// A URL the running interface does not carry out is not a success where it was started: the
+// later start prints what the interface's status line says and ends with 3, the status of a
+// command line's refused apply. Under held settings locks that is after the one lock bound, with
+// nothing written to any screen; then, the locks free, the same URL goes through.
+TEST_F(SingleInstanceUnderXvfb, ALaterStartSaysWhyTheRunningInterfaceRefusedItsURL) {
+    enableURLAutomation();
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, environment(), dir.path());
+    ASSERT_TRUE(waitForInstanceCondition([&] { return listening() || !running.running(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(running.running()) << running.standardError();
+    const auto night = nightPresetAdjustment();
+    const auto tablesBefore = gammaTablesOf(2);
+    const std::string allVisibleNight = "ulvo://apply-safe-preset?preset=night&scope=all-visible";
+
+    // Every lock file beside the settings, held as `flock -x` in another process holds them.
+    std::vector<int> holders;
+    std::string lockFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(defaultsFolder)) {
+        if (entry.path().extension() != ".lock") continue;
+        const int holder = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0) << entry.path();
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0) << entry.path();
+        holders.push_back(holder);
+        lockFiles += entry.path().string() + " ";
+    }
+    ASSERT_GE(holders.size(), 2u) << "the settings file's lock and the preferences' lock: " << lockFiles;
+
+    struct RefusedURLCase {
+        std::string label;
+        std::string url;
+        // Words of the reason whatever the interface's language.
+        std::string named;
+    };
+    const std::vector<RefusedURLCase> cases{
+        {"held settings locks", allVisibleNight, defaultsFolder.string() + "/"},
+        {"a preset that does not exist", "ulvo://apply-safe-preset?preset=sunset&display=2", "sunset"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        const auto refused = ulvo({testCase.url});
+        EXPECT_EQ(refused.exitStatus, 3) << refused.standardError;
+        EXPECT_TRUE(refused.standardError.starts_with("ulvo: ")) << refused.standardError;
+        EXPECT_EQ(std::count(refused.standardError.begin(), refused.standardError.end(), '\n'), 1)
+            << refused.standardError;
+        EXPECT_NE(refused.standardError.find(testCase.named), std::string::npos) << refused.standardError;
+        EXPECT_EQ(refused.standardOutput, "");
+        EXPECT_EQ(gammaTablesOf(2), tablesBefore) << "nothing reached the screen";
+    }
+
+    for (const int holder : holders) ::close(holder);
+    const auto applied = ulvo({allVisibleNight});
+    EXPECT_EQ(applied.exitStatus, 0) << applied.standardError;
+    EXPECT_EQ(applied.standardError, "");
+    EXPECT_TRUE(gammaTablesShowAdjustment(gammaTablesOf(2), night));
+    EXPECT_TRUE(running.running()) << running.standardError();
 }
 
 TEST_F(SingleInstanceUnderXvfb, AURLGivenWhenNoneRunsStartsTheInterfaceWhichCarriesItOut) {

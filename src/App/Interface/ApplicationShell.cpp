@@ -432,10 +432,9 @@ void ApplicationShell::setAutomationURLHandler(AutomationURLHandler handler) {
     automationURLHandler_ = std::move(handler);
 }
 
-void ApplicationShell::openAutomationURL(const ParsedAutomationURL& url) {
-    if (automationURLHandler_) {
-        automationURLHandler_(url);
-    }
+std::optional<std::string> ApplicationShell::openAutomationURL(const ParsedAutomationURL& url) {
+    if (!automationURLHandler_) return std::nullopt;
+    return automationURLHandler_(url);
 }
 
 void ApplicationShell::showRefusedAutomationRequest() {

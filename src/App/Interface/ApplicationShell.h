@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Foundation/MainQueue.h"
@@ -48,8 +49,9 @@ class ApplicationShell final : public QObject {
     Q_OBJECT
 public:
     // Handles an automation URL opened into the application (set by whoever receives them), read
-    // once where it arrived.
-    using AutomationURLHandler = std::function<void(const ParsedAutomationURL& url)>;
+    // once where it arrived. Nothing when it was carried out (or was a repeat of the one just
+    // carried out); otherwise why not, as the status line says it, for whoever asked.
+    using AutomationURLHandler = std::function<std::optional<std::string>(const ParsedAutomationURL& url)>;
 
     // `applicationDefaults` is the application's own defaults suite, where the windows' places and
     // the guide's completion flag are kept; null opens it. One object for all of them, shared
@@ -97,9 +99,9 @@ public:
     void presentUserRequestedWindow();
 
     // Every automation URL the application receives goes here, whichever window is open; without
-    // a handler it is dropped.
+    // a handler it is dropped (and counts as carried out). The handler's answer is returned.
     void setAutomationURLHandler(AutomationURLHandler handler);
-    void openAutomationURL(const ParsedAutomationURL& url);
+    std::optional<std::string> openAutomationURL(const ParsedAutomationURL& url);
     // An automation request was refused because URL automation is switched off: nothing on
     // screen would change, so the settings window comes forward at its automation card, where the
     // switch is, and its status bar shows the store's reason.

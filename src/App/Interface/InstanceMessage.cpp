@@ -23,6 +23,7 @@ namespace ulvo::InstanceMessage {
 
 static_assert(CLIHandOff::maximumRequestBytes == maximumRequestBytes,
               "a handed-over command is read within the bound of every request");
+static_assert(CLIHandOff::maximumAnswerBytes == maximumAnswerBytes, "a URL's answer is a hand-off answer");
 
 namespace {
 
@@ -53,6 +54,22 @@ std::optional<std::string> encode(const InstanceRequest& request) {
     line.push_back('\n');
     if (line.size() > maximumRequestBytes) return std::nullopt;
     return line;
+}
+
+std::string notCarriedOutAnswer(std::string_view reason) {
+    std::string line(reason);
+    if (!line.ends_with('\n')) line.push_back('\n');
+    return CLIHandOff::encodeAnswer({.status = 3, .standardOutput = {}, .standardError = std::move(line)});
+}
+
+std::optional<Answer> decodeAnswer(std::string_view line) {
+    if (line == acceptedAnswer) return Answer{true, 0, {}};
+    auto answer = CLIHandOff::decodeAnswer(line);
+    // A URL that was not carried out ends a later start with a failure, whatever it says.
+    if (!answer || answer->status == 0) return std::nullopt;
+    auto reason = std::move(answer->standardError);
+    while (reason.ends_with('\n')) reason.pop_back();
+    return Answer{false, answer->status, std::move(reason)};
 }
 
 Decoded decode(std::string_view received) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,11 @@ namespace ulvo {
 //
 //   "ULVO1 url <automation URL>\n"   hand the URL to the running interface
 //   "ULVO1 activate\n"               bring its main window forward
-//   answer "ok\n"                    done; a refused or malformed request gets no answer
+//   answer "ok\n"                    done (a URL: carried out, or a repeat of the one just carried
+//                                    out); a malformed request gets no answer
+//   answer "ULVO1 result {...}\n"    a URL the running interface did not carry out completely
+//                                    (refused, or some displays failed): CLIHandOff's answer line,
+//                                    status 3 and the interface's status text as standard error
 //   "ULVO1 cli [...]\n"              run a command line's software-colour command and answer
 //                                    with its result (CLIHandOff)
 struct InstanceRequest {
@@ -42,6 +47,24 @@ namespace InstanceMessage {
 // it, and a reader never holds more than this for one connection.
 inline constexpr std::size_t maximumRequestBytes = 8192;
 inline constexpr std::string_view acceptedAnswer = "ok\n";
+// The most an answer line may hold, newline included (CLIHandOff's bound for its answers).
+inline constexpr std::size_t maximumAnswerBytes = 1024 * 1024;
+
+// The answer to a URL the running interface did not carry out completely, `reason` being what its
+// status line says about it: status 3 (the work did not complete) and the reason as one line.
+std::string notCarriedOutAnswer(std::string_view reason);
+
+// What an answer line says, the newline included.
+struct Answer {
+    // The request was carried out ("ok").
+    bool carriedOut = false;
+    // Otherwise the status the later start ends with (1 to 3) and why, as the interface said it.
+    std::int32_t status = 0;
+    std::string reason;
+    bool operator==(const Answer&) const = default;
+};
+// Nothing when `line` is neither answer (or says a URL was not carried out with status 0).
+std::optional<Answer> decodeAnswer(std::string_view line);
 
 // The line for `request`; nothing when it cannot be sent (a URL with a line break or other
 // control character, one that is not an automation URL, or a line over the limit).

@@ -26,21 +26,26 @@ InstanceRequestRouter::InstanceRequestRouter(ApplicationShell& shell,
 
 InstanceRequestRouter::~InstanceRequestRouter() = default;
 
-void InstanceRequestRouter::handle(const InstanceRequest& request) {
+void InstanceRequestRouter::handle(const InstanceRequest& request, AnswerLine answer) {
     if (request.kind == InstanceRequest::Kind::activate) {
         shell_.openMainWindow();
+        if (answer) answer(std::string(InstanceMessage::acceptedAnswer));
     } else {
-        openURL(request.url);
+        openURL(request.url, std::move(answer));
     }
 }
 
 void InstanceRequestRouter::openURL(const std::string& url) {
+    openURL(url, {});
+}
+
+void InstanceRequestRouter::openURL(const std::string& url, AnswerLine answer) {
     // Read once here: the store carries out the same reading that decides about the window.
-    auto parsed = AutomationURLParser::parse(url);
+    PendingURL pending{AutomationURLParser::parse(url), std::move(answer)};
     if (accepting_) {
-        carryOut(parsed);
+        carryOut(pending);
     } else {
-        pending_.push_back(std::move(parsed));
+        pending_.push_back(std::move(pending));
     }
 }
 
@@ -50,16 +55,19 @@ void InstanceRequestRouter::startAccepting() {
     displayWait_->stop();
     displays_->cancel();
     while (!pending_.empty()) {
-        const auto url = std::move(pending_.front());
+        const auto pending = std::move(pending_.front());
         pending_.pop_front();
-        carryOut(url);
+        carryOut(pending);
     }
 }
 
-void InstanceRequestRouter::carryOut(const ParsedAutomationURL& url) {
-    shell_.openAutomationURL(url);
+void InstanceRequestRouter::carryOut(const PendingURL& pending) {
+    const auto notCarriedOut = shell_.openAutomationURL(pending.url);
     // "open" asks for the application to come forward; the store only notes that it did.
-    if (url.asksToOpen()) shell_.openMainWindow();
+    if (pending.url.asksToOpen()) shell_.openMainWindow();
+    if (!pending.answer) return;
+    pending.answer(notCarriedOut ? InstanceMessage::notCarriedOutAnswer(*notCarriedOut)
+                                 : std::string(InstanceMessage::acceptedAnswer));
 }
 
 } // namespace ulvo

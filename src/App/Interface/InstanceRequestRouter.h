@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,10 +26,14 @@ class Published;
 // display: at start the display list may still be empty, and a URL carried out then would find no
 // display to apply to. They wait for the first non-empty list, or `displayWaitMilliseconds` at
 // most, and then go in the order they came. "open" URLs and bare later starts also bring the main
-// window forward. Main thread only; `shell` and `displays` must outlive it.
+// window forward. A later start's request is answered once it was carried out: a URL that was not
+// carried out completely with what the status line says about it, so that the later start can
+// tell the user where it was started. Main thread only; `shell` and `displays` must outlive it.
 class InstanceRequestRouter {
 public:
     static constexpr int defaultDisplayWaitMilliseconds = 5000;
+    // Gets the answer line of a request (InstanceMessage), once.
+    using AnswerLine = std::function<void(const std::string& line)>;
 
     InstanceRequestRouter(ApplicationShell& shell, const Published<std::vector<DisplaySnapshot>>& displays,
                           int displayWaitMilliseconds = defaultDisplayWaitMilliseconds);
@@ -36,20 +41,28 @@ public:
     InstanceRequestRouter(const InstanceRequestRouter&) = delete;
     InstanceRequestRouter& operator=(const InstanceRequestRouter&) = delete;
 
-    void handle(const InstanceRequest& request);
+    // A later start's request; `answer` gets its answer line once it was carried out.
+    void handle(const InstanceRequest& request, AnswerLine answer);
+    // A URL of this start's own arguments: nobody waits for an answer.
     void openURL(const std::string& url);
 
     // Whether URLs are carried out at once (the displays are known or the wait is over).
     bool acceptingURLs() const { return accepting_; }
 
 private:
+    struct PendingURL {
+        ParsedAutomationURL url;
+        // Empty for a URL nobody waits for.
+        AnswerLine answer;
+    };
+    void openURL(const std::string& url, AnswerLine answer);
     void startAccepting();
-    void carryOut(const ParsedAutomationURL& url);
+    void carryOut(const PendingURL& pending);
 
     ApplicationShell& shell_;
     std::unique_ptr<Subscription> displays_;
     std::unique_ptr<QTimer> displayWait_;
-    std::deque<ParsedAutomationURL> pending_;
+    std::deque<PendingURL> pending_;
     bool accepting_ = false;
 };
 

@@ -234,21 +234,25 @@ void InstanceServer::watch(int descriptor) {
 }
 
 void InstanceServer::take(InstanceConnection& connection, const InstanceRequest& request) {
+    // The request is carried out for as long as it takes; its answer ends the connection.
+    const QPointer<InstanceConnection> guarded(&connection);
+    AnswerLine answer = [guarded](const std::string& line) {
+        if (!guarded || guarded->finished()) return;
+        guarded->answer(line);
+    };
     if (request.kind == InstanceRequest::Kind::runCommand) {
         if (!commandHandler_) {
             connection.close();
             return;
         }
-        // The command runs for as long as it takes; its answer ends the connection.
-        const QPointer<InstanceConnection> guarded(&connection);
-        commandHandler_(request.arguments, [guarded](const std::string& line) {
-            if (!guarded || guarded->finished()) return;
-            guarded->answer(line);
-        });
+        commandHandler_(request.arguments, std::move(answer));
         return;
     }
-    if (handler_) handler_(request);
-    connection.answer(std::string(InstanceMessage::acceptedAnswer));
+    if (!handler_) {
+        answer(std::string(InstanceMessage::acceptedAnswer));
+        return;
+    }
+    handler_(request, std::move(answer));
 }
 
 } // namespace ulvo

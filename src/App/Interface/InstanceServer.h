@@ -19,8 +19,9 @@ class InstanceListeningSocket;
 
 // The running interface's end of the local socket: takes the requests of later starts of
 // `ulvo` (an automation URL, or "bring the window forward") and hands each to the request
-// handler on the main thread, then answers. A handed-over command is answered once it has run,
-// with its result; the time limit applies to receiving the request, not to running it. A connection that is not this user's, sends more
+// handler on the main thread, which answers it once it was carried out (a URL with its outcome,
+// InstanceMessage). A handed-over command is answered once it has run, with its result; the time
+// limit applies to receiving the request, not to carrying it out. A connection that is not this user's, sends more
 // than one bounded line, sends something else or stays silent is closed without an answer;
 // nothing a client sends can end the process. Main thread only.
 //
@@ -29,13 +30,17 @@ class InstanceListeningSocket;
 class InstanceServer final : public QObject {
     Q_OBJECT
 public:
-    using RequestHandler = std::function<void(const InstanceRequest& request)>;
-    // Runs a handed-over command (InstanceRequest::Kind::runCommand) and calls `answer`
-    // with the answer line, later and on the main thread; an answer for a connection that has
-    // gone meanwhile is dropped. A connection's end does not end its command, so the handler
-    // bounds how many run at once and answers the rest with a refusal (see
-    // InstanceCommandRunner). Without one such requests are closed without an answer.
+    // Answers a request with one line (newline included), on the main thread, at once or later;
+    // an answer for a connection that has gone meanwhile is dropped, and so is a second one.
     using AnswerLine = std::function<void(const std::string& line)>;
+    // Carries out an automation URL or an activation (InstanceRequest::Kind::openURL,
+    // ::activate) and calls `answer` once it was carried out, with InstanceMessage::acceptedAnswer
+    // or, for a URL it did not carry out completely, InstanceMessage::notCarriedOutAnswer.
+    using RequestHandler = std::function<void(const InstanceRequest& request, AnswerLine answer)>;
+    // Runs a handed-over command (InstanceRequest::Kind::runCommand) and calls `answer`
+    // with the answer line, later and on the main thread. A connection's end does not end its
+    // command, so the handler bounds how many run at once and answers the rest with a refusal (see
+    // InstanceCommandRunner). Without one such requests are closed without an answer.
     using CommandHandler = std::function<void(const std::vector<std::string>& arguments, AnswerLine answer)>;
 
     // A connection that has not sent its whole request by then is closed. Later starts write
@@ -58,7 +63,7 @@ public:
     // `folder` once it listens. The socket file goes with the server, taken from the folder it was
     // made in, and only while it is still this server's socket.
     bool listen(const InstanceFolder& folder, const std::filesystem::path& socketPath, std::string* problem);
-    // Without a handler, requests are still answered and dropped.
+    // Without a handler, requests are still answered ("ok") and dropped.
     void setRequestHandler(RequestHandler handler);
     void setCommandHandler(CommandHandler handler);
     // For connections accepted from now on.

@@ -105,11 +105,13 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
     }
 
     std::string answer;
-    while (answer.size() < InstanceMessage::acceptedAnswer.size()) {
+    while (!answer.ends_with('\n')) {
         pollfd ready{socket.get(), POLLIN, 0};
         if (::poll(&ready, 1, instanceMillisecondsLeft(clock.monotonicNow(), deadline)) <= 0)
-            return finished(Outcome::noAnswer, "the running Ulvo did not answer in time");
-        char buffer[16];
+            return finished(Outcome::noAnswer, answer.empty() ? "the running Ulvo did not answer in time, so whether "
+                                                                "it carried the request out is not known"
+                                                              : "the running Ulvo did not finish its answer in time");
+        char buffer[4096];
         const auto count = ::recv(socket.get(), buffer, sizeof buffer, 0);
         if (count < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
@@ -117,15 +119,20 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
             if (errno == ECONNRESET) return busy("it closed the connection without reading the request");
             return finished(Outcome::noAnswer, instanceSystemErrorText(errno));
         }
-        // The request is answered right after it is carried out, so a close without a word means
-        // it was not: the connection was turned away.
+        // The request is answered once it was carried out, so a close without a word means it
+        // was not: the connection was turned away.
         if (count == 0 && answer.empty()) return busy("it closed the connection without an answer");
         if (count == 0) return finished(Outcome::noAnswer, "the running Ulvo gave an answer that is not understood");
         answer.append(buffer, static_cast<std::size_t>(count));
+        if (answer.size() > InstanceMessage::maximumAnswerBytes)
+            return finished(Outcome::noAnswer, "the running Ulvo gave an answer that is not understood");
     }
-    if (answer != InstanceMessage::acceptedAnswer)
-        return finished(Outcome::noAnswer, "the running Ulvo gave an answer that is not understood");
-    return finished(Outcome::delivered, {});
+    const auto decoded = InstanceMessage::decodeAnswer(answer);
+    if (!decoded) return finished(Outcome::noAnswer, "the running Ulvo gave an answer that is not understood");
+    if (decoded->carriedOut) return finished(Outcome::delivered, {});
+    auto notCarriedOut = finished(Outcome::notCarriedOut, decoded->reason);
+    notCarriedOut.result.status = decoded->status;
+    return notCarriedOut;
 }
 
 } // namespace
@@ -518,6 +525,21 @@ InstanceClaim claimInstanceOrForward(const InstanceAddress& address, const std::
     std::size_t delivered = 0;
     const auto pending = [&]() -> const InstanceRequest& { return requests.empty() ? activate : requests[delivered]; };
 
+    // What the running interface said of the requests it took and did not carry out.
+    std::vector<InstanceClaim::NotCarriedOut> notCarriedOut;
+    // Whether the running interface took the request, noting what it said when it did not carry
+    // it out: such a request is never sent again.
+    const auto takenBy = [&notCarriedOut](const InstanceSendResult& sent) {
+        if (sent.outcome == InstanceSendResult::Outcome::notCarriedOut)
+            notCarriedOut.push_back({sent.status, sent.problem});
+        return sent.outcome == InstanceSendResult::Outcome::delivered ||
+               sent.outcome == InstanceSendResult::Outcome::notCarriedOut;
+    };
+    const auto forwarded = [&notCarriedOut] {
+        InstanceClaim claim{Outcome::forwarded, nullptr, {}};
+        claim.notCarriedOut = std::move(notCarriedOut);
+        return claim;
+    };
     std::string unavailable;
     auto folder = InstanceFolder::open(address, &unavailable);
     auto lock = std::make_unique<InstanceLock>(address.lockPath, folder.get());
@@ -533,18 +555,20 @@ InstanceClaim claimInstanceOrForward(const InstanceAddress& address, const std::
             // address takes the requests, and otherwise none may start.
             while (delivered < wanted) {
                 const auto sent = sendInstanceRequest(address.socketPath, pending(), timeLeft());
-                if (sent.outcome != InstanceSendResult::Outcome::delivered) break;
+                if (!takenBy(sent)) break;
                 ++delivered;
             }
-            if (delivered >= wanted) return {Outcome::forwarded, nullptr, {}};
+            if (delivered >= wanted) return forwarded();
             return {Outcome::unavailable, nullptr, unavailable, delivered};
         case InstanceLock::Outcome::heldByAnother: break;
         }
         const auto sent = sendInstanceRequest(address.socketPath, pending(), timeLeft());
         switch (sent.outcome) {
         case InstanceSendResult::Outcome::delivered:
+        case InstanceSendResult::Outcome::notCarriedOut:
+            takenBy(sent);
             ++delivered;
-            if (delivered >= wanted) return {Outcome::forwarded, nullptr, {}};
+            if (delivered >= wanted) return forwarded();
             continue;
         case InstanceSendResult::Outcome::noAnswer:
         case InstanceSendResult::Outcome::refused: return {Outcome::notAnswered, nullptr, sent.problem};

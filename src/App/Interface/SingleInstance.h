@@ -172,7 +172,12 @@ private:
 // `sleeper` (the real ones without them); polling the socket itself waits in real time.
 struct InstanceSendResult {
     enum class Outcome {
+        // Carried out.
         delivered,
+        // Taken, but not carried out completely (a URL refused, or failed on some displays):
+        // `problem` is what the running interface said and `status` the status to end with. It
+        // must not be sent again.
+        notCarriedOut,
         // Nothing listens there (no socket file, or a stale one nobody accepts on).
         nobodyListening,
         // Connected, but no answer came in time, or every connection was turned away.
@@ -184,6 +189,8 @@ struct InstanceSendResult {
     std::string problem;
     // How many connections were made or tried.
     int attempts = 0;
+    // For notCarriedOut: 1 to 3, as the command line's statuses.
+    int status = 0;
 };
 InstanceSendResult sendInstanceRequest(const std::filesystem::path& socketPath, const InstanceRequest& request,
                                        std::chrono::milliseconds timeout);
@@ -206,7 +213,8 @@ struct InstanceClaim {
     enum class Outcome {
         // This process is the running interface; the requests are its own to carry out.
         primary,
-        // Every request was carried out by the running interface.
+        // Every request was taken by the running interface: carried out, or refused with what it
+        // said in `notCarriedOut`.
         forwarded,
         // An interface holds the lock but did not take the requests; `problem` says how.
         notAnswered,
@@ -222,6 +230,13 @@ struct InstanceClaim {
     std::size_t deliveredCount = 0;
     // The checked folder the lock was made in (primary only), for the socket to be made in.
     std::unique_ptr<InstanceFolder> folder{};
+    // The requests the running interface took but did not carry out completely, in order: the
+    // status to end with and what it said (as its status line said it).
+    struct NotCarriedOut {
+        int status = 0;
+        std::string reason;
+    };
+    std::vector<NotCarriedOut> notCarriedOut{};
 };
 InstanceClaim claimInstanceOrForward(const InstanceAddress& address, const std::vector<InstanceRequest>& requests,
                                      std::chrono::milliseconds patience);

@@ -10,6 +10,7 @@ void to_json(nlohmann::json& json, const CLIErrorResponse& response) {
     json["error"] = response.error;
     json["exitCode"] = response.exitCode;
     json["message"] = response.message;
+    if (!response.notices.empty()) json["notices"] = response.notices;
 }
 
 } // namespace ulvo

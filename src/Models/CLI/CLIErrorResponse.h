@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,6 +18,8 @@ struct CLIErrorResponse {
     std::int32_t exitCode = 0;
     // The text the command would have printed without "--json", line feeds included.
     std::string message{};
+    // What the user must hear beside the failure (as CLIResponse::notices). Left out when empty.
+    std::vector<std::string> notices{};
 
     bool operator==(const CLIErrorResponse&) const = default;
 };

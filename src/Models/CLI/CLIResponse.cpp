@@ -214,6 +214,7 @@ void to_json(nlohmann::json& json, const CLIResponse& response) {
     json["schemaVersion"] = response.schemaVersion;
     json["command"] = response.command;
     json["result"] = response.result;
+    if (!response.notices.empty()) json["notices"] = response.notices;
 }
 
 JSONWriteResult writtenCLIResponse(const CLIResponse& response, JSONLayout layout) {
@@ -226,6 +227,10 @@ JSONWriteResult writtenCLIResponse(const CLIResponse& response, JSONLayout layou
                 writer.beginObject();
                 writer.key("command");
                 writer.string(response.command);
+                if (!response.notices.empty()) {
+                    writer.key("notices");
+                    writer.value(nlohmann::json(response.notices));
+                }
                 writer.key("result");
                 writer.beginObject();
                 writer.key("items");

@@ -251,6 +251,10 @@ struct CLIResponse {
     // "display-config <action>".
     std::string command{};
     Result result;
+    // What the user must hear beside the answer, which it does not change (stored settings found
+    // damaged and set aside, simulated displays used where no desktop is reachable), one sentence
+    // each, in the order told. Left out when empty.
+    std::vector<std::string> notices{};
 
     bool operator==(const CLIResponse&) const = default;
 };

@@ -15,7 +15,10 @@ CLI::CLI(Environment environment, std::vector<Command> commands, JSONWriter enco
 
 std::int32_t CLI::run(const std::vector<std::string>& arguments) const {
     outputLost_ = false;
+    keptNotices_ = environment_.notices;
     const std::int32_t status = dispatch(arguments);
+    // A run that wrote no document and no text still tells what it had to.
+    writeNoticesAsText();
     if (outputLost_ && status == rawValue(ExitCode::success)) return rawValue(ExitCode::failure);
     return status;
 }
@@ -52,9 +55,16 @@ CLI::ParsedArguments CLI::parseOptions(const std::vector<std::string>& arguments
 std::int32_t CLI::fail(ExitCode code, std::string_view message, bool json) const {
     std::string text;
     if (json) {
-        const CLIErrorResponse response{.exitCode = rawValue(code), .message = std::string(message)};
+        const CLIErrorResponse response{
+            .exitCode = rawValue(code), .message = std::string(message), .notices = keptNotices_};
         auto encoded = encoder_.write(nlohmann::json(response));
-        text = encoded.succeeded() ? std::move(encoded.text) : std::string(message);
+        if (encoded.succeeded()) {
+            keptNotices_.clear();
+            text = std::move(encoded.text);
+        } else {
+            writeNoticesAsText();
+            text = message;
+        }
         text += '\n';
         writeEncodedError(text);
     } else {
@@ -66,7 +76,10 @@ std::int32_t CLI::fail(ExitCode code, std::string_view message, bool json) const
 }
 
 std::int32_t CLI::emitJSON(CLIResponse response) const {
+    response.notices.insert(response.notices.begin(), keptNotices_.begin(), keptNotices_.end());
     auto encoded = writtenCLIResponse(response, encoder_.layout());
+    // The notices kept stay kept until a document carries them.
+    if (encoded.succeeded()) keptNotices_.clear();
     if (!encoded.succeeded()) {
         const auto& error = *encoded.error;
         std::string reason = error.message;
@@ -83,10 +96,16 @@ std::optional<std::int32_t> CLI::handOffSoftwareColor(const std::vector<std::str
                                                       const HandOffTexts& texts, bool readsOnly) const {
     if (!environment_.handOffToInterface) return std::nullopt;
     using Outcome = CLIHandOff::Result::Outcome;
-    const auto handed = environment_.handOffToInterface(arguments);
+    auto handed = environment_.handOffToInterface(arguments);
     switch (handed.outcome) {
     case Outcome::answered:
-        // Exactly what the command printed there (as JSON, or as text made safe there already).
+        // Exactly what the command printed there (as JSON, or as text made safe there already),
+        // its JSON document carrying what this run had to tell before it handed the command on.
+        if (json) {
+            auto& document =
+                handed.answer.standardOutput.empty() ? handed.answer.standardError : handed.answer.standardOutput;
+            document = withKeptNotices(std::move(document));
+        }
         if (!handed.answer.standardError.empty()) {
             json ? writeEncodedError(handed.answer.standardError) : writeError(handed.answer.standardError);
         }
@@ -105,6 +124,7 @@ std::optional<std::int32_t> CLI::handOffSoftwareColor(const std::vector<std::str
 }
 
 void CLI::writeOutput(std::string_view text) const {
+    writeNoticesAsText();
     writeEncodedOutput(terminalSafeLines(text));
 }
 
@@ -117,13 +137,43 @@ std::optional<std::int32_t> CLI::refuseWhenUnavailable(bool json) const {
     return fail(ExitCode::failure, *environment_.unavailableReason, json);
 }
 
-Preferences CLI::loadPreferences() const {
+Preferences CLI::loadPreferences(bool json) const {
     auto loaded = environment_.preferencesStore->loadResult();
-    if (loaded.damageNotice) writeError(*loaded.damageNotice + "\n");
+    if (loaded.damageNotice) notice(std::move(*loaded.damageNotice), json);
     return std::move(loaded.preferences);
 }
 
+void CLI::notice(std::string text, bool json) const {
+    keptNotices_.push_back(std::move(text));
+    if (!json) writeNoticesAsText();
+}
+
+std::vector<std::string> CLI::takeNotices() const {
+    return std::exchange(keptNotices_, {});
+}
+
+void CLI::writeNoticesAsText() const {
+    for (const auto& text : takeNotices()) writeEncodedError(terminalSafeLines(text + "\n"));
+}
+
+std::string CLI::withKeptNotices(std::string document) const {
+    if (keptNotices_.empty()) return document;
+    auto parsed = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) return document;
+    auto notices = nlohmann::json(keptNotices_);
+    if (const auto own = parsed.find("notices"); own != parsed.end() && own->is_array()) {
+        for (const auto& text : *own) notices.push_back(text);
+    }
+    parsed["notices"] = std::move(notices);
+    auto encoded = encoder_.write(parsed);
+    // Otherwise the notices stay kept, and are said as text.
+    if (!encoded.succeeded()) return document;
+    keptNotices_.clear();
+    return std::move(encoded.text) + "\n";
+}
+
 void CLI::writeError(std::string_view text) const {
+    writeNoticesAsText();
     writeEncodedError(terminalSafeLines(text));
 }
 

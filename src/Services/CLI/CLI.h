@@ -78,11 +78,13 @@ public:
 
     // Reports a failure on standard error and returns the code's raw value. Without `json` the
     // message with a line feed added unless it already ends with one; with `json` one
-    // CLIErrorResponse carrying the message unchanged, and a line feed (the plain message and a
-    // line feed should the record not encode). Nothing goes to standard output.
+    // CLIErrorResponse carrying the message unchanged and the notices kept so far, and a line
+    // feed (the plain message and a line feed should the record not encode). Nothing goes to
+    // standard output.
     std::int32_t fail(ExitCode code, std::string_view message, bool json) const;
 
-    // Writes the response and a line feed to standard output and returns 0; when it cannot be
+    // Writes the response, with the notices kept so far, and a line feed to standard output and
+    // returns 0; when it cannot be
     // encoded writes "JSON 출력을 만들지 못했습니다: <reason>" and a line feed to standard error
     // as plain text and returns 3. A command whose result says the work did not complete prints
     // the result through this and then returns ExitCode::failure itself when this returned 0.
@@ -105,9 +107,17 @@ public:
 
     // The stored preferences as the environment's store loads them. When the load says stored
     // state could not be read (a damaged defaults file moved aside, an unreadable record), that
-    // notice goes to standard error as one line, in text and JSON mode alike; standard output and
-    // the status are the command's own.
-    Preferences loadPreferences() const;
+    // is told as a notice (below); standard output and the status are the command's own.
+    Preferences loadPreferences(bool json) const;
+
+    // Something the user must hear beside the command's answer, which it does not change (stored
+    // settings found damaged and set aside). In text mode: one line on standard error, at once.
+    // In JSON mode standard error holds nothing but a failure document, so the notice is kept
+    // for the run's JSON document, success or failure, as its "notices" (in the order told); a
+    // run that ends without one says its notices on standard error after all. The environment's
+    // own notices (CLIEnvironment::notices) are kept the same way from the start of the run, and
+    // go to standard error before the first text a command writes.
+    void notice(std::string text, bool json) const;
 
     // What a command says when its hand-off fails, in the language of its other messages: each
     // failure as "<what> (<reason>). <advice>".
@@ -121,8 +131,8 @@ public:
     // For a command whose work is a software-colour change, about to do that work, with every
     // argument checked: nothing when the work is this process's own (no hand-off in the
     // environment). Otherwise `arguments` (those after "cli", file paths absolute) go to the
-    // running interface, which runs the command; what it printed is printed here and its status
-    // returned. Without a running interface (or when the request cannot be handed over) the run
+    // running interface, which runs the command; what it printed is printed here (with --json,
+    // its document carrying the notices this run kept) and its status returned. Without a running interface (or when the request cannot be handed over) the run
     // fails with status 3, having changed nothing; without an answer in time, with status 3 too.
     // A command that only reads (`readsOnly`: a plan) runs here instead when no interface runs:
     // nothing then, as without a hand-off.
@@ -143,12 +153,20 @@ private:
     // The two streams as the text is, for JSON, which its writer has made safe already.
     void writeEncodedOutput(std::string_view text) const;
     void writeEncodedError(std::string_view text) const;
+    // The notices kept so far, taken (for a JSON document), or written on standard error as text.
+    std::vector<std::string> takeNotices() const;
+    void writeNoticesAsText() const;
+    // `document` (one JSON object and a line feed, as the running interface printed it) with the
+    // notices kept here put before its own; as it is when there are none or it is no object.
+    std::string withKeptNotices(std::string document) const;
 
     Environment environment_;
     std::vector<Command> commands_;
     JSONWriter encoder_;
     // Set when a text for standard output was not delivered whole.
     mutable bool outputLost_ = false;
+    // Notices not said yet, for the run's JSON document or the first text (see notice()).
+    mutable std::vector<std::string> keptNotices_;
 };
 
 } // namespace ulvo

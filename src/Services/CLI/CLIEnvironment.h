@@ -63,6 +63,10 @@ struct CLIEnvironment {
     // unusable): why no command can do its work. Each command still checks its arguments first,
     // so a mistyped command is told what is wrong with it rather than this.
     std::optional<std::string> unavailableReason{};
+    // What every run in this environment must tell beside its answer (the platform's fallback
+    // notice: simulated displays used where no desktop is reachable), as CLI::notice tells it:
+    // on standard error before the first text, or in the run's JSON document.
+    std::vector<std::string> notices{};
 
     // The set the real process uses, over the platform stand-ins that ULVO_PLATFORM chooses
     // (PlatformServices::production). Builds objects only: nothing is read from or written to
@@ -89,8 +93,8 @@ struct CLIEnvironmentResult {
     std::optional<CLIEnvironment> environment;
     // Why no environment could be built; set exactly when `environment` is not.
     std::optional<std::string> error;
-    // The platform's fallback notice (PlatformServicesResult::fallbackNotice),
-    // for the run to print on standard error.
+    // The platform's fallback notice (PlatformServicesResult::fallbackNotice), for the run to
+    // tell (CLIEnvironment::notices).
     std::optional<std::string> fallbackNotice;
 };
 

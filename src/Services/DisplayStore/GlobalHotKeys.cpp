@@ -3,6 +3,7 @@
 #include "Services/DisplayStore/GlobalHotKeys.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
 #include "Models/HotKeys/BrightnessHotKeyTargets.h"
 #include "Models/HotKeys/GlobalHotKeyRegistrationPlan.h"
+#include "Models/MediaKeys/MediaKeyFeedbackText.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/DisplayStore/DisplayStoreBrightnessOperations.h"
@@ -205,13 +207,26 @@ void GlobalHotKeys::handleBrightnessAdjustment(BrightnessHotKeyDirection directi
 
 void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction,
                                                const std::vector<DisplaySnapshot>& targets,
-                                               CursorDisplayTargetReason reason) {
+                                               CursorDisplayTargetReason reason, bool checksLostValues) {
     BrightnessHotKeyApplySummary summary;
     summary.targetReason = reason;
+    std::size_t waitingForChecks = 0;
     for (const auto& display : targets) {
         const auto label = store_.displayLabel(display.id);
         if (!display.hardwareBrightness) {
             const auto value = facets_.mediaKeys->eligibleDDCValue(DDCVCPCode::brightness, display);
+            // A monitor whose brightness was lost (a write and the read after it failed) is checked
+            // again, as for the brightness keys, and the step goes out on what the check reads.
+            if (!value && checksLostValues &&
+                facets_.mediaKeys->checkLostValueAgain(
+                    DDCVCPCode::brightness, display, [this, direction, reason, displayID = display.id] {
+                        const auto* checked = hotKeyListedDisplay(state().displays.value(), displayID);
+                        if (checked && state().brightnessHotKeysEnabled.value())
+                            applyBrightnessHotKeyPress(direction, {*checked}, reason, false);
+                    })) {
+                ++waitingForChecks;
+                continue;
+            }
             if (!value) {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 확인 필요");
                 continue;
@@ -246,6 +261,11 @@ void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directi
         summary.lastDisplayName = label;
         summary.lastDisplayID = display.id;
         summary.lastPercentText = DisplayStoreCore::percentText(target);
+    }
+    if (waitingForChecks > 0 && summary.appliedCount + summary.ddcQueuedCount == 0 && summary.skippedReasons.empty()) {
+        // Nothing to tell until the checks have ended: the step is told then.
+        store_.assignStatusMessage(std::string(media_key_text::probeStarted(store_.language())));
+        return;
     }
     publishBrightnessHotKeyFeedback(summary.feedback(targets.size(), direction));
 }

@@ -71,9 +71,12 @@ public:
     // One brightness step on the displays of `scope`.
     void handleBrightnessAdjustment(BrightnessHotKeyDirection direction, BrightnessHotKeyScope scope);
     // One brightness step on `targets`: built-in displays through the native write, monitors
-    // through a DDC write; publishes one feedback for the press.
+    // through a DDC write; publishes one feedback for the press. A monitor whose brightness was
+    // lost is checked again first (with `checksLostValues`), and the step goes out on it alone,
+    // with its own feedback, once the check has ended; a press that only waits for such checks
+    // says so on the status line instead.
     void applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction, const std::vector<DisplaySnapshot>& targets,
-                                    CursorDisplayTargetReason reason);
+                                    CursorDisplayTargetReason reason, bool checksLostValues = true);
     // The end of a native write a brightness key asked for: the written value is shown; after a
     // failure the earlier value comes back unless a newer one is shown, and the failure is told.
     void completeBrightnessHotKeyWrite(DisplayID displayID, double target, double previous, const std::string& label,

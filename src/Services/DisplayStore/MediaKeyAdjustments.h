@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Models/ColorOutput/CursorDisplayTargetReason.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
@@ -44,6 +46,15 @@ struct DeferredMediaKeyDDCAdjustment {
     BrightnessDirectionAccumulator accumulator;
 
     bool operator==(const DeferredMediaKeyDDCAdjustment&) const = default;
+};
+
+// Key presses of one monitor (hot keys, sound keys) waiting for the check of a value the monitor
+// lost, each carried out again when the check ends, without another check.
+struct KeyPressesAfterValueCheck {
+    // The probe request they wait for.
+    UUID requestID;
+    DDCCapabilityCacheKey displayKey;
+    std::vector<std::function<void()>> presses;
 };
 
 } // namespace ulvo

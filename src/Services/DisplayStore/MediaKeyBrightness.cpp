@@ -198,18 +198,6 @@ std::optional<DDCControlValue> MediaKeys::eligibleDDCValue(DDCVCPCode code, cons
     return value->second;
 }
 
-bool MediaKeys::brightnessWorthCheckingAgain(const DisplaySnapshot& display) const {
-    const auto& snapshots = state().ddcSnapshots.value();
-    if (const auto snapshot = snapshots.find(display.id);
-        snapshot != snapshots.end() && snapshot->second.values.contains(DDCVCPCode::brightness))
-        return false;
-    const auto entry = capabilityEntry(display);
-    if (!entry) return false;
-    const auto record =
-        entry->controls.find(ddcCapabilityControlKey(static_cast<std::uint8_t>(DDCVCPCode::brightness)));
-    return record != entry->controls.end() && record->second.state != DDCCapabilityControlState::unsupported;
-}
-
 std::optional<BilingualText> MediaKeys::unusableBrightnessRefusal(const DisplaySnapshot& display) const {
     // Another operation holds the monitor: the keys wait their turn.
     if (facets_.monitors.isDDCBusy(display.id)) return std::nullopt;
@@ -240,12 +228,11 @@ bool MediaKeys::deferDDCAdjustment(const BrightnessDirectionAccumulator& accumul
         return true;
     }
     // Probed in this run and still no usable brightness: another probe helps only a monitor whose
-    // brightness answered and whose value is lost (a failed write and the read after it, or a
-    // check that did not get through), once nothing else runs on it. A monitor that never answered
-    // brightness is not asked again at every press.
-    if (hasProbeEvidence(display) && (facets_.monitors.isDDCBusy(display.id) || !brightnessWorthCheckingAgain(display)))
-        return false;
-    const auto requestID = facets_.monitors.startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
+    // brightness answered and whose value is lost, once nothing else runs on it (the rule every
+    // key that writes a monitor follows).
+    const auto requestID = hasProbeEvidence(display)
+                               ? startCheckOfLostValue(DDCVCPCode::brightness, display)
+                               : facets_.monitors.startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
     if (!requestID) return false;
     deferred.insert_or_assign(
         display.id, DeferredMediaKeyDDCAdjustment{*requestID, displayKey, displayName, targetReason, accumulator});
@@ -280,6 +267,11 @@ bool MediaKeys::submitDDCAdjustment(const BrightnessDirectionAccumulator& accumu
 }
 
 void MediaKeys::drainDeferredDDCAdjustment(DisplayID displayID, const UUID& probeRequestID) {
+    drainParkedBrightnessPresses(displayID, probeRequestID);
+    pressAgainAfterValueCheck(displayID, probeRequestID);
+}
+
+void MediaKeys::drainParkedBrightnessPresses(DisplayID displayID, const UUID& probeRequestID) {
     auto parked = deferredDDCAdjustments_.find(displayID);
     if (parked == deferredDDCAdjustments_.end() || parked->second.requestID != probeRequestID) return;
     const auto adjustment = std::move(parked->second);
@@ -306,6 +298,8 @@ void MediaKeys::drainDeferredDDCAdjustment(DisplayID displayID, const UUID& prob
 void MediaKeys::cancelDeferredDDCAdjustmentsForEmergencyRecovery() {
     for (auto& [displayID, task] : feedbackTasks_) task.cancel();
     feedbackTasks_.clear();
+    // A press waiting for a monitor's check would undo what the recovery sets.
+    pressesAfterValueChecks_.clear();
 
     // Later sources overwrite earlier ones: parked, pending DDC, pending native, then queued keys.
     std::map<DisplayID, std::pair<std::string, CursorDisplayTargetReason>> affected;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityControlState.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
@@ -63,12 +64,34 @@ std::set<VolumeMediaKeyAction> MediaKeys::eligibleVolumeActions(const DisplaySna
     return actions;
 }
 
-void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
+std::set<VolumeMediaKeyAction> MediaKeys::admittedVolumeActions(const DisplaySnapshot& display) const {
+    auto actions = eligibleVolumeActions(display);
+    if (valueWorthCheckingAgain(DDCVCPCode::audioVolume, display)) {
+        actions.insert(VolumeMediaKeyAction::up);
+        actions.insert(VolumeMediaKeyAction::down);
+    }
+    if (valueWorthCheckingAgain(DDCVCPCode::audioMute, display)) actions.insert(VolumeMediaKeyAction::mute);
+    return actions;
+}
+
+void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command, bool checksLostValues) {
     // Volume keys that cannot be carried out end silently: the monitor's own result is reported
     // by the write, and a stale command has nothing worth saying.
     const auto* display = listedDisplay(command.displayID);
     if (!display || !workStillApplies(command.displayID, command.displayKey, true)) return;
     const auto actions = eligibleVolumeActions(*display);
+    const auto direction = command.deltaSteps < 1 ? VolumeMediaKeyAction::down : VolumeMediaKeyAction::up;
+    if (checksLostValues) {
+        // A control the monitor answered and then lost (a write and the read after it failed) is
+        // checked again first, and the presses go out on what the check reads.
+        std::vector<DDCVCPCode> lost;
+        if (command.muteToggleCount % 2 != 0 && !actions.contains(VolumeMediaKeyAction::mute))
+            lost.push_back(DDCVCPCode::audioMute);
+        if (command.deltaSteps != 0 && !actions.contains(direction)) lost.push_back(DDCVCPCode::audioVolume);
+        for (const auto code : lost) {
+            if (checkLostValueAgain(code, *display, [this, command] { handleVolumeCommand(command, false); })) return;
+        }
+    }
     const auto label = store_.displayLabel(command.displayID);
     const auto displayKey = mediaKeyDisplayKey(*display);
     const auto volumeFeedback = [&](BrightnessHotKeyFeedback::Kind kind, std::optional<std::string> percent,
@@ -103,7 +126,6 @@ void MediaKeys::handleVolumeCommand(const VolumeMediaKeyCommand& command) {
     }
 
     if (command.deltaSteps == 0) return;
-    const auto direction = command.deltaSteps < 1 ? VolumeMediaKeyAction::down : VolumeMediaKeyAction::up;
     if (!actions.contains(direction)) return;
     const auto volume = eligibleDDCValue(DDCVCPCode::audioVolume, *display);
     if (!volume) return;

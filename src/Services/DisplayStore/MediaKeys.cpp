@@ -7,11 +7,14 @@
 #include <memory>
 #include <utility>
 
+#include "Models/DDC/CapabilityCache/DDCCapabilityControlState.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Foundation/Executor.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/Controller/DDCControlling.h"
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/MediaKeyIntercepting.h"
@@ -100,7 +103,7 @@ void MediaKeys::updateAdmissionSnapshot() {
     if (volumeRouter_) {
         std::map<DisplayID, std::set<VolumeMediaKeyAction>> eligibleActions;
         for (const auto& display : displays) {
-            auto actions = eligibleVolumeActions(display);
+            auto actions = admittedVolumeActions(display);
             if (!actions.empty()) eligibleActions.emplace(display.id, std::move(actions));
         }
         volumeRouter_->setSnapshot({interceptionReady && state.mediaKeyVolumeEnabled.value(), displays, selection,
@@ -162,6 +165,7 @@ void MediaKeys::cancelPendingAdjustments() {
     pendingNativeAdjustments_.clear();
     pendingDDCAdjustments_.clear();
     deferredDDCAdjustments_.clear();
+    pressesAfterValueChecks_.clear();
 }
 
 void MediaKeys::setMediaKeyBrightnessEnabled(bool enabled) {
@@ -200,6 +204,51 @@ bool MediaKeys::hasProbeEvidence(const DisplaySnapshot& display) const {
 
 std::optional<DDCCapabilityEntry> MediaKeys::capabilityEntry(const DisplaySnapshot& display) const {
     return facets_.monitors.ddcCapabilityEntry(display.id);
+}
+
+bool MediaKeys::valueWorthCheckingAgain(DDCVCPCode code, const DisplaySnapshot& display) const {
+    if (display.isBuiltin || !hasProbeEvidence(display)) return false;
+    const auto& snapshots = state().ddcSnapshots.value();
+    if (const auto snapshot = snapshots.find(display.id);
+        snapshot != snapshots.end() && snapshot->second.values.contains(code))
+        return false;
+    // A monitor that never answered for the control is not asked again at every press.
+    const auto entry = capabilityEntry(display);
+    if (!entry) return false;
+    const auto record = entry->controls.find(ddcCapabilityControlKey(static_cast<std::uint8_t>(code)));
+    return record != entry->controls.end() && record->second.state != DDCCapabilityControlState::unsupported;
+}
+
+std::optional<UUID> MediaKeys::startCheckOfLostValue(DDCVCPCode code, const DisplaySnapshot& display) {
+    // Whatever holds the monitor (a write that stalled, the lease of an abandoned transaction)
+    // ends before the monitor is asked again.
+    if (facets_.monitors.isDDCBusy(display.id) || !valueWorthCheckingAgain(code, display)) return std::nullopt;
+    return facets_.monitors.startDDCProbe(display, code == DDCVCPCode::brightness ? DDCProbePurpose::mediaKeyBrightness
+                                                                                  : DDCProbePurpose::full);
+}
+
+bool MediaKeys::checkLostValueAgain(DDCVCPCode code, const DisplaySnapshot& display, std::function<void()> pressAgain) {
+    if (!valueWorthCheckingAgain(code, display)) return false;
+    const auto displayKey = mediaKeyDisplayKey(display);
+    auto requestID = facets_.monitors.runningProbeRequestFor(display.id, displayKey);
+    if (!requestID) requestID = startCheckOfLostValue(code, display);
+    if (!requestID) return false;
+    auto& waiting = pressesAfterValueChecks_[display.id];
+    // Presses behind an earlier check that will never end for them (a newer one took the
+    // monitor) go: at most one check's presses wait per display.
+    if (waiting.requestID != *requestID || waiting.displayKey != displayKey)
+        waiting = KeyPressesAfterValueCheck{*requestID, displayKey, {}};
+    waiting.presses.push_back(std::move(pressAgain));
+    return true;
+}
+
+void MediaKeys::pressAgainAfterValueCheck(DisplayID displayID, const UUID& probeRequestID) {
+    const auto waiting = pressesAfterValueChecks_.find(displayID);
+    if (waiting == pressesAfterValueChecks_.end() || waiting->second.requestID != probeRequestID) return;
+    auto after = std::move(waiting->second);
+    pressesAfterValueChecks_.erase(waiting);
+    if (currentDisplayKey(displayID) != after.displayKey) return;
+    for (const auto& press : after.presses) press();
 }
 
 std::set<DisplayID> MediaKeys::displayIDsWithStaleAdjustments() const {
@@ -242,10 +291,13 @@ void MediaKeys::pruneAdjustmentsForCurrentDisplayKeys() {
     for (const auto displayID : displayIDsWithStaleAdjustments()) discardAdjustments(displayID);
     std::erase_if(deferredDDCAdjustments_,
                   [this](const auto& entry) { return currentDisplayKey(entry.first) != entry.second.displayKey; });
+    std::erase_if(pressesAfterValueChecks_,
+                  [this](const auto& entry) { return currentDisplayKey(entry.first) != entry.second.displayKey; });
 }
 
 void MediaKeys::discardAdjustments(DisplayID displayID) {
     deferredDDCAdjustments_.erase(displayID);
+    pressesAfterValueChecks_.erase(displayID);
     pendingNativeAdjustments_.erase(displayID);
     pendingDDCAdjustments_.erase(displayID);
     if (auto drain = drainTasks_.find(displayID); drain != drainTasks_.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,8 +82,8 @@ public:
     // The two settings switches: publish, save, and switch interception with its status line.
     void setMediaKeyBrightnessEnabled(bool enabled) override;
     void setMediaKeyVolumeEnabled(bool enabled) override;
-    // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
-    // silently (interception switched, settings reset or replaced).
+    // Drops every queued, pending and parked key adjustment of both kinds and their tasks, and the
+    // presses waiting for a check, silently (interception switched, settings reset or replaced).
     void cancelPendingAdjustments() override;
     // The numbers whose drain or pending adjustment no longer matches the display under them
     // (gone, or another key): what a refresh drops.
@@ -95,12 +96,26 @@ public:
     std::optional<DDCCapabilityCacheKey> currentDisplayKey(DisplayID displayID) const;
     bool hasProbeEvidence(const DisplaySnapshot& display) const;
     std::optional<DDCCapabilityEntry> capabilityEntry(const DisplaySnapshot& display) const;
+    // The monitor answered for `code` in this run but what it holds now is unknown (a failed write
+    // and the read after it, or a check that did not get through): worth checking again. Every key
+    // that writes a monitor asks this one rule.
+    bool valueWorthCheckingAgain(DDCVCPCode code, const DisplaySnapshot& display) const;
+    // Starts that check once nothing else holds the monitor: brightness alone for brightness, the
+    // monitor's whole check for the sound controls. The probe's request id, or nothing.
+    std::optional<UUID> startCheckOfLostValue(DDCVCPCode code, const DisplaySnapshot& display);
+    bool checkLostValueAgain(DDCVCPCode code, const DisplaySnapshot& display,
+                             std::function<void()> pressAgain) override;
+    // The presses that waited for the check `probeRequestID` of the display, carried out again.
+    void pressAgainAfterValueCheck(DisplayID displayID, const UUID& probeRequestID);
 
     // ---- Brightness keys ----
     // Defined in MediaKeyBrightness.cpp
 
     void scheduleDrain(DisplayID displayID) override;
+    // A probe of the display has ended: the brightness presses parked behind it go out, then the
+    // presses that waited for it to check a lost value are carried out again.
     void drainDeferredDDCAdjustment(DisplayID displayID, const UUID& probeRequestID) override;
+    void drainParkedBrightnessPresses(DisplayID displayID, const UUID& probeRequestID);
     // Emergency recovery, before it writes anything: drops every brightness-key adjustment and
     // says so in one notice.
     void cancelDeferredDDCAdjustmentsForEmergencyRecovery() override;
@@ -113,9 +128,6 @@ public:
     // The drain task's work, 32 ms after the first press of a burst.
     void drainPendingAdjustment(DisplayID displayID);
     void applyPendingNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID);
-    // The monitor's brightness answered a check but what it holds now is unknown (a failed write
-    // and the read after it, or a check that did not get through): worth checking again.
-    bool brightnessWorthCheckingAgain(const DisplaySnapshot& display) const;
     // Why a press found no brightness to build on: none (the generic refusal) while another DDC
     // operation holds the monitor, else that the monitor did not answer brightness.
     std::optional<BilingualText> unusableBrightnessRefusal(const DisplaySnapshot& display) const;
@@ -144,7 +156,12 @@ public:
 
     // The sound keys a display's monitor has proven in this run that it answers.
     std::set<VolumeMediaKeyAction> eligibleVolumeActions(const DisplaySnapshot& display) const;
-    void handleVolumeCommand(const VolumeMediaKeyCommand& command);
+    // Those and the ones whose control the monitor answered and then lost, which a press checks
+    // again: the keys the interceptor takes for the display.
+    std::set<VolumeMediaKeyAction> admittedVolumeActions(const DisplaySnapshot& display) const;
+    // A press whose control was lost waits for the monitor's check and is then carried out again,
+    // with `checksLostValues` false.
+    void handleVolumeCommand(const VolumeMediaKeyCommand& command, bool checksLostValues = true);
 
 private:
     DisplayStoreState& state() const;
@@ -168,6 +185,8 @@ private:
     std::map<DisplayID, PendingMediaKeyNativeAdjustment> pendingNativeAdjustments_;
     std::map<DisplayID, PendingMediaKeyDDCAdjustment> pendingDDCAdjustments_;
     std::map<DisplayID, DeferredMediaKeyDDCAdjustment> deferredDDCAdjustments_;
+    // Hot-key and sound-key presses waiting for the check of a lost value, per display.
+    std::map<DisplayID, KeyPressesAfterValueCheck> pressesAfterValueChecks_;
     std::map<DisplayID, ScheduledTask> drainTasks_;
     std::map<DisplayID, ScheduledTask> feedbackTasks_;
     // Keeps the admission snapshot current when what it copies changes.

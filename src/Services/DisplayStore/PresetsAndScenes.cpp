@@ -8,6 +8,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
@@ -32,6 +33,9 @@ DisplayStoreState& PresetsAndScenes::state() const {
 }
 
 void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displayID) {
+    // The save and the journal entry share the one lock bound: a stopped holder of the settings
+    // locks costs the user one wait, not one per lock.
+    platform::LockWaitBudget lockWait;
     const auto found = facets_.directory.visibleDisplayOrReportNotFound(displayID);
     if (!found) {
         return;
@@ -84,6 +88,8 @@ AutomaticSceneTargetResolution PresetsAndScenes::automaticSceneTargets(
 
 void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
                                              int skippedAmbiguousCount) {
+    // As for a preset: one lock bound for the save and the journal entry together.
+    platform::LockWaitBudget lockWait;
     std::vector<DisplaySnapshot> applied;
     std::vector<std::string> failedLabels;
     for (const auto& target : targets) {

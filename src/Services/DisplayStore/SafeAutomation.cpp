@@ -72,7 +72,8 @@ bool SafeAutomation::handleAutomationURL(std::string_view url) {
     return handleAutomationURL(AutomationURLParser::parse(std::string(url)));
 }
 
-bool SafeAutomation::handleAutomationURL(const ParsedAutomationURL& url) {
+bool SafeAutomation::handleAutomationURL(const ParsedAutomationURL& url, bool* ignoredAsRepeat) {
+    if (ignoredAsRepeat) *ignoredAsRepeat = false;
     // Monotonic: a wall clock set back must not make a new request look like a repeat.
     const MonotonicInstant now = store_.dependencies().clock->monotonicNow();
     auto dispatched = urlCoordinator_.dispatch(url, now);
@@ -86,6 +87,7 @@ bool SafeAutomation::handleAutomationURL(const ParsedAutomationURL& url) {
     const auto* dispatch = std::get_if<AutomationURLDispatch>(&result.value);
     if (dispatch == nullptr) {
         store_.reportStatus(duplicateAutomationURLStatus);
+        if (ignoredAsRepeat) *ignoredAsRepeat = true;
         return false;
     }
     const auto execution = executeAutomationCommand(dispatch->command);

@@ -63,8 +63,9 @@ public:
     // A URL the system delivered: a parse error, a repeat of the last recorded URL within 0.5 s
     // on the monotonic clock, or the command's outcome becomes the status message. The URL is
     // recorded for the repeat test only when it was carried out or changed a display. True when
-    // the command was carried out completely.
-    bool handleAutomationURL(const ParsedAutomationURL& url);
+    // the command was carried out completely; `ignoredAsRepeat` (unless null) says whether it was
+    // the repeat of one recorded, which it then did not carry out again.
+    bool handleAutomationURL(const ParsedAutomationURL& url, bool* ignoredAsRepeat = nullptr);
     // The same for a URL not read yet.
     bool handleAutomationURL(std::string_view url);
     // The D-Bus actions' entry, also used by the URLs: refused while D-Bus and URL automation is

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -151,6 +152,66 @@ TEST_F(CLIRunTest, EmitJSONWritesTheResponseAndALineFeedToStandardOutput) {
                                             "}\n"};
     EXPECT_EQ(captured->outputWrites, expected);
     EXPECT_TRUE(captured->errorWrites.empty());
+}
+
+// A notice is told beside the answer: a line on standard error, before the command's first text,
+// in text mode; in JSON mode inside the one document the run writes, success or failure, so that
+// standard error holds nothing else. The environment's notices come first; a run that writes
+// nothing still tells them.
+TEST_F(CLIRunTest, NoticesAreALineBesideTextAndPartOfTheJSONDocument) {
+    const std::string started = "No display is reachable; using the simulated displays.";
+    const std::string damaged = "The settings file /d/s.json was damaged; it was moved to /d/s.json.damaged-1.";
+    struct NoticeCase {
+        std::string label;
+        bool json;
+        // What the command does once it has told `damaged`.
+        std::function<std::int32_t(const CLI&)> answer;
+        std::string expectedOutput;
+        std::string expectedError;
+        // The member of the document that carries the notices, or empty for none.
+        std::string documentStream;
+    };
+    const auto scenes = [](const CLI& run) {
+        return run.emitJSON({.command = "list scenes", .result = CLIResponse::ScenesResult{}});
+    };
+    const std::vector<NoticeCase> cases{
+        {"text answer", false,
+         [](const CLI& run) {
+             run.writeOutput("done\n");
+             return 0;
+         },
+         "done\n", started + "\n" + damaged + "\n", ""},
+        {"text failure", false, [](const CLI& run) { return run.fail(ExitCode::failure, "failed", false); }, "",
+         started + "\n" + damaged + "\nfailed\n", ""},
+        {"silent run", false, [](const CLI&) { return 0; }, "", started + "\n" + damaged + "\n", ""},
+        {"JSON answer", true, scenes, "", "", "output"},
+        {"JSON failure", true, [](const CLI& run) { return run.fail(ExitCode::notFound, "missing", true); }, "", "",
+         "error"},
+        {"JSON run that writes nothing", true, [](const CLI&) { return 0; }, "", started + "\n" + damaged + "\n", ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        auto captured = std::make_shared<test::CapturedCLIOutput>();
+        auto environment = test::capturingEnvironment(captured);
+        environment.notices = {started};
+        const CLI run(std::move(environment), {{"list", [&](const CLI& cli, const std::vector<std::string>&) {
+                                                    cli.notice(damaged, testCase.json);
+                                                    return testCase.answer(cli);
+                                                }}});
+        run.run({"list"});
+        if (testCase.documentStream.empty()) {
+            EXPECT_EQ(captured->output(), testCase.expectedOutput);
+            EXPECT_EQ(captured->error(), testCase.expectedError);
+            continue;
+        }
+        const bool onOutput = testCase.documentStream == "output";
+        EXPECT_EQ(onOutput ? captured->error() : captured->output(), "") << "nothing but the one document";
+        const auto written = onOutput ? captured->outputWrites : captured->errorWrites;
+        ASSERT_EQ(written.size(), 1u);
+        const auto document = nlohmann::json::parse(written.front(), nullptr, false);
+        ASSERT_TRUE(document.is_object()) << written.front();
+        EXPECT_EQ(document["notices"], nlohmann::json::array({started, damaged}));
+    }
 }
 
 TEST_F(CLIRunTest, EmitJSONThatCannotBeEncodedIsAPlainFailureOnStandardError) {

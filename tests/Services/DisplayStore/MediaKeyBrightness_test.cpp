@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -5,6 +7,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DisplayBrightness.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/MediaKeys.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
@@ -21,6 +24,9 @@ constexpr DisplayPoint brightnessKeysOnStudio{2000, 100};
 class MediaKeyBrightnessTest : public DisplayStoreFixture {
 protected:
     std::shared_ptr<DisplayStore> store;
+    // The other keys that write monitors, off unless a test sets them in its constructor.
+    bool volumeKeysEnabled = false;
+    bool brightnessHotKeysEnabled = false;
 
     void SetUp() override {
         auto builtIn = builtInDisplay(1);
@@ -29,7 +35,8 @@ protected:
         displayManager->displays = {builtIn, externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440})};
         preferencesStore->stored.language = Language::english;
         preferencesStore->stored.mediaKeyBrightnessEnabled = true;
-        preferencesStore->stored.mediaKeyVolumeEnabled = false;
+        preferencesStore->stored.mediaKeyVolumeEnabled = volumeKeysEnabled;
+        preferencesStore->stored.brightnessHotKeysEnabled = brightnessHotKeysEnabled;
         makeReadyStore();
     }
 
@@ -157,11 +164,23 @@ TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
 
 // Helper processes that fail one after another (a write that stalls, the read that follows it,
 // the check the next press starts) leave the monitor's value unknown for a while, never the keys
-// dead: once nothing runs on the monitor any more, the next press checks it again and goes out.
+// dead: once nothing runs on the monitor any more, the next press checks it again and goes out on
+// what the check reads. The brightness keys, the brightness hot keys and the sound keys all take
+// that one path.
+enum class FailingMonitorKey { brightnessKey, brightnessHotKey, volumeKey };
+
 struct HelperFailureRun {
     const char* name;
+    FailingMonitorKey key;
     // The check the next press starts fails as well, and the press after it goes out.
     bool checkFailsToo;
+    // What the first press writes from 50 of 100, and the last one from the 40 the check reads.
+    std::uint16_t firstWrite;
+    std::uint16_t lastWrite;
+    // What a press says while the stalled write still holds the monitor, and after a check that
+    // got no value (nothing for the sound keys, which end silently).
+    std::optional<std::string> whileHeld;
+    std::optional<std::string> afterFailedCheck;
 };
 
 void PrintTo(const HelperFailureRun& run, std::ostream* out) {
@@ -171,6 +190,56 @@ void PrintTo(const HelperFailureRun& run, std::ostream* out) {
 class MediaKeyHelperFailureTest : public MediaKeyDDCBrightnessTest,
                                   public ::testing::WithParamInterface<HelperFailureRun> {
 protected:
+    MediaKeyHelperFailureTest() {
+        volumeKeysEnabled = GetParam().key == FailingMonitorKey::volumeKey;
+        brightnessHotKeysEnabled = GetParam().key == FailingMonitorKey::brightnessHotKey;
+    }
+
+    void SetUp() override {
+        MediaKeyDDCBrightnessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure() || GetParam().key != FailingMonitorKey::volumeKey) return;
+        // The monitor's check finds its volume, which the sound keys then take.
+        answerProbesWith(DDCVCPCode::audioVolume, 50);
+        store->monitorControls().probeDDC(2);
+        settle();
+        ASSERT_TRUE(store->state().ddcSnapshots.value().at(2).values.contains(DDCVCPCode::audioVolume));
+    }
+
+    DDCVCPCode code() const {
+        return GetParam().key == FailingMonitorKey::volumeKey ? DDCVCPCode::audioVolume : DDCVCPCode::brightness;
+    }
+
+    void answerProbesWith(DDCVCPCode answered, std::uint16_t current) {
+        DDCSnapshot answer;
+        answer.values[DDCVCPCode::brightness] = DDCControlValue{DDCVCPCode::brightness, 50, 100};
+        answer.values[answered] = DDCControlValue{answered, current, 100};
+        ddcController->answerProbesAtOnce(answer);
+    }
+
+    void pressUp() {
+        switch (GetParam().key) {
+        case FailingMonitorKey::brightnessKey: press(BrightnessKey::up, brightnessKeysOnStudio); break;
+        case FailingMonitorKey::brightnessHotKey:
+            cursorLocationProvider->moveTo(brightnessKeysOnStudio);
+            store->globalHotKeys().handleBrightnessAdjustment(BrightnessKey::up, BrightnessHotKeyScope::cursorDisplay);
+            break;
+        case FailingMonitorKey::volumeKey:
+            cursorLocationProvider->moveTo(brightnessKeysOnStudio);
+            EXPECT_TRUE(mediaKeyInterceptor->press(VolumeMediaKeyAction::up)) << "the key is taken";
+            break;
+        }
+    }
+
+    // What the key wrote to the monitor, in order.
+    std::vector<std::uint16_t> keyWrites() const {
+        std::vector<std::uint16_t> values;
+        for (const auto& submission : ddcWriteQueue->submissions()) {
+            EXPECT_EQ(submission.request.key, (DDCWriteKey{2, code()}));
+            values.push_back(submission.request.rawValue);
+        }
+        return values;
+    }
+
     void settle() {
         backgroundExecutor->runAll();
         queue->advance(0.032);
@@ -180,63 +249,89 @@ protected:
 };
 
 TEST_P(MediaKeyHelperFailureTest, TheKeysWorkAgainOnceNothingRunsOnTheMonitor) {
-    const std::string tookPriority =
-        "The brightness input could not be applied because another monitor operation took priority.";
+    const auto& run = GetParam();
     ddcWriteQueue->holdUnblockWaits = true;
-    press(BrightnessKey::up, brightnessKeysOnStudio);
+    pressUp();
     settle();
-    ASSERT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{52}));
+    ASSERT_EQ(keyWrites(), (std::vector<std::uint16_t>{run.firstWrite}));
 
     // The write's helper stalls and is ended; then the read after it fails too.
     ddcWriteQueue->answerFailed(0, "모니터 응답 시간이 초과되었습니다.", DDCWriteFailureCategory::timeout);
     queue->runUntilIdle();
     // Until nothing of the write can be on the wire, the monitor is held, and the keys say so.
-    press(BrightnessKey::up, brightnessKeysOnStudio);
+    const auto feedbackWhileHeld = feedback();
+    const auto probesWhileHeld = ddcController->probeCalls().size();
+    pressUp();
     settle();
-    ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->detail.english, tookPriority);
-    EXPECT_EQ(brightnessWrites().size(), 1u);
+    if (run.whileHeld) {
+        ASSERT_TRUE(feedback());
+        EXPECT_EQ(feedback()->detail.english, *run.whileHeld);
+    } else {
+        EXPECT_EQ(feedback(), feedbackWhileHeld) << "the sound keys end silently";
+    }
+    EXPECT_EQ(keyWrites().size(), 1u);
+    EXPECT_EQ(ddcController->probeCalls().size(), probesWhileHeld) << "nothing asks a monitor that is held";
 
-    ddcController->answer(DDCVCPCode::brightness, DDCControllerError::operationTimedOut());
+    ddcController->answer(code(), DDCControllerError::operationTimedOut());
     ASSERT_EQ(ddcWriteQueue->unblockWaits().size(), 1u);
     ddcWriteQueue->unblockWaits()[0].second.resolve(DDCDisplayUnblockResult::unblocked);
     queue->runUntilIdle();
-    ASSERT_FALSE(store->state().ddcSnapshots.value().at(2).values.contains(DDCVCPCode::brightness))
+    ASSERT_FALSE(store->state().ddcSnapshots.value().at(2).values.contains(code()))
         << "the monitor's value is not known after both failures";
     const auto probesBefore = ddcController->probeCalls().size();
 
-    if (GetParam().checkFailsToo) {
+    if (run.checkFailsToo) {
         DDCSnapshot unanswered;
-        unanswered.unsupported[DDCVCPCode::brightness] = "모니터 응답 시간이 초과되었습니다.";
+        unanswered.unsupported[code()] = "모니터 응답 시간이 초과되었습니다.";
         unanswered.lastError = "모니터 설정 연결은 있지만 응답한 항목이 없습니다.";
         ddcController->answerProbesAtOnce(unanswered);
-        press(BrightnessKey::up, brightnessKeysOnStudio);
+        const auto feedbackBefore = feedback();
+        pressUp();
         settle();
         ASSERT_EQ(ddcController->probeCalls().size(), probesBefore + 1) << "the press checks the monitor again";
-        EXPECT_TRUE(ddcController->probeCalls().back().brightnessOnly);
-        ASSERT_TRUE(feedback());
-        EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
-        EXPECT_EQ(feedback()->detail.english, "The monitor did not respond to brightness control.");
+        EXPECT_EQ(ddcController->probeCalls().back().brightnessOnly, code() == DDCVCPCode::brightness);
+        EXPECT_EQ(keyWrites().size(), 1u);
+        if (run.afterFailedCheck) {
+            ASSERT_TRUE(feedback());
+            EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
+            EXPECT_EQ(feedback()->detail.english, *run.afterFailedCheck);
+        } else {
+            EXPECT_EQ(feedback(), feedbackBefore) << "the sound keys end silently";
+        }
     }
 
-    answerProbesWithBrightness(40);
+    answerProbesWith(code(), 40);
     const auto probesBeforeLastPress = ddcController->probeCalls().size();
-    press(BrightnessKey::up, brightnessKeysOnStudio);
+    pressUp();
     settle();
     EXPECT_EQ(ddcController->probeCalls().size(), probesBeforeLastPress + 1) << "the press checks the monitor again";
+    EXPECT_EQ(keyWrites(), (std::vector<std::uint16_t>{run.firstWrite, run.lastWrite}));
     ASSERT_TRUE(feedback());
-    EXPECT_NE(feedback()->detail.english, tookPriority) << "nothing else runs on the monitor";
-    EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{52, 42}));
     EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
-    EXPECT_EQ(feedback()->percentText, "42%");
+    EXPECT_EQ(feedback()->percentText, std::to_string(run.lastWrite) + "%");
 }
 
-INSTANTIATE_TEST_SUITE_P(InARow, MediaKeyHelperFailureTest,
-                         ::testing::Values(HelperFailureRun{"StalledWriteThenFailedRead", false},
-                                           HelperFailureRun{"StalledWriteFailedReadThenFailedCheck", true}),
-                         [](const ::testing::TestParamInfo<HelperFailureRun>& info) {
-                             return std::string(info.param.name);
-                         });
+const std::string helperFailureTookPriority =
+    "The brightness input could not be applied because another monitor operation took priority.";
+const std::string helperFailureNoBrightness = "The monitor did not respond to brightness control.";
+const std::string helperFailureCheckNeeded = "Studio: monitor brightness check needed";
+
+INSTANTIATE_TEST_SUITE_P(
+    InARow, MediaKeyHelperFailureTest,
+    ::testing::Values(HelperFailureRun{"StalledWriteThenFailedRead", FailingMonitorKey::brightnessKey, false, 52, 42,
+                                       helperFailureTookPriority, std::nullopt},
+                      HelperFailureRun{"StalledWriteFailedReadThenFailedCheck", FailingMonitorKey::brightnessKey, true,
+                                       52, 42, helperFailureTookPriority, helperFailureNoBrightness},
+                      HelperFailureRun{"HotKeyStalledWriteThenFailedRead", FailingMonitorKey::brightnessHotKey, false,
+                                       55, 45, helperFailureCheckNeeded, std::nullopt},
+                      HelperFailureRun{"HotKeyStalledWriteFailedReadThenFailedCheck",
+                                       FailingMonitorKey::brightnessHotKey, true, 55, 45, helperFailureCheckNeeded,
+                                       helperFailureCheckNeeded},
+                      HelperFailureRun{"VolumeKeyStalledWriteThenFailedRead", FailingMonitorKey::volumeKey, false, 52,
+                                       42, std::nullopt, std::nullopt},
+                      HelperFailureRun{"VolumeKeyStalledWriteFailedReadThenFailedCheck", FailingMonitorKey::volumeKey,
+                                       true, 52, 42, std::nullopt, std::nullopt}),
+    [](const ::testing::TestParamInfo<HelperFailureRun>& info) { return std::string(info.param.name); });
 
 TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGoOutAsOneWrite) {
     press(BrightnessKey::up, brightnessKeysOnStudio, 2);

@@ -184,6 +184,8 @@ TEST_P(SafeAutomationUnderHeldLocks, RefusesBeforeWritingAndSaysWhyWithinTheOneB
     EXPECT_EQ(realPreferences->loadResult().preferences.displayAdjustments, storedBefore);
     const std::string lockFile = realPreferences->lockFilePath().string();
     const std::string holder = "(process " + std::to_string(::getpid()) + " (";
+    // One bound for the whole request, whatever locks it met (its save and its journal entry).
+    EXPECT_LE(secondsWaited(), platform::lockWaitBoundSeconds + 0.5);
 
     if (!testCase.refusesBeforeWriting) {
         // The user's own choice is on screen and kept; the status says it was not saved, and why.
@@ -194,8 +196,6 @@ TEST_P(SafeAutomationUnderHeldLocks, RefusesBeforeWritingAndSaysWhyWithinTheOneB
     }
     EXPECT_TRUE(sceneWrites().empty()) << "no colour table was written";
     EXPECT_FALSE(reply.succeeded);
-    // One bound for the whole request, whatever locks it met.
-    EXPECT_LE(secondsWaited(), platform::lockWaitBoundSeconds + 0.5);
     if (testCase.name == "commandLine") {
         EXPECT_NE(reply.text.find("설정을 저장할 수 없어 어떤 디스플레이에도 적용하지 않았습니다."), std::string::npos)
             << reply.text;

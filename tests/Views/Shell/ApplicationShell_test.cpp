@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,10 @@ TEST_F(ApplicationShellTest, WindowsFollowTheStoreOncePerTurn) {
 TEST_F(ApplicationShellTest, AutomationURLsReachTheHandlerWhicheverWindowIsOpen) {
     shell.openAutomationURL(AutomationURLParser::parse("ulvo://open")); // no handler yet: dropped, no crash
     std::vector<std::string> received;
-    shell.setAutomationURLHandler([&](const ParsedAutomationURL& url) { received.push_back(url.text); });
+    shell.setAutomationURLHandler([&](const ParsedAutomationURL& url) -> std::optional<std::string> {
+        received.push_back(url.text);
+        return std::nullopt;
+    });
     shell.start();
     shell.mainWindow().hide();
     shell.panel().hide();

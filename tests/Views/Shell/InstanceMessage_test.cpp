@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "App/Interface/InstanceMessage.h"
 
@@ -79,6 +81,38 @@ TEST(InstanceMessage, ReceivedBytesThatAreNotOneRequestAreMalformed) {
         const auto decoded = InstanceMessage::decode(c.received);
         EXPECT_EQ(decoded.status, c.status);
         EXPECT_FALSE(decoded.request);
+    }
+}
+
+// A URL is answered with "ok" once carried out, or with why it was not and the status the later
+// start ends with; anything else is no answer the later start can trust.
+TEST(InstanceMessage, AnAnswerSaysWhetherTheURLWasCarriedOutAndIfNotWhy) {
+    const std::string reason =
+        "설정을 저장할 수 없어 자동화 프리셋을 적용하지 않았습니다: Cannot take the lock file /d/a.lock\n\x1b[31m";
+    const auto refused = InstanceMessage::notCarriedOutAnswer(reason);
+    EXPECT_TRUE(refused.ends_with('\n'));
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << "one line, whatever the reason holds";
+
+    struct AnswerCase {
+        std::string line;
+        std::optional<InstanceMessage::Answer> expected;
+    };
+    const std::vector<AnswerCase> cases{
+        {"ok\n", InstanceMessage::Answer{true, 0, {}}},
+        {refused, InstanceMessage::Answer{false, 3, reason}},
+        {"ULVO1 result {\"standardError\":\"no\\n\",\"standardOutput\":\"\",\"status\":2}\n",
+         InstanceMessage::Answer{false, 2, "no"}},
+        // A URL not carried out with the status of success would be a failure told as one.
+        {"ULVO1 result {\"standardError\":\"no\\n\",\"standardOutput\":\"\",\"status\":0}\n", std::nullopt},
+        {"ok", std::nullopt},
+        {"OK\n", std::nullopt},
+        {"ok\nok\n", std::nullopt},
+        {refused.substr(0, refused.size() - 1), std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.line);
+        EXPECT_EQ(InstanceMessage::decodeAnswer(testCase.line), testCase.expected);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,24 @@ protected:
     std::shared_ptr<CountingRouterForegrounder> foregrounder = std::make_shared<CountingRouterForegrounder>();
     ApplicationShell shell{state, queue, foregrounder, false};
     std::vector<std::string> storeURLs;
+    // What the store says of each URL it did not carry out, by URL.
+    std::map<std::string, std::string> refusals;
+    // The answers later starts got, in order.
+    std::vector<std::string> answers;
 
     void SetUp() override {
-        shell.setAutomationURLHandler([this](const ParsedAutomationURL& url) { storeURLs.push_back(url.text); });
+        shell.setAutomationURLHandler([this](const ParsedAutomationURL& url) -> std::optional<std::string> {
+            storeURLs.push_back(url.text);
+            if (const auto refusal = refusals.find(url.text); refusal != refusals.end()) return refusal->second;
+            return std::nullopt;
+        });
         shell.start();
         shell.mainWindow().hide();
         foregrounder->presented = 0;
+    }
+
+    InstanceRequestRouter::AnswerLine answerRecorder() {
+        return [this](const std::string& line) { answers.push_back(line); };
     }
 
     static std::vector<DisplaySnapshot> oneDisplay() {
@@ -67,7 +81,7 @@ TEST_F(InstanceRequestRouterTest, URLsWaitForTheFirstDisplaysAndThenGoInTheirOrd
     // A wait far longer than the test: only the displays can let the URLs through.
     InstanceRequestRouter router(shell, state.displays, 60000);
     router.openURL("ulvo://apply-safe-preset?preset=night&display=2");
-    router.handle(InstanceRequest::openURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"));
+    router.handle(InstanceRequest::openURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"), answerRecorder());
     QCoreApplication::processEvents();
     EXPECT_TRUE(storeURLs.empty()) << "no display is known yet";
     EXPECT_FALSE(router.acceptingURLs());
@@ -84,6 +98,33 @@ TEST_F(InstanceRequestRouterTest, URLsWaitForTheFirstDisplaysAndThenGoInTheirOrd
     EXPECT_FALSE(shell.mainWindow().isVisible());
 }
 
+// A later start is answered once its URL has been carried out, which may be after the wait for
+// the displays; a URL the store did not carry out is answered with what the store said of it.
+TEST_F(InstanceRequestRouterTest, ALaterStartIsAnsweredWithTheOutcomeOnceItsURLWasCarriedOut) {
+    const std::string refused = "ulvo://apply-safe-preset?preset=night&scope=all-visible";
+    const std::string reason =
+        "설정을 저장할 수 없어 자동화 프리셋을 적용하지 않았습니다: Cannot take the lock file /d/a.lock";
+    refusals[refused] = reason;
+    InstanceRequestRouter router(shell, state.displays, 60000);
+    router.handle(InstanceRequest::openURL(refused), answerRecorder());
+    router.handle(InstanceRequest::openURL("ulvo://open"), answerRecorder());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.empty()) << "not answered before it was carried out";
+
+    state.displays = oneDisplay();
+    ASSERT_TRUE(spinRouterEventLoopUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{InstanceMessage::notCarriedOutAnswer(reason), "ok\n"}));
+
+    answers.clear();
+    router.handle(InstanceRequest::activate(), answerRecorder());
+    router.handle(InstanceRequest::openURL(refused), answerRecorder());
+    EXPECT_EQ(answers, (std::vector<std::string>{"ok\n", InstanceMessage::notCarriedOutAnswer(reason)}));
+    const auto decoded = InstanceMessage::decodeAnswer(answers.back());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->reason, reason);
+    EXPECT_EQ(decoded->status, 3);
+}
+
 TEST_F(InstanceRequestRouterTest, WithoutDisplaysTheURLsGoWhenTheWaitIsOver) {
     InstanceRequestRouter router(shell, state.displays, 0);
     router.openURL("ulvo://apply-safe-preset?preset=night&display=2");
@@ -96,14 +137,14 @@ TEST_F(InstanceRequestRouterTest, ABareLaterStartAndAnOpenURLBringTheMainWindowF
     InstanceRequestRouter router(shell, state.displays, 60000);
     ASSERT_TRUE(spinRouterEventLoopUntil([&] { return router.acceptingURLs(); }));
 
-    router.handle(InstanceRequest::activate());
+    router.handle(InstanceRequest::activate(), answerRecorder());
     EXPECT_TRUE(shell.mainWindow().isVisible());
     EXPECT_GT(foregrounder->presented, 0);
     EXPECT_TRUE(storeURLs.empty()) << "a bare start is no URL";
 
     shell.mainWindow().hide();
     const int presentedBefore = foregrounder->presented;
-    router.handle(InstanceRequest::openURL("ULVO://OPEN/"));
+    router.handle(InstanceRequest::openURL("ULVO://OPEN/"), answerRecorder());
     EXPECT_EQ(storeURLs, (std::vector<std::string>{"ULVO://OPEN/"})) << "the store still hears of it";
     EXPECT_TRUE(shell.mainWindow().isVisible());
     EXPECT_GT(foregrounder->presented, presentedBefore);

@@ -93,7 +93,10 @@ TEST_F(InstanceSocketFolderTest, TheSocketIsMadeOwnerOnlyInTheCheckedFolderAndGo
     int activations = 0;
     {
         InstanceServer server;
-        server.setRequestHandler([&](const InstanceRequest&) { ++activations; });
+        server.setRequestHandler([&](const InstanceRequest&, const InstanceServer::AnswerLine& answer) {
+            ++activations;
+            answer(std::string(InstanceMessage::acceptedAnswer));
+        });
         std::string problem;
         ASSERT_TRUE(server.listen(*folder, address.socketPath, &problem)) << problem;
         struct stat status {};

@@ -67,7 +67,10 @@ protected:
         folder = InstanceFolder::open(address, &problem);
         ASSERT_TRUE(folder) << problem;
         ASSERT_TRUE(server.listen(*folder, address.socketPath, &problem)) << problem;
-        server.setRequestHandler([this](const InstanceRequest& request) { handled.push_back(request); });
+        server.setRequestHandler([this](const InstanceRequest& request, const InstanceServer::AnswerLine& answer) {
+            handled.push_back(request);
+            answer(std::string(InstanceMessage::acceptedAnswer));
+        });
     }
 
     // Sends `bytes` as a raw client and waits until the server answers and closes, or closes.
@@ -100,9 +103,10 @@ protected:
 TEST_F(SingleInstanceTest, ARequestIsHandedOverOnTheMainThreadAndAnswered) {
     const auto mainThread = std::this_thread::get_id();
     std::vector<bool> onMainThread;
-    server.setRequestHandler([&](const InstanceRequest& request) {
+    server.setRequestHandler([&](const InstanceRequest& request, const InstanceServer::AnswerLine& answer) {
         handled.push_back(request);
         onMainThread.push_back(std::this_thread::get_id() == mainThread);
+        answer(std::string(InstanceMessage::acceptedAnswer));
     });
     const auto url = InstanceRequest::openURL("ulvo://apply-safe-preset?preset=night&display=2");
     const auto seen = exchange(*InstanceMessage::encode(url));
@@ -268,7 +272,10 @@ TEST_F(SingleInstanceTest, AStaleSocketFromACrashedRunDoesNotBlockTheNextStart) 
     std::string problem;
     ASSERT_TRUE(restarted.listen(*claim.folder, stale, &problem)) << problem;
     int activations = 0;
-    restarted.setRequestHandler([&](const InstanceRequest&) { ++activations; });
+    restarted.setRequestHandler([&](const InstanceRequest&, const InstanceServer::AnswerLine& answer) {
+        ++activations;
+        answer(std::string(InstanceMessage::acceptedAnswer));
+    });
     const auto sent =
         whileServing([&] { return sendInstanceRequest(stale, request, std::chrono::milliseconds(5000)); });
     EXPECT_EQ(sent.outcome, InstanceSendResult::Outcome::delivered) << sent.problem;
@@ -637,6 +644,51 @@ TEST(InstanceClaimSafety, OurOwnPrivateFolderIsMadeOnceAndUsed) {
     const InstanceAddress provided{session / "ulvo-instance.socket", session / "ulvo-instance.lock"};
     EXPECT_EQ(claimInstanceOrForward(provided, {}, std::chrono::milliseconds(0)).outcome,
               InstanceClaim::Outcome::primary);
+}
+
+// The running interface answers a URL once it has been carried out, which may take a while (it
+// waits for the settings locks), and says when it was not carried out and why: the later start
+// gets that reason and status, takes the request as taken (it is never sent twice) and goes on
+// with its next one. A running interface that does not answer in time is told as such.
+TEST_F(SingleInstanceTest, ALaterStartHearsWhyTheRunningInterfaceDidNotCarryOutItsURL) {
+    const std::string reason = "설정을 저장할 수 없어 자동화 프리셋을 적용하지 않았습니다: Cannot take the lock file "
+                               "/d/ulvo-preferences.lock (process 42 (ulvo), stopped)";
+    const auto refusedURL = InstanceRequest::openURL("ulvo://apply-safe-preset?preset=night&scope=all-visible");
+    server.setRequestHandler([&](const InstanceRequest& request, InstanceServer::AnswerLine answer) {
+        handled.push_back(request);
+        // Answered on a later turn of the loop, as once the locks have been waited for.
+        QTimer::singleShot(50, &server, [request, refusedURL, reason, answer] {
+            answer(request == refusedURL ? InstanceMessage::notCarriedOutAnswer(reason)
+                                         : std::string(InstanceMessage::acceptedAnswer));
+        });
+    });
+    auto running = claimInstanceOrForward(address, {}, std::chrono::milliseconds(0));
+    ASSERT_EQ(running.outcome, InstanceClaim::Outcome::primary) << running.problem;
+
+    const std::vector<InstanceRequest> urls{refusedURL, InstanceRequest::openURL("ulvo://open")};
+    const auto later = whileServing([&] { return claimInstanceOrForward(address, urls, std::chrono::seconds(5)); });
+    EXPECT_EQ(later.outcome, InstanceClaim::Outcome::forwarded) << later.problem;
+    EXPECT_EQ(handled, urls) << "each request once, in order";
+    ASSERT_EQ(later.notCarriedOut.size(), 1u);
+    EXPECT_EQ(later.notCarriedOut[0].status, 3);
+    EXPECT_EQ(later.notCarriedOut[0].reason, reason);
+
+    // Every URL carried out: nothing to tell.
+    handled.clear();
+    const auto carriedOut =
+        whileServing([&] { return claimInstanceOrForward(address, {urls[1]}, std::chrono::seconds(5)); });
+    EXPECT_EQ(carriedOut.outcome, InstanceClaim::Outcome::forwarded) << carriedOut.problem;
+    EXPECT_TRUE(carriedOut.notCarriedOut.empty());
+
+    // No answer within the later start's patience: told, within it, not waited for without end.
+    handled.clear();
+    server.setRequestHandler(
+        [&](const InstanceRequest& request, const InstanceServer::AnswerLine&) { handled.push_back(request); });
+    const auto silent =
+        whileServing([&] { return claimInstanceOrForward(address, {refusedURL}, std::chrono::milliseconds(300)); });
+    EXPECT_EQ(silent.outcome, InstanceClaim::Outcome::notAnswered);
+    EXPECT_NE(silent.problem.find("did not answer in time"), std::string::npos) << silent.problem;
+    EXPECT_EQ(handled.size(), 1u);
 }
 
 TEST_F(SingleInstanceTest, WithoutAUsableLockTheRequestsGoToTheInterfaceThatAnswersOrNowhere) {

@@ -100,7 +100,7 @@ std::int32_t emitImportPlanPreview(const CLI& cli, const std::string& filePath, 
     const auto& environment = cli.environment();
     const auto displays = environment.displayProvider->activeCLIDisplays(*environment.brightnessController, true);
     // Only read: a repair the store makes while loading is not saved from here.
-    const Preferences current = cli.loadPreferences();
+    const Preferences current = cli.loadPreferences(json);
     const auto plan = CLIResponse::ChangePlan::from(importPlan(imported, displays, current));
 
     if (json) return cli.emitJSON({.command = "preview import-plan", .result = CLIResponse::ChangePlanResult{plan}});

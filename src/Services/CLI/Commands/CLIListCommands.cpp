@@ -39,7 +39,7 @@ StoredPreferencesRead storedPreferences(const CLI& cli, bool json, std::string_v
     auto& store = *cli.environment().preferencesStore;
     auto loaded = listsShown ? store.loadListsOnce(*listsShown) : store.loadResultOnce();
     if (!loaded.storedSettingsUnreadable) {
-        if (loaded.damageNotice) cli.writeError(*loaded.damageNotice + "\n");
+        if (loaded.damageNotice) cli.notice(std::move(*loaded.damageNotice), json);
         return {std::move(loaded.preferences), rawValue(ExitCode::success)};
     }
     if (!json) {

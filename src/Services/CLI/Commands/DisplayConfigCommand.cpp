@@ -165,7 +165,7 @@ std::vector<std::string> markInterruptedDisplays(const CLI& cli, DisplayDesiredS
 std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const std::optional<std::string>& filePath,
                                bool json) {
     const auto mode = action == "drift" ? DisplayDesiredStatePlan::Mode::drift : DisplayDesiredStatePlan::Mode::plan;
-    auto planned = makePlan(cli, filePath, mode);
+    auto planned = makePlan(cli, filePath, mode, json);
     if (const auto* failure = std::get_if<Failure>(&planned)) {
         return cli.fail(ExitCode::usageError, failure->text(json), json);
     }
@@ -233,7 +233,7 @@ std::variant<std::string, Failure> loadData(const std::string& path) {
 }
 
 std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const std::optional<std::string>& filePath,
-                                                        DisplayDesiredStatePlan::Mode mode) {
+                                                        DisplayDesiredStatePlan::Mode mode, bool json) {
     const auto path = filePath ? unicode::trimmingWhitespaceAndNewlines(*filePath) : std::string();
     if (path.empty()) {
         const std::string text(missingFileText);
@@ -248,7 +248,7 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
         return failureOf(*error);
     }
     const auto displays = visibleDisplays(cli);
-    const auto preferences = cli.loadPreferences();
+    const auto preferences = cli.loadPreferences(json);
     auto planned = DisplayDesiredStatePlanner::plan(std::get<DisplayDesiredStateConfig>(parsed), displays, preferences,
                                                     mode, softwareColorUnavailableReasons(cli, displays));
     if (const auto* error = std::get_if<DisplayDesiredStatePlanningError>(&planned)) {
@@ -258,7 +258,7 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
 }
 
 std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& filePath, bool json) {
-    auto planned = makePlan(cli, filePath, DisplayDesiredStatePlan::Mode::plan);
+    auto planned = makePlan(cli, filePath, DisplayDesiredStatePlan::Mode::plan, json);
     if (const auto* failure = std::get_if<Failure>(&planned)) {
         return cli.fail(ExitCode::usageError, failure->text(json), json);
     }
@@ -311,7 +311,7 @@ std::int32_t handleRollback(const CLI& cli, bool json) {
     }
     // Read through the command line first: a damaged defaults file is reported here and kept
     // aside, where the rollback store would only find "no record".
-    (void)cli.loadPreferences();
+    (void)cli.loadPreferences(json);
     auto result = applier->rollback(displays);
     const auto successText = "display-config rollback: restored " + std::to_string(result.rolledBack.size()) +
                              " saved software value(s). Local-only; no telemetry.\n";

@@ -38,9 +38,10 @@ extern const std::string_view usageText;
 
 // Reads the file, parses it and plans it in `mode` against the visible displays and the saved
 // preferences. The error is the text to show: the parser's or the planner's own, or the
-// system's reason for a file that cannot be read.
+// system's reason for a file that cannot be read. What loading the preferences had to tell is
+// told as a notice of the run (CLI::notice), in JSON mode when `json`.
 std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const std::optional<std::string>& filePath,
-                                                        DisplayDesiredStatePlan::Mode mode);
+                                                        DisplayDesiredStatePlan::Mode mode, bool json);
 
 // The bytes of the file at `path` (relative to the working directory, no tilde expansion): at
 // most 65,537 of them, whatever the file is, so that a larger file is refused by its size

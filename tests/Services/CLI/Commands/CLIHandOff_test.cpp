@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/DisplayFixtures.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
 #include "Services/CLI/CLIHandOff.h"
@@ -319,6 +321,58 @@ TEST_F(CLIHandOffCommandsTest, EachSoftwareColourCommandIsHandedOverWholeAndItsA
         EXPECT_TRUE(gamma->writes().empty());
         EXPECT_EQ(preferences->mutationCount, 0);
     }
+}
+
+// What this run had to tell before it handed the command on (the settings file it found damaged
+// and set aside while it planned) is told with the interface's answer: in JSON, inside that
+// answer's one document, before the notices the interface gave, and nowhere else.
+TEST_F(CLIHandOffCommandsTest, ANoticeOfThisRunJoinsTheDocumentTheInterfaceAnswered) {
+    const std::string notice = "The settings file /d/com.pelloran.ulvo.json was damaged (it is not JSON); it was "
+                               "moved to /d/com.pelloran.ulvo.json.damaged-20261212T115500Z.";
+    const std::string blocked =
+        "{\n  \"command\" : \"display-config apply\",\n  \"notices\" : [\n    \"theirs\"\n  ],\n"
+        "  \"result\" : {\n    \"type\" : \"display-config\"\n  },\n  \"schemaVersion\" : 1\n}\n";
+    const std::string refused = "{\n  \"error\" : true,\n  \"exitCode\" : 3,\n  \"message\" : \"held\",\n"
+                                "  \"schemaVersion\" : 1\n}\n";
+    struct NoticeHandOffCase {
+        std::string label;
+        HandOff::Answer answer;
+        // The stream the interface's document is on, and the notices it then carries.
+        bool onOutput;
+        nlohmann::json notices;
+    };
+    const std::vector<NoticeHandOffCase> cases{
+        {"a result document", {3, blocked, ""}, true, nlohmann::json::array({notice, "theirs"})},
+        {"a failure document", {3, "", refused}, false, nlohmann::json::array({notice})},
+    };
+    const auto file = (dir / "display.toml").string();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        standardOutput.clear();
+        standardError.clear();
+        preferences->damageNotice = notice;
+        next = {HandOffOutcome::answered, testCase.answer, ""};
+        EXPECT_EQ(run({"display-config", "apply", "--file", file, "--json"}), 3);
+        const auto& document = testCase.onOutput ? standardOutput : standardError;
+        EXPECT_EQ(testCase.onOutput ? standardError : standardOutput, "") << "nothing beside the document";
+        auto parsed = nlohmann::json::parse(document, nullptr, false);
+        ASSERT_TRUE(parsed.is_object()) << document;
+        EXPECT_EQ(parsed["notices"], testCase.notices);
+        parsed.erase("notices");
+        auto answered =
+            nlohmann::json::parse(testCase.onOutput ? testCase.answer.standardOutput : testCase.answer.standardError);
+        answered.erase("notices");
+        EXPECT_EQ(parsed, answered) << "the interface's answer is otherwise its own";
+    }
+
+    // In text mode the notice is a line of this run's own, before what the interface said.
+    standardOutput.clear();
+    standardError.clear();
+    preferences->damageNotice = notice;
+    next = {HandOffOutcome::answered, {0, "applied\n", "said there\n"}, ""};
+    EXPECT_EQ(run({"display-config", "apply", "--file", file}), 0);
+    EXPECT_EQ(standardOutput, "applied\n");
+    EXPECT_EQ(standardError, notice + "\nsaid there\n");
 }
 
 TEST_F(CLIHandOffCommandsTest, ARelativeFileIsHandedOverByItsAbsolutePath) {

@@ -334,7 +334,9 @@ TEST_F(CLIListCommandsTest, DiagnosticsNameTheAccessThatKeepsMonitorsOut) {
     }
 }
 
-TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutChangingTheAnswer) {
+// Told beside the answer, never in place of it: a line on standard error in text mode; with
+// --json, in the document's "notices", standard error left for failure documents alone.
+TEST_F(CLIListCommandsTest, DamagedStoredStateIsToldBesideTheAnswerWithoutChangingIt) {
     const std::vector<std::vector<std::string>> commands{{"read", "settings"},
                                                          {"read", "settings", "--json"},
                                                          {"list", "presets"},
@@ -359,8 +361,17 @@ TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutCh
         clearOutput();
         preferences->damageNotice = notice;
         EXPECT_EQ(run(), 0);
-        EXPECT_EQ(standardOutput, quietOutput);
-        EXPECT_EQ(standardError, notice + "\n");
+        if (command.back() != "--json") {
+            EXPECT_EQ(standardOutput, quietOutput);
+            EXPECT_EQ(standardError, notice + "\n");
+            continue;
+        }
+        EXPECT_EQ(standardError, "") << "no prose beside the JSON document";
+        auto document = nlohmann::json::parse(standardOutput, nullptr, false);
+        ASSERT_TRUE(document.is_object()) << standardOutput;
+        EXPECT_EQ(document["notices"], nlohmann::json::array({notice}));
+        document.erase("notices");
+        EXPECT_EQ(document, nlohmann::json::parse(quietOutput)) << "the answer is the same";
     }
 }
 
@@ -413,7 +424,12 @@ TEST_F(CLIListCommandsTest, StoredSettingsOutOfReachAreAFailureNotTheDefaults) {
         preferences->loadAnswer = outOfReach;
         EXPECT_EQ(testCase.command.front() == "list" ? list(arguments) : read(arguments), 0);
         EXPECT_NE(standardOutput, testCase.line);
-        EXPECT_EQ(standardError, notice + "\n");
+        if (json) {
+            EXPECT_EQ(standardError, "");
+            EXPECT_EQ(outputJSON()["notices"], nlohmann::json::array({notice})) << standardOutput;
+        } else {
+            EXPECT_EQ(standardError, notice + "\n");
+        }
         outOfReach.storedSettingsUnreadable = true;
     }
 }

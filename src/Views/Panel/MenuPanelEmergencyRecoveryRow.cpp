@@ -180,7 +180,9 @@ void MenuPanelEmergencyRecoveryRow::render() {
         QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px; "
                        "padding: 3px 6px; color: %3; }")
             .arg(chipFill.name(QColor::HexArgb), chipBorder.name(QColor::HexArgb), chipText.name(QColor::HexArgb)));
-    idle_->setAccessibleName(context_.text("비상 복구"));
+    // Named as the row's title, never the lower-case name that stands inside sentences.
+    const auto title = QString::fromStdString(MenuPanelEmergencyRecoveryText::confirmationTitle(language));
+    idle_->setAccessibleName(title);
     idle_->setAccessibleDescription(
         QString::fromStdString(MenuPanelEmergencyRecoveryText::idleAccessibilityValue(hotKey, language)));
 
@@ -191,13 +193,13 @@ void MenuPanelEmergencyRecoveryRow::render() {
     start_->setLook({context_.color(ThemeToken::panelFill, 0.001), context_.color(ThemeToken::warning, 0.46, 0.34),
                      warning, -1, 10, 6, minimumHeight});
 
-    copyTitle_->setText(QString::fromStdString(MenuPanelEmergencyRecoveryText::confirmationTitle(language)));
+    copyTitle_->setText(title);
     copyTitle_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     setPanelLabelColor(*copyTitle_, warning);
     copyText_->setText(context_.text(MenuPanelEmergencyRecoveryText::confirmationCopyKorean(ready)));
     copyText_->setFont(context_.font(FontStyle::caption2, FontWeight::regular));
     setPanelLabelColor(*copyText_, context_.secondaryLabelColor());
-    confirm_->setAccessibleName(context_.text("비상 복구"));
+    confirm_->setAccessibleName(title);
     confirm_->setAccessibleDescription(
         QString::fromStdString(MenuPanelEmergencyRecoveryText::confirmationAccessibilityValue(ready, language)));
 

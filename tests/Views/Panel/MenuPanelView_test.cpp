@@ -566,6 +566,12 @@ TEST_F(MenuPanelViewTest, TheEmergencyConfirmationIsTitledAsAHeading) {
             if (label->isVisibleTo(panel.get())) shown.push_back(label->text());
         EXPECT_TRUE(shown.contains(title)) << shown.join(" | ").toStdString();
         EXPECT_FALSE(shown.contains("emergency recovery")) << shown.join(" | ").toStdString();
+        // A screen reader hears the same title for the row and its confirmation.
+        QStringList named;
+        for (const auto* widget : row.findChildren<QWidget*>())
+            if (!widget->accessibleName().isEmpty()) named.push_back(widget->accessibleName());
+        EXPECT_TRUE(named.contains(title)) << named.join(" | ").toStdString();
+        EXPECT_FALSE(named.contains("emergency recovery")) << named.join(" | ").toStdString();
     }
 }
 

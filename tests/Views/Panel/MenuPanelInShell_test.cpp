@@ -1,13 +1,17 @@
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "App/Interface/ApplicationShell.h"
 #include "App/Interface/SceneRoot.h"
 #include "App/Interface/WindowForegrounding.h"
 #include "Models/MainWindow/MainWindowViewState.h"
+#include "Models/Preferences/Appearance.h"
+#include "Models/Theme/ThemeVariant.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelFooter.h"
@@ -38,7 +42,9 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
+#include <QAbstractButton>
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -337,6 +343,78 @@ TEST_F(MenuPanelInShellTest, TheUndoOfAScreenChangeShowsInTheWindowWhereTheUserM
         store->recentChanges().clearRecentChangeRecoveryPrompt(prompt->id);
         settle();
         EXPECT_TRUE(promptCardsShownIn(acted).empty()) << "the card goes with the prompt";
+    }
+}
+
+// The pixels of `window` that a keyboard focus on `control` changes clearly, and how many of those
+// are blue: drawn once with the focus elsewhere in the window and once on the control.
+struct FocusRingPixels {
+    int changed = 0;
+    int blue = 0;
+};
+
+FocusRingPixels focusRingPixelsIn(QWidget& window, QWidget& control, QWidget& elsewhere) {
+    QApplication::setActiveWindow(&window);
+    elsewhere.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage without = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    control.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage with = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    FocusRingPixels pixels;
+    for (int y = 0; y < with.height() && y < without.height(); ++y) {
+        for (int x = 0; x < with.width() && x < without.width(); ++x) {
+            const QColor a = without.pixelColor(x, y);
+            const QColor b = with.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 90) {
+                continue;
+            }
+            ++pixels.changed;
+            if (b.blue() - b.red() > 80) ++pixels.blue;
+        }
+    }
+    return pixels;
+}
+
+// The visible buttons of `window` that Tab reaches, in the order they were made.
+std::vector<QAbstractButton*> tabButtonsOf(QWidget& window) {
+    std::vector<QAbstractButton*> buttons;
+    for (auto* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus)) {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
+}
+
+// Under the monochrome theme every ring is drawn in the theme's near-black accent. In the panel and
+// the settings window the rings came out in Qt's own blue (#308CC6): the ring takes its colour from
+// its top-level window's palette, and the shell's plain window around those two views never got the
+// theme's; only the main window's did.
+TEST_F(MenuPanelInShellTest, EveryWindowDrawsItsFocusRingInTheThemesColour) {
+    panel.reset();
+    ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    shell.installMenuPanel(*store, fileWriter);
+    store->storedSettings().setThemeVariant(ThemeVariant::precision);
+    store->storedSettings().setAppearance(Appearance::light);
+    shell.start();
+    settle();
+    settle();
+    shell.openSettingsWindow();
+    settle();
+    ASSERT_TRUE(shell.panel().isVisible());
+    ASSERT_TRUE(shell.settingsWindow().isVisible());
+    const struct {
+        QWidget* window;
+        const char* name;
+    } windows[] = {{&shell.mainWindow(), "main"}, {&shell.panel(), "panel"}, {&shell.settingsWindow(), "settings"}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        const auto buttons = tabButtonsOf(*window.window);
+        ASSERT_GE(buttons.size(), 2u);
+        const auto pixels = focusRingPixelsIn(*window.window, *buttons[1], *buttons[0]);
+        EXPECT_GE(pixels.changed, buttons[1]->width()) << "the focused button shows a ring";
+        EXPECT_EQ(pixels.blue, 0) << "no part of the ring is in a colour the monochrome theme does not have";
     }
 }
 

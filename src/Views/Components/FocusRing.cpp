@@ -87,9 +87,19 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    // The window's palette, not the control's own: a control with a style sheet keeps Qt's default
-    // palette from before the theme reached its window.
-    const QPalette& palette = widget.window()->palette();
+    // The theme's palette, not the control's own: a control with a style sheet keeps Qt's default
+    // palette from before the theme reached it. The theme is set on the view that draws the
+    // window's content, which is the window itself for the main window but a child of the plain
+    // window that hosts the panel or the settings: the nearest ancestor given a palette of its own.
+    const QWidget* themed = widget.window();
+    for (const QWidget* ancestor = widget.parentWidget(); ancestor && ancestor != themed;
+         ancestor = ancestor->parentWidget()) {
+        if (ancestor->testAttribute(Qt::WA_SetPalette) && ancestor->styleSheet().isEmpty()) {
+            themed = ancestor;
+            break;
+        }
+    }
+    const QPalette& palette = themed->palette();
     const QRectF ring = rect.adjusted(1, 1, -1, -1);
     const double ringRadius = std::clamp(cornerRadius, 0.0, ring.height() / 2);
     painter.setPen(QPen(palette.color(QPalette::Active, QPalette::Highlight), 2));

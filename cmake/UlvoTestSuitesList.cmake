@@ -1,11 +1,20 @@
 # Run by ctest (through the file ulvo_add_test_suites generates): lists the suites of a GoogleTest
 # executable and writes one add_test per suite to `output`.
+#
+# With a `filter` (GoogleTest's patterns joined by ':'), only the cases it selects are listed, each
+# suite's test runs just those, and a pattern that selects nothing is an error (a renamed test would
+# otherwise leave the pass silently). Test names then begin with `name_prefix`.
 
-function(ulvo_write_test_suites executable output working_directory environment modification skipped_exit_code)
+function(ulvo_write_test_suites executable output working_directory environment modification skipped_exit_code
+         name_prefix filter)
   if(NOT EXISTS "${executable}")
     message(FATAL_ERROR "Test executable ${executable} does not exist: build it first (scripts/build).")
   endif()
-  execute_process(COMMAND "${executable}" --gtest_list_tests
+  set(filter_argument)
+  if(filter)
+    set(filter_argument "--gtest_filter=${filter}")
+  endif()
+  execute_process(COMMAND "${executable}" --gtest_list_tests ${filter_argument}
     WORKING_DIRECTORY "${working_directory}"
     OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE result TIMEOUT 60)
   if(NOT result EQUAL 0)
@@ -18,6 +27,7 @@ function(ulvo_write_test_suites executable output working_directory environment 
   string(REPLACE "${separator}" ";" modification "${modification}")
   set(script "")
   set(suite_count 0)
+  set(suites)
   # Parameter values printed after the case names may hold ';', '\', '[' or ']', which would join or
   # split lines in a CMake list; suite names hold none of them.
   string(REPLACE "\\" "/" listing "${listing}")
@@ -25,29 +35,68 @@ function(ulvo_write_test_suites executable output working_directory environment 
   string(REPLACE "[" "<" listing "${listing}")
   string(REPLACE "]" ">" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
+  set(suite "")
   foreach(line IN LISTS lines)
     # A suite line has no indentation and ends with '.', possibly followed by a "# TypeParam"
-    # comment; case lines are indented.
+    # comment; case lines are indented, possibly followed by a "# GetParam()" comment.
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
       set(suite "${CMAKE_MATCH_1}")
       if(suite MATCHES "[^-A-Za-z0-9_/.]")
         message(FATAL_ERROR "Unexpected test suite name '${suite}' in ${executable}")
       endif()
-      string(APPEND script "add_test([==[${suite}]==] [==[${executable}]==] [==[--gtest_filter=${suite}.*]==])\n")
-      string(APPEND script "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${working_directory}]==]"
-        " SKIP_RETURN_CODE ${skipped_exit_code}")
-      if(environment)
-        string(APPEND script " ENVIRONMENT [==[${environment}]==]")
-      endif()
-      if(modification)
-        string(APPEND script " ENVIRONMENT_MODIFICATION [==[${modification}]==]")
-      endif()
-      string(APPEND script ")\n")
-      math(EXPR suite_count "${suite_count} + 1")
+      string(MAKE_C_IDENTIFIER "${suite}" key)
+      set(cases_of_${key})
+      list(APPEND suites "${suite}")
+    elseif(suite AND line MATCHES "^  ([^ ]+)")
+      string(MAKE_C_IDENTIFIER "${suite}" key)
+      list(APPEND cases_of_${key} "${suite}.${CMAKE_MATCH_1}")
     endif()
+  endforeach()
+  foreach(suite IN LISTS suites)
+    string(MAKE_C_IDENTIFIER "${suite}" key)
+    set(name "${name_prefix}${suite}")
+    set(selection "${suite}.*")
+    if(filter)
+      list(JOIN cases_of_${key} ":" selection)
+    endif()
+    string(APPEND script "add_test([==[${name}]==] [==[${executable}]==] [==[--gtest_filter=${selection}]==])\n")
+    string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${working_directory}]==]"
+      " SKIP_RETURN_CODE ${skipped_exit_code}")
+    if(environment)
+      string(APPEND script " ENVIRONMENT [==[${environment}]==]")
+    endif()
+    if(modification)
+      string(APPEND script " ENVIRONMENT_MODIFICATION [==[${modification}]==]")
+    endif()
+    string(APPEND script ")\n")
+    math(EXPR suite_count "${suite_count} + 1")
   endforeach()
   if(suite_count EQUAL 0)
     message(FATAL_ERROR "${executable} lists no test suite:\n${listing}")
+  endif()
+  if(filter)
+    set(selected)
+    foreach(suite IN LISTS suites)
+      string(MAKE_C_IDENTIFIER "${suite}" key)
+      list(APPEND selected ${cases_of_${key}})
+    endforeach()
+    string(REPLACE ":" ";" patterns "${filter}")
+    foreach(pattern IN LISTS patterns)
+      # GoogleTest's wildcards as a regular expression.
+      string(REGEX REPLACE "([][.+^$(){}|\\\\])" "\\\\\\1" expression "${pattern}")
+      string(REPLACE "*" ".*" expression "${expression}")
+      string(REPLACE "?" "." expression "${expression}")
+      set(matched FALSE)
+      foreach(case IN LISTS selected)
+        if(case MATCHES "^${expression}$")
+          set(matched TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT matched)
+        message(FATAL_ERROR "The pattern '${pattern}' of the tests named ${name_prefix}* selects no test of ${executable}")
+      endif()
+    endforeach()
   endif()
   file(WRITE "${output}" "${script}")
 endfunction()

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -110,6 +111,16 @@ public:
         if (next >= words.size()) return {first};
         const QString rest = words.mid(next).join(u' ');
         return {first, metrics.elidedText(rest, Qt::ElideRight, room)};
+    }
+
+protected:
+    // A layout caps the row at the height it asked for at the width it had then: laid out narrower
+    // in the same pass (a column that narrows as the window is first laid out), the title wraps onto
+    // a second line that a row of one line's height cuts at the top and the bottom. The row asks to
+    // be measured again at its new width.
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractButton::resizeEvent(event);
+        if (hasHeightForWidth() && heightForWidth(width()) > height()) updateGeometry();
     }
 
     void paintEvent(QPaintEvent*) override {

@@ -66,10 +66,22 @@ bool readBefore(const QRect& first, const QRect& second) {
 // Puts `items` in reading order, top to bottom and left to right: each next item is one that no
 // item left is read before (the topmost of those, then the leftmost). Columns whose rows do not line
 // up are read across, line by line, never back up nor leftwards along a line.
+//
+// Controls of different heights side by side can leave no such item: a short control beside a tall
+// one stands wholly above a control of the next column that the tall one shares a line with, and
+// that control is read before the tall one. The reading then goes on with the first line: of the
+// items that nothing left stands wholly above, the leftmost. Taking the topmost instead had read a
+// tall control at the end of a row before the row's first control, to its left.
 template <typename Item>
 void sortAsRead(std::vector<Item>& items, const std::function<QRect(const Item&)>& rectOf) {
     std::vector<Item> left = std::move(items);
     items.clear();
+    const auto topThenLeft = [](const QRect& a, const QRect& b) {
+        return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
+    };
+    const auto leftThenTop = [](const QRect& a, const QRect& b) {
+        return std::pair(a.left(), a.top()) < std::pair(b.left(), b.top());
+    };
     while (!left.empty()) {
         std::size_t chosen = left.size();
         for (std::size_t candidate = 0; candidate < left.size(); ++candidate) {
@@ -78,18 +90,16 @@ void sortAsRead(std::vector<Item>& items, const std::function<QRect(const Item&)
                 return &other != &left[candidate] && readBefore(rectOf(other), rect);
             });
             if (!first) continue;
-            if (chosen == left.size() ||
-                std::pair(rect.top(), rect.left()) < std::pair(rectOf(left[chosen]).top(), rectOf(left[chosen]).left()))
-                chosen = candidate;
+            if (chosen == left.size() || topThenLeft(rect, rectOf(left[chosen]))) chosen = candidate;
         }
-        // Controls laid over one another in a ring: the topmost goes first.
         if (chosen == left.size()) {
-            chosen = static_cast<std::size_t>(std::min_element(left.begin(), left.end(),
-                                                               [&](const Item& a, const Item& b) {
-                                                                   return std::pair(rectOf(a).top(), rectOf(a).left()) <
-                                                                          std::pair(rectOf(b).top(), rectOf(b).left());
-                                                               }) -
-                                              left.begin());
+            for (std::size_t candidate = 0; candidate < left.size(); ++candidate) {
+                const QRect rect = rectOf(left[candidate]);
+                const bool onFirstLine = std::none_of(
+                    left.begin(), left.end(), [&](const Item& other) { return rectOf(other).bottom() < rect.top(); });
+                if (!onFirstLine) continue;
+                if (chosen == left.size() || leftThenTop(rect, rectOf(left[chosen]))) chosen = candidate;
+            }
         }
         items.push_back(std::move(left[chosen]));
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(chosen));

@@ -28,6 +28,10 @@ void installFocusRing();
 // touch its edges keeps clear inside them, so the ring never crosses its text.
 inline constexpr int focusRingWidth = 3;
 inline constexpr int focusRingClearance = focusRingWidth + 1;
+// The room a control whose content would otherwise reach close to its edges (a flat button's
+// title, a menu button's arrow, a card's badge in its corner) keeps between them and its content:
+// the ring's width and as much again, so the ring never seems to sit on what it surrounds.
+inline constexpr int focusRingContentRoom = 2 * focusRingWidth;
 void setDrawsOwnFocus(QWidget& widget);
 void setFocusRingRadius(QWidget& widget, double radius);
 

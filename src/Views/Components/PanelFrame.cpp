@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "Views/Bridge/StoreBinding.h"
@@ -33,6 +34,37 @@ PanelShadowMargins panelShadowMargins(PanelKind kind) {
     return {side, std::max(0, side - static_cast<int>(offset)), side, side + static_cast<int>(std::ceil(offset))};
 }
 
+// The card's content column, at the card's top left and no wider than it asks to be. Qt lays an
+// aligned layout out no taller than its size hint, measured at the width it asks for: at a
+// narrower card, where its texts wrap onto more lines than that, they were squeezed and cut. This
+// column takes the height its texts need at the width it is given.
+class PanelContentLayout final : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    void setGeometry(const QRect& rect) override {
+        const Qt::Alignment aligned = alignment();
+        if (!(aligned & Qt::AlignVertical_Mask) || !hasHeightForWidth()) {
+            QVBoxLayout::setGeometry(rect);
+            return;
+        }
+        QRect placed = alignmentRect(rect);
+        const int needed = std::min(rect.height(), heightForWidth(placed.width()));
+        if (needed > placed.height()) {
+            placed.setHeight(needed);
+            if (aligned & Qt::AlignBottom) {
+                placed.moveBottom(rect.bottom());
+            } else if (aligned & Qt::AlignVCenter) {
+                placed.moveTop(rect.top() + (rect.height() - needed) / 2);
+            }
+        }
+        // Placed here, the column is laid out over the whole of `placed`.
+        setAlignment({});
+        QVBoxLayout::setGeometry(placed);
+        setAlignment(aligned);
+    }
+};
+
 } // namespace
 
 PanelFrame::PanelFrame(const ViewContext& context, PanelKind kind, double padding, double cornerRadius, QWidget* parent)
@@ -40,7 +72,7 @@ PanelFrame::PanelFrame(const ViewContext& context, PanelKind kind, double paddin
       cornerRadius_(std::max(0.0, cornerRadius)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    content_ = new QVBoxLayout(this);
+    content_ = new PanelContentLayout(this);
     content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const auto margins = panelShadowMargins(kind_);
     const int pad = static_cast<int>(std::lround(padding_));

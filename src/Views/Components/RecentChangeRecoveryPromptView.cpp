@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DrawnFocusOrder.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ComponentSymbols.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -383,6 +385,10 @@ void RecentChangeRecoveryPromptView::render() {
     for (QPushButton* button : {undo_, keep_}) {
         button->setFont(context_.defaultFont());
         button->setMinimumHeight(buttonHeight);
+        // "Keep This Setting" is flat: the style gives its title only a few pixels beside it, and
+        // the focus ring sat almost on its first and last letters.
+        const int title = static_cast<int>(std::ceil(QFontMetricsF(button->font()).horizontalAdvance(button->text())));
+        button->setMinimumWidth(title + 2 * (focusRingContentRoom + 1));
     }
 
     copy_->setVisible(expanded);

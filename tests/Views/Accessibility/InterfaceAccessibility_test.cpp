@@ -321,7 +321,8 @@ TEST_F(InterfaceAccessibilityTest, TabFollowsEveryPageAsDrawnAndReachesTheRecent
     const auto report = [](const std::vector<ulvo::test::TabStop>& stops) {
         std::string visited;
         for (const auto& stop : stops)
-            visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + "\n";
+            visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + " " +
+                       std::to_string(stop.rect.width()) + "x" + std::to_string(stop.rect.height()) + "\n";
         return visited;
     };
     const auto reaches = [](const std::vector<ulvo::test::TabStop>& stops, const QWidget& inside) {

@@ -204,6 +204,14 @@ protected:
     }
 };
 
+// Whether `window` shows a control whose name holds `name`.
+bool showsStopNamed(QWidget& window, const std::string& name) {
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->isVisible() && keyboardStopName(*control).find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
 // What a first stop of a window is: the first control Tab reaches.
 QWidget* firstKeyboardStop(QWidget& window) {
     QWidget* first = window.nextInFocusChain();
@@ -222,13 +230,24 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         std::string menuItem = {};
         // The monitor's functions are read before the page opens (its input controls need them).
         bool probesMonitor = false;
+        // Where the first press's control is not shown (a row that shows its compact buttons with
+        // wider fonts, as a stock Debian's), the same action through the row's menu.
+        std::vector<std::string> compactPresses = {};
+        std::string compactMenuItem = {};
     };
     store().deskArrangement().saveSetupPreset("Home desk");
     store().presetsAndScenes().saveCustomPreset("Evening", firstDisplayID());
     settle();
     const Case cases[] = {
         {"desk setup review", mainWindowTaskRouteAllCases[1], 0, {"Show Changes"}},
-        {"desk setup deletion", mainWindowTaskRouteAllCases[1], 0, {"Delete…"}},
+        {"desk setup deletion",
+         mainWindowTaskRouteAllCases[1],
+         0,
+         {"Delete…"},
+         {},
+         false,
+         {passedStop + "Show Changes", "More"},
+         "Delete…"},
         {"mode switch confirmation", mainWindowTaskRouteAllCases[2], 1, {"1920 × 1080", "Preview"}},
         {"saved values deletion", mainWindowTaskRouteAllCases[3], 0, {"Delete This Screen"}},
         {"custom preset deletion", mainWindowTaskRouteAllCases[1], 0, {passedStop + "Evening", "More"}, "Delete…"},
@@ -255,7 +274,10 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
         window.topBar()->tab(entry.route).click();
         settle();
         openEverySection(window);
-        walkDialogOpenedBy(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]), entry.presses, entry.menuItem);
+        const bool compact = !entry.compactPresses.empty() && !showsStopNamed(window, entry.presses.front());
+        walkDialogOpenedBy(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]),
+                           compact ? entry.compactPresses : entry.presses,
+                           compact ? entry.compactMenuItem : entry.menuItem);
     }
 }
 

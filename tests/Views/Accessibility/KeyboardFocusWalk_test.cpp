@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -13,15 +16,21 @@
 #include <string>
 #include <vector>
 
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/FocusRing.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/MainWindow/Modes/ModesPageView.h"
+#include "Views/MainWindow/Modes/ModesRowButton.h"
+#include "Views/MainWindow/Modes/WorkModesSectionView.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -288,6 +297,95 @@ TEST_F(KeyboardFocusWalkTest, TheBuiltInBrightnessSliderKeepsTheFocusThroughItsW
     QWidget* next = QApplication::focusWidget();
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(page->isAncestorOf(next)) << "Tab after the slider went to " << ulvo::test::keyboardStopName(*next);
+}
+
+// What `control` draws without the focus (its texts, its arrow): the pixels that differ clearly
+// from its background, as it shows in its top left corner.
+QRect drawnContentOf(QWidget& control) {
+    const QImage image = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = image.pixelColor(0, 0);
+    QRect content;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                    std::abs(pixel.blue() - background.blue()) >
+                60)
+                content = content.united(QRect(x, y, 1, 1));
+        }
+    }
+    return content;
+}
+
+// The room between `content` and the edges of `control` named in `edges`, each as "left 4", that
+// is less than the ring's room (the focus ring's width and as much again).
+std::string edgesTooNearTheRing(const QWidget& control, const QRect& content, Qt::Edges edges) {
+    std::string near;
+    const auto check = [&](Qt::Edge edge, const char* name, int room) {
+        if ((edges & edge) && room < focusRingContentRoom) near += std::string(name) + " " + std::to_string(room) + " ";
+    };
+    check(Qt::LeftEdge, "left", content.left());
+    check(Qt::TopEdge, "top", content.top());
+    check(Qt::RightEdge, "right", control.width() - 1 - content.right());
+    check(Qt::BottomEdge, "bottom", control.height() - 1 - content.bottom());
+    return near;
+}
+
+// The focus ring stands clear of what the control draws, in both languages at the smallest and the
+// largest text size: "Keep This Setting" (a flat button, its title a few pixels from its sides),
+// the display picker's arrow (the style's, a pixel from the right edge) and the applied work mode's
+// card ("Applied" in its top corner, where the ring curves in) had the ring almost on them.
+TEST_F(KeyboardFocusWalkTest, TheRingStandsClearOfTheTitleTheArrowAndTheBadge) {
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+            const std::string look = std::string(language == Language::english ? "en-" : "ko-") +
+                                     (size == TextSize::standard ? "standard" : "veryLarge");
+            SCOPED_TRACE(look);
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            MainWindowView window;
+            showOnPage(window, MainWindowTaskRoute::modes);
+            auto& workModes = static_cast<ModesPageView*>(window.detailForm()->currentPage())->workModesSection();
+            ASSERT_GT(workModes.applyButtons().size(), 1u);
+            QWidget& card = *workModes.applyButtons()[1];
+            static_cast<QAbstractButton&>(card).click();
+            settle();
+
+            // A recent change's card with its "Keep This Setting", in a panel of its own.
+            QWidget host;
+            auto* column = new QVBoxLayout(&host);
+            auto* prompt = new RecentChangeRecoveryPromptView(
+                *context, true, [] { return Date{}; }, &host);
+            column->addWidget(prompt);
+            column->addStretch(1);
+            host.resize(360, 300);
+            host.show();
+            store().softwareColor().updateColorAdjustment(
+                firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+            settle();
+            ASSERT_TRUE(prompt->isVisible());
+
+            struct RingCase {
+                const char* name;
+                QWidget& control;
+                Qt::Edges edges;
+            };
+            QToolButton& picker = window.topBar()->displayPicker();
+            const RingCase cases[] = {
+                {"keep", prompt->keepButton(), Qt::LeftEdge | Qt::RightEdge},
+                {"picker", picker, Qt::RightEdge},
+                {"applied card", card, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge},
+            };
+            for (const auto& entry : cases) {
+                const QRect content = drawnContentOf(entry.control);
+                ASSERT_FALSE(content.isEmpty()) << entry.name;
+                EXPECT_EQ(edgesTooNearTheRing(entry.control, content, entry.edges), "") << entry.name;
+            }
+            // The picker still shows its arrow, in from its right edge.
+            const QRect arrowPlace(picker.width() - focusRingContentRoom - 8, 0, 8, picker.height());
+            EXPECT_TRUE(drawnContentOf(picker).intersects(arrowPlace));
+        }
+    }
 }
 
 } // namespace

@@ -33,7 +33,7 @@ namespace ulvo {
 namespace {
 
 // The real main window at its default size (840×620), as a returning user opens it, in every
-// language, appearance and the smallest and largest text size: every page with its expandable
+// language, appearance and text size: every page with its expandable
 // sections open, every sheet and every confirmation it can show. Nothing may be cut off (see
 // labelsThatDoNotFit), and each is saved for review: the window as it shows, and the whole page.
 class MainWindowDefaultSizeFitTest : public ulvo::test::ComponentViewFixture {
@@ -44,15 +44,18 @@ protected:
         TextSize textSize;
         const char* name;
     };
+    // Every text size in both languages, each language in both appearances: a text that fits at
+    // the smallest and the largest size can still be cut at one between (the VCP dump's
+    // description had been, at the large size in English).
     static constexpr Look looks[] = {
         {Language::korean, Appearance::light, TextSize::standard, "ko-light-standard"},
-        {Language::english, Appearance::light, TextSize::standard, "en-light-standard"},
-        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark-standard"},
         {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
-        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
-        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
+        {Language::korean, Appearance::dark, TextSize::large, "ko-dark-large"},
+        {Language::english, Appearance::light, TextSize::large, "en-light-large"},
+        {Language::korean, Appearance::light, TextSize::extraLarge, "ko-light-extraLarge"},
+        {Language::english, Appearance::dark, TextSize::extraLarge, "en-dark-extraLarge"},
         {Language::korean, Appearance::dark, TextSize::veryLarge, "ko-dark-veryLarge"},
-        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
     };
 
     MainWindowView window;

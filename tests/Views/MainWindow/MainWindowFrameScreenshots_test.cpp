@@ -67,6 +67,11 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
         {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
         {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
         {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
+        // The sizes between, where a text that fits at both ends can still be cut.
+        {Language::korean, Appearance::dark, TextSize::large, "ko-dark-large"},
+        {Language::english, Appearance::light, TextSize::large, "en-light-large"},
+        {Language::korean, Appearance::light, TextSize::extraLarge, "ko-light-extraLarge"},
+        {Language::english, Appearance::dark, TextSize::extraLarge, "en-dark-extraLarge"},
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);

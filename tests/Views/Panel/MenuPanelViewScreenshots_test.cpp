@@ -17,8 +17,8 @@ namespace {
 
 using MenuPanelScreenshotsTest = MenuPanelOnSimulatedWorld;
 
-// Every language, scheme and the smallest and largest text size: the panel takes its width from
-// the text size, and no text is cut off, idle or with the emergency confirmation open.
+// Every language, scheme and text size: the panel takes its width from the text size, and no text
+// is cut off, idle or with the emergency confirmation open.
 TEST_F(MenuPanelScreenshotsTest, EveryLookFitsItsTexts) {
     struct Look {
         Language language;
@@ -26,15 +26,16 @@ TEST_F(MenuPanelScreenshotsTest, EveryLookFitsItsTexts) {
         TextSize textSize;
         const char* name;
     };
+    // Every text size in both languages, each language in both appearances.
     const Look looks[] = {
         {Language::korean, Appearance::light, TextSize::standard, "ko-light-standard"},
-        {Language::english, Appearance::light, TextSize::standard, "en-light-standard"},
-        {Language::korean, Appearance::dark, TextSize::standard, "ko-dark-standard"},
         {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
-        {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
-        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
+        {Language::korean, Appearance::dark, TextSize::large, "ko-dark-large"},
+        {Language::english, Appearance::light, TextSize::large, "en-light-large"},
+        {Language::korean, Appearance::light, TextSize::extraLarge, "ko-light-extraLarge"},
+        {Language::english, Appearance::dark, TextSize::extraLarge, "en-dark-extraLarge"},
         {Language::korean, Appearance::dark, TextSize::veryLarge, "ko-dark-veryLarge"},
-        {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
+        {Language::english, Appearance::light, TextSize::veryLarge, "en-light-veryLarge"},
     };
     panel->show();
     for (const auto& look : looks) {

@@ -27,8 +27,8 @@ namespace {
 
 using SettingsViewScreenshotsTest = SettingsViewFixture;
 
-// Both languages, both schemes, the smallest and the largest text size at the window's own width
-// for that size: no text of any card is cut off, and the whole scrolled column is saved.
+// Both languages, both schemes, every text size at the window's own width for that size: no text
+// of any card is cut off, and the whole scrolled column is saved.
 TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
     struct SettingsLook {
         Language language;
@@ -43,6 +43,11 @@ TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
         {Language::english, Appearance::dark, TextSize::standard, "en-dark-standard"},
         {Language::korean, Appearance::light, TextSize::veryLarge, "ko-light-veryLarge"},
         {Language::english, Appearance::dark, TextSize::veryLarge, "en-dark-veryLarge"},
+        // The sizes between, where a text that fits at both ends can still be cut.
+        {Language::korean, Appearance::dark, TextSize::large, "ko-dark-large"},
+        {Language::english, Appearance::light, TextSize::large, "en-light-large"},
+        {Language::korean, Appearance::light, TextSize::extraLarge, "ko-light-extraLarge"},
+        {Language::english, Appearance::dark, TextSize::extraLarge, "en-dark-extraLarge"},
     };
     view->show();
     for (const auto& look : looks) {

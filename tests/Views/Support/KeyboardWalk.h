@@ -62,11 +62,13 @@ inline int keyboardWalkChangedPixels(const QImage& focused, const QImage& unfocu
 }
 
 // The focus ring is drawn over the outer pixels of the focused control (FocusRing.h): a text that
-// reaches into them is crossed out by the ring the moment the keyboard arrives. What `stop` draws
-// there, each as "the text (at x,y WxH in WxH)": a label in it whose text reaches into the ring,
-// or, for a button that draws its own text, a text wider or taller than the room inside the ring.
+// reaches into them is crossed out by the ring the moment the keyboard arrives, and one that ends
+// where the ring begins seems to touch it. What `stop` draws there, each as "the text (at x,y WxH
+// in WxH)": a label in it whose text reaches into the ring or the pixel beside it, or, for a button
+// that draws its own text, a text wider or taller than the room inside the ring and that pixel.
 inline std::vector<std::string> textsUnderTheFocusRing(QWidget& stop) {
-    const QRect clear = stop.rect().adjusted(focusRingWidth, focusRingWidth, -focusRingWidth, -focusRingWidth);
+    const QRect clear =
+        stop.rect().adjusted(focusRingClearance, focusRingClearance, -focusRingClearance, -focusRingClearance);
     const auto where = [&stop](const QRect& drawn) {
         return " (at " + std::to_string(drawn.x()) + "," + std::to_string(drawn.y()) + " " +
                std::to_string(drawn.width()) + "x" + std::to_string(drawn.height()) + " in " +

@@ -25,7 +25,8 @@ namespace ulvo::test {
 // are laid out with the machine's fonts (the label's own and the fallback for what it lacks); a
 // word-wrapped label needs the height of its text wrapped at its own width (and no word wider than
 // it). A button needs the width and height of its size hint, or of its minimum size hint when it
-// says it can draw its text in less (a control that shrinks its text before cutting it).
+// says it can draw its text in less (a control that shrinks its text before cutting it), and a
+// button that wraps its text the height it asks for at its width.
 //
 // What is cut off without being too small for its text is reported too: a visible widget that
 // reaches past its parent's rectangle (the parent clips it: a half-shown line, a control outside
@@ -133,6 +134,9 @@ inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
             QSize needed = button->sizeHint();
             const QSize smallest = button->minimumSizeHint();
             if (smallest.isValid()) needed = needed.boundedTo(smallest);
+            // A button that wraps its text needs the height of the lines it wraps onto at its width.
+            if (button->hasHeightForWidth())
+                needed.setHeight(std::max(needed.height(), button->heightForWidth(button->width())));
             if (needed.width() > button->width() || needed.height() > button->height()) {
                 offenders.push_back(describe(button->text(), needed, button->size()));
             }

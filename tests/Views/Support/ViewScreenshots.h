@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "Views/Support/DebianDefaultFonts.h"
+
 namespace ulvo::test {
 
 // Where the interface tests leave their screenshots: a folder in the build tree, beside the
-// executable under test, so a reviewer can look at what each window drew.
+// executable under test, so a reviewer can look at what each window drew. The pass with Debian's
+// default fonts, which runs beside the first, keeps its own under "debian-fonts".
 inline std::filesystem::path viewScreenshotFolder() {
-    const auto folder = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / "screenshots";
+    auto folder = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / "screenshots";
+    if (drawsWithDebianDefaultFonts()) folder /= "debian-fonts";
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -23,6 +23,7 @@
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/StatusMarkerView.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
@@ -222,6 +223,10 @@ void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCa
     const bool unavailable = !workModesUnavailable_.isEmpty();
     auto* apply = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
     apply->contentLayout()->setSpacing(4);
+    // The name and the "적용됨" badge start at the card's top corners, where the focus ring curves
+    // in: they keep the ring's room and as much again.
+    apply->contentLayout()->setContentsMargins(focusRingContentRoom, focusRingContentRoom, focusRingContentRoom,
+                                               focusRingContentRoom);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(5);
     auto* name = makeModesWrappedLabel(apply);

@@ -13,6 +13,7 @@
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/StatusMarkerView.h"
 #include "Views/Components/ViewContext.h"
+#include "Views/Components/WrappingPushButton.h"
 #include "Views/MainWindow/Support/SupportFirstFitLayout.h"
 #include "Views/MainWindow/Support/SupportSymbolView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
@@ -76,11 +77,11 @@ QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item
     // The reason stands beside the button where both fit, else under it: squeezed beside it, the
     // reason had become a column a word wide and the button's label was cut at both ends.
     auto* row = new SupportFirstFitLayout(4, 6, SupportFirstFitLayout::RowAlignment::top, holder);
-    auto* button = new QPushButton(healthCheckText(item.title), holder);
+    // A title wider than the column (a long advice at a large text size) wraps instead of being cut.
+    auto* button = new WrappingPushButton(healthCheckText(item.title), holder);
     button->setEnabled(item.isEnabled);
     button->setToolTip(healthCheckText(item.helpText));
     button->setFont(context_.defaultFont());
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, item] { model_.press(item); });
     actionButtons_.push_back(button);
     row->addWidget(button);

@@ -8,8 +8,11 @@
 namespace ulvo {
 namespace {
 
+// An item whose height follows its width takes the height it asks for at the width it is given:
+// its minimum size is its height at its least width (a title wrapped a word a line), which as a
+// floor had left a wide item as tall as that, with empty room under its text.
 int firstFitItemHeight(QLayoutItem* item, int width) {
-    if (item->hasHeightForWidth()) return std::max(item->heightForWidth(width), item->minimumSize().height());
+    if (item->hasHeightForWidth()) return item->heightForWidth(width);
     return item->sizeHint().height();
 }
 

@@ -166,6 +166,44 @@ TEST_F(SetupPresetPreviewSheetTest, FollowsTheLanguageWhileOpen) {
     EXPECT_EQ(sheet->planRows().size(), sheet->review().rows.size());
 }
 
+// The language switched while the sheet is open, at the narrowest width it was opened at: every
+// text takes the lines it needs in the new language, and in the first again, once the window has
+// laid itself out.
+TEST_F(SetupPresetPreviewSheetTest, EveryTextStaysWholeThroughALanguageSwitchWhileOpen) {
+    const auto switching = withOneModeSwitch(savedDeskSetup("책상 구성"));
+    ASSERT_TRUE(switching.has_value());
+    struct SwitchCase {
+        const char* name;
+        DisplaySetupPreset setup;
+        Language opened;
+        Language switched;
+    };
+    const SwitchCase cases[] = {
+        {"nothing to change, opened in Korean", savedDeskSetup("그대로"), Language::korean, Language::english},
+        {"nothing to change, opened in English", savedDeskSetup("그대로"), Language::english, Language::korean},
+        {"a mode switch, opened in Korean", *switching, Language::korean, Language::english},
+        {"a mode switch, opened in English", *switching, Language::english, Language::korean},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        store().storedSettings().setLanguage(item.opened);
+        queue().runUntilIdle();
+        SheetOutcome outcome;
+        auto sheet = makeReviewSheet(*context, item.setup, SetupPresetReviewHost::modesPage, outcome);
+        sheet->resize(sheet->minimumSize().width(), 900);
+        sheet->show();
+        QApplication::processEvents();
+        for (const Language language : {item.switched, item.opened}) {
+            store().storedSettings().setLanguage(language);
+            queue().runUntilIdle();
+            // A label's new height reaches the window one layout a turn of the event loop.
+            for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+            const auto offenders = labelsThatDoNotFit(*sheet);
+            EXPECT_TRUE(offenders.empty()) << rawValue(language) << "\n" << labelFitReport(offenders);
+        }
+    }
+}
+
 TEST_F(SetupPresetPreviewSheetTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts) {
     const auto setup = withOneModeSwitch(savedDeskSetup("책상 구성"));
     ASSERT_TRUE(setup.has_value());

@@ -290,15 +290,9 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
         tabs_[index]->setContent(content.tabs[index]);
     }
 
+    // The picker keeps its whole label: the bar's minimum width, and so the window's, grows with it.
     displayPicker_->setFont(context_.font(FontStyle::subheadline));
-    displayPicker_->setToolTip(QString::fromStdString(content.displayPickerTitle));
-    // Before the bar first shows it has no width of its own yet: the title is fitted when the
-    // window lays the bar out (resizeEvent, or showEvent when its size stays).
-    if (shownOnce_) {
-        fitDisplayPickerTitle();
-    } else {
-        titleFitPending_ = true;
-    }
+    displayPicker_->setText(withoutMnemonic(QString::fromStdString(content.displayPickerTitle)));
     const QString pickerName = context_.text("디스플레이 선택");
     displayPicker_->setAccessibleName(pickerName);
     displayPicker_->setAccessibleDescription(pickerName);
@@ -342,6 +336,8 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     // The menus are filled when one of them opens: nobody sees them before, and filling them
     // (every appearance's symbol painted) cost the first window for nothing.
     if (menusChanged) menusStale_ = true;
+    // A new text size, language or display name changes the width the row needs.
+    reportMinimumWidth();
 }
 
 QMenu& MainWindowTopBar::displayMenu() const {
@@ -360,28 +356,18 @@ void MainWindowTopBar::rebuildMenusIfStale() const {
     const_cast<MainWindowTopBar*>(this)->rebuildMenus();
 }
 
-void MainWindowTopBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitDisplayPickerTitle();
+bool MainWindowTopBar::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The update pill coming or going lays the row out again; a new content is reported at once.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) reportMinimumWidth();
+    return handled;
 }
 
-void MainWindowTopBar::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    shownOnce_ = true;
-    if (titleFitPending_) fitDisplayPickerTitle();
-}
-
-void MainWindowTopBar::fitDisplayPickerTitle() {
-    titleFitPending_ = false;
-    const QString full = QString::fromStdString(content_.displayPickerTitle);
-    // Everything in the row but the picker's label: the row with an empty picker.
-    displayPicker_->setText(QString());
-    displayPicker_->setMaximumWidth(QWIDGETSIZE_MAX);
-    const int chrome = displayPicker_->sizeHint().width();
-    const int others = row_->sizeHint().width() - chrome;
-    const int room = std::max(0, std::max(width(), minimumWidth()) - others - chrome);
-    const QFontMetrics metrics(displayPicker_->font());
-    displayPicker_->setText(withoutMnemonic(metrics.elidedText(full, Qt::ElideMiddle, room)));
+void MainWindowTopBar::reportMinimumWidth() {
+    const int needed = minimumSizeHint().width();
+    if (needed == reportedMinimumWidth_) return;
+    reportedMinimumWidth_ = needed;
+    if (handlers_.minimumWidthChanged) handlers_.minimumWidthChanged(needed);
 }
 
 void MainWindowTopBar::rebuildMenus() {

@@ -20,8 +20,9 @@ class ViewContext;
 
 // The row across the top of the main window, 56 points tall: the four page tabs (Ctrl+1 to Ctrl+4),
 // a flexible space, the display picker, the update pill when one is placed and showing (with its
-// divider), a divider, then the appearance menu and the settings button. It keeps no state: the
-// window gives it its content on every render and it reports what the user chose through the
+// divider), a divider, then the appearance menu and the settings button, each at its ideal width
+// (the picker shows the display's whole name). It keeps no state: the window gives it its content
+// on every render and it reports what the user chose, and the width the row needs, through the
 // handlers. Main thread only; `context` outlives it.
 class MainWindowTopBar final : public QWidget {
 public:
@@ -30,6 +31,9 @@ public:
         std::function<void(DisplayID)> selectDisplay;
         std::function<void(Appearance)> selectAppearance;
         std::function<void()> openSettings;
+        // The width the whole row needs now (every tab, the picker's whole label, the pill and
+        // the utilities side by side), each time it changes.
+        std::function<void(int)> minimumWidthChanged;
     };
 
     MainWindowTopBar(const ViewContext& context, Handlers handlers, QWidget* parent = nullptr);
@@ -55,17 +59,15 @@ public:
     double leadingInset() const;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     class SettingsButton;
     void rebuildMenus();
     void rebuildMenusIfStale() const;
-    // Shortens the picker's label to the room the rest of the row leaves it (the full label is its
-    // tool tip), so the bar never grows wider than the window.
-    void fitDisplayPickerTitle();
+    // Tells the window the width the row needs when it differs from what it last told.
+    void reportMinimumWidth();
 
     const ViewContext& context_;
     Handlers handlers_;
@@ -83,8 +85,7 @@ private:
     // What the appearance button was last given, so that an unchanged render leaves it alone.
     QString appearanceInk_;
     QString appearanceIconKey_;
-    bool shownOnce_ = false;
-    bool titleFitPending_ = false;
+    int reportedMinimumWidth_ = -1;
     // Whether the menus lag behind the content (they are filled when next opened or asked for).
     mutable bool menusStale_ = false;
 };

@@ -43,6 +43,14 @@
 
 namespace ulvo {
 
+namespace {
+
+// The smallest size the window keeps whatever it shows; the top bar may need more width.
+constexpr int mainWindowSmallestWidth = 760;
+constexpr int mainWindowSmallestHeight = 520;
+
+} // namespace
+
 MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
     installWindowAccessibility();
     setObjectName(QStringLiteral("main"));
@@ -68,7 +76,7 @@ void MainWindowView::install(ViewContext& context, MainWindowPlatformActions act
     if (context_) return;
     context_ = &context;
     actions_ = std::move(actions);
-    setMinimumSize(760, 520);
+    setMinimumSize(mainWindowSmallestWidth, mainWindowSmallestHeight);
     confirmations_ = std::make_unique<DestructiveConfirmationCoordinator>(context.mainQueue());
     presenter_ = new DestructiveConfirmationPresenter(context, *confirmations_, this);
     environment_ = std::make_unique<WindowEnvironment>(context, *this);
@@ -86,6 +94,11 @@ void MainWindowView::install(ViewContext& context, MainWindowPlatformActions act
         context_->facets().settings.setAppearance(appearance);
     };
     handlers.openSettings = [this] { openSettings(); };
+    // The window is never narrower than its top bar: at a large text size, or with a long display
+    // name, the bar needs more than the smallest width the window otherwise keeps.
+    handlers.minimumWidthChanged = [this](int barWidth) {
+        setMinimumWidth(std::max(mainWindowSmallestWidth, barWidth));
+    };
     topBar_ = new MainWindowTopBar(context, std::move(handlers), this);
     column->addWidget(topBar_);
     // Stored settings that could not be read are told here, where they are seen at start, until

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ using MainWindowFrameScreenshotsTest = ulvo::test::ComponentViewFixture;
 TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
     MainWindowNavigationRequests::setPendingTarget(std::nullopt);
+    // The display with the longest name, which the picker shows whole.
+    store().setSelectedDisplayID(2);
     MainWindowView window;
     test::showMainWindowForReturningUser(window, *context);
     window.navigateTo(MainWindowTarget::supportLiveHealth);
@@ -87,13 +90,19 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
                                            << ulvo::test::labelFitReport(offenders);
         }
         EXPECT_TRUE(ulvo::test::saveViewScreenshot(window, std::string("main-window-frame-") + look.name));
-        // Every tab, the picker and the utilities fit side by side down to the window's smallest width.
+        // Every tab, the picker with the display's whole name and the utilities fit side by side
+        // down to the window's smallest width, which grows with the text size where they need it.
         window.resize(760, 520);
         for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
         const QWidget* bar = window.topBar();
         EXPECT_LE(bar->minimumSizeHint().width(), bar->width());
+        EXPECT_GE(window.minimumWidth(), 760);
+        const QToolButton& picker = window.topBar()->displayPicker();
+        EXPECT_EQ(picker.text().toStdString(), store().displayLabel(*store().selectedDisplay()));
+        EXPECT_GE(picker.width(), picker.sizeHint().width()) << picker.text().toStdString();
         const auto narrow = ulvo::test::labelsThatDoNotFit(*window.topBar());
         EXPECT_TRUE(narrow.empty()) << ulvo::test::labelFitReport(narrow);
+        EXPECT_TRUE(ulvo::test::saveViewScreenshot(window, std::string("main-window-narrowest-") + look.name));
         window.resize(840, 620);
     }
 

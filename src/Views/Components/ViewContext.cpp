@@ -37,7 +37,10 @@ ColorScheme applicationPaletteScheme() {
 // Follows the application palette, which Qt replaces when the desktop's theme changes. It also
 // gives menus and tool tips the look of the window they belong to: both are windows of their own
 // that Qt draws with the application's (desktop's) palette, so a dark window would otherwise open
-// light menus, with light frames around checked icons, and light yellow tool tips.
+// light menus, with light frames around checked icons, and light yellow tool tips. Menus (context
+// menus, a button's menu, a combo box's list) also take the text size's font: a window of its own
+// inherits no font from the view that opens it, and would show its items at the desktop's size
+// while the rest of the interface is drawn larger.
 class ViewContext::PaletteWatcher final : public QObject {
 public:
     explicit PaletteWatcher(ViewContext& context) : context_(context) {
@@ -49,6 +52,14 @@ public:
         case QEvent::ApplicationPaletteChange:
             if (watched == QCoreApplication::instance()) {
                 context_.setSystemColorScheme(applicationPaletteScheme());
+            }
+            break;
+        case QEvent::Polish:
+            // Before a menu first measures its items; then each time it is about to open (before
+            // it sizes itself), as the text size may have changed since it last opened.
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                applyMenuFont(*menu);
+                QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { applyMenuFont(*menu); });
             }
             break;
         case QEvent::Show:
@@ -67,6 +78,11 @@ public:
     }
 
 private:
+    void applyMenuFont(QMenu& menu) const {
+        const QFont font = context_.defaultFont();
+        if (menu.font() != font) menu.setFont(font);
+    }
+
     ViewContext& context_;
 };
 

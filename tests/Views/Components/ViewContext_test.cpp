@@ -1,16 +1,28 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ThemeStyling.h"
 #include "Views/Components/ViewContext.h"
+#include "Views/Components/WindowEnvironment.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/SimulatedViewStore.h"
 
@@ -129,6 +141,81 @@ TEST_F(ViewContextTest, LabelFitNamesEveryTextThatIsCutOff) {
     EXPECT_EQ(offenders[0].rfind("A label far too long", 0), 0u) << offenders[0];
     EXPECT_EQ(offenders[1].rfind("A wrapped label cut", 0), 0u) << offenders[1];
     EXPECT_EQ(offenders[2].rfind("Apply every preset", 0), 0u) << offenders[2];
+}
+
+// A menu (a button's, a field's context menu) and a combo box's list are windows of their own,
+// which inherit no font from the view that opens them: each opens with its items in the text
+// size's font, taller at the largest size by as much as a line of that font is, like the rest of
+// the window (the panel's preset menu had kept the desktop's size).
+TEST_F(ViewContextTest, MenusAndListsOpenWithTheFontOfTheTextSize) {
+    ViewContext context(world.queue(), world.store(), world.fileWriter());
+    QWidget window;
+    WindowEnvironment environment(context, window);
+    auto* row = new QHBoxLayout(&window);
+    auto* button = new QToolButton(&window);
+    auto* menu = new QMenu(button);
+    menu->addAction(QStringLiteral("야간"));
+    menu->addAction(QStringLiteral("Manage Presets…"));
+    button->setMenu(menu);
+    auto* field = new QLineEdit(&window);
+    field->setText(QStringLiteral("Ulvo Reference 27"));
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("야간"), QStringLiteral("Night")});
+    row->addWidget(button);
+    row->addWidget(field);
+    row->addWidget(combo);
+    window.show();
+    QApplication::processEvents();
+
+    // Each popup opened as the user opens it; the height of its first item as drawn.
+    const auto openedMenuItemHeight = [&window](QMenu& opened) {
+        opened.popup(window.mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        int height = 0;
+        for (QAction* action : opened.actions()) {
+            if (!action->isSeparator()) {
+                height = opened.actionGeometry(action).height();
+                break;
+            }
+        }
+        opened.hide();
+        return height;
+    };
+    const std::map<std::string, std::function<int()>> popups = {
+        {"button menu", [&] { return openedMenuItemHeight(*menu); }},
+        {"context menu",
+         [&] {
+             std::unique_ptr<QMenu> contextMenu(field->createStandardContextMenu());
+             return openedMenuItemHeight(*contextMenu);
+         }},
+        {"combo list",
+         [&] {
+             combo->showPopup();
+             QApplication::processEvents();
+             const int height = combo->view()->visualRect(combo->model()->index(0, 0)).height();
+             combo->hidePopup();
+             return height;
+         }},
+    };
+    std::map<TextSize, std::map<std::string, int>> heights;
+    std::map<TextSize, int> lines;
+    for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+        world.store().storedSettings().setTextSize(size);
+        world.queue().runUntilIdle();
+        QApplication::processEvents();
+        lines[size] = QFontMetrics(context.defaultFont()).height();
+        for (const auto& [name, openAndMeasure] : popups) {
+            heights[size][name] = openAndMeasure();
+            EXPECT_GE(heights[size][name], lines[size]) << name << " holds a line of the text size's font";
+        }
+    }
+    const int lineGrowth = lines[TextSize::veryLarge] - lines[TextSize::standard];
+    ASSERT_GT(lineGrowth, 2);
+    for (const auto& [name, standardHeight] : heights[TextSize::standard]) {
+        EXPECT_GE(heights[TextSize::veryLarge][name] - standardHeight, lineGrowth - 1)
+            << name << ": " << standardHeight << " px at the standard size, " << heights[TextSize::veryLarge][name]
+            << " at the largest";
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Models/RecoveryJournal/RecoveryJournalSummaryContent.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ComponentSymbols.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
 
@@ -81,7 +82,8 @@ RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, con
     const auto line = RecoveryJournalLine::make(entry, context.language(), connectedDisplayCount);
     auto* row = new QHBoxLayout(this);
     const int vertical = compact ? 6 : 9;
-    row->setContentsMargins(0, vertical, 0, vertical);
+    // The row takes the focus: its icon and its displays keep the ring's room from its sides.
+    row->setContentsMargins(focusRingContentRoom, vertical, focusRingContentRoom, vertical);
     row->setSpacing(compact ? 8 : 10);
     const FontStyle small = compact ? FontStyle::caption2 : FontStyle::caption;
     auto* icon = new JournalStatusIcon(context, symbolName_, compact ? 14 : 16, this);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
 
 namespace ulvo {
@@ -14,8 +15,9 @@ namespace {
 
 constexpr double routeTabBarHeight = 2;
 constexpr double routeTabGap = 5;
-// Room each side of the title for the focus ring.
-constexpr int routeTabFocusPadding = 5;
+// Room round the title and its bar for the focus ring, on every side: DejaVu Sans and the Hangul
+// fonts draw to the top and bottom of their line, where a ring round the line alone sat on them.
+constexpr int routeTabFocusPadding = focusRingContentRoom;
 
 // A route tab is a page tab to screen readers: its title as its name, selected while its page is
 // shown, and pressed to show that page. As a plain checkable button it was read as a check box.
@@ -100,7 +102,8 @@ QSize MainWindowRouteTab::sizeHint() const {
     if (measuredSize_.isValid() && measuredText_ == text() && measuredFont_ == font) return measuredSize_;
     const QFontMetricsF metrics(font);
     measuredSize_ = {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 + 2 * routeTabFocusPadding,
-                     static_cast<int>(std::ceil(metrics.height() + routeTabGap + routeTabBarHeight))};
+                     static_cast<int>(std::ceil(metrics.height() + routeTabGap + routeTabBarHeight)) +
+                         2 * routeTabFocusPadding};
     measuredText_ = text();
     measuredFont_ = font;
     return measuredSize_;
@@ -114,23 +117,15 @@ void MainWindowRouteTab::paintEvent(QPaintEvent*) {
     const QFont font = titleFont();
     painter.setFont(font);
     painter.setPen(content_.isCurrent ? context_.primaryLabelColor() : context_.secondaryLabelColor());
-    const QRectF bounds = rect();
-    const QRectF textArea(bounds.left(), bounds.top(), bounds.width(),
-                          bounds.height() - routeTabGap - routeTabBarHeight);
+    // The title and its bar, the ring's room in from every edge; the window's ring goes round the
+    // whole tab.
+    const QRectF stack = QRectF(rect()).adjusted(routeTabFocusPadding, routeTabFocusPadding, -routeTabFocusPadding,
+                                                 -routeTabFocusPadding);
+    const QRectF textArea(stack.left(), stack.top(), stack.width(), stack.height() - routeTabGap - routeTabBarHeight);
     painter.drawText(textArea, Qt::AlignCenter, text());
     if (content_.isCurrent) {
-        painter.fillRect(QRectF(bounds.left() + routeTabFocusPadding, bounds.height() - routeTabBarHeight,
-                                bounds.width() - 2 * routeTabFocusPadding, routeTabBarHeight),
+        painter.fillRect(QRectF(stack.left(), stack.bottom() - routeTabBarHeight, stack.width(), routeTabBarHeight),
                          context_.color(ThemeToken::textPrimary));
-    }
-    // Reached from the keyboard (a click never focuses a tab): a ring round the title, as the
-    // window's other controls draw theirs. Not for the focus a window gives its first control
-    // when it opens, which would read as a second selection.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setOpacity(1.0);
-        painter.setPen(QPen(context_.color(ThemeToken::accent, 0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(textArea.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
     }
 }
 

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/FocusRing.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/RecoveryJournalSummaryView.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
@@ -31,6 +33,9 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
+#include "Views/MainWindow/Support/SupportConnectedDisplayList.h"
+#include "Views/MainWindow/Support/SupportPageView.h"
+#include "Views/MainWindow/Support/SupportRowButton.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -384,6 +389,100 @@ TEST_F(KeyboardFocusWalkTest, TheRingStandsClearOfTheTitleTheArrowAndTheBadge) {
             // The picker still shows its arrow, in from its right edge.
             const QRect arrowPlace(picker.width() - focusRingContentRoom - 8, 0, 8, picker.height());
             EXPECT_TRUE(drawnContentOf(picker).intersects(arrowPlace));
+        }
+    }
+}
+
+// What the children of `control` draw (an icon, a status dot, texts), in its own coordinates; not
+// what it paints itself along its edge (a row's hairline, which the ring may cross).
+QRect drawnContentOfChildren(QWidget& control) {
+    QRect content;
+    for (QWidget* child : control.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow()) continue;
+        const QRect drawn = drawnContentOf(*child);
+        if (!drawn.isEmpty()) content |= drawn.translated(child->pos());
+    }
+    return content;
+}
+
+// Where `button` draws its title inside its frame: the pixels that change when the title is taken
+// away (the frame of a bordered button lies under the ring by design).
+QRect drawnTitleOf(QAbstractButton& button) {
+    const QImage with = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString title = button.text();
+    button.setText(QString());
+    const QImage without = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button.setText(title);
+    QRect content;
+    for (int y = 0; y < with.height() && y < without.height(); ++y) {
+        for (int x = 0; x < with.width() && x < without.width(); ++x) {
+            const QColor a = with.pixelColor(x, y);
+            const QColor b = without.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+                content = content.united(QRect(x, y, 1, 1));
+        }
+    }
+    return content;
+}
+
+// The ring stands clear of what the page tabs, the recent changes' rows, the live status rows and
+// "Manage Custom Inputs…" draw inside it, on every side, in both languages at the smallest and the
+// largest text size: the tabs' titles (DejaVu Sans and the Hangul font reach to the top and bottom
+// of their line), the rows' check icon and status dot at their left edge, and the button's title
+// had the ring on or against them.
+TEST_F(KeyboardFocusWalkTest, TheRingStandsClearOfTheTabsRowsAndButtonsItSurrounds) {
+    // The 27-inch monitor answers every control once probed: its page shows the input block.
+    store().monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue().runUntil(
+        [this] { return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2); }));
+    store().setSelectedDisplayID(2);
+    constexpr Qt::Edges everySide = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+            const std::string look = std::string(language == Language::english ? "en-" : "ko-") +
+                                     (size == TextSize::standard ? "standard" : "veryLarge");
+            SCOPED_TRACE(look);
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            MainWindowView window;
+            // A work mode applied leaves a recent change in the journal.
+            showOnPage(window, MainWindowTaskRoute::modes);
+            auto& workModes = static_cast<ModesPageView*>(window.detailForm()->currentPage())->workModesSection();
+            ASSERT_GT(workModes.applyButtons().size(), 1u);
+            static_cast<QAbstractButton*>(workModes.applyButtons()[1])->click();
+            settle();
+
+            // Each control measured as the page shows it, without the focus (a page drawn again
+            // makes its rows anew).
+            window.setFocus(Qt::OtherFocusReason);
+            settle();
+            const auto expectClear = [](const std::string& name, const QWidget& control, const QRect& content) {
+                ASSERT_FALSE(content.isEmpty()) << name;
+                EXPECT_EQ(edgesTooNearTheRing(control, content, everySide), "") << name;
+            };
+            for (const auto route : mainWindowTaskRouteAllCases) {
+                QWidget& tab = window.topBar()->tab(route);
+                expectClear("tab " + window.topBar()->tab(route).text().toStdString(), tab, drawnContentOf(tab));
+            }
+            window.topBar()->tab(MainWindowTaskRoute::support).click();
+            window.setFocus(Qt::OtherFocusReason);
+            settle();
+            auto* support = dynamic_cast<SupportPageView*>(window.detailForm()->currentPage());
+            ASSERT_NE(support, nullptr);
+            ASSERT_FALSE(support->journal().rows().empty());
+            RecoveryJournalEntryRow& change = *support->journal().rows().front();
+            expectClear("recent change row", change, drawnContentOfChildren(change));
+            ASSERT_FALSE(support->connectedDisplayList().rowButtons().empty());
+            SupportRowButton& live = *support->connectedDisplayList().rowButtons().front();
+            expectClear("live status row", live, drawnContentOfChildren(live));
+            window.topBar()->tab(MainWindowTaskRoute::display).click();
+            window.setFocus(Qt::OtherFocusReason);
+            settle();
+            auto* display = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
+            ASSERT_NE(display, nullptr);
+            QPushButton& manage = display->monitorControls().manageButton();
+            ASSERT_TRUE(manage.isVisible());
+            expectClear("manage custom inputs", manage, drawnTitleOf(manage));
         }
     }
 }

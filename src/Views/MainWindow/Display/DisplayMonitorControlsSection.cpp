@@ -1,9 +1,11 @@
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QAction>
 #include <QClipboard>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/HardwareWriteTag.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
@@ -355,6 +358,12 @@ void DisplayMonitorControlsSection::render() {
         inputMenu_->setEnabled(block.isMenuEnabled);
         manage_->setText(withoutMnemonic(context_.text("사용자 지정 입력 관리…")));
         manage_->setFont(context_.font(FontStyle::callout));
+        // The style keeps only a few pixels between the title and the button's edges, where the
+        // focus ring is drawn: the title keeps the ring's room on every side.
+        const QFontMetricsF manageMetrics(manage_->font());
+        manage_->setMinimumSize(static_cast<int>(std::ceil(manageMetrics.horizontalAdvance(manage_->text()))) +
+                                    2 * (focusRingContentRoom + 1),
+                                static_cast<int>(std::ceil(manageMetrics.height())) + 2 * (focusRingContentRoom + 1));
         styleDisplayPageLabel(context_, *inputNote_, context_.text("입력 전환 후 화면이 잠시 사라질 수 있습니다."),
                               caption, secondary);
         inputWarning_->setVisible(block.warningLine.has_value());

@@ -11,6 +11,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/StatusMarkerView.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Support/SupportRowButton.h"
@@ -66,7 +67,8 @@ void SupportConnectedDisplayList::render() {
     for (const auto& row : rows_) {
         if (row.hasDividerAbove) column->addWidget(makeSupportDivider(context_.color(ThemeToken::border, 0.5), body_));
         auto* button = new SupportRowButton(body_);
-        button->row().setContentsMargins(0, 7, 0, 7);
+        // The row is a button: its status dot and texts keep the focus ring's room from its sides.
+        button->row().setContentsMargins(focusRingContentRoom, 7, focusRingContentRoom, 7);
         button->row().setSpacing(9);
         auto* marker = new StatusMarkerView(context_, row.marker, muted, 11, button);
         button->addContent(marker, 0, Qt::AlignTop);

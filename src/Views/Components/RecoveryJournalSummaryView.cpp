@@ -1,8 +1,11 @@
 #include "Views/Components/RecoveryJournalSummaryView.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -104,8 +107,8 @@ RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, con
     row->addWidget(summary_, 1);
     row->addWidget(target_);
     // The summary is cut to the row's width: the row takes the keyboard focus and its help and
-    // description hold the whole summary, so the rest can be read by hovering, by keyboard and by a
-    // screen reader.
+    // description hold the whole summary, so the rest can be read by hovering, by keyboard (the
+    // help shows while the row has the focus) and by a screen reader.
     setFocusPolicy(Qt::StrongFocus);
     const QString whole = QString::fromStdString(line.summary);
     const QString detail = QString::fromStdString(line.detail);
@@ -113,6 +116,24 @@ RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, con
     setAccessibleDescription(toolTip());
     setAccessibleName(
         QString::fromStdString(line.statusLabel + ", " + line.time + ", " + line.summary + ", " + line.target));
+}
+
+void RecoveryJournalEntryRow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Reached by the keyboard, the row shows what hovering shows: its whole summary and detail,
+    // which its one line cuts, below it.
+    if (event->reason() == Qt::MouseFocusReason || toolTip().isEmpty()) return;
+    // Once the focus has settled: a tool tip closes at any change of focus, this one's included.
+    QTimer::singleShot(0, this, [this] {
+        if (!hasFocus()) return;
+        QToolTip::setPalette(window()->palette());
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this, rect());
+    });
+}
+
+void RecoveryJournalEntryRow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (QToolTip::isVisible() && QToolTip::text() == toolTip()) QToolTip::hideText();
 }
 
 void RecoveryJournalEntryRow::paintEvent(QPaintEvent*) {

@@ -17,7 +17,8 @@ class StoreBinding;
 
 // One row of the recent-change list: the outcome's icon, the time, the summary (one line, cut at
 // the end), the displays concerned, and a hairline along the bottom; the full detail is the
-// tooltip, and the row reads as one element. Main thread only; `context` outlives the view.
+// tooltip, shown too while the keyboard focus is on the row, and the row reads as one element.
+// Main thread only; `context` outlives the view.
 class RecoveryJournalEntryRow final : public QWidget {
 public:
     RecoveryJournalEntryRow(const ViewContext& context, const RecoveryJournalEntry& entry, bool compact,
@@ -29,6 +30,8 @@ public:
     const std::string& symbolName() const { return symbolName_; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

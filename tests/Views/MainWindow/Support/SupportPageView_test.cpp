@@ -1,8 +1,10 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,7 +93,9 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
 // page stays where it was and the focus stays in its place (Qt would hand the focus of a hidden
 // control on to the next one of the window and scroll the page to it).
 // A recent change whose summary is wider than its row is cut with "…" on screen: the row takes the
-// keyboard focus, and its hover help and its description hold the whole summary.
+// keyboard focus, and its hover help and its description hold the whole summary. Reached by the
+// keyboard, the row shows that help on screen until the focus moves on, so a keyboard user reads
+// the whole summary too.
 TEST_F(SupportPageViewTest, ACutRecentChangeCanBeFocusedAndReadWhole) {
     const DisplayID display = firstDisplayID();
     store().storedSettings().setLanguage(Language::english);
@@ -113,6 +117,15 @@ TEST_F(SupportPageViewTest, ACutRecentChangeCanBeFocusedAndReadWhole) {
         EXPECT_TRUE(row.focusPolicy() & Qt::TabFocus);
         EXPECT_TRUE(row.toolTip().contains(whole)) << row.toolTip().toStdString();
         EXPECT_TRUE(row.accessibleDescription().contains(whole)) << row.accessibleDescription().toStdString();
+        if (cut > 1) continue;
+        QApplication::setActiveWindow(row.window());
+        row.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(QToolTip::isVisible()) << "the focused row shows its whole summary";
+        EXPECT_TRUE(QToolTip::text().contains(whole)) << QToolTip::text().toStdString();
+        page().journal().setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == row.toolTip()) << "the help goes with the focus";
     }
     EXPECT_GT(cut, 0) << "no summary was cut at this width";
 }

@@ -7,9 +7,13 @@ class QWidget;
 namespace ulvo {
 
 // The Tab stops of `scope` (the controls of its window under it that Tab visits: shown, enabled,
-// taking Tab, no proxy of another) in the order they are drawn: line by line from the top, each line
-// from the left. A scroll area's page counts as one block where the area stands, its controls read
-// where they stand in the page (so a long page is read whole before the bar under it, however far
+// taking Tab, no proxy of another) in the order they are drawn. What is drawn together is read
+// together: a card, a column, a scroll area's page, a row or a column of a layout is one block, read
+// whole, top to bottom, before the block beside it on its right or under it; the blocks of one holder,
+// and the controls laid out together in one, are read line by line from the top, each line from the
+// left. So two columns side by side are read one after the other, however their rows line up, and
+// the cards of one grid row by row. A scroll area's page is read whole where the area stands, its
+// controls where they stand in the page (a long page is read before the bar under it, however far
 // it is scrolled). The order in which the controls were made, Qt's own Tab order, does not count:
 // a bar made before its page or a section added later is read where it is seen. Main thread.
 std::vector<QWidget*> tabStopsAsDrawn(QWidget& scope);

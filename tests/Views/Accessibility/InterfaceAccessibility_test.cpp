@@ -49,6 +49,7 @@
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
+#include "Views/Support/DrawnColumns.h"
 #include "Views/Support/KeyboardWalk.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
@@ -271,8 +272,9 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
     EXPECT_EQ(state().customSetupPresets.value().size(), 1u);
 }
 
-// Tab walks the controls as they are read: down the page, and left to right along a line, from the
-// window's bar through the Adjust page; and through the tray panel.
+// Tab walks the controls as they are read: down the page (each column whole before the next), and
+// left to right along a line, from the window's bar through the Adjust page; and through the tray
+// panel.
 TEST_F(InterfaceAccessibilityTest, TabVisitsTheControlsInLayoutOrder) {
     MainWindowView window;
     test::showMainWindowForReturningUser(window, *context);
@@ -286,7 +288,8 @@ TEST_F(InterfaceAccessibilityTest, TabVisitsTheControlsInLayoutOrder) {
     std::string visited;
     for (const auto& stop : mainStops) visited += stop.path + "\n";
     EXPECT_GT(mainStops.size(), 8u) << visited;
-    EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(mainStops)), "") << visited;
+    EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(mainStops, ulvo::test::drawnColumnsOf(window))), "")
+        << visited;
     window.hide();
 
     MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
@@ -342,7 +345,8 @@ TEST_F(InterfaceAccessibilityTest, TabFollowsEveryPageAsDrawnAndReachesTheRecent
         ASSERT_NE(firstTab, nullptr);
         const auto stops = ulvo::test::tabStops(window, *firstTab);
         EXPECT_GT(stops.size(), 8u) << report(stops);
-        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << report(stops);
+        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops, ulvo::test::drawnColumnsOf(window))), "")
+            << report(stops);
         // Each control Tab reaches is shown whole (the dial with its value), where it fits.
         firstTab->setFocus(Qt::TabFocusReason);
         settleViews();
@@ -424,7 +428,7 @@ TEST_F(InterfaceAccessibilityTest, TabFollowsEveryPageAsDrawnAndReachesTheRecent
 
 // The Display page of a monitor whose controls were read, walked by Tab at two text sizes and two
 // widths: each row of the monitor's controls is read along its line, minus, slider, plus, before
-// anything in the column beside it, and no step goes back up the page.
+// anything in the column beside it, and no step goes back up a column or into one already read.
 TEST_F(InterfaceAccessibilityTest, TabReadsTheMonitorControlsOfTheDisplayPageAlongTheirRows) {
     store().storedSettings().setLanguage(Language::english);
     const DisplayID displayID = state().displays.value()[1].id;
@@ -456,14 +460,16 @@ TEST_F(InterfaceAccessibilityTest, TabReadsTheMonitorControlsOfTheDisplayPageAlo
         for (const auto& stop : stops)
             visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + " " +
                        std::to_string(stop.rect.width()) + "x" + std::to_string(stop.rect.height()) + "\n";
-        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << visited;
+        EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops, ulvo::test::drawnColumnsOf(window))), "")
+            << visited;
         const auto at = std::find_if(stops.begin(), stops.end(), [](const ulvo::test::TabStop& stop) {
             return stop.path.find("Decrease Monitor contrast") != std::string::npos;
         });
         ASSERT_NE(at, stops.end()) << visited;
         ASSERT_NE(at + 1, stops.end()) << visited;
         EXPECT_NE((at + 1)->path.find("ontrast"), std::string::npos)
-            << "after " << at->path << " came " << (at + 1)->path << "\n" << visited;
+            << "after " << at->path << " came " << (at + 1)->path << "\n"
+            << visited;
     }
 }
 
@@ -833,8 +839,8 @@ TEST_F(InterfaceAccessibilityTest, ScreenReadersHearWhatEachControlDoes) {
                     ++headings;
                     EXPECT_FALSE(element.name.trimmed().isEmpty()) << element.path;
                 }
-                if (&root == &panel && element.name == (english ? QStringLiteral("Choose display")
-                                                                : QStringLiteral("디스플레이 선택"))) {
+                if (&root == &panel &&
+                    element.name == (english ? QStringLiteral("Choose display") : QStringLiteral("디스플레이 선택"))) {
                     picker = true;
                     EXPECT_EQ(element.role, QAccessible::ButtonMenu) << element.path;
                     QAccessibleActionInterface* actions = element.element->actionInterface();
@@ -853,9 +859,10 @@ TEST_F(InterfaceAccessibilityTest, ScreenReadersHearWhatEachControlDoes) {
         EXPECT_TRUE(picker) << "the panel's display picker is not in the tree";
         EXPECT_GE(headings, 6) << "the settings window's cards are titled by headings";
         // The panel's choices and its link are read by their words alone.
-        EXPECT_EQ(
-            QAccessible::queryAccessibleInterface(&panel.quickTuneCard().fineTuningLink())->text(QAccessible::Name).toStdString(),
-            english ? "More adjustments…" : "더 많은 조정…");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&panel.quickTuneCard().fineTuningLink())
+                      ->text(QAccessible::Name)
+                      .toStdString(),
+                  english ? "More adjustments…" : "더 많은 조정…");
     }
 }
 

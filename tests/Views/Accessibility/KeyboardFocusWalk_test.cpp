@@ -40,6 +40,8 @@
 #include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Support/AccessibleTree.h"
+#include "Views/Support/DrawnColumns.h"
 #include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Support/KeyboardWalk.h"
 #include "Views/Support/ReturningUserMainWindow.h"
@@ -188,6 +190,46 @@ TEST_F(KeyboardFocusWalkTest, TheSettingsWindowAndThePanelShowEachFocusedControl
             EXPECT_TRUE(walk.faults.empty()) << keyboardWalkReport(walk);
             EXPECT_GT(walk.stops.size(), 5u) << keyboardWalkReport(walk);
         }
+    }
+}
+
+// Tab reads each column of a page whole, top to bottom, before the column on its right, then what
+// lies under the columns, as the desktops' own settings do. It went across the columns line by line:
+// on Modes from the preset "Coding" to the work mode "Night" and back to "Design"; in the colour
+// fine-tuning from "Red" (output RGB ratio) to "Midtones" (tone levels) to "Green"; on Display from
+// the monitor's contrast up to "Refresh Profile Info" and back to its input source; on Support
+// between the live status and the recent changes.
+TEST_F(KeyboardFocusWalkTest, TabReadsEachColumnOfAPageWholeBeforeTheColumnBesideIt) {
+    store().storedSettings().setLanguage(Language::english);
+    // A monitor whose controls were read, shown on the Display page, and a change to undo on Support.
+    const DisplayID monitor = state().displays.value()[1].id;
+    store().monitorControls().probeDDC(monitor);
+    ASSERT_TRUE(queue().runUntil([&] {
+        return state().ddcSnapshots.value().count(monitor) == 1 && !store().monitorControls().isDDCBusy(monitor);
+    }));
+    store().setSelectedDisplayID(monitor);
+    store().softwareColor().updateColorAdjustment(
+        monitor, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    settle();
+    for (const auto route : mainWindowTaskRouteAllCases) {
+        MainWindowView window;
+        showOnPage(window, route);
+        openEverySection(window);
+        SCOPED_TRACE(window.topBar()->tab(route).text().toStdString());
+        const auto columns = ulvo::test::drawnColumnsOf(window);
+        ASSERT_EQ(columns.size(), 2u) << "the page draws two columns side by side";
+        const auto stops = ulvo::test::tabStops(window, window.topBar()->tab(mainWindowTaskRouteAllCases[0]));
+        std::string visited;
+        std::vector<int> inColumn(columns.size(), 0);
+        for (const auto& stop : stops) {
+            const int column = ulvo::test::drawnColumnHolding(stop.widget, columns);
+            if (column >= 0) ++inColumn[static_cast<std::size_t>(column)];
+            visited += "  [" + std::to_string(column) + "] " + stop.path + "\n";
+        }
+        for (const int count : inColumn) EXPECT_GE(count, 2) << "Tab reaches each column\n" << visited;
+        std::string against;
+        for (const auto& step : ulvo::test::tabStepsAgainstReadingOrder(stops, columns)) against += step + "\n";
+        EXPECT_EQ(against, "") << visited;
     }
 }
 

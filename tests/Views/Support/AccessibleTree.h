@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,12 +145,39 @@ inline std::vector<TabStop> tabStops(QWidget& window, QWidget& first, int limit 
     return stops;
 }
 
+// The index of the column in `columns` (each the widgets holding one column's controls) that holds
+// `widget`; -1 outside them all.
+inline int drawnColumnHolding(const QWidget* widget, const std::vector<std::vector<QWidget*>>& columns) {
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        for (const QWidget* holder : columns[column]) {
+            if (holder == widget || holder->isAncestorOf(widget)) return static_cast<int>(column);
+        }
+    }
+    return -1;
+}
+
 // Steps of `stops` that go against reading order: to a control wholly above the one before, or to
 // one on the same line but to its left. Controls of one scroll area are compared where they sit in
-// its page; a control outside it is compared with the area as a whole.
-inline std::vector<std::string> tabStepsAgainstReadingOrder(const std::vector<TabStop>& stops) {
+// its page; a control outside it is compared with the area as a whole. `columns` are the columns the
+// window draws side by side, left to right: each is read whole before the next, so the step from
+// the end of one to the top of the next goes up rightly, but a step back into a column already left,
+// or into one left of a column already read, is against the order.
+inline std::vector<std::string> tabStepsAgainstReadingOrder(const std::vector<TabStop>& stops,
+                                                            const std::vector<std::vector<QWidget*>>& columns = {}) {
     std::vector<std::string> backwards;
+    int lastColumnLeft = -1;
     for (size_t index = 1; index < stops.size(); ++index) {
+        const int fromColumn = drawnColumnHolding(stops[index - 1].widget, columns);
+        const int toColumn = drawnColumnHolding(stops[index].widget, columns);
+        if (fromColumn != toColumn) {
+            if (fromColumn >= 0) lastColumnLeft = std::max(lastColumnLeft, fromColumn);
+            if (toColumn >= 0 && toColumn <= lastColumnLeft) {
+                backwards.push_back(stops[index - 1].path + " -> " + stops[index].path + " (back into column " +
+                                    std::to_string(toColumn) + ")");
+                continue;
+            }
+            if (fromColumn >= 0 && toColumn >= 0) continue; // on to the top of the next column
+        }
         const bool samePage = stops[index - 1].scrollArea == stops[index].scrollArea;
         const QRect& before = samePage ? stops[index - 1].rect : stops[index - 1].regionRect;
         const QRect& after = samePage ? stops[index].rect : stops[index].regionRect;

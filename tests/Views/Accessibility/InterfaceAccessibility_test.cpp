@@ -587,6 +587,45 @@ TEST_F(InterfaceAccessibilityTest, TabGoesRoundTheCustomInputSheetAsDrawn) {
     EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(stops)), "") << visited;
 }
 
+// From the name field the custom-input sheet opens in, Tab goes on along the fields, through each
+// saved source's buttons and round to "Done" at the top right, every stop with its ring on screen;
+// Shift+Tab from the field reaches "Done" at once. The saved sources' list, a scroll area, took the
+// focus itself between "Add" and the first source's buttons and showed no ring anywhere (seen under
+// X11 as under the offscreen platform).
+TEST_F(InterfaceAccessibilityTest, TabFromTheCustomInputSheetsNameFieldShowsEveryStopAndComesRoundToDone) {
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "64", 2));
+    MainWindowView window;
+    window.resize(840, 620);
+    window.show();
+    CustomDDCInputSourceManagementSheet sheet(*context, 2, "Ulvo Reference 27", &window);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    settleViews();
+    ASSERT_EQ(QApplication::focusWidget(), &sheet.nameField()) << "the sheet opens in its name field";
+    ASSERT_EQ(sheet.rowButtons().size(), 1u);
+    const auto row = sheet.rowButtons().front();
+    std::vector<std::string> expected;
+    for (QWidget* control :
+         {static_cast<QWidget*>(&sheet.nameField()), static_cast<QWidget*>(&sheet.valueField()),
+          static_cast<QWidget*>(&sheet.saveButton()), static_cast<QWidget*>(row.copy), static_cast<QWidget*>(row.edit),
+          static_cast<QWidget*>(row.remove), static_cast<QWidget*>(&sheet.doneButton())})
+        expected.push_back(ulvo::test::keyboardStopName(*control));
+    std::vector<std::string> visited;
+    for (const auto& stop : ulvo::test::tabStops(sheet, sheet.nameField()))
+        visited.push_back(ulvo::test::keyboardStopName(*stop.widget));
+    EXPECT_EQ(visited, expected);
+
+    const auto walk = ulvo::test::walkByKeyboard(sheet, sheet.nameField(), [this] { settleViews(); });
+    EXPECT_TRUE(walk.faults.empty()) << ulvo::test::keyboardWalkReport(walk);
+
+    sheet.nameField().setFocus(Qt::TabFocusReason);
+    settleViews();
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(&sheet.nameField(), &backtab);
+    settleViews();
+    EXPECT_EQ(QApplication::focusWidget(), &sheet.doneButton());
+}
+
 // Escape closes an open sheet from the field the user is typing in, as its close button would, and
 // a sheet is announced by its title.
 TEST_F(InterfaceAccessibilityTest, EscapeClosesAnOpenSheet) {

@@ -122,6 +122,9 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(ViewCon
     list_->setWidgetResizable(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setMinimumHeight(120);
+    // Tab goes on to the sources' buttons: the list itself shows no focus, so stopping on it would
+    // leave the keyboard nowhere to be seen.
+    list_->setFocusPolicy(Qt::NoFocus);
     rows_ = new QWidget(list_);
     rowsLayout_ = new QVBoxLayout(rows_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -330,9 +333,8 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
     // each saved source's buttons. Qt's own order put "완료" after the sources, whose buttons are
     // made after everything else.
     QWidget* previous = done_;
-    for (QWidget* next : {static_cast<QWidget*>(name_), static_cast<QWidget*>(value_),
-                          static_cast<QWidget*>(save_), static_cast<QWidget*>(cancel_),
-                          static_cast<QWidget*>(list_)}) {
+    for (QWidget* next : {static_cast<QWidget*>(name_), static_cast<QWidget*>(value_), static_cast<QWidget*>(save_),
+                          static_cast<QWidget*>(cancel_)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }

@@ -1,6 +1,5 @@
 #include "Views/Settings/SettingsView.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +7,6 @@
 #include <QShortcut>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 #include "Foundation/MainQueue.h"
@@ -22,6 +20,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/FocusedButtonReturnKey.h"
 #include "Views/Components/PageScrollArea.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
@@ -240,45 +239,9 @@ void SettingsView::arrangeFrequentCards(const SettingsCardLayout& layout) {
     }
 }
 
-std::vector<QWidget*> SettingsView::focusOrderAsShown() const {
-    std::vector<QWidget*> sections{openMainButton_};
-    for (const auto& column : frequentColumnsShown()) sections.insert(sections.end(), column.begin(), column.end());
-    for (QWidget* card : filesGrid_->cards()) sections.push_back(card);
-    sections.push_back(recoveryCard_);
-    // The recent-change prompt stands under the cards, above the status line.
-    sections.push_back(prompt_);
-    std::vector<QWidget*> order;
-    for (QWidget* section : sections) {
-        if (!section->isVisibleTo(this)) continue;
-        std::vector<QWidget*> controls;
-        if (section->focusPolicy() & Qt::TabFocus) controls.push_back(section);
-        for (QWidget* widget : section->findChildren<QWidget*>()) {
-            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this) &&
-                !widget->focusProxy()) {
-                controls.push_back(widget);
-            }
-        }
-        // Within a card, line by line (by the middle of each control), each line from the left.
-        const auto place = [section](QWidget* widget) {
-            const QPoint at = widget->mapTo(section, QPoint(0, 0));
-            return std::pair(at.y() + widget->height() / 2, at.x());
-        };
-        std::stable_sort(controls.begin(), controls.end(),
-                         [&place](QWidget* left, QWidget* right) { return place(left) < place(right); });
-        order.insert(order.end(), controls.begin(), controls.end());
-    }
-    return order;
-}
-
 bool SettingsView::focusNextPrevChild(bool next) {
-    const auto order = focusOrderAsShown();
-    const auto current = std::find(order.begin(), order.end(), QApplication::focusWidget());
-    if (order.empty() || current == order.end()) return QWidget::focusNextPrevChild(next);
-    const auto index = static_cast<std::size_t>(current - order.begin());
-    const std::size_t target = next ? (index + 1) % order.size() : (index + order.size() - 1) % order.size();
-    order[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    scroll_->ensureWidgetVisible(order[target]);
-    return true;
+    if (moveFocusAsDrawn(*this, next)) return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void SettingsView::keyPressEvent(QKeyEvent* event) {

@@ -130,16 +130,15 @@ protected:
     // Return and Enter press the focused button, as Space does: the window's row buttons are
     // pressed by the keys a keyboard user tries first.
     void keyPressEvent(QKeyEvent* event) override;
-    // Tab goes through the controls in the order they are read: the toolbar, the everyday cards
-    // column by column, each top to bottom, then the files and support cards and the reset card;
-    // within a card line by line. Controls a card adds later (a protected layout's buttons) take
-    // their place by where they are shown.
+    // Tab goes through the controls in the order they are drawn, as in every window: the toolbar,
+    // the everyday cards column by column, each top to bottom, then the files and support cards and
+    // the reset card; within a card line by line. Controls a card adds later (a protected layout's
+    // buttons) take their place by where they are shown.
     bool focusNextPrevChild(bool next) override;
 
 private:
     void render();
     void arrangeFrequentCards(const SettingsCardLayout& layout);
-    std::vector<QWidget*> focusOrderAsShown() const;
 
     ViewContext& context_;
     std::function<void()> openMainWindow_;

@@ -1,5 +1,7 @@
 #pragma once
 
+class QComboBox;
+class QString;
 class QWidget;
 
 namespace ulvo {
@@ -17,5 +19,11 @@ enum class AccessibleRole {
 // Gives `widget` (a QLabel, or a plain QWidget) `role` for screen readers. Call before anything has
 // asked for the widget's accessible interface (when it is made). Main thread.
 void setAccessibleRole(QWidget& widget, AccessibleRole role);
+
+// Names `box` for screen readers by what it chooses ("Theme"); its current choice is read as its
+// value. (Qt on Linux reads a combo box's current text as its name, whatever name it was given, so
+// a reader heard "Monochrome" and never what it chose.) Call again when the name changes, as after
+// a change of language. Main thread.
+void setAccessibleChoiceName(QComboBox& box, const QString& name);
 
 } // namespace ulvo

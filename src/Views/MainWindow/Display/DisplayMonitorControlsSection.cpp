@@ -351,6 +351,9 @@ void DisplayMonitorControlsSection::render() {
                               context_.primaryLabelColor());
         styleDisplayPageLabel(context_, *inputSubtitle_, context_.text("하드웨어 입력 전환"), caption, secondary);
         inputMenu_->setText(withoutMnemonic(QString::fromStdString(block.menuTitle)));
+        // Read as what it chooses; the source it shows now ("현재: …") is said after it.
+        inputMenu_->setAccessibleName(context_.text("입력 소스"));
+        inputMenu_->setAccessibleDescription(inputMenu_->text());
         inputMenu_->setFont(context_.font(FontStyle::callout));
         inputMenu_->setEnabled(block.isMenuEnabled);
         manage_->setText(withoutMnemonic(context_.text("사용자 지정 입력 관리…")));

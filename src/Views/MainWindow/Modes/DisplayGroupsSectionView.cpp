@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
@@ -115,8 +116,8 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     styleModesLabel(*scopeTitle, context.text("밝기 동기화 범위"), context, FontStyle::body, std::nullopt,
                     context.primaryLabelColor());
     scopePicker_ = new QComboBox(owner);
+    setAccessibleChoiceName(*scopePicker_, scopeTitle->text());
     scopePicker_->setMaximumWidth(240);
-    scopePicker_->setAccessibleName(scopeTitle->text());
     const std::string selected = brightnessSyncScopeSelection(state.brightnessSyncGroupID.value());
     for (const auto& option : brightnessSyncScopeOptions(groups, language)) {
         scopePicker_->addItem(QString::fromStdString(option.title), QString::fromStdString(option.tag));

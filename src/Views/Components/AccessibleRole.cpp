@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "Models/Language.h"
+
 namespace ulvo {
 
 namespace {
@@ -119,6 +121,11 @@ QAccessibleInterface* choiceAccessibleFactory(const QString& className, QObject*
 }
 
 } // namespace
+
+QString accessibleNameForItem(const QString& shown, const QString& item, Language language) {
+    if (item.trimmed().isEmpty()) return shown;
+    return language == Language::english ? shown + QStringLiteral(" for ") + item : item + QLatin1Char(' ') + shown;
+}
 
 void setAccessibleChoiceName(QComboBox& box, const QString& name) {
     QAccessible::installFactory(choiceAccessibleFactory);

@@ -6,6 +6,8 @@ class QWidget;
 
 namespace ulvo {
 
+enum class Language;
+
 // What a plain widget is to a screen reader when Qt cannot tell from its class: a label that titles
 // a section, or a widget drawn by a view that opens a menu when pressed.
 enum class AccessibleRole {
@@ -25,5 +27,11 @@ void setAccessibleRole(QWidget& widget, AccessibleRole role);
 // a reader heard "Monochrome" and never what it chose.) Call again when the name changes, as after
 // a change of language. Main thread.
 void setAccessibleChoiceName(QComboBox& box, const QString& name);
+
+// The name of a control that each card or row repeats ("적용", "더 보기"), said with the card or row
+// it acts on so that a screen reader tells them apart: "Apply for Contrast", "대비 적용". `shown` is
+// the control's own text in the language shown (in English it comes first, so that the name begins
+// with the words on screen), `item` the card's or row's name as shown.
+QString accessibleNameForItem(const QString& shown, const QString& item, Language language);
 
 } // namespace ulvo

@@ -25,6 +25,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/DisclosureGroup.h"
@@ -448,7 +449,9 @@ void DisplayMonitorControlsSection::renderChips() {
         auto* copy = new QPushButton(context_.text("복사"), chip);
         copy->setFlat(true);
         copy->setCursor(Qt::PointingHandCursor);
-        copy->setAccessibleName(context_.text("값 복사"));
+        // Said with the source whose value it copies: every chip has one.
+        copy->setAccessibleName(
+            accessibleNameForItem(context_.text("값 복사"), QString::fromStdString(source.name), context_.language()));
         copy->setToolTip(context_.text("값 복사"));
         copy->setFont(context_.font(FontStyle::caption));
         connect(copy, &QPushButton::clicked, this, [valueLabel] { copyMonitorControlText(valueLabel); });

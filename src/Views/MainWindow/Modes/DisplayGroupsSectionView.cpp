@@ -182,8 +182,11 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
 
+        // The row's buttons are said with the group they act on: every row has the same two.
+        const QString groupName = QString::fromStdString(group.name);
         auto* sync = new QToolButton(row);
         sync->setText(withoutMnemonic(context.text("색감 동기화")));
+        sync->setAccessibleName(accessibleNameForItem(context.text("색감 동기화"), groupName, language));
         sync->setPopupMode(QToolButton::InstantPopup);
         sync->setToolTip(context.text("현재 화면에서 선택한 소프트웨어 색감 값을, 같은 묶음에 연결된 다른 화면으로 "
                                       "복사합니다. 화면 밝기·입력·해상도·프로파일은 바꾸지 않습니다."));
@@ -202,6 +205,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         rowLayout->addWidget(sync);
 
         auto* remove = new QPushButton(context.text("삭제…"), row);
+        remove->setAccessibleName(accessibleNameForItem(remove->text(), groupName, language));
         connect(remove, &QPushButton::clicked, row, [this, group] {
             DisplayDetailForm* form = &form_;
             form_.confirmations().request(
@@ -221,9 +225,11 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     auto* field = new QLineEdit(naming);
     field->setObjectName(QStringLiteral("group-naming-field"));
     field->setPlaceholderText(context.text("새 디스플레이 그룹 이름"));
+    field->setAccessibleName(field->placeholderText());
     field->setText(QString::fromStdString(formState.newGroupName));
     auto* save = new QPushButton(context.text("현재 연결된 모니터 묶기"), naming);
     auto* cancel = new QPushButton(context.text("취소"), naming);
+    cancel->setAccessibleName(accessibleNameForItem(cancel->text(), field->placeholderText(), language));
     save->setEnabled(canSaveDisplayGroup(formState.newGroupName, displays.size()));
     connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
         form_.formState().newGroupName = text.toStdString();

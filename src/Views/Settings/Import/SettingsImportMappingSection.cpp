@@ -177,7 +177,8 @@ void SettingsImportMappingSection::render(const SettingsImportPreviewModel& mode
 
         const QSignalBlocker quiet(row.picker);
         row.picker->clear();
-        setAccessibleChoiceName(*row.picker, context_.text("적용 대상"));
+        setAccessibleChoiceName(*row.picker,
+                                accessibleNameForItem(context_.text("적용 대상"), row.name->text(), language));
         row.picker->addItem(
             context_.text("건너뛰기"),
             QString::fromUtf8(settingsImportSkipTarget.data(), static_cast<int>(settingsImportSkipTarget.size())));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
@@ -65,6 +66,20 @@ QAccessibleInterface* roleAccessibleFactory(const QString& className, QObject* o
 
 constexpr const char* accessibleChoiceProperty = "ulvoAccessibleChoice";
 
+// Marks the current choice as the selected item of the box's list, closed or open: a screen reader
+// on Linux (AT-SPI) reads a choice's value from the item its list has selected, and Qt selects one
+// only while the list is shown.
+void selectCurrentChoiceInList(QComboBox& box) {
+    QItemSelectionModel* selection = box.view() ? box.view()->selectionModel() : nullptr;
+    if (!selection) return;
+    const QModelIndex current = box.model()->index(box.currentIndex(), box.modelColumn(), box.rootModelIndex());
+    if (current.isValid()) {
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clearSelection();
+    }
+}
+
 // A combo box as Qt presents it elsewhere: named by its name (or the label it is the buddy of), its
 // current text as its value, its list (and its text field, when editable) as its children, opened by
 // press or show-menu.
@@ -79,7 +94,11 @@ public:
     }
     int childCount() const override { return box()->isEditable() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
-        if (index == 0) return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 0) {
+            // A choice set with its signals blocked (a list refilled) is marked when the list is read.
+            selectCurrentChoiceInList(*box());
+            return QAccessible::queryAccessibleInterface(box()->view());
+        }
         if (index == 1 && box()->isEditable()) return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;
     }
@@ -129,7 +148,11 @@ QString accessibleNameForItem(const QString& shown, const QString& item, Languag
 
 void setAccessibleChoiceName(QComboBox& box, const QString& name) {
     QAccessible::installFactory(choiceAccessibleFactory);
-    box.setProperty(accessibleChoiceProperty, true);
+    if (!box.property(accessibleChoiceProperty).toBool()) {
+        box.setProperty(accessibleChoiceProperty, true);
+        QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&box] { selectCurrentChoiceInList(box); });
+    }
+    selectCurrentChoiceInList(box);
     box.setAccessibleName(name);
 }
 

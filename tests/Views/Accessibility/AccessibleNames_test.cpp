@@ -217,6 +217,14 @@ TEST_F(AccessibleNamesTest, EveryChoiceIsNamedByWhatItChoosesAndReadsItsChoiceAs
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(list->object(), static_cast<QObject*>(box->view()));
             EXPECT_EQ(element->indexOfChild(list), 0);
+            // A reader on Linux takes the value from the list's selected item: the current choice,
+            // while the list is closed too.
+            QStringList selected;
+            for (int index = 0; index < list->childCount(); ++index) {
+                QAccessibleInterface* item = list->child(index);
+                if (item && item->state().selected) selected.push_back(item->text(QAccessible::Name));
+            }
+            EXPECT_EQ(selected, QStringList{box->currentText()});
             QAccessibleActionInterface* actions = element->actionInterface();
             ASSERT_NE(actions, nullptr);
             ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));

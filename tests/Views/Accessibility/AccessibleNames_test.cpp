@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Localization/LocalizableStringsReader.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Resources/LocalizableStringsResources.h"
 #include "Services/DisplayStore/CustomInputSources.h"
@@ -35,6 +37,7 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/MainWindow/Modes/NoDisplayModesPageView.h"
 #include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Settings/Import/SettingsImportPreviewSheet.h"
@@ -426,6 +429,12 @@ TEST_F(AccessibleNamesTest, EveryControlIsReadByWhatItDoesInTheLanguageShown) {
     importSheet.resize(820, 900);
     DestructiveConfirmationCoordinator coordinator(queue());
     DestructiveConfirmationPresenter alert(*context, coordinator, &window);
+    // The Modes page shown while no display is connected, which lists the same items.
+    MainWindowViewState noDisplayState;
+    QWidget noDisplayWindow;
+    auto* noDisplayLayout = new QVBoxLayout(&noDisplayWindow);
+    noDisplayLayout->addWidget(new NoDisplayModesPageView(*context, noDisplayState, coordinator, &noDisplayWindow));
+    noDisplayWindow.resize(900, 700);
 
     const auto openEverySection = [this](QWidget& root) {
         ulvo::test::openEveryDisclosure(root, [this] { settleViews(); });
@@ -470,6 +479,7 @@ TEST_F(AccessibleNamesTest, EveryControlIsReadByWhatItDoesInTheLanguageShown) {
         {"Display page", mainWindowPage(MainWindowTaskRoute::display)},
         {"Support page", mainWindowPage(MainWindowTaskRoute::support)},
         {"settings window", shown(settings)},
+        {"Modes page without displays", shown(noDisplayWindow)},
         {"tray panel", shown(panel)},
         {"desk setup review sheet", shown(setupSheet)},
         {"custom input sources sheet", shown(inputSheet)},

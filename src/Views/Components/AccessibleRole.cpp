@@ -1,12 +1,18 @@
 #include "Views/Components/AccessibleRole.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include "Models/Language.h"
 
 namespace ulvo {
 
@@ -58,7 +64,97 @@ QAccessibleInterface* roleAccessibleFactory(const QString& className, QObject* o
     return new RoleAccessible(static_cast<QWidget*>(object), static_cast<AccessibleRole>(role.toInt()));
 }
 
+constexpr const char* accessibleChoiceProperty = "ulvoAccessibleChoice";
+
+// Marks the current choice as the selected item of the box's list, closed or open: a screen reader
+// on Linux (AT-SPI) reads a choice's value from the item its list has selected, and Qt selects one
+// only while the list is shown.
+void selectCurrentChoiceInList(QComboBox& box) {
+    QItemSelectionModel* selection = box.view() ? box.view()->selectionModel() : nullptr;
+    if (!selection) return;
+    const QModelIndex current = box.model()->index(box.currentIndex(), box.modelColumn(), box.rootModelIndex());
+    if (current.isValid()) {
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clearSelection();
+    }
+}
+
+// A combo box as Qt presents it elsewhere: named by its name (or the label it is the buddy of), its
+// current text as its value, its list (and its text field, when editable) as its children, opened by
+// press or show-menu.
+class ChoiceAccessible final : public QAccessibleWidget {
+public:
+    explicit ChoiceAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text textType) const override {
+        if (textType == QAccessible::Value)
+            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        return QAccessibleWidget::text(textType);
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) {
+            // A choice set with its signals blocked (a list refilled) is marked when the list is read.
+            selectCurrentChoiceInList(*box());
+            return QAccessible::queryAccessibleInterface(box()->view());
+        }
+        if (index == 1 && box()->isEditable()) return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        if (child->object() == box()->view()) return 0;
+        if (box()->isEditable() && child->object() == box()->lineEdit()) return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (box()->isEditable() && box()->lineEdit()->rect().contains(box()->lineEdit()->mapFromGlobal(QPoint(x, y))))
+            return child(1);
+        return nullptr;
+    }
+    // An editable box passes its focus to its text field, which is read as the focused child.
+    QAccessibleInterface* focusChild() const override { return box()->isEditable() ? child(1) : nullptr; }
+    QStringList actionNames() const override {
+        if (!box()->isEnabled()) return {};
+        return {showMenuAction(), pressAction()};
+    }
+    void doAction(const QString& actionName) override {
+        if (!actionNames().contains(actionName)) return;
+        if (box()->view()->isVisible()) {
+            box()->hidePopup();
+        } else {
+            box()->showPopup();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* choiceAccessibleFactory(const QString& className, QObject* object) {
+    if (!object || className != QLatin1String("QComboBox")) return nullptr;
+    if (!object->property(accessibleChoiceProperty).toBool()) return nullptr;
+    return new ChoiceAccessible(static_cast<QComboBox*>(object));
+}
+
 } // namespace
+
+QString accessibleNameForItem(const QString& shown, const QString& item, Language language) {
+    if (item.trimmed().isEmpty()) return shown;
+    return language == Language::english ? shown + QStringLiteral(" for ") + item : item + QLatin1Char(' ') + shown;
+}
+
+void setAccessibleChoiceName(QComboBox& box, const QString& name) {
+    QAccessible::installFactory(choiceAccessibleFactory);
+    if (!box.property(accessibleChoiceProperty).toBool()) {
+        box.setProperty(accessibleChoiceProperty, true);
+        QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&box] { selectCurrentChoiceInList(box); });
+    }
+    selectCurrentChoiceInList(box);
+    box.setAccessibleName(name);
+}
 
 void setAccessibleRole(QWidget& widget, AccessibleRole role) {
     // Installed for every application object (Qt drops factories with it); a factory already

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "Models/Components/NumericEditCoordinator.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/NumericEditEnvironment.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/ViewContext.h"
@@ -179,6 +181,11 @@ QWidget* DisplayReferenceCard::helpPopover() const {
     return helpButton_ ? helpButton_->popover() : nullptr;
 }
 
+void DisplayReferenceCard::setAccessibleTitle(std::string title) {
+    accessibleTitle_ = std::move(title);
+    binding_->markDirty();
+}
+
 void DisplayReferenceCard::render() {
     const double scale = context_.textScale();
     if (title_) {
@@ -188,10 +195,14 @@ void DisplayReferenceCard::render() {
         palette.setColor(QPalette::WindowText, context_.primaryLabelColor());
         title_->setPalette(palette);
     }
+    // The help and Apply buttons of every card read alike: each says which card it belongs to.
+    const QString cardName = context_.text(titleText_.empty() ? accessibleTitle_ : titleText_);
     if (helpButton_) {
         const QString helpTitle = context_.text("설명 보기");
         helpButton_->setToolTip(helpTitle);
-        helpButton_->setAccessibleName(helpTitle);
+        helpButton_->setAccessibleName(accessibleNameForItem(helpTitle, cardName, context_.language()));
+        // The explanation itself, for a screen reader that does not follow the popover.
+        helpButton_->setAccessibleDescription(context_.text(*help_));
         helpButton_->setMessage(context_.text(*help_));
         helpButton_->update();
     }
@@ -212,6 +223,7 @@ void DisplayReferenceCard::render() {
     instruction_->setMaximumHeight(QFontMetrics(instruction_->font()).lineSpacing() * 2 + 2);
 
     apply_->setText(context_.text("적용"));
+    apply_->setAccessibleName(accessibleNameForItem(apply_->text(), cardName, context_.language()));
     apply_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
     apply_->setToolTip(
         context_.text("이 카드에서 수정한 숫자값을 적용합니다. 엔터 키로도 입력 중인 값만 적용할 수 있습니다."));

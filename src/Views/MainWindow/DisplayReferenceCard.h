@@ -46,6 +46,9 @@ public:
     QPushButton& applyButton() const { return *apply_; }
     // The help popover while it is open (nothing otherwise).
     QWidget* helpPopover() const;
+    // What a screen reader calls a card without a title of its own (a section header above names
+    // it): its Apply button says which card it applies. A Korean source text.
+    void setAccessibleTitle(std::string title);
 
 private:
     class HelpButton;
@@ -54,6 +57,7 @@ private:
 
     const ViewContext& context_;
     std::string titleText_;
+    std::string accessibleTitle_;
     std::optional<std::string> help_;
     bool isFlat_;
     std::unique_ptr<NumericEditCoordinator> coordinator_;

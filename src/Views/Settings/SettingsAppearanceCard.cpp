@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/AppearanceSwitcher.h"
 #include "Views/Components/SegmentedPicker.h"
 #include "Views/Components/TextLayout.h"
@@ -70,6 +71,7 @@ SettingsAppearanceCard::SettingsAppearanceCard(ViewContext& context, QWidget* pa
     card_->addDivider();
 
     themePicker_ = new QComboBox();
+    setAccessibleChoiceName(*themePicker_, QString());
     themePicker_->addItems({QString(), QString()});
     connect(themePicker_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index >= 0 && index < 2) context_.facets().settings.setThemeVariant(appearanceCardThemes[index]);
@@ -139,7 +141,7 @@ void SettingsAppearanceCard::render() {
         const QSignalBlocker blocker(themePicker_);
         themePicker_->setCurrentIndex(state.themeVariant.value() == ThemeVariant::precision ? 1 : 0);
     }
-    themePicker_->setAccessibleName(context_.text("테마 계열"));
+    setAccessibleChoiceName(*themePicker_, context_.text("테마 계열"));
     themePicker_->setFont(context_.font(FontStyle::callout));
     themePicker_->setMinimumHeight(static_cast<int>(context_.buttonMinimumHeight()));
 }

@@ -23,6 +23,7 @@
 #include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/SoftwareColorCorrectionToggle.h"
 #include "Views/Components/TextLayout.h"
@@ -106,11 +107,14 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(ViewContext& contex
     });
     column->addWidget(name_);
     scenePicker_ = new QComboBox(this);
+    // Named by what it chooses (see render()).
+    setAccessibleChoiceName(*scenePicker_, QString());
     connect(scenePicker_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         draft_.sceneID = scenePicker_->itemData(index).toString().toStdString();
         renderForm();
     });
     triggerPicker_ = new QComboBox(this);
+    setAccessibleChoiceName(*triggerPicker_, QString());
     for (const auto trigger : profileScheduleDraftTriggerAllCases) {
         const auto raw = rawValue(trigger);
         triggerPicker_->addItem(QString(), QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
@@ -127,6 +131,7 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(ViewContext& contex
         dailyTimeChosen_ = true;
     });
     displayPicker_ = new QComboBox(this);
+    setAccessibleChoiceName(*displayPicker_, QString());
     connect(displayPicker_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         draft_.displayIdentity = displayPicker_->itemData(index).toString().toStdString();
         renderForm();
@@ -324,7 +329,7 @@ void SettingsProfileScheduleEditor::renderForm() {
     if (name_->text().toStdString() != draft_.name) name_->setText(scheduleEditorText(draft_.name));
 
     fillScheduleEditorPicker(*scenePicker_, ProfileScheduleEditor::sceneOptions(scenes, language), draft_.sceneID);
-    scenePicker_->setAccessibleName(context_.text("작업 모드"));
+    setAccessibleChoiceName(*scenePicker_, context_.text("작업 모드"));
     if (auto* label = findChild<QLabel*>(QStringLiteral("scheduleSceneLabel")))
         label->setText(context_.text("작업 모드"));
 
@@ -336,7 +341,7 @@ void SettingsProfileScheduleEditor::renderForm() {
             if (trigger == draft_.trigger) triggerPicker_->setCurrentIndex(index);
         }
     }
-    triggerPicker_->setAccessibleName(context_.text("실행 조건"));
+    setAccessibleChoiceName(*triggerPicker_, context_.text("실행 조건"));
     if (auto* label = findChild<QLabel*>(QStringLiteral("scheduleTriggerLabel"))) {
         label->setText(context_.text("실행 조건"));
     }
@@ -365,7 +370,7 @@ void SettingsProfileScheduleEditor::renderForm() {
     for (auto& option : ProfileScheduleEditor::displayOptions(choices)) displayOptions.push_back(std::move(option));
     fillScheduleEditorPicker(*displayPicker_, displayOptions, draft_.displayIdentity);
     displayLabel_->setText(context_.text("연결 화면"));
-    displayPicker_->setAccessibleName(context_.text("연결 화면"));
+    setAccessibleChoiceName(*displayPicker_, context_.text("연결 화면"));
     displayLabel_->setVisible(byConnection);
     displayPicker_->setVisible(byConnection);
 

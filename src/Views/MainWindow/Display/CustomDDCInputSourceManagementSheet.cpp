@@ -15,6 +15,7 @@
 #include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
@@ -322,6 +323,9 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
         // Under the row's style sheet the buttons would take the application's (light) palette
         // rather than the sheet's.
         for (QPushButton* button : {buttons.copy, buttons.edit, buttons.remove}) {
+            // Every row has the same three: each is said with the source it acts on.
+            button->setAccessibleName(
+                accessibleNameForItem(button->text(), QString::fromStdString(source.name), context_.language()));
             button->setPalette(context_.windowPalette());
             layout->addWidget(button, 0, Qt::AlignVCenter);
         }

@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/ViewContext.h"
@@ -130,7 +131,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
     }
 
     picker_ = new QComboBox(this);
-    picker_->setAccessibleName(context.text("프로파일 선택"));
+    setAccessibleChoiceName(*picker_, context.text("프로파일 선택"));
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker_->setMinimumContentsLength(12);
     for (const auto& profile : state.profiles) {

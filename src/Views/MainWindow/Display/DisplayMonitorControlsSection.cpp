@@ -27,6 +27,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/DisclosureGroup.h"
@@ -354,6 +355,9 @@ void DisplayMonitorControlsSection::render() {
                               context_.primaryLabelColor());
         styleDisplayPageLabel(context_, *inputSubtitle_, context_.text("하드웨어 입력 전환"), caption, secondary);
         inputMenu_->setText(withoutMnemonic(QString::fromStdString(block.menuTitle)));
+        // Read as what it chooses; the source it shows now ("현재: …") is said after it.
+        inputMenu_->setAccessibleName(context_.text("입력 소스"));
+        inputMenu_->setAccessibleDescription(inputMenu_->text());
         inputMenu_->setFont(context_.font(FontStyle::callout));
         inputMenu_->setEnabled(block.isMenuEnabled);
         manage_->setText(withoutMnemonic(context_.text("사용자 지정 입력 관리…")));
@@ -454,7 +458,9 @@ void DisplayMonitorControlsSection::renderChips() {
         auto* copy = new QPushButton(context_.text("복사"), chip);
         copy->setFlat(true);
         copy->setCursor(Qt::PointingHandCursor);
-        copy->setAccessibleName(context_.text("값 복사"));
+        // Said with the source whose value it copies: every chip has one.
+        copy->setAccessibleName(
+            accessibleNameForItem(context_.text("값 복사"), QString::fromStdString(source.name), context_.language()));
         copy->setToolTip(context_.text("값 복사"));
         copy->setFont(context_.font(FontStyle::caption));
         connect(copy, &QPushButton::clicked, this, [valueLabel] { copyMonitorControlText(valueLabel); });

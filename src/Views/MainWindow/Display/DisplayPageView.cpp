@@ -65,6 +65,7 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     hardware->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
         MainWindowTarget::displayMonitorControls, "모니터 제어", "이 값은 모니터에 직접 기록됩니다.")));
     auto* controlsCard = new DisplayReferenceCard(context, "", std::nullopt, true);
+    controlsCard->setAccessibleTitle("모니터 제어");
     monitorControls_ = new DisplayMonitorControlsSection(context, form_.confirmations(), displayID,
                                                          [this] { form_.presentCustomInputSourceSheet(); });
     controlsCard->contentLayout()->addWidget(monitorControls_);

@@ -21,10 +21,11 @@ namespace ulvo {
 
 namespace {
 
-QComboBox* sdrHDRPicker(QWidget* parent, const ViewContext& context,
+QComboBox* sdrHDRPicker(QWidget* parent, const ViewContext& context, const QString& name,
                         const std::vector<SDRHDRAutoProfileEditorModel::PickerItem>& items,
                         const std::string& selection) {
     auto* picker = new QComboBox(parent);
+    setAccessibleChoiceName(*picker, name);
     picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker->setMinimumContentsLength(12);
     for (const auto& item : items) {
@@ -102,8 +103,10 @@ void SDRHDRAutoProfileEditor::render() {
     sdrPicker_ = hdrPicker_ = nullptr;
     QWidget* setupContent = disclosure_->content();
     if (model.hasProfiles) {
-        sdrPicker_ = sdrHDRPicker(setupContent, context, model.sdrItems, model.sdrSelection);
-        hdrPicker_ = sdrHDRPicker(setupContent, context, model.hdrItems, model.hdrSelection);
+        sdrPicker_ =
+            sdrHDRPicker(setupContent, context, context.text("SDR 프로파일"), model.sdrItems, model.sdrSelection);
+        hdrPicker_ =
+            sdrHDRPicker(setupContent, context, context.text("HDR 프로파일"), model.hdrItems, model.hdrSelection);
         const std::pair<QComboBox*, DisplayDynamicRange> pickers[] = {{sdrPicker_, DisplayDynamicRange::sdr},
                                                                       {hdrPicker_, DisplayDynamicRange::hdr}};
         for (const auto& pickerAndRange : pickers) {

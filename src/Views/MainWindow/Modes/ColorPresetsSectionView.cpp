@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "Views/Bridge/InterfaceText.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
@@ -151,10 +152,15 @@ void ColorPresetsSectionView::addRenameForm(QWidget& row, QHBoxLayout& layout, c
     auto* field = new QLineEdit(frame);
     field->setObjectName(QStringLiteral("preset-rename-field"));
     field->setPlaceholderText(context.text("프리셋 이름"));
+    field->setAccessibleName(field->placeholderText());
     field->setMaximumWidth(220);
     field->setText(QString::fromStdString(drafts.text(preset.id, preset.name)));
     auto* save = new QPushButton(context.text("저장"), frame);
     auto* cancel = new QPushButton(context.text("취소"), frame);
+    // Said with the preset they rename: every rename form has its own "저장" and "취소".
+    const QString presetName = QString::fromStdString(preset.name);
+    save->setAccessibleName(accessibleNameForItem(save->text(), presetName, context.language()));
+    cancel->setAccessibleName(accessibleNameForItem(cancel->text(), presetName, context.language()));
     save->setEnabled(drafts.canCommit(preset.id, preset.name));
     connect(field, &QLineEdit::textEdited, frame, [this, preset, save](const QString& text) {
         auto& formState = form_.formState();
@@ -264,10 +270,12 @@ void ColorPresetsSectionView::addNamingRow() {
     auto* field = new QLineEdit(naming);
     field->setObjectName(QStringLiteral("preset-naming-field"));
     field->setPlaceholderText(context.text("새 프리셋 이름"));
+    field->setAccessibleName(field->placeholderText());
     field->setMaximumWidth(260);
     field->setText(QString::fromStdString(state.newPresetName));
     auto* save = new QPushButton(context.text("현재값 저장"), naming);
     auto* cancel = new QPushButton(context.text("취소"), naming);
+    cancel->setAccessibleName(accessibleNameForItem(cancel->text(), field->placeholderText(), context.language()));
     save->setEnabled(canSaveNewName(state.newPresetName));
     connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
         form_.formState().newPresetName = text.toStdString();

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
@@ -115,8 +116,8 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     styleModesLabel(*scopeTitle, context.text("밝기 동기화 범위"), context, FontStyle::body, std::nullopt,
                     context.primaryLabelColor());
     scopePicker_ = new QComboBox(owner);
+    setAccessibleChoiceName(*scopePicker_, scopeTitle->text());
     scopePicker_->setMaximumWidth(240);
-    scopePicker_->setAccessibleName(scopeTitle->text());
     const std::string selected = brightnessSyncScopeSelection(state.brightnessSyncGroupID.value());
     for (const auto& option : brightnessSyncScopeOptions(groups, language)) {
         scopePicker_->addItem(QString::fromStdString(option.title), QString::fromStdString(option.tag));
@@ -181,8 +182,11 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
 
+        // The row's buttons are said with the group they act on: every row has the same two.
+        const QString groupName = QString::fromStdString(group.name);
         auto* sync = new QToolButton(row);
         sync->setText(withoutMnemonic(context.text("색감 동기화")));
+        sync->setAccessibleName(accessibleNameForItem(context.text("색감 동기화"), groupName, language));
         sync->setPopupMode(QToolButton::InstantPopup);
         sync->setToolTip(context.text("현재 화면에서 선택한 소프트웨어 색감 값을, 같은 묶음에 연결된 다른 화면으로 "
                                       "복사합니다. 화면 밝기·입력·해상도·프로파일은 바꾸지 않습니다."));
@@ -201,6 +205,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         rowLayout->addWidget(sync);
 
         auto* remove = new QPushButton(context.text("삭제…"), row);
+        remove->setAccessibleName(accessibleNameForItem(remove->text(), groupName, language));
         connect(remove, &QPushButton::clicked, row, [this, group] {
             DisplayDetailForm* form = &form_;
             form_.confirmations().request(
@@ -220,9 +225,11 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     auto* field = new QLineEdit(naming);
     field->setObjectName(QStringLiteral("group-naming-field"));
     field->setPlaceholderText(context.text("새 디스플레이 그룹 이름"));
+    field->setAccessibleName(field->placeholderText());
     field->setText(QString::fromStdString(formState.newGroupName));
     auto* save = new QPushButton(context.text("현재 연결된 모니터 묶기"), naming);
     auto* cancel = new QPushButton(context.text("취소"), naming);
+    cancel->setAccessibleName(accessibleNameForItem(cancel->text(), field->placeholderText(), language));
     save->setEnabled(canSaveDisplayGroup(formState.newGroupName, displays.size()));
     connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
         form_.formState().newGroupName = text.toStdString();

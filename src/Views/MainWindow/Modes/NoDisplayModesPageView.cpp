@@ -18,6 +18,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/GlyphMark.h"
 #include "Views/Components/PageScrollArea.h"
 #include "Views/Components/PanelFrame.h"
@@ -222,6 +223,13 @@ void NoDisplayModesPageView::render() {
             auto* layout = new QHBoxLayout(line);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(8);
+            // Every row has the same controls: each is said with the item it acts on and its section
+            // (a preset and a work mode may share a name, "Night").
+            const QString itemName =
+                QString::fromStdString(row.name) + QStringLiteral(" (") + title->text() + QLatin1Char(')');
+            const auto nameFor = [this, &itemName](const QString& shown) {
+                return accessibleNameForItem(shown, itemName, context_.language());
+            };
             if (row.renameID) {
                 const std::string renameID = *row.renameID;
                 const auto& drafts = windowState_.noDisplayRenameDrafts;
@@ -230,10 +238,12 @@ void NoDisplayModesPageView::render() {
                 auto* field = new QLineEdit(line);
                 field->setObjectName(QString::fromStdString("no-display-rename-field-" + renameID));
                 field->setPlaceholderText(context_.text("이름"));
+                field->setAccessibleName(nameFor(field->placeholderText()));
                 field->setMaximumWidth(220);
                 field->setText(QString::fromStdString(shown));
                 auto* save = new QPushButton(context_.text("이름 저장"), line);
                 save->setObjectName(QStringLiteral("no-display-rename-save"));
+                save->setAccessibleName(nameFor(save->text()));
                 save->setEnabled(canCommitRename(shown, row.storedName));
                 connect(field, &QLineEdit::textEdited, line, [this, renameID, save, row](const QString& text) {
                     windowState_.noDisplayRenameDrafts[renameID] = text.toStdString();
@@ -256,6 +266,7 @@ void NoDisplayModesPageView::render() {
             layout->addStretch(0);
             if (row.canDelete) {
                 auto* remove = new QPushButton(context_.text("삭제…"), line);
+                remove->setAccessibleName(nameFor(remove->text()));
                 connect(remove, &QPushButton::clicked, line, [this, row] {
                     const DisplayStoreFacets* store = &context_.facets();
                     confirmations_.request(noDisplayDeleteKind(row.kind), row.storedName,
@@ -270,6 +281,7 @@ void NoDisplayModesPageView::render() {
                                 std::nullopt, context_.secondaryLabelColor());
                 auto* apply = new QPushButton(context_.text("적용"), line);
                 apply->setObjectName(QStringLiteral("no-display-apply"));
+                apply->setAccessibleName(nameFor(apply->text()));
                 apply->setEnabled(false);
                 apply->setToolTip(context_.text("선택한 디스플레이가 없어 적용할 수 없습니다."));
                 layout->addWidget(reason);
@@ -278,6 +290,7 @@ void NoDisplayModesPageView::render() {
             if (row.showsPreview) {
                 auto* preview = new QPushButton(context_.text("미리보기"), line);
                 preview->setObjectName(QStringLiteral("no-display-preview"));
+                preview->setAccessibleName(nameFor(preview->text()));
                 const auto* setup = std::get_if<DisplaySetupPreset>(&row.item);
                 const DisplaySetupPreset captured = setup ? *setup : DisplaySetupPreset{};
                 connect(preview, &QPushButton::clicked, line, [this, captured] {

@@ -22,6 +22,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/GlyphMark.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -264,6 +265,7 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
     if (renaming) {
         field = new QLineEdit(row);
         field->setPlaceholderText(context.text("데스크 구성 이름"));
+        field->setAccessibleName(field->placeholderText());
         field->setMaximumWidth(220);
         field->setText(QString::fromStdString(drafts.text(setup.id, setup.name)));
         texts->addWidget(field);
@@ -329,6 +331,8 @@ QWidget* SetupPresetsSectionView::makeRowArrangement(const DisplaySetupPreset& s
         auto* more = new QToolButton(arrangement);
         more->setObjectName(setupPresetRowControlName(setup.id, "more"));
         more->setText(withoutMnemonic(context.text("더 보기")));
+        more->setAccessibleName(
+            accessibleNameForItem(context.text("더 보기"), QString::fromStdString(setup.name), context.language()));
         more->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(more);
         for (const auto action : actions.moreMenu) {
@@ -352,6 +356,9 @@ QPushButton* SetupPresetsSectionView::makeRowButton(SetupPresetRowAction action,
     const std::string title = setupPresetRowActionTitle(action);
     auto* button = new QPushButton(context.text(title), parent);
     button->setProperty("actionTitle", QString::fromStdString(title));
+    // Every row has the same buttons: each is said with the desk setup it acts on.
+    button->setAccessibleName(
+        accessibleNameForItem(button->text(), QString::fromStdString(setup.name), context.language()));
     // Rebuilt with the row on every change; the keyboard focus follows it by this name.
     button->setObjectName(setupPresetRowControlName(captured.id, setupPresetRowActionKey(action)));
     switch (action) {

@@ -22,6 +22,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/StatusMarkerView.h"
 #include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
@@ -172,12 +173,17 @@ void WorkModesSectionView::addRenameForm(ModesRoundedPanel& card, const DisplayS
     field->setObjectName(QStringLiteral("work-mode-naming-field"));
     field->setObjectName(QStringLiteral("work-mode-rename-field"));
     field->setPlaceholderText(context.text("작업 모드 이름"));
+    field->setAccessibleName(field->placeholderText());
     field->setMaximumWidth(220);
     field->setText(QString::fromStdString(drafts.text(scene.id, scene.name)));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     auto* save = new QPushButton(context.text("저장"), panel);
     auto* cancel = new QPushButton(context.text("취소"), panel);
+    // Said with the work mode they rename: every rename form has its own "저장" and "취소".
+    const QString sceneName = QString::fromStdString(scene.displayName(context.language()));
+    save->setAccessibleName(accessibleNameForItem(save->text(), sceneName, context.language()));
+    cancel->setAccessibleName(accessibleNameForItem(cancel->text(), sceneName, context.language()));
     save->setEnabled(drafts.canCommit(scene.id, scene.name));
     connect(field, &QLineEdit::textEdited, panel, [this, scene, save](const QString& text) {
         auto& formState = form_.formState();
@@ -364,11 +370,14 @@ QWidget* WorkModesSectionView::makeAddCard() {
     auto* field = new QLineEdit(panel);
     field->setObjectName(QStringLiteral("work-mode-naming-field"));
     field->setPlaceholderText(context.text("새 작업 모드 이름"));
+    field->setAccessibleName(field->placeholderText());
     field->setText(QString::fromStdString(state.newSceneName));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     auto* save = new QPushButton(context.text("저장"), panel);
     auto* cancel = new QPushButton(context.text("취소"), panel);
+    save->setAccessibleName(accessibleNameForItem(save->text(), field->placeholderText(), context.language()));
+    cancel->setAccessibleName(accessibleNameForItem(cancel->text(), field->placeholderText(), context.language()));
     save->setEnabled(canSaveNewName(state.newSceneName));
     connect(field, &QLineEdit::textEdited, panel, [this, save](const QString& text) {
         form_.formState().newSceneName = text.toStdString();

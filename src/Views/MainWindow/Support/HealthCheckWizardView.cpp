@@ -9,6 +9,7 @@
 
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/StatusMarkerView.h"
@@ -72,7 +73,8 @@ QColor HealthCheckWizardView::tintColor(SupportStatusTint tint) const {
     return context_.secondaryLabelColor();
 }
 
-QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item, QWidget* parent) {
+QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item, const std::string& owner,
+                                               QWidget* parent) {
     auto* holder = new QWidget(parent);
     // The reason stands beside the button where both fit, else under it: squeezed beside it, the
     // reason had become a column a word wide and the button's label was cut at both ends.
@@ -81,6 +83,8 @@ QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item
     auto* button = new WrappingPushButton(healthCheckText(item.title), holder);
     button->setEnabled(item.isEnabled);
     button->setToolTip(healthCheckText(item.helpText));
+    // A card and a step may offer the same action: each is said with its own.
+    button->setAccessibleName(accessibleNameForItem(button->text(), healthCheckText(owner), context_.language()));
     button->setFont(context_.defaultFont());
     connect(button, &QPushButton::clicked, this, [this, item] { model_.press(item); });
     actionButtons_.push_back(button);
@@ -216,7 +220,8 @@ QWidget* HealthCheckWizardView::makeCapabilitiesSection(const std::string& headi
         if (!capability.actions.empty()) {
             copyLayout->addSpacing(2);
             auto* strip = new SupportFirstFitLayout(8, 6, SupportFirstFitLayout::RowAlignment::centre);
-            for (const auto& action : capability.actions) strip->addWidget(makeActionItem(action, copy));
+            for (const auto& action : capability.actions)
+                strip->addWidget(makeActionItem(action, capability.title, copy));
             copyLayout->addLayout(strip);
         }
         line->addWidget(copy);
@@ -261,7 +266,7 @@ QWidget* HealthCheckWizardView::makeStepsSection(const std::string& heading,
         textLayout->setSpacing(3);
         textLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(step.title), FontStyle::body,
                                                        FontWeight::semibold, context_.primaryLabelColor(), text));
-        if (step.action) textLayout->addWidget(makeActionItem(*step.action, text));
+        if (step.action) textLayout->addWidget(makeActionItem(*step.action, step.title, text));
         rowLayout->addWidget(text, 1);
         stepsLayout->addWidget(row);
     }

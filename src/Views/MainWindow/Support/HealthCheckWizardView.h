@@ -42,7 +42,8 @@ private:
     QWidget* makeStepsSection(const std::string& heading, const std::vector<HealthCheckStepRow>& rows, QWidget* parent);
     // The support details; their lines are built only while open.
     DisclosureGroup* makeDetailsGroup(const HealthCheckTechnicalDetails& technicalDetails, QWidget* parent);
-    QWidget* makeActionItem(const HealthCheckActionItem& item, QWidget* parent);
+    // `owner`: the title of the card or step the action belongs to, which its name says.
+    QWidget* makeActionItem(const HealthCheckActionItem& item, const std::string& owner, QWidget* parent);
     QColor tintColor(SupportStatusTint tint) const;
 
     const ViewContext& context_;

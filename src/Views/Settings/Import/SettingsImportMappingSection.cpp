@@ -11,6 +11,7 @@
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/Settings/SettingsImportPreviewTexts.h"
 #include "Models/SettingsImport/SettingsImportDisplayAdjustment.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -133,6 +134,8 @@ void SettingsImportMappingSection::buildRows(const SettingsImportPreviewModel& m
         labelColumn->addWidget(row.kinds);
         labelBlock->setToolTip(QString::fromStdString(state.identityRawValue));
         row.picker = new QComboBox(row.panel);
+        // Named by what it chooses for which saved display (see render()).
+        setAccessibleChoiceName(*row.picker, QString());
         row.picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         const std::string imported = state.identityRawValue;
         connect(row.picker, &QComboBox::activated, this, [this, imported, picker = row.picker](int index) {
@@ -174,7 +177,8 @@ void SettingsImportMappingSection::render(const SettingsImportPreviewModel& mode
 
         const QSignalBlocker quiet(row.picker);
         row.picker->clear();
-        row.picker->setAccessibleName(context_.text("적용 대상"));
+        setAccessibleChoiceName(*row.picker,
+                                accessibleNameForItem(context_.text("적용 대상"), row.name->text(), language));
         row.picker->addItem(
             context_.text("건너뛰기"),
             QString::fromUtf8(settingsImportSkipTarget.data(), static_cast<int>(settingsImportSkipTarget.size())));

@@ -39,7 +39,7 @@ ColorAdjustment fullAdjustment() {
     return adjustment;
 }
 
-struct DecodeCase {
+struct ColorAdjustmentDecodeCase {
     const char* name;
     // Applied to the full stored adjustment before decoding.
     void (*edit)(json&);
@@ -72,7 +72,7 @@ ColorAdjustment withOutOfRangeGamma() {
     return adjustment;
 }
 
-class ColorAdjustmentDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class ColorAdjustmentDecoding : public ::testing::TestWithParam<ColorAdjustmentDecodeCase> {};
 
 TEST_P(ColorAdjustmentDecoding, DecodesOrFails) {
     const auto& c = GetParam();
@@ -87,47 +87,49 @@ TEST_P(ColorAdjustmentDecoding, DecodesOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, ColorAdjustmentDecoding,
-    ::testing::Values(DecodeCase{"AllKeys", [](json&) {}, fullAdjustment()},
-                      DecodeCase{"OptionalKeysMissing",
-                                 [](json& j) {
-                                     j.erase("redGamma");
-                                     j.erase("greenGamma");
-                                     j.erase("blueGamma");
-                                     j.erase("outputFilter");
-                                 },
-                                 withChannelDefaults()},
-                      DecodeCase{"OptionalKeysNull",
-                                 [](json& j) {
-                                     j["redGamma"] = nullptr;
-                                     j["greenGamma"] = nullptr;
-                                     j["blueGamma"] = nullptr;
-                                     j["outputFilter"] = nullptr;
-                                 },
-                                 withChannelDefaults()},
-                      DecodeCase{"OneChannelGammaMissing", [](json& j) { j.erase("redGamma"); }, withRedGammaDefault()},
-                      DecodeCase{"UnknownKeyIgnored", [](json& j) { j["sharpness"] = 3; }, fullAdjustment()},
-                      DecodeCase{"IntegerNumber", [](json& j) { j["softwareBrightness"] = 1; },
-                                 withIntegerBrightness()},
-                      DecodeCase{"OutOfRangeTakenAsIs", [](json& j) { j["gamma"] = 9; }, withOutOfRangeGamma()},
-                      DecodeCase{"WarmthMissing", [](json& j) { j.erase("warmth"); }, std::nullopt},
-                      DecodeCase{"BrightnessMissing", [](json& j) { j.erase("softwareBrightness"); }, std::nullopt},
-                      DecodeCase{"ContrastMissing", [](json& j) { j.erase("contrast"); }, std::nullopt},
-                      DecodeCase{"GammaMissing", [](json& j) { j.erase("gamma"); }, std::nullopt},
-                      DecodeCase{"RedGainMissing", [](json& j) { j.erase("redGain"); }, std::nullopt},
-                      DecodeCase{"GreenGainMissing", [](json& j) { j.erase("greenGain"); }, std::nullopt},
-                      DecodeCase{"BlueGainMissing", [](json& j) { j.erase("blueGain"); }, std::nullopt},
-                      DecodeCase{"RequiredNull", [](json& j) { j["contrast"] = nullptr; }, std::nullopt},
-                      DecodeCase{"NumberAsText", [](json& j) { j["gamma"] = "1"; }, std::nullopt},
-                      DecodeCase{"NumberAsBoolean", [](json& j) { j["redGain"] = true; }, std::nullopt},
-                      DecodeCase{"OptionalNumberAsText", [](json& j) { j["blueGamma"] = "1"; }, std::nullopt},
-                      DecodeCase{"UnknownFilter", [](json& j) { j["outputFilter"] = "sepia"; }, std::nullopt},
-                      DecodeCase{"FilterInOtherCase", [](json& j) { j["outputFilter"] = "Invert"; }, std::nullopt},
-                      DecodeCase{"FilterAsNumber", [](json& j) { j["outputFilter"] = 1; }, std::nullopt},
-                      DecodeCase{"NotAnObject",
-                                 [](json& j) {
-                                     j = json::array({1, 2});
-                                 },
-                                 std::nullopt}),
+    ::testing::Values(
+        ColorAdjustmentDecodeCase{"AllKeys", [](json&) {}, fullAdjustment()},
+        ColorAdjustmentDecodeCase{"OptionalKeysMissing",
+                                  [](json& j) {
+                                      j.erase("redGamma");
+                                      j.erase("greenGamma");
+                                      j.erase("blueGamma");
+                                      j.erase("outputFilter");
+                                  },
+                                  withChannelDefaults()},
+        ColorAdjustmentDecodeCase{"OptionalKeysNull",
+                                  [](json& j) {
+                                      j["redGamma"] = nullptr;
+                                      j["greenGamma"] = nullptr;
+                                      j["blueGamma"] = nullptr;
+                                      j["outputFilter"] = nullptr;
+                                  },
+                                  withChannelDefaults()},
+        ColorAdjustmentDecodeCase{"OneChannelGammaMissing", [](json& j) { j.erase("redGamma"); },
+                                  withRedGammaDefault()},
+        ColorAdjustmentDecodeCase{"UnknownKeyIgnored", [](json& j) { j["sharpness"] = 3; }, fullAdjustment()},
+        ColorAdjustmentDecodeCase{"IntegerNumber", [](json& j) { j["softwareBrightness"] = 1; },
+                                  withIntegerBrightness()},
+        ColorAdjustmentDecodeCase{"OutOfRangeTakenAsIs", [](json& j) { j["gamma"] = 9; }, withOutOfRangeGamma()},
+        ColorAdjustmentDecodeCase{"WarmthMissing", [](json& j) { j.erase("warmth"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"BrightnessMissing", [](json& j) { j.erase("softwareBrightness"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"ContrastMissing", [](json& j) { j.erase("contrast"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"GammaMissing", [](json& j) { j.erase("gamma"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"RedGainMissing", [](json& j) { j.erase("redGain"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"GreenGainMissing", [](json& j) { j.erase("greenGain"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"BlueGainMissing", [](json& j) { j.erase("blueGain"); }, std::nullopt},
+        ColorAdjustmentDecodeCase{"RequiredNull", [](json& j) { j["contrast"] = nullptr; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"NumberAsText", [](json& j) { j["gamma"] = "1"; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"NumberAsBoolean", [](json& j) { j["redGain"] = true; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"OptionalNumberAsText", [](json& j) { j["blueGamma"] = "1"; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"UnknownFilter", [](json& j) { j["outputFilter"] = "sepia"; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"FilterInOtherCase", [](json& j) { j["outputFilter"] = "Invert"; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"FilterAsNumber", [](json& j) { j["outputFilter"] = 1; }, std::nullopt},
+        ColorAdjustmentDecodeCase{"NotAnObject",
+                                  [](json& j) {
+                                      j = json::array({1, 2});
+                                  },
+                                  std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The eleven members in the order of the fields, wherever a value keeps the order it is given.

@@ -25,14 +25,14 @@ Adjustment make(double saturation, double vibrance, double hue, double grayscale
     return Adjustment{saturation, vibrance, hue, grayscale};
 }
 
-struct DecodeCase {
+struct AdvancedColorDecodeCase {
     const char* name;
     json stored;
     Adjustment expected;
 };
 
 TEST(AdvancedColorAdjustmentTest, DecodingFillsNeutralValuesAndClamps) {
-    const DecodeCase cases[] = {
+    const AdvancedColorDecodeCase cases[] = {
         {"empty object is neutral", json::object(), Adjustment::neutral()},
         {"values in range are kept",
          {{"saturation", 1.2}, {"vibranceAmount", 0.3}, {"hueRotationDegrees", -20}, {"grayscaleAmount", 0.5}},

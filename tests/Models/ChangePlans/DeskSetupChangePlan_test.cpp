@@ -392,27 +392,26 @@ TEST_P(DeskSetupHardwareLine, ShowsRecordedActionsForComparisonOnly) {
     EXPECT_EQ(entry.targetIdentityRawValue, GetParam().targetIdentity);
 }
 
-using Kind = DisplaySceneHardwareAction::Kind;
+using HardwareActionKind = DisplaySceneHardwareAction::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeskSetupHardwareLine,
-    ::testing::Values(HardwareCase{"NoValues", action(Kind::brightness), "저장된 밝기 정보", Path::nativeBrightness,
-                                   Risk::hardwarePersistent, "저장된 기기 정보", targetIdentity},
-                      HardwareCase{"PercentAndRaw", action(Kind::ddcControl, 0.5, {}, 40), "저장된 모니터 설정 정보",
-                                   Path::ddc, Risk::hardwarePersistent, "50% · raw 40", targetIdentity},
-                      HardwareCase{"HalfPercentRoundsAwayFromZero", action(Kind::brightness, 0.125), "저장된 밝기 정보",
-                                   Path::nativeBrightness, Risk::hardwarePersistent, "13%", targetIdentity},
-                      HardwareCase{"UnknownCode", action(Kind::inputSource, {}, 0xE0), "저장된 입력 정보", Path::ddc,
-                                   Risk::hardwarePersistent, "VCP 0xE0", targetIdentity},
-                      HardwareCase{"KnownCode", action(Kind::ddcControl, {}, 0x10), "저장된 모니터 설정 정보",
-                                   Path::ddc, Risk::hardwarePersistent, label(DDCVCPCode::brightness), targetIdentity},
-                      HardwareCase{"EmptyModeAndNoteAreLeftOut", action(Kind::displayMode, {}, {}, {}, "", ""),
-                                   "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk, "저장된 기기 정보",
-                                   targetIdentity},
-                      HardwareCase{"AllParts", action(Kind::displayMode, 1, 0x60, 17, "7-2560", "dock", "elsewhere"),
-                                   "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk,
-                                   "100% · " + label(DDCVCPCode::inputSource) + " · raw 17 · mode 7-2560 · dock",
-                                   "elsewhere"}));
+    ::testing::Values(
+        HardwareCase{"NoValues", action(HardwareActionKind::brightness), "저장된 밝기 정보", Path::nativeBrightness,
+                     Risk::hardwarePersistent, "저장된 기기 정보", targetIdentity},
+        HardwareCase{"PercentAndRaw", action(HardwareActionKind::ddcControl, 0.5, {}, 40), "저장된 모니터 설정 정보",
+                     Path::ddc, Risk::hardwarePersistent, "50% · raw 40", targetIdentity},
+        HardwareCase{"HalfPercentRoundsAwayFromZero", action(HardwareActionKind::brightness, 0.125), "저장된 밝기 정보",
+                     Path::nativeBrightness, Risk::hardwarePersistent, "13%", targetIdentity},
+        HardwareCase{"UnknownCode", action(HardwareActionKind::inputSource, {}, 0xE0), "저장된 입력 정보", Path::ddc,
+                     Risk::hardwarePersistent, "VCP 0xE0", targetIdentity},
+        HardwareCase{"KnownCode", action(HardwareActionKind::ddcControl, {}, 0x10), "저장된 모니터 설정 정보",
+                     Path::ddc, Risk::hardwarePersistent, label(DDCVCPCode::brightness), targetIdentity},
+        HardwareCase{"EmptyModeAndNoteAreLeftOut", action(HardwareActionKind::displayMode, {}, {}, {}, "", ""),
+                     "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk, "저장된 기기 정보", targetIdentity},
+        HardwareCase{"AllParts", action(HardwareActionKind::displayMode, 1, 0x60, 17, "7-2560", "dock", "elsewhere"),
+                     "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk,
+                     "100% · " + label(DDCVCPCode::inputSource) + " · raw 17 · mode 7-2560 · dock", "elsewhere"}));
 
 TEST(DeskSetupChangePlan, PlatformFallbackNamesAreShownInKorean) {
     const struct {
@@ -449,7 +448,8 @@ TEST(DeskSetupChangePlan, EveryTextOfEveryLineReadsWhollyInEnglish) {
     for (const auto& [display, saved] : modeSituations) {
         auto target = targetFor("t1", targetIdentity, saved ? std::optional(savedMode(*saved)) : std::nullopt,
                                 {100.625, 200, 2560, 1440});
-        for (const auto kind : {Kind::brightness, Kind::ddcControl, Kind::inputSource, Kind::displayMode}) {
+        for (const auto kind : {HardwareActionKind::brightness, HardwareActionKind::ddcControl,
+                                HardwareActionKind::inputSource, HardwareActionKind::displayMode}) {
             target.hardwareActions.push_back(action(kind));
         }
         std::vector<DisplaySnapshot> displays;

@@ -12,16 +12,16 @@
 namespace ulvo {
 namespace {
 
-using Error = CustomDDCInputSourceValidationError;
-using Parsed = std::variant<std::uint16_t, Error>;
+using InputSourceError = CustomDDCInputSourceValidationError;
+using ParsedInputSource = std::variant<std::uint16_t, InputSourceError>;
 
-struct ParseCase {
+struct InputSourceParseCase {
     const char* name;
     const char* text;
-    Parsed expected;
+    ParsedInputSource expected;
 };
 
-class CustomDDCInputSourceParsing : public ::testing::TestWithParam<ParseCase> {};
+class CustomDDCInputSourceParsing : public ::testing::TestWithParam<InputSourceParseCase> {};
 
 TEST_P(CustomDDCInputSourceParsing, ReadsDecimalOrPrefixedHexadecimal) {
     EXPECT_EQ(CustomDDCInputSource::parsedRawValue(GetParam().text), GetParam().expected);
@@ -29,34 +29,36 @@ TEST_P(CustomDDCInputSourceParsing, ReadsDecimalOrPrefixedHexadecimal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CustomDDCInputSourceParsing,
-    ::testing::Values(ParseCase{"HexWithSpaces", "  0x1F \n", Parsed{std::uint16_t{31}}},
-                      ParseCase{"UpperCasePrefix", "0X1f", Parsed{std::uint16_t{31}}},
-                      ParseCase{"Decimal", "17", Parsed{std::uint16_t{17}}},
-                      ParseCase{"PlusSign", "+17", Parsed{std::uint16_t{17}}},
-                      ParseCase{"HexPlusSign", "0x+1f", Parsed{std::uint16_t{31}}},
-                      ParseCase{"MinusZero", "-0", Parsed{std::uint16_t{0}}},
-                      ParseCase{"LeadingZeros", "000255", Parsed{std::uint16_t{255}}},
-                      ParseCase{"UnicodeSpacesTrimmed",
-                                "\u00A0\u3000"
-                                "96\u2028",
-                                Parsed{std::uint16_t{96}}},
-                      ParseCase{"Empty", "", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"SpacesOnly", "   ", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"BarePrefix", "0x", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"Letters", "abc", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"Fraction", "1.5", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"MinusOne", "-1", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"SignOnly", "+", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"TwoSigns", "+-1", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"InnerSpace", "1 7", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"HexDigitsWithoutPrefix", "1f", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"NotHexAfterPrefix", "0xg1", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"FullWidthDigits", "\uFF11\uFF17", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"TooLargeForSixteenBits", "70000", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"HexTooLargeForSixteenBits", "0x10000", Parsed{Error::invalidRawValue()}},
-                      ParseCase{"LargestSixteenBit", "65535", Parsed{Error::rawValueOutOfRange()}},
-                      ParseCase{"JustAboveAByte", "256", Parsed{Error::rawValueOutOfRange()}},
-                      ParseCase{"HexJustAboveAByte", "0x100", Parsed{Error::rawValueOutOfRange()}}),
+    ::testing::Values(
+        InputSourceParseCase{"HexWithSpaces", "  0x1F \n", ParsedInputSource{std::uint16_t{31}}},
+        InputSourceParseCase{"UpperCasePrefix", "0X1f", ParsedInputSource{std::uint16_t{31}}},
+        InputSourceParseCase{"Decimal", "17", ParsedInputSource{std::uint16_t{17}}},
+        InputSourceParseCase{"PlusSign", "+17", ParsedInputSource{std::uint16_t{17}}},
+        InputSourceParseCase{"HexPlusSign", "0x+1f", ParsedInputSource{std::uint16_t{31}}},
+        InputSourceParseCase{"MinusZero", "-0", ParsedInputSource{std::uint16_t{0}}},
+        InputSourceParseCase{"LeadingZeros", "000255", ParsedInputSource{std::uint16_t{255}}},
+        InputSourceParseCase{"UnicodeSpacesTrimmed",
+                             "\u00A0\u3000"
+                             "96\u2028",
+                             ParsedInputSource{std::uint16_t{96}}},
+        InputSourceParseCase{"Empty", "", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"SpacesOnly", "   ", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"BarePrefix", "0x", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"Letters", "abc", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"Fraction", "1.5", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"MinusOne", "-1", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"SignOnly", "+", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"TwoSigns", "+-1", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"InnerSpace", "1 7", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"HexDigitsWithoutPrefix", "1f", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"NotHexAfterPrefix", "0xg1", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"FullWidthDigits", "\uFF11\uFF17", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"TooLargeForSixteenBits", "70000", ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"HexTooLargeForSixteenBits", "0x10000",
+                             ParsedInputSource{InputSourceError::invalidRawValue()}},
+        InputSourceParseCase{"LargestSixteenBit", "65535", ParsedInputSource{InputSourceError::rawValueOutOfRange()}},
+        InputSourceParseCase{"JustAboveAByte", "256", ParsedInputSource{InputSourceError::rawValueOutOfRange()}},
+        InputSourceParseCase{"HexJustAboveAByte", "0x100", ParsedInputSource{InputSourceError::rawValueOutOfRange()}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CustomDDCInputSource, RawValueLabelShowsDecimalAndAtLeastTwoHexDigits) {
@@ -67,14 +69,16 @@ TEST(CustomDDCInputSource, RawValueLabelShowsDecimalAndAtLeastTwoHexDigits) {
 }
 
 TEST(CustomDDCInputSource, ValidationErrorsCarryTheirTexts) {
-    EXPECT_EQ(Error::builtInRawValue(17).errorDescription(),
+    EXPECT_EQ(InputSourceError::builtInRawValue(17).errorDescription(),
               "기본 입력 소스와 같은 값은 추가할 수 없습니다: 17 · 0x11");
-    EXPECT_EQ(Error::duplicateRawValue(96).errorDescription(), "이미 저장된 사용자 지정 입력 값입니다: 96 · 0x60");
-    EXPECT_EQ(Error::emptyName().errorDescription(), "사용자 지정 입력 이름을 입력하세요");
-    EXPECT_EQ(Error::invalidRawValue().errorDescription(), "입력 소스 값은 10진수 또는 16진수(0x)로 입력하세요");
-    EXPECT_EQ(Error::rawValueOutOfRange().errorDescription(), "입력 소스 값은 0부터 255 사이여야 합니다");
-    EXPECT_NE(Error::builtInRawValue(17), Error::builtInRawValue(18));
-    EXPECT_NE(Error::builtInRawValue(17), Error::duplicateRawValue(17));
+    EXPECT_EQ(InputSourceError::duplicateRawValue(96).errorDescription(),
+              "이미 저장된 사용자 지정 입력 값입니다: 96 · 0x60");
+    EXPECT_EQ(InputSourceError::emptyName().errorDescription(), "사용자 지정 입력 이름을 입력하세요");
+    EXPECT_EQ(InputSourceError::invalidRawValue().errorDescription(),
+              "입력 소스 값은 10진수 또는 16진수(0x)로 입력하세요");
+    EXPECT_EQ(InputSourceError::rawValueOutOfRange().errorDescription(), "입력 소스 값은 0부터 255 사이여야 합니다");
+    EXPECT_NE(InputSourceError::builtInRawValue(17), InputSourceError::builtInRawValue(18));
+    EXPECT_NE(InputSourceError::builtInRawValue(17), InputSourceError::duplicateRawValue(17));
 }
 
 TEST(DDCInputSource, LabelsTheNamedSourcesAndTheValueOfAnyOther) {

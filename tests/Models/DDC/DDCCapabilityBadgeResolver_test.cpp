@@ -15,7 +15,7 @@
 namespace ulvo {
 namespace {
 
-using Kind = DDCCapabilityBadgeKind;
+using BadgeKind = DDCCapabilityBadgeKind;
 using Tone = DDCCapabilityBadgeTone;
 
 constexpr double sevenDays = DDCCapabilityBadgeResolver::defaultStaleInterval;
@@ -25,7 +25,7 @@ const Date checkedAt = *parseISO8601("2026-12-12T05:00:00Z");
 const std::string koreanLastCheck = "마지막 확인: 2026년 12월 12일 오후 2:00";
 const std::string englishLastCheck = "Last check: Dec 12, 2026, 2:00\u202FPM";
 
-DisplaySnapshot studioPanel() {
+DisplaySnapshot badgeStudioPanel() {
     DisplaySnapshot display;
     display.id = 3;
     display.name = "Studio Panel";
@@ -35,7 +35,7 @@ DisplaySnapshot studioPanel() {
     return display;
 }
 
-DDCCapabilityControlRecord record(std::uint8_t code, DDCCapabilityControlState state) {
+DDCCapabilityControlRecord badgeControlRecord(std::uint8_t code, DDCCapabilityControlState state) {
     DDCCapabilityControlRecord result;
     result.codeRawValue = code;
     result.state = state;
@@ -86,9 +86,15 @@ const auto withRecords = [](std::vector<DDCCapabilityControlRecord> records) {
 };
 
 std::vector<BadgeCase> badgeCases() {
-    const auto supported = [](std::uint8_t code) { return record(code, DDCCapabilityControlState::supported); };
-    const auto unstable = [](std::uint8_t code) { return record(code, DDCCapabilityControlState::unstable); };
-    const auto unsupported = [](std::uint8_t code) { return record(code, DDCCapabilityControlState::unsupported); };
+    const auto supported = [](std::uint8_t code) {
+        return badgeControlRecord(code, DDCCapabilityControlState::supported);
+    };
+    const auto unstable = [](std::uint8_t code) {
+        return badgeControlRecord(code, DDCCapabilityControlState::unstable);
+    };
+    const auto unsupported = [](std::uint8_t code) {
+        return badgeControlRecord(code, DDCCapabilityControlState::unsupported);
+    };
     const std::string confirmedKorean = "모니터 밝기, 모니터 볼륨";
     const std::string confirmedEnglish = localizedString(Language::english, confirmedKorean);
 
@@ -98,128 +104,134 @@ std::vector<BadgeCase> badgeCases() {
          true,
          false,
          sevenDays * 2,
-         {Kind::checking, "확인 중…", "모니터/케이블에 따라 몇 초 걸릴 수 있습니다.", "progress.indicator",
+         {BadgeKind::checking, "확인 중…", "모니터/케이블에 따라 몇 초 걸릴 수 있습니다.", "progress.indicator",
           Tone::secondary},
-         {Kind::checking, "Checking…", "This can take a few seconds depending on the monitor and cable.",
+         {BadgeKind::checking, "Checking…", "This can take a few seconds depending on the monitor and cable.",
           "progress.indicator", Tone::secondary}},
         {"BusyWithoutEntry",
          [](DisplaySnapshot&, std::optional<DDCCapabilityEntry>& entry) { entry.reset(); },
          true,
          false,
          60,
-         {Kind::checking, "확인 중…", "모니터/케이블에 따라 몇 초 걸릴 수 있습니다.", "progress.indicator",
+         {BadgeKind::checking, "확인 중…", "모니터/케이블에 따라 몇 초 걸릴 수 있습니다.", "progress.indicator",
           Tone::secondary},
-         {Kind::checking, "Checking…", "This can take a few seconds depending on the monitor and cable.",
+         {BadgeKind::checking, "Checking…", "This can take a few seconds depending on the monitor and cable.",
           "progress.indicator", Tone::secondary}},
         {"NoEntry",
          [](DisplaySnapshot&, std::optional<DDCCapabilityEntry>& entry) { entry.reset(); },
          false,
          false,
          60,
-         {Kind::unchecked, "아직 확인하지 않음", "확인 전에는 모니터 자체 설정 항목을 숨깁니다.", "questionmark.circle",
-          Tone::secondary},
-         {Kind::unchecked, "Not checked yet", "Monitor controls stay hidden until you check this display.",
+         {BadgeKind::unchecked, "아직 확인하지 않음", "확인 전에는 모니터 자체 설정 항목을 숨깁니다.",
+          "questionmark.circle", Tone::secondary},
+         {BadgeKind::unchecked, "Not checked yet", "Monitor controls stay hidden until you check this display.",
           "questionmark.circle", Tone::secondary}},
         // Another resolution of the same monitor keeps what it answered.
         {"AnotherResolutionKeepsTheConfirmation",
          [](DisplaySnapshot& display, std::optional<DDCCapabilityEntry>& entry) {
-             entry->controls["16"] = record(0x10, DDCCapabilityControlState::supported);
-             entry->controls["98"] = record(0x62, DDCCapabilityControlState::supported);
+             entry->controls["16"] = badgeControlRecord(0x10, DDCCapabilityControlState::supported);
+             entry->controls["98"] = badgeControlRecord(0x62, DDCCapabilityControlState::supported);
              display.bounds.width = 1920;
              display.bounds.height = 1080;
          },
          false,
          true,
          60,
-         {Kind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
-         {Kind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle", Tone::green}},
+         {BadgeKind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
+         {BadgeKind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle",
+          Tone::green}},
         {"ConnectionChangedAMinuteAfterTheCheck",
          [](DisplaySnapshot& display, std::optional<DDCCapabilityEntry>& entry) {
-             entry->controls["16"] = record(0x10, DDCCapabilityControlState::supported);
+             entry->controls["16"] = badgeControlRecord(0x10, DDCCapabilityControlState::supported);
              display.isBuiltin = true;
          },
          false,
          true,
          60,
-         {Kind::recheckNeeded, "다시 확인 필요", "연결 상태가 달라졌습니다. 다시 확인하세요. " + koreanLastCheck,
+         {BadgeKind::recheckNeeded, "다시 확인 필요", "연결 상태가 달라졌습니다. 다시 확인하세요. " + koreanLastCheck,
           "arrow.triangle.2.circlepath.circle", Tone::orange},
-         {Kind::recheckNeeded, "Check again", "The connection changed. Check again. " + englishLastCheck,
+         {BadgeKind::recheckNeeded, "Check again", "The connection changed. Check again. " + englishLastCheck,
           "arrow.triangle.2.circlepath.circle", Tone::orange}},
         {"OneSecondPastSevenDays",
          withRecords({supported(0x10)}),
          false,
          true,
          sevenDays + 1,
-         {Kind::recheckNeeded, "다시 확인 필요", "마지막 확인이 오래되었습니다. 다시 확인하세요. " + koreanLastCheck,
-          "arrow.triangle.2.circlepath.circle", Tone::orange},
-         {Kind::recheckNeeded, "Check again", "The last check is old. Check again. " + englishLastCheck,
+         {BadgeKind::recheckNeeded, "다시 확인 필요",
+          "마지막 확인이 오래되었습니다. 다시 확인하세요. " + koreanLastCheck, "arrow.triangle.2.circlepath.circle",
+          Tone::orange},
+         {BadgeKind::recheckNeeded, "Check again", "The last check is old. Check again. " + englishLastCheck,
           "arrow.triangle.2.circlepath.circle", Tone::orange}},
         {"ExactlySevenDaysIsFresh",
          withRecords({supported(0x62), supported(0x10)}),
          false,
          true,
          sevenDays,
-         {Kind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
-         {Kind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle", Tone::green}},
+         {BadgeKind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
+         {BadgeKind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle",
+          Tone::green}},
         {"CheckInTheFutureIsFresh",
          withRecords({supported(0x62), supported(0x10)}),
          false,
          true,
          -3600,
-         {Kind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
-         {Kind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle", Tone::green}},
+         {BadgeKind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
+         {BadgeKind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle",
+          Tone::green}},
         {"SavedResultWithoutSerialOrProbeThisRun",
          withRecords({supported(0x62), supported(0x10)}),
          false,
          false,
          60,
-         {Kind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck + " · 저장된 확인 결과",
+         {BadgeKind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck + " · 저장된 확인 결과",
           "checkmark.circle", Tone::green},
-         {Kind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck + " · Saved check result",
+         {BadgeKind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck + " · Saved check result",
           "checkmark.circle", Tone::green}},
         {"ReliableSerialNeedsNoProbeThisRun",
          [](DisplaySnapshot&, std::optional<DDCCapabilityEntry>& entry) {
              entry->hasReliableSerial = true;
-             entry->controls["16"] = record(0x10, DDCCapabilityControlState::supported);
-             entry->controls["98"] = record(0x62, DDCCapabilityControlState::supported);
+             entry->controls["16"] = badgeControlRecord(0x10, DDCCapabilityControlState::supported);
+             entry->controls["98"] = badgeControlRecord(0x62, DDCCapabilityControlState::supported);
          },
          false,
          false,
          60,
-         {Kind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
-         {Kind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle", Tone::green}},
+         {BadgeKind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
+         {BadgeKind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle",
+          Tone::green}},
         {"OneUnstableOutweighsSupported",
          withRecords({supported(0x10), supported(0x12), unstable(0x62), unsupported(0x60)}),
          false,
          false,
          60,
-         {Kind::unstable, "불안정",
+         {BadgeKind::unstable, "불안정",
           "전에 되던 모니터 설정 항목 일부가 응답하지 않습니다. " + koreanLastCheck + " · 저장된 확인 결과",
           "exclamationmark.triangle", Tone::orange},
-         {Kind::unstable, "Unstable",
+         {BadgeKind::unstable, "Unstable",
           "Some previously available monitor controls are not responding. " + englishLastCheck +
               " · Saved check result",
           "exclamationmark.triangle", Tone::orange}},
         {"UnsupportedWithTheProbeError",
          [](DisplaySnapshot&, std::optional<DDCCapabilityEntry>& entry) {
              entry->displayFailureReason = "No DDC bus on port 2";
-             entry->controls["18"] = record(0x12, DDCCapabilityControlState::unsupported);
+             entry->controls["18"] = badgeControlRecord(0x12, DDCCapabilityControlState::unsupported);
          },
          false,
          true,
          60,
-         {Kind::unsupported, "미지원", "No DDC bus on port 2 · " + koreanLastCheck, "info.circle", Tone::secondary},
-         {Kind::unsupported, "Unsupported", "No DDC bus on port 2 · " + englishLastCheck, "info.circle",
+         {BadgeKind::unsupported, "미지원", "No DDC bus on port 2 · " + koreanLastCheck, "info.circle",
+          Tone::secondary},
+         {BadgeKind::unsupported, "Unsupported", "No DDC bus on port 2 · " + englishLastCheck, "info.circle",
           Tone::secondary}},
         {"UnsupportedWithAnEmptyError",
          [](DisplaySnapshot&, std::optional<DDCCapabilityEntry>& entry) { entry->displayFailureReason = ""; },
          false,
          false,
          60,
-         {Kind::unsupported, "미지원",
+         {BadgeKind::unsupported, "미지원",
           "응답한 모니터 설정 항목이 없습니다. · " + koreanLastCheck + " · 저장된 확인 결과", "info.circle",
           Tone::secondary},
-         {Kind::unsupported, "Unsupported",
+         {BadgeKind::unsupported, "Unsupported",
           "No monitor controls responded. · " + englishLastCheck + " · Saved check result", "info.circle",
           Tone::secondary}},
     };
@@ -228,7 +240,7 @@ std::vector<BadgeCase> badgeCases() {
 TEST_F(DDCCapabilityBadgeResolverTest, ResolvesEveryKindInBothLanguages) {
     for (const auto& testCase : badgeCases()) {
         SCOPED_TRACE(testCase.name);
-        auto display = studioPanel();
+        auto display = badgeStudioPanel();
         std::optional<DDCCapabilityEntry> entry = entryFor(display);
         testCase.arrange(display, entry);
         const auto now =
@@ -275,7 +287,7 @@ TEST(DDCCapabilityBadgeVocabulary, RawValuesAreTheCaseNamesInDeclarationOrder) {
 // leaves the badge as it is.
 TEST(DDCCapabilityBadgeAccessFailure, ACheckBlockedByAccessNamesTheCause) {
     using AccessKind = platform::AccessProblemKind;
-    const DDCCapabilityBadge confirmed{Kind::confirmed, "확인됨", "모니터 밝기", "checkmark.circle", Tone::green};
+    const DDCCapabilityBadge confirmed{BadgeKind::confirmed, "확인됨", "모니터 밝기", "checkmark.circle", Tone::green};
     const auto blocked = [](AccessKind kind, const char* path) {
         DDCSnapshot snapshot;
         snapshot.displayID = 3;
@@ -300,14 +312,15 @@ TEST(DDCCapabilityBadgeAccessFailure, ACheckBlockedByAccessNamesTheCause) {
         const auto session = blocked(c.kind, "/dev/i2c-5");
         for (const auto language : {Language::korean, Language::english}) {
             const auto badge = DDCCapabilityBadgeResolver::withSessionAccessFailure(confirmed, session, language);
-            EXPECT_EQ(badge.kind, Kind::recheckNeeded);
+            EXPECT_EQ(badge.kind, BadgeKind::recheckNeeded);
             EXPECT_EQ(badge.title, language == Language::english ? c.english : c.korean);
             EXPECT_EQ(badge.detail, localizedString(language, *session.lastError));
             EXPECT_EQ(badge.tone, Tone::orange);
         }
     }
     const auto session = blocked(AccessKind::permissionDenied, "/dev/i2c-5");
-    const DDCCapabilityBadge checking{Kind::checking, "확인 중…", std::nullopt, "progress.indicator", Tone::secondary};
+    const DDCCapabilityBadge checking{BadgeKind::checking, "확인 중…", std::nullopt, "progress.indicator",
+                                      Tone::secondary};
     EXPECT_EQ(DDCCapabilityBadgeResolver::withSessionAccessFailure(checking, session, Language::korean), checking);
     DDCSnapshot silent;
     silent.displayID = 3;

@@ -179,25 +179,25 @@ TEST_P(DDCWriteReliabilityStatusMapping, MapsTheResultAndCountsFailures) {
     EXPECT_EQ(summary.failedWriteCount, GetParam().countsAsFailure ? 1 : 0);
 }
 
-using Outcome = DDCWriteResultOutcome;
+using WriteOutcome = DDCWriteResultOutcome;
 using Category = DDCWriteFailureCategory;
 using Status = DDCWriteReliabilityStatus;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DDCWriteReliabilityStatusMapping,
     ::testing::Values(
-        StatusCase{"Applied", resultWith(Outcome::applied({DDCVCPCode::brightness, 40, 100}), std::nullopt),
+        StatusCase{"Applied", resultWith(WriteOutcome::applied({DDCVCPCode::brightness, 40, 100}), std::nullopt),
                    Status::succeeded, false},
-        StatusCase{"Superseded", resultWith(Outcome::supersededBy(60), std::nullopt), Status::superseded, false},
-        StatusCase{"FailedWithoutCategory", resultWith(Outcome::failed("x"), std::nullopt), Status::failed, true},
-        StatusCase{"Timeout", resultWith(Outcome::failed("x"), Category::timeout), Status::timedOut, true},
-        StatusCase{"ReadBackMismatch", resultWith(Outcome::failed("x"), Category::readBackMismatch),
+        StatusCase{"Superseded", resultWith(WriteOutcome::supersededBy(60), std::nullopt), Status::superseded, false},
+        StatusCase{"FailedWithoutCategory", resultWith(WriteOutcome::failed("x"), std::nullopt), Status::failed, true},
+        StatusCase{"Timeout", resultWith(WriteOutcome::failed("x"), Category::timeout), Status::timedOut, true},
+        StatusCase{"ReadBackMismatch", resultWith(WriteOutcome::failed("x"), Category::readBackMismatch),
                    Status::readBackMismatch, true},
-        StatusCase{"TransportFailure", resultWith(Outcome::failed("x"), Category::transportFailure),
+        StatusCase{"TransportFailure", resultWith(WriteOutcome::failed("x"), Category::transportFailure),
                    Status::transportFailure, true},
-        StatusCase{"Settling", resultWith(Outcome::failed("x"), Category::settling), Status::settling, true},
-        StatusCase{"Cancelled", resultWith(Outcome::failed("x"), Category::cancelled), Status::cancelled, false},
-        StatusCase{"Unknown", resultWith(Outcome::failed("x"), Category::unknown), Status::unknown, true}),
+        StatusCase{"Settling", resultWith(WriteOutcome::failed("x"), Category::settling), Status::settling, true},
+        StatusCase{"Cancelled", resultWith(WriteOutcome::failed("x"), Category::cancelled), Status::cancelled, false},
+        StatusCase{"Unknown", resultWith(WriteOutcome::failed("x"), Category::unknown), Status::unknown, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DDCReliabilitySummary, WriteCountersStopAtNinetyNine) {

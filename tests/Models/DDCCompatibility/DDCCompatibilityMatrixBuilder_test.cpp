@@ -30,7 +30,7 @@ Date date(const char* iso) {
 
 const Date now = date("2026-03-08T12:00:00Z");
 
-DisplaySnapshot studioPanel(DisplayID id = 2) {
+DisplaySnapshot matrixStudioPanel(DisplayID id = 2) {
     return test::externalDisplay(id, "Studio Panel", 901, {0, 0, 2560, 1440});
 }
 
@@ -97,7 +97,7 @@ DDCCompatibilityRow onlyRow(const DDCCompatibilityMatrixInput& input) {
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, SavedEvidenceGivesTheDeliveryClass) {
-    const auto panel = studioPanel();
+    const auto panel = matrixStudioPanel();
     auto moved = panel;
     moved.bounds.width = 1920; // another resolution: another connection fingerprint
     constexpr auto week = std::chrono::seconds(604800);
@@ -186,8 +186,8 @@ TEST(DDCCompatibilityMatrixBuilderTest, SessionEvidenceGivesTheDeliveryClassOfLo
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, ScreensSharingAnIdentityUseOnlyThisRunsAnswers) {
-    auto left = studioPanel(2);
-    auto right = studioPanel(3);
+    auto left = matrixStudioPanel(2);
+    auto right = matrixStudioPanel(3);
     right.bounds.x = 2560;
     const auto sharedRawValue = DisplayIdentity::of(left).rawValue;
     ASSERT_EQ(DisplayIdentity::of(right).rawValue, sharedRawValue);
@@ -210,7 +210,7 @@ TEST(DDCCompatibilityMatrixBuilderTest, ScreensSharingAnIdentityUseOnlyThisRunsA
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, AScreenOfItsOwnIgnoresThisRunsSnapshot) {
-    auto input = inputFor({studioPanel()});
+    auto input = inputFor({matrixStudioPanel()});
     input.sessionSnapshots[2] = sessionSnapshot(2, {DDCVCPCode::brightness}, {});
     const auto row = onlyRow(input);
     EXPECT_EQ(row.deliveryClass, DDCDeliveryClass::notProbedYet);
@@ -219,7 +219,7 @@ TEST(DDCCompatibilityMatrixBuilderTest, AScreenOfItsOwnIgnoresThisRunsSnapshot) 
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, EvidenceMembersSayWhereTheEvidenceCameFrom) {
-    const auto panel = studioPanel();
+    const auto panel = matrixStudioPanel();
     const auto lookAlike = serialLessPanel();
     auto input = inputFor({panel, lookAlike, test::externalDisplay(4, "Never Probed", 77, {0, 1440, 1920, 1080})},
                           Language::english);
@@ -285,7 +285,7 @@ TEST(DDCCompatibilityMatrixBuilderTest, BuiltInPanelIsNeverADDCTarget) {
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, RowsAreNumberedByPositionAndExternalsByTheirOwnCount) {
-    const std::vector<DisplaySnapshot> displays{serialLessPanel(5), test::builtInDisplay(1), studioPanel(2)};
+    const std::vector<DisplaySnapshot> displays{serialLessPanel(5), test::builtInDisplay(1), matrixStudioPanel(2)};
     const struct {
         Language language;
         Codes labels;
@@ -327,7 +327,7 @@ TEST(DDCCompatibilityMatrixBuilderTest, HardwareDetailsLabelDisplaysByTheirOwnNa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + std::string(" in ") + rawValue(c.language));
-        auto display = c.isBuiltin ? test::builtInDisplay(7) : studioPanel(7);
+        auto display = c.isBuiltin ? test::builtInDisplay(7) : matrixStudioPanel(7);
         display.name = c.name;
         auto input = inputFor({display}, c.language);
         input.privacyMode = DiagnosticPrivacyMode::hardwareDetails;
@@ -338,7 +338,7 @@ TEST(DDCCompatibilityMatrixBuilderTest, HardwareDetailsLabelDisplaysByTheirOwnNa
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, PrivacyModesDifferOnlyInLabelIdentityAndBusCount) {
-    const auto panel = studioPanel();
+    const auto panel = matrixStudioPanel();
     auto input = inputFor({panel});
     input.displayLabels[2] = "Studio Panel · 주 디스플레이";
     store(input, savedEntry(panel, {{0x10, State::unsupported}, {0x12, State::unsupported}}, 2));
@@ -378,7 +378,7 @@ TEST(DDCCompatibilityMatrixBuilderTest, PrivacyModesDifferOnlyInLabelIdentityAnd
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, SessionFieldsComeFromTheReliabilitySummary) {
-    auto input = inputFor({studioPanel(2), studioPanel(3)});
+    auto input = inputFor({matrixStudioPanel(2), matrixStudioPanel(3)});
     input.displays[1].serialNumber = 902;
     DDCReliabilitySummary summary;
     summary.probeStatus = DDCReliabilityProbeStatus::timedOut;
@@ -408,10 +408,10 @@ TEST(DDCCompatibilityMatrixBuilderTest, SessionFieldsComeFromTheReliabilitySumma
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, DocumentCarriesSummaryNoticesAndTheRequestTime) {
-    const auto panel = studioPanel(2);
-    auto second = studioPanel(3);
+    const auto panel = matrixStudioPanel(2);
+    auto second = matrixStudioPanel(3);
     second.serialNumber = 902;
-    auto third = studioPanel(4);
+    auto third = matrixStudioPanel(4);
     third.serialNumber = 903;
     auto input = inputFor({panel, second, third}, Language::korean);
     store(input, savedEntry(panel, {{0x10, State::supported}, {0x62, State::unsupported}}));
@@ -446,12 +446,12 @@ TEST(DDCCompatibilityMatrixBuilderTest, HexCodesAreSortedTwoDigitUpperCase) {
 }
 
 TEST(DDCCompatibilityMatrixBuilderTest, CodeLabelsPickTheStatesAskedForAndKnownCodesOnly) {
-    const auto entry = savedEntry(studioPanel(), {{0x8D, State::unstable},
-                                                  {0x04, State::supported},
-                                                  {0xFF, State::unstable},
-                                                  {0x60, State::supported},
-                                                  {0x12, State::unsupported},
-                                                  {0x10, State::supported}});
+    const auto entry = savedEntry(matrixStudioPanel(), {{0x8D, State::unstable},
+                                                        {0x04, State::supported},
+                                                        {0xFF, State::unstable},
+                                                        {0x60, State::supported},
+                                                        {0x12, State::unsupported},
+                                                        {0x10, State::supported}});
     EXPECT_EQ(Builder::codeLabels(entry, {State::supported}), (Codes{"0x10", "0x60"}));
     EXPECT_EQ(Builder::codeLabels(entry, {State::unstable}), Codes{"0x8D"});
     EXPECT_EQ(Builder::codeLabels(entry, {State::supported, State::unstable}), (Codes{"0x10", "0x60", "0x8D"}));

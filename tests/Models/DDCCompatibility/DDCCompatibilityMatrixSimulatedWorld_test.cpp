@@ -25,6 +25,7 @@
 #include "Foundation/DateCoding.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/TempDir.h"
+#include "Support/ThreadSafetyLimit.h"
 
 namespace ulvo {
 namespace {
@@ -32,8 +33,6 @@ namespace {
 using Codes = std::vector<std::string>;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr auto safety = std::chrono::seconds(10);
 
 // One process over a fresh simulated world (the default one: a built-in panel, the reference
 // monitor with a serial number and the office monitor without one) and a fresh defaults folder,
@@ -75,7 +74,7 @@ protected:
     }
 
     DDCSnapshot probe(DisplayID displayID) {
-        const auto snapshot = controller.probe(displayID, CancellationToken()).waitFor(safety);
+        const auto snapshot = controller.probe(displayID, CancellationToken()).waitFor(ulvo::test::safety);
         EXPECT_TRUE(snapshot) << "probe of display " << displayID;
         return snapshot.value_or(DDCSnapshot{});
     }

@@ -145,27 +145,28 @@ TEST(DisplayDesiredSoftwareStateJSON, ValueWithoutJSONFormNeverTravels) {
                  JSONDecodingError);
 }
 
-struct DecodeCase {
+struct DesiredSoftwareStateDecodeCase {
     const char* name;
     json stored;
 };
 
-void PrintTo(const DecodeCase& testCase, std::ostream* stream) {
+void PrintTo(const DesiredSoftwareStateDecodeCase& testCase, std::ostream* stream) {
     *stream << testCase.name;
 }
 
-class DisplayDesiredSoftwareStateDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class DisplayDesiredSoftwareStateDecoding : public ::testing::TestWithParam<DesiredSoftwareStateDecodeCase> {};
 
 TEST_P(DisplayDesiredSoftwareStateDecoding, RefusesValuesOfTheWrongKind) {
     EXPECT_THROW(GetParam().stored.get<DisplayDesiredSoftwareState>(), JSONDecodingError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayDesiredSoftwareStateDecoding,
-                         ::testing::Values(DecodeCase{"NumberAsText", json{{"gamma", "1.2"}}},
-                                           DecodeCase{"BooleanNumber", json{{"warmth", true}}},
-                                           DecodeCase{"UnknownFilter", json{{"outputFilter", "sepia"}}},
-                                           DecodeCase{"FilterNotText", json{{"outputFilter", 1}}},
-                                           DecodeCase{"NotAnObject", json::array({1, 2})}),
+                         ::testing::Values(DesiredSoftwareStateDecodeCase{"NumberAsText", json{{"gamma", "1.2"}}},
+                                           DesiredSoftwareStateDecodeCase{"BooleanNumber", json{{"warmth", true}}},
+                                           DesiredSoftwareStateDecodeCase{"UnknownFilter",
+                                                                          json{{"outputFilter", "sepia"}}},
+                                           DesiredSoftwareStateDecodeCase{"FilterNotText", json{{"outputFilter", 1}}},
+                                           DesiredSoftwareStateDecodeCase{"NotAnObject", json::array({1, 2})}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayDesiredStateEnumerations, RawValuesReadBack) {

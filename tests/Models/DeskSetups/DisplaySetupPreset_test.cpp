@@ -148,17 +148,17 @@ TEST(DisplaySetupPresetJSON, RefreshRateWithoutJSONFormIsWrittenAsNoRate) {
     EXPECT_EQ(json(mode).at("refreshRate"), json(0.0));
 }
 
-struct DecodeCase {
+struct SetupPresetDecodeCase {
     const char* name;
     void (*edit)(json&);
     bool decodes;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const SetupPresetDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DisplaySetupPresetDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class DisplaySetupPresetDecoding : public ::testing::TestWithParam<SetupPresetDecodeCase> {};
 
 TEST_P(DisplaySetupPresetDecoding, IsStrict) {
     json stored = deskSetup();
@@ -173,25 +173,26 @@ TEST_P(DisplaySetupPresetDecoding, IsStrict) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplaySetupPresetDecoding,
     ::testing::Values(
-        DecodeCase{"WithoutNote", [](json& j) { j.erase("note"); }, true},
-        DecodeCase{"NullNote", [](json& j) { j["note"] = nullptr; }, true},
-        DecodeCase{"NullMode", [](json& j) { j["targets"][0]["mode"] = nullptr; }, true},
-        DecodeCase{"ExtraKeys",
-                   [](json& j) {
-                       j["targets"][0]["colour"] = "blue";
-                       j["v"] = 1;
-                   },
-                   true},
-        DecodeCase{"TargetWithoutActions", [](json& j) { j["targets"][1].erase("hardwareActions"); }, false},
-        DecodeCase{"TargetWithoutBounds", [](json& j) { j["targets"][0].erase("bounds"); }, false},
-        DecodeCase{"TargetWithoutLabel", [](json& j) { j["targets"][0].erase("displayLabel"); }, false},
-        DecodeCase{"BoundsWithoutHeight", [](json& j) { j["targets"][0]["bounds"].erase("height"); }, false},
-        DecodeCase{"ModeNumberOutOfRange", [](json& j) { j["targets"][0]["mode"]["ioDisplayModeID"] = -2147483649LL; },
-                   false},
-        DecodeCase{"BadNestedAction", [](json& j) { j["targets"][0]["hardwareActions"][0]["rawValue"] = -1; }, false},
-        DecodeCase{"MissingCreatedAt", [](json& j) { j.erase("createdAt"); }, false},
-        DecodeCase{"MissingTargets", [](json& j) { j.erase("targets"); }, false},
-        DecodeCase{"NoteNotText", [](json& j) { j["note"] = false; }, false}),
+        SetupPresetDecodeCase{"WithoutNote", [](json& j) { j.erase("note"); }, true},
+        SetupPresetDecodeCase{"NullNote", [](json& j) { j["note"] = nullptr; }, true},
+        SetupPresetDecodeCase{"NullMode", [](json& j) { j["targets"][0]["mode"] = nullptr; }, true},
+        SetupPresetDecodeCase{"ExtraKeys",
+                              [](json& j) {
+                                  j["targets"][0]["colour"] = "blue";
+                                  j["v"] = 1;
+                              },
+                              true},
+        SetupPresetDecodeCase{"TargetWithoutActions", [](json& j) { j["targets"][1].erase("hardwareActions"); }, false},
+        SetupPresetDecodeCase{"TargetWithoutBounds", [](json& j) { j["targets"][0].erase("bounds"); }, false},
+        SetupPresetDecodeCase{"TargetWithoutLabel", [](json& j) { j["targets"][0].erase("displayLabel"); }, false},
+        SetupPresetDecodeCase{"BoundsWithoutHeight", [](json& j) { j["targets"][0]["bounds"].erase("height"); }, false},
+        SetupPresetDecodeCase{"ModeNumberOutOfRange",
+                              [](json& j) { j["targets"][0]["mode"]["ioDisplayModeID"] = -2147483649LL; }, false},
+        SetupPresetDecodeCase{"BadNestedAction",
+                              [](json& j) { j["targets"][0]["hardwareActions"][0]["rawValue"] = -1; }, false},
+        SetupPresetDecodeCase{"MissingCreatedAt", [](json& j) { j.erase("createdAt"); }, false},
+        SetupPresetDecodeCase{"MissingTargets", [](json& j) { j.erase("targets"); }, false},
+        SetupPresetDecodeCase{"NoteNotText", [](json& j) { j["note"] = false; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -89,18 +89,18 @@ TEST(DisplayGroupJSON, WritesAllFourKeysAndReadsThemBack) {
               json::array());
 }
 
-struct DecodeCase {
+struct DisplayGroupDecodeCase {
     const char* name;
     json stored;
     // Nothing when decoding must fail.
     std::optional<DisplayGroup> expected;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const DisplayGroupDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DisplayGroupDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class DisplayGroupDecoding : public ::testing::TestWithParam<DisplayGroupDecodeCase> {};
 
 TEST_P(DisplayGroupDecoding, FillsInItsDefaultsAndRejectsTheRest) {
     const auto& c = GetParam();
@@ -114,22 +114,23 @@ TEST_P(DisplayGroupDecoding, FillsInItsDefaultsAndRejectsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayGroupDecoding,
     ::testing::Values(
-        DecodeCase{"OnlyIdAndName", json{{"id", "g"}, {"name", "n"}},
-                   DisplayGroup{"g", "n", DisplayGroup::Kind::custom, {}}},
-        DecodeCase{"NullKindAndMembers",
-                   json{{"id", "g"}, {"name", "n"}, {"kind", nullptr}, {"displayIdentityRawValues", nullptr}},
-                   DisplayGroup{"g", "n", DisplayGroup::Kind::custom, {}}},
-        DecodeCase{"MembersNormalised",
-                   json{{"id", "g"}, {"name", "n"}, {"displayIdentityRawValues", {"a", "", "b", "a"}}},
-                   DisplayGroup{"g", "n", DisplayGroup::Kind::custom, {"a", "b"}}},
-        DecodeCase{"UnknownKind", json{{"id", "g"}, {"name", "n"}, {"kind", "smart"}}, std::nullopt},
-        DecodeCase{"MissingId", json{{"name", "n"}}, std::nullopt},
-        DecodeCase{"MissingName", json{{"id", "g"}}, std::nullopt},
-        DecodeCase{"IdNotText", json{{"id", 4}, {"name", "n"}}, std::nullopt},
-        DecodeCase{"MemberNotText", json{{"id", "g"}, {"name", "n"}, {"displayIdentityRawValues", {"a", 2}}},
-                   std::nullopt},
-        DecodeCase{"MembersNotAList", json{{"id", "g"}, {"name", "n"}, {"displayIdentityRawValues", "a"}},
-                   std::nullopt}),
+        DisplayGroupDecodeCase{"OnlyIdAndName", json{{"id", "g"}, {"name", "n"}},
+                               DisplayGroup{"g", "n", DisplayGroup::Kind::custom, {}}},
+        DisplayGroupDecodeCase{
+            "NullKindAndMembers",
+            json{{"id", "g"}, {"name", "n"}, {"kind", nullptr}, {"displayIdentityRawValues", nullptr}},
+            DisplayGroup{"g", "n", DisplayGroup::Kind::custom, {}}},
+        DisplayGroupDecodeCase{"MembersNormalised",
+                               json{{"id", "g"}, {"name", "n"}, {"displayIdentityRawValues", {"a", "", "b", "a"}}},
+                               DisplayGroup{"g", "n", DisplayGroup::Kind::custom, {"a", "b"}}},
+        DisplayGroupDecodeCase{"UnknownKind", json{{"id", "g"}, {"name", "n"}, {"kind", "smart"}}, std::nullopt},
+        DisplayGroupDecodeCase{"MissingId", json{{"name", "n"}}, std::nullopt},
+        DisplayGroupDecodeCase{"MissingName", json{{"id", "g"}}, std::nullopt},
+        DisplayGroupDecodeCase{"IdNotText", json{{"id", 4}, {"name", "n"}}, std::nullopt},
+        DisplayGroupDecodeCase{"MemberNotText",
+                               json{{"id", "g"}, {"name", "n"}, {"displayIdentityRawValues", {"a", 2}}}, std::nullopt},
+        DisplayGroupDecodeCase{"MembersNotAList", json{{"id", "g"}, {"name", "n"}, {"displayIdentityRawValues", "a"}},
+                               std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

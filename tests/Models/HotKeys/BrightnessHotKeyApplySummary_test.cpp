@@ -11,7 +11,7 @@ namespace ulvo {
 namespace {
 
 using Direction = BrightnessHotKeyDirection;
-using Outcome = BrightnessHotKeyFeedback::Outcome;
+using HotKeyOutcome = BrightnessHotKeyFeedback::Outcome;
 
 TEST(BrightnessHotKeyStep, OneStepKeptWithinTheLimits) {
     const struct {
@@ -52,7 +52,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
         std::string detail;
         std::optional<std::string> percentText;
         std::optional<DisplayID> displayID;
-        Outcome outcome;
+        HotKeyOutcome outcome;
     } cases[] = {
         {"OneBuiltInDisplay",
          {1, 0, {}, "내장 디스플레이", 1, "55%", CursorDisplayTargetReason::cursor},
@@ -62,7 +62,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
          "밝게 조절됨",
          "55%",
          1,
-         Outcome::applied},
+         HotKeyOutcome::applied},
         {"OneMonitorQueued",
          {0, 1, {}, "DELL", 2, "35%", CursorDisplayTargetReason::cursor},
          1,
@@ -71,7 +71,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
          "어둡게 조절됨 · 모니터 밝기 요청 1개",
          "35%",
          2,
-         Outcome::applied},
+         HotKeyOutcome::applied},
         {"AllVisibleOneWrittenOneSkipped",
          {1, 0, {"DELL: 모니터 밝기 확인 필요"}, "내장 디스플레이", 1, "55%", CursorDisplayTargetReason::allVisible},
          2,
@@ -80,7 +80,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
          "밝게 조절됨 · 1개 건너뜀",
          std::nullopt,
          std::nullopt,
-         Outcome::partial},
+         HotKeyOutcome::partial},
         {"EverythingSkippedShowsTheFirstReason",
          {0,
           0,
@@ -95,7 +95,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
          "A: 모니터 밝기 요청 보류",
          std::nullopt,
          std::nullopt,
-         Outcome::skipped},
+         HotKeyOutcome::skipped},
         {"SingleTargetSkippedWithoutAName",
          {0, 0, {"DELL: 모니터 밝기 확인 필요"}, {}, {}, {}, CursorDisplayTargetReason::selectedFallback},
          1,
@@ -104,7 +104,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
          "DELL: 모니터 밝기 확인 필요",
          std::nullopt,
          std::nullopt,
-         Outcome::skipped},
+         HotKeyOutcome::skipped},
         {"NothingAtAll",
          {},
          1,
@@ -113,7 +113,7 @@ TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {
          "밝기를 적용할 방법이 없습니다",
          std::nullopt,
          std::nullopt,
-         Outcome::skipped},
+         HotKeyOutcome::skipped},
     };
     for (const auto& c : cases) {
         const auto feedback = c.summary.feedback(c.targetCount, c.direction);

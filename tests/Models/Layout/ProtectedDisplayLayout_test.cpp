@@ -133,17 +133,17 @@ TEST(ProtectedDisplayLayoutJSON, SavedAtTakesTheDateFormOfTheEnclosingCoder) {
     EXPECT_THROW(inPreferences.get<ProtectedDisplayLayout>(), JSONDecodingError);
 }
 
-struct DecodeCase {
+struct ProtectedLayoutDecodeCase {
     const char* name;
     void (*edit)(json&);
     bool decodes;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const ProtectedLayoutDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ProtectedDisplayLayoutDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class ProtectedDisplayLayoutDecoding : public ::testing::TestWithParam<ProtectedLayoutDecodeCase> {};
 
 TEST_P(ProtectedDisplayLayoutDecoding, IsStrict) {
     json stored = savedLayout();
@@ -157,20 +157,21 @@ TEST_P(ProtectedDisplayLayoutDecoding, IsStrict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProtectedDisplayLayoutDecoding,
-    ::testing::Values(DecodeCase{"ExtraKeys",
-                                 [](json& j) {
-                                     j["entries"][0]["width"] = 1920;
-                                     j["version"] = 1;
-                                 },
-                                 true},
-                      DecodeCase{"EmptyEntries", [](json& j) { j["entries"] = json::array(); }, true},
-                      DecodeCase{"MissingEntries", [](json& j) { j.erase("entries"); }, false},
-                      DecodeCase{"MissingSavedAt", [](json& j) { j.erase("savedAt"); }, false},
-                      DecodeCase{"EntryWithoutOriginY", [](json& j) { j["entries"][1].erase("originY"); }, false},
-                      DecodeCase{"EntryWithoutId", [](json& j) { j["entries"][0].erase("id"); }, false},
-                      DecodeCase{"OriginAsText", [](json& j) { j["entries"][0]["originX"] = "-1920"; }, false},
-                      DecodeCase{"LabelNotText", [](json& j) { j["entries"][0]["displayLabel"] = json::array(); },
-                                 false}),
+    ::testing::Values(
+        ProtectedLayoutDecodeCase{"ExtraKeys",
+                                  [](json& j) {
+                                      j["entries"][0]["width"] = 1920;
+                                      j["version"] = 1;
+                                  },
+                                  true},
+        ProtectedLayoutDecodeCase{"EmptyEntries", [](json& j) { j["entries"] = json::array(); }, true},
+        ProtectedLayoutDecodeCase{"MissingEntries", [](json& j) { j.erase("entries"); }, false},
+        ProtectedLayoutDecodeCase{"MissingSavedAt", [](json& j) { j.erase("savedAt"); }, false},
+        ProtectedLayoutDecodeCase{"EntryWithoutOriginY", [](json& j) { j["entries"][1].erase("originY"); }, false},
+        ProtectedLayoutDecodeCase{"EntryWithoutId", [](json& j) { j["entries"][0].erase("id"); }, false},
+        ProtectedLayoutDecodeCase{"OriginAsText", [](json& j) { j["entries"][0]["originX"] = "-1920"; }, false},
+        ProtectedLayoutDecodeCase{"LabelNotText", [](json& j) { j["entries"][0]["displayLabel"] = json::array(); },
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -74,33 +74,35 @@ TEST_P(MalformedLocalizableStrings, IsRefusedWithItsPosition) {
     EXPECT_TRUE(read.table.empty());
 }
 
-using Kind = LocalizableStringsErrorKind;
+using ReaderErrorKind = LocalizableStringsErrorKind;
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, MalformedLocalizableStrings,
     testing::Values(
-        MalformedCase{"UnclosedComment", "\"a\" = \"b\";\n  /* never closed", Kind::unterminatedComment, 2, 3},
-        MalformedCase{"UnclosedString", "\"a\" = \"b;\n", Kind::unterminatedString, 1, 7},
-        MalformedCase{"UnquotedKey", "greeting = \"hi\";", Kind::expectedKey, 1, 1},
-        MalformedCase{"LoneSlash", "/ \"a\" = \"b\";", Kind::expectedKey, 1, 1},
-        MalformedCase{"TextAfterLastEntry", "\"a\" = \"b\"; x", Kind::expectedKey, 1, 12},
-        MalformedCase{"MissingEquals", "\"a\" \"b\";", Kind::expectedEquals, 1, 5},
-        MalformedCase{"KeyWithoutValue", "\"a\";", Kind::expectedEquals, 1, 4},
-        MalformedCase{"MissingValue", "\"a\" = ;", Kind::expectedValue, 1, 7},
-        MalformedCase{"ValueNotText", "\"a\" = (\"x\");", Kind::expectedValue, 1, 7},
-        MalformedCase{"MissingSemicolonBeforeNextEntry", "\"a\" = \"b\"\n\"c\" = \"d\";", Kind::expectedSemicolon, 2,
-                      1},
+        MalformedCase{"UnclosedComment", "\"a\" = \"b\";\n  /* never closed", ReaderErrorKind::unterminatedComment, 2,
+                      3},
+        MalformedCase{"UnclosedString", "\"a\" = \"b;\n", ReaderErrorKind::unterminatedString, 1, 7},
+        MalformedCase{"UnquotedKey", "greeting = \"hi\";", ReaderErrorKind::expectedKey, 1, 1},
+        MalformedCase{"LoneSlash", "/ \"a\" = \"b\";", ReaderErrorKind::expectedKey, 1, 1},
+        MalformedCase{"TextAfterLastEntry", "\"a\" = \"b\"; x", ReaderErrorKind::expectedKey, 1, 12},
+        MalformedCase{"MissingEquals", "\"a\" \"b\";", ReaderErrorKind::expectedEquals, 1, 5},
+        MalformedCase{"KeyWithoutValue", "\"a\";", ReaderErrorKind::expectedEquals, 1, 4},
+        MalformedCase{"MissingValue", "\"a\" = ;", ReaderErrorKind::expectedValue, 1, 7},
+        MalformedCase{"ValueNotText", "\"a\" = (\"x\");", ReaderErrorKind::expectedValue, 1, 7},
+        MalformedCase{"MissingSemicolonBeforeNextEntry", "\"a\" = \"b\"\n\"c\" = \"d\";",
+                      ReaderErrorKind::expectedSemicolon, 2, 1},
         // Columns count characters, not bytes.
-        MalformedCase{"MissingSemicolonAfterKorean", "\"키\" = \"값\"", Kind::expectedSemicolon, 1, 10},
+        MalformedCase{"MissingSemicolonAfterKorean", "\"키\" = \"값\"", ReaderErrorKind::expectedSemicolon, 1, 10},
         // A text over two lines, with characters of several bytes, keeps the count of both.
-        MalformedCase{"MissingSemicolonAfterTextOverTwoLines", "\"a\" = \"첫째\n둘째 줄\" x", Kind::expectedSemicolon,
-                      2, 7},
-        MalformedCase{"UnknownEscape", "\"a\\q\" = \"b\";", Kind::invalidEscape, 1, 3},
-        MalformedCase{"ShortCodeUnit", "\"\\U12\" = \"b\";", Kind::invalidUnicodeEscape, 1, 2},
-        MalformedCase{"LoneLeadSurrogate", "\"a\" = \"x\\UD83Dy\";", Kind::invalidUnicodeEscape, 1, 9},
-        MalformedCase{"TrailSurrogateFirst", "\"\\UDE00\\UD83D\" = \"b\";", Kind::invalidUnicodeEscape, 1, 2},
-        MalformedCase{"DuplicateKey", "\"a\" = \"b\";\n\"a\" = \"c\";", Kind::duplicateKey, 2, 1},
-        MalformedCase{"InvalidUTF8", "\"a\" = \"b\";\n\"c\" = \"\xC3\";", Kind::invalidUTF8, 2, 8}),
+        MalformedCase{"MissingSemicolonAfterTextOverTwoLines", "\"a\" = \"첫째\n둘째 줄\" x",
+                      ReaderErrorKind::expectedSemicolon, 2, 7},
+        MalformedCase{"UnknownEscape", "\"a\\q\" = \"b\";", ReaderErrorKind::invalidEscape, 1, 3},
+        MalformedCase{"ShortCodeUnit", "\"\\U12\" = \"b\";", ReaderErrorKind::invalidUnicodeEscape, 1, 2},
+        MalformedCase{"LoneLeadSurrogate", "\"a\" = \"x\\UD83Dy\";", ReaderErrorKind::invalidUnicodeEscape, 1, 9},
+        MalformedCase{"TrailSurrogateFirst", "\"\\UDE00\\UD83D\" = \"b\";", ReaderErrorKind::invalidUnicodeEscape, 1,
+                      2},
+        MalformedCase{"DuplicateKey", "\"a\" = \"b\";\n\"a\" = \"c\";", ReaderErrorKind::duplicateKey, 2, 1},
+        MalformedCase{"InvalidUTF8", "\"a\" = \"b\";\n\"c\" = \"\xC3\";", ReaderErrorKind::invalidUTF8, 2, 8}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

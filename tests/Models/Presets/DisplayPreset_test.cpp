@@ -115,17 +115,17 @@ TEST(DisplayPresetJSON, WritesTheFourKeysAndReadsEveryPresetBack) {
     }
 }
 
-struct DecodeCase {
+struct DisplayPresetDecodeCase {
     const char* name;
     void (*edit)(json&);
     bool decodes;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const DisplayPresetDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DisplayPresetDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class DisplayPresetDecoding : public ::testing::TestWithParam<DisplayPresetDecodeCase> {};
 
 TEST_P(DisplayPresetDecoding, IsStrict) {
     json stored = customPreset();
@@ -139,17 +139,18 @@ TEST_P(DisplayPresetDecoding, IsStrict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayPresetDecoding,
-    ::testing::Values(DecodeCase{"ExtraKey", [](json& j) { j["comment"] = "hand edited"; }, true},
-                      DecodeCase{"MissingId", [](json& j) { j.erase("id"); }, false},
-                      DecodeCase{"MissingName", [](json& j) { j.erase("name"); }, false},
-                      DecodeCase{"MissingAdjustment", [](json& j) { j.erase("adjustment"); }, false},
-                      DecodeCase{"MissingKind", [](json& j) { j.erase("kind"); }, false},
-                      DecodeCase{"NullKind", [](json& j) { j["kind"] = nullptr; }, false},
-                      DecodeCase{"UnknownKind", [](json& j) { j["kind"] = "shared"; }, false},
-                      DecodeCase{"NameNotText", [](json& j) { j["name"] = 12; }, false},
-                      DecodeCase{"AdjustmentNotObject", [](json& j) { j["adjustment"] = "neutral"; }, false},
-                      DecodeCase{"AdjustmentMissingContrast", [](json& j) { j["adjustment"].erase("contrast"); },
-                                 false}),
+    ::testing::Values(DisplayPresetDecodeCase{"ExtraKey", [](json& j) { j["comment"] = "hand edited"; }, true},
+                      DisplayPresetDecodeCase{"MissingId", [](json& j) { j.erase("id"); }, false},
+                      DisplayPresetDecodeCase{"MissingName", [](json& j) { j.erase("name"); }, false},
+                      DisplayPresetDecodeCase{"MissingAdjustment", [](json& j) { j.erase("adjustment"); }, false},
+                      DisplayPresetDecodeCase{"MissingKind", [](json& j) { j.erase("kind"); }, false},
+                      DisplayPresetDecodeCase{"NullKind", [](json& j) { j["kind"] = nullptr; }, false},
+                      DisplayPresetDecodeCase{"UnknownKind", [](json& j) { j["kind"] = "shared"; }, false},
+                      DisplayPresetDecodeCase{"NameNotText", [](json& j) { j["name"] = 12; }, false},
+                      DisplayPresetDecodeCase{"AdjustmentNotObject", [](json& j) { j["adjustment"] = "neutral"; },
+                                              false},
+                      DisplayPresetDecodeCase{"AdjustmentMissingContrast",
+                                              [](json& j) { j["adjustment"].erase("contrast"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,7 +23,7 @@ using test::journalEntryID;
 using test::journalOfEntries;
 using test::utcDate;
 
-constexpr const char* seoul = "Asia/Seoul";
+constexpr const char* seoulZone = "Asia/Seoul";
 
 RecoveryJournalEntry entryWithTargets(std::size_t count) {
     auto entry = journalEntry(1, utcDate(2026, 12, 12, 5, 5));
@@ -52,9 +52,9 @@ TEST(RecoveryJournalLine, TargetTextNamesOneDisplayAllOrACount) {
         SCOPED_TRACE(std::to_string(testCase.targets) + " targets, " + std::to_string(testCase.connected) +
                      " connected");
         const auto entry = entryWithTargets(testCase.targets);
-        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, testCase.connected, seoul).target,
+        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, testCase.connected, seoulZone).target,
                   testCase.korean);
-        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::english, testCase.connected, seoul).target,
+        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::english, testCase.connected, seoulZone).target,
                   testCase.english);
     }
 }
@@ -76,8 +76,8 @@ TEST(RecoveryJournalLine, ATargetsFallbackNameReadsInTheRowsLanguage) {
         SCOPED_TRACE(c.kept);
         auto entry = entryWithTargets(1);
         entry.targets.front().displayName = c.kept;
-        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 2, seoul).target, c.korean);
-        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::english, 2, seoul).target, c.english);
+        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 2, seoulZone).target, c.korean);
+        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::english, 2, seoulZone).target, c.english);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(RecoveryJournalLine, KoreanLineCarriesEveryText) {
         "않습니다.",
         "일부 적용",
     };
-    EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 2, seoul), expected);
+    EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 2, seoulZone), expected);
 }
 
 TEST(RecoveryJournalLine, DetailLeavesOutEmptyTexts) {
@@ -106,12 +106,12 @@ TEST(RecoveryJournalLine, DetailLeavesOutEmptyTexts) {
     entry.actionTitle = "되돌리기";
     entry.summary = "이전 색상값으로 되돌렸습니다.";
     entry.detail = "";
-    EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 1, seoul).detail,
+    EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 1, seoulZone).detail,
               "2026-12-12 14:05 · 되돌림 · 되돌리기 · 이전 색상값으로 되돌렸습니다.");
 
     entry.actionTitle = "";
     entry.summary = "";
-    EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 1, seoul).detail, "2026-12-12 14:05 · 되돌림");
+    EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 1, seoulZone).detail, "2026-12-12 14:05 · 되돌림");
 }
 
 // An automation entry as the store writes it, in Korean with the record's Korean name, shows the
@@ -152,13 +152,13 @@ TEST(RecoveryJournalLine, ShowsABuiltInRecordNameInTheRowsLanguageAndAUsersNameA
         entry.detail = SafeAutomationStatusText::journalDetail(
             testCase.subject, SafeAutomationSource::url, testCase.writtenCount, false, testCase.correctionEnabled);
 
-        const auto korean = RecoveryJournalLine::make(entry, Language::korean, 1, seoul);
+        const auto korean = RecoveryJournalLine::make(entry, Language::korean, 1, seoulZone);
         EXPECT_EQ(korean.summary, entry.summary);
         EXPECT_NE(korean.summary.find(testCase.koreanName), std::string::npos);
         EXPECT_NE(korean.detail.find(" · " + entry.actionTitle + " · " + entry.summary), std::string::npos)
             << korean.detail;
 
-        const auto english = RecoveryJournalLine::make(entry, Language::english, 1, seoul);
+        const auto english = RecoveryJournalLine::make(entry, Language::english, 1, seoulZone);
         EXPECT_EQ(english.summary, testCase.englishSummary);
         const std::string englishTitle =
             testCase.subject == Subject::preset ? "Automation preset" : "Automation work mode";
@@ -194,7 +194,7 @@ TEST(RecoveryJournalStatusPresentation, EveryStatusHasItsLabelAndIcon) {
         EXPECT_EQ(recoveryJournalStatusSymbolName(testCase.status), testCase.symbol);
         auto entry = entryWithTargets(1);
         entry.status = testCase.status;
-        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 1, seoul).statusLabel, testCase.label);
+        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 1, seoulZone).statusLabel, testCase.label);
     }
 }
 
@@ -229,8 +229,8 @@ TEST_F(RecoveryJournalTime, FixedPatternsInTheGivenZone) {
         const char* fullTime;
     };
     const Case cases[] = {
-        {utcDate(2026, 12, 12, 8, 5, 59), seoul, "17:05", "2026-12-12 17:05"},
-        {utcDate(2026, 12, 31, 17, 30), seoul, "02:30", "2027-01-01 02:30"},
+        {utcDate(2026, 12, 12, 8, 5, 59), seoulZone, "17:05", "2026-12-12 17:05"},
+        {utcDate(2026, 12, 31, 17, 30), seoulZone, "02:30", "2027-01-01 02:30"},
         {utcDate(2026, 7, 1, 0, 0), "UTC", "00:00", "2026-07-01 00:00"},
         {utcDate(2026, 7, 1, 12, 0), "America/New_York", "08:00", "2026-07-01 08:00"},
         {utcDate(2026, 1, 1, 12, 0), "America/New_York", "07:00", "2026-01-01 07:00"},
@@ -257,19 +257,20 @@ TEST_F(RecoveryJournalTime, WithoutAZoneTheCurrentZoneIsUsed) {
 
 TEST(RecoveryJournalSummaryContent, ShowsTheNewestEntriesUpToTheLimit) {
     const auto journal = journalOfEntries(20, utcDate(2026, 12, 12, 5, 0));
-    const auto content = RecoveryJournalSummaryContent::make(journal, false, 5, 2, Language::korean, seoul);
+    const auto content = RecoveryJournalSummaryContent::make(journal, false, 5, 2, Language::korean, seoulZone);
     EXPECT_EQ(content.header, "이 컴퓨터에만 보관됩니다");
     EXPECT_EQ(content.emptyText, std::nullopt);
     ASSERT_EQ(content.lines.size(), 5u);
     for (std::size_t index = 0; index < content.lines.size(); ++index) {
-        EXPECT_EQ(content.lines[index], RecoveryJournalLine::make(journal.entries[index], Language::korean, 2, seoul));
+        EXPECT_EQ(content.lines[index],
+                  RecoveryJournalLine::make(journal.entries[index], Language::korean, 2, seoulZone));
     }
 
-    const auto compact = RecoveryJournalSummaryContent::make(journal, true, 50, 2, Language::korean, seoul);
+    const auto compact = RecoveryJournalSummaryContent::make(journal, true, 50, 2, Language::korean, seoulZone);
     EXPECT_EQ(compact.header, std::nullopt);
     EXPECT_EQ(compact.lines.size(), 20u);
 
-    const auto none = RecoveryJournalSummaryContent::make(journal, true, -1, 2, Language::korean, seoul);
+    const auto none = RecoveryJournalSummaryContent::make(journal, true, -1, 2, Language::korean, seoulZone);
     EXPECT_TRUE(none.lines.empty());
     EXPECT_EQ(none.emptyText, std::nullopt);
 }

@@ -50,17 +50,17 @@ TEST(DisplaySceneHardwareActionJSON, ValueWithoutJSONFormIsLeftOut) {
     EXPECT_FALSE(json(action).contains("normalizedValue"));
 }
 
-struct DecodeCase {
+struct HardwareActionDecodeCase {
     const char* name;
     json stored;
     bool decodes;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const HardwareActionDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DisplaySceneHardwareActionDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class DisplaySceneHardwareActionDecoding : public ::testing::TestWithParam<HardwareActionDecodeCase> {};
 
 TEST_P(DisplaySceneHardwareActionDecoding, IsStrict) {
     if (GetParam().decodes) {
@@ -76,20 +76,21 @@ json action(const char* key, json value) {
     return stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplaySceneHardwareActionDecoding,
-                         ::testing::Values(DecodeCase{"CodeAtTop", action("vcpCodeRawValue", 255), true},
-                                           DecodeCase{"CodeAboveAByte", action("vcpCodeRawValue", 300), false},
-                                           DecodeCase{"NegativeCode", action("vcpCodeRawValue", -1), false},
-                                           DecodeCase{"FractionalCode", action("vcpCodeRawValue", 16.5), false},
-                                           DecodeCase{"RawValueAtTop", action("rawValue", 65535), true},
-                                           DecodeCase{"RawValueAbove16Bits", action("rawValue", 65536), false},
-                                           DecodeCase{"NormalizedValueAsText", action("normalizedValue", "50%"), false},
-                                           DecodeCase{"NoteNotText", action("note", 1), false},
-                                           DecodeCase{"UnknownKind", json{{"id", "a"}, {"kind", "volume"}}, false},
-                                           DecodeCase{"MissingKind", json{{"id", "a"}}, false},
-                                           DecodeCase{"MissingId", json{{"kind", "brightness"}}, false},
-                                           DecodeCase{"NotAnObject", json::array({"a", "brightness"}), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplaySceneHardwareActionDecoding,
+    ::testing::Values(HardwareActionDecodeCase{"CodeAtTop", action("vcpCodeRawValue", 255), true},
+                      HardwareActionDecodeCase{"CodeAboveAByte", action("vcpCodeRawValue", 300), false},
+                      HardwareActionDecodeCase{"NegativeCode", action("vcpCodeRawValue", -1), false},
+                      HardwareActionDecodeCase{"FractionalCode", action("vcpCodeRawValue", 16.5), false},
+                      HardwareActionDecodeCase{"RawValueAtTop", action("rawValue", 65535), true},
+                      HardwareActionDecodeCase{"RawValueAbove16Bits", action("rawValue", 65536), false},
+                      HardwareActionDecodeCase{"NormalizedValueAsText", action("normalizedValue", "50%"), false},
+                      HardwareActionDecodeCase{"NoteNotText", action("note", 1), false},
+                      HardwareActionDecodeCase{"UnknownKind", json{{"id", "a"}, {"kind", "volume"}}, false},
+                      HardwareActionDecodeCase{"MissingKind", json{{"id", "a"}}, false},
+                      HardwareActionDecodeCase{"MissingId", json{{"kind", "brightness"}}, false},
+                      HardwareActionDecodeCase{"NotAnObject", json::array({"a", "brightness"}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ulvo

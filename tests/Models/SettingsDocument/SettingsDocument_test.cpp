@@ -23,7 +23,7 @@ namespace ulvo {
 namespace {
 
 using nlohmann::json;
-using Error = SettingsDocumentError;
+using DocumentError = SettingsDocumentError;
 
 const Date exportDate = *parseISO8601("2026-12-12T05:00:00Z");
 
@@ -74,14 +74,14 @@ TEST(SettingsDocumentCoder, ExportWritesSortedPrettyJSONWithISODatesAndReadsBack
     EXPECT_EQ(std::get<Preferences>(decoded), preferences);
 }
 
-struct DecodeCase {
+struct SettingsDocumentDecodeCase {
     const char* name;
     std::function<std::string()> bytes;
     // Nothing: the document is accepted.
-    std::optional<Error> error;
+    std::optional<DocumentError> error;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const SettingsDocumentDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -93,16 +93,16 @@ std::function<std::string()> edited(std::function<void(json&)> edit) {
     };
 }
 
-class SettingsDocumentDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class SettingsDocumentDecoding : public ::testing::TestWithParam<SettingsDocumentDecodeCase> {};
 
 TEST_P(SettingsDocumentDecoding, AcceptsOnlyThisProgramsVersionOneDocuments) {
     const auto decoded = SettingsDocumentCoder{}.decode(GetParam().bytes());
     if (GetParam().error) {
-        ASSERT_TRUE(std::holds_alternative<Error>(decoded));
-        const auto& error = std::get<Error>(decoded);
-        if (const auto* invalid = std::get_if<Error::InvalidData>(&error.value)) {
+        ASSERT_TRUE(std::holds_alternative<DocumentError>(decoded));
+        const auto& error = std::get<DocumentError>(decoded);
+        if (const auto* invalid = std::get_if<DocumentError::InvalidData>(&error.value)) {
             // The reason is checked where it is the point (UndecodableDocumentsSayWhatAndWhere).
-            EXPECT_TRUE(std::holds_alternative<Error::InvalidData>(GetParam().error->value));
+            EXPECT_TRUE(std::holds_alternative<DocumentError::InvalidData>(GetParam().error->value));
             EXPECT_FALSE(invalid->reason.empty());
         } else {
             EXPECT_EQ(error, *GetParam().error);
@@ -117,65 +117,73 @@ INSTANTIATE_TEST_SUITE_P(
     ::
         testing::
             Values(
-                DecodeCase{"CurrentName", edited([](json&) {}), std::nullopt},
-                DecodeCase{"LegacyName", edited([](json& d) { d["appName"] = "Quillane"; }), std::nullopt},
-                DecodeCase{"VersionWrittenAsWholeFloat", edited([](json& d) { d["documentVersion"] = 1.0; }),
-                           std::nullopt},
-                DecodeCase{"NameInLowerCase", edited([](json& d) { d["appName"] = "ulvo"; }),
-                           Error::unsupportedAppName("ulvo")},
-                DecodeCase{"OtherProgram", edited([](json& d) { d["appName"] = "Other"; }),
-                           Error::unsupportedAppName("Other")},
-                DecodeCase{"VersionTwo", edited([](json& d) { d["documentVersion"] = 2; }),
-                           Error::unsupportedDocumentVersion(2)},
-                DecodeCase{"NameIsCheckedBeforeVersion", edited([](json& d) {
-                               d["appName"] = "Other";
-                               d["documentVersion"] = 2;
-                           }),
-                           Error::unsupportedAppName("Other")},
+                SettingsDocumentDecodeCase{"CurrentName", edited([](json&) {}), std::nullopt},
+                SettingsDocumentDecodeCase{"LegacyName", edited([](json& d) { d["appName"] = "Quillane"; }),
+                                           std::nullopt},
+                SettingsDocumentDecodeCase{"VersionWrittenAsWholeFloat",
+                                           edited([](json& d) { d["documentVersion"] = 1.0; }), std::nullopt},
+                SettingsDocumentDecodeCase{"NameInLowerCase", edited([](json& d) { d["appName"] = "ulvo"; }),
+                                           DocumentError::unsupportedAppName("ulvo")},
+                SettingsDocumentDecodeCase{"OtherProgram", edited([](json& d) { d["appName"] = "Other"; }),
+                                           DocumentError::unsupportedAppName("Other")},
+                SettingsDocumentDecodeCase{"VersionTwo", edited([](json& d) { d["documentVersion"] = 2; }),
+                                           DocumentError::unsupportedDocumentVersion(2)},
+                SettingsDocumentDecodeCase{"NameIsCheckedBeforeVersion", edited([](json& d) {
+                                               d["appName"] = "Other";
+                                               d["documentVersion"] = 2;
+                                           }),
+                                           DocumentError::unsupportedAppName("Other")},
                 // The version is looked at only once the whole document has decoded.
-                DecodeCase{"VersionTwoWithBrokenRecord", edited([](json& d) {
-                               d["documentVersion"] = 2;
-                               d["preferences"]["textSize"] = "huge";
-                           }),
-                           Error::invalidData()},
-                DecodeCase{"MissingExportDate", edited([](json& d) { d.erase("exportedAt"); }), Error::invalidData()},
-                DecodeCase{"ExportDateAsSeconds", edited([](json& d) { d["exportedAt"] = 802929600; }),
-                           Error::invalidData()},
-                DecodeCase{"ExportDateNotISO", edited([](json& d) { d["exportedAt"] = "12/12/2026"; }),
-                           Error::invalidData()},
-                DecodeCase{"MissingPreferences", edited([](json& d) { d.erase("preferences"); }), Error::invalidData()},
-                DecodeCase{"MissingName", edited([](json& d) { d.erase("appName"); }), Error::invalidData()},
-                DecodeCase{"VersionAsText", edited([](json& d) { d["documentVersion"] = "1"; }), Error::invalidData()},
-                DecodeCase{"FractionalVersion", edited([](json& d) { d["documentVersion"] = 1.5; }),
-                           Error::invalidData()},
-                DecodeCase{"NestedDateInSecondsForm",
-                           edited(
-                               [](json& d) {
-                                   d["preferences"]["profileScheduleLastFiredAtByID"] = json{{"s1", 802929600}};
-                               }),
-                           Error::invalidData()},
-                DecodeCase{"NotJSON", [] { return std::string("{\"appName\": "); }, Error::invalidData()},
-                DecodeCase{"Empty", [] { return std::string(); }, Error::invalidData()},
-                DecodeCase{"TopLevelArray", [] { return std::string("[1, 2]"); }, Error::invalidData()},
-                DecodeCase{
+                SettingsDocumentDecodeCase{"VersionTwoWithBrokenRecord", edited([](json& d) {
+                                               d["documentVersion"] = 2;
+                                               d["preferences"]["textSize"] = "huge";
+                                           }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"MissingExportDate", edited([](json& d) { d.erase("exportedAt"); }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"ExportDateAsSeconds", edited([](json& d) { d["exportedAt"] = 802929600; }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"ExportDateNotISO", edited([](json& d) { d["exportedAt"] = "12/12/2026"; }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"MissingPreferences", edited([](json& d) { d.erase("preferences"); }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"MissingName", edited([](json& d) { d.erase("appName"); }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"VersionAsText", edited([](json& d) { d["documentVersion"] = "1"; }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"FractionalVersion", edited([](json& d) { d["documentVersion"] = 1.5; }),
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{
+                    "NestedDateInSecondsForm",
+                    edited(
+                        [](json& d) {
+                            d["preferences"]["profileScheduleLastFiredAtByID"] = json{{"s1", 802929600}};
+                        }),
+                    DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"NotJSON", [] { return std::string("{\"appName\": "); },
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"Empty", [] { return std::string(); }, DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"TopLevelArray", [] { return std::string("[1, 2]"); },
+                                           DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{
                     "InvalidUTF8",
                     [] {
                         auto text = documentJSON().dump();
                         text.replace(text.find("Ulvo"), 4, "Ul\xff\xfe");
                         return text;
                     },
-                    Error::invalidData()},
-                DecodeCase{"UnsafeColourValue", edited([](json& d) {
-                               d["preferences"]["displayAdjustments"]["k"] =
-                                   adjustmentWith(&ColorAdjustment::gamma, 3.5);
-                           }),
-                           Error::unsafeColorAdjustment("디스플레이 k")},
-                DecodeCase{"UnsafeColourInWrongVersion", edited([](json& d) {
-                               d["documentVersion"] = 3;
-                               d["preferences"]["displayAdjustments"]["k"] =
-                                   adjustmentWith(&ColorAdjustment::gamma, 3.5);
-                           }),
-                           Error::unsupportedDocumentVersion(3)}));
+                    DocumentError::invalidData()},
+                SettingsDocumentDecodeCase{"UnsafeColourValue", edited([](json& d) {
+                                               d["preferences"]["displayAdjustments"]["k"] =
+                                                   adjustmentWith(&ColorAdjustment::gamma, 3.5);
+                                           }),
+                                           DocumentError::unsafeColorAdjustment("디스플레이 k")},
+                SettingsDocumentDecodeCase{"UnsafeColourInWrongVersion", edited([](json& d) {
+                                               d["documentVersion"] = 3;
+                                               d["preferences"]["displayAdjustments"]["k"] =
+                                                   adjustmentWith(&ColorAdjustment::gamma, 3.5);
+                                           }),
+                                           DocumentError::unsupportedDocumentVersion(3)}));
 
 ColorAdjustment unsafe() {
     return adjustmentWith(&ColorAdjustment::contrast, 2.5);
@@ -210,7 +218,7 @@ class ImportedColourSafety : public ::testing::TestWithParam<SafetyCase> {};
 TEST_P(ImportedColourSafety, RefusesTheFirstValueOutsideItsRange) {
     const auto error = ColorAdjustmentSafety::validateImportedPreferences(GetParam().record());
     if (GetParam().label) {
-        EXPECT_EQ(error, Error::unsafeColorAdjustment(*GetParam().label));
+        EXPECT_EQ(error, DocumentError::unsafeColorAdjustment(*GetParam().label));
     } else {
         EXPECT_EQ(error, std::nullopt);
     }
@@ -292,16 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsDocumentError, DescriptionsAreTheTextsShownToTheUser) {
     const struct {
-        Error error;
+        DocumentError error;
         const char* text;
     } cases[] = {
-        {Error::unsupportedAppName("ulvo"), "Ulvo 설정 파일이 아닙니다: ulvo"},
-        {Error::unsupportedDocumentVersion(2), "지원하지 않는 설정 파일 버전입니다: 2"},
-        {Error::fileTooLarge(settingsDocumentMaximumBytes),
+        {DocumentError::unsupportedAppName("ulvo"), "Ulvo 설정 파일이 아닙니다: ulvo"},
+        {DocumentError::unsupportedDocumentVersion(2), "지원하지 않는 설정 파일 버전입니다: 2"},
+        {DocumentError::fileTooLarge(settingsDocumentMaximumBytes),
          "설정 파일이 너무 큽니다. 최대 1 MB 이하의 Ulvo 설정 파일만 가져올 수 있습니다."},
-        {Error::unsafeColorAdjustment("프리셋 밤"),
+        {DocumentError::unsafeColorAdjustment("프리셋 밤"),
          "안전 범위를 벗어난 화면 색상값이 있어 가져오기를 중단했습니다: 프리셋 밤"},
-        {Error::invalidData(), "설정 파일을 읽을 수 없습니다."},
+        {DocumentError::invalidData(), "설정 파일을 읽을 수 없습니다."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.errorDescription(), c.text);
@@ -357,12 +365,12 @@ TEST(SettingsDocumentCoder, UndecodableDocumentsSayWhatAndWhere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto decoded = SettingsDocumentCoder{}.decode(c.bytes);
-        ASSERT_TRUE(std::holds_alternative<Error>(decoded));
-        const auto* invalid = std::get_if<Error::InvalidData>(&std::get<Error>(decoded).value);
+        ASSERT_TRUE(std::holds_alternative<DocumentError>(decoded));
+        const auto* invalid = std::get_if<DocumentError::InvalidData>(&std::get<DocumentError>(decoded).value);
         ASSERT_NE(invalid, nullptr);
         EXPECT_EQ(invalid->reason, c.reason);
         EXPECT_EQ(invalid->reason.find("parse"), std::string::npos) << "none of the parser's own words";
-        EXPECT_EQ(std::get<Error>(decoded).describedWith([](std::string text) { return text; }),
+        EXPECT_EQ(std::get<DocumentError>(decoded).describedWith([](std::string text) { return text; }),
                   "설정 파일을 읽을 수 없습니다. (" + c.reason + ")");
     }
 }
@@ -371,8 +379,8 @@ TEST(SettingsDocumentCoder, UndecodableDocumentsSayWhatAndWhere) {
 // for a terminal or the interface, unchanged for a JSON document (whose writer escapes it).
 TEST(SettingsDocumentCoder, AKeyFromTheFileIsEchoedForWhereTheTextGoes) {
     const auto decoded = SettingsDocumentCoder{}.decode("{\"a\\u001b[31m\u202E\": 1, \"a\\u001b[31m\u202E\": 2}");
-    ASSERT_TRUE(std::holds_alternative<Error>(decoded));
-    const auto& error = std::get<Error>(decoded);
+    ASSERT_TRUE(std::holds_alternative<DocumentError>(decoded));
+    const auto& error = std::get<DocumentError>(decoded);
     const auto same = [](std::string text) { return text; };
     EXPECT_EQ(error.describedWith(same),
               "설정 파일을 읽을 수 없습니다. (\"a\\x1b[31m\\u{202e}\" 키가 최상위 객체에 두 번 있습니다)");

@@ -16,7 +16,7 @@ namespace {
 
 namespace Transition = SettingsTransition;
 using Mapping = SettingsImportDisplayMapping;
-using Error = SettingsTransitionError;
+using TransitionError = SettingsTransitionError;
 using test::warmAdjustment;
 
 Mapping mapping(std::string imported, std::optional<std::string> target,
@@ -177,23 +177,23 @@ TEST(SettingsTransition, TargetChecksRefuseDuplicatesFirstThenLookAlikes) {
         const char* name;
         std::vector<Mapping> mappings;
         std::vector<std::string> duplicates;
-        std::optional<Error> error;
+        std::optional<TransitionError> error;
     } cases[] = {
         {"Distinct", {mapping("a", "x"), mapping("b", "y")}, {}, std::nullopt},
         {"EmptyTargetsNeverClash", {mapping("a", ""), mapping("b", ""), mapping("c", std::nullopt)}, {}, std::nullopt},
         {"Duplicate",
          {mapping("a", "vendor-1-model-2-serial-3-external"), mapping("b", "vendor-1-model-2-serial-3-external")},
          {"vendor-1-model-2-serial-3-external"},
-         Error::duplicateImportTarget("저장된 디스플레이 1/2")},
+         TransitionError::duplicateImportTarget("저장된 디스플레이 1/2")},
         {"FirstDuplicateInAscendingOrder",
          {mapping("a", "zz"), mapping("b", "zz"), mapping("c", "yy"), mapping("d", "yy")},
          {"yy", "zz"},
-         Error::duplicateImportTarget("yy")},
-        {"LookAlike", {mapping("a", "x"), mapping("b", "twin")}, {}, Error::ambiguousImportTarget("twin")},
+         TransitionError::duplicateImportTarget("yy")},
+        {"LookAlike", {mapping("a", "x"), mapping("b", "twin")}, {}, TransitionError::ambiguousImportTarget("twin")},
         {"DuplicateBeforeLookAlike",
          {mapping("a", "twin"), mapping("b", "x"), mapping("c", "x")},
          {"x"},
-         Error::duplicateImportTarget("x")},
+         TransitionError::duplicateImportTarget("x")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Transition::duplicateImportTargetIdentityRawValues(c.mappings), c.duplicates) << c.name;
@@ -299,20 +299,20 @@ TEST(SettingsTransition, ConfirmedImportNeverTargetsLookAlikeDisplays) {
     const struct {
         const char* name;
         std::vector<Mapping> mappings;
-        Error error;
+        TransitionError error;
     } cases[] = {
         {"LookAlike",
          {mapping("a", desk.twin())},
-         Error::ambiguousImportTarget(SettingsImportDisplayAdjustment::displayLabel(desk.twin()))},
+         TransitionError::ambiguousImportTarget(SettingsImportDisplayAdjustment::displayLabel(desk.twin()))},
         {"SameDisplayTwice",
          {mapping("a", desk.serial()), mapping("b", desk.serial())},
-         Error::duplicateImportTarget("저장된 디스플레이 1234/5678")},
+         TransitionError::duplicateImportTarget("저장된 디스플레이 1234/5678")},
     };
     for (const auto& c : cases) {
         const auto result = Transition::importedPreferences(draft, SettingsImportMode::fullWithDisplayMapping,
                                                             c.mappings, false, current, desk.displays());
-        ASSERT_TRUE(std::holds_alternative<Error>(result)) << c.name;
-        EXPECT_EQ(std::get<Error>(result), c.error) << c.name;
+        ASSERT_TRUE(std::holds_alternative<TransitionError>(result)) << c.name;
+        EXPECT_EQ(std::get<TransitionError>(result), c.error) << c.name;
     }
 }
 
@@ -351,7 +351,7 @@ TEST(SettingsTransition, RenamesTrimAndRefuseWhatCannotBeRenamed) {
     const DisplayPreset builtIn{"neutral", "Neutral", ColorAdjustment{}, DisplayPreset::Kind::builtIn};
     const DisplayPreset stranger{"p9", "gone", ColorAdjustment{}, DisplayPreset::Kind::custom};
     const std::vector<DisplayPreset> presets{custom, {"p2", "other", ColorAdjustment{}, DisplayPreset::Kind::custom}};
-    using Kind = Error::Kind;
+    using Kind = TransitionError::Kind;
 
     const auto renamed = Transition::renamedCustomPresets(presets, custom, "  새 이름\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<DisplayPreset>>(renamed));
@@ -371,8 +371,8 @@ TEST(SettingsTransition, RenamesTrimAndRefuseWhatCannotBeRenamed) {
     };
     for (const auto& c : refusals) {
         const auto result = Transition::renamedCustomPresets(presets, c.preset, c.newName);
-        ASSERT_TRUE(std::holds_alternative<Error>(result)) << c.name;
-        EXPECT_EQ(std::get<Error>(result), Error::of(c.kind)) << c.name;
+        ASSERT_TRUE(std::holds_alternative<TransitionError>(result)) << c.name;
+        EXPECT_EQ(std::get<TransitionError>(result), TransitionError::of(c.kind)) << c.name;
     }
 
     DisplayScene scene;
@@ -382,38 +382,42 @@ TEST(SettingsTransition, RenamesTrimAndRefuseWhatCannotBeRenamed) {
     builtInScene.kind = DisplayScene::Kind::builtIn;
     EXPECT_EQ(std::get<std::vector<DisplayScene>>(Transition::renamedCustomScenes({scene}, scene, " 밤 "))[0].name,
               "밤");
-    EXPECT_EQ(std::get<Error>(Transition::renamedCustomScenes({scene}, builtInScene, "밤")),
-              Error::of(Kind::builtInSceneImmutable));
-    EXPECT_EQ(std::get<Error>(Transition::renamedCustomScenes({scene}, scene, "\t")), Error::of(Kind::emptySceneName));
-    EXPECT_EQ(std::get<Error>(Transition::renamedCustomScenes({}, scene, "밤")), Error::of(Kind::customSceneNotFound));
+    EXPECT_EQ(std::get<TransitionError>(Transition::renamedCustomScenes({scene}, builtInScene, "밤")),
+              TransitionError::of(Kind::builtInSceneImmutable));
+    EXPECT_EQ(std::get<TransitionError>(Transition::renamedCustomScenes({scene}, scene, "\t")),
+              TransitionError::of(Kind::emptySceneName));
+    EXPECT_EQ(std::get<TransitionError>(Transition::renamedCustomScenes({}, scene, "밤")),
+              TransitionError::of(Kind::customSceneNotFound));
 
     DisplaySetupPreset desk;
     desk.id = "d1";
     desk.name = "old";
     EXPECT_EQ(std::get<std::vector<DisplaySetupPreset>>(Transition::renamedSetupPresets({desk}, desk, "책상 "))[0].name,
               "책상");
-    EXPECT_EQ(std::get<Error>(Transition::renamedSetupPresets({desk}, desk, " ")),
-              Error::of(Kind::emptySetupPresetName));
-    EXPECT_EQ(std::get<Error>(Transition::renamedSetupPresets({}, desk, "책상")), Error::of(Kind::setupPresetNotFound));
+    EXPECT_EQ(std::get<TransitionError>(Transition::renamedSetupPresets({desk}, desk, " ")),
+              TransitionError::of(Kind::emptySetupPresetName));
+    EXPECT_EQ(std::get<TransitionError>(Transition::renamedSetupPresets({}, desk, "책상")),
+              TransitionError::of(Kind::setupPresetNotFound));
 }
 
 TEST(SettingsTransitionError, DescriptionsAreTheTextsShownToTheUser) {
-    using Kind = Error::Kind;
+    using Kind = TransitionError::Kind;
     const struct {
-        Error error;
+        TransitionError error;
         const char* text;
     } cases[] = {
-        {Error::duplicateImportTarget("저장된 디스플레이 1/2"),
+        {TransitionError::duplicateImportTarget("저장된 디스플레이 1/2"),
          "같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2"},
-        {Error::ambiguousImportTarget("twin"), "구분이 불확실한 디스플레이에는 자동으로 연결할 수 없습니다: twin"},
-        {Error::of(Kind::builtInPresetImmutable), "기본 프리셋은 수정할 수 없습니다."},
-        {Error::of(Kind::emptyPresetName), "프리셋 이름을 입력하세요"},
-        {Error::of(Kind::customPresetNotFound), "커스텀 프리셋을 찾지 못했습니다"},
-        {Error::of(Kind::builtInSceneImmutable), "기본 작업 모드는 수정할 수 없습니다."},
-        {Error::of(Kind::emptySceneName), "작업 모드 이름을 입력하세요"},
-        {Error::of(Kind::customSceneNotFound), "사용자 작업 모드를 찾지 못했습니다"},
-        {Error::of(Kind::emptySetupPresetName), "해상도 프리셋 이름을 입력하세요"},
-        {Error::of(Kind::setupPresetNotFound), "해상도 프리셋을 찾지 못했습니다"},
+        {TransitionError::ambiguousImportTarget("twin"),
+         "구분이 불확실한 디스플레이에는 자동으로 연결할 수 없습니다: twin"},
+        {TransitionError::of(Kind::builtInPresetImmutable), "기본 프리셋은 수정할 수 없습니다."},
+        {TransitionError::of(Kind::emptyPresetName), "프리셋 이름을 입력하세요"},
+        {TransitionError::of(Kind::customPresetNotFound), "커스텀 프리셋을 찾지 못했습니다"},
+        {TransitionError::of(Kind::builtInSceneImmutable), "기본 작업 모드는 수정할 수 없습니다."},
+        {TransitionError::of(Kind::emptySceneName), "작업 모드 이름을 입력하세요"},
+        {TransitionError::of(Kind::customSceneNotFound), "사용자 작업 모드를 찾지 못했습니다"},
+        {TransitionError::of(Kind::emptySetupPresetName), "해상도 프리셋 이름을 입력하세요"},
+        {TransitionError::of(Kind::setupPresetNotFound), "해상도 프리셋을 찾지 못했습니다"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.errorDescription(), c.text);

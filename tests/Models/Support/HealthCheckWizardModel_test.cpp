@@ -12,7 +12,7 @@ namespace ulvo {
 namespace {
 
 using Builder = DisplaySupportSummaryBuilder;
-using Kind = SupportActionKind;
+using ActionKind = SupportActionKind;
 using Marker = StatusMarker;
 using Status = SupportStatus;
 using Tint = SupportStatusTint;
@@ -117,7 +117,7 @@ TEST(HealthCheckWizard, ActionItemHelpTextAndReason) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const SupportAction action{Kind::probeDDC, "버튼", testCase.detail, testCase.enabled, testCase.reason};
+        const SupportAction action{ActionKind::probeDDC, "버튼", testCase.detail, testCase.enabled, testCase.reason};
         DisplaySupportSummary summary;
         summary.wizardSteps = {{"software-first", "1. 단계", "단계 설명", Status::available, action}};
         const auto item = *HealthCheckWizardModel(summary, nullptr).content(Language::korean).steps[0].action;
@@ -144,7 +144,7 @@ TEST(HealthCheckWizard, PressHandsEnabledActionsToTheHostOnce) {
     ASSERT_EQ(host.received.size(), 1u);
     // The complete record from the summary, whatever the language the button was drawn in.
     EXPECT_EQ(host.received[0], summary.capabilities[2].actions[1]);
-    EXPECT_EQ(host.received[0].kind, Kind::probeDDC);
+    EXPECT_EQ(host.received[0].kind, ActionKind::probeDDC);
 
     const auto& reportStep = content.steps[3];
     ASSERT_TRUE(reportStep.action.has_value());

@@ -11,7 +11,7 @@ namespace ulvo {
 namespace {
 
 using Builder = DisplaySupportSummaryBuilder;
-using Kind = SupportActionKind;
+using ActionKind = SupportActionKind;
 using Status = SupportStatus;
 using BadgeKind = DDCCapabilityBadgeKind;
 using namespace test::support;
@@ -19,14 +19,14 @@ using namespace test::support;
 constexpr const char* probeDetail = "모니터가 답하는지만 확인하고, 답한 항목만 보여줍니다.";
 
 SupportAction probeDDC(std::string title, bool enabled, std::optional<std::string> reason) {
-    return {Kind::probeDDC, std::move(title), probeDetail, enabled, std::move(reason)};
+    return {ActionKind::probeDDC, std::move(title), probeDetail, enabled, std::move(reason)};
 }
 
 SupportAction openHardware(std::string title) {
-    return {Kind::openHardwareSection, std::move(title), std::nullopt, true, std::nullopt};
+    return {ActionKind::openHardwareSection, std::move(title), std::nullopt, true, std::nullopt};
 }
 
-const SupportAction cableChecklist{Kind::readOnlyChecklist, "케이블·허브·모니터 메뉴 확인",
+const SupportAction cableChecklist{ActionKind::readOnlyChecklist, "케이블·허브·모니터 메뉴 확인",
                                    "모니터 메뉴의 외부 제어가 꺼져 있거나 허브가 신호를 막을 수 있습니다.", false,
                                    "아래 순서를 확인한 뒤 필요하면 다시 시도하세요."};
 
@@ -68,7 +68,7 @@ std::vector<DDCRowCase> ddcRowCases() {
          probe(1, {DDCVCPCode::brightness}), std::nullopt, false,
          monitorRow("내장 화면은 이 방식 대신 시스템 백라이트 조정을 사용합니다.", Status::unavailable,
                     "내장 화면은 모니터 자체 설정 확인을 건너뜁니다",
-                    {{Kind::probeDDC, "외장 모니터에서만 확인", std::nullopt, false,
+                    {{ActionKind::probeDDC, "외장 모니터에서만 확인", std::nullopt, false,
                       "내장 화면은 모니터 자체 설정 확인 대상이 아닙니다."}})},
         {"unchecked", display, badge(BadgeKind::unchecked, detail), std::nullopt, std::nullopt, false,
          monitorRow(unchecked, Status::needsCheck, detail, {probeDDC("모니터 자체 설정 확인", true, std::nullopt)})},
@@ -164,7 +164,7 @@ TEST(SupportCapabilityRows, AnsweredControlsComeFromTheLatestCheckElseTheSavedEv
 }
 
 TEST(SupportCapabilityRows, ColorProfileRow) {
-    const SupportAction report{Kind::openSettingsDiagnostics, "설정 > 지원에서 리포트 미리보기",
+    const SupportAction report{ActionKind::openSettingsDiagnostics, "설정 > 지원에서 리포트 미리보기",
                                "공유하기 전에 내용을 확인하는 리포트는 설정 창에서 만들 수 있습니다.", false,
                                "이 화면은 안내만 표시합니다. 파일 생성은 설정 창에서 명시적으로 실행하세요."};
     const auto row = [&report](std::string detail, Status status, std::optional<std::string> technicalDetail) {

@@ -11,7 +11,7 @@ namespace ulvo {
 namespace {
 
 using Builder = DisplaySupportSummaryBuilder;
-using Kind = SupportActionKind;
+using ActionKind = SupportActionKind;
 using Status = SupportStatus;
 using namespace test::support;
 
@@ -20,7 +20,7 @@ SupportCapabilityRow row(std::string id, Status status, std::vector<SupportActio
     return {std::move(id), "제목", "행 설명", status, std::move(technicalDetail), std::move(actions)};
 }
 
-SupportAction action(Kind kind, std::string title, bool enabled = true) {
+SupportAction action(ActionKind kind, std::string title, bool enabled = true) {
     return {kind, std::move(title), std::nullopt, enabled, std::nullopt};
 }
 
@@ -98,17 +98,17 @@ TEST(SupportWizardSteps, FourStepsForEveryDisplay) {
         EXPECT_EQ(steps[3].title, "4. 그래도 이상하면 리포트를 미리 보세요");
         EXPECT_EQ(steps[3].status, testCase.fourthStatus);
         ASSERT_TRUE(steps[3].action.has_value());
-        EXPECT_EQ(steps[3].action->kind, Kind::openSettingsDiagnostics);
+        EXPECT_EQ(steps[3].action->kind, ActionKind::openSettingsDiagnostics);
         EXPECT_FALSE(steps[3].action->isEnabled);
     }
 }
 
 TEST(SupportWizardSteps, SecondStepTakesTheFirstQualifyingActionOfTheMonitorRow) {
     const auto external = test::externalDisplay(5, "Studio Panel", 901, {0, 0, 2560, 1440});
-    const auto probe = action(Kind::probeDDC, "확인", false);
-    const auto open = action(Kind::openHardwareSection, "열기");
-    const auto checklist = action(Kind::readOnlyChecklist, "목록", false);
-    const auto report = action(Kind::openSettingsDiagnostics, "리포트");
+    const auto probe = action(ActionKind::probeDDC, "확인", false);
+    const auto open = action(ActionKind::openHardwareSection, "열기");
+    const auto checklist = action(ActionKind::readOnlyChecklist, "목록", false);
+    const auto report = action(ActionKind::openSettingsDiagnostics, "리포트");
     struct Case {
         const char* name;
         SupportCapabilityRow monitorRow;
@@ -171,7 +171,7 @@ TEST(SupportWizardSteps, IdentityStepTitleFollowsTheTechnicalDetail) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.technicalDetail.value_or("(none)"));
         auto identity = row("display-identity", Status::limited, {}, testCase.technicalDetail);
-        identity.actions.push_back(action(Kind::readOnlyChecklist, "무시"));
+        identity.actions.push_back(action(ActionKind::readOnlyChecklist, "무시"));
         EXPECT_EQ(Builder::identityWizardStep(identity),
                   (SupportWizardStep{"identity-note", testCase.title, "행 설명", Status::limited, std::nullopt}));
     }

@@ -10,7 +10,7 @@
 namespace ulvo {
 namespace {
 
-struct ParseCase {
+struct OptionsParseCase {
     const char* name;
     std::vector<std::string> arguments;
     CLIParsedArguments expected;
@@ -22,7 +22,7 @@ CLIParsedArguments parsed(std::vector<std::string> positionals, CLIOptions optio
 }
 
 TEST(CLIOptions, ParsesEveryOptionAndReportsProblemsInsteadOfFailing) {
-    const ParseCase cases[] = {
+    const OptionsParseCase cases[] = {
         {"nothing", {}, parsed({}, {})},
         {"positionals in order, a single hyphen is positional",
          {"list", "-x", "presets", "-"},

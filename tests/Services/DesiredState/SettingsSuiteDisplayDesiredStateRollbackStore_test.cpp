@@ -24,7 +24,7 @@ namespace ulvo {
 namespace {
 
 using platform::SettingsData;
-using Store = SettingsSuiteDisplayDesiredStateRollbackStore;
+using RollbackStore = SettingsSuiteDisplayDesiredStateRollbackStore;
 
 class RollbackStoreTest : public ::testing::Test {
 protected:
@@ -34,14 +34,14 @@ protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<test::FakeSleeper> sleeper = std::make_shared<test::FakeSleeper>(*clock);
 
-    Store makeStore() {
-        Store::Configuration configuration;
+    RollbackStore makeStore() {
+        RollbackStore::Configuration configuration;
         configuration.defaults = defaults;
         configuration.temporaryDirectory = dir.path();
         configuration.clock = clock;
         configuration.sleeper = sleeper;
         configuration.lockWaitSeconds = 2;
-        return Store(configuration);
+        return RollbackStore(configuration);
     }
 
     static DisplayDesiredStateRollbackRecord record() {
@@ -73,7 +73,7 @@ TEST_F(RollbackStoreTest, SavesLoadsAndClearsTheOneRecord) {
     EXPECT_EQ(store.loadLastRollback(), second);
     EXPECT_FALSE(store.loadLastRollback()->adjustmentStorageKeysByIdentity.has_value());
 
-    const auto stored = defaults->value(std::string(Store::productionStorageKey));
+    const auto stored = defaults->value(std::string(RollbackStore::productionStorageKey));
     ASSERT_TRUE(stored.value.has_value());
     EXPECT_NE(stored.value->getIf<SettingsData>(), nullptr) << "stored as a data value";
 
@@ -85,7 +85,7 @@ TEST_F(RollbackStoreTest, SavesLoadsAndClearsTheOneRecord) {
 // fields; the record's own members stay in code-point order.
 TEST_F(RollbackStoreTest, StoresColourAdjustmentsInTheOrderOfTheirFields) {
     const auto original = record();
-    const auto stored = Store::encode(original);
+    const auto stored = RollbackStore::encode(original);
     ASSERT_TRUE(stored.has_value());
     const std::string applied =
         R"({"softwareBrightness":0.7,"contrast":1,"gamma":1,"redGamma":1,"greenGamma":1,)"
@@ -95,13 +95,13 @@ TEST_F(RollbackStoreTest, StoresColourAdjustmentsInTheOrderOfTheirFields) {
         << *stored;
     EXPECT_EQ(stored->find(R"({"blueGain")"), std::string::npos) << *stored;
     EXPECT_LT(stored->find("appliedAdjustmentsByDisplayIdentity"), stored->find("createdAt"));
-    EXPECT_EQ(Store::decode(*stored), original);
+    EXPECT_EQ(RollbackStore::decode(*stored), original);
 }
 
 TEST_F(RollbackStoreTest, WhatDoesNotDecodeCountsAsNoRecord) {
     auto store = makeStore();
-    const std::string key(Store::productionStorageKey);
-    const auto valid = Store::encode(record());
+    const std::string key(RollbackStore::productionStorageKey);
+    const auto valid = RollbackStore::encode(record());
     ASSERT_TRUE(valid.has_value());
     auto withoutNames = nlohmann::json::parse(*valid);
     withoutNames.erase("displayNamesByIdentity");
@@ -115,11 +115,11 @@ TEST_F(RollbackStoreTest, WhatDoesNotDecodeCountsAsNoRecord) {
 }
 
 TEST_F(RollbackStoreTest, AnUnreadableRecordIsKeptAsideBeforeASaveOrAClearReplacesIt) {
-    const std::string key(Store::productionStorageKey);
+    const std::string key(RollbackStore::productionStorageKey);
     const std::string copyKey = platform::damagedValueKey(key, clock->now());
-    const std::vector<std::pair<std::string, std::function<void(Store&)>>> replacements = {
-        {"save", [](Store& store) { store.saveLastRollback(record()); }},
-        {"clear", [](Store& store) { store.clearLastRollback(); }},
+    const std::vector<std::pair<std::string, std::function<void(RollbackStore&)>>> replacements = {
+        {"save", [](RollbackStore& store) { store.saveLastRollback(record()); }},
+        {"clear", [](RollbackStore& store) { store.clearLastRollback(); }},
     };
     for (const auto& [name, replace] : replacements) {
         for (const auto& damaged : {platform::SettingsValue(SettingsData{"{\"id\": trunc"}),
@@ -185,20 +185,20 @@ TEST_F(RollbackStoreTest, ALockFolderThatCannotBeUsedIsAnErrorNotAWait) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.folder.string());
-        Store::Configuration configuration;
+        RollbackStore::Configuration configuration;
         configuration.defaults = defaults;
         configuration.temporaryDirectory = testCase.folder;
         configuration.clock = clock;
         configuration.sleeper = sleeper;
         std::string error;
-        EXPECT_FALSE(Store(configuration).acquireApplyLock(&error).has_value());
+        EXPECT_FALSE(RollbackStore(configuration).acquireApplyLock(&error).has_value());
         EXPECT_NE(error.find(testCase.words), std::string::npos) << error;
         EXPECT_TRUE(sleeper->sleeps().empty());
     }
 }
 
 TEST_F(RollbackStoreTest, TheProductionLockLivesBesideTheSuite) {
-    const auto store = Store::production(defaults);
+    const auto store = RollbackStore::production(defaults);
     EXPECT_EQ(store.lockFilePath(),
               dir / "defaults" / "ulvo-display-config-com_pelloran_ulvo_displayDesiredState_rollback_v1.lock");
 }

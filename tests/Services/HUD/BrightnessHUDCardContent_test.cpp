@@ -8,10 +8,10 @@
 namespace ulvo {
 namespace {
 
-using Kind = BrightnessHotKeyFeedback::Kind;
+using FeedbackKind = BrightnessHotKeyFeedback::Kind;
 using Outcome = BrightnessHotKeyFeedback::Outcome;
 
-BrightnessHotKeyFeedback feedback(Kind kind, Outcome outcome, std::optional<std::string> percentText) {
+BrightnessHotKeyFeedback feedback(FeedbackKind kind, Outcome outcome, std::optional<std::string> percentText) {
     BrightnessHotKeyFeedback record;
     record.kind = kind;
     record.outcome = outcome;
@@ -24,17 +24,17 @@ BrightnessHotKeyFeedback feedback(Kind kind, Outcome outcome, std::optional<std:
 
 TEST(BrightnessHUDCardContentTest, IconByKindAndWarningForSkippedKeys) {
     struct Case {
-        Kind kind;
+        FeedbackKind kind;
         Outcome outcome;
         const char* icon;
         bool warning;
     };
     const Case cases[] = {
-        {Kind::brightness, Outcome::applied, "sun.max.fill", false},
-        {Kind::volume, Outcome::partial, "speaker.wave.2.fill", false},
-        {Kind::muted, Outcome::applied, "speaker.slash.fill", false},
-        {Kind::volume, Outcome::skipped, "exclamationmark.triangle.fill", true},
-        {Kind::brightness, Outcome::skipped, "exclamationmark.triangle.fill", true},
+        {FeedbackKind::brightness, Outcome::applied, "sun.max.fill", false},
+        {FeedbackKind::volume, Outcome::partial, "speaker.wave.2.fill", false},
+        {FeedbackKind::muted, Outcome::applied, "speaker.slash.fill", false},
+        {FeedbackKind::volume, Outcome::skipped, "exclamationmark.triangle.fill", true},
+        {FeedbackKind::brightness, Outcome::skipped, "exclamationmark.triangle.fill", true},
     };
     for (const auto& c : cases) {
         const auto content = BrightnessHUDCardContent::make(feedback(c.kind, c.outcome, "50%"));
@@ -63,7 +63,7 @@ TEST(BrightnessHUDCardContentTest, LinesAndProgressBarFollowThePercentText) {
         {"음소거", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto record = feedback(Kind::brightness, Outcome::applied, c.percentText);
+        const auto record = feedback(FeedbackKind::brightness, Outcome::applied, c.percentText);
         const auto content = BrightnessHUDCardContent::make(record);
         EXPECT_EQ(content.headline, "Ulvo Office 24");
         EXPECT_EQ(content.value, *c.percentText);
@@ -78,7 +78,7 @@ TEST(BrightnessHUDCardContentTest, LinesAndProgressBarFollowThePercentText) {
 }
 
 TEST(BrightnessHUDCardContentTest, WithoutPercentTheDetailIsTheSecondLineAndThereIsNoThird) {
-    const auto record = feedback(Kind::volume, Outcome::skipped, std::nullopt);
+    const auto record = feedback(FeedbackKind::volume, Outcome::skipped, std::nullopt);
     const auto content = BrightnessHUDCardContent::make(record);
     EXPECT_EQ(content.value, "커서 아래 디스플레이");
     EXPECT_FALSE(content.valueIsPercentage);

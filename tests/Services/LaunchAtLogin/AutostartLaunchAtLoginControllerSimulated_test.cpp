@@ -10,7 +10,7 @@
 namespace ulvo {
 namespace {
 
-using Kind = LaunchAtLoginStatus::Case;
+using LaunchStatusKind = LaunchAtLoginStatus::Case;
 using SimulatedRecord = platform::AutostartRecordStatus;
 
 // Launch at login over the simulated world's login item, which lives in the process.
@@ -18,21 +18,22 @@ TEST(SimulatedLaunchAtLoginController, ChangesAnswerWithTheResultingStatusAndIts
     const struct {
         const char* name;
         SimulatedRecord record;
-        Kind initial;
+        LaunchStatusKind initial;
         bool request;
-        Kind result;
+        LaunchStatusKind result;
         const char* message;
     } cases[] = {
-        {"EnableWhileOff", SimulatedRecord::notRegistered, Kind::disabled, true, Kind::enabled,
+        {"EnableWhileOff", SimulatedRecord::notRegistered, LaunchStatusKind::disabled, true, LaunchStatusKind::enabled,
          "로그인 시 자동 실행을 켰습니다. 다음 로그인 때 Ulvo가 트레이에서 열립니다."},
-        {"DisableWhileOn", SimulatedRecord::enabled, Kind::enabled, false, Kind::disabled,
+        {"DisableWhileOn", SimulatedRecord::enabled, LaunchStatusKind::enabled, false, LaunchStatusKind::disabled,
          "로그인 시 자동 실행을 껐습니다."},
-        {"EnableWhileWaitingForApprovalKeepsWaiting", SimulatedRecord::requiresApproval, Kind::requiresApproval, true,
-         Kind::requiresApproval, "데스크톱의 시작 프로그램(자동 시작) 설정에서 Ulvo를 켜야 자동 실행됩니다."},
-        {"DisableWhileWaitingForApproval", SimulatedRecord::requiresApproval, Kind::requiresApproval, false,
-         Kind::disabled, "로그인 시 자동 실행을 껐습니다."},
-        {"AnItemTheSystemCannotFindStaysUnavailable", SimulatedRecord::notFound, Kind::unavailable, true,
-         Kind::unavailable,
+        {"EnableWhileWaitingForApprovalKeepsWaiting", SimulatedRecord::requiresApproval,
+         LaunchStatusKind::requiresApproval, true, LaunchStatusKind::requiresApproval,
+         "데스크톱의 시작 프로그램(자동 시작) 설정에서 Ulvo를 켜야 자동 실행됩니다."},
+        {"DisableWhileWaitingForApproval", SimulatedRecord::requiresApproval, LaunchStatusKind::requiresApproval, false,
+         LaunchStatusKind::disabled, "로그인 시 자동 실행을 껐습니다."},
+        {"AnItemTheSystemCannotFindStaysUnavailable", SimulatedRecord::notFound, LaunchStatusKind::unavailable, true,
+         LaunchStatusKind::unavailable,
          "자동 시작 항목 ~/.config/autostart/ulvo.desktop을 읽을 수 없습니다. 그 자리에 있는 폴더나 읽을 수 없는 "
          "파일을 다른 곳으로 옮기거나 읽을 수 있게 고친 뒤 다시 시도하세요."},
     };

@@ -34,10 +34,10 @@ namespace ulvo {
 namespace {
 
 using platform::SettingsValue;
-using Store = SettingsSuitePreferencesStore;
+using PreferencesStore = SettingsSuitePreferencesStore;
 
-const std::string currentKey(Store::productionStorageKey);
-const std::string legacyKey(Store::legacyStorageKey);
+const std::string currentKey(PreferencesStore::productionStorageKey);
+const std::string legacyPreferencesKey(PreferencesStore::legacyStorageKey);
 
 std::string storedBytes(const Preferences& preferences) {
     return nlohmann::json(preferences).dump();
@@ -63,9 +63,9 @@ class PreferencesStoreTest : public ::testing::Test {
 protected:
     std::shared_ptr<platform::SettingsSuite> standard() { return test::standardSuiteIn(folder / "defaults"); }
     std::shared_ptr<platform::SettingsSuite> legacySuite() {
-        return test::suiteIn(folder / "defaults", Store::legacySuiteName);
+        return test::suiteIn(folder / "defaults", PreferencesStore::legacySuiteName);
     }
-    Store store() { return test::productionStoreIn(folder.path()); }
+    PreferencesStore store() { return test::productionStoreIn(folder.path()); }
 
     void put(const std::shared_ptr<platform::SettingsSuite>& suite, const std::string& key,
              const SettingsValue& value) {
@@ -99,7 +99,7 @@ std::pair<PreferencesLoadResult, std::string> splitNotice(PreferencesLoadResult 
 
 TEST_F(PreferencesStoreTest, UnreadableCurrentDataGivesDefaultsAndIgnoresLegacyData) {
     put(standard(), currentKey, SettingsValue::data("{not json"));
-    put(standard(), legacyKey, storedData(withAlias("legacy")));
+    put(standard(), legacyPreferencesKey, storedData(withAlias("legacy")));
     const auto [loaded, notice] = splitNotice(store().loadResult());
     EXPECT_EQ(loaded, unreadable);
     EXPECT_NE(notice.find("\"" + currentKey + "\""), std::string::npos) << notice;
@@ -122,11 +122,11 @@ TEST_F(PreferencesStoreTest, ADamagedRecordIsKeptBesideItselfBeforeASaveReplaces
         test::TempDir caseFolder;
         std::filesystem::create_directories(caseFolder / "tmp");
         const auto defaults = test::standardSuiteIn(caseFolder / "defaults");
-        auto configuration = Store::production(defaults, nullptr).configuration();
+        auto configuration = PreferencesStore::production(defaults, nullptr).configuration();
         configuration.temporaryDirectory = caseFolder / "tmp";
         // 2026-12-12T11:55:00Z
         configuration.clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
-        Store preferences(configuration);
+        PreferencesStore preferences(configuration);
         put(defaults, currentKey, damaged);
 
         if (damaged.getIf<platform::SettingsData>() != nullptr) {
@@ -152,11 +152,11 @@ TEST_F(PreferencesStoreTest, ARecordThatCannotBeKeptIsNotReplaced) {
     const auto now = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     const std::string base = currentKey + ".damaged-20261212T115500Z";
     put(standard(), base, SettingsValue(std::int64_t{0}));
-    for (int number = 2; number <= Store::maximumRecordCopiesPerSecond; ++number)
+    for (int number = 2; number <= PreferencesStore::maximumRecordCopiesPerSecond; ++number)
         put(standard(), base + "-" + std::to_string(number), SettingsValue(std::int64_t{0}));
     auto configuration = store().configuration();
     configuration.clock = now;
-    Store preferences(configuration);
+    PreferencesStore preferences(configuration);
 
     EXPECT_EQ(preferences.mutateLatest([](Preferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
     EXPECT_EQ(read(standard(), currentKey), SettingsValue::data("{not json"));
@@ -165,25 +165,25 @@ TEST_F(PreferencesStoreTest, ARecordThatCannotBeKeptIsNotReplaced) {
 
 TEST_F(PreferencesStoreTest, AValueOfAnotherKindUnderTheKeyCountsAsAbsent) {
     put(standard(), currentKey, SettingsValue(storedBytes(withAlias("text"))));
-    put(standard(), legacyKey, storedData(withAlias("legacy")));
+    put(standard(), legacyPreferencesKey, storedData(withAlias("legacy")));
     EXPECT_EQ(store().loadResult(), migrated(withAlias("legacy")));
 }
 
 TEST_F(PreferencesStoreTest, LegacyCandidatesAreTriedStandardSuiteFirst) {
-    put(standard(), legacyKey, storedData(withAlias("standard")));
-    put(legacySuite(), legacyKey, storedData(withAlias("suite")));
+    put(standard(), legacyPreferencesKey, storedData(withAlias("standard")));
+    put(legacySuite(), legacyPreferencesKey, storedData(withAlias("suite")));
     EXPECT_EQ(store().loadResult(), migrated(withAlias("standard")));
 }
 
 TEST_F(PreferencesStoreTest, AnUnreadableLegacyRecordFallsThroughToTheLegacySuite) {
-    put(standard(), legacyKey, SettingsValue::data("garbage"));
-    put(legacySuite(), legacyKey, storedData(withAlias("suite")));
+    put(standard(), legacyPreferencesKey, SettingsValue::data("garbage"));
+    put(legacySuite(), legacyPreferencesKey, storedData(withAlias("suite")));
     EXPECT_EQ(store().loadResult(), migrated(withAlias("suite")));
 }
 
 TEST_F(PreferencesStoreTest, OnlyUnreadableLegacyRecordsGiveDefaultsAndTheMessage) {
-    put(standard(), legacyKey, SettingsValue::data("garbage"));
-    put(legacySuite(), legacyKey, SettingsValue::data("[]"));
+    put(standard(), legacyPreferencesKey, SettingsValue::data("garbage"));
+    put(legacySuite(), legacyPreferencesKey, SettingsValue::data("[]"));
     EXPECT_EQ(store().loadResult(), unreadable);
 }
 
@@ -191,7 +191,7 @@ TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
     std::filesystem::create_directories(folder / "defaults");
     const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileSettingsSuite>(standard())->filePath();
     { std::ofstream(suiteFile) << "{ damaged"; }
-    put(legacySuite(), legacyKey, storedData(withAlias("suite")));
+    put(legacySuite(), legacyPreferencesKey, storedData(withAlias("suite")));
 
     auto preferences = store();
     const auto [loaded, notice] = splitNotice(preferences.loadResult());
@@ -210,8 +210,8 @@ TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
 }
 
 TEST_F(PreferencesStoreTest, ANamedPipeInPlaceOfEitherSuiteIsKeptAsideAtOnce) {
-    for (const std::string& suite :
-         {std::string(platform::JSONFileSettingsSuite::standardSuiteName), std::string(Store::legacySuiteName)}) {
+    for (const std::string& suite : {std::string(platform::JSONFileSettingsSuite::standardSuiteName),
+                                     std::string(PreferencesStore::legacySuiteName)}) {
         SCOPED_TRACE(suite);
         test::TempDir caseFolder;
         std::filesystem::create_directories(caseFolder / "defaults");
@@ -256,9 +256,9 @@ TEST_F(PreferencesStoreTest, ARecordDecodedOnceIsStillReadAfreshWhateverReplaced
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     auto configuration = store().configuration();
     configuration.clock = clock;
-    Store preferences(configuration);
+    PreferencesStore preferences(configuration);
     // Another process saving through a store of its own.
-    Store other = store();
+    PreferencesStore other = store();
     auto outOfRange = withAlias("out of range");
     outOfRange.displayAdjustments["D1"] = withGamma(4);
     auto clamped = outOfRange;
@@ -308,9 +308,9 @@ TEST_F(PreferencesStoreTest, ALoadForOneReadGivesWhatALoadGivesAndKeepsNothing) 
         {"a record", {{true, currentKey, storedData(test::everyFieldSet())}}, true},
         {"an out-of-range record", {{true, currentKey, storedData(outOfRange)}}, true},
         {"a damaged record", {{true, currentKey, SettingsValue::data("{not json")}}, true},
-        {"a legacy record only", {{false, legacyKey, storedData(withAlias("legacy"))}}, false},
+        {"a legacy record only", {{false, legacyPreferencesKey, storedData(withAlias("legacy"))}}, false},
         {"a legacy key beside other settings",
-         {{true, "other", SettingsValue("kept")}, {true, legacyKey, storedData(withAlias("legacy"))}},
+         {{true, "other", SettingsValue("kept")}, {true, legacyPreferencesKey, storedData(withAlias("legacy"))}},
          true},
     };
     for (const auto& [name, stored, suiteParsed] : cases) {
@@ -318,7 +318,7 @@ TEST_F(PreferencesStoreTest, ALoadForOneReadGivesWhatALoadGivesAndKeepsNothing) 
         test::TempDir caseFolder;
         for (const auto& [inStandard, key, value] : stored) {
             const auto suite = inStandard ? test::standardSuiteIn(caseFolder / "defaults")
-                                          : test::suiteIn(caseFolder / "defaults", Store::legacySuiteName);
+                                          : test::suiteIn(caseFolder / "defaults", PreferencesStore::legacySuiteName);
             ASSERT_TRUE(suite->setValue(key, value).succeeded());
         }
         auto preferences = test::productionStoreIn(caseFolder.path());
@@ -366,7 +366,7 @@ TEST_F(PreferencesStoreTest, ALoadOfSomeListsGivesThemAndStillChecksTheOthers) {
         SettingsValue stored;
     } cases[] = {
         {"a record", currentKey, storedData(record)},
-        {"a legacy record", legacyKey, storedData(record)},
+        {"a legacy record", legacyPreferencesKey, storedData(record)},
         {"a record with a damaged scene", currentKey, SettingsValue::data(damagedScene.dump())},
         {"no record", currentKey, SettingsValue("no data")},
     };
@@ -391,8 +391,8 @@ TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord)
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     auto configuration = store().configuration();
     configuration.clock = clock;
-    Store preferences(configuration);
-    Store other = store();
+    PreferencesStore preferences(configuration);
+    PreferencesStore other = store();
 
     put(standard(), currentKey, storedData(withAlias("first")));
     EXPECT_EQ(preferences.loadResultOnce().preferences, withAlias("first"));
@@ -418,24 +418,24 @@ TEST_F(PreferencesStoreTest, ASaveAfterALoadForOneReadStartsFromTheLatestRecord)
 TEST_F(PreferencesStoreTest, AnOutOfRangeLegacyRecordIsClampedAndReported) {
     auto stored = Preferences::defaults();
     stored.customPresets = {DisplayPreset{"p", "P", withGamma(0), SavedRecordKind::custom}};
-    put(legacySuite(), legacyKey, storedData(stored));
+    put(legacySuite(), legacyPreferencesKey, storedData(stored));
     const auto loaded = store().loadResult();
     EXPECT_TRUE(loaded.recoveredFromCorruption);
-    EXPECT_EQ(loaded.message, std::string(Store::clampedColorMessage));
+    EXPECT_EQ(loaded.message, std::string(PreferencesStore::clampedColorMessage));
     EXPECT_TRUE(loaded.shouldPersistRecoveredPreferences);
     EXPECT_EQ(loaded.preferences.customPresets.front().adjustment, withGamma(0.2));
 }
 
 TEST_F(PreferencesStoreTest, TheFirstSaveMigratesTheLegacyRecordAndLeavesTheLegacyKey) {
     const auto legacy = test::everyFieldSet();
-    put(legacySuite(), legacyKey, storedData(legacy));
+    put(legacySuite(), legacyPreferencesKey, storedData(legacy));
 
     const auto saved = store().mutateLatest([](Preferences& p) { p.textSize = TextSize::large; });
     auto expected = legacy;
     expected.textSize = TextSize::large;
     ASSERT_EQ(saved, expected);
     EXPECT_EQ(store().loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
-    EXPECT_EQ(read(legacySuite(), legacyKey), storedData(legacy));
+    EXPECT_EQ(read(legacySuite(), legacyPreferencesKey), storedData(legacy));
 }
 
 TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
@@ -559,11 +559,12 @@ TEST_F(PreferencesStoreTest, SynchronisationDecidesTheOutcome) {
                                            {"both", {true, true}, true, true}}) {
         test::TempDir caseFolder;
         std::filesystem::create_directories(caseFolder / "tmp");
-        auto configuration = Store::production(test::standardSuiteIn(caseFolder / "defaults")).configuration();
+        auto configuration =
+            PreferencesStore::production(test::standardSuiteIn(caseFolder / "defaults")).configuration();
         configuration.temporaryDirectory = caseFolder / "tmp";
         std::size_t calls = 0;
         configuration.synchronizeDefaults = [&] { return c.answers.at(calls++); };
-        Store preferences(configuration);
+        PreferencesStore preferences(configuration);
 
         const auto result = preferences.mutateLatest([](Preferences& p) { p.mediaKeyVolumeEnabled = true; });
         EXPECT_EQ(result.has_value(), c.saved) << c.name;
@@ -598,7 +599,7 @@ TEST(BoundedLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) 
         {hundred, "ulvo-preferences-" + std::string(96, 'a') + ".lock"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Store::lockFileName(c.key), c.name) << c.key;
+        EXPECT_EQ(PreferencesStore::lockFileName(c.key), c.name) << c.key;
     }
     // 96 scalars, not 96 bytes: 100 Hangul letters keep 96 letters (288 bytes).
     std::string longHangul;
@@ -609,9 +610,10 @@ TEST(BoundedLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) 
             first96 += "가";
         }
     }
-    EXPECT_EQ(Store::lockFileName(longHangul), "ulvo-preferences-" + first96 + ".lock");
+    EXPECT_EQ(PreferencesStore::lockFileName(longHangul), "ulvo-preferences-" + first96 + ".lock");
     // Keys that agree in their first 96 scalars after the replacement share one lock.
-    EXPECT_EQ(Store::lockFileName(std::string(96, 'k') + ".one"), Store::lockFileName(std::string(96, 'k') + "/two"));
+    EXPECT_EQ(PreferencesStore::lockFileName(std::string(96, 'k') + ".one"),
+              PreferencesStore::lockFileName(std::string(96, 'k') + "/two"));
 }
 
 TEST_F(PreferencesStoreTest, TheLockFileIsAPrivateFileBesideTheSuite) {
@@ -687,13 +689,13 @@ TEST_F(PreferencesStoreTest, LockFilesInTheOldTemporaryPlacesDoNoHarm) {
     }
     const PreferencesScopedEnvironment environment(
         {{"TMPDIR", (folder / "tmp").string()}, {"XDG_RUNTIME_DIR", (folder / "runtime").string()}});
-    auto configuration = Store::production(standard()).configuration();
+    auto configuration = PreferencesStore::production(standard()).configuration();
     const auto clock = std::make_shared<ManualClock>();
     // A wait, were there one, would pass at once in virtual time and show in the sleeps.
     const auto sleeper = std::make_shared<test::FakeSleeper>(*clock);
     configuration.clock = clock;
     configuration.sleeper = sleeper;
-    Store preferences(configuration);
+    PreferencesStore preferences(configuration);
 
     EXPECT_EQ(preferences.lockFilePath(), folder / "defaults" / oldName);
     std::string problem;
@@ -762,7 +764,7 @@ TEST_F(PreferencesStoreTest, ASuiteStillOutOfReachIsToldApartFromOneSetAside) {
     };
     const std::vector<ReachCase> cases{
         {"the settings file is a folder", std::string(platform::JSONFileSettingsSuite::standardSuiteName), true, true},
-        {"the legacy settings file is a folder", std::string(Store::legacySuiteName), true, true},
+        {"the legacy settings file is a folder", std::string(PreferencesStore::legacySuiteName), true, true},
         {"the settings file is damaged", std::string(platform::JSONFileSettingsSuite::standardSuiteName), false, false},
     };
     for (const auto& testCase : cases) {
@@ -786,12 +788,12 @@ TEST_F(PreferencesStoreTest, ASuiteStillOutOfReachIsToldApartFromOneSetAside) {
 // Another holder of the lock is waited for on the injected clock, never for ever.
 class PreferencesLockWaitTest : public PreferencesStoreTest {
 protected:
-    Store storeOnVirtualTime() {
+    PreferencesStore storeOnVirtualTime() {
         auto configuration = store().configuration();
         configuration.clock = clock;
         configuration.sleeper = sleeper;
         configuration.lockWaitSeconds = 5;
-        return Store(configuration);
+        return PreferencesStore(configuration);
     }
 
     // An exclusive lock on the store's lock file, as another process would hold it.

@@ -35,16 +35,16 @@ using platform::JSONFileSettingsSuite;
 using platform::SettingsData;
 using platform::SettingsSuite;
 using platform::SettingsValue;
-using Store = SettingsSuiteRecoveryJournalStore;
+using JournalStore = SettingsSuiteRecoveryJournalStore;
 using test::entryIDs;
 using test::journalEntry;
 using test::journalEntryID;
 using test::journalOfEntries;
 using test::utcDate;
 
-const std::string primaryKey(Store::primaryStorageKey);
-const std::string legacyKey(Store::legacyStorageKey);
-const RecoveryJournalLoadResult resetResult{{}, true, std::string(Store::resetMessage)};
+const std::string primaryKey(JournalStore::primaryStorageKey);
+const std::string legacyJournalKey(JournalStore::legacyStorageKey);
+const RecoveryJournalLoadResult resetResult{{}, true, std::string(JournalStore::resetMessage)};
 const Date noon = utcDate(2026, 12, 12, 12, 0);
 
 // Written by hand, as an earlier version might have: white space, keys in another order, a key
@@ -79,10 +79,10 @@ protected:
         return data ? std::optional(data->bytes) : std::nullopt;
     }
 
-    Store store() const { return Store::production(standard); }
+    JournalStore store() const { return JournalStore::production(standard); }
 
     std::shared_ptr<SettingsSuite> standard = openSuite(JSONFileSettingsSuite::standardSuiteName);
-    std::shared_ptr<SettingsSuite> legacySuite = openSuite(Store::legacySuiteName);
+    std::shared_ptr<SettingsSuite> legacySuite = openSuite(JournalStore::legacySuiteName);
 };
 
 TEST_F(RecoveryJournalStoreTest, ProductionConfiguration) {
@@ -122,8 +122,8 @@ TEST_F(RecoveryJournalStoreTest, UnreadableCurrentDataStartsAnEmptyJournalAndIsK
     const std::string unreadable[] = {
         "", "\x01garbage", "{\"entries\":[", "[]", pending.dump(), withoutDetail.dump(), "{\"entries\":null}",
     };
-    put(*standard, legacyKey, SettingsData{plainLegacy});
-    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    put(*standard, legacyJournalKey, SettingsData{plainLegacy});
+    put(*legacySuite, legacyJournalKey, SettingsData{plainLegacy});
     for (const auto& bytes : unreadable) {
         SCOPED_TRACE(bytes);
         put(*standard, primaryKey, SettingsData{bytes});
@@ -133,7 +133,7 @@ TEST_F(RecoveryJournalStoreTest, UnreadableCurrentDataStartsAnEmptyJournalAndIsK
 }
 
 TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsKeptAside) {
-    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    put(*legacySuite, legacyJournalKey, SettingsData{plainLegacy});
     const auto suiteFile = folder / "com.pelloran.ulvo.json";
     { std::ofstream(suiteFile) << "{ not a suite"; }
 
@@ -153,21 +153,21 @@ TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsKeptAsi
 TEST_F(RecoveryJournalStoreTest, LegacyJournalIsCopiedByteForByteWhenItsTextsAreCurrent) {
     // The legacy key of the standard suite comes first; an unreadable value there is passed over
     // for the legacy suite's.
-    put(*standard, legacyKey, SettingsData{"not a journal"});
-    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    put(*standard, legacyJournalKey, SettingsData{"not a journal"});
+    put(*legacySuite, legacyJournalKey, SettingsData{plainLegacy});
 
     const auto result = store().loadResult();
     EXPECT_EQ(result, (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
     EXPECT_EQ(storedData(*standard, primaryKey), plainLegacy);
-    EXPECT_EQ(storedData(*standard, legacyKey), "not a journal");
-    EXPECT_EQ(storedData(*legacySuite, legacyKey), plainLegacy);
+    EXPECT_EQ(storedData(*standard, legacyJournalKey), "not a journal");
+    EXPECT_EQ(storedData(*legacySuite, legacyJournalKey), plainLegacy);
     // From now on the copy is what is read.
     EXPECT_EQ(store().loadResult(), result);
 }
 
 TEST_F(RecoveryJournalStoreTest, LegacyJournalIsReencodedWhenItsTextsAreMigrated) {
-    put(*standard, legacyKey, SettingsData{renamedLegacy});
-    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    put(*standard, legacyJournalKey, SettingsData{renamedLegacy});
+    put(*legacySuite, legacyJournalKey, SettingsData{plainLegacy});
 
     const auto result = store().loadResult();
     EXPECT_FALSE(result.wasReset);
@@ -176,7 +176,7 @@ TEST_F(RecoveryJournalStoreTest, LegacyJournalIsReencodedWhenItsTextsAreMigrated
     const auto copy = storedData(*standard, primaryKey);
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(*copy, encodeRecoveryJournal(result.journal));
-    EXPECT_EQ(storedData(*standard, legacyKey), renamedLegacy);
+    EXPECT_EQ(storedData(*standard, legacyJournalKey), renamedLegacy);
 }
 
 // A value of another kind under the current key is no journal, so the legacy journal is taken
@@ -205,8 +205,8 @@ TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStoredAndIsKep
                 .defaults);
         ASSERT_TRUE(caseStandard);
         put(*caseStandard, primaryKey, testCase.value);
-        put(*caseStandard, legacyKey, SettingsData{plainLegacy});
-        Store caseStore(caseStandard, primaryKey, {legacyKey}, nullptr, clock);
+        put(*caseStandard, legacyJournalKey, SettingsData{plainLegacy});
+        JournalStore caseStore(caseStandard, primaryKey, {legacyJournalKey}, nullptr, clock);
 
         EXPECT_EQ(caseStore.loadResult(), (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
         EXPECT_EQ(storedData(*caseStandard, primaryKey), plainLegacy);
@@ -223,12 +223,12 @@ TEST_F(RecoveryJournalStoreTest, AValueOfAnotherKindThatCannotBeKeptIsNotReplace
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     const std::string copyKey = primaryKey + ".damaged-20261212T115500Z";
     put(*standard, primaryKey, "a string, not data");
-    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    put(*legacySuite, legacyJournalKey, SettingsData{plainLegacy});
     // Something that is no copy sits under every name a copy could take this second.
     put(*standard, copyKey, 0);
     for (int number = 2; number <= platform::maximumDamagedValueCopiesPerSecond; ++number)
         put(*standard, copyKey + "-" + std::to_string(number), 0);
-    Store withClock(standard, primaryKey, {legacyKey}, legacySuite, clock);
+    JournalStore withClock(standard, primaryKey, {legacyJournalKey}, legacySuite, clock);
 
     EXPECT_EQ(withClock.loadResult(), (RecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
     EXPECT_EQ(stored(*standard, primaryKey), SettingsValue("a string, not data"));
@@ -237,8 +237,8 @@ TEST_F(RecoveryJournalStoreTest, AValueOfAnotherKindThatCannotBeKeptIsNotReplace
 }
 
 TEST_F(RecoveryJournalStoreTest, NoReadableLegacyJournalStartsAnEmptyJournalWritingNothing) {
-    put(*standard, legacyKey, SettingsData{"{}"});
-    put(*legacySuite, legacyKey, SettingsData{"\xff"});
+    put(*standard, legacyJournalKey, SettingsData{"{}"});
+    put(*legacySuite, legacyJournalKey, SettingsData{"\xff"});
     EXPECT_EQ(store().loadResult(), resetResult);
     EXPECT_EQ(stored(*standard, primaryKey), std::nullopt);
 }
@@ -320,7 +320,7 @@ TEST_F(RecoveryJournalStoreTest, SaveKeepsUnreadableDataAsideBeforeReplacingIt) 
         SCOPED_TRACE(name);
         put(*standard, primaryKey, damaged);
         ASSERT_TRUE(standard->removeValue(copyKey).succeeded());
-        Store journalStore(standard, primaryKey, {legacyKey}, legacySuite, clock);
+        JournalStore journalStore(standard, primaryKey, {legacyJournalKey}, legacySuite, clock);
         if (damaged.getIf<SettingsData>() != nullptr) {
             const auto loaded = journalStore.loadResult();
             EXPECT_EQ(loaded, resetResult);
@@ -357,12 +357,12 @@ TEST_F(RecoveryJournalStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
 }
 
 TEST_F(RecoveryJournalStoreTest, MigrationNeverReplacesAJournalSavedMeanwhile) {
-    put(*legacySuite, legacyKey, SettingsData{plainLegacy});
+    put(*legacySuite, legacyJournalKey, SettingsData{plainLegacy});
     const auto interleaving = std::make_shared<test::FakeSettingsSuite>(standard);
     const auto other = journalOfEntries(1, noon, 40);
     interleaving->beforeNextUpdate = [&] { ASSERT_TRUE(store().save(other).has_value()); };
 
-    Store migrating(interleaving, primaryKey, {legacyKey}, legacySuite);
+    JournalStore migrating(interleaving, primaryKey, {legacyJournalKey}, legacySuite);
     EXPECT_EQ(migrating.loadResult(), (RecoveryJournalLoadResult{other, false, std::nullopt}));
     EXPECT_EQ(decoded(*storedData(*standard, primaryKey)), other);
 }

@@ -13,7 +13,7 @@ namespace {
 
 using State = DDCCapabilityControlState;
 
-DDCCapabilityControlRecord record(std::uint8_t code, State state) {
+DDCCapabilityControlRecord entryControlRecord(std::uint8_t code, State state) {
     return {code, state, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
 }
 
@@ -43,25 +43,31 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, SupportedSummary,
     ::testing::Values(
         SummaryCase{"VolumeAndBrightness",
-                    {record(0x62, State::supported), record(0x10, State::supported)},
+                    {entryControlRecord(0x62, State::supported), entryControlRecord(0x10, State::supported)},
                     std::nullopt,
                     "모니터 밝기, 모니터 볼륨"},
         // "141" sorts before "16" as text; the summary goes by the code byte.
         SummaryCase{"MuteAfterBrightness",
-                    {record(0x8D, State::supported), record(0x10, State::supported)},
+                    {entryControlRecord(0x8D, State::supported), entryControlRecord(0x10, State::supported)},
                     std::nullopt,
                     "모니터 밝기, 오디오 음소거"},
         SummaryCase{"OnlySupportedCount",
-                    {record(0x10, State::unstable), record(0x12, State::unsupported), record(0x60, State::supported)},
+                    {entryControlRecord(0x10, State::unstable), entryControlRecord(0x12, State::unsupported),
+                     entryControlRecord(0x60, State::supported)},
                     "ignored",
                     "입력 소스"},
         SummaryCase{"UnknownCodeSkipped",
-                    {record(0x11, State::supported), record(0x12, State::supported)},
+                    {entryControlRecord(0x11, State::supported), entryControlRecord(0x12, State::supported)},
                     std::nullopt,
                     "모니터 대비"},
-        SummaryCase{"NothingAnswered", {record(0x10, State::unstable)}, std::nullopt, "응답한 모니터 설정 항목 없음"},
-        SummaryCase{
-            "OnlyAnUnknownCode", {record(0x11, State::supported)}, std::nullopt, "응답한 모니터 설정 항목 없음"},
+        SummaryCase{"NothingAnswered",
+                    {entryControlRecord(0x10, State::unstable)},
+                    std::nullopt,
+                    "응답한 모니터 설정 항목 없음"},
+        SummaryCase{"OnlyAnUnknownCode",
+                    {entryControlRecord(0x11, State::supported)},
+                    std::nullopt,
+                    "응답한 모니터 설정 항목 없음"},
         SummaryCase{"FailureWithoutAnswers", {}, "DDC 버스를 찾지 못했습니다.", "DDC 버스를 찾지 못했습니다."}),
     [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
@@ -76,9 +82,9 @@ std::vector<std::uint8_t> codes(std::vector<DDCCapabilityControlRecord> records)
 
 TEST(DDCCapabilityEntryRecords, AreSelectedByState) {
     DDCCapabilityEntry entry;
-    for (const auto& r :
-         {record(0x10, State::supported), record(0x12, State::unstable), record(0x16, State::unsupported),
-          record(0x8D, State::supported), record(0x60, State::unstable)}) {
+    for (const auto& r : {entryControlRecord(0x10, State::supported), entryControlRecord(0x12, State::unstable),
+                          entryControlRecord(0x16, State::unsupported), entryControlRecord(0x8D, State::supported),
+                          entryControlRecord(0x60, State::unstable)}) {
         entry.controls[std::to_string(r.codeRawValue)] = r;
     }
     EXPECT_EQ(codes(entry.supportedRecords()), (std::vector<std::uint8_t>{0x10, 0x8D}));

@@ -7,7 +7,7 @@
 namespace ulvo {
 namespace {
 
-using Kind = NoDisplayDefinitionKind;
+using DefinitionKind = NoDisplayDefinitionKind;
 
 NoDisplayModesInput noDisplayInputWithOneOfEach(Language language) {
     NoDisplayModesInput input;
@@ -37,17 +37,17 @@ TEST(NoDisplayModesSections, FourSectionsInOrderWithTheirAnchorsAndScopeNotes) {
     const auto sections = noDisplayModesSections(noDisplayInputWithOneOfEach(Language::english));
     ASSERT_EQ(sections.size(), 4u);
     struct SectionCase {
-        Kind kind;
+        DefinitionKind kind;
         const char* title;
         std::optional<std::string> scope;
         const char* anchor;
     };
     const SectionCase cases[] = {
-        {Kind::preset, "프리셋", "Selected display only", "main-window-subsection-modesPresets"},
-        {Kind::workMode, "작업 모드", "Every visible display", "main-window-subsection-modesWorkModes"},
-        {Kind::displayGroup, "디스플레이 그룹", "Reach of brightness sync and color copy",
+        {DefinitionKind::preset, "프리셋", "Selected display only", "main-window-subsection-modesPresets"},
+        {DefinitionKind::workMode, "작업 모드", "Every visible display", "main-window-subsection-modesWorkModes"},
+        {DefinitionKind::displayGroup, "디스플레이 그룹", "Reach of brightness sync and color copy",
          "main-window-subsection-modesDisplayGroups"},
-        {Kind::deskSetup, "저장된 디스플레이 설정", std::nullopt, "main-window-modes-saved-display-setups"},
+        {DefinitionKind::deskSetup, "저장된 디스플레이 설정", std::nullopt, "main-window-modes-saved-display-setups"},
     };
     for (std::size_t index = 0; index < 4; ++index) {
         EXPECT_EQ(sections[index].kind, cases[index].kind);

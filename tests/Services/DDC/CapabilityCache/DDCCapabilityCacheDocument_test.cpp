@@ -88,17 +88,17 @@ TEST(DDCCapabilityCacheDocument, FractionsOfASecondAreLost) {
               isoDate("2026-03-01T09:30:00Z"));
 }
 
-struct DecodeCase {
+struct CapabilityCacheDecodeCase {
     const char* name;
     std::string bytes;
     std::optional<DDCCapabilityCacheDecodeError> expectedError;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const CapabilityCacheDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StoredBytes : public ::testing::TestWithParam<DecodeCase> {};
+class StoredBytes : public ::testing::TestWithParam<CapabilityCacheDecodeCase> {};
 
 TEST_P(StoredBytes, DecodeToACacheOrTheReason) {
     const auto decoded = decodeDDCCapabilityCacheDocument(GetParam().bytes);
@@ -117,32 +117,35 @@ const std::string validEntry =
 INSTANTIATE_TEST_SUITE_P(
     Documents, StoredBytes,
     ::testing::Values(
-        DecodeCase{"Empty", R"({"schemaVersion":1,"entriesByDisplayIdentity":{}})", std::nullopt},
-        DecodeCase{"WithAnEntryAndWhiteSpace",
-                   "{ \"schemaVersion\" : 1,\n \"entriesByDisplayIdentity\" : {\"i\" : " + validEntry + "} }",
-                   std::nullopt},
-        DecodeCase{"NoBytes", "", DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"NotJSON", "schemaVersion=1", DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"TrailingBytes", R"({"schemaVersion":1,"entriesByDisplayIdentity":{}}x)",
-                   DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"List", "[]", DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"NoSchemaVersion", R"({"entriesByDisplayIdentity":{}})", DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"InvalidUTF8", "{\"schemaVersion\":1,\"entriesByDisplayIdentity\":{\"\xFF\":" + validEntry + "}}",
-                   DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"LaterSchema", R"({"schemaVersion":2,"entriesByDisplayIdentity":{}})",
-                   DDCCapabilityCacheDecodeError::unsupportedSchema},
-        DecodeCase{"EarlierSchema", R"({"schemaVersion":0,"entriesByDisplayIdentity":{}})",
-                   DDCCapabilityCacheDecodeError::unsupportedSchema},
+        CapabilityCacheDecodeCase{"Empty", R"({"schemaVersion":1,"entriesByDisplayIdentity":{}})", std::nullopt},
+        CapabilityCacheDecodeCase{
+            "WithAnEntryAndWhiteSpace",
+            "{ \"schemaVersion\" : 1,\n \"entriesByDisplayIdentity\" : {\"i\" : " + validEntry + "} }", std::nullopt},
+        CapabilityCacheDecodeCase{"NoBytes", "", DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{"NotJSON", "schemaVersion=1", DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{"TrailingBytes", R"({"schemaVersion":1,"entriesByDisplayIdentity":{}}x)",
+                                  DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{"List", "[]", DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{"NoSchemaVersion", R"({"entriesByDisplayIdentity":{}})",
+                                  DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{"InvalidUTF8",
+                                  "{\"schemaVersion\":1,\"entriesByDisplayIdentity\":{\"\xFF\":" + validEntry + "}}",
+                                  DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{"LaterSchema", R"({"schemaVersion":2,"entriesByDisplayIdentity":{}})",
+                                  DDCCapabilityCacheDecodeError::unsupportedSchema},
+        CapabilityCacheDecodeCase{"EarlierSchema", R"({"schemaVersion":0,"entriesByDisplayIdentity":{}})",
+                                  DDCCapabilityCacheDecodeError::unsupportedSchema},
         // The version only counts for a document that decodes at all.
-        DecodeCase{"LaterSchemaInAnotherShape", R"({"schemaVersion":2,"monitors":[]})",
-                   DDCCapabilityCacheDecodeError::unreadable},
-        DecodeCase{"OneBadRecord",
-                   R"({"schemaVersion":1,"entriesByDisplayIdentity":{"i":{"key":{"displayIdentityRawValue":"i",)"
-                   R"("connectionFingerprint":"f"},"displayName":"n","hasReliableSerial":false,)"
-                   R"("lastCheckedAt":"2026-03-01T09:30:00Z","busCount":1,"controls":{)"
-                   R"("16":{"codeRawValue":16,"state":"supported"},"18":{"codeRawValue":18,"state":"flaky"}}}}})",
-                   DDCCapabilityCacheDecodeError::unreadable}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+        CapabilityCacheDecodeCase{"LaterSchemaInAnotherShape", R"({"schemaVersion":2,"monitors":[]})",
+                                  DDCCapabilityCacheDecodeError::unreadable},
+        CapabilityCacheDecodeCase{
+            "OneBadRecord",
+            R"({"schemaVersion":1,"entriesByDisplayIdentity":{"i":{"key":{"displayIdentityRawValue":"i",)"
+            R"("connectionFingerprint":"f"},"displayName":"n","hasReliableSerial":false,)"
+            R"("lastCheckedAt":"2026-03-01T09:30:00Z","busCount":1,"controls":{)"
+            R"("16":{"codeRawValue":16,"state":"supported"},"18":{"codeRawValue":18,"state":"flaky"}}}}})",
+            DDCCapabilityCacheDecodeError::unreadable}),
+    [](const ::testing::TestParamInfo<CapabilityCacheDecodeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ulvo

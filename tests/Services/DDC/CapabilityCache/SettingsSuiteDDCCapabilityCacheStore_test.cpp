@@ -33,12 +33,12 @@ using platform::JSONFileSettingsSuite;
 using platform::SettingsData;
 using platform::SettingsSuite;
 using platform::SettingsValue;
-using Store = SettingsSuiteDDCCapabilityCacheStore;
+using CapabilityCacheStore = SettingsSuiteDDCCapabilityCacheStore;
 
-const std::string primaryKey(Store::primaryStorageKey);
-const std::string legacyKey(Store::legacyStorageKey);
-const std::string schemaMessage(Store::unsupportedSchemaMessage);
-const std::string unreadableMessage(Store::unreadableMessage);
+const std::string primaryKey(CapabilityCacheStore::primaryStorageKey);
+const std::string legacyKey(CapabilityCacheStore::legacyStorageKey);
+const std::string schemaMessage(CapabilityCacheStore::unsupportedSchemaMessage);
+const std::string unreadableMessage(CapabilityCacheStore::unreadableMessage);
 
 // Written by hand, as an earlier version might have: white space, keys in any order, a key this
 // version does not know. A migration must copy these bytes, not a re-encoding of them.
@@ -68,7 +68,7 @@ SettingsValue data(const std::string& bytes) {
 class CapabilityCacheStoreTest : public ulvo::test::SettingsSuiteFolderTest {
 protected:
     std::shared_ptr<SettingsSuite> standard = openSuite(JSONFileSettingsSuite::standardSuiteName);
-    std::shared_ptr<SettingsSuite> legacySuite = openSuite(Store::legacySuiteName);
+    std::shared_ptr<SettingsSuite> legacySuite = openSuite(CapabilityCacheStore::legacySuiteName);
 };
 
 enum class Expected { emptyQuietly, cacheA, cacheB, schemaMessage, unreadableMessage };
@@ -96,7 +96,7 @@ TEST_P(CapabilityCacheLoad, ReadsTakesOverOrStartsAgain) {
     if (c.legacyInSuite) put(*legacySuite, legacyKey, *c.legacyInSuite);
 
     // Built as the interface process builds it: the legacy key and suite come by default.
-    Store store(standard, primaryKey);
+    CapabilityCacheStore store(standard, primaryKey);
     const auto result = store.loadResult();
 
     switch (c.expected) {
@@ -162,19 +162,20 @@ TEST_F(CapabilityCacheStoreTest, LegacyPlacesFollowTheStorageKey) {
     put(*standard, legacyKey, data(documentA));
     put(*legacySuite, legacyKey, data(documentB));
 
-    const Store primary(standard, primaryKey);
+    const CapabilityCacheStore primary(standard, primaryKey);
     EXPECT_EQ(primary.place().legacyStorageKeys, std::vector<std::string>{legacyKey});
     ASSERT_NE(primary.place().legacyDefaults, nullptr);
-    EXPECT_EQ(primary.place().legacyDefaults->suiteName(), Store::legacySuiteName);
+    EXPECT_EQ(primary.place().legacyDefaults->suiteName(), CapabilityCacheStore::legacySuiteName);
 
-    Store other(standard, "tests.capabilities");
+    CapabilityCacheStore other(standard, "tests.capabilities");
     EXPECT_TRUE(other.place().legacyStorageKeys.empty());
     EXPECT_EQ(other.place().legacyDefaults, nullptr);
     EXPECT_EQ(other.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), false, std::nullopt}));
     EXPECT_EQ(stored(*standard, "tests.capabilities"), std::nullopt);
 
     // Given places are used whatever the key, in the order given.
-    Store given(standard, "tests.capabilities", std::vector<std::string>{"old.second", legacyKey}, legacySuite);
+    CapabilityCacheStore given(standard, "tests.capabilities", std::vector<std::string>{"old.second", legacyKey},
+                               legacySuite);
     put(*legacySuite, "old.second", data(documentB));
     put(*standard, "old.second", data(laterSchema));
     const auto result = given.loadResult();
@@ -182,14 +183,14 @@ TEST_F(CapabilityCacheStoreTest, LegacyPlacesFollowTheStorageKey) {
     EXPECT_EQ(stored(*standard, "tests.capabilities"), data(documentA));
 
     // A given null suite means none, even for the primary key.
-    Store withoutSuite(standard, primaryKey, std::vector<std::string>{"old.absent"}, nullptr);
+    CapabilityCacheStore withoutSuite(standard, primaryKey, std::vector<std::string>{"old.absent"}, nullptr);
     EXPECT_EQ(withoutSuite.place().legacyDefaults, nullptr);
     EXPECT_EQ(withoutSuite.loadResult().cache, DDCCapabilityCache::empty());
 }
 
 TEST_F(CapabilityCacheStoreTest, OnceMigratedLaterLoadsReadOnlyThePrimaryValue) {
     put(*legacySuite, legacyKey, data(documentB));
-    Store store(standard, primaryKey);
+    CapabilityCacheStore store(standard, primaryKey);
     ASSERT_EQ(store.loadResult().cache.entriesByDisplayIdentity.count("monitor-B"), 1U);
 
     put(*legacySuite, legacyKey, data(documentA));
@@ -212,12 +213,12 @@ DDCCapabilityCache probedCache(std::chrono::milliseconds fraction) {
 }
 
 TEST_F(CapabilityCacheStoreTest, SavedCacheReadsBack) {
-    Store store(standard, primaryKey);
+    CapabilityCacheStore store(standard, primaryKey);
     const auto cache = probedCache(std::chrono::milliseconds(0));
     ASSERT_TRUE(store.save(cache).succeeded());
 
     EXPECT_EQ(stored(*standard, primaryKey), data(encodeDDCCapabilityCacheDocument(cache).value()));
-    EXPECT_EQ(Store(openSuite(JSONFileSettingsSuite::standardSuiteName), primaryKey).loadResult(),
+    EXPECT_EQ(CapabilityCacheStore(openSuite(JSONFileSettingsSuite::standardSuiteName), primaryKey).loadResult(),
               (DDCCapabilityCacheLoadResult{cache, false, std::nullopt}));
 
     // Only whole seconds survive the document.
@@ -244,7 +245,7 @@ TEST_F(CapabilityCacheStoreTest, SaveKeepsAnUnusableValueAsideBeforeReplacingIt)
         SCOPED_TRACE(testCase.name);
         put(*standard, primaryKey, testCase.stored);
         ASSERT_TRUE(standard->removeValue(copyKey).succeeded());
-        Store store(standard, primaryKey, std::vector<std::string>{}, nullptr, clock);
+        CapabilityCacheStore store(standard, primaryKey, std::vector<std::string>{}, nullptr, clock);
         const auto loaded = store.loadResult();
         EXPECT_EQ(loaded.message, testCase.message);
         // The user hears that the unusable value is kept, and under which name.
@@ -265,7 +266,7 @@ TEST_F(CapabilityCacheStoreTest, SaveKeepsAnUnusableValueAsideBeforeReplacingIt)
 TEST_F(CapabilityCacheStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
     const auto suiteFile = dynamic_cast<const JSONFileSettingsSuite&>(*standard).filePath();
     ASSERT_TRUE(test::makeNamedPipe(suiteFile));
-    Store store(standard, primaryKey);
+    CapabilityCacheStore store(standard, primaryKey);
 
     const auto loaded =
         test::resultWithoutHanging<DDCCapabilityCacheLoadResult>([&store] { return store.loadResult(); }, {suiteFile});
@@ -294,7 +295,7 @@ TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndKeptAsideBeforeASave) 
     }
     const auto damaged = fileContents(suiteFile);
 
-    Store store(standard, primaryKey);
+    CapabilityCacheStore store(standard, primaryKey);
     EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
     // The damaged file is kept beside, byte for byte, and the next save starts a new suite.
     std::vector<std::string> copies;
@@ -312,7 +313,7 @@ TEST_F(CapabilityCacheStoreTest, DamagedLegacySuiteCountsAsAnUnusableCandidate) 
                            std::ios::binary | std::ios::trunc);
         file << "not a suite";
     }
-    Store store(standard, primaryKey);
+    CapabilityCacheStore store(standard, primaryKey);
     EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
     EXPECT_EQ(stored(*standard, primaryKey), std::nullopt);
 

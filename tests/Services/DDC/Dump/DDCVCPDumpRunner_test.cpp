@@ -8,11 +8,11 @@
 #include "Foundation/DateCoding.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Support/Fakes/FakeDDCController.h"
+#include "Support/ThreadSafetyLimit.h"
 
 namespace ulvo {
 namespace {
 
-constexpr auto safety = std::chrono::seconds(10);
 const auto& order = VCPDumpCode::curatedDumpOrder();
 
 class DDCVCPDumpRunnerTest : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithItsValues) {
     controller->answer(DDCVCPCode::vcpVersion, DDCControlValue{DDCVCPCode::vcpVersion, 0x22, 0});
-    const auto result = run(VCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::hardwareDetails).waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     const auto& report = result->report;
 
@@ -78,7 +78,7 @@ TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithIts
 TEST_F(DDCVCPDumpRunnerTest, ARedactedDumpRecordsOnlyWhichCodesAnswered) {
     controller->answer(DDCVCPCode::contrast,
                        DDCControllerError::transport("이 모니터는 해당 설정 항목에 응답하지 않습니다."));
-    const auto result = run(VCPDumpPrivacyMode::privacyRedacted).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::privacyRedacted).waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     const auto& report = result->report;
 
@@ -98,12 +98,12 @@ TEST_F(DDCVCPDumpRunnerTest, ARedactedDumpRecordsOnlyWhichCodesAnswered) {
 TEST_F(DDCVCPDumpRunnerTest, AHangingReadEndsTheDumpAfterItsLimitAndIsHandedBack) {
     controller->hang(DDCVCPCode::backlightControl);
     const auto pending = run(VCPDumpPrivacyMode::hardwareDetails);
-    ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(sleeper.waitForBlockedCount(1, ulvo::test::safety));
 
     clock.advance(1.4);
     EXPECT_FALSE(pending.isResolved());
     clock.advance(0.1);
-    const auto result = pending.waitFor(safety);
+    const auto result = pending.waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.timedOut);
     EXPECT_FALSE(result->report.cancelled);
@@ -122,12 +122,12 @@ TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget) {
     controller->setSecondsPerRead(1);
     controller->hang(order[19].code);
     const auto pending = run(VCPDumpPrivacyMode::hardwareDetails);
-    ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(sleeper.waitForBlockedCount(1, ulvo::test::safety));
 
     clock.advance(0.999);
     EXPECT_EQ(sleeper.blockedCount(), 1U);
     clock.advance(0.001);
-    const auto result = pending.waitFor(safety);
+    const auto result = pending.waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.timedOut);
     EXPECT_EQ(result->report.entries.size(), 19U);
@@ -137,7 +137,7 @@ TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget) {
 
 TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent) {
     controller->setSecondsPerRead(1);
-    const auto result = run(VCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::hardwareDetails).waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.timedOut);
     EXPECT_EQ(result->report.entries.size(), 20U);
@@ -148,7 +148,7 @@ TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent) {
 TEST_F(DDCVCPDumpRunnerTest, ADumpFromACancelledTaskReadsNothing) {
     CancellationToken cancellation;
     cancellation.cancel();
-    const auto result = run(VCPDumpPrivacyMode::hardwareDetails, cancellation).waitFor(safety);
+    const auto result = run(VCPDumpPrivacyMode::hardwareDetails, cancellation).waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.cancelled);
     EXPECT_FALSE(result->report.timedOut);
@@ -160,17 +160,17 @@ TEST_F(DDCVCPDumpRunnerTest, CancellingDuringAReadEndsAtOnceAndHandsTheReadBack)
     controller->hang(DDCVCPCode::selectColorPreset);
     CancellationToken cancellation;
     const auto pending = run(VCPDumpPrivacyMode::hardwareDetails, cancellation);
-    ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(sleeper.waitForBlockedCount(1, ulvo::test::safety));
 
     cancellation.cancel();
-    const auto result = pending.waitFor(safety);
+    const auto result = pending.waitFor(ulvo::test::safety);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->report.cancelled);
     EXPECT_FALSE(result->report.timedOut);
     EXPECT_EQ(result->report.entries.size(), 3U);
     ASSERT_TRUE(result->inFlightReadTask.has_value());
     EXPECT_FALSE(result->inFlightReadTask->isResolved());
-    EXPECT_TRUE(sleeper.waitForBlockedCount(0, safety)) << "the read's timer is stopped";
+    EXPECT_TRUE(sleeper.waitForBlockedCount(0, ulvo::test::safety)) << "the read's timer is stopped";
     controller->finishHangingRead(DDCVCPCode::selectColorPreset, DDCControlValue{DDCVCPCode::selectColorPreset, 1, 2});
     EXPECT_TRUE(result->inFlightReadTask->isResolved());
 }
@@ -178,7 +178,7 @@ TEST_F(DDCVCPDumpRunnerTest, CancellingDuringAReadEndsAtOnceAndHandsTheReadBack)
 TEST_F(DDCVCPDumpRunnerTest, ATimerThatWinsBeforeTheReadAnswersKeepsItsTimeOut) {
     controller->hang(DDCVCPCode::sharpness);
     const auto pending = DDCVCPDumpService::read(3, DDCVCPCode::sharpness, *controller, 0, pool, sleeper);
-    const auto outcome = pending.waitFor(safety);
+    const auto outcome = pending.waitFor(ulvo::test::safety);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->timedOut);
 
@@ -207,8 +207,8 @@ TEST_F(DDCVCPDumpRunnerTest, ReadOutcomesTellAValueFromAFailureAndACancelledRead
     };
     for (const auto& readCase : cases) {
         controller->answer(DDCVCPCode::osdLanguage, readCase.read);
-        const auto outcome =
-            DDCVCPDumpService::read(3, DDCVCPCode::osdLanguage, *controller, 1.5, pool, sleeper).waitFor(safety);
+        const auto outcome = DDCVCPDumpService::read(3, DDCVCPCode::osdLanguage, *controller, 1.5, pool, sleeper)
+                                 .waitFor(ulvo::test::safety);
         ASSERT_TRUE(outcome) << readCase.name;
         EXPECT_EQ(outcome->value, readCase.value) << readCase.name;
         EXPECT_EQ(outcome->unsupportedMessage, readCase.unsupportedMessage) << readCase.name;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -36,6 +37,7 @@
 #include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Support/KeyboardWalk.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -334,19 +336,31 @@ TEST_F(KeyboardDialogWalkTest, ReturnOnTheFocusedConfirmButtonSwitchesTheModeAnd
             EXPECT_EQ(currentModeID(), before) << "Return at once switched";
         }
         QApplication::setActiveWindow(&window);
-        for (int round = 0; round < 4; ++round) settle();
+        // Switched, the ring is back on the resolution the user chose; cancelled, on Preview.
+        const std::string where = confirmWithTab ? chosen : "Preview";
+        QWidget* viewport = window.detailForm()->scrollArea().viewport();
+        const auto inView = [viewport](QWidget& control) {
+            return viewport->rect().contains(QRect(control.mapTo(viewport, QPoint(0, 0)), control.size()));
+        };
+        // The display is read again after the switch on a worker thread, the page is laid out anew
+        // and the row is brought into view after that: waited for rather than counted in turns of
+        // the event loop, which a slower build (the sanitized one) needs more of. A row that never
+        // comes into view fails below once the bound has passed.
+        (void)queue().runUntil(
+            [&] {
+                settle();
+                QWidget* focused = QApplication::focusWidget();
+                return focused && keyboardStopName(*focused).find(where) != std::string::npos && inView(*focused);
+            },
+            ulvo::test::boundForThisBuild(std::chrono::milliseconds(10000)), std::chrono::milliseconds(20));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << "nothing has the focus";
         EXPECT_TRUE(window.detailForm()->scrollArea().isAncestorOf(focused))
             << "the focus went to " << keyboardStopName(*focused);
-        // Switched, the ring is back on the resolution the user chose; cancelled, on Preview.
-        const std::string where = confirmWithTab ? chosen : "Preview";
         EXPECT_NE(keyboardStopName(*focused).find(where), std::string::npos)
             << "the focus went to " << keyboardStopName(*focused) << ", not to " << where;
         // In view: inside the page's visible part.
-        QWidget* viewport = window.detailForm()->scrollArea().viewport();
-        EXPECT_TRUE(viewport->rect().contains(QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size())))
-            << keyboardStopName(*focused) << " is out of view";
+        EXPECT_TRUE(inView(*focused)) << keyboardStopName(*focused) << " is out of view";
     }
 }
 

@@ -283,6 +283,66 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
     }
 }
 
+// A sheet's answer rebuilds the row of the button that opened it while the main window is not
+// active, and the window manager may activate the window again before the event loop has shown the
+// rebuilt row (so it went on X11 with openbox). The window then passed over its focus control, not
+// yet shown, and gave the ring to its first control, the Adjust tab: the ring is back on the
+// control that opened the sheet.
+TEST_F(KeyboardDialogWalkTest, AWindowActivatedBeforeItsRebuiltRowIsShownGivesTheRingBackToTheOpener) {
+    store().deskArrangement().saveSetupPreset("Home desk");
+    settle();
+    ASSERT_EQ(state().customSetupPresets.value().size(), 1u);
+    const QString row = QString::fromStdString("setup-preset-row-" + state().customSetupPresets.value().front().id);
+    struct Case {
+        const char* name;
+        std::string opener;
+        int closingKey;
+    };
+    const Case cases[] = {
+        {"review sheet, Escape", "Show Changes", Qt::Key_Escape},
+        {"review sheet, Cancel", "Show Changes", Qt::Key_Space},
+        {"desk setup deletion, Escape", "Delete", Qt::Key_Escape},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        QApplication::setActiveWindow(&window);
+        settle();
+        window.topBar()->tab(mainWindowTaskRouteAllCases[1]).click();
+        settle();
+        openEverySection(window);
+        QWidget* opener = nullptr;
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            QWidget* holder = control->parentWidget() ? control->parentWidget()->parentWidget() : nullptr;
+            if (holder && holder->objectName() == row && control->isVisible() &&
+                keyboardStopName(*control).find(entry.opener) != std::string::npos)
+                opener = control;
+        }
+        ASSERT_NE(opener, nullptr);
+        const std::string openerName = keyboardStopName(*opener);
+        window.detailForm()->scrollArea().ensureWidgetVisible(opener);
+        opener->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeyOnFocus(Qt::Key_Space);
+        settle();
+        QPointer<QWidget> sheet = dialogOpenedOver(window);
+        ASSERT_NE(sheet, nullptr);
+        QApplication::setActiveWindow(sheet);
+        settle();
+        pressKeyOnFocus(entry.closingKey);
+        // The answer's render, then the window manager's activation, then the event loop.
+        queue().runUntilIdle();
+        ASSERT_TRUE(!sheet || !sheet->isVisible());
+        QApplication::setActiveWindow(&window);
+        settle();
+        QWidget* back = QApplication::focusWidget();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(keyboardStopName(*back), openerName) << "the ring went elsewhere";
+        EXPECT_TRUE(back->isVisible());
+    }
+}
+
 // A mode switch confirmed by keys alone: Return on the focused confirm button switches (it had
 // cancelled, silently), and the keyboard stays in the page where the user acted (it had jumped to
 // the Adjust tab); Return at once on the opened dialog cancels.

@@ -78,10 +78,17 @@ protected:
             folder_ / "openbox");
         // openbox names itself on the root window once it manages the screen.
         xprop_ = sheetFocusProgramPath("xprop");
+        std::string rootSays;
         ASSERT_TRUE(pumpUntil([&] {
-            return ulvo::test::runCommand({xprop_, "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display()}})
-                       .standardOutput.find("window id") != std::string::npos;
-        })) << windowManager_->standardError();
+            const auto asked =
+                ulvo::test::runCommand({xprop_, "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display()}});
+            rootSays = asked.standardOutput + asked.standardError;
+            // A window manager that ended will never say so: the wait ends with the reason.
+            return rootSays.find("window id") != std::string::npos || !windowManager_->running();
+        }));
+        ASSERT_TRUE(windowManager_->running()) << "openbox ended: " << windowManager_->standardError();
+        ASSERT_NE(rootSays.find("window id"), std::string::npos)
+            << "openbox never managed the screen: " << rootSays << windowManager_->standardError();
         keyboard_ = std::make_unique<ulvo::test::OtherX11KeyboardClient>(display());
         ASSERT_TRUE(keyboard_->connected());
         std::string why;

@@ -301,7 +301,6 @@ TEST_F(KeyboardDialogWalkTest, AWindowActivatedBeforeItsRebuiltRowIsShownGivesTh
     const Case cases[] = {
         {"review sheet, Escape", "Show Changes", Qt::Key_Escape},
         {"review sheet, Cancel", "Show Changes", Qt::Key_Space},
-        {"desk setup deletion, Escape", "Delete", Qt::Key_Escape},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);

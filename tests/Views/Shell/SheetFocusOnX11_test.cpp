@@ -186,6 +186,9 @@ TEST_F(SheetFocusOnX11, ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt) {
         store().setSelectedDisplayID(displayID);
         MainWindowView window;
         ulvo::test::showMainWindowForReturningUser(window, *context);
+        // Wide enough for a desk setup's row to show every button beside its name, whatever fonts
+        // the machine draws with (the compact row keeps Delete in its menu).
+        window.resize(1200, 800);
         window.activateWindow();
         ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
             << "the window manager never activated the main window";

@@ -10,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 250> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 251> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -146,6 +146,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 250> patternRows{{
     {R"~(추천 HiDPI 모드 적용됨: (.+))~", "Recommended HiDPI mode applied: $1"},
     {R"~(최대 해상도 모드 적용됨: (.+))~", "Maximum-resolution mode applied: $1"},
     {R"~(이미 이 모드를 사용 중입니다: (.+))~", "Already using this mode: $1"},
+    {R"~(디스플레이 모드 변경됨: (.+))~", "Display mode changed: $1"},
     {R"~(모드 변경을 요청했지만 현재 모드로 확인하지 못했습니다: (.+))~",
      "Requested mode change, but it could not be confirmed as current: $1"},
     {R"~(해상도 프리셋 적용됨: (.+) \(해상도/주사율 (\d+)개\))~",

@@ -16,12 +16,20 @@ void SettingsStatusBarModel::storeMessageAssigned(const std::string& message) {
     // The store reports every assignment; only a different text is news.
     if (message == lastStoreMessage_) return;
     lastStoreMessage_ = message;
+    const bool routine = isRoutine_ && isRoutine_(message);
+    if (routine && visible_ && !visibleIsRoutine_) return;
     show(message);
+    visibleIsRoutine_ = routine;
+}
+
+void SettingsStatusBarModel::setRoutineFollowUp(std::function<bool(const std::string&)> isRoutine) {
+    isRoutine_ = std::move(isRoutine);
 }
 
 void SettingsStatusBarModel::present(const std::string& message) {
     lastStoreMessage_ = message;
     show(message);
+    visibleIsRoutine_ = false;
 }
 
 void SettingsStatusBarModel::show(const std::string& message) {

@@ -31,6 +31,12 @@ public:
     // the store's text was already the same (a file exported twice says so twice).
     void present(const std::string& message);
 
+    // Says which store texts are the routine consequence of another change rather than a result of
+    // their own (a display refresh's progress, the colour values it applied again). Such a text does
+    // not replace a result still shown, so the user reads what their action did rather than its
+    // aftermath; failures are results. Shown as usual when nothing else is.
+    void setRoutineFollowUp(std::function<bool(const std::string&)> isRoutine);
+
     // The text the bar shows, or none while the bar is hidden.
     const std::optional<std::string>& visibleMessage() const { return visible_; }
 
@@ -41,6 +47,9 @@ private:
     MainQueue& mainQueue_;
     std::string lastStoreMessage_;
     std::optional<std::string> visible_;
+    // Whether the text shown is itself a routine follow-up.
+    bool visibleIsRoutine_ = false;
+    std::function<bool(const std::string&)> isRoutine_;
     ScheduledTask hideTask_;
     std::function<void()> onChange_;
 };

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QScrollBar>
@@ -81,6 +82,37 @@ int focusablePlace(const QWidget& scope, const QWidget* control) {
     };
     visitFocusableControls(scope, count);
     return found ? place : -1;
+}
+
+// Whether a layout of `widget`'s parent, or a layout nested in it, holds `widget`: a layout shows
+// what is added to it.
+bool heldByLayout(const QLayout& layout, const QWidget& widget) {
+    for (int index = 0; index < layout.count(); ++index) {
+        QLayoutItem* item = layout.itemAt(index);
+        if (item->widget() == &widget) return true;
+        if (item->layout() && heldByLayout(*item->layout(), widget)) return true;
+    }
+    return false;
+}
+
+// A control a render has just made, and the row around it, is shown by the layout it was added to
+// on the event loop's next turn. A window activated before then passes over a focus control that
+// is not shown and gives the focus to its first control instead: so X11 does when the window
+// manager activates a window again behind a sheet that closed, while the sheet's answer has
+// rebuilt the row of the button that opened it. The control given the focus is shown at once, as
+// it would be a moment later, with whatever holds it that is not shown yet.
+void showControlMadeByRender(QWidget& control) {
+    std::vector<QWidget*> waiting;
+    QWidget* widget = &control;
+    for (; widget && !widget->isWindow() && !widget->isVisible(); widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        if (hiddenOnPurpose(*widget) || !parent || !parent->layout() || !heldByLayout(*parent->layout(), *widget))
+            return;
+        waiting.push_back(widget);
+    }
+    // Only inside a window on screen, where the layouts would show them.
+    if (!widget || !widget->isVisible()) return;
+    for (auto shown = waiting.rbegin(); shown != waiting.rend(); ++shown) (*shown)->show();
 }
 
 // Which content a scroll area shows: counted up each time a view turns it to other content.
@@ -238,7 +270,9 @@ void FocusKeeper::giveBack(const Kept& kept) {
         if (kept.place < controls.size()) target = controls[kept.place];
     }
     if (target && target->isEnabled()) {
-        // In an inactive window this only records where the focus goes when it is active again.
+        // In an inactive window this only records where the focus goes when it is active again,
+        // which the window keeps only for a control on screen.
+        showControlMadeByRender(*target);
         target->setFocus(Qt::OtherFocusReason);
         if (auto* field = qobject_cast<QLineEdit*>(target); field && kept.cursor >= 0)
             field->setCursorPosition(std::min(kept.cursor, static_cast<int>(field->text().size())));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Models/MainWindow/MainWindowTopBarContent.h"
@@ -48,6 +49,17 @@ namespace {
 // The smallest size the window keeps whatever it shows; the top bar may need more width.
 constexpr int mainWindowSmallestWidth = 760;
 constexpr int mainWindowSmallestHeight = 520;
+
+// Whether `message` is what a display refresh says as it goes and when it has run without fault:
+// its progress and the colour values it applied again (or left neutral while adjusted colour is
+// off). A failure or a look-alike left out is news of its own and not among them.
+bool mainWindowStatusIsRefreshAftermath(const std::string& message, Language language) {
+    OutputAfterRefreshStatus::AutoApplyOutcome reapplied;
+    reapplied.appliedCount = 1;
+    return message == localizedString(language, "화면 정보 새로 읽는 중…") ||
+           message == OutputAfterRefreshStatus::autoApply(reapplied, language) ||
+           message == OutputAfterRefreshStatus::disabledCorrection(1, {}, language);
+}
 
 } // namespace
 
@@ -126,6 +138,12 @@ void MainWindowView::install(ViewContext& context, MainWindowPlatformActions act
             statusBar_->setMessage(message.value_or(std::string()));
             statusBar_->setVisible(message.has_value());
         });
+    // A mode switch, an arrangement or a brightness the user set reads the displays again, which
+    // reports its progress and applies the saved colour values once more: the bar keeps saying what
+    // the user did ("Display mode changed: ...") rather than that aftermath.
+    statusModel_->setRoutineFollowUp([this](const std::string& message) {
+        return context_ && mainWindowStatusIsRefreshAftermath(message, context_->language());
+    });
     statusSubscription_ = std::make_unique<Subscription>(context.state().statusMessage.subscribe(
         [this](const std::string& message) { statusModel_->storeMessageAssigned(message); }));
     // Ctrl+, opens the settings window, as in other programs; Ctrl+Shift+P the tray panel, which

@@ -230,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "Generated color profile verification failed. Could not read tag 'desc'. (Read error in tag)"},
         TranslationCase{"OddSignature", "생성한 색상 프로파일 검증에 실패했습니다. 태그 'a'b '가 두 번 있습니다.",
                         "Generated color profile verification failed. Tag 'a'b ' is listed twice."},
+        // A mode switch's result: it had read "display 모드 change됨: …", translated word by word.
+        TranslationCase{"DisplayModeChanged", "디스플레이 모드 변경됨: 1920×1080 · 3840×2160 px · 60 Hz",
+                        "Display mode changed: 1920×1080 · 3840×2160 px · 60 Hz"},
         TranslationCase{"CannotConvert",
                         "생성한 색상 프로파일 검증에 실패했습니다. 이 프로파일로는 색을 변환할 수 없습니다.",
                         "Generated color profile verification failed. Colors cannot be converted with this profile."},
@@ -242,15 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 250u);
+    ASSERT_EQ(patterns.size(), 251u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
     EXPECT_EQ(patterns[19], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[84],
+    EXPECT_EQ(patterns[85],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[247], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[248], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

@@ -72,6 +72,40 @@ TEST(SettingsStatusBarModelTest, ShowsEachNewMessageForFourSecondsFromItsArrival
     }
 }
 
+// What a display refresh says after a change the user made (its progress, the colour written again)
+// keeps the result of that change on the bar; anything else, failures included, is news.
+TEST(SettingsStatusBarModelTest, ARoutineFollowUpDoesNotReplaceAResultStillShown) {
+    const StatusBarScript scripts[] = {
+        {"a mode switch's result stays through the refresh it started",
+         "",
+         {{0, "모드 변경됨", "모드 변경됨"},
+          {0, "~다시 읽는 중", "모드 변경됨"},
+          {1, "~재적용됨", "모드 변경됨"},
+          {4, std::nullopt, std::nullopt}}},
+        {"with nothing shown, a routine text is shown",
+         "",
+         {{0, "~다시 읽는 중", "~다시 읽는 중"}, {1, "~재적용됨", "~재적용됨"}, {5, std::nullopt, std::nullopt}}},
+        {"a failure after the result replaces it",
+         "",
+         {{0, "모드 변경됨", "모드 변경됨"}, {1, "~다시 읽는 중", "모드 변경됨"}, {2, "적용 실패", "적용 실패"}}},
+        {"once the result has gone, a routine text is shown again",
+         "",
+         {{0, "모드 변경됨", "모드 변경됨"}, {4, std::nullopt, std::nullopt}, {5, "~재적용됨", "~재적용됨"}}},
+    };
+    for (const auto& script : scripts) {
+        ManualMainQueue queue;
+        SettingsStatusBarModel model(queue, script.initialStoreMessage, {});
+        model.setRoutineFollowUp([](const std::string& text) { return text.starts_with("~"); });
+        double now = 0;
+        for (const auto& step : script.steps) {
+            queue.advance(step.at - now);
+            now = step.at;
+            if (step.assigned) model.storeMessageAssigned(*step.assigned);
+            EXPECT_EQ(model.visibleMessage(), step.expected) << script.name << " at " << step.at;
+        }
+    }
+}
+
 // The work that assigned a text may hold the main loop a while longer (a save waiting 5 s for a lock
 // another program holds): the text is still shown for its 4 seconds once the loop runs again.
 TEST(SettingsStatusBarModelTest, ATextAssignedBeforeALongWaitIsShownForItsTimeAfterTheWait) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -36,6 +37,7 @@
 #include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Support/KeyboardWalk.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -281,6 +283,65 @@ TEST_F(KeyboardDialogWalkTest, TheMainWindowsSheetsAndDialogsAreUsedByKeysAlone)
     }
 }
 
+// A sheet's answer rebuilds the row of the button that opened it while the main window is not
+// active, and the window manager may activate the window again before the event loop has shown the
+// rebuilt row (so it went on X11 with openbox). The window then passed over its focus control, not
+// yet shown, and gave the ring to its first control, the Adjust tab: the ring is back on the
+// control that opened the sheet.
+TEST_F(KeyboardDialogWalkTest, AWindowActivatedBeforeItsRebuiltRowIsShownGivesTheRingBackToTheOpener) {
+    store().deskArrangement().saveSetupPreset("Home desk");
+    settle();
+    ASSERT_EQ(state().customSetupPresets.value().size(), 1u);
+    const QString row = QString::fromStdString("setup-preset-row-" + state().customSetupPresets.value().front().id);
+    struct Case {
+        const char* name;
+        std::string opener;
+        int closingKey;
+    };
+    const Case cases[] = {
+        {"review sheet, Escape", "Show Changes", Qt::Key_Escape},
+        {"review sheet, Cancel", "Show Changes", Qt::Key_Space},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        QApplication::setActiveWindow(&window);
+        settle();
+        window.topBar()->tab(mainWindowTaskRouteAllCases[1]).click();
+        settle();
+        openEverySection(window);
+        QWidget* opener = nullptr;
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            QWidget* holder = control->parentWidget() ? control->parentWidget()->parentWidget() : nullptr;
+            if (holder && holder->objectName() == row && control->isVisible() &&
+                keyboardStopName(*control).find(entry.opener) != std::string::npos)
+                opener = control;
+        }
+        ASSERT_NE(opener, nullptr);
+        const std::string openerName = keyboardStopName(*opener);
+        window.detailForm()->scrollArea().ensureWidgetVisible(opener);
+        opener->setFocus(Qt::TabFocusReason);
+        settle();
+        pressKeyOnFocus(Qt::Key_Space);
+        settle();
+        QPointer<QWidget> sheet = dialogOpenedOver(window);
+        ASSERT_NE(sheet, nullptr);
+        QApplication::setActiveWindow(sheet);
+        settle();
+        pressKeyOnFocus(entry.closingKey);
+        // The answer's render, then the window manager's activation, then the event loop.
+        queue().runUntilIdle();
+        ASSERT_TRUE(!sheet || !sheet->isVisible());
+        QApplication::setActiveWindow(&window);
+        settle();
+        QWidget* back = QApplication::focusWidget();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(keyboardStopName(*back), openerName) << "the ring went elsewhere";
+        EXPECT_TRUE(back->isVisible());
+    }
+}
+
 // A mode switch confirmed by keys alone: Return on the focused confirm button switches (it had
 // cancelled, silently), and the keyboard stays in the page where the user acted (it had jumped to
 // the Adjust tab); Return at once on the opened dialog cancels.
@@ -334,19 +395,31 @@ TEST_F(KeyboardDialogWalkTest, ReturnOnTheFocusedConfirmButtonSwitchesTheModeAnd
             EXPECT_EQ(currentModeID(), before) << "Return at once switched";
         }
         QApplication::setActiveWindow(&window);
-        for (int round = 0; round < 4; ++round) settle();
+        // Switched, the ring is back on the resolution the user chose; cancelled, on Preview.
+        const std::string where = confirmWithTab ? chosen : "Preview";
+        QWidget* viewport = window.detailForm()->scrollArea().viewport();
+        const auto inView = [viewport](QWidget& control) {
+            return viewport->rect().contains(QRect(control.mapTo(viewport, QPoint(0, 0)), control.size()));
+        };
+        // The display is read again after the switch on a worker thread, the page is laid out anew
+        // and the row is brought into view after that: waited for rather than counted in turns of
+        // the event loop, which a slower build (the sanitized one) needs more of. A row that never
+        // comes into view fails below once the bound has passed.
+        (void)queue().runUntil(
+            [&] {
+                settle();
+                QWidget* focused = QApplication::focusWidget();
+                return focused && keyboardStopName(*focused).find(where) != std::string::npos && inView(*focused);
+            },
+            ulvo::test::boundForThisBuild(std::chrono::milliseconds(10000)), std::chrono::milliseconds(20));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << "nothing has the focus";
         EXPECT_TRUE(window.detailForm()->scrollArea().isAncestorOf(focused))
             << "the focus went to " << keyboardStopName(*focused);
-        // Switched, the ring is back on the resolution the user chose; cancelled, on Preview.
-        const std::string where = confirmWithTab ? chosen : "Preview";
         EXPECT_NE(keyboardStopName(*focused).find(where), std::string::npos)
             << "the focus went to " << keyboardStopName(*focused) << ", not to " << where;
         // In view: inside the page's visible part.
-        QWidget* viewport = window.detailForm()->scrollArea().viewport();
-        EXPECT_TRUE(viewport->rect().contains(QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size())))
-            << keyboardStopName(*focused) << " is out of view";
+        EXPECT_TRUE(inView(*focused)) << keyboardStopName(*focused) << " is out of view";
     }
 }
 

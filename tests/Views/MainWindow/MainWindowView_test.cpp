@@ -36,6 +36,7 @@
 #include "Models/Navigation/MainWindowNavigation.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/ColorAdjustment.h"
+#include "Models/DDC/StoreRules/DDCStoreStatusText.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/CustomInputSources.h"
@@ -49,6 +50,10 @@
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/Display/DisplayResolutionSection.h"
+#include "Views/Components/ChipButton.h"
+#include "Views/Components/DestructiveConfirmationPresenter.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesPageView.h"
@@ -1512,6 +1517,65 @@ TEST_F(MainWindowOnVirtualTimeTest, ABrightnessChangedOutsideShowsWhileTheWindow
     settle();
     ASSERT_TRUE(builtInBrightness().has_value());
     EXPECT_NEAR(*builtInBrightness(), 0.4, 0.005);
+}
+
+} // namespace
+} // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// A resolution picked, previewed, confirmed and kept on the Display page: the status bar says the
+// display mode changed, to what, for its few seconds. The display is read again after the switch
+// and the saved colour values are applied once more; that aftermath had taken the bar over
+// ("Color values of connected displays reapplied") before the user could read what they did.
+TEST_F(MainWindowViewTest, AKeptResolutionChangeIsWhatTheStatusBarSaysNotTheColourReappliedAfterIt) {
+    store().storedSettings().setLanguage(Language::english);
+    // A saved colour value on every display, so reading the displays again writes them again.
+    for (const auto& display : state().displays.value()) {
+        store().softwareColor().updateColorAdjustment(display.id,
+                                                      [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
+    }
+    const DisplayID displayID = state().displays.value()[1].id;
+    store().setSelectedDisplayID(displayID);
+    openWindow();
+    pressShortcut(3);
+    queue().advance(4.1);
+    settle();
+    auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
+    ASSERT_NE(page, nullptr);
+    const auto currentMode = [&] { return state().displays.value()[1].currentMode; };
+    ASSERT_TRUE(currentMode().has_value());
+    ChipButton* other = nullptr;
+    for (auto* chip : page->resolution().chips()) {
+        if (!chip->isChecked() && chip->isEnabled()) other = chip;
+    }
+    ASSERT_NE(other, nullptr);
+    other->click();
+    settle();
+    page->resolution().previewButton().click();
+    settle();
+    auto* confirmation = dynamic_cast<DestructiveConfirmationPresenter*>(shownSheet());
+    ASSERT_NE(confirmation, nullptr);
+    const std::string before = currentMode()->id;
+    confirmation->confirmButton().click();
+    // The switch, then the full read of the displays and the colour written again after it.
+    ASSERT_TRUE(queue().runUntil([&] {
+        return currentMode() && currentMode()->id != before &&
+               state().statusMessage.value() == "Color values of connected displays reapplied";
+    })) << state().statusMessage.value();
+    settle();
+    window->detailForm()->recoveryPromptOverlay().keepButton().click();
+    settle();
+
+    const std::string changed =
+        localizedString(Language::english, DDCStoreStatusText::displayModeChanged(currentMode()->label()));
+    ASSERT_TRUE(window->statusBar()->isVisible());
+    EXPECT_EQ(window->statusBar()->messageLabel().text().toStdString(), changed);
+    EXPECT_EQ(changed, "Display mode changed: " + currentMode()->label()) << "in English throughout";
+    queue().advance(4.1);
+    settle();
+    EXPECT_FALSE(window->statusBar()->isVisible()) << "it goes after its few seconds, and the aftermath with it";
 }
 
 } // namespace

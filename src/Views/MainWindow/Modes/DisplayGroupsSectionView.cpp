@@ -1,14 +1,22 @@
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+#include <string>
 
 #include "Views/Components/AccessibleRole.h"
 #include "Views/Bridge/InterfaceText.h"
@@ -22,6 +30,7 @@
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/GlyphMark.h"
 #include "Views/Components/Reveal.h"
 #include "Views/Components/ViewContext.h"
@@ -30,6 +39,79 @@
 #include "Views/Bridge/DisplayListProjections.h"
 
 namespace ulvo {
+
+namespace {
+
+// The width a line edit needs to show `text` whole, frame and margins included.
+int displayGroupFieldWidthFor(const QLineEdit& field, const QString& text) {
+    const QMargins margins = field.textMargins();
+    // The room the field keeps between its text and its frame on either side.
+    constexpr int fieldTextSideRoom = 2;
+    const int textWidth =
+        QFontMetrics(field.font()).horizontalAdvance(text) + 2 * fieldTextSideRoom + margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    // One pixel more than the text for the rounding of its advance.
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth + 1, field.height()), &field)
+        .width();
+}
+
+// The naming row: the name field keeps room for its whole placeholder, so the user reads what to
+// type. Its two buttons stand beside it where the row has room for all three, and on a line of
+// their own under it otherwise (a narrow column, a large text size, a longer language).
+class DisplayGroupNamingRow final : public QWidget {
+public:
+    DisplayGroupNamingRow(QLineEdit& field, QPushButton& save, QPushButton& cancel, QWidget* parent)
+        : QWidget(parent), field_(field) {
+        layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        buttons_ = new QHBoxLayout;
+        buttons_->setContentsMargins(0, 0, 0, 0);
+        buttons_->addWidget(&save);
+        buttons_->addWidget(&cancel);
+        layout_->addWidget(&field, 1);
+        layout_->addLayout(buttons_);
+    }
+
+    // The least width: the field's, or the buttons' side by side, whichever is wider.
+    QSize minimumSizeHint() const override {
+        const QSize laidOut = QWidget::minimumSizeHint();
+        return {std::max(field_.minimumWidth(), buttons_->minimumSize().width()), laidOut.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        arrange();
+    }
+    bool event(QEvent* event) override {
+        // The field's placeholder is measured in its font, which changes with the text size.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish ||
+            event->type() == QEvent::LayoutRequest)
+            arrange();
+        return QWidget::event(event);
+    }
+
+private:
+    void arrange() {
+        const int needed = displayGroupFieldWidthFor(field_, field_.placeholderText());
+        if (field_.minimumWidth() != needed) field_.setMinimumWidth(needed);
+        const bool oneLine = needed + layout_->spacing() + buttons_->sizeHint().width() <= width();
+        const auto direction = oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (layout_->direction() == direction) return;
+        layout_->setDirection(direction);
+        layout_->setAlignment(buttons_, oneLine ? Qt::Alignment() : Qt::AlignRight);
+    }
+
+    QLineEdit& field_;
+    QBoxLayout* layout_;
+    QHBoxLayout* buttons_;
+};
+
+} // namespace
 
 DisplayGroupsSectionView::DisplayGroupsSectionView(DisplayDetailForm& form, QWidget* parent)
     : QWidget(parent), form_(form) {
@@ -185,6 +267,8 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         // The row's buttons are said with the group they act on: every row has the same two.
         const QString groupName = QString::fromStdString(group.name);
         auto* sync = new QToolButton(row);
+        // Rebuilt with the row on every change; the keyboard focus follows them by these names.
+        sync->setObjectName(QString::fromStdString("display-group-" + group.id + "-sync"));
         sync->setText(withoutMnemonic(context.text("색감 동기화")));
         sync->setAccessibleName(accessibleNameForItem(context.text("색감 동기화"), groupName, language));
         sync->setPopupMode(QToolButton::InstantPopup);
@@ -206,6 +290,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
 
         auto* remove = new QPushButton(context.text("삭제…"), row);
         remove->setAccessibleName(accessibleNameForItem(remove->text(), groupName, language));
+        remove->setObjectName(QString::fromStdString("display-group-" + group.id + "-delete"));
         connect(remove, &QPushButton::clicked, row, [this, group] {
             DisplayDetailForm* form = &form_;
             form_.confirmations().request(
@@ -219,16 +304,15 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     // Naming a new group of every connected display.
     auto& formState = form_.formState();
     if (!formState.isNamingNewGroup) return;
-    auto* naming = new QWidget(owner);
-    auto* namingLayout = new QHBoxLayout(naming);
-    namingLayout->setContentsMargins(0, 0, 0, 0);
-    auto* field = new QLineEdit(naming);
+    auto* field = new QLineEdit;
     field->setObjectName(QStringLiteral("group-naming-field"));
     field->setPlaceholderText(context.text("새 디스플레이 그룹 이름"));
     field->setAccessibleName(field->placeholderText());
     field->setText(QString::fromStdString(formState.newGroupName));
-    auto* save = new QPushButton(context.text("현재 연결된 모니터 묶기"), naming);
-    auto* cancel = new QPushButton(context.text("취소"), naming);
+    auto* save = new QPushButton(context.text("현재 연결된 모니터 묶기"));
+    auto* cancel = new QPushButton(context.text("취소"));
+    auto* naming = new DisplayGroupNamingRow(*field, *save, *cancel, owner);
+    naming->setObjectName(QStringLiteral("group-naming-row"));
     cancel->setAccessibleName(accessibleNameForItem(cancel->text(), field->placeholderText(), language));
     save->setEnabled(canSaveDisplayGroup(formState.newGroupName, displays.size()));
     connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
@@ -238,10 +322,29 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     });
     connect(save, &QPushButton::clicked, naming, [this] {
         auto& current = form_.formState();
+        std::set<std::string> before;
+        for (const auto& group : form_.context().state().customDisplayGroups.value()) before.insert(group.id);
         form_.context().facets().desk.saveDisplayGroup(current.newGroupName);
         current.newGroupName.clear();
         current.isNamingNewGroup = false;
         form_.formStateDidChange();
+        // The keyboard goes on to the group just made, in view: its colour sync menu, or its
+        // delete button while there is nothing to sync to. A refused name makes no group, and the
+        // focus stays where the render leaves it.
+        for (const auto& group : form_.context().state().customDisplayGroups.value()) {
+            if (before.count(group.id)) continue;
+            const QString row = QString::fromStdString("display-group-" + group.id);
+            focusAfterRender(form_.context().mainQueue(), *this, [this, row]() -> QWidget* {
+                for (const char* control : {"-sync", "-delete"}) {
+                    auto* found = findChild<QWidget*>(row + QString::fromLatin1(control));
+                    if (found && found->isVisible() && found->isEnabled()) {
+                        scrollFocusedControlIntoView(*found);
+                        return found;
+                    }
+                }
+                return nullptr;
+            });
+        }
     });
     connect(cancel, &QPushButton::clicked, naming, [this] {
         auto& current = form_.formState();
@@ -249,9 +352,6 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
         current.isNamingNewGroup = false;
         form_.formStateDidChange();
     });
-    namingLayout->addWidget(field, 1);
-    namingLayout->addWidget(save);
-    namingLayout->addWidget(cancel);
     into->addWidget(naming);
     namingField_ = field;
     namingSave_ = save;

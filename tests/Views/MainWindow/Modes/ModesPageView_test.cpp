@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -44,6 +46,10 @@
 #include "Support/Fakes/FakeGammaPlatform.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Views/Support/ReturningUserMainWindow.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Models/Preferences/TextSize.h"
+#include <string>
 
 namespace ulvo::test {
 namespace {
@@ -1031,6 +1037,110 @@ TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAnd
         }
         EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.wideAgainTitle)) << focusedText();
     }
+}
+
+} // namespace
+} // namespace ulvo::test
+
+namespace ulvo::test {
+namespace {
+
+// The main window at its default size, as a returning user opens it, on the display groups.
+void showDisplayGroupsInMainWindow(MainWindowView& window, ViewContext& context) {
+    showMainWindowForReturningUser(window, context);
+    QApplication::setActiveWindow(&window);
+    window.navigateTo(MainWindowTarget::modesDisplayGroups);
+}
+
+// "현재 연결된 모니터 묶기" pressed from the keyboard: the naming row closes and the ring goes on to
+// the group just made, in view, rather than to whatever control took the closed row's place (it
+// had landed on "저장된 디스플레이 설정" below).
+TEST_F(ModesPageViewTest, GroupingTheConnectedMonitorsPutsTheRingOnTheNewGroupInView) {
+    MainWindowView window;
+    showDisplayGroupsInMainWindow(window, *context);
+    settle();
+    auto* page = dynamic_cast<ModesPageView*>(window.detailForm()->currentPage());
+    ASSERT_NE(page, nullptr);
+    auto* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesDisplayGroups);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* add = nullptr;
+    for (auto* button : header->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(header)) add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    settle();
+    auto& groups = page->groupsSection();
+    ASSERT_EQ(QApplication::focusWidget(), groups.namingField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk pair"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), groups.namingSaveButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+
+    ASSERT_EQ(state().customDisplayGroups.value().size(), 1u);
+    const QString row = QString::fromStdString("display-group-" + state().customDisplayGroups.value().front().id);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const auto said = [focused] {
+        QString text = focused->accessibleName();
+        if (auto* button = qobject_cast<QAbstractButton*>(focused); button && text.isEmpty()) text = button->text();
+        return text.toStdString();
+    };
+    ASSERT_NE(focused->parentWidget(), nullptr);
+    EXPECT_EQ(focused->parentWidget()->objectName(), row) << "the ring is on " << said();
+    // Three displays: there are others to sync to, so the ring is on the colour sync menu.
+    EXPECT_EQ(said(), "색감 동기화");
+    QWidget* viewport = window.detailForm()->scrollArea().viewport();
+    EXPECT_TRUE(viewport->rect().contains(QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size())))
+        << said() << " is out of view";
+}
+
+// The new group's name field shows its whole placeholder in the main window at its default size,
+// in both languages and at every text size (it was cut to "New display …"); the two buttons go
+// under it where the column has no room for all three, and nothing of the row is cut.
+TEST_F(ModesPageViewTest, TheGroupNameFieldShowsTheWholeTextOfItsPlaceholderAtEveryTextSize) {
+    MainWindowView window;
+    showDisplayGroupsInMainWindow(window, *context);
+    for (const Language language : {Language::english, Language::korean}) {
+        for (const TextSize size : textSizeAllCases) {
+            SCOPED_TRACE(std::string(language == Language::english ? "en" : "ko") + " text size " +
+                         std::to_string(static_cast<int>(size)));
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            DisplayDetailForm* shownForm = window.detailForm();
+            ASSERT_NE(shownForm, nullptr);
+            shownForm->formState().isNamingNewGroup = true;
+            shownForm->formStateDidChange();
+            settle();
+            auto* field = window.findChild<QLineEdit*>(QStringLiteral("group-naming-field"));
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(field->text().isEmpty());
+            shownForm->scrollArea().ensureWidgetVisible(field);
+            settle();
+            // Where the field draws its placeholder, and what of it fits there, as QLineEdit works
+            // it out when it paints.
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            option.state |= QStyle::State_Sunken;
+            const QRect contents = field->style()
+                                       ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                       .marginsRemoved(field->textMargins());
+            const QString shown = field->fontMetrics().elidedText(field->placeholderText(), Qt::ElideRight,
+                                                                  contents.width() - 2 * 2);
+            EXPECT_EQ(shown.toStdString(), field->placeholderText().toStdString())
+                << "the field is " << field->width() << " px wide";
+            QWidget* row = field->parentWidget();
+            ASSERT_NE(row, nullptr);
+            const auto offenders = labelsThatDoNotFit(*row);
+            EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+            EXPECT_TRUE(row->rect().contains(field->geometry()));
+        }
+    }
+    store().storedSettings().setTextSize(TextSize::standard);
 }
 
 } // namespace

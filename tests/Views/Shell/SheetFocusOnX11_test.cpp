@@ -1,0 +1,247 @@
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/StoredSettings.h"
+#include "Support/BackgroundProcess.h"
+#include "Support/RunCommand.h"
+#include "Support/SanitizedBuild.h"
+#include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbTestCopy.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/MainWindowRouteTab.h"
+#include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/Support/KeyboardWalk.h"
+#include "Views/Support/ReturningUserMainWindow.h"
+
+namespace ulvo {
+namespace {
+
+// Set for the copy of this test executable that runs inside the private X server.
+constexpr const char* sheetFocusOnX11Variable = "ULVO_SHEET_FOCUS_ON_X11";
+
+// The keys typed, by their X keysyms.
+constexpr std::uint32_t sheetFocusSpaceKey = 0x0020;
+constexpr std::uint32_t sheetFocusEscapeKey = 0xff1b;
+
+// The path of `program` on PATH, or empty.
+std::string sheetFocusProgramPath(const std::string& program) {
+    const auto found = ulvo::test::runCommand({"/bin/sh", "-c", "command -v " + program});
+    if (found.exitStatus != 0) return {};
+    std::string path = found.standardOutput;
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+    return path;
+}
+
+// Which control a window's focus is on, as a user tells it: the row it stands in and what it says.
+std::string sheetFocusPlace(QWidget& control) {
+    QWidget* row = control.parentWidget();
+    while (row && row->objectName().isEmpty()) row = row->parentWidget();
+    return (row ? row->objectName().toStdString() + " / " : std::string()) + ulvo::test::keyboardStopName(control);
+}
+
+// The main window's sheets and dialogs under a real window manager (openbox on Xvfb), driven by
+// keys typed on the X server's keyboard: the window manager, not the test, activates each window
+// as it opens and closes, so the main window gets the keyboard back when its answer has already
+// rebuilt the row of the button that opened it.
+class SheetFocusOnX11 : public ulvo::test::ComponentViewFixture {
+protected:
+    void SetUp() override {
+        if (!ulvo::test::runsInsideXvfbCopy(sheetFocusOnX11Variable)) {
+            GTEST_SKIP() << "runs only inside the X server that SheetFocusOnX11Server starts";
+        }
+        ComponentViewFixture::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
+        store().storedSettings().setLanguage(Language::english);
+        std::filesystem::create_directories(folder_ / "openbox");
+        windowManager_ = std::make_unique<ulvo::test::BackgroundProcess>(
+            std::vector<std::string>{sheetFocusProgramPath("openbox")},
+            std::map<std::string, std::string>{{"DISPLAY", display()}, {"HOME", folder_.path().string()}},
+            folder_ / "openbox");
+        // openbox names itself on the root window once it manages the screen.
+        xprop_ = sheetFocusProgramPath("xprop");
+        std::string rootSays;
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto asked =
+                ulvo::test::runCommand({xprop_, "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display()}});
+            rootSays = asked.standardOutput + asked.standardError;
+            // A window manager that ended will never say so: the wait ends with the reason.
+            return rootSays.find("window id") != std::string::npos || !windowManager_->running();
+        }));
+        ASSERT_TRUE(windowManager_->running()) << "openbox ended: " << windowManager_->standardError();
+        ASSERT_NE(rootSays.find("window id"), std::string::npos)
+            << "openbox never managed the screen: " << rootSays << windowManager_->standardError();
+        keyboard_ = std::make_unique<ulvo::test::OtherX11KeyboardClient>(display());
+        ASSERT_TRUE(keyboard_->connected());
+        std::string why;
+        ASSERT_TRUE(keyboard_->canType(&why)) << why;
+    }
+    void TearDown() override {
+        keyboard_.reset();
+        if (windowManager_) {
+            EXPECT_TRUE(windowManager_->running()) << windowManager_->standardError();
+        }
+        windowManager_.reset();
+        ComponentViewFixture::TearDown();
+    }
+
+    static std::string display() { return qEnvironmentVariable("DISPLAY").toStdString(); }
+
+    // Runs the store's tasks and the window system's events, as the interface's one event loop
+    // does, until `done` holds; false when it still does not after a generous bound.
+    bool pumpUntil(const std::function<bool()>& done) {
+        return queue().runUntil(
+            [&] {
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+                return done();
+            },
+            ulvo::test::boundForThisBuild(std::chrono::milliseconds(15000)), std::chrono::milliseconds(10));
+    }
+    // A few more turns of both, for what the last event started.
+    void settle() {
+        for (int turn = 0; turn < 6; ++turn) {
+            queue().runUntilIdle();
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    // Types `keysym` on the server's keyboard: the key goes where the window manager put the focus.
+    void type(std::uint32_t keysym) { ASSERT_TRUE(keyboard_->type(keysym)); }
+
+    const ulvo::test::TempDir folder_;
+    std::string xprop_;
+    std::unique_ptr<ulvo::test::BackgroundProcess> windowManager_;
+    std::unique_ptr<ulvo::test::OtherX11KeyboardClient> keyboard_;
+};
+
+// The shown top-level window that hangs from `window`.
+QWidget* sheetOpenedOver(QWidget& window) {
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (candidate != &window && candidate->isVisible() && candidate->parentWidget() &&
+            candidate->parentWidget()->window() == &window)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Space on a control that opens a sheet or a confirmation, then the sheet closed by Escape or by
+// its focused Cancel: the ring is back on that control once the window manager has activated the
+// main window again. How soon it does so against the render the sheet's answer asked for varies
+// from run to run; the order that lost the focus to the Adjust tab (activated before the rebuilt
+// row was shown) is held step by step by KeyboardDialogWalkTest.
+TEST_F(SheetFocusOnX11, ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt) {
+    store().deskArrangement().saveSetupPreset("Home desk");
+    store().deskArrangement().saveDisplayGroup("Desk pair");
+    queue().runUntilIdle();
+    ASSERT_EQ(state().customSetupPresets.value().size(), 1u);
+    ASSERT_EQ(state().customDisplayGroups.value().size(), 1u);
+    const std::string setup = "setup-preset-row-" + state().customSetupPresets.value().front().id;
+    const std::string group = "display-group-" + state().customDisplayGroups.value().front().id;
+    struct Case {
+        const char* name;
+        MainWindowTaskRoute route;
+        int displayIndex;
+        // The control that opens the sheet, by its row's name and what it says.
+        std::string row;
+        std::string says;
+        std::uint32_t closingKey;
+        // The monitor's functions are read before the page opens (its input controls need them).
+        bool probesMonitor = false;
+    };
+    const Case cases[] = {
+        {"desk setup review, Escape", mainWindowTaskRouteAllCases[1], 0, setup, "Show Changes", sheetFocusEscapeKey},
+        {"desk setup review, Cancel", mainWindowTaskRouteAllCases[1], 0, setup, "Show Changes", sheetFocusSpaceKey},
+        {"desk setup deletion, Escape", mainWindowTaskRouteAllCases[1], 0, setup, "Delete", sheetFocusEscapeKey},
+        {"display group deletion, Cancel", mainWindowTaskRouteAllCases[1], 0, group, "Delete", sheetFocusSpaceKey},
+        {"custom input sources, Escape", mainWindowTaskRouteAllCases[2], 1, "", "Manage Custom Inputs",
+         sheetFocusEscapeKey, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const DisplayID displayID = state().displays.value()[entry.displayIndex].id;
+        if (entry.probesMonitor) {
+            store().monitorControls().probeDDC(displayID);
+            ASSERT_TRUE(queue().runUntil([&] {
+                return state().ddcSnapshots.value().count(displayID) == 1 &&
+                       !store().monitorControls().isDDCBusy(displayID);
+            }));
+        }
+        store().setSelectedDisplayID(displayID);
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        // Wide enough for a desk setup's row to show every button beside its name, whatever fonts
+        // the machine draws with (the compact row keeps Delete in its menu).
+        window.resize(1200, 800);
+        window.activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
+            << "the window manager never activated the main window";
+        window.topBar()->tab(entry.route).click();
+        settle();
+        ulvo::test::openEveryDisclosure(window, [this] { settle(); });
+
+        QWidget* opener = nullptr;
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            if (!control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus) continue;
+            const std::string place = sheetFocusPlace(*control);
+            if (place.find(entry.row) != std::string::npos && place.find(entry.says) != std::string::npos)
+                opener = control;
+        }
+        ASSERT_NE(opener, nullptr) << "no control of " << entry.row << " says " << entry.says;
+        const std::string openerPlace = sheetFocusPlace(*opener);
+        window.detailForm()->scrollArea().ensureWidgetVisible(opener);
+        opener->setFocus(Qt::TabFocusReason);
+        settle();
+
+        type(sheetFocusSpaceKey);
+        QPointer<QWidget> sheet;
+        ASSERT_TRUE(pumpUntil([&] {
+            sheet = sheetOpenedOver(window);
+            return sheet && QApplication::activeWindow() == sheet;
+        })) << "Space on " << openerPlace << " opened no window that became active";
+        settle();
+        type(entry.closingKey);
+        ASSERT_TRUE(pumpUntil([&] {
+            return (!sheet || !sheet->isVisible()) && QApplication::activeWindow() == &window &&
+                   QApplication::focusWidget() != nullptr;
+        })) << "the sheet did not close, or the main window was not activated again";
+        settle();
+
+        QWidget* back = QApplication::focusWidget();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->window(), &window);
+        EXPECT_TRUE(back->isVisible());
+        EXPECT_EQ(sheetFocusPlace(*back), openerPlace) << "the focus went elsewhere";
+    }
+}
+
+// Starts a private Xvfb server and runs the test above inside it, in a copy of this executable
+// (the interface's platform is chosen once per process).
+TEST(SheetFocusOnX11Server, SheetsGiveTheFocusBackUnderAWindowManager) {
+    if (sheetFocusProgramPath("openbox").empty() || sheetFocusProgramPath("xprop").empty())
+        GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
+    const auto copy = ulvo::test::runTestInsideXvfbCopy(
+        sheetFocusOnX11Variable, "SheetFocusOnX11.ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt",
+        "1280x1024x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
+}
+
+} // namespace
+} // namespace ulvo

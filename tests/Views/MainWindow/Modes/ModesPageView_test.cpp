@@ -1091,7 +1091,9 @@ TEST_F(ModesPageViewTest, GroupingTheConnectedMonitorsPutsTheRingOnTheNewGroupIn
     ASSERT_NE(focused->parentWidget(), nullptr);
     EXPECT_EQ(focused->parentWidget()->objectName(), row) << "the ring is on " << said();
     // Three displays: there are others to sync to, so the ring is on the colour sync menu.
-    EXPECT_EQ(said(), "색감 동기화");
+    auto* button = qobject_cast<QAbstractButton*>(focused);
+    ASSERT_NE(button, nullptr) << "the ring is on " << said();
+    EXPECT_EQ(button->text().toStdString(), "색감 동기화");
     QWidget* viewport = window.detailForm()->scrollArea().viewport();
     EXPECT_TRUE(viewport->rect().contains(QRect(focused->mapTo(viewport, QPoint(0, 0)), focused->size())))
         << said() << " is out of view";

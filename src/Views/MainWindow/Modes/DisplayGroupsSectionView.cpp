@@ -1,5 +1,6 @@
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include "Views/Components/Reveal.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
 #include "Views/Bridge/DisplayListProjections.h"
 
@@ -346,11 +348,22 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
             });
         }
     });
+    // Only the buttons act: Return in the field does nothing; Escape cancels.
+    cancelOnEscape(*field, *cancel);
     connect(cancel, &QPushButton::clicked, naming, [this] {
         auto& current = form_.formState();
         current.newGroupName.clear();
         current.isNamingNewGroup = false;
         form_.formStateDidChange();
+        // The keyboard goes back to the section's "+" where the naming began, not to whatever
+        // control took the closed row's place.
+        focusAfterRender(form_.context().mainQueue(), *this, [this]() -> QWidget* {
+            QWidget* anchor = form_.sectionAnchor(MainWindowTarget::modesDisplayGroups);
+            auto* header = dynamic_cast<DisplaySectionHeader*>(anchor);
+            if (!header && anchor) header = anchor->findChild<DisplaySectionHeader*>();
+            QAbstractButton* add = header ? header->actionButton() : nullptr;
+            return add && add->isVisible() ? add : nullptr;
+        });
     });
     into->addWidget(naming);
     namingField_ = field;

@@ -1099,6 +1099,54 @@ TEST_F(ModesPageViewTest, GroupingTheConnectedMonitorsPutsTheRingOnTheNewGroupIn
         << said() << " is out of view";
 }
 
+// Naming a group given up from the keyboard, by Escape in the field or by its Cancel: the row
+// closes and the ring goes back to the section's "+", in view, where the naming began (it had
+// stayed on whatever control took the closed row's place, and Escape did nothing).
+TEST_F(ModesPageViewTest, GivingUpTheGroupNameFromTheKeyboardPutsTheRingBackOnTheAddButton) {
+    for (const bool byCancelButton : {false, true}) {
+        SCOPED_TRACE(byCancelButton ? "Cancel" : "Escape in the field");
+        MainWindowView window;
+        showDisplayGroupsInMainWindow(window, *context);
+        settle();
+        auto* page = dynamic_cast<ModesPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        auto* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesDisplayGroups);
+        ASSERT_NE(header, nullptr);
+        QAbstractButton* add = nullptr;
+        for (auto* button : header->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(header)) add = button;
+        }
+        ASSERT_NE(add, nullptr);
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Space);
+        settle();
+        auto& groups = page->groupsSection();
+        ASSERT_EQ(QApplication::focusWidget(), groups.namingField());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk pair"));
+        if (byCancelButton) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* cancel = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            ASSERT_NE(cancel, nullptr);
+            ASSERT_EQ(cancel->text(), QStringLiteral("취소"));
+            QTest::keyClick(cancel, Qt::Key_Space);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        settle();
+
+        EXPECT_TRUE(state().customDisplayGroups.value().empty());
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("group-naming-row")), nullptr) << "the row stayed open";
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, add) << "the ring is on " << focused->metaObject()->className() << " '"
+                                << focused->accessibleName().toStdString() << "'";
+        QWidget* viewport = window.detailForm()->scrollArea().viewport();
+        EXPECT_TRUE(viewport->rect().contains(QRect(add->mapTo(viewport, QPoint(0, 0)), add->size())))
+            << "the add button is out of view";
+    }
+}
+
 // The new group's name field shows its whole placeholder in the main window at its default size,
 // in both languages and at every text size (it was cut to "New display …"); the two buttons go
 // under it where the column has no room for all three, and nothing of the row is cut.

@@ -1052,28 +1052,37 @@ void showDisplayGroupsInMainWindow(MainWindowView& window, ViewContext& context)
     window.navigateTo(MainWindowTarget::modesDisplayGroups);
 }
 
+// The display groups' "+" pressed from the keyboard and "Desk pair" typed into the name field it
+// opens and focuses; `add` is the "+" once every step held.
+void startNamingAGroupFromTheKeyboard(MainWindowView& window, const std::function<void()>& settle,
+                                      QAbstractButton*& add) {
+    settle();
+    auto* page = dynamic_cast<ModesPageView*>(window.detailForm()->currentPage());
+    ASSERT_NE(page, nullptr);
+    auto* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesDisplayGroups);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* found = nullptr;
+    for (auto* button : header->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(header)) found = button;
+    }
+    ASSERT_NE(found, nullptr);
+    found->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(found, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), page->groupsSection().namingField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk pair"));
+    add = found;
+}
+
 // "현재 연결된 모니터 묶기" pressed from the keyboard: the naming row closes and the ring goes on to
 // the group just made, in view, rather than to whatever control took the closed row's place (it
 // had landed on "저장된 디스플레이 설정" below).
 TEST_F(ModesPageViewTest, GroupingTheConnectedMonitorsPutsTheRingOnTheNewGroupInView) {
     MainWindowView window;
     showDisplayGroupsInMainWindow(window, *context);
-    settle();
-    auto* page = dynamic_cast<ModesPageView*>(window.detailForm()->currentPage());
-    ASSERT_NE(page, nullptr);
-    auto* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesDisplayGroups);
-    ASSERT_NE(header, nullptr);
     QAbstractButton* add = nullptr;
-    for (auto* button : header->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(header)) add = button;
-    }
-    ASSERT_NE(add, nullptr);
-    add->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(add, Qt::Key_Space);
-    settle();
-    auto& groups = page->groupsSection();
-    ASSERT_EQ(QApplication::focusWidget(), groups.namingField());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk pair"));
+    ASSERT_NO_FATAL_FAILURE(startNamingAGroupFromTheKeyboard(window, [this] { settle(); }, add));
+    auto& groups = static_cast<ModesPageView*>(window.detailForm()->currentPage())->groupsSection();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), groups.namingSaveButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -1107,22 +1116,8 @@ TEST_F(ModesPageViewTest, GivingUpTheGroupNameFromTheKeyboardPutsTheRingBackOnTh
         SCOPED_TRACE(byCancelButton ? "Cancel" : "Escape in the field");
         MainWindowView window;
         showDisplayGroupsInMainWindow(window, *context);
-        settle();
-        auto* page = dynamic_cast<ModesPageView*>(window.detailForm()->currentPage());
-        ASSERT_NE(page, nullptr);
-        auto* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesDisplayGroups);
-        ASSERT_NE(header, nullptr);
         QAbstractButton* add = nullptr;
-        for (auto* button : header->findChildren<QAbstractButton*>()) {
-            if (button->isVisibleTo(header)) add = button;
-        }
-        ASSERT_NE(add, nullptr);
-        add->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(add, Qt::Key_Space);
-        settle();
-        auto& groups = page->groupsSection();
-        ASSERT_EQ(QApplication::focusWidget(), groups.namingField());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk pair"));
+        ASSERT_NO_FATAL_FAILURE(startNamingAGroupFromTheKeyboard(window, [this] { settle(); }, add));
         if (byCancelButton) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -75,6 +75,28 @@ protected:
         window.topBar()->tab(route).click();
         settle();
     }
+
+    // `check` in Korean and English at the smallest and the largest text size, each time with a
+    // main window on the Modes page whose second work mode has just been applied: its card
+    // carries "Applied" and the journal a recent change.
+    void forEachLookWithAWorkModeApplied(const std::function<void(MainWindowView&, QWidget& appliedCard)>& check) {
+        for (const auto language : {Language::korean, Language::english}) {
+            for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+                SCOPED_TRACE(std::string(language == Language::english ? "en-" : "ko-") +
+                             (size == TextSize::standard ? "standard" : "veryLarge"));
+                store().storedSettings().setLanguage(language);
+                store().storedSettings().setTextSize(size);
+                MainWindowView window;
+                showOnPage(window, MainWindowTaskRoute::modes);
+                auto& workModes = static_cast<ModesPageView*>(window.detailForm()->currentPage())->workModesSection();
+                ASSERT_GT(workModes.applyButtons().size(), 1u);
+                QWidget& card = *workModes.applyButtons()[1];
+                static_cast<QAbstractButton&>(card).click();
+                settle();
+                check(window, card);
+            }
+        }
+    }
 };
 
 // A keyboard alone reaches every control of every page of the main window, from the top bar
@@ -383,56 +405,41 @@ std::string edgesTooNearTheRing(const QWidget& control, const QRect& content, Qt
 // the display picker's arrow (the style's, a pixel from the right edge) and the applied work mode's
 // card ("Applied" in its top corner, where the ring curves in) had the ring almost on them.
 TEST_F(KeyboardFocusWalkTest, TheRingStandsClearOfTheTitleTheArrowAndTheBadge) {
-    for (const auto language : {Language::korean, Language::english}) {
-        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
-            const std::string look = std::string(language == Language::english ? "en-" : "ko-") +
-                                     (size == TextSize::standard ? "standard" : "veryLarge");
-            SCOPED_TRACE(look);
-            store().storedSettings().setLanguage(language);
-            store().storedSettings().setTextSize(size);
-            MainWindowView window;
-            showOnPage(window, MainWindowTaskRoute::modes);
-            auto& workModes = static_cast<ModesPageView*>(window.detailForm()->currentPage())->workModesSection();
-            ASSERT_GT(workModes.applyButtons().size(), 1u);
-            QWidget& card = *workModes.applyButtons()[1];
-            static_cast<QAbstractButton&>(card).click();
-            settle();
+    forEachLookWithAWorkModeApplied([&](MainWindowView& window, QWidget& card) {
+        // A recent change's card with its "Keep This Setting", in a panel of its own.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* prompt = new RecentChangeRecoveryPromptView(
+            *context, true, [] { return Date{}; }, &host);
+        column->addWidget(prompt);
+        column->addStretch(1);
+        host.resize(360, 300);
+        host.show();
+        store().softwareColor().updateColorAdjustment(
+            firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+        settle();
+        ASSERT_TRUE(prompt->isVisible());
 
-            // A recent change's card with its "Keep This Setting", in a panel of its own.
-            QWidget host;
-            auto* column = new QVBoxLayout(&host);
-            auto* prompt = new RecentChangeRecoveryPromptView(
-                *context, true, [] { return Date{}; }, &host);
-            column->addWidget(prompt);
-            column->addStretch(1);
-            host.resize(360, 300);
-            host.show();
-            store().softwareColor().updateColorAdjustment(
-                firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
-            settle();
-            ASSERT_TRUE(prompt->isVisible());
-
-            struct RingCase {
-                const char* name;
-                QWidget& control;
-                Qt::Edges edges;
-            };
-            QToolButton& picker = window.topBar()->displayPicker();
-            const RingCase cases[] = {
-                {"keep", prompt->keepButton(), Qt::LeftEdge | Qt::RightEdge},
-                {"picker", picker, Qt::RightEdge},
-                {"applied card", card, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge},
-            };
-            for (const auto& entry : cases) {
-                const QRect content = drawnContentOf(entry.control);
-                ASSERT_FALSE(content.isEmpty()) << entry.name;
-                EXPECT_EQ(edgesTooNearTheRing(entry.control, content, entry.edges), "") << entry.name;
-            }
-            // The picker still shows its arrow, in from its right edge.
-            const QRect arrowPlace(picker.width() - focusRingContentRoom - 8, 0, 8, picker.height());
-            EXPECT_TRUE(drawnContentOf(picker).intersects(arrowPlace));
+        struct RingCase {
+            const char* name;
+            QWidget& control;
+            Qt::Edges edges;
+        };
+        QToolButton& picker = window.topBar()->displayPicker();
+        const RingCase cases[] = {
+            {"keep", prompt->keepButton(), Qt::LeftEdge | Qt::RightEdge},
+            {"picker", picker, Qt::RightEdge},
+            {"applied card", card, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge},
+        };
+        for (const auto& entry : cases) {
+            const QRect content = drawnContentOf(entry.control);
+            ASSERT_FALSE(content.isEmpty()) << entry.name;
+            EXPECT_EQ(edgesTooNearTheRing(entry.control, content, entry.edges), "") << entry.name;
         }
-    }
+        // The picker still shows its arrow, in from its right edge.
+        const QRect arrowPlace(picker.width() - focusRingContentRoom - 8, 0, 8, picker.height());
+        EXPECT_TRUE(drawnContentOf(picker).intersects(arrowPlace));
+    });
 }
 
 // What the children of `control` draw (an icon, a status dot, texts), in its own coordinates; not
@@ -479,54 +486,39 @@ TEST_F(KeyboardFocusWalkTest, TheRingStandsClearOfTheTabsRowsAndButtonsItSurroun
         [this] { return state().ddcSnapshots.value().count(2) == 1 && !store().monitorControls().isDDCBusy(2); }));
     store().setSelectedDisplayID(2);
     constexpr Qt::Edges everySide = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
-    for (const auto language : {Language::korean, Language::english}) {
-        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
-            const std::string look = std::string(language == Language::english ? "en-" : "ko-") +
-                                     (size == TextSize::standard ? "standard" : "veryLarge");
-            SCOPED_TRACE(look);
-            store().storedSettings().setLanguage(language);
-            store().storedSettings().setTextSize(size);
-            MainWindowView window;
-            // A work mode applied leaves a recent change in the journal.
-            showOnPage(window, MainWindowTaskRoute::modes);
-            auto& workModes = static_cast<ModesPageView*>(window.detailForm()->currentPage())->workModesSection();
-            ASSERT_GT(workModes.applyButtons().size(), 1u);
-            static_cast<QAbstractButton*>(workModes.applyButtons()[1])->click();
-            settle();
-
-            // Each control measured as the page shows it, without the focus (a page drawn again
-            // makes its rows anew).
-            window.setFocus(Qt::OtherFocusReason);
-            settle();
-            const auto expectClear = [](const std::string& name, const QWidget& control, const QRect& content) {
-                ASSERT_FALSE(content.isEmpty()) << name;
-                EXPECT_EQ(edgesTooNearTheRing(control, content, everySide), "") << name;
-            };
-            for (const auto route : mainWindowTaskRouteAllCases) {
-                QWidget& tab = window.topBar()->tab(route);
-                expectClear("tab " + window.topBar()->tab(route).text().toStdString(), tab, drawnContentOf(tab));
-            }
-            window.topBar()->tab(MainWindowTaskRoute::support).click();
-            window.setFocus(Qt::OtherFocusReason);
-            settle();
-            auto* support = dynamic_cast<SupportPageView*>(window.detailForm()->currentPage());
-            ASSERT_NE(support, nullptr);
-            ASSERT_FALSE(support->journal().rows().empty());
-            RecoveryJournalEntryRow& change = *support->journal().rows().front();
-            expectClear("recent change row", change, drawnContentOfChildren(change));
-            ASSERT_FALSE(support->connectedDisplayList().rowButtons().empty());
-            SupportRowButton& live = *support->connectedDisplayList().rowButtons().front();
-            expectClear("live status row", live, drawnContentOfChildren(live));
-            window.topBar()->tab(MainWindowTaskRoute::display).click();
-            window.setFocus(Qt::OtherFocusReason);
-            settle();
-            auto* display = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
-            ASSERT_NE(display, nullptr);
-            QPushButton& manage = display->monitorControls().manageButton();
-            ASSERT_TRUE(manage.isVisible());
-            expectClear("manage custom inputs", manage, drawnTitleOf(manage));
+    forEachLookWithAWorkModeApplied([&](MainWindowView& window, QWidget&) {
+        // Each control measured as the page shows it, without the focus (a page drawn again
+        // makes its rows anew).
+        window.setFocus(Qt::OtherFocusReason);
+        settle();
+        const auto expectClear = [](const std::string& name, const QWidget& control, const QRect& content) {
+            ASSERT_FALSE(content.isEmpty()) << name;
+            EXPECT_EQ(edgesTooNearTheRing(control, content, everySide), "") << name;
+        };
+        for (const auto route : mainWindowTaskRouteAllCases) {
+            QWidget& tab = window.topBar()->tab(route);
+            expectClear("tab " + window.topBar()->tab(route).text().toStdString(), tab, drawnContentOf(tab));
         }
-    }
+        window.topBar()->tab(MainWindowTaskRoute::support).click();
+        window.setFocus(Qt::OtherFocusReason);
+        settle();
+        auto* support = dynamic_cast<SupportPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(support, nullptr);
+        ASSERT_FALSE(support->journal().rows().empty());
+        RecoveryJournalEntryRow& change = *support->journal().rows().front();
+        expectClear("recent change row", change, drawnContentOfChildren(change));
+        ASSERT_FALSE(support->connectedDisplayList().rowButtons().empty());
+        SupportRowButton& live = *support->connectedDisplayList().rowButtons().front();
+        expectClear("live status row", live, drawnContentOfChildren(live));
+        window.topBar()->tab(MainWindowTaskRoute::display).click();
+        window.setFocus(Qt::OtherFocusReason);
+        settle();
+        auto* display = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(display, nullptr);
+        QPushButton& manage = display->monitorControls().manageButton();
+        ASSERT_TRUE(manage.isVisible());
+        expectClear("manage custom inputs", manage, drawnTitleOf(manage));
+    });
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
 #include "Services/DisplayStore/StoredSettings.h"
-#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Support/WholeInterfaceFixture.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
@@ -123,20 +123,7 @@ std::string accessibleNameFaults(QWidget& root, Language language, const std::se
     return faults;
 }
 
-class AccessibleNamesTest : public ulvo::test::ComponentViewFixture {
-protected:
-    void SetUp() override {
-        ComponentViewFixture::SetUp();
-        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
-        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
-    }
-    void settleViews() {
-        for (int round = 0; round < 4; ++round) {
-            queue().runUntilIdle();
-            QApplication::processEvents();
-        }
-    }
-};
+class AccessibleNamesTest : public ulvo::test::WholeInterfaceFixture {};
 
 // A choice is named by what it chooses and reads the choice it shows as its value, in the language
 // shown: Qt on Linux named a combo box by its current text ("Monochrome", "All displays", "None"),

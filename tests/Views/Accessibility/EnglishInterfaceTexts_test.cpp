@@ -29,7 +29,7 @@
 #include "Models/RecoveryJournal/RecoveryJournalLine.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Services/DisplayStore/EmergencyRecovery.h"
-#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Support/WholeInterfaceFixture.h"
 #include "Views/Components/DestructiveConfirmationPresenter.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
@@ -171,19 +171,8 @@ private:
     int checked_ = 0;
 };
 
-class EnglishInterfaceTextsTest : public ulvo::test::ComponentViewFixture {
+class EnglishInterfaceTextsTest : public ulvo::test::WholeInterfaceFixture {
 protected:
-    void SetUp() override {
-        ComponentViewFixture::SetUp();
-        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
-        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
-    }
-    void settleViews() {
-        for (int round = 0; round < 4; ++round) {
-            queue().runUntilIdle();
-            QApplication::processEvents();
-        }
-    }
     // A journal entry of each kind a user makes, written while the interface is in Korean: presets
     // and work modes by hand and through automation (a built-in one and the user's own), an undo,
     // the emergency recovery, a colour change and a deletion, and a display group's work mode and

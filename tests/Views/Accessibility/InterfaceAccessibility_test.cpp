@@ -26,7 +26,7 @@
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreFacets.h"
-#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Support/WholeInterfaceFixture.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DisclosureGroup.h"
@@ -59,19 +59,8 @@
 namespace ulvo {
 namespace {
 
-class InterfaceAccessibilityTest : public ulvo::test::ComponentViewFixture {
+class InterfaceAccessibilityTest : public ulvo::test::WholeInterfaceFixture {
 protected:
-    void SetUp() override {
-        ComponentViewFixture::SetUp();
-        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
-        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
-    }
-    void settleViews() {
-        for (int round = 0; round < 4; ++round) {
-            queue().runUntilIdle();
-            QApplication::processEvents();
-        }
-    }
     static std::string joinedPaths(const std::vector<std::string>& paths) {
         std::string joined;
         for (const auto& path : paths) joined += path + "\n";

@@ -6,6 +6,7 @@
 
 #include "App/ModeLibrary.h"
 #include "App/ProcessModeChoice.h"
+#include "DesktopNames.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int printUsage() {
                "  ulvo --version              print the version\n"
                "  ulvo --help                 print this help\n"
                "\n"
-               "ULVO_PLATFORM chooses where displays come from (gnome, kde, wayland, linux, simulated);\n"
+               "ULVO_PLATFORM chooses where displays come from (" ULVO_DESKTOP_NAMES ");\n"
                "unset, the session decides. See ulvo(1).\n",
                stdout);
     return 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "Platform/Desktop.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
@@ -194,6 +195,19 @@ TEST(StartUp, VersionAndHelpPrintAndEnd) {
         }
         EXPECT_FALSE(std::filesystem::exists(dir / "defaults")) << "no mode ran";
     }
+}
+
+// The help names every value ULVO_PLATFORM takes, in the order of the table of desktops, which a
+// new desktop's row joins: the dispatcher's own list is written from it.
+TEST(StartUp, HelpNamesEveryDesktopOfTheTable) {
+    std::string names;
+    for (const auto& desktop : platform::desktops()) names += (names.empty() ? "" : ", ") + std::string(desktop.name);
+    test::TempDir dir;
+    const auto result = runCommand({ULVO_EXECUTABLE, "--help"}, isolatedEnvironment(dir));
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_NE(result.standardOutput.find("ULVO_PLATFORM chooses where displays come from (" + names + ");\n"),
+              std::string::npos)
+        << result.standardOutput;
 }
 
 TEST(StartUp, InterfaceWithoutDisplaySaysSoInsteadOfAborting) {

@@ -1,7 +1,7 @@
 // The layer order and the include rules of the source tree, read from the includes:
-//   Foundation → Platform → the DDC C library → Models → Services → Views → App,
+//   Foundation (with Resources) → Platform → the DDC C library → Models → Services → Views → App,
 // where App/Composition (the production object graph, no Qt) sits under the views. A file may
-// include its own layer and the layers below it. Below the views nothing includes Qt, by any of its
+// include its own layer and the layers below it. Below the interface nothing includes Qt, by any of its
 // header names (<QWidget>, <QtCore/QString>, <qstring.h>); neither does the `ulvo` dispatcher. Only
 // the platform includes the operating system's and the desktops' library headers (linux/, X11/,
 // wayland-, systemd/, lcms2), and of its headers only those under Platform/Linux/, which wrap the

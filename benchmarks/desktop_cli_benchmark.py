@@ -3,14 +3,18 @@
 asks the same question the cheapest way there is, and beside the C++ floor (ulvo-minimal-json-line
 of the build: a C++ program linked with libstdc++ and ICU that prints one line):
   GNOME  mutter --headless with two virtual monitors on a private session bus, beside
-         `gdbus call ... org.gnome.Mutter.DisplayConfig.GetCurrentState`;
+         `gdbus call ... org.gnome.Mutter.DisplayConfig.GetCurrentState`, in the environment a
+         GNOME session gives (XDG_CURRENT_DESKTOP=GNOME, the compositor's WAYLAND_DISPLAY,
+         ULVO_PLATFORM unset); the aim is at most 1.2 times gdbus's time;
   sway   headless sway with two outputs, beside `swaymsg -t get_outputs`.
 The commands run in turn, round after round, so that a change in the machine's load reaches all
 alike. For each: the median time, the median page faults (of the process and what it waited for),
 the median instructions it ran in user space (perf stat, else valgrind's cachegrind, in runs of
 their own, so that counting never slows the timed runs), and its ratios to the peer and to the
-floor, each with the median time it is taken against. On sway, the connections one run makes to
-the compositor's socket are counted too (strace, where it is installed): one is the aim.
+floor, each with the median time it is taken against and the floor's time and page faults beside
+it. The connections one run makes are counted too (strace, where it is installed): on sway to the
+compositor's socket, one is the aim; on GNOME to the session bus, one, and to the compositor's
+socket, none.
 
     benchmarks/desktop_cli_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH]... [--only gnome|sway]
 
@@ -85,9 +89,9 @@ def counted_instructions(argv, environment):
     return None
 
 
-def compare(title, commands, environment, runs, floor=None):
+def compare(title, commands, environment, runs, floor=None, aim=None):
     """`commands`: (label, argv) pairs, the peer first; `floor`: the C++ floor's argv, run in the
-    same rounds."""
+    same rounds; `aim`: the largest ratio to the peer that meets the aim, said beside each ratio."""
     if floor:
         commands = commands + [(FLOOR_LABEL, floor)]
     for _, argv in commands:
@@ -112,12 +116,17 @@ def compare(title, commands, environment, runs, floor=None):
         print("  %-60s median %7.2f ms  %6.0f page faults  %s" %
               (label, statistics.median(times[label]), statistics.median(faults[label]), counted))
     peer = commands[0][0]
+    floor_said = ""
+    if floor:
+        floor_said = "; floor: %.2f ms, %.0f page faults" % (statistics.median(times[FLOOR_LABEL]),
+                                                             statistics.median(faults[FLOOR_LABEL]))
     for label, _ in commands[1:]:
         if label == FLOOR_LABEL:
             continue
-        print("  ratio %s / %s: %.2f (%s: %.2f ms)" % (label, peer, statistics.median(times[label]) /
-                                                      statistics.median(times[peer]), peer,
-                                                      statistics.median(times[peer])))
+        ratio = statistics.median(times[label]) / statistics.median(times[peer])
+        met = "" if aim is None else ", aim at most %.2f: %s" % (aim, "met" if ratio <= aim else "NOT met")
+        print("  ratio %s / %s: %.2f (%s: %.2f ms%s%s)" % (label, peer, ratio, peer, statistics.median(times[peer]),
+                                                         floor_said, met))
         if floor:
             print("  ratio %s / C++ floor: %.2f (floor: %.2f ms, %.0f page faults)" %
                   (label, statistics.median(times[label]) / statistics.median(times[FLOOR_LABEL]),
@@ -129,14 +138,18 @@ FLOOR_LABEL = "C++ floor (libstdc++, ICU, one line)"
 
 
 def counted_connections(argv, environment, socket):
-    """How many times one run connects to `socket` (strace -f -e trace=connect); None without strace."""
+    """How many times one run connects to `socket` (strace -f -e trace=connect); None without strace.
+    `socket` may be a list: the counts to each, in its order."""
     if not shutil.which("strace"):
         return None
+    sockets = socket if isinstance(socket, list) else [socket]
     with tempfile.NamedTemporaryFile(prefix="ulvo-connect-", suffix=".trace") as trace:
         subprocess.run(["strace", "-f", "-qq", "-e", "trace=connect", "-o", trace.name, "--"] + argv, env=environment,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        with open(trace.name) as lines:
-            return sum(1 for line in lines if "connect(" in line and '"%s"' % socket in line)
+        with open(trace.name) as file:
+            lines = [line for line in file if "connect(" in line]
+    counts = [sum(1 for line in lines if '"%s"' % path in line) for path in sockets]
+    return counts if isinstance(socket, list) else counts[0]
 
 
 def ulvo_environment(folder, extra):
@@ -191,15 +204,24 @@ def gnome(ulvos, runs, folder, floor):
         processes.append(mutter)
         gdbus = ["gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig", "--object-path",
                  "/org/gnome/Mutter/DisplayConfig", "--method", "org.gnome.Mutter.DisplayConfig.GetCurrentState"]
-        environment = ulvo_environment(folder, {"ULVO_PLATFORM": "gnome", "DBUS_SESSION_BUS_ADDRESS": address,
-                                                "XDG_SESSION_TYPE": "wayland",
+        compositor_socket = os.path.join(runtime, "wayland-0")
+        # As a GNOME session sets it: the desktop named, the compositor's socket, no ULVO_PLATFORM.
+        environment = ulvo_environment(folder, {"ULVO_PLATFORM": "", "DBUS_SESSION_BUS_ADDRESS": address,
+                                                "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
+                                                "WAYLAND_DISPLAY": compositor_socket,
                                                 "XDG_RUNTIME_DIR": os.path.join(folder, "runtime")})
         os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700)
         wait_for(lambda: subprocess.run(gdbus, env=environment, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL).returncode == 0, 30, "mutter did not start")
+        wait_for(lambda: os.path.exists(compositor_socket), 30, "mutter made no Wayland socket")
         compare("GNOME (mutter --headless, two virtual monitors)",
                 [("gdbus call ... GetCurrentState", gdbus)] + ulvo_commands(ulvos),
-                environment, runs, floor)
+                environment, runs, floor, aim=1.2)
+        for label, argv in ulvo_commands(ulvos):
+            counts = counted_connections(argv, environment, [bus_socket, compositor_socket])
+            if counts is not None:
+                print("  connections of %s: %d to the session bus, %d to the compositor" % (label, counts[0],
+                                                                                         counts[1]))
     finally:
         for process in reversed(processes):
             process.terminate()

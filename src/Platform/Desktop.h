@@ -84,6 +84,11 @@ public:
     bool wlrootsOutputManagement() { return asked(wlrootsOutputManagement_, probes_.wlrootsOutputManagement); }
     bool kdeOutputManagement() { return asked(kdeOutputManagement_, probes_.kdeOutputManagement); }
     bool simulatedWorldNamed() { return asked(simulatedWorldNamed_, probes_.simulatedWorldNamed); }
+    // Whether the session says it runs the desktop its user knows as `name` (DesktopWords::name).
+    bool sessionNames(std::string_view name) {
+        if (!sessionDesktop_) sessionDesktop_ = probes_.sessionDesktop ? probes_.sessionDesktop() : std::string_view();
+        return !name.empty() && *sessionDesktop_ == name;
+    }
 
 private:
     static bool asked(std::optional<bool>& answer, const std::function<bool()>& probe) {
@@ -98,6 +103,7 @@ private:
     std::optional<bool> wlrootsOutputManagement_;
     std::optional<bool> kdeOutputManagement_;
     std::optional<bool> simulatedWorldNamed_;
+    std::optional<std::string_view> sessionDesktop_;
 };
 
 // One desktop, written with designated initialisers in the table: a member a row leaves out is

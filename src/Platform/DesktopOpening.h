@@ -18,6 +18,7 @@ namespace ulvo::platform {
 class RandRConnection;
 class SnapshotDisplayPlatform;
 class WaylandCompositorProbe;
+class WaylandSharedConnection;
 
 namespace backendChoice {
 
@@ -47,8 +48,8 @@ struct OpenedDesktop {
     std::optional<sim::SimulatedWorldFile> world;
     // Whether the simulated world says that colour tables end with the process.
     bool worldColorTablesEndWithProcess = false;
-    // The compositor's socket, where its gamma control needs a connection of its own.
-    std::string waylandSocket;
+    // The compositor's connection the displays go over, which its gamma control shares.
+    std::shared_ptr<WaylandSharedConnection> waylandConnection;
     std::optional<std::string> problem;
 };
 

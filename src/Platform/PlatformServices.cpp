@@ -133,10 +133,10 @@ void useColorTables(PlatformServices& services, const Desktop& desktop, const ba
         break;
     }
     case DesktopColorTables::wlrootsGammaControl: {
-        // On a connection of their own. The compositor gives an output's tables back when the
-        // control goes away: there is nothing to record, and giving back at the end only lets go
-        // of the controls.
-        const auto gamma = std::make_shared<WaylandGammaPlatform>(opened.waylandSocket);
+        // Over the displays' connection, so that a command that reads both connects once. The
+        // compositor gives an output's tables back when the control goes away: there is nothing
+        // to record, and giving back at the end only lets go of the controls.
+        const auto gamma = std::make_shared<WaylandGammaPlatform>(opened.waylandConnection);
         services.gamma = gamma;
         services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
         break;
@@ -171,7 +171,7 @@ void useKeys(PlatformServices& services, const Desktop& desktop, const PlatformS
     case DesktopKeys::desktopPortalInWaylandSessionElseX11Grabs:
         // On Wayland the desktop binds keys, through its portal where it offers that; on X11 it
         // lets them be grabbed.
-        if (isWaylandSession(environment, waylandCompositorAnswers))
+        if (backendChoice::isWaylandSession(environment, choice))
             useDesktopPortalKeys(services, choice.busAddress);
         else
             useX11KeyGrabs(services, choice.displayName);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Platform/ApplicationActivationPlatform.h"
 #include "Platform/AtomicFileWriter.h"
@@ -64,13 +65,16 @@ struct PlatformBackendProbes {
     // Whether GNOME's display service (org.gnome.Mutter.DisplayConfig) is on the session bus.
     std::function<bool()> gnomeDisplayService = nullptr;
     // Whether a Wayland compositor offers the wlroots output management, which then serves the
-    // displays even beside GNOME's service.
+    // displays even beside GNOME's service (unless the session says it is GNOME's).
     std::function<bool()> wlrootsOutputManagement = nullptr;
     // Whether the Wayland compositor offers KDE's output management (kde_output_management_v2).
     std::function<bool()> kdeOutputManagement = nullptr;
     // Whether the user named a simulated world (ULVO_SIMULATION), which an unset value then takes
     // where no desktop answers.
     std::function<bool()> simulatedWorldNamed = nullptr;
+    // The desktop the session says it runs, as its user knows it ("GNOME"; DesktopWords::name of
+    // the desktop RunningDesktop.h tells from the session's own words); empty where it names none.
+    std::function<std::string_view()> sessionDesktop = nullptr;
 };
 
 // Chooses by the value of ULVO_PLATFORM: "simulated"; "wayland" (whether a
@@ -78,9 +82,10 @@ struct PlatformBackendProbes {
 // message); "linux", which needs `linuxAvailable` to say yes; "gnome", which
 // needs `gnomeDisplayService` to say yes; "kde", which needs `kdeOutputManagement`
 // to say yes; or unset (or empty), which in a Wayland session (`waylandSession`)
-// takes Wayland when `wlrootsOutputManagement` says yes, else GNOME when
-// `gnomeDisplayService` says yes, else KDE when `kdeOutputManagement` says yes, else
-// Wayland; outside one, Linux (X11) when `linuxAvailable` says yes (GNOME and KDE
+// takes GNOME when the session says it is GNOME's (`sessionDesktop`) and
+// `gnomeDisplayService` says yes, else Wayland when `wlrootsOutputManagement` says
+// yes, else GNOME when `gnomeDisplayService` says yes, else KDE when
+// `kdeOutputManagement` says yes, else Wayland; outside one, Linux (X11) when `linuxAvailable` says yes (GNOME and KDE
 // on X11 included: RandR gives colour tables), else the simulated world when
 // `simulatedWorldNamed` says the user named one, else an error that no display is
 // reachable (noReachableDisplayProblem): made-up displays are never passed off as

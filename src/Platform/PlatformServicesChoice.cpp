@@ -15,6 +15,7 @@
 #include "Platform/Linux/X11/RandRConnection.h"
 #include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/X11DesktopRow.h"
+#include "Platform/RunningDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopRow.h"
 
 // The choice of the backend, and what a DDC/CI transaction builds of it, apart from the rest of
@@ -149,6 +150,13 @@ std::string whyNoDisplayIsReachable(const PlatformServices::EnvironmentLookup& e
 }
 } // namespace
 
+bool isWaylandSession(const PlatformServices::EnvironmentLookup& environment, const ProductionBackendChoice& choice) {
+    return platform::isWaylandSession(environment, [&choice](const std::string& socket) {
+        if (choice.wayland && choice.wayland->socketPath() == socket) return choice.wayland->answers();
+        return waylandCompositorAnswers(socket);
+    });
+}
+
 ProductionBackendChoice chooseProductionBackend(const PlatformServices::EnvironmentLookup& environment) {
     ProductionBackendChoice chosen;
     std::string x11Error;
@@ -160,11 +168,7 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
     // with: a command connects once.
     if (const auto socket = waylandSocketPath(environment, std::string("wayland-0")))
         chosen.wayland = std::make_shared<WaylandCompositorProbe>(*socket);
-    const auto compositorAnswers = [&](const std::string& socket) {
-        if (chosen.wayland && chosen.wayland->socketPath() == socket) return chosen.wayland->answers();
-        return waylandCompositorAnswers(socket);
-    };
-    probes.waylandSession = [&] { return isWaylandSession(environment, compositorAnswers); };
+    probes.waylandSession = [&] { return isWaylandSession(environment, chosen); };
     probes.linuxAvailable = [&] {
         // Without DISPLAY nothing is tried: Xlib would read the real
         // environment instead of the one given here.
@@ -189,6 +193,7 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
         if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
         return chosen.wayland && chosen.wayland->offers(KdeDisplayBackend::outputManagementInterface());
     };
+    probes.sessionDesktop = [&] { return desktopWordsOfSession(environment).name; };
     // Only a world the user named is taken where no desktop answers: the default world's
     // made-up monitors would read as the machine's own.
     probes.simulatedWorldNamed = [&] { return absolutePath(environment("ULVO_SIMULATION")).has_value(); };
@@ -213,8 +218,10 @@ ProductionBackendChoice chooseProductionBackend(const PlatformServices::Environm
 // On Wayland GNOME's service, or KDE's output management, answers for its own desktop's displays,
 // unless the compositor offers the wlroots output management, which then serves them. The
 // compositor is asked first: its connection is the one the displays then use, while GNOME's
-// service would cost a connection to the session bus that a wlroots desktop never uses. GNOME and
-// KDE on X11 stay with RandR, which gives colour tables that neither desktop gives on Wayland.
+// service would cost a connection to the session bus that a wlroots desktop never uses. Only a
+// session that says it is GNOME's is asked GNOME's service first, on the bus alone, which is all
+// GNOME's displays need. GNOME and KDE on X11 stay with RandR, which gives colour tables that
+// neither desktop gives on Wayland.
 std::span<const Desktop> desktops() {
     // Each desktop's folder holds its row; copied here once, when first asked.
     static const Desktop rows[] = {

@@ -21,6 +21,10 @@ namespace backendChoice {
 // describes, each at most once.
 ProductionBackendChoice chooseProductionBackend(const PlatformServices::EnvironmentLookup& environment);
 
+// Whether the session is a Wayland one (isWaylandSession), a compositor's answer asked over the
+// choice's connection to it, so that asking again connects no second time.
+bool isWaylandSession(const PlatformServices::EnvironmentLookup& environment, const ProductionBackendChoice& choice);
+
 // The connect bound from ULVO_X11_TIMEOUT_MS (1 to 60000 milliseconds); anything else keeps the
 // default.
 X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environment);

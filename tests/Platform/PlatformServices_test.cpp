@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Desktop.h"
+#include "Platform/PlatformErrors.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
@@ -272,9 +273,10 @@ TEST_F(PlatformServicesTest, TheSimulatedWorldSaysWhetherColourTablesEndWithThei
     EXPECT_TRUE(wayland.services->colorTablesEndWithProcess);
 }
 
-// A command connects to the compositor once: the probes that choose the desktop and the displays
-// chosen share one connection, read with the two round trips the protocol needs (the registry's
-// globals, then the bound objects' first events), and the first reading after opening costs none.
+// A command connects to the compositor once: the probes that choose the desktop, the displays
+// chosen and their colour tables share one connection, read with the two round trips the protocol
+// needs (the registry's globals, then the bound objects' first events), and the first reading after
+// opening costs none.
 TEST_F(PlatformServicesTest, ACommandConnectsToTheCompositorOnceAndReadsItInTwoRoundTrips) {
     environment["XDG_RUNTIME_DIR"] = dir.path().string();
     environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir / "no-bus").string();
@@ -286,6 +288,9 @@ TEST_F(PlatformServicesTest, ACommandConnectsToTheCompositorOnceAndReadsItInTwoR
     auto right = left;
     right.name = "HDMI-A-1";
     right.x = 1920;
+    ulvo::test::WaylandTestCompositor::Features wlroots;
+    wlroots.outputs = true;
+    wlroots.gammaControl = true;
     ulvo::test::WaylandTestCompositor::Features kde;
     kde.wlrootsOutputManagement = false;
     kde.kdeOutputs = true;
@@ -297,9 +302,9 @@ TEST_F(PlatformServicesTest, ACommandConnectsToTheCompositorOnceAndReadsItInTwoR
         ulvo::test::WaylandTestCompositor::Features features;
         PlatformBackend backend;
     } cases[] = {
-        {"a wlroots session", std::nullopt, "wayland", {}, PlatformBackend::wayland},
-        {"a wlroots compositor the session does not name", std::nullopt, "", {}, PlatformBackend::wayland},
-        {"wayland named", "wayland", "", {}, PlatformBackend::wayland},
+        {"a wlroots session", std::nullopt, "wayland", wlroots, PlatformBackend::wayland},
+        {"a wlroots compositor the session does not name", std::nullopt, "", wlroots, PlatformBackend::wayland},
+        {"wayland named", "wayland", "", wlroots, PlatformBackend::wayland},
         {"a Plasma session", std::nullopt, "wayland", kde, PlatformBackend::kde},
         {"a Plasma compositor the session does not name", std::nullopt, "", kde, PlatformBackend::kde},
         {"kde named", "kde", "", kde, PlatformBackend::kde},
@@ -319,6 +324,7 @@ TEST_F(PlatformServicesTest, ACommandConnectsToTheCompositorOnceAndReadsItInTwoR
             const auto connectionsBefore = compositor.connections();
             const auto roundTripsBefore = compositor.roundTrips();
             std::shared_ptr<DisplayPlatform> displays;
+            std::shared_ptr<GammaPlatform> gamma;
             if (transaction) {
                 auto chosen = PlatformServices::productionDDCTransaction(lookup());
                 ASSERT_TRUE(chosen.services) << chosen.error.value_or("");
@@ -329,11 +335,21 @@ TEST_F(PlatformServicesTest, ACommandConnectsToTheCompositorOnceAndReadsItInTwoR
                 ASSERT_TRUE(chosen.services) << chosen.error.value_or("");
                 EXPECT_EQ(chosen.services->backend, testCase.backend);
                 displays = chosen.services->displays;
+                gamma = chosen.services->gamma;
             }
-            const auto held = displays->holdReadings();
-            EXPECT_EQ(displays->activeDisplayList().displays.size(), 2u);
-            EXPECT_EQ(compositor.connections() - connectionsBefore, 1u);
-            EXPECT_EQ(compositor.roundTrips() - roundTripsBefore, 2u);
+            {
+                const auto held = displays->holdReadings();
+                EXPECT_EQ(displays->activeDisplayList().displays.size(), 2u);
+                EXPECT_EQ(compositor.connections() - connectionsBefore, 1u);
+                EXPECT_EQ(compositor.roundTrips() - roundTripsBefore, 2u);
+            }
+            // The colour tables, asked as a plan asks them, go over the same connection.
+            if (gamma && testCase.features.gammaControl) {
+                const auto display = displays->activeDisplayList().displays.at(0);
+                EXPECT_EQ(gamma->gammaTableCapacity(display), 256u);
+                EXPECT_EQ(gamma->getTransferTables(display, 256).error, DisplayErrorCode::success);
+                EXPECT_EQ(compositor.connections() - connectionsBefore, 1u);
+            }
         }
     }
 }

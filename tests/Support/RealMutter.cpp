@@ -113,6 +113,15 @@ const std::string& RealMutter::busAddress() const {
     return bus_->address();
 }
 
+std::string RealMutter::waylandDisplay() const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder(), error)) {
+        const auto name = entry.path().filename().string();
+        if ((name.rfind("wayland-", 0) == 0 || name == "ulvo-nested") && entry.is_socket()) return name;
+    }
+    return {};
+}
+
 nlohmann::json RealMutter::currentStateFromGdbus() const {
     const auto printed =
         bus_->gdbusCall(realMutterBusName, realMutterObjectPath, "org.gnome.Mutter.DisplayConfig.GetCurrentState");

@@ -39,6 +39,10 @@ public:
 
     const std::optional<std::string>& failure() const { return failure_; }
     const std::string& busAddress() const;
+    // Its runtime folder (XDG_RUNTIME_DIR) and the name of its Wayland socket there
+    // (WAYLAND_DISPLAY); the name is empty while it has made none.
+    std::filesystem::path runtimeFolder() const { return folder_ / "mutter-runtime"; }
+    std::string waylandDisplay() const;
     // Options for Ulvo's GNOME backend that reach this mutter, with an empty folder of DRM
     // connectors below `folder` (its virtual monitors have none).
     platform::GnomeDisplayBackend::Options backendOptions(const std::filesystem::path& folder) const {

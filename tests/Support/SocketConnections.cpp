@@ -11,6 +11,11 @@ namespace ulvo::test {
 
 CountedConnections countConnections(const std::string& socketPath, const std::vector<std::string>& argv,
                                     const std::map<std::string, std::string>& environment) {
+    return countConnections(std::vector<std::string>{socketPath}, argv, environment);
+}
+
+CountedConnections countConnections(const std::vector<std::string>& socketPaths, const std::vector<std::string>& argv,
+                                    const std::map<std::string, std::string>& environment) {
     CountedConnections counted;
     const std::filesystem::path strace = "/usr/bin/strace";
     if (::access(strace.c_str(), X_OK) != 0) {
@@ -36,11 +41,13 @@ CountedConnections countConnections(const std::string& socketPath, const std::ve
         return counted;
     }
     // strace prints the address as sun_path="...", the path in quotes.
-    const auto named = "\"" + socketPath + "\"";
-    std::size_t connections = 0;
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("connect(") != std::string::npos && line.find(named) != std::string::npos) ++connections;
-    counted.connections = connections;
+    for (const auto& socketPath : socketPaths) counted.bySocket[socketPath] = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("connect(") == std::string::npos) continue;
+        for (const auto& socketPath : socketPaths)
+            if (line.find("\"" + socketPath + "\"") != std::string::npos) ++counted.bySocket[socketPath];
+    }
+    if (!socketPaths.empty()) counted.connections = counted.bySocket[socketPaths.front()];
     return counted;
 }
 

@@ -29,8 +29,14 @@ const Desktop& gnomeDesktopRow() {
         .backend = PlatformBackend::gnome,
         .name = "gnome",
         .session = DesktopSession::wayland,
+        // A session that says it is GNOME's is asked GNOME's service alone: the compositor's globals
+        // would cost a connection and a round trip that GNOME's displays never use. Where the service
+        // does not answer, the compositor is asked as in any other session.
         .takenWhenUnset =
-            [](DesktopProbes& probes) { return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService(); },
+            [](DesktopProbes& probes) {
+                if (probes.sessionNames(gnomeWords().name) && probes.gnomeDisplayService()) return true;
+                return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService();
+            },
         .answersWhenNamed = [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },
         .notAnsweringWhenNamed =
             "ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) is not on the "

@@ -14,11 +14,10 @@ namespace ulvo::platform {
 namespace {
 
 // The compositor's displays, once the choice took it; nothing and why in `problem` when it cannot
-// be used. `socketPath` is set to its socket. It goes on with the connection in `choice` where the
-// probes made one.
+// be used. It goes on with the connection in `choice` where the probes made one.
 std::shared_ptr<WaylandDisplayPlatform> openWlrootsDisplays(const PlatformServices::EnvironmentLookup& environment,
                                                             backendChoice::ProductionBackendChoice& choice,
-                                                            std::string& socketPath, std::string& problem) {
+                                                            std::string& problem) {
     // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
     std::string libraryError;
     if (!WaylandDisplayPlatform::clientLibraryLoads(&libraryError)) {
@@ -33,7 +32,6 @@ std::shared_ptr<WaylandDisplayPlatform> openWlrootsDisplays(const PlatformServic
         return nullptr;
     }
     std::string waylandError;
-    socketPath = *socket;
     auto wayland = WaylandDisplayPlatform::open(*socket, backendChoice::sysfsRoot(environment), &waylandError,
                                                 choice.wayland.get());
     if (!wayland)
@@ -44,16 +42,16 @@ std::shared_ptr<WaylandDisplayPlatform> openWlrootsDisplays(const PlatformServic
 
 backendChoice::OpenedDesktop openWlrootsDesktop(const PlatformServices::EnvironmentLookup& environment,
                                                 backendChoice::ProductionBackendChoice& choice) {
-    std::string socket;
     std::string problem;
-    auto displays = openWlrootsDisplays(environment, choice, socket, problem);
+    auto displays = openWlrootsDisplays(environment, choice, problem);
     if (!displays) {
         backendChoice::OpenedDesktop refused;
         refused.problem = std::move(problem);
         return refused;
     }
+    auto connection = displays->connection();
     auto opened = backendChoice::openedLinuxDesktop(environment, std::move(displays));
-    opened.waylandSocket = std::move(socket);
+    opened.waylandConnection = std::move(connection);
     return opened;
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
 #include "Platform/Linux/Wayland/WaylandProblemTexts.h"
+#include "Platform/Linux/Wayland/WaylandSharedConnection.h"
 #include "Platform/PlatformErrors.h"
 
 #include "wlr-output-management-unstable-v1-client.h"
@@ -40,11 +41,12 @@ std::shared_ptr<WaylandDisplayPlatform> WaylandDisplayPlatform::open(const std::
                                                                      std::string* error,
                                                                      WaylandCompositorProbe* probe) {
     auto made = probe && probe->socketPath() == socketPath ? probe->take() : nullptr;
-    auto connection = made ? WaylandOutputConnection::adopt(std::move(made), error)
-                           : WaylandOutputConnection::open(socketPath, error);
-    if (!connection) return nullptr;
-    return std::shared_ptr<WaylandDisplayPlatform>(new WaylandDisplayPlatform(
-        std::make_shared<WaylandDisplayBackend>(socketPath, std::move(sysfsRoot), std::move(connection))));
+    auto opened = made ? WaylandOutputConnection::adopt(std::move(made), error)
+                       : WaylandOutputConnection::open(socketPath, error);
+    if (!opened) return nullptr;
+    const auto connection = std::make_shared<WaylandSharedConnection>(socketPath, std::move(opened));
+    return std::shared_ptr<WaylandDisplayPlatform>(
+        new WaylandDisplayPlatform(std::make_shared<WaylandDisplayBackend>(std::move(sysfsRoot), connection)));
 }
 
 WaylandDisplayPlatform::WaylandDisplayPlatform(std::shared_ptr<WaylandDisplayBackend> backend)
@@ -54,18 +56,22 @@ std::optional<WaylandOutputSnapshot> WaylandDisplayPlatform::snapshot() {
     return backend_->heads();
 }
 
-WaylandDisplayBackend::WaylandDisplayBackend(std::string socketPath, std::filesystem::path sysfsRoot,
-                                             std::unique_ptr<WaylandOutputConnection> connection)
-    : socketPath_(std::move(socketPath)), sysfsRoot_(std::move(sysfsRoot)), connection_(std::move(connection)),
-      watcher_(std::make_unique<Watcher>(socketPath_, [this] { changed_.call(); })) {}
+WaylandDisplayBackend::WaylandDisplayBackend(std::filesystem::path sysfsRoot,
+                                             std::shared_ptr<WaylandSharedConnection> connection)
+    : sysfsRoot_(std::move(sysfsRoot)), connection_(std::move(connection)),
+      watcher_(std::make_unique<Watcher>(connection_->socketPath(), [this] { changed_.call(); })) {}
 
 WaylandDisplayBackend::~WaylandDisplayBackend() {
     watcher_->stop();
 }
 
 std::optional<WaylandOutputSnapshot> WaylandDisplayBackend::heads() {
-    std::lock_guard lock(mutex_);
-    return connection_->read();
+    auto use = connection_->use();
+    auto* connection = use.connection();
+    if (!connection) return std::nullopt;
+    auto state = connection->read();
+    if (!state) use.dropLost();
+    return state;
 }
 
 std::vector<std::uint8_t> WaylandDisplayBackend::edidOf(const std::string& headName) const {
@@ -86,21 +92,25 @@ DisplaySnapshotReading WaylandDisplayBackend::readSnapshot() {
 }
 
 DisplayApplyResult WaylandDisplayBackend::apply(const DesiredDisplayConfiguration& desired) {
-    std::lock_guard lock(mutex_);
-    const auto state = connection_->read();
-    if (!state)
+    auto use = connection_->use();
+    auto* connection = use.connection();
+    const auto state = connection ? connection->read() : std::nullopt;
+    if (!state) {
+        use.dropLost();
         return {DisplayErrorCode::invalidConnection, std::string(WaylandProblemTexts::compositorConnectionLost), false};
+    }
     const auto plan = planWaylandConfiguration(*state, desired);
     if (const auto* error = std::get_if<std::int32_t>(&plan)) {
         if (*error == DisplayErrorCode::notImplemented)
             return {*error, std::string(WaylandProblemTexts::compositorRefusesOutputChanges), false};
         return {*error, {}, false};
     }
-    switch (connection_->configure(std::get<std::vector<WaylandHeadSetting>>(plan), false)) {
+    switch (connection->configure(std::get<std::vector<WaylandHeadSetting>>(plan), false)) {
     case WaylandConfigurationOutcome::succeeded: return {};
     case WaylandConfigurationOutcome::failed:
         return {DisplayErrorCode::failure, std::string(WaylandProblemTexts::compositorRefusedConfiguration), false};
     case WaylandConfigurationOutcome::connectionLost:
+        use.dropLost();
         return {DisplayErrorCode::invalidConnection, std::string(WaylandProblemTexts::compositorLostBeforeAnswer),
                 false};
     case WaylandConfigurationOutcome::cancelled: break;

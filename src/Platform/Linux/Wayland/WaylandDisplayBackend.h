@@ -17,7 +17,7 @@
 namespace ulvo::platform {
 
 class WaylandCompositorProbe;
-class WaylandOutputConnection;
+class WaylandSharedConnection;
 
 // A Wayland compositor's outputs as a display backend, over its output management
 // (zwlr_output_manager_v1), with wl_output and xdg-output where the compositor lacks it. How heads
@@ -32,12 +32,15 @@ class WaylandOutputConnection;
 //   (invalidConnection) are failures with their reason in words (WaylandProblemTexts). Without
 //   the output manager nothing can be changed (notImplemented);
 // - Wayland tells no client where the pointer is outside its own windows: no cursor;
+// - readings and changes go over `connection`, which the colour tables share
+//   (WaylandGammaPlatform), so that a command connects once; a lost one is made again by the
+//   next reading;
 // - the watch is a thread with its own connection that wakes on the compositor's change events
-//   (the output manager's `done`).
+//   (the output manager's `done`): it waits on its descriptor, where a reading must not take the
+//   events it waits for.
 class WaylandDisplayBackend final : public DisplayConfigurationBackend {
 public:
-    WaylandDisplayBackend(std::string socketPath, std::filesystem::path sysfsRoot,
-                          std::unique_ptr<WaylandOutputConnection> connection);
+    WaylandDisplayBackend(std::filesystem::path sysfsRoot, std::shared_ptr<WaylandSharedConnection> connection);
     ~WaylandDisplayBackend() override;
 
     DisplaySnapshotReading readSnapshot() override;
@@ -47,14 +50,13 @@ public:
 
     // The compositor's heads as they are now; nothing when the connection is lost.
     std::optional<WaylandOutputSnapshot> heads();
+    const std::shared_ptr<WaylandSharedConnection>& connection() const { return connection_; }
 
 private:
     std::vector<std::uint8_t> edidOf(const std::string& headName) const;
 
-    const std::string socketPath_;
     const std::filesystem::path sysfsRoot_;
-    std::mutex mutex_;
-    std::unique_ptr<WaylandOutputConnection> connection_;
+    const std::shared_ptr<WaylandSharedConnection> connection_;
     WatchCallback changed_;
     class Watcher;
     std::unique_ptr<Watcher> watcher_;
@@ -80,6 +82,8 @@ public:
 
     // The compositor's outputs as they are now; nothing when the connection is lost.
     std::optional<WaylandOutputSnapshot> snapshot();
+    // The connection the displays go over, for the colour tables to share.
+    const std::shared_ptr<WaylandSharedConnection>& connection() const { return backend_->connection(); }
 
 private:
     explicit WaylandDisplayPlatform(std::shared_ptr<WaylandDisplayBackend> backend);

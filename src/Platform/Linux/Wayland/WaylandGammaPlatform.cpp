@@ -30,45 +30,55 @@ struct WaylandGammaPlatform::Lookup {
     std::int32_t error = DisplayErrorCode::success;
     // The head's (and the compositor's output's) name.
     std::string name;
+    // The connection it was found over; set when found.
+    WaylandOutputConnection* connection = nullptr;
 };
 
+WaylandGammaPlatform::WaylandGammaPlatform(std::shared_ptr<WaylandSharedConnection> connection)
+    : connection_(std::move(connection)) {}
+
 WaylandGammaPlatform::WaylandGammaPlatform(std::string socketPath, WaylandClientLibraryLoader loadLibrary)
-    : socketPath_(std::move(socketPath)), loadLibrary_(std::move(loadLibrary)) {}
+    : connection_(std::make_shared<WaylandSharedConnection>(std::move(socketPath), nullptr, std::move(loadLibrary))) {}
 
-WaylandGammaPlatform::~WaylandGammaPlatform() = default;
+WaylandGammaPlatform::~WaylandGammaPlatform() {
+    // The displays may keep the connection: the controls go now, as they would with a connection
+    // of this object's own.
+    auto use = connection_->use();
+    if (auto* connection = use.ifOpen()) connection->releaseGammaControls();
+}
 
-WaylandGammaPlatform::Lookup WaylandGammaPlatform::find(DisplayID display) {
-    if (!connection_) connection_ = WaylandOutputConnection::open(socketPath_, nullptr, loadLibrary_);
-    if (!connection_) return {DisplayErrorCode::invalidConnection, {}};
-    const auto snapshot = connection_->read();
+WaylandGammaPlatform::Lookup WaylandGammaPlatform::find(WaylandSharedConnection::Use& use, DisplayID display) {
+    auto* connection = use.connection();
+    if (!connection) return {DisplayErrorCode::invalidConnection, {}};
+    const auto snapshot = connection->read();
     if (!snapshot) {
         // Its controls went with it: the compositor gave those outputs their tables back.
-        connection_.reset();
+        use.dropLost();
         return {DisplayErrorCode::invalidConnection, {}};
     }
     const auto* head = activeWaylandHead(*snapshot, display);
     if (!head) return {DisplayErrorCode::illegalArgument, {}};
-    return {DisplayErrorCode::success, head->name};
+    return {DisplayErrorCode::success, head->name, connection};
 }
 
 std::uint32_t WaylandGammaPlatform::gammaTableCapacity(DisplayID display) {
-    std::lock_guard lock(mutex_);
-    const auto found = find(display);
+    auto use = connection_->use();
+    const auto found = find(use, display);
     if (found.error != DisplayErrorCode::success) return 0;
-    const auto state = connection_->gamma(found.name);
-    if (state.status == WaylandGammaStatus::connectionLost) connection_.reset();
+    const auto state = found.connection->gamma(found.name);
+    if (state.status == WaylandGammaStatus::connectionLost) use.dropLost();
     return state.status == WaylandGammaStatus::available ? state.size : 0;
 }
 
 std::int32_t WaylandGammaPlatform::setTransferTables(DisplayID display, std::span<const float> red,
                                                      std::span<const float> green, std::span<const float> blue) {
     if (const auto invalid = validateGammaTransferTables(red, green, blue)) return invalid;
-    std::lock_guard lock(mutex_);
+    auto use = connection_->use();
     // After the owner's end nothing may tint an output again.
     if (finished_) return DisplayErrorCode::cannotComplete;
-    const auto found = find(display);
+    const auto found = find(use, display);
     if (found.error != DisplayErrorCode::success) return found.error;
-    const auto state = connection_->setGamma(found.name, [&](std::uint32_t size) {
+    const auto state = found.connection->setGamma(found.name, [&](std::uint32_t size) {
         std::vector<std::uint16_t> ramps;
         ramps.reserve(3 * static_cast<std::size_t>(size));
         for (const auto table : {red, green, blue}) {
@@ -77,7 +87,7 @@ std::int32_t WaylandGammaPlatform::setTransferTables(DisplayID display, std::spa
         }
         return ramps;
     });
-    if (state.status == WaylandGammaStatus::connectionLost) connection_.reset();
+    if (state.status == WaylandGammaStatus::connectionLost) use.dropLost();
     return waylandGammaErrorCode(state.status);
 }
 
@@ -87,14 +97,14 @@ GammaReadResult WaylandGammaPlatform::getTransferTables(DisplayID display, std::
         result.error = DisplayErrorCode::illegalArgument;
         return result;
     }
-    std::lock_guard lock(mutex_);
-    const auto found = find(display);
+    auto use = connection_->use();
+    const auto found = find(use, display);
     if (found.error != DisplayErrorCode::success) {
         result.error = found.error;
         return result;
     }
-    const auto state = connection_->gamma(found.name);
-    if (state.status == WaylandGammaStatus::connectionLost) connection_.reset();
+    const auto state = found.connection->gamma(found.name);
+    if (state.status == WaylandGammaStatus::connectionLost) use.dropLost();
     result.error = waylandGammaErrorCode(state.status);
     if (result.error != DisplayErrorCode::success) return result;
     // There is no request to read an output's tables: what this process set is what the
@@ -116,30 +126,31 @@ GammaReadResult WaylandGammaPlatform::getTransferTables(DisplayID display, std::
 }
 
 void WaylandGammaPlatform::restoreCalibratedColour() {
-    std::lock_guard lock(mutex_);
-    if (connection_) connection_->releaseGammaControls();
+    auto use = connection_->use();
+    if (auto* connection = use.ifOpen()) connection->releaseGammaControls();
 }
 
 std::vector<std::string> WaylandGammaPlatform::finish() {
-    std::lock_guard lock(mutex_);
+    auto use = connection_->use();
     finished_ = true;
-    return connection_ ? connection_->releaseGammaControls() : std::vector<std::string>{};
+    auto* connection = use.ifOpen();
+    return connection ? connection->releaseGammaControls() : std::vector<std::string>{};
 }
 
 std::string WaylandGammaPlatform::unavailableReason(DisplayID display) {
-    std::lock_guard lock(mutex_);
-    const auto found = find(display);
+    auto use = connection_->use();
+    const auto found = find(use, display);
     if (found.error == DisplayErrorCode::invalidConnection)
         return std::string(WaylandProblemTexts::colourConnectionLost);
     if (found.error != DisplayErrorCode::success) return {};
-    const auto state = connection_->gamma(found.name);
+    const auto state = found.connection->gamma(found.name);
     switch (state.status) {
     case WaylandGammaStatus::available:
     case WaylandGammaStatus::noOutput: return {};
     case WaylandGammaStatus::noManager: return std::string(WaylandProblemTexts::colourControlNotOffered);
     case WaylandGammaStatus::outputFailed: return WaylandProblemTexts::colourControlWithheld(found.name);
     case WaylandGammaStatus::connectionLost:
-        connection_.reset();
+        use.dropLost();
         return std::string(WaylandProblemTexts::colourConnectionLost);
     }
     return {};

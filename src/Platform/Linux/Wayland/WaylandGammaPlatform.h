@@ -10,12 +10,14 @@
 #include "Platform/ColorTableRestoration.h"
 #include "Platform/GammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
+#include "Platform/Linux/Wayland/WaylandSharedConnection.h"
 
 namespace ulvo::platform {
 
-// Colour tables through the compositor's gamma control (zwlr_gamma_control_manager_v1), over a
-// connection of its own, opened at the first call (a process that never asks, such as a listing
-// command, never opens it) and opened again after it was lost.
+// Colour tables through the compositor's gamma control (zwlr_gamma_control_manager_v1), over the
+// connection the displays go over where it is given one (a command that reads both connects
+// once), else over one of its own, opened at the first call (a process that never asks, such as a
+// listing command, never opens it); either is opened again after it was lost.
 //
 // A display is the active head of the same number (WaylandLayout.h); its tables are those of the
 // compositor's output of the head's name. Loaded tables of any length are resampled to the
@@ -24,7 +26,8 @@ namespace ulvo::platform {
 // The compositor gives an output its own tables back when the control object goes away, as the
 // platform the program was designed for does when an application ends: this object keeps a
 // control for every output it loaded tables into for as long as it lives (so the process that
-// owns it, the interface, owns them), and its end, or restoreCalibratedColour(), destroys them.
+// owns it, the interface, owns them), and its end, or restoreCalibratedColour(), destroys them,
+// also where the displays keep the connection.
 // A later load makes a new control. Outputs it never loaded are not held, so that other programs
 // (a night-light tool) can still use them.
 //
@@ -35,9 +38,12 @@ namespace ulvo::platform {
 // A display that is not active: capacity 0, illegalArgument. A lost connection: invalidConnection.
 // Bad tables (validateGammaTransferTables) are refused before anything is sent.
 //
-// Thread-safe: one lock around the connection, as the display stand-in holds around its own.
+// Thread-safe: each call holds the connection (WaylandSharedConnection::Use) for its length.
 class WaylandGammaPlatform final : public GammaPlatform {
 public:
+    // Over the connection the displays go over (WaylandDisplayPlatform::connection).
+    explicit WaylandGammaPlatform(std::shared_ptr<WaylandSharedConnection> connection);
+    // Over a connection of its own to the compositor at `socketPath`.
     explicit WaylandGammaPlatform(std::string socketPath, WaylandClientLibraryLoader loadLibrary = {});
     // Destroys the controls: the compositor gives every output this object changed its own tables back.
     ~WaylandGammaPlatform() override;
@@ -65,12 +71,10 @@ public:
 
 private:
     struct Lookup;
-    Lookup find(DisplayID display);
+    static Lookup find(WaylandSharedConnection::Use& use, DisplayID display);
 
-    const std::string socketPath_;
-    const WaylandClientLibraryLoader loadLibrary_;
-    std::mutex mutex_;
-    std::unique_ptr<WaylandOutputConnection> connection_;
+    const std::shared_ptr<WaylandSharedConnection> connection_;
+    // Set under the connection's use.
     bool finished_ = false;
 };
 

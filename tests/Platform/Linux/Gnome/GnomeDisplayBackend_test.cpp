@@ -389,6 +389,8 @@ TEST(GnomeDisplayBackendTest, AConfigurationGnomeCannotTakeIsRefusedBeforeAsking
     }
 }
 
+// A session that says it is GNOME's is asked GNOME's service first, and the compositor only where
+// that does not answer; any other session asks the compositor first.
 TEST(GnomeDisplayBackendTest, GnomeIsChosenOnWaylandWhereItsServiceRunsAndNoWlrootsOutputManagerIsOffered) {
     struct GnomeChoiceCase {
         const char* name;
@@ -397,29 +399,48 @@ TEST(GnomeDisplayBackendTest, GnomeIsChosenOnWaylandWhereItsServiceRunsAndNoWlro
         bool wlrootsOutputs;
         bool waylandSession;
         std::optional<PlatformBackend> backend;
+        // The desktop the session names ("" none).
+        std::string_view sessionDesktop = "";
+        // Whether the compositor's globals are asked for.
+        bool asksCompositor = false;
     };
     const std::vector<GnomeChoiceCase> cases{
-        {"unset, GNOME on Wayland", std::nullopt, true, false, true, PlatformBackend::gnome},
+        {"unset, GNOME on Wayland", std::nullopt, true, false, true, PlatformBackend::gnome, "", true},
         {"unset, GNOME on X11 keeps RandR and its colour tables", std::nullopt, true, false, false,
          PlatformBackend::linuxDesktop},
-        {"empty, GNOME's service", "", true, false, true, PlatformBackend::gnome},
-        {"unset, a wlroots compositor beside GNOME's service", std::nullopt, true, true, true,
-         PlatformBackend::wayland},
-        {"unset, no GNOME", std::nullopt, false, false, true, PlatformBackend::wayland},
+        {"empty, GNOME's service", "", true, false, true, PlatformBackend::gnome, "", true},
+        {"unset, a wlroots compositor beside GNOME's service", std::nullopt, true, true, true, PlatformBackend::wayland,
+         "", true},
+        {"unset, no GNOME", std::nullopt, false, false, true, PlatformBackend::wayland, "", true},
+        {"unset, the session says GNOME", std::nullopt, true, false, true, PlatformBackend::gnome, "GNOME", false},
+        {"unset, the session says GNOME beside a wlroots compositor", std::nullopt, true, true, true,
+         PlatformBackend::gnome, "GNOME", false},
+        {"unset, the session says GNOME but its service does not answer", std::nullopt, false, true, true,
+         PlatformBackend::wayland, "GNOME", true},
+        {"unset, the session says GNOME on X11", std::nullopt, true, false, false, PlatformBackend::linuxDesktop,
+         "GNOME", false},
+        {"unset, the session says sway beside GNOME's service", std::nullopt, true, true, true,
+         PlatformBackend::wayland, "sway", true},
         {"forced", "gnome", true, true, true, PlatformBackend::gnome},
         {"forced without GNOME's service", "gnome", false, false, true, std::nullopt},
         {"another backend forced beside GNOME", "wayland", true, false, true, PlatformBackend::wayland},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
+        int compositorAsked = 0;
         PlatformBackendProbes probes;
         probes.waylandSession = [&] { return testCase.waylandSession; };
         probes.linuxAvailable = [] { return true; };
         probes.gnomeDisplayService = [&] { return testCase.gnomeService; };
-        probes.wlrootsOutputManagement = [&] { return testCase.wlrootsOutputs; };
+        probes.wlrootsOutputManagement = [&] {
+            ++compositorAsked;
+            return testCase.wlrootsOutputs;
+        };
+        probes.sessionDesktop = [&] { return testCase.sessionDesktop; };
         const auto choice = choosePlatformBackend(testCase.requested, probes);
         EXPECT_EQ(choice.backend, testCase.backend);
         EXPECT_EQ(choice.error.has_value(), !testCase.backend.has_value());
+        EXPECT_EQ(compositorAsked, testCase.asksCompositor ? 1 : 0);
     }
     const auto refused = choosePlatformBackend("gnome", PlatformBackendProbes{nullptr, nullptr, [] { return false; }});
     ASSERT_TRUE(refused.error.has_value());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Platform/Linux/Wayland/WaylandDisplayBackend.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
@@ -269,6 +270,35 @@ TEST_F(WaylandGammaPlatformTest, TheOwnersEndGivesEveryOutputItsTablesBack) {
     for (const auto& event : destroyed) names.push_back(event.output);
     EXPECT_THAT(names, ::testing::UnorderedElementsAre("DP-1", "HDMI-A-1"));
     EXPECT_EQ(compositor->liveGammaControls(), 0u);
+}
+
+// Over the displays' connection, as a command uses them: one connection for both, and the
+// owner's end still gives the outputs their tables back while the displays read on.
+TEST_F(WaylandGammaPlatformTest, OverTheDisplaysConnectionTheOwnersEndStillGivesTheTablesBack) {
+    serve({gammaTestHead("DP-1", 256, 0), gammaTestHead("HDMI-A-1", 1024, 1920)});
+    std::string error;
+    const auto displays = WaylandDisplayPlatform::open(socket(), dir / "no-sysfs", &error);
+    ASSERT_TRUE(displays) << error;
+    auto gamma = std::make_shared<WaylandGammaPlatform>(displays->connection());
+    const GammaTestTables tables(256, 1024);
+    EXPECT_EQ(gamma->gammaTableCapacity(second), 1024u);
+    ASSERT_EQ(gamma->setTransferTables(second, tables.red, tables.green, tables.blue), DisplayErrorCode::success);
+    ASSERT_EQ(gammaEventsOfKind(*compositor, GammaEventKind::tablesSet).size(), 1u);
+    EXPECT_EQ(gammaEventsOfKind(*compositor, GammaEventKind::tablesSet)[0].ramps, tables.expectedRamps());
+    EXPECT_EQ(compositor->connections(), 1u);
+    // Asking for the size made a control and let it go at once.
+    const auto eventsBefore = compositor->gammaEvents().size();
+    EXPECT_EQ(compositor->liveGammaControls(), 1u);
+
+    gamma.reset();
+    ASSERT_TRUE(compositor->waitForGammaEvents(eventsBefore + 1));
+    const auto events = compositor->gammaEvents();
+    ASSERT_EQ(events.size(), eventsBefore + 1);
+    EXPECT_EQ(events.back().kind, GammaEventKind::controlDestroyed);
+    EXPECT_EQ(events.back().output, "HDMI-A-1");
+    EXPECT_EQ(compositor->liveGammaControls(), 0u);
+    EXPECT_EQ(displays->activeDisplayList().displays.size(), 2u);
+    EXPECT_EQ(compositor->connections(), 1u);
 }
 
 TEST_F(WaylandGammaPlatformTest, RestoreGivesTheTablesBackAndALaterLoadTakesTheOutputAgain) {

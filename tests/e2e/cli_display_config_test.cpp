@@ -382,7 +382,8 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
     const auto valid = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n");
     const auto unsupported = writeFile("ddc.toml", "[[display]]\ndisplayID = 2\nbrightness = 0.3\n");
     const auto unknownDisplay = writeFile("nine.toml", "[[display]]\ndisplayID = 9\nwarmth = 0.3\n");
-    const auto tooLarge = writeFile("large.toml", std::string(2 * 1024 * 1024, '#'));
+    const auto tooLarge = writeFile("large.toml", std::string(206057, '#'));
+    const auto oneOver = writeFile("one-over.toml", std::string(65537, '#'));
     const auto missing = (dir / "missing.toml").string();
 
     struct Case {
@@ -404,12 +405,16 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
          "display-config uses selectors from display.toml; --display/--all-visible are not supported."},
         {{"rollback", "--file", valid},
          1,
-         "display-config rollback does not read --file; it restores the last successful local display-config apply."},
-        // A missing argument, not a malformed file.
-        {{"plan"}, 1, "display-config plan requires --file <display.toml>."},
-        {{"apply", "--file", " \n "}, 1, "display-config apply requires --file <display.toml>."},
+         "display-config rollback does not read --file; it restores the last successful local G002 apply."},
+        {{"plan"}, 1, "Malformed display.toml line 0: display-config requires --file <display.toml>"},
+        {{"apply", "--file", " \n "}, 1, "Malformed display.toml line 0: display-config requires --file <display.toml>"},
         {{"drift", "--file", missing}, 1, missing + ": No such file or directory"},
-        {{"apply", "--file", tooLarge}, 1, "display.toml is too large; maximum is 65536 bytes."},
+        // A file larger than the limit is said by its size, never read whole; a stream has no size.
+        {{"apply", "--file", tooLarge}, 1, "display.toml is too large (206057 bytes); maximum is 65536 bytes."},
+        {{"plan", "--file", oneOver}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
+        {{"drift", "--file", "/dev/zero"},
+         1,
+         "display.toml is too large (more than 65536 bytes); maximum is 65536 bytes."},
         {{"apply", "--file", unsupported},
          1,
          "Unsupported display action on line 3: brightness. DDC/input/resolution/HDR/undocumented display API "
@@ -693,9 +698,9 @@ TEST_F(DisplayConfigCLI, ARollbackOnAFullDiskWritesNoTable) {
     EXPECT_TRUE(isIdentityRamp(*redTable(2)));
 }
 
-TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithItsLastLineEnded) {
+TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {
     const std::string usage =
-        "Ulvo display-config\n"
+        "Ulvo display-config (G002)\n"
         "Usage:\n"
         "  ulvo cli display-config plan --file <display.toml> [--json]\n"
         "  ulvo cli display-config drift --file <display.toml> [--json]\n"
@@ -704,7 +709,7 @@ TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithItsLastLineEnded) {
         "\n"
         "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
         "rollback data can be captured and only executes safe software desired values. "
-        "DDC/input/resolution/HDR/undocumented display API actions are rejected.\n";
+        "DDC/input/resolution/HDR/undocumented display API actions are rejected.";
     for (const char* word : {"help", "-h", "--help"}) {
         const auto result = cli({word});
         EXPECT_EQ(result.exitStatus, 0) << word;

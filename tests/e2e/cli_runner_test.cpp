@@ -95,7 +95,7 @@ TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream) {
     for (const char* word : {"help", "--help", "-h"}) {
         const auto result = cli({word});
         EXPECT_EQ(result.exitStatus, 0) << word;
-        EXPECT_EQ(result.standardOutput, usage + "\n") << word;
+        EXPECT_EQ(result.standardOutput, usage) << word;
         EXPECT_EQ(result.standardError, "") << word;
     }
 
@@ -340,7 +340,7 @@ TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy) {
 
     const auto help = cli({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.standardOutput, expectedUsage() + "\n");
+    EXPECT_EQ(help.standardOutput, expectedUsage());
 
     const auto unknown = cli({"nothing"});
     EXPECT_EQ(unknown.exitStatus, 1);

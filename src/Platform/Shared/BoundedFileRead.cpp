@@ -164,7 +164,9 @@ RegularFileRead readRegularFile(const std::filesystem::path& path, std::size_t m
 }
 
 std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes,
-                                               std::chrono::milliseconds timeout) {
+                                               std::chrono::milliseconds timeout,
+                                               std::optional<std::uint64_t>* regularFileSize) {
+    if (regularFileSize != nullptr) regularFileSize->reset();
     using ReadClock = std::chrono::steady_clock;
     const auto deadline = ReadClock::now() + std::max(timeout, std::chrono::milliseconds::zero());
     // Opening a pipe for reading would wait for a writer; without blocking it opens at once. The
@@ -182,7 +184,10 @@ std::variant<std::string, int> readFileBounded(const std::filesystem::path& path
     // writer is waited for within the time left: poll reports the pipe once there is data or a
     // writer has come and gone (then it is truly empty), and otherwise the wait runs out and says so.
     struct stat status {};
-    const bool isPipe = ::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode);
+    const bool described = ::fstat(descriptor, &status) == 0;
+    const bool isPipe = described && S_ISFIFO(status.st_mode);
+    if (regularFileSize != nullptr && described && S_ISREG(status.st_mode) && status.st_size >= 0)
+        *regularFileSize = static_cast<std::uint64_t>(status.st_size);
     bool waitedForWriter = false;
     std::string bytes(maximumBytes, '\0');
     std::size_t total = 0;

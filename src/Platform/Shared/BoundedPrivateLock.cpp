@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -60,6 +61,32 @@ void readLockHolderStatus(FlockHolder& holder) {
 
 // The innermost budget of this thread.
 thread_local LockWaitBudget* currentLockWaitBudget = nullptr;
+
+// What to do when nothing could be made in `folder` (`error` from mkdir or open): a folder of the
+// user's own is made writable; the root, the folders under it and the home folder are never to be
+// changed on Ulvo's word, nor another user's folder, so the settings go to a folder of the user's
+// own instead.
+std::string adviceForFolderThatRefusedCreation(const std::filesystem::path& folder, int error) {
+    const char* named = std::getenv("ULVO_DEFAULTS_DIR");
+    const std::string elsewhere = std::string("point ULVO_DEFAULTS_DIR at a folder of your own that you may write to") +
+                                  (named != nullptr && *named != '\0' ? ", or unset it" : "") + ", then try again.";
+    const bool protectedFolder = isSystemOrHomeFolder(folder);
+    if (error == EROFS) {
+        return " " + folder.string() + " is on a file system mounted read-only, where nothing can be saved: " +
+               elsewhere;
+    }
+    if (error == EACCES || error == EPERM) {
+        struct stat status {};
+        const bool own = ::stat(folder.c_str(), &status) == 0 && status.st_uid == ::geteuid();
+        if (own && !protectedFolder) {
+            return " You may not write in " + folder.string() + ": make it writable by you (chmod u+w " +
+                   shellQuoted(folder) + "), then try again.";
+        }
+        return " You may not write in " + folder.string() + ", and Ulvo leaves it as it is: " + elsewhere;
+    }
+    if (protectedFolder) return " Ulvo leaves " + folder.string() + " as it is: " + elsewhere;
+    return " Check that you may write to " + folder.string() + ", then try again.";
+}
 
 } // namespace
 
@@ -130,10 +157,13 @@ std::string flockHolderText(const FlockHolder& holder) {
 
 BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
                                                const LockWaitBound& bound, std::string_view holders) {
-    const auto path = folder.path() / name;
     const auto opened = openPrivateLockFile(folder, name);
     if (opened.descriptor < 0) return {-1, privateLockFileProblemText(*opened.problem)};
-    const int descriptor = opened.descriptor;
+    return lockOpenFileWithin(opened.descriptor, folder.path() / name, bound, holders);
+}
+
+BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesystem::path& path,
+                                            const LockWaitBound& bound, std::string_view holders) {
     struct stat status {};
     (void)::fstat(descriptor, &status);
     const StuckLockFile identity{path.string(), status.st_dev, status.st_ino};
@@ -212,8 +242,8 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
     switch (problem.fault) {
     case LockPathFault::cannotCreate:
         return "Cannot create the folder " + folder + " for the lock file " + lockPath.string() + ": " +
-               std::strerror(problem.error) + ". Check that you may write to " + problem.path.parent_path().string() +
-               ", then try again.";
+               std::strerror(problem.error) + "." +
+               adviceForFolderThatRefusedCreation(problem.path.parent_path(), problem.error);
     case LockPathFault::cannotOpen:
         return subject + "its folder " + folder + " cannot be opened: " + std::strerror(problem.error) + ".";
     case LockPathFault::symbolicLink:
@@ -257,6 +287,15 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
     return subject + "its folder " + folder + " cannot be used.";
 }
 
+namespace {
+
+bool lockFileThere(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+} // namespace
+
 std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
     const auto quoted = shellQuoted(problem.path);
     const std::string subject = "Cannot use the lock file " + problem.path.string() + ": ";
@@ -268,6 +307,9 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
         if (problem.error == EROFS) {
             advice = " Its folder is on a file system mounted read-only, where nothing can be saved: point "
                      "ULVO_DEFAULTS_DIR at a writable folder of your own, then try again.";
+        } else if ((problem.error == EACCES || problem.error == EPERM) && !lockFileThere(problem.path)) {
+            // Nothing there: the folder refused a new file.
+            advice = adviceForFolderThatRefusedCreation(problem.path.parent_path(), problem.error);
         } else if (problem.error == EACCES || problem.error == EPERM) {
             advice = " Check that the file and its folder are yours and writable by you (ls -ld " + folder + " " +
                      quoted + "), then try again.";

@@ -79,6 +79,13 @@ struct BoundedPrivateLockResult {
 BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
                                                const LockWaitBound& bound, std::string_view holders);
 
+// The same wait and words for a lock file already open as `descriptor` (a regular file), at
+// `path`, for a lock kept where the private folder's rules do not apply (the simulated world's,
+// beside a file the user names). Takes the descriptor: it is the result's on success, and closed
+// on failure.
+BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesystem::path& path,
+                                            const LockWaitBound& bound, std::string_view holders);
+
 // What is wrong with the folder that is to hold the lock file `lockPath`, and what to do.
 std::string privateLockFolderProblemText(const PrivatePathProblem& problem, const std::filesystem::path& lockPath);
 // What is wrong with the lock file itself, and what to do.

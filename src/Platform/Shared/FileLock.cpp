@@ -103,15 +103,18 @@ std::string temporaryFileFailureText(const std::filesystem::path& file, int erro
            folder.string() + ": make it writable by you (chmod u+w " + shellQuoted(folder) + "), then try again";
 }
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error) {
-    // Without blocking: whatever was put in the lock file's place, opening it must not wait.
+namespace {
+
+// The lock file, opened (made when missing) without blocking: whatever was put in its place,
+// opening it must not wait. -1 with `error` set when it cannot be opened or is no regular file.
+int openLockFile(const std::filesystem::path& lockPath, std::string* error) {
     int fd;
     do {
         fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         setError(error, describeErrno("cannot open lock file", lockPath));
-        return std::nullopt;
+        return -1;
     }
     // Only a regular file is a lock file of ours; a lock on a pipe or device would be shared with
     // whatever else uses it.
@@ -120,8 +123,28 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath,
         setError(error, "cannot use the lock file " + lockPath.string() + ": it is " +
                             describeFileType(status.st_mode) + ", not a file; remove it and try again");
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::optional<FileLock> FileLock::acquireWithin(const std::filesystem::path& lockPath, const LockWaitBound& bound,
+                                                std::string_view holders, std::string* error) {
+    const int fd = openLockFile(lockPath, error);
+    if (fd < 0) return std::nullopt;
+    auto locked = lockOpenFileWithin(fd, lockPath, bound, holders);
+    if (locked.descriptor < 0) {
+        setError(error, locked.problem);
         return std::nullopt;
     }
+    return FileLock(locked.descriptor);
+}
+
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error) {
+    const int fd = openLockFile(lockPath, error);
+    if (fd < 0) return std::nullopt;
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX);

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "Platform/Shared/BoundedPrivateLock.h"
 
 namespace ulvo::platform {
 
@@ -14,6 +17,11 @@ public:
     // nothing and sets `error` when the lock file cannot be opened or locked,
     // or is not a regular file.
     static std::optional<FileLock> acquire(const std::filesystem::path& lockPath, std::string* error = nullptr);
+    // The same, but another holder is waited for within `bound` only (lockOpenFileWithin), the
+    // wait that ran out said in the words every lock of Ulvo's uses, naming the file and the
+    // process that holds it; `holders` says who may hold it.
+    static std::optional<FileLock> acquireWithin(const std::filesystem::path& lockPath, const LockWaitBound& bound,
+                                                 std::string_view holders, std::string* error = nullptr);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

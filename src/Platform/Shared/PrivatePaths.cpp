@@ -251,31 +251,40 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 } // namespace
 
+namespace {
+
+std::optional<std::string> lookUpVariable(const PrivatePathEnvironment& environment, const char* name) {
+    if (environment) return environment(name);
+    if (const char* value = std::getenv(name)) return std::string(value);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool isSystemOrHomeFolder(const std::filesystem::path& folder, const PrivatePathEnvironment& environment) {
+    const auto plain = folderWithoutDecoration(folder);
+    if (!plain.is_absolute()) return false;
+    if (plain == plain.root_path() || plain.parent_path() == plain.root_path()) return true;
+    const auto home = lookUpVariable(environment, "HOME");
+    if (!home || home->empty()) return false;
+    // The home folder and every folder above it.
+    const auto homeFolder = folderWithoutDecoration(*home);
+    const auto [end, rest] = std::mismatch(plain.begin(), plain.end(), homeFolder.begin(), homeFolder.end());
+    return end == plain.end();
+}
+
 std::optional<std::string> adviceForFolderUlvoDidNotMake(const std::filesystem::path& folder,
                                                          const PrivatePathEnvironment& environment) {
-    const auto lookUp = [&](const char* name) -> std::optional<std::string> {
-        if (environment) return environment(name);
-        if (const char* value = std::getenv(name)) return std::string(value);
-        return std::nullopt;
-    };
     const auto folderText = folder.string();
     for (const char* variable : folderNamingVariables) {
-        const auto value = lookUp(variable);
+        const auto value = lookUpVariable(environment, variable);
         if (!value || value->empty() || !sameFolder(*value, folder)) continue;
         const std::string name(variable);
         return name + " names " + folderText +
                ", a folder Ulvo did not make and leaves as it is: point " + name +
                " at a folder of your own that only you can change, or unset it, then try again.";
     }
-    const auto plain = folderWithoutDecoration(folder);
-    bool system = plain.is_absolute() && (plain == plain.root_path() || plain.parent_path() == plain.root_path());
-    if (const auto home = lookUp("HOME"); !system && home && !home->empty()) {
-        // The home folder and every folder above it.
-        const auto homeFolder = folderWithoutDecoration(*home);
-        const auto [end, rest] = std::mismatch(plain.begin(), plain.end(), homeFolder.begin(), homeFolder.end());
-        system = plain.is_absolute() && end == plain.end();
-    }
-    if (!system) return std::nullopt;
+    if (!isSystemOrHomeFolder(folder, environment)) return std::nullopt;
     return folderText +
            " is not a folder of Ulvo's, and Ulvo leaves it as it is: check which setting sends Ulvo there "
            "(ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR), point it at a folder of your own that only you "

@@ -129,4 +129,8 @@ using PrivatePathEnvironment = std::function<std::optional<std::string>(const ch
 std::optional<std::string> adviceForFolderUlvoDidNotMake(const std::filesystem::path& folder,
                                                          const PrivatePathEnvironment& environment = {});
 
+// Whether `folder` is the root, a folder directly under it, or the home folder or one above it:
+// folders the user is never advised to change, whatever Ulvo could not do in them.
+bool isSystemOrHomeFolder(const std::filesystem::path& folder, const PrivatePathEnvironment& environment = {});
+
 } // namespace ulvo::platform

@@ -190,6 +190,10 @@ void SimulatedGammaPlatform::restoreCalibratedColour() {
     }
 }
 
+std::string SimulatedGammaPlatform::unavailableReason(DisplayID) {
+    return world_.lastLockProblem();
+}
+
 bool SimulatedGammaPlatform::setGammaFaults(DisplayID display, const GammaFaults& faults) {
     if (!std::isfinite(faults.readBackPerturbation)) return false;
     try {

@@ -35,6 +35,9 @@ public:
                                    std::span<const float> blue) override;
     GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
     void restoreCalibratedColour() override;
+    // After a write that could not take the world's lock: the words that name the lock file and
+    // the process holding it. Nothing otherwise.
+    std::string unavailableReason(DisplayID display) override;
 
     // --- The simulated hardware, for tests and demonstrations ---------------
 

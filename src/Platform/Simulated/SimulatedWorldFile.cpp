@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileSettingsSuiteUpkeep.h"
@@ -33,6 +35,8 @@ struct SimulatedWorldFile::Cache {
     // Whether this process has removed what killed writers left beside the world (once is
     // enough: a live writer of another process never leaves anything behind the lock).
     bool leftoversRemoved = false;
+    // Why the last change could not take the lock; empty once one has.
+    std::string lockProblem;
     std::string bytes;
     Snapshot world;
     FileVersion version;
@@ -72,10 +76,21 @@ std::filesystem::path lockPathFor(const std::filesystem::path& path) {
     return std::filesystem::path(path.string() + ".lock");
 }
 
-FileLock lockWorld(const std::filesystem::path& path) {
-    std::string error;
-    auto lock = FileLock::acquire(lockPathFor(path), &error);
-    if (!lock && path.has_parent_path()) {
+const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
+Sleeper& systemSleeper() {
+    static SystemSleeper sleeper;
+    return sleeper;
+}
+
+// The lock of every change, waited for within the bound of every lock of Ulvo's: a writer that
+// is stopped or stuck makes the change fail with words that name it, never freezes the caller.
+FileLock lockWorld(const std::filesystem::path& path, const LockWaitBound& bound, SimulatedWorldFile::Cache& cache) {
+    struct stat folderStatus {};
+    if (path.has_parent_path() && ::stat(path.parent_path().c_str(), &folderStatus) != 0) {
         // First use: the folder may not be there yet. What is made is the user's alone, like
         // every state folder.
         std::filesystem::path partial;
@@ -83,7 +98,13 @@ FileLock lockWorld(const std::filesystem::path& path) {
             partial /= component;
             if (partial != partial.root_path()) (void)::mkdir(partial.c_str(), 0700);
         }
-        lock = FileLock::acquire(lockPathFor(path), &error);
+    }
+    std::string error;
+    auto lock =
+        FileLock::acquireWithin(lockPathFor(path), bound, "another program changing the simulated world", &error);
+    {
+        const std::lock_guard guard(cache.mutex);
+        cache.lockProblem = lock ? std::string() : error;
     }
     if (!lock) throw SimulatedWorldError("simulated world: " + error);
     return std::move(*lock);
@@ -162,8 +183,9 @@ void replaceWorldBytes(const std::filesystem::path& path, const std::string& byt
 
 } // namespace
 
-SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path, std::shared_ptr<const Clock> clock)
-    : path_(std::move(path)), cache_(cacheFor(path_)), clock_(std::move(clock)) {}
+SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path, std::shared_ptr<const Clock> clock,
+                                       std::shared_ptr<Sleeper> sleeper)
+    : path_(std::move(path)), cache_(cacheFor(path_)), clock_(std::move(clock)), sleeper_(std::move(sleeper)) {}
 
 std::filesystem::path SimulatedWorldFile::defaultPath() {
     if (const char* explicitPath = std::getenv("ULVO_SIMULATION"); explicitPath && *explicitPath) return explicitPath;
@@ -195,6 +217,10 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::unchangedWorld() const {
 }
 
 SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
+    return load(true);
+}
+
+SimulatedWorldFile::Snapshot SimulatedWorldFile::load(bool locked) const {
     if (auto unchanged = unchangedWorld()) return unchanged;
     // Taken before the read, so that whatever changes the file after it is read is later still.
     const auto readAt = clock_ ? clock_->now() : std::chrono::system_clock::now();
@@ -209,6 +235,8 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
     } pending{watches, watches.watch(path_)};
     auto file = readWorldFile(path_);
     if (!file) {
+        // Made under the lock only, so that two first looks do not both make it.
+        if (!locked) return nullptr;
         storeLocked(makeDefaultWorld());
         const std::lock_guard lock(cache_->mutex);
         return cache_->world;
@@ -268,9 +296,22 @@ void SimulatedWorldFile::storeLocked(nlohmann::json world) const {
     cache_->endWatch();
 }
 
+LockWaitBound SimulatedWorldFile::lockWaitBound() const {
+    return LockWaitBound{clock_ ? clock_.get() : &systemClock(), sleeper_ ? sleeper_.get() : &systemSleeper(),
+                         lockWaitBoundSeconds};
+}
+
+std::string SimulatedWorldFile::lastLockProblem() const {
+    const std::lock_guard lock(cache_->mutex);
+    return cache_->lockProblem;
+}
+
 SimulatedWorldFile::Snapshot SimulatedWorldFile::snapshot() const {
-    if (auto unchanged = unchangedWorld()) return unchanged;
-    auto lock = lockWorld(path_);
+    // A look takes no lock: every change replaces the file by a rename, so the read sees the
+    // world before a change or after it, and a writer that is stopped holds up no reader. Only a
+    // world that is not there yet is made under the lock.
+    if (auto world = load(false)) return world;
+    auto lock = lockWorld(path_, lockWaitBound(), *cache_);
     return loadLocked();
 }
 
@@ -279,14 +320,14 @@ nlohmann::json SimulatedWorldFile::read() const {
 }
 
 void SimulatedWorldFile::modify(const std::function<void(nlohmann::json&)>& change) const {
-    auto lock = lockWorld(path_);
+    auto lock = lockWorld(path_, lockWaitBound(), *cache_);
     auto world = *loadLocked();
     change(world);
     storeLocked(std::move(world));
 }
 
 void SimulatedWorldFile::reset() const {
-    auto lock = lockWorld(path_);
+    auto lock = lockWorld(path_, lockWaitBound(), *cache_);
     storeLocked(makeDefaultWorld());
 }
 

@@ -10,8 +10,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Platform/Shared/BoundedPrivateLock.h"
+
 namespace ulvo {
 class Clock;
+class Sleeper;
 }
 
 namespace ulvo::platform::sim {
@@ -26,8 +29,12 @@ public:
 // The simulated hardware: one JSON document shared by every process. Every
 // change takes an exclusive lock on "<file>.lock" and replaces the file by an
 // atomic rename, so a value written by one process is what the next reader in
-// any process sees. The file is created from the built-in default world on
-// first use.
+// any process sees; a look needs no lock, so a writer that is stopped or stuck
+// holds up only other changes. The lock is waited for within the bound of every
+// lock of Ulvo's (lockWaitBoundSeconds); a change that cannot have it throws
+// SimulatedWorldError with the words that name the lock file and the process
+// holding it, and lastLockProblem() keeps them for whoever reports the
+// failure. The file is created from the built-in default world on first use.
 //
 // Parsing the world is what costs, and one command looks at it dozens of
 // times, so a process keeps the last world it parsed for each file (shared by
@@ -41,7 +48,7 @@ public:
 // was well before it was read (settledWorldFileAge). For a younger file, a
 // watch set on it before it was read (SimulatedWorldFileWrites) tells whether
 // anything wrote to it since; when it cannot tell, the file is read again
-// under the lock and its bytes compared with the ones parsed, and only bytes
+// and its bytes compared with the ones parsed, and only bytes
 // that differ are parsed again. Either way a change by any process, or an
 // edit of the file by hand, is seen by the next look. Thread-safe.
 class SimulatedWorldFile {
@@ -51,9 +58,10 @@ public:
     using Snapshot = std::shared_ptr<const nlohmann::json>;
 
     // `clock` tells the time that a file's times are measured against (see
-    // above); the system clock when null.
+    // above) and measures the wait for the lock, polled with `sleeper`; the
+    // system clock and sleeper when null.
     explicit SimulatedWorldFile(std::filesystem::path path = defaultPath(),
-                                std::shared_ptr<const Clock> clock = nullptr);
+                                std::shared_ptr<const Clock> clock = nullptr, std::shared_ptr<Sleeper> sleeper = nullptr);
 
     // $ULVO_SIMULATION, else $XDG_STATE_HOME/ulvo/simulated-world.json,
     // else ~/.local/state/ulvo/simulated-world.json.
@@ -74,6 +82,10 @@ public:
     // Replaces the world with the built-in default.
     void reset() const;
 
+    // Why the last change of this file in this process could not take the
+    // lock; empty once a change has taken it again.
+    std::string lastLockProblem() const;
+
     // For tests: how many times this process has parsed a world file's text,
     // successfully or not.
     static std::uint64_t parseCount();
@@ -85,12 +97,17 @@ public:
 
 private:
     Snapshot unchangedWorld() const;
+    // The world as the file holds it now; when there is no file, the default world made and
+    // stored (`locked`: under the world's lock) or nothing.
+    Snapshot load(bool locked) const;
     Snapshot loadLocked() const;
+    platform::LockWaitBound lockWaitBound() const;
     void storeLocked(nlohmann::json world) const;
 
     std::filesystem::path path_;
     std::shared_ptr<Cache> cache_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<Sleeper> sleeper_;
 };
 
 // How long before it was read a world file must have last changed for stat

@@ -35,8 +35,8 @@ std::int32_t CLI::dispatch(const std::vector<std::string>& arguments) const {
         }
     }
     if (word == "help" || word == "--help" || word == "-h") {
-        // Its last line ended, so that the shell's prompt starts on a line of its own.
-        writeOutput(std::string(usageText) + "\n");
+        // Byte for byte as it stands, for scripts that compare or embed it.
+        writeOutput(usageText);
         return rawValue(ExitCode::success);
     }
     // Nothing has been parsed yet, so any "--json" asks for the error as JSON.

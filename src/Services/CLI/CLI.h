@@ -68,7 +68,8 @@ public:
     // `arguments` are those after "cli".
     // - none: the usage text and a line feed on standard error, status 1;
     // - a command word: that handler's status;
-    // - "help", "--help" or "-h": the usage text and a line feed on standard output, status 0;
+    // - "help", "--help" or "-h": the usage text on standard output as it stands (no line feed
+    //   after its last line), status 0;
     // - anything else: status 1 with "알 수 없는 CLI 명령입니다: <word>", a blank line and the
     //   usage text, as JSON when any argument is "--json".
     std::int32_t run(const std::vector<std::string>& arguments) const;

@@ -23,11 +23,19 @@ DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesys
 
 DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path,
                                                               std::chrono::milliseconds timeout) {
-    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1, timeout);
+    std::optional<std::uint64_t> size;
+    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1, timeout, &size);
     if (const int* error = std::get_if<int>(&read)) {
         return readError(path, *error, timeout);
     }
-    return std::get<std::string>(std::move(read));
+    auto bytes = std::get<std::string>(std::move(read));
+    if (bytes.size() > displayDesiredStateMaximumFileBytes) {
+        // The size stat gave, unless the file grew past it while it was read (then only "more
+        // than the limit" is known); a file of /proc says 0 and is said the same way.
+        if (size && *size < bytes.size()) size.reset();
+        return DisplayDesiredStateParserError::oversizedFile(size);
+    }
+    return bytes;
 }
 
 } // namespace ulvo

@@ -13,10 +13,9 @@ std::string DisplayDesiredStateParserError::description(EchoTarget target) const
         [&echoed](const auto& error) -> std::string {
             using Error = std::decay_t<decltype(error)>;
             if constexpr (std::is_same_v<Error, OversizedFile>) {
-                // The count is only what was read: a reader stops one byte past the limit, so the
-                // file's own size is not known and is not said.
-                return "display.toml is too large; maximum is " + std::to_string(displayDesiredStateMaximumFileBytes) +
-                       " bytes.";
+                const auto maximum = std::to_string(displayDesiredStateMaximumFileBytes);
+                const auto count = error.byteCount ? std::to_string(*error.byteCount) : "more than " + maximum;
+                return "display.toml is too large (" + count + " bytes); maximum is " + maximum + " bytes.";
             } else if constexpr (std::is_same_v<Error, MalformedLine>) {
                 return "Malformed display.toml line " + std::to_string(error.line) + ": " + echoed(error.text);
             } else if constexpr (std::is_same_v<Error, UnknownTopLevelKey>) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -13,9 +14,10 @@ namespace ulvo {
 // user unchanged (English). Lines and blocks are numbered from 1; a line's text is the whole
 // line as written in the file, a key is trimmed.
 struct DisplayDesiredStateParserError {
-    // `byteCount` is how many bytes were read, at most one past the limit.
+    // `byteCount` is the file's size; nothing for a file that has none (a pipe, an endless
+    // device), which is only known to hold more than the limit.
     struct OversizedFile {
-        std::uint64_t byteCount = 0;
+        std::optional<std::uint64_t> byteCount;
         bool operator==(const OversizedFile&) const = default;
     };
     struct MalformedLine {
@@ -100,7 +102,9 @@ struct DisplayDesiredStateParserError {
                               InvalidUTF8, EmptyFile, LocalOnlyRequired>;
     Case value;
 
-    static DisplayDesiredStateParserError oversizedFile(std::uint64_t byteCount) { return {OversizedFile{byteCount}}; }
+    static DisplayDesiredStateParserError oversizedFile(std::optional<std::uint64_t> byteCount) {
+        return {OversizedFile{byteCount}};
+    }
     static DisplayDesiredStateParserError malformedLine(std::size_t line, std::string text) {
         return {MalformedLine{line, std::move(text)}};
     }

@@ -82,7 +82,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     if (!stored) {
         addJournalEntry(result.warnings,
                         journalEntry(rollbackActionTitle, Status::blocked, "No display.toml rollback available",
-                                     "No successful display-config apply rollback record was found.", {}));
+                                     "No successful G002 apply rollback record was found.", {}));
         result.blocked = {std::string(noRollbackText)};
         // A record that is there but unreadable is not "none": the user hears that it is kept.
         if (auto notice = rollbackStore_->unreadableRecordNotice()) {

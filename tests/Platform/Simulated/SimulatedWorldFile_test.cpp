@@ -4,8 +4,10 @@
 #include <fstream>
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldTestSupport.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/NamedPipeSafetyNet.h"
 
 namespace ulvo::platform::sim::test {
@@ -286,6 +289,60 @@ TEST_F(SimulatedWorldFileTest, SomethingOtherThanAFileInPlaceOfTheWorldFailsAtOn
         world.reset();
         EXPECT_EQ(displayEntries(*world.snapshot()).size(), 3u);
     }
+}
+
+// A writer that holds the world's lock and does not let go (stopped, stuck): a change waits for it
+// the bound of every lock, on the injected clock, then fails naming the lock file and its holder,
+// writing nothing; later changes fail at once while it still holds it; looks go on meanwhile; and
+// once it lets go, changes work again and the words are gone.
+TEST_F(SimulatedWorldFileTest, AHeldLockIsWaitedForWithinTheBoundThenNamedWhileLooksGoOn) {
+    const auto lockPath = worldPath.string() + ".lock";
+    int holder = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto releaseHolder = [&holder] {
+        if (holder >= 0) ::close(std::exchange(holder, -1));
+    };
+    auto clock = std::make_shared<ulvo::ManualClock>();
+    auto sleeper = std::make_shared<ulvo::test::FakeSleeper>(*clock);
+    SimulatedGammaPlatform gamma{SimulatedWorldFile(worldPath, clock, sleeper)};
+    const auto half = std::vector<float>{0.0f, 0.5f};
+    const auto before = worldBytes();
+
+    // A look, also at a file changed since it was last read, needs no lock.
+    overwrite(before + " ");
+    const auto looked = ulvo::test::resultOrRelease<std::size_t>(
+        [&] { return displayEntries(*SimulatedWorldFile(worldPath, clock, sleeper).snapshot()).size(); },
+        releaseHolder);
+    ASSERT_TRUE(looked.has_value()) << "a look waited for the writer";
+    EXPECT_EQ(*looked, 3u);
+    EXPECT_TRUE(sleeper->sleeps().empty());
+
+    const auto written = ulvo::test::resultOrRelease<std::int32_t>(
+        [&] { return gamma.setTransferTables(2, half, half, half); }, releaseHolder);
+    ASSERT_TRUE(written.has_value()) << "the change waited for the writer without bound";
+    EXPECT_NE(*written, 0);
+    EXPECT_EQ(worldBytes(), before + " ");
+    double waited = 0;
+    for (const double seconds : sleeper->sleeps()) waited += seconds;
+    EXPECT_NEAR(waited, 5.0, 0.05) << "polled on the clock for the bound of every lock";
+    const auto reason = gamma.unavailableReason(2);
+    const std::string named =
+        "Cannot take the lock file " + lockPath + ": another program changing the simulated world (process " +
+        std::to_string(::getpid()) + " (";
+    EXPECT_EQ(reason.rfind(named, 0), 0u) << reason;
+    EXPECT_TRUE(reason.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << reason;
+
+    // Still held: the next change does not wait a second time.
+    sleeper->clearSleeps();
+    EXPECT_NE(gamma.setTransferTables(3, half, half, half), 0);
+    EXPECT_TRUE(sleeper->sleeps().empty());
+    EXPECT_NE(gamma.unavailableReason(3).find("so it was not waited for again"), std::string::npos);
+
+    releaseHolder();
+    EXPECT_EQ(gamma.setTransferTables(2, half, half, half), 0);
+    EXPECT_EQ(gamma.unavailableReason(2), "");
+    EXPECT_EQ(gamma.getTransferTables(2, 2).tables.red, half);
 }
 
 TEST_F(SimulatedWorldFileTest, AFirstWorldMakesItsFoldersPrivateAndClearsWhatKilledWritersLeft) {

@@ -47,12 +47,12 @@ TEST_F(CLIRunTest, NoArgumentsPrintsUsageToStandardErrorWithALineFeed) {
     EXPECT_TRUE(calls.empty());
 }
 
-// The last line is ended, so that the shell's prompt comes on a line of its own.
-TEST_F(CLIRunTest, HelpWordsPrintUsageAndALineFeedToStandardOutput) {
+// Byte for byte: no line feed is added after the last line.
+TEST_F(CLIRunTest, HelpWordsPrintUsageUnchangedToStandardOutput) {
     for (const char* word : {"help", "--help", "-h"}) {
         captured->outputWrites.clear();
         EXPECT_EQ(cli().run({word, "ignored", "--json"}), 0) << word;
-        EXPECT_EQ(captured->outputWrites, std::vector<std::string>{usage() + "\n"}) << word;
+        EXPECT_EQ(captured->outputWrites, std::vector<std::string>{usage()}) << word;
     }
     EXPECT_TRUE(captured->errorWrites.empty());
 }

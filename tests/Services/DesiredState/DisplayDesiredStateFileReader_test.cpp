@@ -3,10 +3,14 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 #include "Support/NamedPipeSafetyNet.h"
@@ -24,6 +28,10 @@ std::string readBytes(const std::filesystem::path& path) {
     auto result = readDisplayDesiredStateFile(path);
     if (const auto* error = std::get_if<DisplayDesiredStateFileReadError>(&result)) {
         ADD_FAILURE() << error->description();
+        return {};
+    }
+    if (const auto* refused = std::get_if<DisplayDesiredStateParserError>(&result)) {
+        ADD_FAILURE() << refused->description();
         return {};
     }
     return std::get<std::string>(result);
@@ -49,17 +57,35 @@ TEST(DisplayDesiredStateFileReader, ReadsFilesUpToTheLimitWhole) {
     EXPECT_EQ(readBytes(folder / "empty.toml"), "");
 }
 
-TEST(DisplayDesiredStateFileReader, StopsOneByteAfterTheLimit) {
+// A file over the limit is refused by the reader, which never reads more than one byte past the
+// limit: by its size where it has one, as "more than" the limit where it has none.
+TEST(DisplayDesiredStateFileReader, RefusesAFileOverTheLimitWithTheSizeItReallyHas) {
     const test::TempDir folder;
     writeFile(folder / "one-over.toml", std::string(65537, '#'));
-    writeFile(folder / "large.toml", std::string(2 * 1024 * 1024, '#'));
-    for (const auto* path : {"one-over.toml", "large.toml"}) {
-        const auto bytes = readBytes(folder / path);
-        EXPECT_EQ(bytes.size(), 65537U) << path;
-        EXPECT_EQ(parsedOutcome(bytes), "display.toml is too large; maximum is 65536 bytes.") << path;
+    writeFile(folder / "large.toml", std::string(206057, '#'));
+    // A pipe that holds more than the limit, its writer gone, as a shell's process substitution.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_GE(::fcntl(ends[1], F_SETPIPE_SZ, 128 * 1024), 70000);
+    const std::string streamed(70000, '#');
+    ASSERT_EQ(::write(ends[1], streamed.data(), streamed.size()), static_cast<ssize_t>(streamed.size()));
+    ::close(ends[1]);
+    const std::string pipe = "/proc/self/fd/" + std::to_string(ends[0]);
+
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {(folder / "one-over.toml").string(), "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
+        {(folder / "large.toml").string(), "display.toml is too large (206057 bytes); maximum is 65536 bytes."},
+        {"/dev/zero", "display.toml is too large (more than 65536 bytes); maximum is 65536 bytes."},
+        {pipe, "display.toml is too large (more than 65536 bytes); maximum is 65536 bytes."},
+    };
+    for (const auto& [path, text] : cases) {
+        SCOPED_TRACE(path);
+        const auto result = readDisplayDesiredStateFile(path, std::chrono::milliseconds(0));
+        const auto* error = std::get_if<DisplayDesiredStateParserError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->description(), text);
     }
-    // An endless device ends the same way instead of filling memory.
-    EXPECT_EQ(readBytes("/dev/zero").size(), 65537U);
+    ::close(ends[0]);
 }
 
 // Nothing wrote to it: that is what is said, not "display.toml is empty.".

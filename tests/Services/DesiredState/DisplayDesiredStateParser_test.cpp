@@ -201,12 +201,12 @@ TEST(DisplayDesiredStateParserLimits, AcceptsExactlyTheMaximumSizeAndRefusesOneB
     EXPECT_EQ(configOf(parse(atLimit)).displays,
               (std::vector{block(DisplayDesiredStateSelector::name("A"), software)}));
 
-    // The reader stops one byte past the limit, so the count is never the file's size: the text
-    // says the limit only.
-    EXPECT_EQ(outcome(parse(atLimit + "x")), "display.toml is too large; maximum is 65536 bytes.");
-    EXPECT_EQ(outcome(parse(std::string(2 * 1024 * 1024, ' '))), "display.toml is too large; maximum is 65536 bytes.");
+    EXPECT_EQ(outcome(parse(atLimit + "x")), "display.toml is too large (65537 bytes); maximum is 65536 bytes.");
+    EXPECT_EQ(outcome(parse(std::string(2 * 1024 * 1024, ' '))),
+              "display.toml is too large (2097152 bytes); maximum is 65536 bytes.");
     // The size is judged before the bytes are decoded.
-    EXPECT_EQ(outcome(parse(std::string(65537, '\xff'))), "display.toml is too large; maximum is 65536 bytes.");
+    EXPECT_EQ(outcome(parse(std::string(65537, '\xff'))),
+              "display.toml is too large (65537 bytes); maximum is 65536 bytes.");
 }
 
 struct BytesCase {

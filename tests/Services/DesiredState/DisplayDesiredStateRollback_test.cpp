@@ -115,7 +115,7 @@ TEST_F(RollbackTest, RestoresEveryDisplayByIdentityInTextOrderAndRemovesTheRecor
     EXPECT_TRUE(again.rolledBack.empty());
     EXPECT_EQ(journal->stored.entries.front().status, JournalStatus::blocked);
     EXPECT_EQ(journal->stored.entries.front().summary, "No display.toml rollback available");
-    EXPECT_EQ(journal->stored.entries.front().detail, "No successful display-config apply rollback record was found.");
+    EXPECT_EQ(journal->stored.entries.front().detail, "No successful G002 apply rollback record was found.");
 }
 
 TEST_F(RollbackTest, AnUnreadableRecordIsReportedAsKeptNotAsMissing) {

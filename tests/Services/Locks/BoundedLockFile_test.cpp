@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -146,12 +147,22 @@ struct FolderNotUlvosCase {
     // the case builds its refusal from the problem alone (a folder not to be touched for real).
     std::function<std::optional<std::filesystem::path>(test::EnvironmentOverrides&, const std::filesystem::path& root)>
         arrange;
-    // For a case without a lock file: the problem found.
-    platform::PrivatePathProblem problem;
+    // For a case without a lock file: the problem found, in the case's root.
+    std::function<platform::PrivatePathProblem(const std::filesystem::path& root)> problem;
     std::vector<std::string> words;
     // Whether the advice to change the folder itself stays (Ulvo's own folder).
     bool adviceToChange = false;
 };
+
+// A folder or lock file that the folder above refused to have made (as mkdir or open say to a user
+// who may not write there).
+platform::PrivatePathProblem refused(platform::PrivatePathProblem::Fault fault, const std::filesystem::path& path) {
+    platform::PrivatePathProblem problem;
+    problem.fault = fault;
+    problem.path = path;
+    problem.error = EACCES;
+    return problem;
+}
 
 TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariableFixedOrUnset) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
@@ -211,27 +222,78 @@ TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariabl
              emptyHome(environment, root);
              return std::nullopt;
          },
-         [] {
+         [](auto&) {
              platform::PrivatePathProblem problem;
              problem.fault = platform::PrivatePathProblem::Fault::foreignOwner;
              problem.path = "/";
              problem.owner = lockTestOtherUser;
              return problem;
-         }(),
+         },
          {"its folder / belongs to uid 4242", "/ is not a folder of Ulvo's", "or unset it"}},
         {"a folder directly under the root, a link of another user's",
          [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
              emptyHome(environment, root);
              return std::nullopt;
          },
-         [] {
+         [](auto&) {
              platform::PrivatePathProblem problem;
              problem.fault = platform::PrivatePathProblem::Fault::symbolicLink;
              problem.path = "/var";
              problem.owner = lockTestOtherUser;
              return problem;
-         }(),
+         },
          {"its folder /var is a symbolic link", "/var is not a folder of Ulvo's", "or unset it"}},
+        // Nothing could be made in a folder: the root and the home folder are never to be made
+        // writable, a settings folder of one's own is.
+        {"ULVO_DEFAULTS_DIR names a folder to be made in the root, where a user may not write",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             environment.set("ULVO_DEFAULTS_DIR", "/ulvo-nonexistent");
+             return std::nullopt;
+         },
+         [](auto&) { return refused(platform::PrivatePathProblem::Fault::cannotCreate, "/ulvo-nonexistent"); },
+         {"Cannot create the folder /ulvo-nonexistent for the lock file /ulvo-nonexistent/x.lock: Permission denied.",
+          "You may not write in /, and Ulvo leaves it as it is",
+          "point ULVO_DEFAULTS_DIR at a folder of your own that you may write to, or unset it, then try again."}},
+        {"the home folder at mode 0500, where Ulvo makes its own folders",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             return std::nullopt;
+         },
+         [](auto& root) { return refused(platform::PrivatePathProblem::Fault::cannotCreate, root / "home" / ".config"); },
+         {"Cannot create the folder ", "/home/.config for the lock file ", "/home, and Ulvo leaves it as it is",
+          "point ULVO_DEFAULTS_DIR at a folder of your own that you may write to, then try again."}},
+        {"ULVO_DEFAULTS_DIR names the home folder at mode 0500, where the lock file is to be made",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             environment.set("ULVO_DEFAULTS_DIR", (root / "home").string());
+             return std::nullopt;
+         },
+         [](auto& root) { return refused(platform::PrivatePathProblem::Fault::cannotOpen, root / "home" / "x.lock"); },
+         {"Cannot open the lock file ", "/home/x.lock: Permission denied.", "/home, and Ulvo leaves it as it is",
+          "or unset it"}},
+        {"a settings folder of one's own at mode 0500, where a folder is to be made",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             std::filesystem::create_directories(root / "home" / ".config" / "ulvo");
+             return std::nullopt;
+         },
+         [](auto& root) {
+             return refused(platform::PrivatePathProblem::Fault::cannotCreate,
+                            root / "home" / ".config" / "ulvo" / "defaults");
+         },
+         {"/home/.config/ulvo/defaults for the lock file ", "You may not write in ", "chmod u+w '"},
+         true},
+        {"ULVO_DEFAULTS_DIR names a settings folder of one's own at mode 0500, where the lock file is to be made",
+         [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
+             emptyHome(environment, root);
+             std::filesystem::create_directories(root / "settings");
+             environment.set("ULVO_DEFAULTS_DIR", (root / "settings").string());
+             return std::nullopt;
+         },
+         [](auto& root) { return refused(platform::PrivatePathProblem::Fault::cannotOpen, root / "settings" / "x.lock"); },
+         {"/settings/x.lock: Permission denied. You may not write in ", "/settings: make it writable by you (chmod u+w '"},
+         true},
         {"Ulvo's own folder, open to others, keeps the advice to close it",
          [&](auto& environment, auto& root) -> std::optional<std::filesystem::path> {
              emptyHome(environment, root);
@@ -243,7 +305,7 @@ TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariabl
          {"is open to other users (mode 0777)", "chmod go-w '"},
          true},
     };
-    const auto adviceToChange = {"chown", "chmod", "rm ", "mv ", "Move it", "Remove", "removed"};
+    const auto adviceToChange = {"chown", "chmod", "rm ", "mv ", "Move it", "Remove", "removed", "Check that you may"};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const test::TempDir caseRoot;
@@ -267,7 +329,11 @@ TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariabl
                 refusals.push_back(written.error->message);
             }
         } else {
-            refusals.push_back(platform::privateLockFolderProblemText(testCase.problem, testCase.problem.path / "x.lock"));
+            const auto problem = testCase.problem(caseRoot.path());
+            // A lock file that could not be opened is said by the lock file's own words.
+            refusals.push_back(problem.fault == platform::PrivatePathProblem::Fault::cannotOpen
+                                   ? platform::privateLockFileProblemText(problem)
+                                   : platform::privateLockFolderProblemText(problem, problem.path / "x.lock"));
         }
         for (const auto& refusal : refusals) {
             for (const auto& words : testCase.words) {

@@ -31,9 +31,9 @@ constexpr std::string_view actionRequiredText =
 constexpr std::string_view selectorOptionsText =
     "display-config uses selectors from display.toml; --display/--all-visible are not supported.";
 constexpr std::string_view rollbackFileText =
-    "display-config rollback does not read --file; it restores the last successful local display-config apply.";
-// A missing argument, said as one: with no file there is nothing malformed in one.
-constexpr std::string_view missingFileText = "display-config requires --file <display.toml>.";
+    "display-config rollback does not read --file; it restores the last successful local G002 apply.";
+// Said as the parser says a line it cannot read, line 0 standing for the command line itself.
+constexpr std::string_view missingFileText = "display-config requires --file <display.toml>";
 constexpr std::string_view missingCollaboratorText =
     "display-config is not available: the command line has no rollback store, preferences store, journal or "
     "gamma controller.";
@@ -208,7 +208,7 @@ std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const 
 } // namespace
 
 const std::string_view usageText =
-    "Ulvo display-config\n"
+    "Ulvo display-config (G002)\n"
     "Usage:\n"
     "  ulvo cli display-config plan --file <display.toml> [--json]\n"
     "  ulvo cli display-config drift --file <display.toml> [--json]\n"
@@ -229,6 +229,9 @@ std::variant<std::string, Failure> loadData(const std::string& path) {
     if (auto* error = std::get_if<DisplayDesiredStateFileReadError>(&read)) {
         return failureOf(*error);
     }
+    if (auto* error = std::get_if<DisplayDesiredStateParserError>(&read)) {
+        return failureOf(*error);
+    }
     return std::get<std::string>(std::move(read));
 }
 
@@ -236,8 +239,7 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const CLI& cli, const st
                                                         DisplayDesiredStatePlan::Mode mode, bool json) {
     const auto path = filePath ? unicode::trimmingWhitespaceAndNewlines(*filePath) : std::string();
     if (path.empty()) {
-        const std::string text(missingFileText);
-        return Failure{text, text};
+        return failureOf(DisplayDesiredStateParserError::malformedLine(0, std::string(missingFileText)));
     }
     auto data = loadData(path);
     if (auto* failure = std::get_if<Failure>(&data)) {
@@ -325,7 +327,7 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
     // The option parser counts "--help" among the unknown options, which would refuse it before
     // the action is looked at; asked for first, it shows the usage like "help" and "-h".
     if (!arguments.empty() && arguments.front() == "--help") {
-        writeOutput(std::string(DisplayConfigCommand::usageText) + "\n");
+        writeOutput(DisplayConfigCommand::usageText);
         return rawValue(ExitCode::success);
     }
     const auto parsed = parseOptions(arguments);
@@ -346,9 +348,13 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
     }
 
     const auto& action = parsed.positionals.front();
+    // Said before anything is read or handed on.
     if ((action == "plan" || action == "drift" || action == "apply") &&
         unicode::trimmingWhitespaceAndNewlines(options.filePath.value_or("")).empty()) {
-        return fail(ExitCode::usageError, "display-config " + action + " requires --file <display.toml>.", json);
+        const auto missing =
+            DisplayDesiredStateParserError::malformedLine(0, std::string(DisplayConfigCommand::missingFileText));
+        return fail(ExitCode::usageError,
+                    missing.description(json ? EchoTarget::jsonDocument : EchoTarget::terminal), json);
     }
     if (action == "plan" || action == "drift") {
         if (const auto refused = refuseWhenUnavailable(json)) return *refused;
@@ -366,7 +372,7 @@ std::int32_t CLI::handleDisplayConfig(const std::vector<std::string>& arguments)
         return DisplayConfigCommand::handleRollback(*this, json);
     }
     if (action == "help" || action == "-h") {
-        writeOutput(std::string(DisplayConfigCommand::usageText) + "\n");
+        writeOutput(DisplayConfigCommand::usageText);
         return rawValue(ExitCode::success);
     }
     return fail(ExitCode::usageError,

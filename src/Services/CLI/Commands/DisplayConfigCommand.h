@@ -33,7 +33,7 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
-// The usage of display-config, eight lines without a final line feed (help adds one).
+// The usage of display-config, eight lines without a final line feed; help writes it as it is.
 extern const std::string_view usageText;
 
 // Reads the file, parses it and plans it in `mode` against the visible displays and the saved

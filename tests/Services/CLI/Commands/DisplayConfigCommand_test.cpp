@@ -126,23 +126,24 @@ TEST_F(DisplayConfigWithoutColorTablesTest, BlockedReasonsThatAreSentencesAreJoi
                              "were not persisted. These displays show their saved values again: Studio.\n");
 }
 
-// A missing --file is a missing argument (status 1), said before anything is read, in text and
-// JSON alike; help ends its last line.
-TEST_F(DisplayConfigWithoutColorTablesTest, AMissingFileIsAMissingArgumentAndHelpEndsItsLine) {
+// A missing --file (status 1) is said as a line the file cannot have, line 0, before anything is
+// read, in text and JSON alike; help writes the usage as it stands.
+TEST_F(DisplayConfigWithoutColorTablesTest, AMissingFileIsLineZeroAndHelpIsTheUsageAsItStands) {
+    const std::string missing = "Malformed display.toml line 0: display-config requires --file <display.toml>";
     for (const char* action : {"plan", "drift", "apply"}) {
         SCOPED_TRACE(action);
         standardError.clear();
         EXPECT_EQ(CLI::production(makeCLI().environment()).run({"display-config", action}), 1);
-        EXPECT_EQ(standardError, std::string("display-config ") + action + " requires --file <display.toml>.\n");
+        EXPECT_EQ(standardError, missing + "\n");
         standardError.clear();
         EXPECT_EQ(CLI::production(makeCLI().environment()).run({"display-config", action, "--file", " ", "--json"}), 1);
-        EXPECT_EQ(errorJSON()["message"], std::string("display-config ") + action + " requires --file <display.toml>.");
+        EXPECT_EQ(errorJSON()["message"], missing);
     }
     EXPECT_TRUE(displayProvider->brightnessRequests.empty()) << "no display was read";
     standardOutput.clear();
     EXPECT_EQ(CLI::production(makeCLI().environment()).run({"display-config", "help"}), 0);
-    EXPECT_TRUE(standardOutput.starts_with("Ulvo display-config\nUsage:\n")) << standardOutput;
-    EXPECT_TRUE(standardOutput.ends_with("are rejected.\n")) << standardOutput;
+    EXPECT_TRUE(standardOutput.starts_with("Ulvo display-config (G002)\nUsage:\n")) << standardOutput;
+    EXPECT_TRUE(standardOutput.ends_with("are rejected.")) << standardOutput;
 }
 
 } // namespace

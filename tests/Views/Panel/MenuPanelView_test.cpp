@@ -459,20 +459,19 @@ TEST_F(MenuPanelViewTest, ThePresetAndWorkModeMenusAreMadeWhenTheyAreAboutToShow
 
 TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     auto& presets = panel->presetRow();
-    // A first run applied nothing, though the display shows neutral colours: no preset is current
-    // and the neutral one can be chosen, as on the Modes page.
-    EXPECT_EQ(presets.currentPresetText(), "적용한 프리셋 없음");
-    QAction* neutral = panelMenuAction(presets.menu(), "기본");
-    ASSERT_NE(neutral, nullptr);
-    EXPECT_TRUE(neutral->isEnabled());
-    EXPECT_FALSE(neutral->isChecked());
-    neutral->trigger();
-    settle();
+    // A first run saved nothing: the display shows the neutral colours, which are the neutral
+    // preset's, so that preset is current (checked, not to be chosen again), as the Modes page
+    // marks it applied.
+    ASSERT_TRUE(store->state().colorAdjustments.value().empty());
     EXPECT_EQ(presets.currentPresetText(), "기본");
-    neutral = panelMenuAction(presets.menu(), "기본");
+    QAction* neutral = panelMenuAction(presets.menu(), "기본");
     ASSERT_NE(neutral, nullptr);
     EXPECT_FALSE(neutral->isEnabled()) << "the current preset cannot be chosen again";
     EXPECT_TRUE(neutral->isChecked());
+    for (QAction* other : presets.menu().actions()) {
+        if (other == neutral || other->isSeparator()) continue;
+        EXPECT_TRUE(other->isEnabled()) << other->text().toStdString();
+    }
 
     QAction* night = panelMenuAction(presets.menu(), "야간");
     ASSERT_NE(night, nullptr);
@@ -481,7 +480,13 @@ TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     EXPECT_EQ(store->softwareColor().colorAdjustment(1), DisplayPreset::builtIns()[2].adjustment);
     EXPECT_EQ(presets.currentPresetText(), "야간");
     EXPECT_FALSE(panelMenuAction(presets.menu(), "야간")->isEnabled());
-    EXPECT_TRUE(panelMenuAction(presets.menu(), "기본")->isEnabled());
+    neutral = panelMenuAction(presets.menu(), "기본");
+    EXPECT_TRUE(neutral->isEnabled());
+    EXPECT_FALSE(neutral->isChecked());
+    neutral->trigger();
+    settle();
+    EXPECT_EQ(presets.currentPresetText(), "기본");
+    EXPECT_TRUE(panelMenuAction(presets.menu(), "야간")->isEnabled());
 
     auto& workModes = panel->workModeRow();
     EXPECT_EQ(workModes.subtitleText(), "화면 전체 · 화면 색만");

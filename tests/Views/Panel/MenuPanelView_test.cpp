@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Models/ColorAdjustment.h"
@@ -260,6 +261,45 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
     EXPECT_EQ(worldSecondMonitorBrightness(world), 54) << "every press reached the monitor";
     EXPECT_EQ(row.displayedValueText(), "54%");
     EXPECT_FALSE(card.ddcBusyText().isVisibleTo(&card));
+}
+
+// A monitor write that fails says why under the monitor row, in the language shown now: a change
+// of language after the failure changes the sentence too, both ways.
+TEST_F(MenuPanelViewTest, AMonitorWriteFailureIsToldInTheLanguageShownNow) {
+    store->storedSettings().setLanguage(Language::english);
+    store->setSelectedDisplayID(2);
+    store->monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->monitorControls().isDDCBusy(2); }));
+    panel->show();
+    settle();
+    auto& card = panel->quickTuneCard();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    // The monitor stops taking what is sent to it (the request never reaches it).
+    const auto fault = platform::sim::runSimulatedWorldCommand({"fault", "2", "writeFailureCode", "-2"});
+    ASSERT_EQ(fault.exitStatus, 0) << fault.standardError;
+
+    pressPanelKey(card.ddcMonitorRow().slider(), Qt::Key_Right);
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        const auto& statuses = store->state().ddcWriteStatuses.value();
+        return statuses.count(key) == 1 && statuses.at(key).phase == DDCWriteStatusPhase::failed &&
+               !store->monitorControls().isDDCBusy(2);
+    }));
+    settle();
+    const QString english =
+        QStringLiteral("Could not send the request to the monitor. Check the cable and hub connections.");
+    const QString korean = QStringLiteral("모니터로 확인 요청을 보내지 못했습니다. 케이블·허브 연결을 확인하세요.");
+    ASSERT_TRUE(card.ddcBusyText().isVisibleTo(panel.get()));
+    EXPECT_EQ(card.ddcBusyText().text(), english);
+
+    for (const auto& [language, shown] : {std::pair{Language::korean, korean}, std::pair{Language::english, english}}) {
+        store->storedSettings().setLanguage(language);
+        settle();
+        EXPECT_TRUE(card.ddcBusyText().isVisibleTo(panel.get()));
+        EXPECT_EQ(card.ddcBusyText().text(), shown);
+    }
 }
 
 // Arrow keys on the monitor's brightness write to the monitor over DDC/CI; the write makes the

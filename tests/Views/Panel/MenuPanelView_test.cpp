@@ -299,6 +299,8 @@ TEST_F(MenuPanelViewTest, AMonitorWriteFailureIsToldInTheLanguageShownNow) {
         settle();
         EXPECT_TRUE(card.ddcBusyText().isVisibleTo(panel.get()));
         EXPECT_EQ(card.ddcBusyText().text(), shown);
+        EXPECT_TRUE(saveViewScreenshot(*panel, std::string("menu-panel-monitor-write-failed-") +
+                                                   (language == Language::korean ? "ko" : "en")));
     }
 }
 

@@ -28,7 +28,8 @@ std::string rawValue(DDCWriteStatusPhase phase);
 template <>
 std::optional<DDCWriteStatusPhase> fromRawValue<DDCWriteStatusPhase>(std::string_view rawValue);
 
-// What the interface shows about one write.
+// What the interface shows about one write. The message is the Korean source text: it is shown
+// through the localization call in the language shown then, so it follows a change of language.
 struct DDCWriteStatus {
     UUID requestID;
     DDCWriteKey key;

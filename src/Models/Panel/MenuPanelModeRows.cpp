@@ -19,21 +19,18 @@ std::vector<DisplayScene> workModeList(const std::vector<DisplayScene>& customSc
     return scenes;
 }
 
-std::optional<DisplayPreset> currentPreset(const std::vector<DisplayPreset>& presets,
-                                           const std::optional<ColorAdjustment>& saved) {
-    if (!saved) return std::nullopt;
+std::optional<DisplayPreset> currentPreset(const std::vector<DisplayPreset>& presets, const ColorAdjustment& saved) {
     const auto found = std::find_if(presets.begin(), presets.end(),
-                                    [&](const DisplayPreset& preset) { return preset.adjustment == *saved; });
+                                    [&](const DisplayPreset& preset) { return preset.adjustment == saved; });
     if (found == presets.end()) return std::nullopt;
     return *found;
 }
 
-std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets,
-                                       const std::optional<ColorAdjustment>& saved, Language language) {
+std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets, const ColorAdjustment& saved,
+                                       Language language) {
     // Only the first equal preset is current: a custom copy of a built-in one stays choosable.
-    const auto current = saved ? std::find_if(presets.begin(), presets.end(),
-                                              [&](const DisplayPreset& preset) { return preset.adjustment == *saved; })
-                               : presets.end();
+    const auto current = std::find_if(presets.begin(), presets.end(),
+                                      [&](const DisplayPreset& preset) { return preset.adjustment == saved; });
     std::vector<PresetEntry> entries;
     entries.reserve(presets.size());
     for (auto preset = presets.begin(); preset != presets.end(); ++preset) {
@@ -42,9 +39,8 @@ std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets
     return entries;
 }
 
-std::string currentPresetTitle(const std::vector<DisplayPreset>& presets, const std::optional<ColorAdjustment>& saved,
+std::string currentPresetTitle(const std::vector<DisplayPreset>& presets, const ColorAdjustment& saved,
                                Language language) {
-    if (!saved) return localizedString(language, "적용한 프리셋 없음");
     if (const auto current = currentPreset(presets, saved)) return current->displayName(language);
     return localizedString(language, "사용자 설정");
 }

@@ -41,17 +41,17 @@ std::vector<DisplayPreset> presetList(const std::vector<DisplayPreset>& customPr
 std::vector<DisplayScene> workModeList(const std::vector<DisplayScene>& customScenes);
 
 // The first preset of `presets` whose adjustment equals `saved` exactly (all eleven fields, no
-// tolerance), so a built-in preset wins over a custom copy of it; nothing when none is equal. A
-// display with nothing saved (`saved` is none, as on a first run) has no current preset, though it
-// shows neutral colours: nothing was applied to it.
-std::optional<DisplayPreset> currentPreset(const std::vector<DisplayPreset>& presets,
-                                           const std::optional<ColorAdjustment>& saved);
+// tolerance), so a built-in preset wins over a custom copy of it; nothing when none is equal.
+// `saved` is what the display shows: its saved adjustment, or the neutral one when nothing is
+// saved (a first run), which is the neutral preset's, so the neutral preset is current then, as
+// the Modes page marks it applied.
+std::optional<DisplayPreset> currentPreset(const std::vector<DisplayPreset>& presets, const ColorAdjustment& saved);
 
-std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets,
-                                       const std::optional<ColorAdjustment>& saved, Language language);
-// The preset row's second line: the current preset's name; "적용한 프리셋 없음" when nothing is
-// saved for the display; else "사용자 설정" (values of its own), in the language.
-std::string currentPresetTitle(const std::vector<DisplayPreset>& presets, const std::optional<ColorAdjustment>& saved,
+std::vector<PresetEntry> presetEntries(const std::vector<DisplayPreset>& presets, const ColorAdjustment& saved,
+                                       Language language);
+// The preset row's second line: the current preset's name, else "사용자 설정" (values of its own),
+// in the language.
+std::string currentPresetTitle(const std::vector<DisplayPreset>& presets, const ColorAdjustment& saved,
                                Language language);
 
 std::vector<WorkModeEntry> workModeEntries(const std::vector<DisplayScene>& scenes, Language language);

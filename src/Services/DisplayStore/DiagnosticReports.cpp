@@ -15,6 +15,7 @@
 #include "Models/Diagnostics/SavedConfigurationRedactionTokens.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
+#include "Models/Language.h"
 #include "Models/Support/DisplayStateObservation.h"
 #include "Models/Support/DisplaySupportSummaryBuilder.h"
 #include "Models/UnicodeText.h"
@@ -57,8 +58,11 @@ DiagnosticReportInput DiagnosticReports::makeDiagnosticReportInput(const Diagnos
     input.ddcSnapshots = state.ddcSnapshots.value();
     input.ddcCapabilityCache = state.ddcCapabilityCache.value();
     input.ddcProbeBusyDisplayIDs = state.ddcProbeBusyDisplayIDs.value();
-    for (const auto& [key, status] : state.ddcWriteStatuses.value()) {
-        input.ddcWriteStatuses.emplace(key, status);
+    // A write status's message is the Korean source text; the report gives it, as the status line
+    // and the interface do, in the interface language.
+    for (auto [key, status] : state.ddcWriteStatuses.value()) {
+        if (status.message) status.message = localizedString(store_.language(), *status.message);
+        input.ddcWriteStatuses.emplace(key, std::move(status));
     }
     input.ddcReliabilitySummaries = state.ddcReliabilitySummaries.value();
     input.colorProfileStates = state.colorProfileStates.value();

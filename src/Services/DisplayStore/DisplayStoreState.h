@@ -126,7 +126,8 @@ struct DisplayStoreState {
     Published<std::set<DisplayID>> ddcVCPDumpBusyDisplayIDs;
     Published<std::set<DisplayID>> ddcVCPDumpSettlingDisplayIDs;
     Published<std::map<DisplayID, VCPDumpReport>> ddcVCPDumpReports;
-    // The latest write per display and control.
+    // The latest write per display and control; each message is the Korean source text, shown
+    // through the localization call.
     Published<std::map<DDCWriteKey, DDCWriteStatus>> ddcWriteStatuses;
     Published<std::map<DisplayID, HardwareBrightnessWriteFailure>> hardwareBrightnessWriteFailures;
     Published<std::map<DisplayID, DDCReliabilitySummary>> ddcReliabilitySummaries;

@@ -93,8 +93,8 @@ bool MonitorControls::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Dis
 
     const auto pendingText = DDCStoreStatusText::writePending(code);
     auto statuses = state().ddcWriteStatuses.value();
-    statuses[request.key] = DDCWriteStatus{request.id, request.key, DDCWriteStatusPhase::pending, request.rawValue,
-                                           localizedString(store_.language(), pendingText)};
+    statuses[request.key] =
+        DDCWriteStatus{request.id, request.key, DDCWriteStatusPhase::pending, request.rawValue, pendingText};
     store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
     store_.reportStatus(pendingText);
     facets_.diagnostics->markStatusMessageDDCValues();
@@ -189,6 +189,9 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
     const DisplayID displayID = result.key.displayID;
     const DDCVCPCode code = result.key.code;
     std::string text;
+    // A write status keeps its text in Korean, the source text, so that whoever shows it
+    // localizes it in the language shown then; `text` is the status line's, in the language now.
+    std::string statusText;
     DDCWriteStatusPhase phase = DDCWriteStatusPhase::failed;
     bool textIsFixedPair = false;
 
@@ -222,20 +225,24 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
         const auto& failure = std::get<DDCWriteResultOutcome::Failed>(result.outcome.value);
         if (facets_.brightness->applySoftwareDimmingFallbackIfEnabled(result)) {
             text = DDCStoreStatusText::softwareDimmingReplacedWrite(store_.language());
+            statusText = DDCStoreStatusText::softwareDimmingReplacedWrite(Language::korean);
             textIsFixedPair = true;
         } else if (result.kind == DDCWriteRequestKind::emergencyRecovery) {
-            // Recovery writes to several monitors at once: say which one it could not reach.
+            // Recovery writes to several monitors at once: the status line says which one it could
+            // not reach; the write's own status, shown beside that monitor, says why.
             text = EmergencyRecoveryOutcome::ddcWriteFailure(
                 store_.displayLabel(displayID), localizedString(store_.language(), failure.message), store_.language());
+            statusText = failure.message;
             textIsFixedPair = true;
         } else {
             text = failure.message;
         }
     }
 
-    const auto shown = textIsFixedPair ? text : localizedString(store_.language(), text);
+    if (!textIsFixedPair) statusText = text;
     auto statuses = state().ddcWriteStatuses.value();
-    statuses[result.key] = DDCWriteStatus{result.requestID, result.key, phase, result.requestedRawValue, shown};
+    statuses[result.key] =
+        DDCWriteStatus{result.requestID, result.key, phase, result.requestedRawValue, std::move(statusText)};
     store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
     if (textIsFixedPair) {
         store_.assignStatusMessage(text);
@@ -401,9 +408,8 @@ void MonitorControls::finishDDCWriteReadBack(DisplayID displayID, DDCVCPCode cod
     }
     store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
     auto statuses = state().ddcWriteStatuses.value();
-    statuses[key] =
-        DDCWriteStatus{status ? status->requestID : UUID::random(), key, DDCWriteStatusPhase::failed,
-                       status ? status->requestedRawValue : std::uint16_t{0}, localizedString(store_.language(), text)};
+    statuses[key] = DDCWriteStatus{status ? status->requestID : UUID::random(), key, DDCWriteStatusPhase::failed,
+                                   status ? status->requestedRawValue : std::uint16_t{0}, text};
     store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
     if (keepsStatusLine) {
         return;

@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ulvo {
 
@@ -67,7 +68,18 @@ int MenuPanelDisplayNameLabel::heightForWidth(int width) const {
 }
 
 QSize MenuPanelDisplayNameLabel::sizeHint() const {
-    const int width = QFontMetrics(font()).horizontalAdvance(text_) + 1;
+    // The width the name takes on one line as it is laid out for drawing: the font's plain advance
+    // can be a pixel short of it, and the name would then wrap at the width it asked for.
+    QTextLayout layout(text_, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal natural = 0;
+    if (line.isValid()) {
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+        natural = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    const int width = static_cast<int>(std::ceil(natural)) + 1;
     return {width, heightForWidth(width)};
 }
 

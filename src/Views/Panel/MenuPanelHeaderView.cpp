@@ -61,14 +61,16 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     menuLayout->setContentsMargins(0, 0, 0, 0);
     menuLayout->setSpacing(4);
     name_ = new MenuPanelDisplayNameLabel(menuLabel_);
-    menuLayout->addWidget(name_, 1);
+    menuLayout->addWidget(name_);
     chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 9, menuLabel_);
     menuLayout->addWidget(chevron_, 0, Qt::AlignVCenter);
     menuLabel_->installEventFilter(this);
     name_->installEventFilter(this);
-    layout->addWidget(menuLabel_, 1, Qt::AlignVCenter);
-    // At least 8 points of free space before the refresh button, however long the name.
-    layout->addSpacing(8);
+    // The label is as wide as its name needs, so the chevron follows the name's last letter; the
+    // free space after it takes what is left, at least 8 points before the refresh button
+    // however long the name.
+    layout->addWidget(menuLabel_, 0, Qt::AlignVCenter);
+    layout->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
 
     refresh_ = new MenuPanelSymbolButton(MenuPanelSymbol::Shape::refresh, 15, this);
     connect(refresh_, &QAbstractButton::clicked, this, [this] { menuPanelRefreshDisplays(context_); });

@@ -9,10 +9,10 @@
 #include "Views/Bridge/InterfaceText.h"
 #include "Models/Panel/MenuPanelModeRows.h"
 #include "Models/Presets/SoftwareColorChoiceAvailability.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/ViewContext.h"
-#include "Views/MainWindow/Modes/SavedColorAdjustment.h"
 
 namespace ulvo {
 
@@ -22,9 +22,9 @@ MenuPanelPresetRow::MenuPanelPresetRow(ViewContext& context, std::function<void(
 void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
     const auto language = context_.language();
     const auto presets = MenuPanelModeRows::presetList(context_.state().customPresets.value());
-    // What is saved for the display, as the Modes page reads it: neutral colours shown only by
-    // default (a first run) make no preset current.
-    const std::optional<ColorAdjustment> saved = savedColorAdjustment(context_.state(), display.id);
+    // What the display shows, as the Modes page reads it: its saved values, or the neutral ones
+    // when none are saved (a first run), which make the neutral preset current.
+    const ColorAdjustment saved = context_.facets().color.colorAdjustment(display.id);
 
     firstLine_->setText(context_.text("프리셋 · 선택한 디스플레이"));
     setLabelLook(*firstLine_, context_.font(FontStyle::caption2, FontWeight::bold), context_.secondaryLabelColor());

@@ -354,15 +354,15 @@ void MenuPanelQuickTuneCard::renderMonitorRow(const DisplaySnapshot& display) {
         // A pending write leaves the row working (the next value joins the one waiting) and the
         // keyboard focus where it is; other monitor traffic holds it.
         ddc_->setEnabled(monitorRowsTakeValues(state, id));
-        // Under it: the monitor at work, else why the last write of its brightness failed (already
-        // in the interface language), so that a value the monitor did not take is never shown
-        // without a word.
+        // Under it: the monitor at work, else why the last write of its brightness failed (in the
+        // language shown now), so that a value the monitor did not take is never shown without a
+        // word.
         const bool busy = store.monitors.isDDCBusy(id);
         const bool failed = status != statuses.end() && status->second.phase == DDCWriteStatusPhase::failed &&
                             status->second.message && !status->second.message->empty();
         ddcBusy_->setVisible(busy || failed);
         ddcBusy_->setText(busy     ? context_.text("모니터에 적용 중…")
-                          : failed ? QString::fromStdString(*status->second.message)
+                          : failed ? context_.text(*status->second.message)
                                    : QString());
         ddcBusy_->setFont(context_.font(FontStyle::caption2));
         setQuickTuneLabelColor(*ddcBusy_, context_.secondaryLabelColor());

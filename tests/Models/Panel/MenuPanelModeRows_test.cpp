@@ -42,14 +42,13 @@ TEST(MenuPanelModeRows, TheFirstExactlyEqualPresetIsCurrent) {
 
     struct Case {
         const char* why;
-        std::optional<ColorAdjustment> saved;
+        ColorAdjustment saved;
         std::optional<std::string> currentID;
         const char* title;
     };
     const std::vector<Case> cases{
-        {"nothing saved (a first run): nothing applied, though the colours are neutral", std::nullopt, std::nullopt,
-         "적용한 프리셋 없음"},
-        {"the neutral adjustment saved: the neutral preset", ColorAdjustment{}, "neutral", "기본"},
+        {"the neutral adjustment (nothing saved yet, or saved): the neutral preset", ColorAdjustment{}, "neutral",
+         "기본"},
         {"a custom copy of a built-in: the built-in wins", builtIns[2].adjustment, "night", "야간"},
         {"a custom preset", own, "c-mine", "Mine"},
         {"off by 0.0001 in one field: no preset", almostNeutral, std::nullopt, "사용자 설정"},
@@ -68,7 +67,8 @@ TEST(MenuPanelModeRows, TheFirstExactlyEqualPresetIsCurrent) {
         }
         EXPECT_EQ(currentCount, c.currentID ? 1 : 0) << "at most one entry is checked and disabled; " << c.why;
     }
-    EXPECT_EQ(Rows::currentPresetTitle(presets, std::nullopt, Language::english), "No preset applied");
+    EXPECT_EQ(Rows::currentPresetTitle(presets, ColorAdjustment{}, Language::english), "Neutral");
+    EXPECT_EQ(Rows::currentPresetTitle(presets, almostNeutral, Language::english), "Custom");
 }
 
 TEST(MenuPanelModeRows, WorkModeEntriesNameTheirReach) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Models/DDC/DDCReliabilitySummary.h"
+#include "Models/DDC/StoreRules/DDCStoreStatusText.h"
+#include "Models/Language.h"
 #include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Services/DDC/Controller/DDCControllerError.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -167,6 +169,37 @@ TEST_F(DDCWriteTest, ATimedOutWriteHoldsTheDisplayUntilTheQueueUnblocksIt) {
     queue->runUntilIdle();
     EXPECT_FALSE(store->monitorControls().hasDDCWritePhysicalLease(writtenMonitorID));
     EXPECT_TRUE(write(DDCVCPCode::brightness, 50));
+}
+
+// A write's status keeps the Korean source text, whatever the language, so that the panel shows it
+// in the language shown when it is drawn; the status line is in the language of the moment. An
+// emergency recovery write's status says why it failed; the status line adds which monitor.
+TEST_F(DDCWriteTest, AWriteStatusKeepsItsSourceTextForTheLanguageShownLater) {
+    const std::string failed = "모니터로 확인 요청을 보내지 못했습니다. 케이블·허브 연결을 확인하세요.";
+    const struct {
+        const char* name;
+        DDCWriteRequestKind kind;
+    } cases[] = {{"a slider", DDCWriteRequestKind::sliderFinalValue},
+                 {"emergency recovery", DDCWriteRequestKind::emergencyRecovery}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startProbed();
+        DisplayStoreDDCTestAccess::setLanguage(*store, Language::english);
+        ASSERT_TRUE(write(DDCVCPCode::brightness, 40, c.kind));
+        EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->message, label(DDCVCPCode::brightness) + " 적용 대기…");
+        EXPECT_EQ(status(), localizedString(Language::english, label(DDCVCPCode::brightness) + " 적용 대기…"));
+        ddcWriteQueue->answerFailed(ddcWriteQueue->submissions().size() - 1, failed,
+                                    DDCWriteFailureCategory::transportFailure);
+        queue->runUntilIdle();
+        EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::failed);
+        EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->message, failed);
+        EXPECT_NE(status().find("Could not send the request to the monitor."), std::string::npos) << status();
+        store.reset();
+        queue->runUntilIdle();
+    }
+    // The text of a write that software dimming replaced has its English in the tables.
+    EXPECT_EQ(localizedString(Language::english, DDCStoreStatusText::softwareDimmingReplacedWrite(Language::korean)),
+              DDCStoreStatusText::softwareDimmingReplacedWrite(Language::english));
 }
 
 // A write whose helper was killed (or that passed the queue's limit) may have reached the monitor

@@ -17,6 +17,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
+#include "Models/Language.h"
 #include "Services/Diagnostics/DiagnosticHomeDirectory.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -427,6 +428,34 @@ TEST_F(DiagnosticAssemblyTest, StatusMessageRedactionFollowsModeAndDDCContext) {
         EXPECT_EQ(report(assembledPrivacyPreserving).appState.statusMessage, testCase.privacyPreservingResult);
         EXPECT_EQ(report(assembledHardwareDetails).appState.statusMessage, testCase.hardwareDetailsResult);
     }
+}
+
+// A write status holds its Korean source text; in English the status line says it in English. The
+// report gives the write status in English too and still takes the numbers out of a status line
+// that repeats it.
+TEST_F(DiagnosticAssemblyTest, AnEnglishReportTellsAWriteStatusInEnglishAndRedactsItsLine) {
+    start({monitor, panel});
+    state().language = Language::english;
+    const std::string korean = "쓰기가 완료되지 않았습니다(모니터 밝기). 모니터에서 다시 읽은 값: 59%";
+    const std::string english =
+        "The write did not complete (monitor brightness). Value read back from the monitor: 59%";
+    ASSERT_EQ(localizedString(Language::english, korean), english);
+    DDCWriteStatus status;
+    status.key = {monitor.id, DDCVCPCode::brightness};
+    status.phase = DDCWriteStatusPhase::failed;
+    status.message = korean;
+    state().ddcWriteStatuses = std::map<DDCWriteKey, DDCWriteStatus>{{status.key, status}};
+    store->assignStatusMessage(english);
+    DiagnosticReportsTestAccess::statusMessageRequiresDDCValueRedaction(store->diagnosticReports()) = false;
+
+    const auto made = report(assembledHardwareDetails);
+    EXPECT_EQ(made.appState.statusMessage, english);
+    const auto shown = std::find_if(made.displays.begin(), made.displays.end(),
+                                    [&](const auto& display) { return !display.ddc.writeStatuses.empty(); });
+    ASSERT_NE(shown, made.displays.end());
+    EXPECT_EQ(shown->ddc.writeStatuses.at(0).message, english);
+    EXPECT_EQ(report(assembledPrivacyPreserving).appState.statusMessage,
+              "The write did not complete (monitor brightness). Value read back from the monitor");
 }
 
 // A name the store holds but could not save, or a record just deleted, lives on only in the

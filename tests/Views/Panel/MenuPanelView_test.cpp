@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Models/ColorAdjustment.h"
@@ -262,6 +263,47 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
     EXPECT_FALSE(card.ddcBusyText().isVisibleTo(&card));
 }
 
+// A monitor write that fails says why under the monitor row, in the language shown now: a change
+// of language after the failure changes the sentence too, both ways.
+TEST_F(MenuPanelViewTest, AMonitorWriteFailureIsToldInTheLanguageShownNow) {
+    store->storedSettings().setLanguage(Language::english);
+    store->setSelectedDisplayID(2);
+    store->monitorControls().probeDDC(2);
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->monitorControls().isDDCBusy(2); }));
+    panel->show();
+    settle();
+    auto& card = panel->quickTuneCard();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    // The monitor stops taking what is sent to it (the request never reaches it).
+    const auto fault = platform::sim::runSimulatedWorldCommand({"fault", "2", "writeFailureCode", "-2"});
+    ASSERT_EQ(fault.exitStatus, 0) << fault.standardError;
+
+    pressPanelKey(card.ddcMonitorRow().slider(), Qt::Key_Right);
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        const auto& statuses = store->state().ddcWriteStatuses.value();
+        return statuses.count(key) == 1 && statuses.at(key).phase == DDCWriteStatusPhase::failed &&
+               !store->monitorControls().isDDCBusy(2);
+    }));
+    settle();
+    const QString english =
+        QStringLiteral("Could not send the request to the monitor. Check the cable and hub connections.");
+    const QString korean = QStringLiteral("모니터로 확인 요청을 보내지 못했습니다. 케이블·허브 연결을 확인하세요.");
+    ASSERT_TRUE(card.ddcBusyText().isVisibleTo(panel.get()));
+    EXPECT_EQ(card.ddcBusyText().text(), english);
+
+    for (const auto& [language, shown] : {std::pair{Language::korean, korean}, std::pair{Language::english, english}}) {
+        store->storedSettings().setLanguage(language);
+        settle();
+        EXPECT_TRUE(card.ddcBusyText().isVisibleTo(panel.get()));
+        EXPECT_EQ(card.ddcBusyText().text(), shown);
+        EXPECT_TRUE(saveViewScreenshot(*panel, std::string("menu-panel-monitor-write-failed-") +
+                                                   (language == Language::korean ? "ko" : "en")));
+    }
+}
+
 // Arrow keys on the monitor's brightness write to the monitor over DDC/CI; the write makes the
 // panel render again (busy, then free). The slider keeps the keyboard focus throughout, so no
 // press moves on to the colour temperature below it.
@@ -459,20 +501,19 @@ TEST_F(MenuPanelViewTest, ThePresetAndWorkModeMenusAreMadeWhenTheyAreAboutToShow
 
 TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     auto& presets = panel->presetRow();
-    // A first run applied nothing, though the display shows neutral colours: no preset is current
-    // and the neutral one can be chosen, as on the Modes page.
-    EXPECT_EQ(presets.currentPresetText(), "적용한 프리셋 없음");
-    QAction* neutral = panelMenuAction(presets.menu(), "기본");
-    ASSERT_NE(neutral, nullptr);
-    EXPECT_TRUE(neutral->isEnabled());
-    EXPECT_FALSE(neutral->isChecked());
-    neutral->trigger();
-    settle();
+    // A first run saved nothing: the display shows the neutral colours, which are the neutral
+    // preset's, so that preset is current (checked, not to be chosen again), as the Modes page
+    // marks it applied.
+    ASSERT_TRUE(store->state().colorAdjustments.value().empty());
     EXPECT_EQ(presets.currentPresetText(), "기본");
-    neutral = panelMenuAction(presets.menu(), "기본");
+    QAction* neutral = panelMenuAction(presets.menu(), "기본");
     ASSERT_NE(neutral, nullptr);
     EXPECT_FALSE(neutral->isEnabled()) << "the current preset cannot be chosen again";
     EXPECT_TRUE(neutral->isChecked());
+    for (QAction* other : presets.menu().actions()) {
+        if (other == neutral || other->isSeparator()) continue;
+        EXPECT_TRUE(other->isEnabled()) << other->text().toStdString();
+    }
 
     QAction* night = panelMenuAction(presets.menu(), "야간");
     ASSERT_NE(night, nullptr);
@@ -481,7 +522,13 @@ TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     EXPECT_EQ(store->softwareColor().colorAdjustment(1), DisplayPreset::builtIns()[2].adjustment);
     EXPECT_EQ(presets.currentPresetText(), "야간");
     EXPECT_FALSE(panelMenuAction(presets.menu(), "야간")->isEnabled());
-    EXPECT_TRUE(panelMenuAction(presets.menu(), "기본")->isEnabled());
+    neutral = panelMenuAction(presets.menu(), "기본");
+    EXPECT_TRUE(neutral->isEnabled());
+    EXPECT_FALSE(neutral->isChecked());
+    neutral->trigger();
+    settle();
+    EXPECT_EQ(presets.currentPresetText(), "기본");
+    EXPECT_TRUE(panelMenuAction(presets.menu(), "야간")->isEnabled());
 
     auto& workModes = panel->workModeRow();
     EXPECT_EQ(workModes.subtitleText(), "화면 전체 · 화면 색만");

@@ -9,7 +9,7 @@
 namespace ulvo::AdjustColorEdits {
 
 void resetLevels(ColorAdjustment& adjustment) {
-    // The button promises the tone: the user's brightness stays, as with the tone chips.
+    // The button promises the tone: the user's brightness stays.
     adjustment.softwareBrightness =
         std::clamp(adjustment.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
     adjustment.contrast = 1;
@@ -41,10 +41,8 @@ bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment) {
 }
 
 void applyLevelsQuickOption(ColorAdjustment& adjustment, const LevelsAdjustment::QuickOption& option) {
-    // The chips promise a tone, so the user's brightness stays; it is only brought into the
-    // gauge's range, as every colour write does.
     adjustment.softwareBrightness =
-        std::clamp(adjustment.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
+        std::clamp(option.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
     adjustment.contrast = option.contrast;
     adjustment.gamma = option.gamma;
 }

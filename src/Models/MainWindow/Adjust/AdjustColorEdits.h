@@ -28,7 +28,7 @@ inline constexpr double contrastMaximum = 2.0;
 inline constexpr double sliderNudgeStep = 0.05;
 
 // "톤 초기화": contrast and gamma back to 1. The software brightness stays the user's (only kept
-// within 0.1...1.5), since the button resets the tone and the brightness is not part of it.
+// within 0.1...1.5): the button is named for the tone, and a brightness is not part of it.
 void resetLevels(ColorAdjustment& adjustment);
 // The three output gains back to 1.
 void resetRGBGains(ColorAdjustment& adjustment);
@@ -42,10 +42,8 @@ bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment);
 // A channel gamma is not exactly 1.
 bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment);
 
-// A quick tone chip: contrast and gamma from the option. The software brightness stays the
-// user's (only kept within 0.1...1.5): "기본 톤 — 톤만 초기화" promises the tone alone, and a
-// brightness the user chose is not part of the tone. The gains, channel gammas, warmth and
-// filter stay too.
+// A quick tone chip: the option's software brightness (kept within 0.1...1.5), contrast and
+// gamma. The gains, channel gammas, warmth and filter stay.
 void applyLevelsQuickOption(ColorAdjustment& adjustment, const LevelsAdjustment::QuickOption& option);
 
 // The gauge's text of a software brightness: ×100 rounded half away from zero, then "%"

@@ -32,7 +32,7 @@ ColorAdjustment everyFieldChangedAdjustment() {
     return adjustment;
 }
 
-// "톤 초기화" resets the tone only: the user's 70 % brightness stays, as with the tone chips.
+// "톤 초기화" resets the tone only: the user's 70 % brightness stays.
 TEST(AdjustColorEdits, EachResetSetsItsFieldsToOneAndLeavesTheRest) {
     struct Case {
         const char* name;
@@ -96,36 +96,38 @@ TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
     }
 }
 
-TEST(AdjustColorEdits, QuickOptionsSetToneOnlyAndKeepTheUsersBrightness) {
+TEST(AdjustColorEdits, QuickOptionsSetBrightnessContrastAndGammaAndKeepTheRest) {
     const auto& options = LevelsAdjustment::quickOptions();
     ASSERT_EQ(options.size(), 3u);
     EXPECT_EQ(options[0], (LevelsAdjustment::QuickOption{"soft-tone", "부드럽게", "그림자 완화", 1.0, 0.9, 1.05}));
     EXPECT_EQ(options[1], (LevelsAdjustment::QuickOption{"crisp-tone", "또렷하게", "깊이감 강조", 1.05, 1.15, 0.95}));
     EXPECT_EQ(options[2], (LevelsAdjustment::QuickOption{"neutral-tone", "기본 톤", "톤만 초기화", 1, 1, 1}));
 
-    // Every chip on a display whose brightness the user set to 70 %: only contrast and gamma move.
+    // Every chip on a display whose brightness the user set to 70 %: brightness, contrast and
+    // gamma take the chip's values; the gains, curves, warmth and filter stay.
     struct Case {
         std::size_t option;
+        double brightness;
         double contrast;
         double gamma;
     };
-    const std::vector<Case> cases{{0, 0.9, 1.05}, {1, 1.15, 0.95}, {2, 1, 1}};
+    const std::vector<Case> cases{{0, 1.0, 0.9, 1.05}, {1, 1.05, 1.15, 0.95}, {2, 1, 1, 1}};
     for (const auto& c : cases) {
         ColorAdjustment applied = everyFieldChangedAdjustment();
         Edits::applyLevelsQuickOption(applied, options[c.option]);
         ColorAdjustment expected = everyFieldChangedAdjustment();
+        expected.softwareBrightness = c.brightness;
         expected.contrast = c.contrast;
         expected.gamma = c.gamma;
         EXPECT_EQ(applied, expected) << options[c.option].id;
-        EXPECT_EQ(applied.softwareBrightness, 0.7) << options[c.option].id;
     }
 
-    // A stored brightness outside the gauge's range is brought into it, as every colour write does.
-    for (const auto& [stored, kept] : std::vector<std::pair<double, double>>{{4, 1.5}, {0.01, 0.1}, {1.3, 1.3}}) {
+    // The option's brightness is kept within 0.1...1.5, whatever was stored before.
+    for (const auto& [given, set] : std::vector<std::pair<double, double>>{{4, 1.5}, {0.01, 0.1}, {1.3, 1.3}}) {
         ColorAdjustment adjustment;
-        adjustment.softwareBrightness = stored;
-        Edits::applyLevelsQuickOption(adjustment, options[2]);
-        EXPECT_EQ(adjustment.softwareBrightness, kept) << stored;
+        adjustment.softwareBrightness = 0.01;
+        Edits::applyLevelsQuickOption(adjustment, LevelsAdjustment::QuickOption{"own", "", "", given, 1, 1});
+        EXPECT_EQ(adjustment.softwareBrightness, set) << given;
     }
 }
 

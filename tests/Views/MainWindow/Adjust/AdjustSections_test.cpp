@@ -245,7 +245,7 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     renderAll();
     EXPECT_EQ(saved().contrast, 1.15);
     EXPECT_EQ(saved().gamma, 0.95);
-    EXPECT_EQ(saved().softwareBrightness, 1) << "a tone chip keeps the brightness";
+    EXPECT_EQ(saved().softwareBrightness, 1.05) << "the crisp chip sets its own brightness";
     store().softwareColor().updateColorAdjustment(
         firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.8; });
     renderAll();
@@ -258,9 +258,9 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     EXPECT_FALSE(tone.resetButton().isEnabled()) << "a brightness alone is no tone to reset";
 }
 
-// The three chips and the card's own "톤 초기화" button all promise the tone: a brightness the
-// user set to 65 % stays.
-TEST_F(AdjustSectionsTest, EveryToneButtonKeepsTheBrightnessTheUserSet) {
+// The three chips set the brightness of their table with contrast and gamma; the card's own
+// "톤 초기화" button keeps the 65 % the user set.
+TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
     AdjustLevelsToneCardBody tone(*color);
     queue().runUntilIdle();
     tone.render();
@@ -269,11 +269,13 @@ TEST_F(AdjustSectionsTest, EveryToneButtonKeepsTheBrightnessTheUserSet) {
     struct Case {
         const char* name;
         QAbstractButton* button;
+        double brightness;
         double contrast;
         double gamma;
     };
-    for (const Case& c : {Case{"soft", chips.at(0), 0.9, 1.05}, Case{"crisp", chips.at(1), 1.15, 0.95},
-                          Case{"default tone", chips.at(2), 1, 1}, Case{"reset tone", &tone.resetButton(), 1, 1}}) {
+    for (const Case& c :
+         {Case{"soft", chips.at(0), 1, 0.9, 1.05}, Case{"crisp", chips.at(1), 1.05, 1.15, 0.95},
+          Case{"default tone", chips.at(2), 1, 1, 1}, Case{"reset tone", &tone.resetButton(), 0.65, 1, 1}}) {
         store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
             adjustment.softwareBrightness = 0.65;
             adjustment.contrast = 1.4;
@@ -284,7 +286,7 @@ TEST_F(AdjustSectionsTest, EveryToneButtonKeepsTheBrightnessTheUserSet) {
         ASSERT_TRUE(c.button->isEnabled()) << c.name;
         c.button->click();
         queue().runUntilIdle();
-        EXPECT_EQ(saved().softwareBrightness, 0.65) << c.name;
+        EXPECT_EQ(saved().softwareBrightness, c.brightness) << c.name;
         EXPECT_EQ(saved().contrast, c.contrast) << c.name;
         EXPECT_EQ(saved().gamma, c.gamma) << c.name;
     }

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,17 +20,28 @@ namespace ulvo {
 namespace {
 
 constexpr const char* accessibleRoleProperty = "ulvoAccessibleRole";
+// The current choice of a picker, read as its value.
+constexpr const char* accessibleValueProperty = "ulvoAccessibleValue";
+
+QAccessible::Role qtRole(AccessibleRole role) {
+    switch (role) {
+    case AccessibleRole::heading: return QAccessible::Heading;
+    case AccessibleRole::menuButton: return QAccessible::ButtonMenu;
+    case AccessibleRole::list: return QAccessible::List;
+    case AccessibleRole::listItem: return QAccessible::ListItem;
+    }
+    return QAccessible::Client;
+}
 
 class RoleAccessible final : public QAccessibleWidget {
 public:
-    RoleAccessible(QWidget* widget, AccessibleRole role)
-        : QAccessibleWidget(widget, role == AccessibleRole::heading ? QAccessible::Heading : QAccessible::ButtonMenu),
-          kind_(role) {}
+    RoleAccessible(QWidget* widget, AccessibleRole role) : QAccessibleWidget(widget, qtRole(role)), kind_(role) {}
 
     QString text(QAccessible::Text textType) const override {
         if (textType == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             if (auto* label = qobject_cast<QLabel*>(widget())) return label->text();
         }
+        if (textType == QAccessible::Value) return widget()->property(accessibleValueProperty).toString();
         return QAccessibleWidget::text(textType);
     }
     QAccessible::State state() const override {
@@ -44,6 +56,12 @@ public:
     }
     void doAction(const QString& actionName) override {
         if (!actionNames().contains(actionName)) return;
+        // A tool button's menu runs a loop of its own until it closes: opened later, so that the
+        // screen reader's call returns at once.
+        if (auto* button = qobject_cast<QToolButton*>(widget())) {
+            QMetaObject::invokeMethod(button, &QToolButton::showMenu, Qt::QueuedConnection);
+            return;
+        }
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
         QApplication::sendEvent(widget(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
@@ -58,7 +76,9 @@ private:
 // rather than Qt's plain text.
 QAccessibleInterface* roleAccessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
-    if (className != QLatin1String("QLabel") && className != QLatin1String("QWidget")) return nullptr;
+    if (className != QLatin1String("QLabel") && className != QLatin1String("QWidget") &&
+        className != QLatin1String("QToolButton"))
+        return nullptr;
     const QVariant role = object->property(accessibleRoleProperty);
     if (!role.isValid()) return nullptr;
     return new RoleAccessible(static_cast<QWidget*>(object), static_cast<AccessibleRole>(role.toInt()));
@@ -161,6 +181,21 @@ void setAccessibleRole(QWidget& widget, AccessibleRole role) {
     // installed is not added twice.
     QAccessible::installFactory(roleAccessibleFactory);
     widget.setProperty(accessibleRoleProperty, static_cast<int>(role));
+    // Giving a widget its text or name already asks Qt for its element, which Qt then keeps: one
+    // made before the role was given is dropped, so that the next question makes it with the role.
+    QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(&widget);
+    if (existing && !dynamic_cast<RoleAccessible*>(existing)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    }
+}
+
+void setAccessiblePicker(QWidget& picker, const QString& name, const QString& chosen) {
+    // The role first: naming the picker may be what makes its interface.
+    if (!picker.property(accessibleRoleProperty).isValid()) setAccessibleRole(picker, AccessibleRole::menuButton);
+    picker.setProperty(accessibleValueProperty, chosen);
+    picker.setAccessibleName(name);
+    // A change of description is announced, so a reader hears the new choice on the picker.
+    picker.setAccessibleDescription(chosen);
 }
 
 } // namespace ulvo

@@ -106,6 +106,9 @@ std::optional<DrawnBlock> drawnBlockOf(QWidget& widget, QWidget& scope) {
     if (widget.isWindow() || !widget.isVisibleTo(&scope)) return std::nullopt;
     DrawnBlock block{unscrolledRect(widget, scope), isDrawnTabStop(widget, scope) ? &widget : nullptr,
                      heldDrawnBlocks(widget, scope)};
+    // A scrolling page that holds controls is read through them: a stop on the area itself draws
+    // nothing, and a screen reader told of its focus heard a nameless pane, not the control after it.
+    if (block.stop && !block.inner.empty() && qobject_cast<QScrollArea*>(&widget)) block.stop = nullptr;
     if (!block.stop && block.inner.empty()) return std::nullopt;
     return block;
 }

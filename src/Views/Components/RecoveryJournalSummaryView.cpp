@@ -13,6 +13,7 @@
 #include "Models/RecoveryJournal/RecoveryJournalStatusPresentation.h"
 #include "Models/RecoveryJournal/RecoveryJournalSummaryContent.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ComponentSymbols.h"
 #include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
@@ -82,6 +83,8 @@ void paintJournalLabel(QLabel* label, const QColor& color) {
 RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, const RecoveryJournalEntry& entry,
                                                  bool compact, int connectedDisplayCount, QWidget* parent)
     : QWidget(parent), context_(context), symbolName_(recoveryJournalStatusSymbolName(entry.status)) {
+    // Read as an item of the list, by the whole line it shows.
+    setAccessibleRole(*this, AccessibleRole::listItem);
     const auto line = RecoveryJournalLine::make(entry, context.language(), connectedDisplayCount);
     auto* row = new QHBoxLayout(this);
     const int vertical = compact ? 6 : 9;
@@ -163,6 +166,7 @@ RecoveryJournalSummaryView::RecoveryJournalSummaryView(const ViewContext& contex
         column_->addSpacing(6);
     }
     rowsHolder_ = new QWidget(this);
+    setAccessibleRole(*rowsHolder_, AccessibleRole::list);
     auto* rows = new QVBoxLayout(rowsHolder_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

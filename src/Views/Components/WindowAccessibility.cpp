@@ -4,6 +4,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QString>
@@ -44,15 +45,43 @@ private:
     }
 };
 
+// A plain widget is a window only while it is one. Qt keeps an interface for as long as its widget
+// lives, and a widget is often made without a parent and put in its page later (naming it there
+// made its interface already): it would have been read as a window (AT-SPI's "frame") in the middle
+// of the page for good.
+class PlainWidgetAccessible final : public QAccessibleWidget {
+public:
+    explicit PlainWidgetAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+    QAccessible::Role role() const override { return widget()->isWindow() ? QAccessible::Window : QAccessible::Client; }
+};
+
+// A frame inside a window: a line drawn between parts reads as a separator, any other frame as the
+// plain container it is, not as a frame around something (which AT-SPI reports as a window's
+// frame). Asked again each time: a frame's shape may change.
+class InnerFrameAccessible final : public QAccessibleWidget {
+public:
+    explicit InnerFrameAccessible(QFrame* frame) : QAccessibleWidget(frame, QAccessible::Client) {}
+    QAccessible::Role role() const override {
+        const auto* frame = static_cast<const QFrame*>(widget());
+        if (frame->isWindow()) return QAccessible::Window;
+        const QFrame::Shape shape = frame->frameShape();
+        return shape == QFrame::HLine || shape == QFrame::VLine ? QAccessible::Separator : QAccessible::Client;
+    }
+};
+
 // A top-level widget of no more specific kind: dialogs, menus and Qt's own popups keep the roles
-// Qt gives them, because the factory sees their class names before it reaches QWidget.
+// Qt gives them, because the factory sees their class names before it reaches QWidget. A frame
+// shown as a window (a popover) keeps Qt's role too.
 QAccessibleInterface* windowAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("QApplication") && object && object == QCoreApplication::instance())
         return new ApplicationAccessibility;
-    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+    if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (!widget->isWindow()) return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("QFrame")) {
+        return widget->isWindow() ? nullptr : new InnerFrameAccessible(static_cast<QFrame*>(widget));
+    }
+    if (className != QLatin1String("QWidget") || !widget->isWindow()) return nullptr;
+    return new PlainWidgetAccessible(widget);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -132,6 +133,7 @@ DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] {
         placeRecoveryPrompt();
         placeHighlightOutline();
+        nameScrollArea();
     });
     context_.watchEnvironment(*binding_);
     binding_->watch(context_.state().recentChangeRecoveryPrompt);
@@ -410,12 +412,18 @@ void DisplayDetailForm::buildPage() {
     case MainWindowTaskRoute::support: page_ = new SupportPageView(*this, content_); break;
     }
     stack_->addWidget(page_);
+    nameScrollArea();
     // Another page, or the page of another display: it starts at its top, whatever the one before
     // had scrolled to, and the render that built it does not put the old place back.
     FocusKeeper::contentReplaced(*scroll_);
     // A page shown before any request stays at the top; one shown because of a request goes there.
     seenRequestID_ = windowState_.navigationRequestID;
     if (windowState_.navigationRequestID >= 1) prepareDestination(windowState_.selectedTarget);
+}
+
+void DisplayDetailForm::nameScrollArea() {
+    // It holds the page: a screen reader that lists it, or reads where a control is, hears which.
+    scroll_->setAccessibleName(QString::fromStdString(title(route_, context_.language())));
 }
 
 void DisplayDetailForm::prepareDestination(MainWindowTarget target) {
@@ -456,7 +464,9 @@ void DisplayDetailForm::scrollAndFocus(MainWindowTarget target) {
         }
         form->formState().focusedSubsectionHeader = target;
         if (QWidget* anchor = form->sectionAnchor(target)) {
-            // The screen reader's focus moves to the header; the keyboard focus stays where it is.
+            // The screen reader's focus moves to the section's heading; the keyboard focus stays
+            // where it is.
+            if (auto* header = dynamic_cast<DisplaySectionHeader*>(anchor)) anchor = &header->titleLabel();
             QAccessibleEvent event(anchor, QAccessible::Focus);
             QAccessible::updateAccessibility(&event);
         }

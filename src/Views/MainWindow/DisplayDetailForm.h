@@ -158,6 +158,8 @@ private:
     // Builds the page of the current route for the current display, at its top, then goes to the
     // section the window's last request asked for.
     void buildPage();
+    // Names the scrolling area after the page it holds, in the interface language.
+    void nameScrollArea();
     void prepareDestination(MainWindowTarget target);
     void scrollAndFocus(MainWindowTarget target);
     void scrollToAnchor(MainWindowTarget target);

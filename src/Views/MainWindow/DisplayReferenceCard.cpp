@@ -123,6 +123,7 @@ DisplayReferenceCard::DisplayReferenceCard(const ViewContext& context, std::stri
         row->setContentsMargins(0, 0, 0, 0);
         title_ = new WrappingLabel(host);
         title_->setObjectName(QStringLiteral("referenceCardTitle"));
+        setAccessibleRole(*title_, AccessibleRole::heading);
         row->addWidget(title_, 1);
         if (help_) {
             helpButton_ = new HelpButton(context_, host);

@@ -11,6 +11,7 @@
 
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/StatusPill.h"
 #include "Views/Components/ViewContext.h"
@@ -77,6 +78,8 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     titleRow->setSpacing(8);
     title_ = new WrappingLabel(this);
     title_->setObjectName(QStringLiteral("sectionHeaderTitle"));
+    // The title is what a screen reader lists and jumps to as the section's heading.
+    setAccessibleRole(*title_, AccessibleRole::heading);
     // A modes header keeps its scope pill beside the title; the flexible space comes after it.
     titleRow->addWidget(title_, options_.kind == Kind::modes ? 0 : 1);
     if (options_.kind == Kind::modes && options_.scope) {
@@ -163,16 +166,17 @@ void DisplaySectionHeader::render() {
             action_->setText(actionTitle);
         }
     }
-    // Read by assistive technology in place of the visible title.
+    // The heading is read by its section's name, for a display section in place of the visible
+    // title. The header around it has no name of its own, so the title is not read twice.
     if (isDisplay && options_.target) {
         switch (*options_.target) {
-        case MainWindowTarget::displayMonitorControls: setAccessibleName(context.text("모니터 제어")); break;
-        case MainWindowTarget::displayColorProfile: setAccessibleName(context.text("색상 프로파일")); break;
-        case MainWindowTarget::displayResolution: setAccessibleName(context.text("해상도 및 주사율")); break;
-        default: setAccessibleName(title_->text()); break;
+        case MainWindowTarget::displayMonitorControls: title_->setAccessibleName(context.text("모니터 제어")); break;
+        case MainWindowTarget::displayColorProfile: title_->setAccessibleName(context.text("색상 프로파일")); break;
+        case MainWindowTarget::displayResolution: title_->setAccessibleName(context.text("해상도 및 주사율")); break;
+        default: title_->setAccessibleName(title_->text()); break;
         }
     } else {
-        setAccessibleName(title_->text());
+        title_->setAccessibleName(title_->text());
     }
     update();
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "Views/Bridge/InterfaceText.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/FocusRing.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
@@ -293,9 +294,9 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     // The picker keeps its whole label: the bar's minimum width, and so the window's, grows with it.
     displayPicker_->setFont(context_.font(FontStyle::subheadline));
     displayPicker_->setText(withoutMnemonic(QString::fromStdString(content.displayPickerTitle)));
-    const QString pickerName = context_.text("디스플레이 선택");
-    displayPicker_->setAccessibleName(pickerName);
-    displayPicker_->setAccessibleDescription(pickerName);
+    // Read as what it chooses, with the display chosen now as its value.
+    setAccessiblePicker(*displayPicker_, context_.text("디스플레이 선택"),
+                        QString::fromStdString(content.displayPickerTitle));
 
     // Drawn in the primary style; the style sheet that hides the menu arrow also sets the ink.
     const QString ink = context_.primaryLabelColor().name();

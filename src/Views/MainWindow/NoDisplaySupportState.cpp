@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/PageScrollArea.h"
 #include "Views/Components/RecoveryJournalSummaryView.h"
 #include "Views/Components/ViewContext.h"
@@ -81,9 +82,10 @@ void NoDisplaySupportState::render() {
             auto* headerLayout = new QVBoxLayout(header);
             headerLayout->setContentsMargins(0, 0, 0, 0);
             headerLayout->setSpacing(6);
-            headerLayout->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(item.title),
-                                                             FontStyle::title3, FontWeight::semibold,
-                                                             context_.primaryLabelColor(), header));
+            auto* title = makeSupportWrappingLabel(context_, QString::fromStdString(item.title), FontStyle::title3,
+                                                   FontWeight::semibold, context_.primaryLabelColor(), header);
+            setAccessibleRole(*title, AccessibleRole::heading);
+            headerLayout->addWidget(title);
             headerLayout->addWidget(makeSupportBodyLabel(context_, QString::fromStdString(item.description),
                                                          context_.secondaryLabelColor(), header));
             header->setAccessibleName(QString::fromStdString(item.title));

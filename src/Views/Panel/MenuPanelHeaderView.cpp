@@ -115,12 +115,10 @@ void MenuPanelHeaderView::render() {
     menuLabel_->setFocusPolicy(showsMenu_ ? Qt::StrongFocus : Qt::NoFocus);
     if (showsMenu_) {
         menuLabel_->setToolTip(context_.text("다른 디스플레이 선택"));
-        menuLabel_->setAccessibleName(context_.text("디스플레이 선택"));
-        menuLabel_->setAccessibleDescription(name);
+        setAccessiblePicker(*menuLabel_, context_.text("디스플레이 선택"), name);
     } else {
         menuLabel_->setToolTip({});
-        menuLabel_->setAccessibleName(name);
-        menuLabel_->setAccessibleDescription({});
+        setAccessiblePicker(*menuLabel_, name, {});
     }
 
     menu_->clear();

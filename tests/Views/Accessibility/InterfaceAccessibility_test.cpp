@@ -2,11 +2,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +40,10 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+#include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/Support/SupportPageView.h"
+#include "Views/Components/RecoveryJournalSummaryView.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Views/Settings/SettingsCardGrid.h"
 #include "Views/Settings/SettingsRecoveryCard.h"
 #include "Views/Settings/SettingsSupportCard.h"
@@ -940,6 +948,197 @@ TEST_F(InterfaceAccessibilityTest, HiddenControlsFollowAChangeOfLanguage) {
     }
     EXPECT_GT(hidden, 3);
     EXPECT_EQ(english, "");
+}
+
+// How a screen reader meets each page: every section title is a heading read by its section's name;
+// nothing inside a window is read as a window (AT-SPI's "frame": the display page's headers, made
+// before they were placed, and every drawn line were); and no scrolling area is a focusable element
+// without a name: the one holding the page is named after the page.
+TEST_F(InterfaceAccessibilityTest, SectionTitlesAreHeadingsAndNothingInAPageIsReadAsAWindow) {
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    struct PageCase {
+        MainWindowTarget target;
+        std::vector<std::string> headings;
+    };
+    // The fine-tuning target opens the fine-tuning cards.
+    const std::vector<PageCase> pages{
+        {MainWindowTarget::adjustColorFineTuning, {"밝기", "톤 레벨", "RGB 커브"}},
+        {targets(MainWindowTaskRoute::modes).front(), {"프리셋", "작업 모드", "디스플레이 그룹"}},
+        {targets(MainWindowTaskRoute::display).front(), {"모니터 제어", "색상 프로파일", "해상도 및 주사율"}},
+        {targets(MainWindowTaskRoute::support).front(), {"실시간 상태", "문제 해결", "최근 변경"}},
+    };
+    for (const auto language : {Language::korean, Language::english}) {
+        store().storedSettings().setLanguage(language);
+        for (const auto& page : pages) {
+            const MainWindowTaskRoute route = taskRoute(page.target);
+            SCOPED_TRACE(rawValue(route) + (language == Language::korean ? " ko" : " en"));
+            window.navigateTo(page.target);
+            settleViews();
+            std::set<std::string> headings;
+            int scrollAreas = 0;
+            for (const auto& element : ulvo::test::visibleAccessibleTree(window)) {
+                if (element.role == QAccessible::Heading) headings.insert(element.name.toStdString());
+                if (element.element->object() != &window) {
+                    EXPECT_NE(element.role, QAccessible::Window) << element.path;
+                    EXPECT_NE(element.role, QAccessible::Border) << element.path;
+                }
+                if (qobject_cast<QAbstractScrollArea*>(element.element->object())) {
+                    ++scrollAreas;
+                    EXPECT_FALSE(element.element->state().focusable && element.name.trimmed().isEmpty())
+                        << element.path;
+                }
+            }
+            EXPECT_GT(scrollAreas, 0);
+            for (const auto& korean : page.headings) {
+                EXPECT_EQ(headings.count(context->text(korean).toStdString()), 1u)
+                    << korean << " is no heading; the headings: " << joinedPaths({headings.begin(), headings.end()});
+            }
+            QAccessibleInterface* scroll = QAccessible::queryAccessibleInterface(&window.detailForm()->scrollArea());
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->text(QAccessible::Name).toStdString(), title(route, language));
+        }
+    }
+}
+
+// Tab from the window's bar onto the Adjust page's brightness dial gives the focus to the dial
+// alone: the scrolling page around it took the focus first and passed it on, and a screen reader
+// was told last of the unnamed page, not of the dial.
+TEST_F(InterfaceAccessibilityTest, TabIntoThePageFocusesItsFirstControlWithNothingBetween) {
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    window.navigateTo(targets(MainWindowTaskRoute::adjust).front());
+    settleViews();
+    QApplication::setActiveWindow(&window);
+    settleViews();
+    QWidget* settingsButton = window.findChild<QWidget*>(QStringLiteral("settingsButton"));
+    ASSERT_NE(settingsButton, nullptr);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab from the bar" : "Shift+Tab back to the bar");
+        std::vector<QWidget*> focused;
+        const auto connection = QObject::connect(qApp, &QApplication::focusChanged,
+                                                 [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+        QWidget* from = forward ? settingsButton : QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        QKeyEvent key(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
+        if (forward) {
+            settingsButton->setFocus(Qt::TabFocusReason);
+            settleViews();
+            focused.clear();
+        }
+        QApplication::sendEvent(from, &key);
+        settleViews();
+        QObject::disconnect(connection);
+        ASSERT_EQ(focused.size(), 1u) << "the focus stopped on the way";
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(focused.front());
+        ASSERT_NE(element, nullptr);
+        if (forward) {
+            EXPECT_EQ(element->role(), QAccessible::Dial);
+            EXPECT_EQ(element->text(QAccessible::Name).toStdString(), "밝기");
+        } else {
+            EXPECT_EQ(focused.front(), settingsButton);
+        }
+    }
+}
+
+// The window's display picker says which display is chosen, as the panel's does: its name says
+// what it picks, its value (and its description, which is where readers on Linux read it) the
+// display, and both follow another choice.
+TEST_F(InterfaceAccessibilityTest, TheDisplayPickersSayWhichDisplayIsChosen) {
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
+    panel.show();
+    settleViews();
+    const auto pickersOf = [this, &window, &panel] {
+        std::vector<QAccessibleInterface*> pickers{
+            QAccessible::queryAccessibleInterface(&window.topBar()->displayPicker())};
+        for (const auto& element : ulvo::test::visibleAccessibleTree(panel)) {
+            if (element.role == QAccessible::ButtonMenu && element.name == context->text("디스플레이 선택"))
+                pickers.push_back(element.element);
+        }
+        return pickers;
+    };
+    for (const auto language : {Language::korean, Language::english}) {
+        store().storedSettings().setLanguage(language);
+        for (const auto& display : state().displays.value()) {
+            store().setSelectedDisplayID(display.id);
+            settleViews();
+            const std::string chosen = context->facets().displays.displayLabel(display);
+            SCOPED_TRACE(chosen + (language == Language::korean ? " ko" : " en"));
+            const auto pickers = pickersOf();
+            ASSERT_EQ(pickers.size(), 2u) << "the window's picker and the panel's";
+            for (QAccessibleInterface* picker : pickers) {
+                ASSERT_NE(picker, nullptr);
+                EXPECT_EQ(picker->role(), QAccessible::ButtonMenu);
+                EXPECT_EQ(picker->text(QAccessible::Name), context->text("디스플레이 선택"));
+                EXPECT_EQ(picker->text(QAccessible::Value).toStdString(), chosen);
+                EXPECT_EQ(picker->text(QAccessible::Description).toStdString(), chosen);
+                ASSERT_NE(picker->actionInterface(), nullptr);
+                EXPECT_TRUE(
+                    picker->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+            }
+        }
+    }
+    // The window's picker opens its menu for the screen reader, as its click does.
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(&window.topBar()->displayPicker());
+    QMenu& menu = window.topBar()->displayMenu();
+    bool shown = false;
+    const auto connection = QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&shown, &menu] {
+        shown = true;
+        QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+    });
+    picker->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    settleViews();
+    QObject::disconnect(connection);
+    EXPECT_TRUE(shown);
+    if (menu.isVisible()) menu.close();
+}
+
+// The Support page's recent changes are read as the items of a list, each by the line it shows
+// (they were nameless panes, AT-SPI's "filler"); and its "Open Settings" is told apart from the
+// bar's by the settings it opens.
+TEST_F(InterfaceAccessibilityTest, TheSupportPageReadsItsRecentChangesAndTellsItsSettingsButtonApart) {
+    const DisplayID display = state().displays.value().front().id;
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 0.9; });
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    for (const auto language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(language == Language::korean ? "ko" : "en");
+        store().storedSettings().setLanguage(language);
+        window.navigateTo(targets(MainWindowTaskRoute::support).front());
+        settleViews();
+        auto* page = dynamic_cast<SupportPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        const auto rows = page->journal().rows();
+        ASSERT_FALSE(rows.empty());
+        for (RecoveryJournalEntryRow* row : rows) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->role(), QAccessible::ListItem);
+            const QString name = element->text(QAccessible::Name);
+            for (const QLabel* shown : {&row->timeLabel(), &row->targetLabel()}) {
+                EXPECT_TRUE(name.contains(shown->text())) << name.toStdString() << " / " << shown->text().toStdString();
+            }
+            ASSERT_NE(element->parent(), nullptr);
+            EXPECT_EQ(element->parent()->role(), QAccessible::List);
+        }
+
+        std::vector<std::string> settingsButtons;
+        for (const auto& element : ulvo::test::visibleAccessibleTree(window)) {
+            if (element.role == QAccessible::PushButton && element.name.contains(context->text("설정 열기")))
+                settingsButtons.push_back(element.name.toStdString());
+        }
+        ASSERT_EQ(settingsButtons.size(), 2u) << "the bar's and the page's";
+        EXPECT_NE(settingsButtons[0], settingsButtons[1]);
+        EXPECT_EQ(std::count(settingsButtons.begin(), settingsButtons.end(),
+                             context->text("리포트, 파일, 단축키, 보기 및 초기화 설정 열기").toStdString()),
+                  1);
+    }
 }
 
 } // namespace

@@ -602,8 +602,8 @@ TEST_F(DisplayDetailFormTest, HeadersCarryTheirAnchorAndOnlyTheActionsTheyWereGi
             EXPECT_EQ(form->sectionAnchor(*testCase.header->target()) == testCase.header, testCase.registered);
         }
     }
-    // A display header is read by its section's name, whatever its visible title.
-    EXPECT_EQ(cases[4].header->accessibleName(), "해상도 및 주사율");
+    // A display header's heading is read by its section's name, whatever its visible title.
+    EXPECT_EQ(cases[4].header->titleLabel().accessibleName(), "해상도 및 주사율");
     EXPECT_EQ(cases[4].header->descriptionLabel(), nullptr);
     // An untargeted header never takes part in the scroll-driven selection.
     for (const auto& [target, offset] : form->sectionOffsets()) {

@@ -8,6 +8,7 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
@@ -44,6 +45,7 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     column->setSpacing(22);
     essentialsHeader_ = new QLabel(essentials_);
     essentialsHeader_->setObjectName(adjustAnchorName(MainWindowTarget::adjustEssentials));
+    setAccessibleRole(*essentialsHeader_, AccessibleRole::heading);
     column->addWidget(essentialsHeader_);
     basic_ = new AdjustBasicAdjustmentCard(*color_, essentials_);
     column->addWidget(basic_);

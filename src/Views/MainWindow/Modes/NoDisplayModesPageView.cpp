@@ -197,6 +197,7 @@ void NoDisplayModesPageView::render() {
         auto* header = new QHBoxLayout;
         header->setSpacing(8);
         auto* title = makeModesLabel(panel);
+        setAccessibleRole(*title, AccessibleRole::heading);
         styleModesLabel(*title, context_.text(definition.title), context_, FontStyle::headline, FontWeight::semibold,
                         context_.primaryLabelColor());
         header->addWidget(title, 0, Qt::AlignBaseline);

@@ -172,6 +172,8 @@ void SupportPageView::render() {
     settingsText_->setFont(context.defaultFont());
     setSupportTextColor(*settingsText_, context.secondaryLabelColor());
     settingsButton_->setText(context.text("설정 열기"));
+    // The window's bar has an "Open Settings" of its own: this one says which settings it is for.
+    settingsButton_->setAccessibleName(context.text("리포트, 파일, 단축키, 보기 및 초기화 설정 열기"));
     settingsButton_->updateGeometry();
     rebuildSymptoms();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "Platform/SettingsValue.h"
 
@@ -61,6 +64,20 @@ struct SettingsSuiteUpdateResult {
 // Returning false leaves the suite untouched.
 using SettingsSuiteUpdate = std::function<bool(std::optional<SettingsValue>& value)>;
 
+// The right to write a suite, taken before a caller does anything it could not take back: while
+// it lives, the writes of the thread that took it need no lock of their own, so none of them
+// fails for want of one (and none waits for the lock that the reservation itself holds). It is
+// let go on the thread that took it. Move-only; the lock goes with the object. One that holds
+// nothing stands for a suite without a lock of its own.
+class SettingsSuiteWriteReservation {
+public:
+    SettingsSuiteWriteReservation() = default;
+    explicit SettingsSuiteWriteReservation(std::shared_ptr<void> held) : held_(std::move(held)) {}
+
+private:
+    std::shared_ptr<void> held_;
+};
+
 // A named collection of keyed values shared by every process of the user.
 // Every read sees what any process last wrote; every write is a read-modify-
 // write of the latest stored suite, so writers of different keys never undo
@@ -85,6 +102,13 @@ public:
     // Reads are always fresh and writes always durable, so there is nothing to
     // flush; this reports whether the stored suite is readable right now.
     virtual SettingsSuiteStatus synchronize() = 0;
+
+    // Takes the suite's lock now and keeps it for the returned reservation, within the lock's
+    // bound (and what the thread's LockWaitBudget has left); the error, naming the lock file and
+    // what holds it, when it cannot be had. A suite without a lock reserves nothing.
+    virtual std::variant<SettingsSuiteWriteReservation, SettingsSuiteError> reserveWrites() {
+        return SettingsSuiteWriteReservation();
+    }
 };
 
 } // namespace ulvo::platform

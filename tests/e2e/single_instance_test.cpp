@@ -230,6 +230,20 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartSaysWhyTheRunningInterfaceRefusedItsU
     }
 
     for (const int holder : holders) ::close(holder);
+
+    // The settings file's own lock alone: the save needs it as much as the preferences' lock, so
+    // the URL is refused before any table is written, not applied and left unsaved.
+    const auto settingsFileLock = defaultsFolder / "com.pelloran.ulvo.lock";
+    const int settingsFileHolder = ::open(settingsFileLock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(settingsFileHolder, 0) << settingsFileLock;
+    ASSERT_EQ(::flock(settingsFileHolder, LOCK_EX), 0);
+    const auto refusedBySettingsFileLock = ulvo({allVisibleNight});
+    ::close(settingsFileHolder);
+    EXPECT_EQ(refusedBySettingsFileLock.exitStatus, 3) << refusedBySettingsFileLock.standardError;
+    EXPECT_NE(refusedBySettingsFileLock.standardError.find(settingsFileLock.string()), std::string::npos)
+        << refusedBySettingsFileLock.standardError;
+    EXPECT_EQ(gammaTablesOf(2), tablesBefore) << "nothing reached the screen";
+
     const auto applied = ulvo({allVisibleNight});
     EXPECT_EQ(applied.exitStatus, 0) << applied.standardError;
     EXPECT_EQ(applied.standardError, "");

@@ -15,6 +15,9 @@ namespace SceneStatusText {
 inline constexpr const char* savedOnlyNote = " · 조정한 색감 적용 꺼짐: 저장만 함";
 // Appended when a scene records monitor settings, which are never performed.
 inline constexpr const char* hardwareNote = " · 모니터 자체 설정 변경은 자동 적용하지 않았습니다";
+// The journal's detail for a colour change that could not be saved and so changed nothing.
+inline constexpr const char* unsavedChangeJournalDetail =
+    "설정을 저장할 수 없어 어떤 화면의 색도 바꾸지 않았습니다. 잠금을 가진 프로그램이 끝난 뒤 다시 시도하세요.";
 
 std::string presetResult(const std::string& presetName, bool correctionEnabled);
 

@@ -241,6 +241,23 @@ private:
     std::string identity_;
 };
 
+// A suite's lock held ahead of its writes for a SettingsSuiteWriteReservation, and the thread that
+// took it: that thread's writes to the suite use it instead of locking again.
+struct ReservedSuiteLock {
+    std::string identity;
+    HeldSuiteLock held;
+};
+
+thread_local std::vector<std::weak_ptr<ReservedSuiteLock>> suitesReservedByThisThread;
+
+// The lock this thread reserved for the suite `identity`, if it holds one.
+std::shared_ptr<ReservedSuiteLock> reservedByThisThread(const std::string& identity) {
+    for (const auto& entry : suitesReservedByThisThread) {
+        if (auto reserved = entry.lock(); reserved && reserved->identity == identity) return reserved;
+    }
+    return nullptr;
+}
+
 std::optional<std::string> processEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
@@ -309,7 +326,7 @@ JSONFileSettingsSuite::Contents JSONFileSettingsSuite::readKeepingDamage(bool lo
     // reader moves the same file at the same time. A file that was replaced meanwhile is read
     // again as it is now.
     std::optional<HeldSuiteLock> lock;
-    if (!lockHeld && !ThreadLockRecord::isHeld(lockIdentity())) {
+    if (!lockHeld && !ThreadLockRecord::isHeld(lockIdentity()) && !reservedByThisThread(lockIdentity())) {
         auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
         if (auto* error = std::get_if<SettingsSuiteError>(&locked)) {
             return {emptyDictionary(),
@@ -460,9 +477,14 @@ SettingsSuiteUpdateResult JSONFileSettingsSuite::updateValue(const std::string& 
                 makeError(SettingsSuiteErrorKind::nestedUpdate,
                           "The settings suite " + suiteName_ + " cannot be written while it is being updated")};
     }
-    auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
-    if (auto* error = std::get_if<SettingsSuiteError>(&locked)) return {std::nullopt, false, std::move(*error)};
-    const auto& held = std::get<HeldSuiteLock>(locked);
+    // A lock this thread reserved ahead is used as it is: taking it again would wait for itself.
+    const auto reserved = reservedByThisThread(lockIdentity());
+    std::variant<HeldSuiteLock, SettingsSuiteError> locked = SettingsSuiteError{};
+    if (!reserved) {
+        locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
+        if (auto* error = std::get_if<SettingsSuiteError>(&locked)) return {std::nullopt, false, std::move(*error)};
+    }
+    const auto& held = reserved ? reserved->held : std::get<HeldSuiteLock>(locked);
     // Resolved once the folder exists.
     ThreadLockRecord record(lockIdentity());
     removeLeftoverTemporaryFiles(filePath_);
@@ -518,6 +540,24 @@ void JSONFileSettingsSuite::rememberWritten(const std::string& text, SettingsVal
 std::uint64_t JSONFileSettingsSuite::parseCount() const {
     const std::lock_guard lock(cache_->mutex);
     return cache_->parses;
+}
+
+std::variant<SettingsSuiteWriteReservation, SettingsSuiteError> JSONFileSettingsSuite::reserveWrites() {
+    if (ThreadLockRecord::isHeld(lockIdentity())) {
+        return makeError(SettingsSuiteErrorKind::nestedUpdate,
+                         "The settings suite " + suiteName_ + " cannot be reserved while it is being updated");
+    }
+    // A second reservation on the thread shares the lock of the first.
+    if (auto reserved = reservedByThisThread(lockIdentity())) return SettingsSuiteWriteReservation(std::move(reserved));
+    auto locked = lockSuiteFolder(directory_, lockPath_, *clock_, lockWait_, suiteName_);
+    if (auto* error = std::get_if<SettingsSuiteError>(&locked)) return std::move(*error);
+    // Resolved once the folder exists, as the writes resolve it.
+    auto reserved = std::make_shared<ReservedSuiteLock>(
+        ReservedSuiteLock{lockIdentity(), std::move(std::get<HeldSuiteLock>(locked))});
+    auto& registry = suitesReservedByThisThread;
+    std::erase_if(registry, [](const std::weak_ptr<ReservedSuiteLock>& entry) { return entry.expired(); });
+    registry.push_back(reserved);
+    return SettingsSuiteWriteReservation(std::move(reserved));
 }
 
 SettingsSuiteStatus JSONFileSettingsSuite::synchronize() {

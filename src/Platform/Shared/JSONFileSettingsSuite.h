@@ -137,6 +137,10 @@ public:
     SettingsSuiteStatus removeValue(const std::string& key) override;
     SettingsSuiteUpdateResult updateValue(const std::string& key, const SettingsSuiteUpdate& update) override;
     SettingsSuiteStatus synchronize() override;
+    // Holds "<suite>.lock" for the reservation's life; this thread's writes to the suite (through
+    // any object that names the same file) then take no lock of their own. Refused, as a nested
+    // update, inside an update of the suite on this thread.
+    std::variant<SettingsSuiteWriteReservation, SettingsSuiteError> reserveWrites() override;
 
     // Every value of the suite, read fresh.
     std::optional<SettingsValue::Dictionary> allValues(SettingsSuiteError* error = nullptr) const;

@@ -14,6 +14,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Scenes/SceneStatusText.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
@@ -142,6 +143,8 @@ bool DeskArrangement::canSyncColorAdjustment(std::optional<DisplayID> displayID,
 
 void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
                                           const ColorAdjustmentSyncSelection& controls) {
+    // The save and the journal entry share the one lock bound.
+    platform::LockWaitBudget lockWait;
     const auto refuse = [this](std::string_view status, RecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
         store_.reportStatus(status);
@@ -190,25 +193,26 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
 
     // Read once, before any target changes.
     const ColorAdjustment sourceValue = facets_.softwareColor.colorAdjustment(displayID);
-    std::vector<DisplaySnapshot> synced;
-    std::vector<std::string> failedLabels;
+    const auto savedBefore = state().colorAdjustments.value();
+    std::vector<DisplayStoreColorOperations::SavedColorChange> changes;
     for (const auto& target : exclusion.kept) {
-        const auto key = facets_.softwareColor.colorAdjustmentStorageKey(target);
-        auto adjustments = state().colorAdjustments.value();
-        const auto saved = adjustments.find(key);
-        const auto merged = controls.copying(
-            sourceValue, saved == adjustments.end() ? std::nullopt : std::optional<ColorAdjustment>(saved->second));
-        facets_.softwareColor.recordUndoAndActivate(target);
-        adjustments = state().colorAdjustments.value();
-        adjustments[key] = merged;
-        DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-        if (facets_.softwareColor.applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
-            synced.push_back(target);
-        } else {
-            failedLabels.push_back(store_.displayLabel(target));
-        }
+        const auto saved = savedBefore.find(facets_.softwareColor.colorAdjustmentStorageKey(target));
+        changes.push_back({target, controls.copying(sourceValue, saved == savedBefore.end()
+                                                                     ? std::nullopt
+                                                                     : std::optional<ColorAdjustment>(saved->second))});
     }
-    const bool preferencesSaved = store_.savePreferences();
+    const auto committed = facets_.softwareColor.commitSavedColorChanges(changes);
+    if (!committed.saved) {
+        // Nothing was stored or written; the status line says why.
+        facets_.recentChanges.appendRecoveryJournalEntry(
+            RecoveryJournalStatus::blocked, groupColorMatchJournalTitle, state().statusMessage.value(),
+            SceneStatusText::unsavedChangeJournalDetail, facets_.recentChanges.recoveryJournalTargets(exclusion.kept));
+        return;
+    }
+    const std::vector<DisplaySnapshot>& synced = committed.written;
+    std::vector<std::string> failedLabels;
+    for (const auto& target : committed.failed) failedLabels.push_back(store_.displayLabel(target));
+    const bool preferencesSaved = true;
     SceneStatusText::GroupColorMatchOutcome outcome;
     outcome.groupName = group.name;
     outcome.selectionName = controls.nameKey;

@@ -294,15 +294,23 @@ Preferences DisplayStore::currentPreferenceStateSnapshot(const Preferences& star
 
 bool DisplayStore::savePreferences() {
     // Through a reservation, which says why nothing was saved: a lock held elsewhere, a file that
-    // cannot be written, a full disk.
-    std::string problem;
-    if (auto reservation = dependencies_.preferencesStore->reserveWrite(&problem)) {
-        return savePreferencesThrough(*reservation, std::move(problem));
+    // cannot be written, a full disk. The published values keep the change; the next successful
+    // save carries it.
+    if (auto reservation = reservePreferencesSave()) {
+        return savePreferencesThrough(*reservation, std::string());
     }
-    // The published values keep the change; the next successful save carries it.
-    internals_.preferencesSaveProblem = std::move(problem);
-    assignStatusMessage(preferencesNotSavedText());
     return false;
+}
+
+std::shared_ptr<const PreferencesWriteReservation> DisplayStore::reservePreferencesSave() {
+    std::string problem;
+    auto reservation = dependencies_.preferencesStore->reserveWrite(&problem);
+    if (!reservation) {
+        internals_.preferencesSaveProblem = std::move(problem);
+        assignStatusMessage(preferencesNotSavedText());
+        return nullptr;
+    }
+    return std::make_shared<const PreferencesWriteReservation>(std::move(*reservation));
 }
 
 bool DisplayStore::savePreferencesThrough(const PreferencesWriteReservation& reservation, std::string problem) {
@@ -342,8 +350,13 @@ bool DisplayStore::saveColorAdjustments() {
 }
 
 bool DisplayStore::saveColorAdjustments(const PreferencesWriteReservation& reservation) {
+    // A change saved through a reservation is not made when its save fails, so the record keeps
+    // the values that are saved.
+    auto savedBefore = internals_.preferences.displayAdjustments;
     internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
-    return savePreferencesThrough(reservation, std::string());
+    if (savePreferencesThrough(reservation, std::string())) return true;
+    internals_.preferences.displayAdjustments = std::move(savedBefore);
+    return false;
 }
 
 void DisplayStore::adoptSavedStateChangedElsewhere() {

@@ -129,6 +129,7 @@ public:
     // save fails, and a diagnostic report redacts the record as it stands.
     bool saveColorAdjustments() override;
     bool saveColorAdjustments(const PreferencesWriteReservation& reservation) override;
+    std::shared_ptr<const PreferencesWriteReservation> reservePreferencesSave() override;
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
     void setSelectedDisplayID(std::optional<DisplayID> displayID) override;

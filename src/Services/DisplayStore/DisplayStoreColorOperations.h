@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Models/ColorAdjustment.h"
 #include "Models/DisplayID.h"
+#include "Models/DisplaySnapshot.h"
 #include "Services/DisplayStore/RefreshIntent.h"
 
 namespace ulvo {
@@ -29,12 +32,30 @@ public:
         bool operator==(const DisabledSoftwareCorrectionResult&) const = default;
     };
 
+    // One display's part of a colour change the user made: the value to save for it, or nothing
+    // to delete its saved value (the screen then shows neutral colour).
+    struct SavedColorChange {
+        DisplaySnapshot display;
+        std::optional<ColorAdjustment> saved;
+    };
+    struct SavedColorChangeResult {
+        // The change is saved. False: nothing was stored, nothing was written to any screen, and
+        // the status line says why (which lock or file, what holds it, what to do).
+        bool saved = false;
+        // Once saved: the displays whose tables were written, and those whose write failed (its
+        // error is the status message; their new values stay saved for the next refresh).
+        std::vector<DisplaySnapshot> written;
+        std::vector<DisplaySnapshot> failed;
+    };
+
     // The saved adjustment of a visible display, else the neutral one; whatever the software
     // colour switch says.
     virtual ColorAdjustment colorAdjustment(DisplayID displayID) const = 0;
-    // The interface's commit of one change: records the undo value, edits the saved value (or the
-    // neutral one), keeps software brightness within 0.1...1.5, saves, writes the tables and, when
-    // they were written, offers the recent-change prompt. The outcome is the status message.
+    // The interface's commit of one change: edits the saved value (or the neutral one), keeps
+    // software brightness within 0.1...1.5 and commits it as commitSavedColorChanges does; when
+    // the tables were written, offers the recent-change prompt. A change that cannot be saved
+    // puts the screen back to the saved colour (a drag previews before it commits). The outcome
+    // is the status message.
     virtual void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) = 0;
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
     virtual bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) = 0;
@@ -43,6 +64,18 @@ public:
     virtual void clearSavedAdjustment(DisplayID displayID) = 0;
 
     // ---- What the store's other owners call ----
+    // The one way a colour change made in the interface (a preset, a work mode, a group's
+    // colour) reaches the screens: every lock the save needs is reserved first, within the one
+    // lock bound of the request; then each display gets its undo value and its new saved value
+    // in order, the preferences are saved, and only then are the tables written. A change that
+    // cannot be saved changes nothing: no saved value, no undo value, no table.
+    virtual SavedColorChangeResult commitSavedColorChanges(const std::vector<SavedColorChange>& changes) = 0;
+    // For a change whose tables were written before its save failed: publishes `savedBefore` (the
+    // saved values as they were before the change) again and writes each of `displays` back to
+    // what that says it shows (its saved colour, neutral without one or while software colour is
+    // off). The status line is the caller's. The displays whose write back failed.
+    virtual std::vector<DisplaySnapshot> restoreSavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
+                                                           const std::vector<DisplaySnapshot>& displays) = 0;
     // Makes the display's current saved value its one undo value and its effect mode active.
     // Neither saves nor writes.
     virtual void recordUndoAndActivate(const DisplaySnapshot& display) = 0;

@@ -66,10 +66,16 @@ public:
     // Merges the store's changes since the last load or save into the latest stored record; a
     // failure becomes the status message. True when the record was stored.
     virtual bool savePreferences() = 0;
+    // Takes every lock a save of the preferences needs, for a change that is not to be made at
+    // all unless it is saved; null when one cannot be had, with the save failure (the lock or
+    // file, what holds it, what to do) as the status message. Waits within the thread's
+    // LockWaitBudget.
+    virtual std::shared_ptr<const PreferencesWriteReservation> reservePreferencesSave() = 0;
     // Saves after a change of the saved colour values.
     virtual bool saveColorAdjustments() = 0;
     // The same through `reservation`, taken (from the preferences store) before the change was
-    // made, for a change that is not to be made at all when it cannot be saved.
+    // made, for a change that is not to be made at all when it cannot be saved: when the save
+    // fails the record keeps the values saved before, and the caller takes the change back.
     virtual bool saveColorAdjustments(const PreferencesWriteReservation& reservation) = 0;
     // The record as last loaded, saved or replaced; the published properties may be newer.
     virtual const Preferences& preferenceRecord() const = 0;

@@ -40,21 +40,29 @@ void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displa
     if (!found) {
         return;
     }
-    const DisplaySnapshot& display = *found;
-    facets_.softwareColor.recordUndoAndActivate(display);
-    auto adjustments = state().colorAdjustments.value();
-    adjustments[facets_.softwareColor.colorAdjustmentStorageKey(display)] = preset.adjustment;
-    DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    const bool saved = store_.savePreferences();
-    if (!facets_.softwareColor.applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
+    const DisplaySnapshot display = *found;
+    const auto result = facets_.softwareColor.commitSavedColorChanges({{display, preset.adjustment}});
+    if (!result.saved) {
+        journalUnsavedChange(presetChangeKind, {display});
+        return;
+    }
+    if (result.written.empty()) {
         // The write's own error stays in the status line; the new value stays stored.
         return;
     }
     store_.reportStatus(SceneStatusText::presetResult(preset.displayName(store_.language()),
                                                       state().softwareColorCorrectionEnabled.value()),
-                        saved);
+                        true);
     facets_.recentChanges.publishRecentChangeRecoveryPrompt({display}, presetChangeKind, RecoveryJournalStatus::applied,
                                                             std::nullopt);
+}
+
+void PresetsAndScenes::journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays) {
+    // The status line already says why, naming the lock or file; the journal keeps the refusal.
+    auto& recentChanges = facets_.recentChanges;
+    recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, kind, state().statusMessage.value(),
+                                             SceneStatusText::unsavedChangeJournalDetail,
+                                             recentChanges.recoveryJournalTargets(displays));
 }
 
 void PresetsAndScenes::applyScene(const DisplayScene& scene, DisplayID displayID) {
@@ -90,40 +98,36 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
                                              int skippedAmbiguousCount) {
     // As for a preset: one lock bound for the save and the journal entry together.
     platform::LockWaitBudget lockWait;
-    std::vector<DisplaySnapshot> applied;
-    std::vector<std::string> failedLabels;
+    std::vector<DisplayStoreColorOperations::SavedColorChange> changes;
+    std::vector<DisplaySnapshot> displays;
     for (const auto& target : targets) {
-        facets_.softwareColor.recordUndoAndActivate(target.display);
-        // The key is computed after the earlier targets were stored: storing one can change how
-        // its look-alike siblings are keyed.
-        auto adjustments = state().colorAdjustments.value();
-        adjustments[facets_.softwareColor.colorAdjustmentStorageKey(target.display)] = target.adjustment;
-        DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-        if (facets_.softwareColor.applyColorAdjustment(target.adjustment, target.display.id,
-                                                       DisplayIdentity::of(target.display))) {
-            applied.push_back(target.display);
-        } else {
-            failedLabels.push_back(store_.displayLabel(target.display));
-        }
+        changes.push_back({target.display, target.adjustment});
+        displays.push_back(target.display);
     }
-    const bool saved = store_.savePreferences();
+    const auto result = facets_.softwareColor.commitSavedColorChanges(changes);
+    if (!result.saved) {
+        journalUnsavedChange(sceneChangeKind, displays);
+        return;
+    }
+    std::vector<std::string> failedLabels;
+    for (const auto& display : result.failed) failedLabels.push_back(store_.displayLabel(display));
     SceneStatusText::SceneOutcome outcome;
     outcome.sceneName = scene.displayName(store_.language());
-    outcome.appliedCount = static_cast<int>(applied.size());
+    outcome.appliedCount = static_cast<int>(result.written.size());
     outcome.failedLabels = failedLabels;
     outcome.skippedAmbiguousCount = skippedAmbiguousCount;
     outcome.hasHardwareActions = !scene.hardwareActions.empty();
     outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
     const auto text = SceneStatusText::sceneResult(outcome);
-    store_.reportStatus(text, saved);
+    store_.reportStatus(text, true);
     auto& recentChanges = facets_.recentChanges;
-    if (applied.empty()) {
+    if (result.written.empty()) {
         // Nothing reached a screen, so there is nothing to undo and nothing to journal; the values
         // stay stored and the next refresh or apply writes them again.
         return;
     }
     recentChanges.publishRecentChangeRecoveryPrompt(
-        applied, sceneChangeKind,
+        result.written, sceneChangeKind,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount), text);
 }
 

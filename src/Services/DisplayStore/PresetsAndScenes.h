@@ -54,8 +54,10 @@ public:
     //
     // These (and the desk's group scene, which ends in applySceneAdjustments) write software
     // colour only; monitor settings, built-in brightness and modes never change, and a scene's
-    // recorded hardware steps are only mentioned in the status line. Every written display first
-    // gets its undo value and an active effect; its new value is stored and saved even when its
+    // recorded hardware steps are only mentioned in the status line. They commit through
+    // commitSavedColorChanges: nothing reaches a screen before it is saved, and a change that
+    // cannot be saved changes nothing, says why and is journalled as blocked. Every written
+    // display first gets its undo value and an active effect; its new value stays saved when its
     // screen write fails. Colour that reached a screen is offered for undo and journaled through
     // the recent-change prompt.
 
@@ -106,6 +108,9 @@ public:
 
 private:
     DisplayStoreState& state() const;
+    // A change of `kind` that could not be saved, so that nothing was changed: journalled as
+    // blocked with the status line's words.
+    void journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays);
 
     DisplayStoreCore& store_;
     PresetsAndScenesFacets facets_;

@@ -45,6 +45,8 @@ constexpr std::string_view noSceneValueForAutomationDisplayStatus =
 constexpr std::string_view saveReservationRefusedCause = "설정 저장 잠금을 얻지 못했습니다";
 constexpr std::string_view automationPresetJournalTitle = "자동화 프리셋";
 constexpr std::string_view automationSceneJournalTitle = "자동화 작업 모드";
+// Followed by the displays that still show the colour that was not saved.
+constexpr std::string_view notSetBackHead = "저장하지 못한 색을 되돌리지 못한 디스플레이";
 
 template <typename Item>
 std::vector<Item> automationSearchList(const std::vector<Item>& builtIns, const std::vector<Item>& custom) {
@@ -189,10 +191,16 @@ std::optional<PreferencesWriteReservation> SafeAutomation::reserveAutomationSave
     std::string problem;
     auto reservation = store_.dependencies().preferencesStore->reserveWrite(&problem);
     if (reservation) return reservation;
+    reportUnsaved(subject, problem, targets, source);
+    return std::nullopt;
+}
+
+void SafeAutomation::reportUnsaved(SafeAutomationStatusText::Subject subject, const std::string& cause,
+                                   const std::vector<DisplaySnapshot>& targets, SafeAutomationSource source) {
     // The store's words name the file and what holds it; they are English whatever the language.
     const auto refusal = [&](Language language) {
         return SafeAutomationStatusText::saveUnavailable(
-            subject, problem.empty() ? localizedString(language, saveReservationRefusedCause) : problem, language);
+            subject, cause.empty() ? localizedString(language, saveReservationRefusedCause) : cause, language);
     };
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     store_.assignStatusMessage(refusal(store_.language()));
@@ -203,7 +211,27 @@ std::optional<PreferencesWriteReservation> SafeAutomation::reserveAutomationSave
         refusal(Language::korean),
         SafeAutomationStatusText::journalDetail(subject, source, 0, false, correctionEnabled),
         facets_.recentChanges.recoveryJournalTargets(targets));
-    return std::nullopt;
+}
+
+SafeAutomation::AutomationApplyResult SafeAutomation::setBackUnsaved(
+    SafeAutomationStatusText::Subject subject, const std::map<std::string, ColorAdjustment>& savedBefore,
+    const std::vector<DisplaySnapshot>& written, const std::vector<DisplaySnapshot>& attempted,
+    SafeAutomationSource source) {
+    // The save failed after the tables were written (the reservation held every lock, so a full
+    // disk or a file that could not be replaced): the screens go back to what is saved, so that
+    // nothing shows a colour that the next start would not bring back, and the request is a
+    // refusal like one that could not reserve the save.
+    const auto cause = store_.preferencesNotSavedText();
+    const auto notSetBack = facets_.softwareColor.restoreSavedColor(savedBefore, written);
+    reportUnsaved(subject, cause, attempted, source);
+    if (notSetBack.empty()) return {};
+    std::vector<std::string> labels;
+    for (const auto& display : notSetBack) labels.push_back(store_.displayLabel(display));
+    std::string joined;
+    for (const auto& label : labels) joined += (joined.empty() ? "" : ", ") + label;
+    store_.assignStatusMessage(state().statusMessage.value() + " · " +
+                               SafeAutomationStatusText::headed(notSetBackHead, joined, store_.language()));
+    return {};
 }
 
 std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const DisplaySnapshot& display,
@@ -231,18 +259,19 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     // A preset that could not be saved would show on the screens and be gone at the next start.
     const auto reservation = reserveAutomationSave(SafeAutomationStatusText::Subject::preset, to, source);
     if (!reservation) return {};
-    int writtenCount = 0;
+    const auto savedBefore = state().colorAdjustments.value();
+    std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& display : to) {
         if (const auto refused = writeAutomationColor(display, written, preset.adjustment)) {
             failures.push_back({store_.displayLabel(display), refused->description()});
         } else {
-            ++writtenCount;
+            writtenDisplays.push_back(display);
         }
     }
-    bool saved = true;
-    if (writtenCount > 0) {
-        saved = store_.saveColorAdjustments(*reservation);
+    const int writtenCount = static_cast<int>(writtenDisplays.size());
+    if (writtenCount > 0 && !store_.saveColorAdjustments(*reservation)) {
+        return setBackUnsaved(SafeAutomationStatusText::Subject::preset, savedBefore, writtenDisplays, to, source);
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;
@@ -253,7 +282,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     outcome.name = preset.displayName(Language::korean);
     const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, Language::korean);
     outcome.name = preset.displayName(store_.language());
-    store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
+    store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), true);
 
     const bool anyFailed = !failures.empty();
     facets_.recentChanges.appendRecoveryJournalEntry(
@@ -327,6 +356,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     for (const auto& target : targets) attempted.push_back(target.display);
     const auto reservation = reserveAutomationSave(SafeAutomationStatusText::Subject::scene, attempted, source);
     if (!reservation) return {};
+    const auto savedBefore = state().colorAdjustments.value();
     std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& target : targets) {
@@ -338,9 +368,9 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
         }
     }
     const int writtenCount = static_cast<int>(writtenDisplays.size());
-    bool saved = true;
-    if (writtenCount > 0) {
-        saved = store_.saveColorAdjustments(*reservation);
+    if (writtenCount > 0 && !store_.saveColorAdjustments(*reservation)) {
+        return setBackUnsaved(SafeAutomationStatusText::Subject::scene, savedBefore, writtenDisplays, attempted,
+                              source);
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;
@@ -353,7 +383,7 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     outcome.name = scene.displayName(Language::korean);
     const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, Language::korean);
     outcome.name = scene.displayName(store_.language());
-    store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
+    store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), true);
 
     const bool anyFailed = !failures.empty();
     facets_.recentChanges.appendRecoveryJournalEntry(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,11 +45,13 @@ struct SafeAutomationFacets {
 // recent-change prompt; every apply that reached the screens adds one journal entry naming who
 // asked (URL or D-Bus action).
 //
-// A write is saved or not made: the preferences save is reserved before the first table is
-// written, and when it cannot be had (another process holds the settings locks, the settings
-// cannot be written) nothing is written, the status says why, naming the file and its holder, and
-// the journal entry records the refusal (kept in the interface until the journal can be stored).
-// The whole request waits at most the one lock bound, for every lock it takes together.
+// A write is saved or not made: every lock the preferences save takes is reserved before the
+// first table is written, and when one cannot be had (another process holds a settings lock, the
+// settings cannot be written) nothing is written, the status says why, naming the file and its
+// holder, and the journal entry records the refusal (kept in the interface until the journal can
+// be stored). A save that still fails after the tables were written sets them back to the saved
+// colour and is reported, and journalled, the same way: never as done. The whole request waits at
+// most the one lock bound, for every lock it takes together.
 //
 // It owns the memory of the last recorded URL, against repeats delivered twice; the switch that
 // allows automation, the presets, work modes and the saved colour it writes are published in the
@@ -104,6 +107,17 @@ private:
     std::optional<PreferencesWriteReservation> reserveAutomationSave(SafeAutomationStatusText::Subject subject,
                                                                      const std::vector<DisplaySnapshot>& targets,
                                                                      SafeAutomationSource source);
+    // Says on the status line and in a blocked journal entry naming `targets` that nothing was
+    // applied because the save could not be made, for `cause` (the store's words).
+    void reportUnsaved(SafeAutomationStatusText::Subject subject, const std::string& cause,
+                       const std::vector<DisplaySnapshot>& targets, SafeAutomationSource source);
+    // After the save failed with `written` already showing the new colour: they go back to what
+    // `savedBefore` says they show, and the request is reported as not saved: a failure that
+    // changed no display (one that could not be set back is named on the status line).
+    AutomationApplyResult setBackUnsaved(SafeAutomationStatusText::Subject subject,
+                                         const std::map<std::string, ColorAdjustment>& savedBefore,
+                                         const std::vector<DisplaySnapshot>& written,
+                                         const std::vector<DisplaySnapshot>& attempted, SafeAutomationSource source);
     // Writes `written` to the display's screen; on success records the undo value, stores `saved`
     // under the display's key and remembers what the screen shows. Does not save. The display's
     // refusal when the write failed, nothing otherwise.

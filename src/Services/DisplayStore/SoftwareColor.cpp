@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/DisplayStore/DisplayStoreColorEffectOperations.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
@@ -61,34 +62,91 @@ void SoftwareColor::updateColorAdjustment(DisplayID displayID, const std::functi
     if (!found) {
         return;
     }
-    const DisplaySnapshot& display = *found;
-    const auto identity = DisplayIdentity::of(display);
-    const auto key = colorAdjustmentStorageKey(display);
-
-    auto adjustments = state().colorAdjustments.value();
-    const auto saved = adjustments.find(key);
-    ColorAdjustment adjustment = saved == adjustments.end() ? ColorAdjustment() : saved->second;
+    const DisplaySnapshot display = *found;
+    ColorAdjustment adjustment = colorAdjustment(displayID);
     if (mutate) {
         mutate(adjustment);
     }
     adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
 
-    // Before the edit, so that the undo value is the adjustment as it was. Every commit counts as
-    // a change, also one that leaves the value as it was: it is saved, written and offered for
-    // undo like any other.
-    recordUndoAndActivate(display);
-
-    adjustments[key] = adjustment;
-    DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    const bool preferencesSaved = store_.saveColorAdjustments();
-
-    // The value is stored before the screen is written and stays stored when the write fails:
-    // the next refresh or commit writes it again.
-    if (!writeColorAdjustment(adjustment, displayID, identity, preferencesSaved)) {
+    // Every commit counts as a change, also one that leaves the value as it was: it is saved,
+    // written and offered for undo like any other.
+    const auto result = commitSavedColorChanges({{display, adjustment}});
+    if (!result.saved) {
+        // A drag previews on the screen before it commits: the screen goes back to what is saved,
+        // and the refusal stays the status message.
+        (void)restoreSavedColor(state().colorAdjustments.value(), {display});
+        return;
+    }
+    if (result.written.empty()) {
         return;
     }
     facets_.recentChanges->publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
                                                              RecoveryJournalStatus::applied, std::nullopt);
+}
+
+SoftwareColor::SavedColorChangeResult SoftwareColor::commitSavedColorChanges(
+    const std::vector<SavedColorChange>& changes) {
+    // The reservation and the journal entry that may follow share the request's one bound.
+    platform::LockWaitBudget lockWait;
+    const auto reservation = store_.reservePreferencesSave();
+    if (!reservation) {
+        return {};
+    }
+    const auto savedBefore = state().colorAdjustments.value();
+    for (const auto& change : changes) {
+        // Before the edit, so that the undo value is the adjustment as it was.
+        recordUndoAndActivate(change.display);
+        // The key is computed after the earlier displays were stored: storing one can change how
+        // its look-alike siblings are keyed.
+        auto adjustments = state().colorAdjustments.value();
+        const auto key = colorAdjustmentStorageKey(change.display);
+        if (change.saved) {
+            adjustments[key] = *change.saved;
+        } else {
+            adjustments.erase(key);
+        }
+        DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    }
+    if (!store_.saveColorAdjustments(*reservation)) {
+        // Nothing was written yet: the published values go back to what is saved, and the save
+        // failure stays the status message.
+        DisplayStoreCore::publishIfChanged(state().colorAdjustments, savedBefore);
+        return {};
+    }
+    SavedColorChangeResult result;
+    result.saved = true;
+    for (const auto& change : changes) {
+        const auto identity = DisplayIdentity::of(change.display);
+        if (!change.saved) {
+            facets_.colorEffects->forgetAppliedSignaturesOf(identity);
+        }
+        // The value stays saved when the write fails: the next refresh or commit writes it again.
+        if (writeColorAdjustment(change.saved.value_or(ColorAdjustment()), change.display.id, identity, true)) {
+            result.written.push_back(change.display);
+        } else {
+            result.failed.push_back(change.display);
+        }
+    }
+    return result;
+}
+
+std::vector<DisplaySnapshot> SoftwareColor::restoreSavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
+                                                              const std::vector<DisplaySnapshot>& displays) {
+    DisplayStoreCore::publishIfChanged(state().colorAdjustments, savedBefore);
+    const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
+    std::vector<DisplaySnapshot> failed;
+    for (const auto& display : displays) {
+        const auto saved = savedBefore.find(colorAdjustmentStorageKey(display));
+        const ColorAdjustment shown =
+            correctionEnabled && saved != savedBefore.end() ? saved->second : ColorAdjustment();
+        if (store_.dependencies().gammaController->apply(shown, display.id)) {
+            failed.push_back(display);
+            continue;
+        }
+        facets_.colorEffects->recordWrittenColor(display.id, DisplayIdentity::of(display).rawValue, shown);
+    }
+    return failed;
 }
 
 void SoftwareColor::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
@@ -160,22 +218,14 @@ void SoftwareColor::clearSavedAdjustment(DisplayID displayID) {
     if (!found) {
         return;
     }
-    const DisplaySnapshot& display = *found;
-    const auto identity = DisplayIdentity::of(display);
-    // The value being deleted becomes the one that an undo brings back.
-    recordUndoAndActivate(display);
-
-    auto adjustments = state().colorAdjustments.value();
-    adjustments.erase(colorAdjustmentStorageKey(display));
-    DisplayStoreCore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
-    const bool preferencesSaved = store_.saveColorAdjustments();
-    facets_.colorEffects->forgetAppliedSignaturesOf(identity);
-
-    // The value stays deleted when the neutral write fails; its failure text is what the user sees.
-    if (!applyColorAdjustment(ColorAdjustment(), displayID, identity)) {
+    const DisplaySnapshot display = *found;
+    // The value being deleted becomes the one that an undo brings back. It stays deleted when
+    // the neutral write fails; the write's failure text is what the user sees.
+    const auto result = commitSavedColorChanges({{display, std::nullopt}});
+    if (!result.saved || result.written.empty()) {
         return;
     }
-    store_.reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
+    store_.reportStatus("이 디스플레이의 저장 색상값 삭제됨", true);
     facets_.recentChanges->publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제",
                                                              RecoveryJournalStatus::applied, std::nullopt);
 }

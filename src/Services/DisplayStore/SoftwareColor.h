@@ -59,9 +59,11 @@ public:
     // The saved adjustment of a visible display, else the neutral one; whatever the software
     // colour switch says.
     ColorAdjustment colorAdjustment(DisplayID displayID) const override;
-    // The interface's commit of one change: records the undo value, edits the saved value (or the
-    // neutral one), keeps software brightness within 0.1...1.5, saves, writes the tables and, when
-    // they were written, offers the recent-change prompt. The outcome is the status message.
+    // The interface's commit of one change: edits the saved value (or the neutral one), keeps
+    // software brightness within 0.1...1.5 and commits it (commitSavedColorChanges); when the
+    // tables were written, offers the recent-change prompt. A change that cannot be saved puts
+    // the screen back to the saved colour (a drag's preview) and says why. The outcome is the
+    // status message.
     void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) override;
     // A drag's unsaved preview: the edited value (neutral while software colour is off) goes to
     // the screen only.
@@ -79,6 +81,9 @@ public:
     // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
     // output; the recent-change prompt is offered only when the neutral write succeeded.
     void clearSavedAdjustment(DisplayID displayID) override;
+    SavedColorChangeResult commitSavedColorChanges(const std::vector<SavedColorChange>& changes) override;
+    std::vector<DisplaySnapshot> restoreSavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
+                                                   const std::vector<DisplaySnapshot>& displays) override;
 
     // ---- Output after a refresh ----
     // Defined in SoftwareColorOutput.cpp

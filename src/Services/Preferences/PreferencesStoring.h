@@ -69,8 +69,8 @@ public:
     // encoded); the caller then reports that its change was not saved.
     virtual std::optional<Preferences> mutateLatest(const PreferencesMutation& mutation) = 0;
 
-    // Takes the preferences lock now and keeps it for the returned reservation; nothing when it
-    // cannot be had (or the stored preferences cannot be read now, so that a save would fail),
+    // Takes every lock a save needs now (the preferences lock and whatever lock the place that
+    // stores them has) and keeps them for the returned reservation; nothing when one cannot be had (or the stored preferences cannot be read now, so that a save would fail),
     // before the caller has changed anything. Then `problem` (unless null) gets what is wrong:
     // the lock file or the settings file, by path, and what to do. The reservation must not
     // outlive the store. A store without a lock of its own reserves nothing: its reservation

@@ -1,10 +1,13 @@
 #include "Services/Preferences/SettingsSuitePreferencesStore.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -404,14 +407,39 @@ std::optional<Preferences> SettingsSuitePreferencesStore::mutateLatest(const Pre
 }
 
 std::optional<PreferencesWriteReservation> SettingsSuitePreferencesStore::reserveWrite(std::string* problem) {
-    auto lock = acquireLock(problem);
-    if (!lock) {
-        return std::nullopt;
+    // Every lock a save takes, in the one order every writer of any process takes them (the
+    // preferences lock, then the lock of the suite that stores the record): a save that needs
+    // another lock is one more row here. A reservation that holds them all cannot fail for want
+    // of any, and one that cannot have them all gives back those it took before anything is
+    // changed.
+    using Reserve = std::function<std::shared_ptr<void>(std::string*)>;
+    const Reserve steps[] = {
+        [this](std::string* stepProblem) -> std::shared_ptr<void> {
+            auto lock = acquireLock(stepProblem);
+            if (!lock) return nullptr;
+            return std::make_shared<BoundedLockFile>(std::move(*lock));
+        },
+        [this](std::string* stepProblem) -> std::shared_ptr<void> {
+            auto reserved = configuration_.defaults->reserveWrites();
+            if (auto* error = std::get_if<platform::SettingsSuiteError>(&reserved)) {
+                if (stepProblem != nullptr) *stepProblem = error->message + ".";
+                return nullptr;
+            }
+            return std::make_shared<platform::SettingsSuiteWriteReservation>(
+                std::move(std::get<platform::SettingsSuiteWriteReservation>(reserved)));
+        },
+    };
+    auto held = std::make_shared<std::vector<std::shared_ptr<void>>>();
+    for (const auto& step : steps) {
+        auto taken = step(problem);
+        if (!taken) {
+            return std::nullopt;
+        }
+        held->push_back(std::move(taken));
     }
     if (!synchronizedDefaults(problem)) {
         return std::nullopt;
     }
-    auto held = std::make_shared<BoundedLockFile>(std::move(*lock));
     return PreferencesWriteReservation([this, held](const PreferencesMutation& mutation, std::string* mutateProblem) {
         return mutateHoldingLock(mutation, mutateProblem);
     });

@@ -106,8 +106,11 @@ public:
     // The same, keeping only the lists shown while the record is decoded.
     PreferencesLoadResult loadListsOnce(const std::vector<std::string>& listsShown) override;
     std::optional<Preferences> mutateLatest(const PreferencesMutation& mutation) override;
-    // Holds the lock file for the reservation's life, once the defaults are readable. `problem`
-    // names the lock file or the settings file and says what is wrong with it.
+    // Holds the preferences lock file and then the settings suite's own lock for the
+    // reservation's life, once the defaults are readable: the save through it needs no lock it
+    // does not hold, and nor do this thread's other writes to the suite meanwhile (the journal
+    // entry of the same change). `problem` names the lock file or the settings file, what holds
+    // or spoils it, and what to do.
     std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override;
 
 private:

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,46 @@ std::vector<std::string> hostileSuiteFolderNames(const std::filesystem::path& fo
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A reservation holds the suite's lock ahead of the writes: the thread that took it writes through
+// it at once (also through another object naming the same file), anyone else waits for it and is
+// refused within the bound, and a reservation that another holder keeps from being taken says who
+// holds it.
+TEST(JSONFileSettingsSuiteLock, AReservationHoldsTheLockForItsThreadsWritesAndNoOneElses) {
+    ulvo::test::TempDir folder;
+    SuiteLockFixture fixture;
+    auto defaults = fixture.open(folder.path());
+    auto sameFile = fixture.open(folder.path());
+    ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
+    {
+        auto reserved = defaults->reserveWrites();
+        ASSERT_TRUE(std::holds_alternative<SettingsSuiteWriteReservation>(reserved));
+        // Another open file description of the lock, as another process has: it cannot have it.
+        const int other = ::open(defaults->lockPath().c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the reservation holds the lock";
+        ::close(other);
+
+        const auto slept = fixture.sleeper->sleeps().size();
+        EXPECT_TRUE(defaults->setValue("k", 2).succeeded());
+        EXPECT_TRUE(sameFile->setValue("j", 3).succeeded());
+        EXPECT_EQ(fixture.sleeper->sleeps().size(), slept) << "the reserving thread never waits for itself";
+        // A second reservation on the thread shares the lock.
+        EXPECT_TRUE(std::holds_alternative<SettingsSuiteWriteReservation>(sameFile->reserveWrites()));
+    }
+    // Let go with the reservation.
+    const int after = ::open(defaults->lockPath().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(after, 0);
+    EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0);
+    const auto refused = defaults->reserveWrites();
+    ::close(after);
+    ASSERT_TRUE(std::holds_alternative<SettingsSuiteError>(refused));
+    const auto& message = std::get<SettingsSuiteError>(refused).message;
+    EXPECT_TRUE(suiteLockHasText(message, "Cannot take the lock file " + defaults->lockPath().string())) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "(process " + std::to_string(::getpid()))) << message;
+    EXPECT_EQ(defaults->value("k").value, SettingsValue(2));
+    EXPECT_EQ(defaults->value("j").value, SettingsValue(3));
 }
 
 TEST(JSONFileSettingsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWrittenOrRead) {

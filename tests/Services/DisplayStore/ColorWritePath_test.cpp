@@ -227,34 +227,33 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
               "what the screen shows");
 }
 
-// A change the preferences lock kept from being stored is never reported as saved, whether the
-// screen write then succeeds or fails; the next successful save carries it.
-TEST_F(ColorWritePathTest, ACommitWhoseSaveFailedSaysSoAfterTheWriteOutcome) {
+// A change that cannot be saved is not made: nothing is stored, the drag's preview goes back to
+// the saved colour, nothing is offered for undo, and the status says why. The next commit that can
+// be saved is made as usual.
+TEST_F(ColorWritePathTest, ACommitThatCannotBeSavedChangesNothingAndSaysSo) {
     start();
     preferencesStore->refuseMutations = true;
+    const auto writesBefore = gammaController->writes().size();
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
-    EXPECT_EQ(status(), std::string(colorAppliedText) + colorLockFailureNote);
-    EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
+    EXPECT_EQ(status(), std::string(colorLockFailureNote).substr(std::string(" · ").size()));
+    EXPECT_EQ(saved().count(identity(monitor)), 0u);
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.count(identity(monitor)), 0u);
-    EXPECT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
-
-    gammaController->refusing[colorMonitorID] = 7;
-    store->softwareColor().updateColorAdjustment(colorMonitorID, [](ColorAdjustment& a) { a.contrast = 0.9; });
-    EXPECT_EQ(status(), std::string("화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 7)") +
-                            colorLockFailureNote);
+    EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    EXPECT_EQ(writesSince(writesBefore),
+              (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, ColorAdjustment()}}));
 
     preferencesStore->refuseMutations = false;
-    ASSERT_TRUE(store->savePreferences());
-    auto expected = eveningAdjustment();
-    expected.contrast = 0.9;
-    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), expected);
+    store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
+    EXPECT_EQ(status(), colorAppliedText);
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), eveningAdjustment());
+    EXPECT_EQ(writesSince(writesBefore).back(), std::make_pair(colorMonitorID, eveningAdjustment()));
 }
 
-// A colour value set or cleared while the lock is refused goes into the record the store saves
-// from at once, so a diagnostic report hides the display keys of the colour values as the user
-// left them, not those of the stored file; the next successful save stores the change.
-TEST_F(ColorWritePathTest, ColourValuesWhoseSaveWasRefusedAreTheRecordsAndTheReportsAtOnce) {
+// A colour value set or cleared while the lock is refused is not changed, in the record the store
+// saves from either: a diagnostic report hides the display keys of the colour values as they are
+// saved.
+TEST_F(ColorWritePathTest, ColourValuesWhoseSaveWasRefusedStayAsSavedInTheRecordAndTheReports) {
     preferencesStore->stored.displayAdjustments = {{identity(monitor), eveningAdjustment()}};
     start();
     const auto key = identity(monitor);
@@ -268,19 +267,16 @@ TEST_F(ColorWritePathTest, ColourValuesWhoseSaveWasRefusedAreTheRecordsAndTheRep
     preferencesStore->refuseMutations = true;
 
     store->softwareColor().clearSavedAdjustment(colorMonitorID);
-    EXPECT_EQ(store->preferenceRecord().displayAdjustments.count(key), 0u);
+    EXPECT_EQ(store->preferenceRecord().displayAdjustments.at(key), eveningAdjustment());
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.count(key), 1u) << "nothing was stored";
-    EXPECT_FALSE(redactsKey());
+    EXPECT_TRUE(redactsKey());
 
     ColorAdjustment cooler;
     cooler.warmth = -0.3;
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(cooler));
-    EXPECT_EQ(store->preferenceRecord().displayAdjustments.at(key), cooler);
+    EXPECT_EQ(store->preferenceRecord().displayAdjustments.at(key), eveningAdjustment());
+    EXPECT_EQ(saved().at(key), eveningAdjustment());
     EXPECT_TRUE(redactsKey());
-
-    preferencesStore->refuseMutations = false;
-    ASSERT_TRUE(store->savePreferences());
-    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(key), cooler);
 }
 
 // Another process's adjustment stored meanwhile survives the commit and is published with it.
@@ -388,8 +384,7 @@ TEST_F(ColorWritePathTest, StatusTextsFollowTheInterfaceLanguage) {
 
     preferencesStore->refuseMutations = true;
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
-    EXPECT_EQ(status(),
-              "Color adjustment applied · Could not get the settings save lock, so the changes were not saved.");
+    EXPECT_EQ(status(), "Could not get the settings save lock, so the changes were not saved.");
 
     gammaController->refusing[colorMonitorID] = -2;
     EXPECT_FALSE(store->softwareColor().applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));

@@ -367,15 +367,21 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
                     {groupSide().id, builtInDisplay().id});
 }
 
-TEST_F(GroupScenesAndSyncTest, ASyncThatCouldNotBeSavedIsNotReportedAsSaved) {
+// A colour match that cannot be saved changes no member: no table, no saved value; the status
+// says why and the journal keeps the refusal.
+TEST_F(GroupScenesAndSyncTest, ASyncThatCouldNotBeSavedChangesNothing) {
     start({groupDesk(), groupSide()});
     seedSavedAdjustment(*store, groupDesk(), groupSource());
     preferencesStore->refuseMutations = true;
     store->deskArrangement().syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
                                                  ColorAdjustmentSyncSelection::allSoftware());
-    EXPECT_EQ(saved(groupSide()), groupSource());
-    EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 설정 저장 잠금을 얻지 못해 변경 "
-                        "내용을 저장하지 않았습니다.");
+    EXPECT_FALSE(saved(groupSide()).has_value());
+    EXPECT_TRUE(sceneWrites().empty());
+    EXPECT_EQ(status(), "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.");
+    expectJournaled(RecoveryJournalStatus::blocked, "그룹 색감 동기화",
+                    "설정을 저장할 수 없어 어떤 화면의 색도 바꾸지 않았습니다. 잠금을 가진 프로그램이 끝난 뒤 다시 "
+                    "시도하세요.",
+                    {groupSide().id});
 }
 
 TEST_F(GroupScenesAndSyncTest, GroupTextsReadInEnglishInTheEnglishInterface) {

@@ -133,13 +133,20 @@ TEST_F(ScenesAndPresetsTest, PresetFailures) {
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
 }
 
-TEST_F(ScenesAndPresetsTest, APresetThatCouldNotBeSavedIsNotReportedAsSaved) {
+// A preset that cannot be saved is not shown either: no table, no saved value, no undo; the
+// status says why and the journal keeps the refusal.
+TEST_F(ScenesAndPresetsTest, APresetThatCouldNotBeSavedIsNotApplied) {
     start({presetDesk()});
     preferencesStore->refuseMutations = true;
     store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
-    EXPECT_EQ(saved(presetDesk()), presetWarm());
+    EXPECT_FALSE(saved(presetDesk()).has_value());
     EXPECT_FALSE(stored(presetDesk()).has_value());
-    EXPECT_EQ(status(), "프리셋 적용됨: Evening · 설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.");
+    EXPECT_TRUE(sceneWrites().empty());
+    EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    EXPECT_EQ(status(), "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.");
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].summary, status());
 }
 
 TEST_F(ScenesAndPresetsTest, SceneOnAChosenDisplayPrefersItsOwnEntryOverTheFallback) {

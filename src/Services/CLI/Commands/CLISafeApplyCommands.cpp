@@ -28,6 +28,9 @@ constexpr std::string_view automationOffMessage =
     "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
 constexpr std::string_view noActiveDisplayMessage = "활성 디스플레이를 찾지 못했습니다.";
 constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
+// After notSavedMessage and the store's words: what became of the screens already written.
+constexpr std::string_view setBackMessage = "이미 바꾼 화면은 저장된 색으로 되돌렸습니다.";
+constexpr std::string_view notSetBackMessage = "저장된 색으로 되돌리지 못한 화면:";
 // Followed by the store's words: which file, what holds it, what to do.
 constexpr std::string_view saveUnavailableMessage = "설정을 저장할 수 없어 어떤 디스플레이에도 적용하지 않았습니다.";
 constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
@@ -199,6 +202,29 @@ ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<Displ
     return pass;
 }
 
+// Writes each display of `written` back to what `preferences` (as loaded before the command
+// wrote anything) say it shows: its saved colour, or neutral without one or while software colour
+// is off. The names of the displays whose write back failed.
+std::vector<std::string> setBackToSaved(const GammaControlling& gamma,
+                                        const std::vector<CLISafeApplyCommands::SavedAdjustment>& written,
+                                        const std::vector<DisplaySnapshot>& visibleDisplays,
+                                        const Preferences& preferences) {
+    std::vector<std::string> failed;
+    for (const auto& entry : written) {
+        const auto decision =
+            DisplayAdjustmentKeying::decision(entry.display, visibleDisplays, preferences.displayAdjustments);
+        const auto saved = preferences.displayAdjustments.find(decision.storageKey);
+        const ColorAdjustment shown =
+            preferences.softwareColorCorrectionEnabled && saved != preferences.displayAdjustments.end()
+                ? saved->second
+                : ColorAdjustment{};
+        if (gamma.apply(shown, entry.display.id)) {
+            failed.push_back(DisplayNameDistinction::distinctName(entry.display, visibleDisplays));
+        }
+    }
+    return failed;
+}
+
 // Each failed display as "<name>: <why>", the why in English like the rest of the text output
 // (the JSON result keeps the message as it was recorded).
 std::vector<std::string> failedDisplayReasons(const std::vector<CLIResponse::FailedDisplay>& failed) {
@@ -212,16 +238,24 @@ std::vector<std::string> failedDisplayReasons(const std::vector<CLIResponse::Fai
 // Saves, then prints the result (or reports the failed save) and returns the status.
 // `allAppliedLine` is the text line for a run in which no display failed.
 std::int32_t finish(const CLI& cli, const PreferencesWriteReservation& reservation, ApplyPass pass,
-                    const std::vector<DisplaySnapshot>& visibleDisplays, bool json, const std::string& command,
-                    CLIResponse::Result result, std::string_view kindWord, const std::string& allAppliedLine) {
+                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json,
+                    const std::string& command, CLIResponse::Result result, std::string_view kindWord,
+                    const std::string& allAppliedLine) {
     if (!pass.toSave.empty()) {
         std::string problem;
         const auto saved = reservation.mutateLatest(
             [&](Preferences& latest) { CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays); },
             &problem);
         if (!saved) {
-            return cli.fail(ExitCode::failure, std::string(notSavedMessage) + (problem.empty() ? "" : " " + problem),
-                            json);
+            // The screens must not show what the next start would not bring back: each written
+            // display goes back to its saved colour.
+            const auto notSetBack =
+                setBackToSaved(*cli.environment().gammaController, pass.toSave, visibleDisplays, preferences);
+            std::string message = std::string(notSavedMessage) + (problem.empty() ? "" : " " + problem);
+            message += notSetBack.empty()
+                           ? std::string(" ") + std::string(setBackMessage)
+                           : std::string(" ") + std::string(notSetBackMessage) + " " + cliJoinedText(notSetBack, ", ");
+            return cli.fail(ExitCode::failure, message, json);
         }
     }
 
@@ -288,8 +322,8 @@ std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vecto
                              std::to_string(pass.applied.size()) + " display(s))\n";
     CLIResponse::Result result =
         CLIResponse::ApplyPresetResult{CLIResponse::ApplyResult::from(preset, pass.applied, pass.failed)};
-    return finish(cli, *reservation, std::move(pass), visibleDisplays, json, "apply-safe-preset", std::move(result),
-                  "preset", line);
+    return finish(cli, *reservation, std::move(pass), visibleDisplays, preferences, json, "apply-safe-preset",
+                  std::move(result), "preset", line);
 }
 
 std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
@@ -307,8 +341,8 @@ std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<
     line += "\n";
     CLIResponse::Result result =
         CLIResponse::ApplySceneResult{CLIResponse::ApplyResult::from(scene, pass.applied, pass.failed)};
-    return finish(cli, *reservation, std::move(pass), visibleDisplays, json, "apply-safe-scene", std::move(result),
-                  "scene", line);
+    return finish(cli, *reservation, std::move(pass), visibleDisplays, preferences, json, "apply-safe-scene",
+                  std::move(result), "scene", line);
 }
 
 } // namespace CLISafeApplyCommands

@@ -329,7 +329,8 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted) {
         if (json) arguments.push_back("--json");
         EXPECT_EQ(applyPreset(arguments), 3);
         EXPECT_EQ(standardOutput, "");
-        const std::string message = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
+        const std::string message = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다. 이미 바꾼 화면은 "
+                                    "저장된 색으로 되돌렸습니다.";
         if (json) {
             EXPECT_EQ(errorJSON()["exitCode"], 3);
             EXPECT_EQ(errorJSON()["message"], message);
@@ -337,8 +338,13 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted) {
             EXPECT_EQ(standardError, message + "\n");
         }
     }
-    // The tables were written before the save was tried; they stay.
-    EXPECT_EQ(gamma->writes().size(), 2u);
+    // The tables were written before the save was tried; each run set its display back to what
+    // is saved (neutral here), so no screen shows a colour the next start would not bring back.
+    const auto writes = gamma->writes();
+    ASSERT_EQ(writes.size(), 4u);
+    EXPECT_NE(writes[0].second, ColorAdjustment());
+    EXPECT_EQ(writes[1], std::make_pair(writes[0].first, ColorAdjustment()));
+    EXPECT_EQ(writes[3], std::make_pair(writes[2].first, ColorAdjustment()));
     EXPECT_TRUE(preferences->stored.displayAdjustments.empty());
 }
 
@@ -350,7 +356,8 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveNamesTheLockFileAndItsHolder) {
                               "after 5 seconds. Continue that process (kill -CONT 6918) or end it, then try again.";
     preferences->refusalWords = words;
     EXPECT_EQ(applyPreset({"night", "--display", "2"}), 3);
-    EXPECT_EQ(standardError, "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다. " + words + "\n");
+    EXPECT_EQ(standardError, "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다. " + words +
+                                 " 이미 바꾼 화면은 저장된 색으로 되돌렸습니다.\n");
     EXPECT_EQ(standardOutput, "");
 }
 

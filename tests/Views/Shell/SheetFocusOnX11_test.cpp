@@ -262,7 +262,8 @@ TEST_F(SheetFocusOnX11, EveryPageOpensAtItsTop) {
         queue().runUntilIdle();
         MainWindowView window;
         ulvo::test::showMainWindowForReturningUser(window, *context);
-        window.resize(1000, 700);
+        // Short enough that every page scrolls.
+        window.resize(900, 560);
         window.activateWindow();
         ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
             << "the window manager never activated the main window";
@@ -281,11 +282,20 @@ TEST_F(SheetFocusOnX11, EveryPageOpensAtItsTop) {
             ASSERT_TRUE(pumpUntil([&] {
                 return window.detailForm() && window.detailForm()->currentRoute() == mainWindowTaskRouteAllCases[route];
             })) << "the page did not open";
-            settle();
-            settle();
+            // As the interface's one event loop runs them: what Qt posted (the new page's showing)
+            // before the tasks posted after it (the scroll to the section the tab asked for).
+            for (int turn = 0; turn < 6; ++turn) {
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+                queue().runUntilIdle();
+            }
             QScrollArea& page = window.detailForm()->scrollArea();
             EXPECT_EQ(page.verticalScrollBar()->value(), 0) << "opened scrolled down";
             if (mainWindowTaskRouteAllCases[route] != MainWindowTaskRoute::display) continue;
+            // A page longer than the window, so that opening it scrolled would show.
+            QWidget* header = window.detailForm()->sectionAnchor(MainWindowTarget::displayMonitorControls);
+            ASSERT_NE(header, nullptr);
+            ASSERT_GT(page.verticalScrollBar()->maximum(), header->mapTo(page.widget(), QPoint(0, 0)).y())
+                << "the page does not scroll as far as its monitor controls";
             // On screen: the monitor's feature card's title and its button, at the top of the page.
             const QString title = context->text("이 모니터에서 쓸 수 있는 기능");
             const QString check = context->text("가능 여부 확인");

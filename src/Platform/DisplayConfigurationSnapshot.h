@@ -56,6 +56,9 @@ struct SnapshotMode {
     // The driver's mode flags where the desktop gives them; nothing: valid and safe, default for a
     // preferred mode, interlaced for an interlaced one.
     std::optional<std::uint32_t> driverFlags;
+    // The scales the desktop accepts for the output while it shows this mode, where it lists them
+    // per mode (GNOME refuses any other); empty: any scale the output has.
+    std::vector<double> supportedScales;
     bool operator==(const SnapshotMode&) const = default;
 };
 

@@ -56,18 +56,61 @@ std::int64_t scaledSnapshotLength(std::int64_t pixels, double scale) {
     return static_cast<std::int64_t>(std::trunc(static_cast<double>(pixels) / usableSnapshotScale(scale)));
 }
 
-// The mode's size in points, not turned.
-SnapshotSize snapshotPointSize(const SnapshotOutput& output, const SnapshotMode& mode) {
-    if (mode.logicalSize) return *mode.logicalSize;
-    return {scaledSnapshotLength(mode.pixelWidth, output.scale), scaledSnapshotLength(mode.pixelHeight, output.scale)};
+// A desktop takes a scale it offered only as it sent it: compared to float precision.
+bool sameSnapshotScale(double first, double second) {
+    return std::fabs(first - second) <= 1e-6 * std::fmax(1.0, std::fabs(second));
 }
-} // namespace
 
-SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode) {
-    const auto size = mode.logicalSize || !output.layoutInPixels ? snapshotPointSize(output, mode)
+// The mode's size in points at `scale`, not turned.
+SnapshotSize snapshotPointSize(const SnapshotMode& mode, double scale) {
+    if (mode.logicalSize) return *mode.logicalSize;
+    return {scaledSnapshotLength(mode.pixelWidth, scale), scaledSnapshotLength(mode.pixelHeight, scale)};
+}
+
+// The output's size in the layout while it shows `mode` at `scale`.
+SnapshotSize snapshotLayoutSizeAt(const SnapshotOutput& output, const SnapshotMode& mode, double scale) {
+    const auto size = mode.logicalSize || !output.layoutInPixels ? snapshotPointSize(mode, scale)
                                                                  : SnapshotSize{mode.pixelWidth, mode.pixelHeight};
     const bool sideways = (output.transform % 2) != 0;
     return sideways ? SnapshotSize{size.height, size.width} : size;
+}
+
+DisplayMode snapshotDisplayModeAt(const SnapshotMode& mode, double scale) {
+    DisplayMode result;
+    result.modeNumber = mode.number;
+    result.pixelWidth = mode.pixelWidth;
+    result.pixelHeight = mode.pixelHeight;
+    const auto points = snapshotPointSize(mode, scale);
+    result.width = points.width;
+    result.height = points.height;
+    result.refreshRate = mode.refreshRate;
+    if (mode.driverFlags) {
+        result.driverFlags = *mode.driverFlags;
+    } else {
+        result.driverFlags = displayModeValidFlag | displayModeSafeFlag;
+        if (mode.preferred) result.driverFlags |= displayModeDefaultFlag;
+        if (mode.interlaced) result.driverFlags |= displayModeInterlacedFlag;
+    }
+    return result;
+}
+} // namespace
+
+double snapshotModeScale(const SnapshotOutput& output, const SnapshotMode& mode) {
+    const double scale = usableSnapshotScale(output.scale);
+    std::optional<double> nearest;
+    for (const double offered : mode.supportedScales) {
+        if (!std::isfinite(offered) || offered <= 0) continue;
+        if (sameSnapshotScale(scale, offered)) return scale;
+        const double distance = std::fabs(offered - scale);
+        const double nearestDistance = nearest ? std::fabs(*nearest - scale) : 0;
+        if (!nearest || distance < nearestDistance || (distance == nearestDistance && offered < *nearest))
+            nearest = offered;
+    }
+    return nearest.value_or(scale);
+}
+
+SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode) {
+    return snapshotLayoutSizeAt(output, mode, snapshotModeScale(output, mode));
 }
 
 namespace {
@@ -91,22 +134,7 @@ PlatformRect snapshotGlobalBounds(const DisplayConfigurationSnapshot& snapshot, 
 }
 
 DisplayMode snapshotDisplayMode(const SnapshotOutput& output, const SnapshotMode& mode) {
-    DisplayMode result;
-    result.modeNumber = mode.number;
-    result.pixelWidth = mode.pixelWidth;
-    result.pixelHeight = mode.pixelHeight;
-    const auto points = snapshotPointSize(output, mode);
-    result.width = points.width;
-    result.height = points.height;
-    result.refreshRate = mode.refreshRate;
-    if (mode.driverFlags) {
-        result.driverFlags = *mode.driverFlags;
-    } else {
-        result.driverFlags = displayModeValidFlag | displayModeSafeFlag;
-        if (mode.preferred) result.driverFlags |= displayModeDefaultFlag;
-        if (mode.interlaced) result.driverFlags |= displayModeInterlacedFlag;
-    }
-    return result;
+    return snapshotDisplayModeAt(mode, snapshotModeScale(output, mode));
 }
 
 I2CDisplayIdentity snapshotDisplayIdentity(const SnapshotOutput& output) {
@@ -180,11 +208,11 @@ namespace {
 // picks a larger mode for the left of two displays expects the right one to make room, not a
 // refusal. Other desktops take the layout as it comes and keep their displays where they are.
 void keepNeighboursTouching(const DisplayConfigurationSnapshot& snapshot, const SnapshotOutput& output,
-                            const SnapshotMode& mode, DesiredDisplayConfiguration& desired) {
+                            const SnapshotMode& mode, double scale, DesiredDisplayConfiguration& desired) {
     if (!snapshot.layoutMustTouch) return;
     if (!output.currentMode || *output.currentMode >= output.modes.size()) return;
     const auto before = snapshotLayoutSize(output, output.modes[*output.currentMode]);
-    const auto after = snapshotLayoutSize(output, mode);
+    const auto after = snapshotLayoutSizeAt(output, mode, scale);
     const auto dx = after.width - before.width;
     const auto dy = after.height - before.height;
     if (dx == 0 && dy == 0) return;
@@ -195,6 +223,31 @@ void keepNeighboursTouching(const DisplayConfigurationSnapshot& snapshot, const 
         if (dy != 0 && other.y >= std::int64_t{output.y} + before.height) moved.y += dy;
         if (moved.x != other.x || moved.y != other.y) desired.outputs.push_back(moved);
     }
+}
+
+// One of the output's listed modes and the scale to show it at.
+struct ChosenSnapshotMode {
+    const SnapshotMode* mode = nullptr;
+    double scale = 1;
+};
+
+// The listed mode that `wanted` names, as callers see it now; else the same mode at another scale
+// it supports: what the display showed before a switch that had to change its scale, as the undo
+// of that switch asks for it.
+std::optional<ChosenSnapshotMode> chosenSnapshotMode(const SnapshotOutput& output, const DisplayMode& wanted) {
+    for (const auto& entry : output.modes) {
+        if (entry.pixelWidth <= 0 || entry.pixelHeight <= 0) continue;
+        const double scale = snapshotModeScale(output, entry);
+        if (snapshotDisplayModeAt(entry, scale) == wanted) return ChosenSnapshotMode{&entry, scale};
+    }
+    for (const auto& entry : output.modes) {
+        if (entry.pixelWidth <= 0 || entry.pixelHeight <= 0 || entry.logicalSize) continue;
+        for (const double offered : entry.supportedScales) {
+            if (std::isfinite(offered) && offered > 0 && snapshotDisplayModeAt(entry, offered) == wanted)
+                return ChosenSnapshotMode{&entry, offered};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -481,7 +534,8 @@ bool SnapshotDisplayPlatform::switchOutputTo(const std::string& connector, const
         desired.basedOnGeneration = snapshot.generation;
         desired.outputs.push_back(currentDesiredOutput(*output));
         desired.outputs.back().mode = *found;
-        keepNeighboursTouching(snapshot, *output, *found, desired);
+        desired.outputs.back().scale = snapshotModeScale(*output, *found);
+        keepNeighboursTouching(snapshot, *output, *found, desired.outputs.back().scale, desired);
         return desired;
     });
     return result == DisplayErrorCode::success;
@@ -492,12 +546,9 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
     // process ends; once given back, no switch is made any more.
     if (const auto reading = this->reading(); reading.error == DisplayErrorCode::success) {
         if (const auto* output = activeSnapshotOutput(reading.snapshot, display)) {
-            const auto listed = std::find_if(output->modes.begin(), output->modes.end(), [&](const SnapshotMode& entry) {
-                return entry.pixelWidth > 0 && entry.pixelHeight > 0 && snapshotDisplayMode(*output, entry) == mode;
-            });
+            const auto listed = chosenSnapshotMode(*output, mode);
             ModeAccess access(*this);
-            if (listed != output->modes.end() &&
-                !modeKeeper_.willSwitch(access, output->connector, recordedSnapshotMode(*listed))) {
+            if (listed && !modeKeeper_.willSwitch(access, output->connector, recordedSnapshotMode(*listed->mode))) {
                 setLastProblem("Ulvo is ending and has given the displays their modes back, so it switches no more");
                 return DisplayErrorCode::cannotComplete;
             }
@@ -506,10 +557,8 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
     return applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
         const auto* output = activeSnapshotOutput(snapshot, display);
         if (!output) return DisplayErrorCode::illegalArgument;
-        const auto listed = std::find_if(output->modes.begin(), output->modes.end(), [&](const SnapshotMode& entry) {
-            return entry.pixelWidth > 0 && entry.pixelHeight > 0 && snapshotDisplayMode(*output, entry) == mode;
-        });
-        if (listed == output->modes.end()) {
+        const auto listed = chosenSnapshotMode(*output, mode);
+        if (!listed) {
             char rate[32] = "";
             if (mode.refreshRate > 0) std::snprintf(rate, sizeof rate, " at %.2f Hz", mode.refreshRate);
             setLastProblem("the display" + (output->connector.empty() ? std::string() : " at " + output->connector) +
@@ -521,8 +570,10 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
         DesiredDisplayConfiguration desired;
         desired.basedOnGeneration = snapshot.generation;
         desired.outputs.push_back(currentDesiredOutput(*output));
-        desired.outputs.back().mode = *listed;
-        keepNeighboursTouching(snapshot, *output, *listed, desired);
+        desired.outputs.back().mode = *listed->mode;
+        // A mode the desktop shows only at another scale takes that scale with it.
+        desired.outputs.back().scale = listed->scale;
+        keepNeighboursTouching(snapshot, *output, *listed->mode, listed->scale, desired);
         return desired;
     });
 }

@@ -36,18 +36,22 @@ std::optional<DisplayID> snapshotMainDisplay(const DisplayConfigurationSnapshot&
 // The active displays: the main display first, then the others in the snapshot's order.
 std::vector<DisplayID> snapshotActiveDisplays(const DisplayConfigurationSnapshot& snapshot);
 
+// The scale the output shows `mode` at once switched to it: the output's own where the mode
+// supports it (or the desktop lists no scales per mode), else the supported scale nearest to it
+// (the smaller of two as near). A scale that is not a positive number counts as 1.
+double snapshotModeScale(const SnapshotOutput& output, const SnapshotMode& mode);
+
 // The output's size in the layout while it shows `mode`: the mode's logical size, else its
-// pixels where the output is laid out in pixels, else its pixels divided by the output's scale
-// (whole pixels, rounded down; a scale that is not a positive number counts as 1), turned by the
-// output's transform.
+// pixels where the output is laid out in pixels, else its pixels divided by the scale it shows
+// the mode at (snapshotModeScale; whole pixels, rounded down), turned by the output's transform.
 SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode);
 // The display's rectangle in the global display space (origin at the main display's top-left
 // corner, unless the layout is the global space already); empty when it is not active.
 PlatformRect snapshotGlobalBounds(const DisplayConfigurationSnapshot& snapshot, DisplayID display);
 
 // A mode as callers see it: the desktop's number, the size in points (the logical size, else the
-// pixels divided by the output's scale, not turned), and the driver's flags (else valid and safe,
-// default for a preferred mode, interlaced for an interlaced one).
+// pixels divided by the scale the output shows it at, not turned), and the driver's flags (else
+// valid and safe, default for a preferred mode, interlaced for an interlaced one).
 DisplayMode snapshotDisplayMode(const SnapshotOutput& output, const SnapshotMode& mode);
 
 // The identity numbers the display list reports: from the EDID when there is one (the

@@ -237,12 +237,12 @@ RecentChangeRecoveryPromptView::RecentChangeRecoveryPromptView(const ViewContext
 
     connect(undo_, &QPushButton::clicked, this, [this] {
         if (!shown_) return;
-        leaveFocusBeforeTheCard();
+        leaveFocusBeforeTheCard(true);
         context_.facets().recentChanges.undoRecentChangeRecoveryPrompt(shown_->id);
     });
     connect(keep_, &QPushButton::clicked, this, [this] {
         if (!shown_) return;
-        leaveFocusBeforeTheCard();
+        leaveFocusBeforeTheCard(false);
         context_.facets().recentChanges.clearRecentChangeRecoveryPrompt(shown_->id);
     });
 
@@ -253,9 +253,24 @@ RecentChangeRecoveryPromptView::RecentChangeRecoveryPromptView(const ViewContext
     binding_->renderNow();
 }
 
-void RecentChangeRecoveryPromptView::leaveFocusBeforeTheCard() {
+void RecentChangeRecoveryPromptView::setAnswerFocusReturn(AnswerFocusReturn focusReturn) {
+    answerFocusReturn_ = std::move(focusReturn);
+}
+
+void RecentChangeRecoveryPromptView::leaveFocusBeforeTheCard(bool undoing) {
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused)) return;
+    // The user came to the card from the change it offers to undo: the keyboard goes back to the
+    // control that made it (the resolution chosen), not to whatever is drawn last on the page.
+    if (answerFocusReturn_ && shown_) {
+        QWidget* origin = answerFocusReturn_(*shown_, undoing);
+        if (origin && origin->window() == window() && origin->isVisible() && origin->isEnabled() &&
+            origin->focusPolicy() != Qt::NoFocus) {
+            origin->setFocus(Qt::OtherFocusReason);
+            scrollFocusedControlIntoView(*origin);
+            return;
+        }
+    }
     // The card goes with its answer. Left to Qt, the focus would pass to the control after it in
     // the order the controls were made (the window's bar, for a bar made before its page), which
     // the user never looked at: it goes back to the control drawn just before the card instead,

@@ -60,13 +60,20 @@ public:
     // pages and windows that carry no colour prompt: a switched screen is offered its undo where
     // the user made the switch, whatever page that was.
     void setDisplayConfigurationPromptsOnly(bool only);
+    // Where the keyboard goes when the card goes with an answer given from it by keys: the control
+    // the answered change was made with, where the page still shows it (the resolution the user
+    // chose for a mode switch); nothing sends it to the control drawn just before the card. Told
+    // whether the answer is Undo, which draws the page anew once the change is put back.
+    using AnswerFocusReturn = std::function<QWidget*(const RecentChangeRecoveryPrompt&, bool undoing)>;
+    void setAnswerFocusReturn(AnswerFocusReturn focusReturn);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Before the card goes with an answer given from it by keys: the focus moves to the control before it.
-    void leaveFocusBeforeTheCard();
+    // Before the card goes with an answer given from it by keys (`undoing` for Undo): the focus
+    // moves to the control the change was made with, else to the control before the card.
+    void leaveFocusBeforeTheCard(bool undoing);
     void render();
     void scheduleRedraw(const RecentChangeRecoveryPrompt& prompt, Date now);
     void cancelRedraw();
@@ -75,6 +82,7 @@ private:
     const ViewContext& context_;
     bool compact_;
     std::function<Date()> now_;
+    AnswerFocusReturn answerFocusReturn_;
     // The prompt of the last render: the buttons act on it.
     std::optional<RecentChangeRecoveryPrompt> shown_;
     std::optional<ScheduledTask> redrawTask_;

@@ -374,6 +374,11 @@ void DisplayDetailForm::setCustomInputSourceSheetPresenter(CustomInputSourceShee
     customInputSourceSheetPresenter_ = std::move(presenter);
 }
 
+void DisplayDetailForm::setRecoveryAnswerFocusReturn(
+    std::function<QWidget*(const RecentChangeRecoveryPrompt&, bool undoing)> focusReturn) {
+    prompt_->setAnswerFocusReturn(std::move(focusReturn));
+}
+
 void DisplayDetailForm::formStateDidChange() {
     formStateRevision_ = formStateRevision_.value() + 1;
 }
@@ -480,7 +485,12 @@ void DisplayDetailForm::scrollToAnchor(MainWindowTarget target) {
     if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) return;
     if (QLayout* layout = content_->layout()) layout->activate();
     content_->adjustSize();
-    const int wanted = std::max(0, anchor->mapTo(content_, QPoint(0, 0)).y() - detailFormNavigationTopMargin);
+    // A page's first section (where its tab goes) is shown from the page's top: what stands above
+    // its header (the monitor's feature card on the Display page) is where the page begins, and
+    // scrolled to the header it was out of view every time the page was opened.
+    const bool opensPage = target == tabTarget(route_);
+    const int wanted =
+        opensPage ? 0 : std::max(0, anchor->mapTo(content_, QPoint(0, 0)).y() - detailFormNavigationTopMargin);
     QScrollBar* bar = scroll_->verticalScrollBar();
     const int value = std::clamp(wanted, bar->minimum(), bar->maximum());
     if (value < wanted) {

@@ -29,6 +29,7 @@ class StoreBinding;
 struct DisplayDetailFormState;
 struct DisplaySetupPreset;
 struct DisplaySnapshot;
+struct RecentChangeRecoveryPrompt;
 struct MainWindowViewState;
 
 // The page area of the main window for the selected display: shows the Adjust, Modes, Display or
@@ -124,6 +125,10 @@ public:
     void presentCustomInputSourceSheet();
     void setSetupPresetPreviewPresenter(SetupPresetPreviewPresenter presenter);
     void setCustomInputSourceSheetPresenter(CustomInputSourceSheetPresenter presenter);
+    // The control of the page an answer to the recent-change prompt gives the keyboard back to (the
+    // resolution a mode switch was made with), installed by the page that makes such changes.
+    void setRecoveryAnswerFocusReturn(
+        std::function<QWidget*(const RecentChangeRecoveryPrompt&, bool undoing)> focusReturn);
 
     // Tells every watcher that `formState()` changed; the watchers redraw once, on the next turn.
     void formStateDidChange();

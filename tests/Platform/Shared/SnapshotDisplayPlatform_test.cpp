@@ -396,6 +396,83 @@ TEST_F(SnapshotDisplayPlatformTest, OnADesktopWhoseDisplaysMustTouchAModeSwitchM
     }
 }
 
+// A desktop that lists the scales each mode takes (GNOME) refuses a mode at any other: each mode
+// is offered at the output's scale where it takes it, else at the nearest it takes, and switched
+// with that scale; the mode shown before such a switch is found again at its own scale (an undo).
+TEST_F(SnapshotDisplayPlatformTest, AModeIsOfferedAndSwitchedOnlyAtAScaleItTakes) {
+    auto output = snapshotTestOutput(10, "DP-1", 0, 0);
+    output.primary = true;
+    output.scale = 2;
+    auto large = snapshotTestMode(1, 3840, 2160, 60, true);
+    large.supportedScales = {1, 2};
+    auto middle = snapshotTestMode(2, 2560, 1440, 60);
+    middle.supportedScales = {1, 1.25, 1.5, 1.75};
+    auto small = snapshotTestMode(3, 1600, 900, 60);
+    small.supportedScales = {1};
+    auto between = snapshotTestMode(4, 1920, 1200, 60);
+    // As near to 2 below as above: the smaller, which shows more.
+    between.supportedScales = {1.5, 2.5};
+    // A mode whose scales the desktop does not list takes the output's.
+    const auto unlisted = snapshotTestMode(5, 1280, 720, 60);
+    output.modes = {large, middle, small, between, unlisted};
+    output.currentMode = 0;
+    DisplayConfigurationSnapshot snapshot;
+    snapshot.outputs = {output};
+    backend->setSnapshot(snapshot);
+
+    struct Case {
+        const char* name;
+        std::size_t mode;
+        std::int64_t width;
+        std::int64_t height;
+        double scale;
+    };
+    const Case cases[] = {
+        {"keeps the scale where the mode takes it", 0, 1920, 1080, 2},
+        {"the nearest scale the mode takes", 1, 1462, 822, 1.75},
+        {"the only scale the mode takes", 2, 1600, 900, 1},
+        {"of two as near, the smaller", 3, 1280, 800, 1.5},
+        {"no scales listed: the output's", 4, 640, 360, 2},
+    };
+    const auto modes = platform.allModes(10, false);
+    ASSERT_TRUE(modes.has_value());
+    ASSERT_EQ(modes->size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DisplayMode& listed = (*modes)[c.mode];
+        EXPECT_EQ(listed.width, c.width);
+        EXPECT_EQ(listed.height, c.height);
+        EXPECT_EQ(snapshotModeScale(output, output.modes[c.mode]), c.scale);
+        if (c.mode == 0) continue;
+        const auto appliedBefore = backend->applied().size();
+        ASSERT_EQ(platform.setMode(10, listed), 0) << platform.lastConfigurationProblem();
+        ASSERT_EQ(backend->applied().size(), appliedBefore + 1);
+        const auto applied = backend->applied().back();
+        const auto* desired = applied.output(10);
+        ASSERT_NE(desired, nullptr);
+        EXPECT_EQ(desired->mode, output.modes[c.mode]);
+        EXPECT_EQ(desired->scale, c.scale) << "switched at a scale the desktop takes for the mode";
+    }
+
+    // Switched to 1600x900 at scale 1: the 4K mode is now offered at 1, and asked for as it was
+    // shown before (1920x1080 points at scale 2), it is switched back at 2.
+    auto switched = output;
+    switched.scale = 1;
+    switched.currentMode = 2;
+    snapshot.outputs = {switched};
+    backend->setSnapshot(snapshot);
+    const auto now = platform.allModes(10, false);
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->front().width, 3840);
+    const DisplayMode before = modes->front();
+    ASSERT_EQ(platform.setMode(10, before), 0) << platform.lastConfigurationProblem();
+    const auto undoing = backend->applied().back();
+    const auto* undone = undoing.output(10);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->mode, large);
+    EXPECT_EQ(undone->scale, 2);
+}
+
 TEST_F(SnapshotDisplayPlatformTest, RefusedChangesSayWhyAndApplyNothingTheyShouldNot) {
     const DisplayMode listed{2, 1280, 720, 1280, 720, 60, displayModeValidFlag | displayModeSafeFlag};
     const DisplayApplyResult refused{DisplayErrorCode::failure, "the desktop refused", false};

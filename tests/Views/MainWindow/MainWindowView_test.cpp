@@ -1074,9 +1074,9 @@ TEST_F(MainWindowViewTest, TheModesAndDisplayPagesStartWithTheirContentAndRepeat
 }
 
 // A page or a display the user turns to shows what the window asked for, never the place the page
-// before had reached: the Display tab asks for the monitor controls, whose header comes to the top
-// of the visible area (on an external monitor the capability card stands above it); another
-// display's page goes to the same section; the other pages' first sections start at their top. A
+// before had reached: the Display tab opens its page at the top, with the capability card of an
+// external monitor (which stands above the monitor controls' header) in view; another display's
+// page goes to the same section; the other pages' first sections start at their top. A
 // store change that draws the same page for the same display again leaves the page where the user
 // scrolled it. Checked through the real tabs and picker, with the keyboard focus on a control of
 // the page as a user who worked there leaves it.
@@ -1134,27 +1134,25 @@ TEST_F(MainWindowViewTest, AnotherPageOrDisplayOpensAtItsTopAndAStoreChangeKeeps
         settle();
         ASSERT_EQ(QApplication::focusWidget(), control);
     };
-    // The Display page shows the monitor controls' header at the top of the visible area, 12 points
-    // down, as a request for that section puts it; where the page cannot scroll that far, as far as
-    // it goes.
-    const auto expectMonitorControlsAtTheTop = [&](const char* after) {
+    // The Display page opens at its top: the capability card that stands above the monitor
+    // controls' header is in view, and the header below it.
+    const auto expectDisplayPageAtItsTop = [&](const char* after) {
         SCOPED_TRACE(after);
 
-        ASSERT_NE(dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage()), nullptr);
+        auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(scrollBar.value(), 0);
         QWidget* header = window->detailForm()->sectionAnchor(MainWindowTarget::displayMonitorControls);
         ASSERT_NE(header, nullptr);
         const int headerTop = header->mapTo(&viewport, QPoint(0, 0)).y();
-        if (scrollBar.value() < scrollBar.maximum())
-            EXPECT_EQ(headerTop, 12);
-        else
-            EXPECT_LE(headerTop, 12);
-        EXPECT_GT(scrollBar.value(), 0) << "the capability card stands above the header";
+        EXPECT_GT(headerTop, 12) << "the capability card stands above the header, in view";
+        EXPECT_LT(headerTop, viewport.height());
     };
     chooseDisplay(1);
     clickTab(MainWindowTaskRoute::adjust);
     workFurtherDown();
     clickTab(MainWindowTaskRoute::display);
-    expectMonitorControlsAtTheTop("the Display tab after work further down the Adjust page");
+    expectDisplayPageAtItsTop("the Display tab after work further down the Adjust page");
 
     // Another display's page goes to the section the window is on (the reading position chose it)
     // where that page shows it, else it stays at its top; never where the other display's was.

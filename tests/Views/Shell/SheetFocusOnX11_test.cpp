@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +26,11 @@
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
 #include "Support/XvfbTestCopy.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/Display/DisplayResolutionSection.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
@@ -40,6 +47,11 @@ constexpr const char* sheetFocusOnX11Variable = "ULVO_SHEET_FOCUS_ON_X11";
 // The keys typed, by their X keysyms.
 constexpr std::uint32_t sheetFocusSpaceKey = 0x0020;
 constexpr std::uint32_t sheetFocusEscapeKey = 0xff1b;
+constexpr std::uint32_t sheetFocusTabKey = 0xff09;
+constexpr std::uint32_t sheetFocusReturnKey = 0xff0d;
+constexpr std::uint32_t sheetFocusDigitOneKey = 0x0031;
+// X's modifier bit of the Control keys.
+constexpr std::uint32_t sheetFocusControlModifier = 1u << 2;
 
 // The path of `program` on PATH, or empty.
 std::string sheetFocusProgramPath(const std::string& program) {
@@ -123,7 +135,7 @@ protected:
         }
     }
     // Types `keysym` on the server's keyboard: the key goes where the window manager put the focus.
-    void type(std::uint32_t keysym) { ASSERT_TRUE(keyboard_->type(keysym)); }
+    void type(std::uint32_t keysym, std::uint32_t modifiers = 0) { ASSERT_TRUE(keyboard_->type(keysym, modifiers)); }
 
     const ulvo::test::TempDir folder_;
     std::string xprop_;
@@ -231,6 +243,164 @@ TEST_F(SheetFocusOnX11, ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt) {
     }
 }
 
+// Whether `control` is wholly inside the visible part of the window's page.
+bool sheetFocusInView(MainWindowView& window, QWidget& control) {
+    QWidget* viewport = window.detailForm()->scrollArea().viewport();
+    return control.isVisible() &&
+           viewport->rect().contains(QRect(control.mapTo(viewport, QPoint(0, 0)), control.size()));
+}
+
+// Every page opens at its top, whether its tab is clicked or Ctrl+1..4 is typed, in both
+// languages: the Display page of a monitor had opened scrolled to "Monitor Controls", with the
+// monitor's feature card above it ("Features Available on This Monitor", "Check Availability")
+// out of view.
+TEST_F(SheetFocusOnX11, EveryPageOpensAtItsTop) {
+    store().setSelectedDisplayID(state().displays.value()[1].id);
+    for (const Language language : {Language::english, Language::korean}) {
+        SCOPED_TRACE(language == Language::english ? "English" : "Korean");
+        store().storedSettings().setLanguage(language);
+        queue().runUntilIdle();
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        // Short enough that every page scrolls.
+        window.resize(900, 560);
+        window.activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
+            << "the window manager never activated the main window";
+        settle();
+        // Each page in turn, by its tab and by its key, the Display page from every other page.
+        const int routes[] = {2, 0, 2, 1, 2, 3, 2};
+        for (int step = 0; step < static_cast<int>(std::size(routes)); ++step) {
+            const int route = routes[step];
+            const bool byKey = step % 2 == 0;
+            SCOPED_TRACE("page " + std::to_string(route + 1) + (byKey ? " by Ctrl+number" : " by its tab"));
+            if (byKey) {
+                type(sheetFocusDigitOneKey + static_cast<std::uint32_t>(route), sheetFocusControlModifier);
+            } else {
+                window.topBar()->tab(mainWindowTaskRouteAllCases[static_cast<std::size_t>(route)]).click();
+            }
+            ASSERT_TRUE(pumpUntil([&] {
+                return window.detailForm() && window.detailForm()->currentRoute() == mainWindowTaskRouteAllCases[route];
+            })) << "the page did not open";
+            // As the interface's one event loop runs them: what Qt posted (the new page's showing)
+            // before the tasks posted after it (the scroll to the section the tab asked for).
+            for (int turn = 0; turn < 6; ++turn) {
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+                queue().runUntilIdle();
+            }
+            QScrollArea& page = window.detailForm()->scrollArea();
+            EXPECT_EQ(page.verticalScrollBar()->value(), 0) << "opened scrolled down";
+            if (mainWindowTaskRouteAllCases[route] != MainWindowTaskRoute::display) continue;
+            // A page longer than the window, so that opening it scrolled would show.
+            QWidget* header = window.detailForm()->sectionAnchor(MainWindowTarget::displayMonitorControls);
+            ASSERT_NE(header, nullptr);
+            ASSERT_GT(page.verticalScrollBar()->maximum(), header->mapTo(page.widget(), QPoint(0, 0)).y())
+                << "the page does not scroll as far as its monitor controls";
+            // On screen: the monitor's feature card's title and its button, at the top of the page.
+            const QString title = context->text("이 모니터에서 쓸 수 있는 기능");
+            const QString check = context->text("가능 여부 확인");
+            QWidget* titleLabel = nullptr;
+            QWidget* checkButton = nullptr;
+            for (QWidget* shown : window.detailForm()->currentPage()->findChildren<QWidget*>()) {
+                if (auto* label = qobject_cast<QLabel*>(shown); label && label->text() == title) titleLabel = label;
+                if (auto* button = qobject_cast<QAbstractButton*>(shown); button && button->text() == check)
+                    checkButton = button;
+            }
+            ASSERT_NE(titleLabel, nullptr) << title.toStdString() << " is not on the page";
+            EXPECT_TRUE(sheetFocusInView(window, *titleLabel)) << title.toStdString() << " is out of view";
+            if (checkButton) {
+                EXPECT_TRUE(sheetFocusInView(window, *checkButton)) << check.toStdString();
+            }
+        }
+    }
+}
+
+// A resolution switched by keys alone on the Display page (Space on a resolution, Preview, Tab to
+// the confirmation's Change, Return), then kept or undone from the offer under the page by Tab
+// and Space: the ring goes back to the resolution chosen, in view. It had gone to "Advanced
+// Display Details", the control drawn last before the offer.
+TEST_F(SheetFocusOnX11, KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutionChosen) {
+    const DisplayID displayID = state().displays.value()[1].id;
+    store().setSelectedDisplayID(displayID);
+    const auto currentModeID = [&] {
+        for (const auto& display : state().displays.value())
+            if (display.id == displayID && display.currentMode) return display.currentMode->id;
+        return std::string();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !currentModeID().empty(); }));
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "Keep This Setting" : "Undo");
+        const std::string before = currentModeID();
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        window.resize(1000, 700);
+        window.activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
+            << "the window manager never activated the main window";
+        window.topBar()->tab(mainWindowTaskRouteAllCases[2]).click();
+        settle();
+        auto* page = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        DisplayResolutionSection& resolution = page->resolution();
+        const std::string current = resolution.currentValueLabel().text().toStdString();
+        ChipButton* chip = nullptr;
+        for (ChipButton* candidate : resolution.chips()) {
+            if (!chip && candidate->isEnabled() && candidate->text().toStdString() != current) chip = candidate;
+        }
+        ASSERT_NE(chip, nullptr) << "no other resolution to choose";
+        const std::string chosen = chip->text().toStdString();
+        window.detailForm()->scrollArea().ensureWidgetVisible(chip);
+        chip->setFocus(Qt::TabFocusReason);
+        settle();
+        type(sheetFocusSpaceKey);
+        ASSERT_TRUE(pumpUntil([&] { return resolution.previewButton().isEnabled(); })) << "Space picked nothing";
+        window.detailForm()->scrollArea().ensureWidgetVisible(&resolution.previewButton());
+        resolution.previewButton().setFocus(Qt::TabFocusReason);
+        settle();
+        type(sheetFocusSpaceKey);
+        QPointer<QWidget> dialog;
+        ASSERT_TRUE(pumpUntil([&] {
+            dialog = sheetOpenedOver(window);
+            return dialog && QApplication::activeWindow() == dialog;
+        })) << "Preview opened no confirmation that became active";
+        settle();
+        type(sheetFocusTabKey);
+        type(sheetFocusReturnKey);
+        RecentChangeRecoveryPromptView& offer = window.detailForm()->recoveryPromptOverlay();
+        ASSERT_TRUE(pumpUntil([&] {
+            return currentModeID() != before && offer.isVisible() && QApplication::activeWindow() == &window;
+        })) << "the mode did not switch, or no offer to undo it appeared";
+        settle();
+
+        // Tab on to the offer's button, as a keyboard user reaches it.
+        QPushButton& answer = keep ? offer.keepButton() : offer.undoButton();
+        for (int press = 0; press < 60 && QApplication::focusWidget() != &answer; ++press) {
+            type(sheetFocusTabKey);
+            settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &answer) << "Tab never reached " << answer.text().toStdString();
+        type(sheetFocusSpaceKey);
+        ASSERT_TRUE(pumpUntil([&] { return !offer.isVisible(); })) << "the offer stayed";
+        if (!keep) {
+            ASSERT_TRUE(pumpUntil([&] { return currentModeID() == before; })) << "Undo did not switch back";
+        }
+        // The display is read again and the page laid out anew before the ring settles.
+        (void)pumpUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->window() == &window &&
+                   sheetFocusPlace(*focused).find(chosen) != std::string::npos && sheetFocusInView(window, *focused);
+        });
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the focus";
+        EXPECT_NE(sheetFocusPlace(*focused).find(chosen), std::string::npos)
+            << "the ring went to " << sheetFocusPlace(*focused) << ", not to " << chosen;
+        EXPECT_TRUE(sheetFocusInView(window, *focused)) << sheetFocusPlace(*focused) << " is out of view";
+        window.close();
+        settle();
+    }
+}
+
 // Starts a private Xvfb server and runs the test above inside it, in a copy of this executable
 // (the interface's platform is chosen once per process).
 TEST(SheetFocusOnX11Server, SheetsGiveTheFocusBackUnderAWindowManager) {
@@ -238,6 +408,25 @@ TEST(SheetFocusOnX11Server, SheetsGiveTheFocusBackUnderAWindowManager) {
         GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
     const auto copy = ulvo::test::runTestInsideXvfbCopy(
         sheetFocusOnX11Variable, "SheetFocusOnX11.ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt",
+        "1280x1024x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
+}
+
+TEST(SheetFocusOnX11Server, PagesOpenAtTheirTopUnderAWindowManager) {
+    if (sheetFocusProgramPath("openbox").empty() || sheetFocusProgramPath("xprop").empty())
+        GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
+    const auto copy = ulvo::test::runTestInsideXvfbCopy(sheetFocusOnX11Variable,
+                                                        "SheetFocusOnX11.EveryPageOpensAtItsTop", "1280x1024x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
+}
+
+TEST(SheetFocusOnX11Server, TheRingStaysOnTheChosenResolutionAfterKeepOrUndoUnderAWindowManager) {
+    if (sheetFocusProgramPath("openbox").empty() || sheetFocusProgramPath("xprop").empty())
+        GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
+    const auto copy = ulvo::test::runTestInsideXvfbCopy(
+        sheetFocusOnX11Variable, "SheetFocusOnX11.KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutionChosen",
         "1280x1024x24");
     if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
     ulvo::test::expectXvfbCopyPassedItsTest(copy.result);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace ulvo {
 
@@ -72,16 +73,45 @@ std::string overflowMenuLabel(const std::optional<std::string>& pendingResolutio
     return localizedString(language, "다른 해상도…");
 }
 
+namespace {
+
+// The desktop's scale of a mode (pixels per point across), as its settings write it: "2", "1.5",
+// "1.25"; nothing for a mode without a size.
+std::optional<std::string> modeScaleText(const DisplayModeSnapshot& mode) {
+    if (mode.width <= 0 || mode.pixelWidth <= 0) return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(mode.pixelWidth) / static_cast<double>(mode.width));
+    std::string scale = text;
+    while (scale.back() == '0') scale.pop_back();
+    if (scale.back() == '.') scale.pop_back();
+    return scale;
+}
+
+// " (스케일 2 → 1)" where the switch also changes the scale (the desktop shows the mode only at
+// another one), so that the user is not surprised by everything drawn at another size.
+std::string scaleChangeText(const std::optional<DisplayModeSnapshot>& currentMode, const DisplayModeSnapshot& mode,
+                            Language language) {
+    if (!currentMode) return {};
+    const auto from = modeScaleText(*currentMode);
+    const auto to = modeScaleText(mode);
+    if (!from || !to || *from == *to) return {};
+    return std::string(language == Language::english ? " (scale " : " (스케일 ") + *from + " → " + *to + ")";
+}
+
+} // namespace
+
 std::string resolutionPreviewTarget(const std::optional<DisplayModeSnapshot>& currentMode,
                                     const DisplayModeSnapshot& pendingMode, Language language) {
     const std::string from =
         currentMode ? localizedString(language, currentMode->label()) : localizedString(language, "정보 없음");
-    return from + " → " + localizedString(language, pendingMode.label());
+    return from + " → " + localizedString(language, pendingMode.label()) +
+           scaleChangeText(currentMode, pendingMode, language);
 }
 
 std::string modeMenuTarget(const std::optional<DisplayModeSnapshot>& currentMode, const DisplayModeSnapshot& mode,
                            Language language) {
-    return (currentMode ? currentMode->label() : localizedString(language, "현재 모드")) + " → " + mode.label();
+    return (currentMode ? currentMode->label() : localizedString(language, "현재 모드")) + " → " + mode.label() +
+           scaleChangeText(currentMode, mode, language);
 }
 
 } // namespace DisplayModeMenu

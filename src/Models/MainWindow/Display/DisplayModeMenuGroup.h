@@ -60,13 +60,14 @@ std::string overflowMenuLabel(const std::optional<std::string>& pendingResolutio
                               const std::vector<std::string>& overflowOptionLabels, Language language);
 
 // The confirmation target of a chip preview: the current mode's label (or "정보 없음" in the
-// interface language), " → ", the pending mode's label.
+// interface language), " → ", the pending mode's label, and, where the switch changes the scale
+// (a desktop that shows the mode only at another scale), " (스케일 2 → 1)" / " (scale 2 → 1)".
 std::string resolutionPreviewTarget(const std::optional<DisplayModeSnapshot>& currentMode,
                                     const DisplayModeSnapshot& pendingMode, Language language);
 
 // The confirmation target of a mode menu entry: the current mode's label (or "현재 모드" in the
 // interface language, so that an English dialog names no Korean words), " → ", the chosen mode's
-// label.
+// label, and the change of scale as above.
 std::string modeMenuTarget(const std::optional<DisplayModeSnapshot>& currentMode, const DisplayModeSnapshot& mode,
                            Language language);
 

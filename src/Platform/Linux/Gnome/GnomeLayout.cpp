@@ -41,6 +41,8 @@ SnapshotMode gnomeSnapshotMode(const MutterMonitorMode& mode) {
     entry.refreshRate = mode.refreshRate;
     entry.preferred = mode.isPreferred;
     entry.interlaced = mode.isInterlaced;
+    // GNOME refuses a mode at a scale it does not list for it.
+    entry.supportedScales = mode.supportedScales;
     return entry;
 }
 

@@ -128,14 +128,20 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
         }
     }
 
+    // Keep or Undo of a mode switch made here gives the keyboard back to the resolution chosen.
+    form_.setRecoveryAnswerFocusReturn([this](const RecentChangeRecoveryPrompt& prompt, bool undoing) {
+        return resolution_->controlOfSwitch(prompt, undoing);
+    });
+
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     context.watchEnvironment(*binding_);
     binding_->renderNow();
 }
 
 DisplayPageView::~DisplayPageView() {
-    // The presenter refers to this page; a page built after it installs its own.
+    // The presenter and the focus return refer to this page; a page built after it installs its own.
     form_.setCustomInputSourceSheetPresenter({});
+    form_.setRecoveryAnswerFocusReturn({});
     // The sections go before their cards: a card's numeric fields report to the card's edit
     // coordinator while they are destroyed, and the card gives up its coordinator before it
     // deletes its children.

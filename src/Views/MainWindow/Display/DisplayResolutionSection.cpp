@@ -19,6 +19,7 @@
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/DisplayModeMenuGroup.h"
 #include "Models/MainWindow/Display/ResolutionCard.h"
+#include "Models/RecoveryJournal/RecentChangeRecoveryPrompt.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -180,7 +181,10 @@ void DisplayResolutionSection::clearPickOnDisplayChanges(const std::optional<Dis
     // Another display, or a different current mode however it came about, makes the pick stale.
     const std::optional<std::string> modeID = currentMode ? std::optional(currentMode->id) : std::nullopt;
     if (watchedDisplayID_ != displayID_ || watchedModeID_ != modeID) pendingResolutionLabel_.reset();
-    if (watchedDisplayID_ != displayID_) focusChipLabel_.reset();
+    if (watchedDisplayID_ != displayID_) {
+        focusChipLabel_.reset();
+        answeredSwitch_.reset();
+    }
     watchedDisplayID_ = displayID_;
     watchedModeID_ = modeID;
 }
@@ -235,6 +239,12 @@ void DisplayResolutionSection::render() {
         if (focusChipLabel_ && currentMode && ResolutionCard::resolutionLabel(*currentMode) == *focusChipLabel_) {
             focusChipAfterSwitch(*focusChipLabel_);
             focusChipLabel_.reset();
+        }
+        // Undone, the display shows its earlier mode and the chips are drawn for it: the chip the
+        // answer gave the keyboard to (which the redrawing may have taken it from) has it again.
+        if (answeredSwitch_ && answeredSwitch_->modeID != watchedModeID_) {
+            focusChipAfterSwitch(answeredSwitch_->chipLabel);
+            answeredSwitch_.reset();
         }
         styleDisplayPageLabel(context_, *note_, QString::fromStdString(card.changeNote), FontStyle::caption, secondary);
         preview_->setText(QString::fromStdString(card.previewActionTitle));
@@ -385,6 +395,9 @@ void DisplayResolutionSection::previewSelectedResolution() {
                                      if (self) {
                                          self->pendingResolutionLabel_.reset();
                                          self->binding_->markDirty();
+                                         self->confirmedSwitch_ =
+                                             ConfirmedSwitch{id, ResolutionCard::resolutionLabel(mode)};
+                                         self->answeredSwitch_.reset();
                                          self->focusChipLabel_ = ResolutionCard::resolutionLabel(mode);
                                          self->focusChipAfterSwitch(*self->focusChipLabel_);
                                      }
@@ -419,9 +432,28 @@ void DisplayResolutionSection::chooseMode(const DisplayModeSnapshot& mode) {
     const auto target = DisplayModeMenu::modeMenuTarget(currentMode, mode, context_.language());
     DisplayStoreDisplayOperations& store = context_.facets().displays;
     const DisplayID id = displayID_;
+    QPointer<DisplayResolutionSection> self(this);
     (void)confirmations_.request(DestructiveActionKind::changeDisplayMode, target,
-                                 DestructiveConfirmationStyle::standard,
-                                 [&store, id, mode] { store.setMode(mode, id); });
+                                 DestructiveConfirmationStyle::standard, [&store, id, mode, self] {
+                                     store.setMode(mode, id);
+                                     if (self) self->confirmedSwitch_ = ConfirmedSwitch{id, std::nullopt};
+                                 });
+}
+
+QWidget* DisplayResolutionSection::controlOfSwitch(const RecentChangeRecoveryPrompt& prompt, bool undoing) {
+    if (!confirmedSwitch_ || confirmedSwitch_->displayID != displayID_ || !prompt.undoesDisplayConfiguration)
+        return nullptr;
+    const bool ofThisDisplay =
+        std::any_of(prompt.targets.begin(), prompt.targets.end(),
+                    [this](const RecentChangeRecoveryTarget& target) { return target.displayID == displayID_; });
+    if (!ofThisDisplay) return nullptr;
+    if (!confirmedSwitch_->chipLabel) return modeMenuButton_;
+    for (ChipButton* chip : chips_) {
+        if (chip->text().toStdString() != *confirmedSwitch_->chipLabel) continue;
+        if (undoing) answeredSwitch_ = AnsweredSwitch{*confirmedSwitch_->chipLabel, watchedModeID_};
+        return chip;
+    }
+    return nullptr;
 }
 
 } // namespace ulvo

@@ -18,6 +18,7 @@ namespace ulvo {
 
 class ChipButton;
 class DestructiveConfirmationCoordinator;
+struct RecentChangeRecoveryPrompt;
 class ViewContext;
 class StoreBinding;
 
@@ -44,6 +45,11 @@ public:
     void previewSelectedResolution();
     // Asks for confirmation of one exact mode (a mode menu entry).
     void chooseMode(const DisplayModeSnapshot& mode);
+    // The control a mode switch confirmed here was made with, when `prompt` offers to undo a
+    // switch of this section's display: the chip of the chosen resolution, or the mode menu's
+    // button; nothing otherwise.
+    // An undo then draws the page anew: the chip keeps the keyboard once the display is read again.
+    QWidget* controlOfSwitch(const RecentChangeRecoveryPrompt& prompt, bool undoing);
 
     std::vector<ChipButton*> chips() const { return chips_; }
     ChipButton& previewButton() const { return *preview_; }
@@ -77,6 +83,20 @@ private:
     std::optional<std::string> pendingResolutionLabel_;
     // The resolution of a switch the user confirmed, until the switch is drawn.
     std::optional<std::string> focusChipLabel_;
+    // What the last switch confirmed here was made with, for the display it was made on: the
+    // chosen resolution's label, or nothing for the mode menu.
+    struct ConfirmedSwitch {
+        DisplayID displayID;
+        std::optional<std::string> chipLabel;
+    };
+    std::optional<ConfirmedSwitch> confirmedSwitch_;
+    // The chip Undo gave the keyboard to, and the mode shown then: when the undo has switched back
+    // and the chips are drawn again, it is given the keyboard again.
+    struct AnsweredSwitch {
+        std::string chipLabel;
+        std::optional<std::string> modeID;
+    };
+    std::optional<AnsweredSwitch> answeredSwitch_;
     // What the watch on the display and its current mode last saw.
     DisplayID watchedDisplayID_;
     std::optional<std::string> watchedModeID_;

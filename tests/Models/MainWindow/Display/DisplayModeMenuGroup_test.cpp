@@ -77,24 +77,37 @@ TEST(DisplayModeMenuGroup, OverflowLabelShowsAPickFromTheOverflowOnly) {
     EXPECT_EQ(DisplayModeMenu::overflowMenuLabel(std::nullopt, overflow, Language::english), "Other resolution…");
 }
 
-TEST(DisplayModeMenuGroup, ConfirmationTargetsNameBothModesOrSayWhatIsUnknown) {
+// Both confirmation targets name the mode shown and the mode asked for, and the change of scale
+// where the desktop shows the new mode only at another one (GNOME at scale 2 shows 1600x900 at 1).
+TEST(DisplayModeMenuGroup, ConfirmationTargetsNameBothModesTheChangeOfScaleOrSayWhatIsUnknown) {
     const auto current = modeMenuMode(1, 1920, 1080, 3840, 2160, 60);
-    const auto next = modeMenuMode(2, 2560, 1440, 2560, 1440, 59.94);
+    const auto unscaled = modeMenuMode(2, 2560, 1440, 2560, 1440, 59.94);
+    const auto sameScale = modeMenuMode(3, 1280, 720, 2560, 1440, 60);
+    const auto fractional = modeMenuMode(4, 1462, 822, 2560, 1440, 60);
     struct Case {
         std::optional<DisplayModeSnapshot> current;
+        DisplayModeSnapshot next;
         Language language;
         const char* preview;
         const char* menu;
     };
     const std::vector<Case> cases{
-        {current, Language::korean, "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz",
-         "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz"},
-        {std::nullopt, Language::korean, "정보 없음 → 2560×1440 · 60 Hz", "현재 모드 → 2560×1440 · 60 Hz"},
-        {std::nullopt, Language::english, "Unknown → 2560×1440 · 60 Hz", "Current mode → 2560×1440 · 60 Hz"},
+        {current, unscaled, Language::korean, "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz (스케일 2 → 1)",
+         "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz (스케일 2 → 1)"},
+        {current, unscaled, Language::english, "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz (scale 2 → 1)",
+         "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz (scale 2 → 1)"},
+        {current, sameScale, Language::english, "1920×1080 · 3840×2160 px · 60 Hz → 1280×720 · 2560×1440 px · 60 Hz",
+         "1920×1080 · 3840×2160 px · 60 Hz → 1280×720 · 2560×1440 px · 60 Hz"},
+        {current, fractional, Language::korean,
+         "1920×1080 · 3840×2160 px · 60 Hz → 1462×822 · 2560×1440 px · 60 Hz (스케일 2 → 1.75)",
+         "1920×1080 · 3840×2160 px · 60 Hz → 1462×822 · 2560×1440 px · 60 Hz (스케일 2 → 1.75)"},
+        {std::nullopt, unscaled, Language::korean, "정보 없음 → 2560×1440 · 60 Hz", "현재 모드 → 2560×1440 · 60 Hz"},
+        {std::nullopt, unscaled, Language::english, "Unknown → 2560×1440 · 60 Hz", "Current mode → 2560×1440 · 60 Hz"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DisplayModeMenu::resolutionPreviewTarget(c.current, next, c.language), c.preview);
-        EXPECT_EQ(DisplayModeMenu::modeMenuTarget(c.current, next, c.language), c.menu);
+        SCOPED_TRACE(c.preview);
+        EXPECT_EQ(DisplayModeMenu::resolutionPreviewTarget(c.current, c.next, c.language), c.preview);
+        EXPECT_EQ(DisplayModeMenu::modeMenuTarget(c.current, c.next, c.language), c.menu);
     }
 }
 

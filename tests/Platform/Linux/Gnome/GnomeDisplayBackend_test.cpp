@@ -158,17 +158,19 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     EXPECT_TRUE(dell.primary);
     ASSERT_EQ(dell.modes.size(), 3u);
     EXPECT_EQ(dell.currentMode, std::optional<std::size_t>(0));
-    const auto expectedMode = [](const char* id, std::int64_t width, std::int64_t height, double rate, bool preferred) {
+    const auto expectedMode = [](const char* id, std::int64_t width, std::int64_t height, double rate, bool preferred,
+                                 std::vector<double> scales) {
         SnapshotMode mode;
         mode.number = gnomeModeNumber(id);
         mode.pixelWidth = width;
         mode.pixelHeight = height;
         mode.refreshRate = rate;
         mode.preferred = preferred;
+        mode.supportedScales = std::move(scales);
         return mode;
     };
-    EXPECT_EQ(dell.modes[0], expectedMode("2560x1440@59.951", 2560, 1440, 59.951, true));
-    EXPECT_EQ(dell.modes[2], expectedMode("1280x720@60.000", 1280, 720, 60.0, false));
+    EXPECT_EQ(dell.modes[0], expectedMode("2560x1440@59.951", 2560, 1440, 59.951, true, {1.0, 1.25, 2.0}));
+    EXPECT_EQ(dell.modes[2], expectedMode("1280x720@60.000", 1280, 720, 60.0, false, {1.0}));
     EXPECT_EQ(dell.x, 0);
     EXPECT_EQ(dell.scale, 1.0);
 
@@ -659,6 +661,55 @@ TEST_F(GnomeDisplayBackendStandInTest, AModeSwitchIsVerifiedTriedForTheSessionAn
     ASSERT_TRUE(service->changeFromOutside());
     EXPECT_EQ(displays.keepAppliedConfiguration(), 0);
     EXPECT_EQ(methods().size(), 5u);
+}
+
+// GNOME at scale 2: a mode GNOME takes only at scale 1 (DP-1's 1280x720) is offered at its real
+// size and switched with scale 1, which GNOME accepts; modes that take scale 2 keep it. It had
+// been offered at 640x360 and every choice refused with "does not offer the scale 2".
+TEST_F(GnomeDisplayBackendStandInTest, AtScaleTwoEachModeIsOfferedAndSwitchedAtAScaleGnomeTakesForIt) {
+    startService();
+    const auto dell = connectorDisplayID("DP-1");
+    {
+        GnomeDisplayBackend backend(options());
+        const auto reading = backend.readSnapshot();
+        ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+        DesiredDisplayConfiguration desired;
+        desired.basedOnGeneration = reading.snapshot.generation;
+        auto scaled = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "DP-1"));
+        scaled.scale = 2.0;
+        auto panel = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "HDMI-1"));
+        panel.x = 1280;
+        desired.outputs = {scaled, panel};
+        const auto result = backend.apply(desired);
+        ASSERT_TRUE(result.applied()) << result.problem;
+    }
+    SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options()));
+    const auto modes = displays.allModes(dell, false).value_or(std::vector<DisplayMode>{});
+    struct Offered {
+        std::int64_t pixelWidth;
+        std::int64_t width;
+        std::int64_t height;
+    };
+    const Offered offered[] = {{2560, 1280, 720}, {1920, 960, 540}, {1280, 1280, 720}};
+    ASSERT_EQ(modes.size(), std::size(offered));
+    for (std::size_t index = 0; index < modes.size(); ++index) {
+        SCOPED_TRACE(modes[index].pixelWidth);
+        EXPECT_EQ(modes[index].pixelWidth, offered[index].pixelWidth);
+        EXPECT_EQ(modes[index].width, offered[index].width);
+        EXPECT_EQ(modes[index].height, offered[index].height);
+    }
+
+    const auto callsBefore = service->applyCalls().size();
+    ASSERT_EQ(displays.setMode(dell, modes.back()), 0) << displays.lastConfigurationProblem();
+    const auto calls = service->applyCalls();
+    ASSERT_GT(calls.size(), callsBefore);
+    const auto& applied = calls.back().at("logicalMonitors");
+    const auto switched = std::find_if(applied.begin(), applied.end(), [](const nlohmann::json& logical) {
+        return logical.at("monitors").at(0).at(0) == "DP-1";
+    });
+    ASSERT_NE(switched, applied.end()) << applied.dump();
+    EXPECT_EQ(switched->at("monitors").at(0).at(1), "1280x720@60.000");
+    EXPECT_EQ(switched->at("scale"), 1.0) << "the one scale GNOME takes for the mode";
 }
 
 TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {

@@ -28,6 +28,7 @@
 #include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsSheetContent.h"
+#include "Views/Settings/SettingsStatusBar.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"

@@ -53,8 +53,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libsystemd0, libwayland-client0, libx11-6, libxrandr2, liblcms2-2, qt6-qpa-plugins, fonts-nanum | fonts-noto-cjk")
 # The interface on Wayland without XWayland needs Qt's Wayland platform; udev and kmod apply the
-# access files (the package installs without them, in a container say).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, udev, kmod")
+# access files (the package installs without them, in a container say); Qt's own dialogs (the file
+# chooser, their buttons) speak Korean with Qt's translations, and English without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, udev, kmod, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${ULVO_DEBIAN_DIR}/postinst;${ULVO_DEBIAN_DIR}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

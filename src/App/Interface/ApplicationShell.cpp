@@ -31,6 +31,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Bridge/ToolkitTranslations.h"
 #include "Views/Components/Reveal.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WindowAccessibility.h"
@@ -147,6 +148,11 @@ ApplicationShell::ApplicationShell(const DisplayStoreState& state, MainQueue& ma
     });
     panelTitle_->watch(state_.language);
     panelTitle_->renderNow();
+    toolkitTranslations_ = std::make_unique<ToolkitTranslations>();
+    toolkitLanguage_ =
+        std::make_unique<StoreBinding>(mainQueue_, [this] { toolkitTranslations_->follow(state_.language.value()); });
+    toolkitLanguage_->watch(state_.language);
+    toolkitLanguage_->renderNow();
     windowContentColumn(*panel_);
     panel_->resize(360, 460);
     // The plain frames (a title and the store's status line) stand in for controls that are not

@@ -28,6 +28,7 @@ class WindowPlacementMemory;
 class WindowsOnScreenKeeper;
 class SettingsView;
 class StoreBinding;
+class ToolkitTranslations;
 struct DisplayStoreFacets;
 struct ParsedAutomationURL;
 struct DisplayStoreState;
@@ -154,6 +155,9 @@ private:
     // Keeps the panel window's own title in the interface language, so that a task bar or a
     // window switcher tells it from the main window.
     std::unique_ptr<StoreBinding> panelTitle_;
+    // Qt's own dialogs (the file chooser, standard buttons) speak the interface language.
+    std::unique_ptr<ToolkitTranslations> toolkitTranslations_;
+    std::unique_ptr<StoreBinding> toolkitLanguage_;
     // The application's own defaults suite (null when it cannot be opened).
     std::shared_ptr<platform::SettingsSuite> applicationDefaults_;
     std::unique_ptr<MainWindowView> mainWindow_;

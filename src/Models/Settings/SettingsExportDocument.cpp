@@ -25,7 +25,7 @@ Outcome exportSettings(const Preferences& preferences, Date now, const std::file
             choosing(language, "설정 파일을 저장하지 못했습니다: ", "Could not save the settings file: ");
         return {false, std::string(lead) + *failure};
     }
-    return {true, localizedString(language, "설정 내보내기 완료")};
+    return {true, "설정 내보내기 완료"};
 }
 
 } // namespace ulvo::SettingsExportDocument

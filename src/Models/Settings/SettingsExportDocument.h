@@ -25,7 +25,8 @@ JSONWriteResult documentText(const Preferences& preferences, Date now);
 struct Outcome {
     // True only when the writer stored the whole document.
     bool written = false;
-    // The status line: "설정 내보내기 완료", or why nothing was written, in `language`.
+    // The status line: "설정 내보내기 완료" as written (the status bar translates it when it shows
+    // it), or why nothing was written, in `language`.
     std::string statusMessage;
 
     bool operator==(const Outcome&) const = default;

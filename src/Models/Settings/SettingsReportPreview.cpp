@@ -76,19 +76,18 @@ Preparation prepare(SettingsReportKind kind, DiagnosticPrivacyMode mode, const J
     } else {
         status = isBasicReport(mode) ? "모니터 호환성 표 미리보기 완료" : "상세 모니터 호환성 표 미리보기 완료";
     }
-    return {encoded.text, localizedString(language, status)};
+    // Kept as written: whoever shows the status translates it then, so a report made later says
+    // the program's own words whatever language the interface spoke at the press.
+    return {encoded.text, std::string(status)};
 }
 
-std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard,
-                 Language language) {
+std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard) {
     const bool diagnostic = kind == SettingsReportKind::diagnosticReport;
     if (!writeClipboard(text)) {
-        return std::string(diagnostic ? choosing(language, "진단 리포트를 클립보드에 복사하지 못했습니다",
-                                                 "Could not copy the diagnostic report to the clipboard")
-                                      : choosing(language, "모니터 호환성 표를 클립보드에 복사하지 못했습니다",
-                                                 "Could not copy the monitor compatibility table to the clipboard"));
+        return diagnostic ? "진단 리포트를 클립보드에 복사하지 못했습니다"
+                          : "모니터 호환성 표를 클립보드에 복사하지 못했습니다";
     }
-    return localizedString(language, diagnostic ? "진단 리포트 복사 완료" : "모니터 호환성 표 복사 완료");
+    return diagnostic ? "진단 리포트 복사 완료" : "모니터 호환성 표 복사 완료";
 }
 
 std::string save(SettingsReportKind kind, const std::string& data, const std::filesystem::path& destination,
@@ -102,7 +101,7 @@ std::string save(SettingsReportKind kind, const std::string& data, const std::fi
                            "Could not save the monitor compatibility table: ");
         return std::string(lead) + *failure;
     }
-    return localizedString(language, diagnostic ? "진단 리포트 저장 완료" : "모니터 호환성 표 저장 완료");
+    return diagnostic ? "진단 리포트 저장 완료" : "모니터 호환성 표 저장 완료";
 }
 
 double minimumSheetHeight(TextSize textSize, std::optional<double> mainScreenVisibleHeight) {

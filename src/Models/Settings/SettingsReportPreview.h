@@ -40,10 +40,13 @@ std::string_view documentAccessibilityLabel(SettingsReportKind kind);
 std::string_view savePanelTitle(SettingsReportKind kind);
 std::string_view defaultFileName(SettingsReportKind kind);
 
+// Status texts of success (and of a clipboard that refused) are the Korean source texts, stored as
+// written and translated where they are shown; a failure that carries the reason a writer or an
+// encoder gave is said in `language`, as that reason is.
 struct Preparation {
     // The document's bytes for a new preview; absent when it could not be encoded.
     std::optional<std::string> data;
-    // In `language`: "기본 리포트 미리보기 완료" and its twins, or why it could not be encoded.
+    // "기본 리포트 미리보기 완료" and its twins, or why it could not be encoded (in `language`).
     std::string statusMessage;
 
     bool operator==(const Preparation&) const = default;
@@ -56,8 +59,7 @@ Preparation prepare(SettingsReportKind kind, DiagnosticPrivacyMode mode, const J
 using ClipboardWriter = std::function<bool(const std::string& text)>;
 // Copies the preview's text once; the status says whether it reached the clipboard, never
 // success when it did not.
-std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard,
-                 Language language);
+std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard);
 // Saves the preview's bytes unchanged to `destination` through `writer` once; the status names the
 // reason when the write failed, never success.
 std::string save(SettingsReportKind kind, const std::string& data, const std::filesystem::path& destination,

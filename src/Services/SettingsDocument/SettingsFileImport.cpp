@@ -9,7 +9,7 @@ namespace ulvo::SettingsFileImport {
 Outcome outcome(SettingsFileLoadResult loaded, Language language) {
     if (auto* preferences = std::get_if<Preferences>(&loaded)) {
         return {SettingsImportDraft::fromPreferences(std::move(*preferences)),
-                localizedString(language, "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요")};
+                "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요"};
     }
     if (const auto* documentError = std::get_if<SettingsDocumentError>(&loaded)) {
         return {std::nullopt, documentError->describedWith(

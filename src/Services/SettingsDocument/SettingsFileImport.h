@@ -18,8 +18,9 @@ namespace SettingsFileImport {
 struct Outcome {
     // The draft to preview; absent when the file was refused.
     std::optional<SettingsImportDraft> draft;
-    // In `language`: "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요" with a draft, otherwise the
-    // document's error or the reason the file could not be read.
+    // "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요" as written with a draft (translated where it
+    // is shown); otherwise the document's error or the reason the file could not be read, in
+    // `language`.
     std::string statusMessage;
 };
 

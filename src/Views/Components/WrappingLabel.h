@@ -8,7 +8,7 @@ namespace ulvo {
 // Qt's own label measures wrapped text with its layout engine, which at fractional font sizes
 // can come out a pixel shorter than the text's lines drawn with the font's metrics; this label
 // asks for the larger of the two. Main thread only.
-class WrappingLabel final : public QLabel {
+class WrappingLabel : public QLabel {
 public:
     explicit WrappingLabel(QWidget* parent = nullptr);
 

@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -27,6 +30,32 @@ constexpr int sectionHeaderDescriptionMaximumWidth = 460;
 QString sectionHeaderText(const DisplayDetailForm& form, const std::string& korean) {
     return form.context().text(korean);
 }
+
+// A section's title: as wide as its whole line where there is room for it. A word-wrapped label's
+// own size hint can come out a pixel or two narrower than the line it draws, and the row, which
+// gives the title no more than its hint, had wrapped "디스플레이 그룹" beside its scope pill with room
+// to spare. It still wraps where the row is narrower than its line.
+class SectionHeaderTitle final : public WrappingLabel {
+public:
+    using WrappingLabel::WrappingLabel;
+
+    QSize sizeHint() const override {
+        QSize hint = WrappingLabel::sizeHint();
+        hint.setWidth(std::max(hint.width(), oneLineWidth()));
+        hint.setHeight(heightForWidth(hint.width()));
+        return hint;
+    }
+
+    // The narrowest width at which the whole title stands on one line.
+    int oneLineWidth() const {
+        const QMargins margins = contentsMargins();
+        const int oneLine = heightForWidth(QWIDGETSIZE_MAX);
+        int width = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + margins.left() +
+                    margins.right() + 2 * margin();
+        for (int extra = 0; extra < 16 && heightForWidth(width) > oneLine; ++extra) ++width;
+        return width;
+    }
+};
 
 // The square "+" of a modes header: the whole 26-point square takes the click.
 class SectionHeaderAddButton final : public QAbstractButton {
@@ -76,7 +105,7 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     titleRow_ = titleRow;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(8);
-    title_ = new WrappingLabel(this);
+    title_ = new SectionHeaderTitle(this);
     title_->setObjectName(QStringLiteral("sectionHeaderTitle"));
     // The title is what a screen reader lists and jumps to as the section's heading.
     setAccessibleRole(*title_, AccessibleRole::heading);
@@ -183,8 +212,13 @@ void DisplaySectionHeader::render() {
 
 void DisplaySectionHeader::placeScopePill() {
     if (!scope_ || !scopeBelowRow_ || width() <= 0) return;
-    const int titleWidth = title_->fontMetrics().horizontalAdvance(title_->text());
-    const int actionWidth = action_ ? action_->sizeHint().width() + 8 : 0;
+    // The title's whole line and what the row puts beside it: the spacing before the pill and, with
+    // the "+" button, the spacing and the fixed 8 points before the button.
+    const int titleWidth = static_cast<SectionHeaderTitle*>(title_)->oneLineWidth();
+    // The "+" button has a fixed size and no size hint of its own (an invalid one, -1): counted
+    // from it, the row had seemed 27 points roomier than it is.
+    const int actionWidth =
+        action_ ? titleRow_->spacing() + 8 + std::max(action_->sizeHint().width(), action_->minimumWidth()) : 0;
     const int besideWidth = titleWidth + titleRow_->spacing() + scope_->sizeHint().width() + actionWidth;
     const bool fitsBeside = besideWidth <= width();
     const bool isBeside = titleRow_->indexOf(scope_) >= 0;

@@ -11,15 +11,13 @@
 #include <QPixmap>
 #include <QApplication>
 #include <QShortcut>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 #include <QToolButton>
 #include <QtMath>
 #include <algorithm>
 
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/AccessibleRole.h"
-#include "Views/Components/FocusRing.h"
+#include "Views/Components/MenuToolButton.h"
 #include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
@@ -58,47 +56,6 @@ QIcon topBarSymbolIcon(std::string_view symbol, const QColor& color, int size) {
     paintSystemSymbol(painter, symbol, QRectF(0, 0, size, size), color);
     return QIcon(pixmap);
 }
-
-// The display picker: a menu button whose arrow stands clear of the focus ring. The style draws a
-// menu button's arrow a pixel from its right edge, where the ring was drawn over it; the picker
-// keeps the style's look and draws the arrow itself, the ring's room in from the edges, beside the
-// title rather than under it.
-class TopBarDisplayPicker final : public QToolButton {
-public:
-    using QToolButton::QToolButton;
-
-    QSize sizeHint() const override {
-        QSize hint = QToolButton::sizeHint();
-        hint.rwidth() += arrowRoom();
-        return hint;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        option.features &= ~QStyleOptionToolButton::HasMenu;
-        QStyleOptionToolButton body = option;
-        body.text.clear();
-        painter.drawComplexControl(QStyle::CC_ToolButton, body);
-        QStyleOptionToolButton title = option;
-        title.rect = rect().adjusted(0, 0, -arrowRoom(), 0);
-        painter.drawControl(QStyle::CE_ToolButtonLabel, title);
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        const int side = arrowSide();
-        arrow.rect = QRect(width() - focusRingContentRoom - side, height() - focusRingContentRoom - side, side, side);
-        painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
-    }
-
-private:
-    // The style's own arrow size.
-    int arrowSide() const {
-        return std::max(4, style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this) - 6);
-    }
-    int arrowRoom() const { return arrowSide() + focusRingContentRoom; }
-};
 
 } // namespace
 
@@ -201,7 +158,7 @@ MainWindowTopBar::MainWindowTopBar(const ViewContext& context, Handlers handlers
     row_->addSpacing(16);
     row_->addStretch(1);
 
-    displayPicker_ = new TopBarDisplayPicker(this);
+    displayPicker_ = new MenuToolButton(this);
     displayPicker_->setObjectName(QStringLiteral("displayPicker"));
     displayPicker_->setAutoRaise(true);
     displayPicker_->setPopupMode(QToolButton::InstantPopup);

@@ -14,6 +14,7 @@
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/AccessibleRole.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
@@ -58,7 +59,8 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     // Drawn here from a name and a chevron, it acts as a button that opens the display menu.
     setAccessibleRole(*menuLabel_, AccessibleRole::menuButton);
     auto* menuLayout = new QHBoxLayout(menuLabel_);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
+    // The focus ring is drawn inside the button's edges: the name and the chevron keep clear of it.
+    menuLayout->setContentsMargins(focusRingContentRoom, focusRingClearance, focusRingContentRoom, focusRingClearance);
     menuLayout->setSpacing(4);
     name_ = new MenuPanelDisplayNameLabel(menuLabel_);
     menuLayout->addWidget(name_);

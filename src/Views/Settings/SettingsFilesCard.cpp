@@ -79,8 +79,7 @@ QWidget* SettingsFilesCard::makeImportPreview(const SettingsImportDraft& draft) 
 
 void SettingsFilesCard::cancelImport() {
     view_.setSettingsImportDraft(std::nullopt);
-    view_.context().facets().displays.assignStatusMessage(
-        localizedString(view_.context().language(), "설정 가져오기를 취소했습니다"));
+    view_.context().facets().displays.assignStatusMessage("설정 가져오기를 취소했습니다");
 }
 
 void SettingsFilesCard::confirmImport(const SettingsImportDraft& draft,

@@ -112,9 +112,7 @@ void SettingsReportPreviewSheet::keyPressEvent(QKeyEvent* event) {
 void SettingsReportPreviewSheet::showOutcome(const std::optional<std::string>& outcome) {
     // A cancelled save panel leaves what was said before.
     if (!outcome) return;
-    outcome_->setText(QString::fromStdString(*outcome));
-    outcome_->setAccessibleName(outcome_->text());
-    styleSettingsImportLabel(*outcome_, context_, FontStyle::callout, FontWeight::medium, false);
+    outcomeText_ = *outcome;
     outcome_->show();
     // The sheet grows by the line rather than squeezing it over the document.
     render();
@@ -122,6 +120,12 @@ void SettingsReportPreviewSheet::showOutcome(const std::optional<std::string>& o
 
 void SettingsReportPreviewSheet::render() {
     applyScreenBackground(*this, context_);
+    if (!outcome_->isHidden()) {
+        // Translated as it is shown, so a language switch while the sheet is open says it anew.
+        outcome_->setText(context_.text(outcomeText_));
+        outcome_->setAccessibleName(outcome_->text());
+        styleSettingsImportLabel(*outcome_, context_, FontStyle::callout, FontWeight::medium, false);
+    }
     const auto textSize = context_.textSize();
     const int width = static_cast<int>(SettingsReportPreview::minimumSheetWidth(textSize));
     // Room for what the last copy or save said, below the document, which keeps its own minimum.

@@ -29,8 +29,8 @@ class StoreBinding;
 class SettingsReportPreviewSheet final : public QWidget {
 public:
     struct Actions {
-        // Each returns what it reported, in the interface language, or nothing when nothing
-        // happened (a save panel that was cancelled).
+        // Each returns the status text it stored (a Korean source text, or a failure already said
+        // in the interface language), or nothing when nothing happened (a cancelled save panel).
         std::function<std::optional<std::string>()> copy;
         std::function<std::optional<std::string>()> save;
         std::function<void()> close;
@@ -47,7 +47,8 @@ public:
     QAbstractButton& copyButton() const { return *copy_; }
     QAbstractButton& saveButton() const { return *save_; }
     QAbstractButton& closeButton() const { return *close_; }
-    // What the last copy or save reported; hidden until one did.
+    // What the last copy or save reported, in the interface language of the moment; hidden until
+    // one did.
     WrappingLabel& outcomeLabel() const { return *outcome_; }
 
 protected:
@@ -65,6 +66,7 @@ private:
     std::vector<WrappingLabel*> notes_;
     QPlainTextEdit* document_;
     WrappingLabel* outcome_;
+    std::string outcomeText_;
     QAbstractButton* copy_;
     QAbstractButton* save_;
     QAbstractButton* close_;

@@ -151,10 +151,8 @@ void SettingsSupportCard::prepareCompatibilityMatrixPreview(DiagnosticPrivacyMod
 }
 
 std::string SettingsSupportCard::copyText(SettingsReportKind kind, const std::string& text) {
-    auto& context = view_.context();
     auto outcome = SettingsReportPreview::copy(
-        kind, text, [this](const std::string& copied) { return clipboard_->copyPlainText(copied); },
-        context.language());
+        kind, text, [this](const std::string& copied) { return clipboard_->copyPlainText(copied); });
     view_.presentStatusMessage(outcome);
     return outcome;
 }

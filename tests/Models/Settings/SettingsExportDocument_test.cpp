@@ -73,7 +73,7 @@ TEST(SettingsExportDocument, ReportsEachOutcomeAndNeverCallsAFailureSuccess) {
     };
     const Case cases[] = {
         {"written", exportTestPreferences(), std::nullopt, Language::korean, true, 1, "설정 내보내기 완료"},
-        {"written in English", exportTestPreferences(), std::nullopt, Language::english, true, 1, "Settings exported"},
+        {"written in English", exportTestPreferences(), std::nullopt, Language::english, true, 1, "설정 내보내기 완료"},
         {"writer refuses", exportTestPreferences(), "No space left on device", Language::korean, false, 1,
          "설정 파일을 저장하지 못했습니다: No space left on device"},
         {"writer refuses in English", exportTestPreferences(), "Permission denied", Language::english, false, 1,

@@ -38,6 +38,11 @@ TEST(SettingsReportPreview, APreparedPreviewCarriesTheBytesAndAFailedEncodingOpe
             testCase.kind, testCase.mode, JSONWriteResult{"{\n  \"a\" : 1\n}", std::nullopt}, Language::korean);
         EXPECT_EQ(prepared.data, "{\n  \"a\" : 1\n}");
         EXPECT_EQ(prepared.statusMessage, testCase.status);
+        EXPECT_EQ(SettingsReportPreview::prepare(testCase.kind, testCase.mode, JSONWriteResult{"{}", std::nullopt},
+                                                 Language::english)
+                      .statusMessage,
+                  testCase.status)
+            << "stored as written whatever the interface language";
         EXPECT_EQ(SettingsReportPreview::sheetTitle(testCase.kind, testCase.mode), testCase.title);
 
         const auto failed = SettingsReportPreview::prepare(
@@ -64,22 +69,23 @@ TEST(SettingsReportPreview, CopyAndSaveReportFailureWhenTheClipboardOrTheFileRef
          "진단 리포트 복사 완료", "진단 리포트 저장 완료"},
         {"matrix, both succeed", SettingsReportKind::compatibilityMatrix, true, std::nullopt, Language::korean,
          "모니터 호환성 표 복사 완료", "모니터 호환성 표 저장 완료"},
+        // Kept as written in an English interface too: the status bar translates it as it shows it.
+        {"diagnostic, both succeed, English", SettingsReportKind::diagnosticReport, true, std::nullopt,
+         Language::english, "진단 리포트 복사 완료", "진단 리포트 저장 완료"},
         {"diagnostic, both refuse", SettingsReportKind::diagnosticReport, false, "Permission denied", Language::korean,
          "진단 리포트를 클립보드에 복사하지 못했습니다", "진단 리포트를 저장하지 못했습니다: Permission denied"},
         {"matrix, both refuse, English", SettingsReportKind::compatibilityMatrix, false, "Read-only file system",
-         Language::english, "Could not copy the monitor compatibility table to the clipboard",
+         Language::english, "모니터 호환성 표를 클립보드에 복사하지 못했습니다",
          "Could not save the monitor compatibility table: Read-only file system"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         std::string copied;
-        const auto copyStatus = SettingsReportPreview::copy(
-            testCase.kind, "{ \"ü\" : 1 }",
-            [&](const std::string& text) {
+        const auto copyStatus =
+            SettingsReportPreview::copy(testCase.kind, "{ \"ü\" : 1 }", [&](const std::string& text) {
                 copied = text;
                 return testCase.clipboardTakes;
-            },
-            testCase.language);
+            });
         EXPECT_EQ(copied, "{ \"ü\" : 1 }");
         EXPECT_EQ(copyStatus, testCase.copyStatus);
 

@@ -69,6 +69,12 @@ TEST(SettingsFileImport, MapsEveryFileToADraftOrOneStatusLine) {
         EXPECT_EQ(outcome.draft.has_value(), testCase.draft);
         EXPECT_EQ(outcome.statusMessage, testCase.status);
     }
+    // Read in an English interface, the status is kept as written all the same: the status bar
+    // translates it as it shows it, and a report made later carries the program's own words.
+    importTestWrite(folder / "chosen.json", importTestDocument());
+    EXPECT_EQ(
+        SettingsFileImport::importFile(folder / "chosen.json", importTestRealAccess(), Language::english).statusMessage,
+        importTestReadStatus);
 }
 
 // In English the whole status line is English: the sentence every unreadable document shares,

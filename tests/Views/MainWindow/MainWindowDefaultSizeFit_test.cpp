@@ -2,13 +2,18 @@
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,8 @@
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
+#include "Views/Components/StatusPill.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
 #include "Views/Support/LabelFit.h"
@@ -150,6 +157,28 @@ protected:
     }
 };
 
+// The titles of the Modes page's sections (with their scope pills) that are drawn on more than one
+// line although the header has the width for the title alone: the pill goes below the title
+// rather than squeezing it.
+std::vector<std::string> sectionTitlesWrappedBesideTheirPills(QWidget& window) {
+    std::vector<std::string> wrapped;
+    // The header declares no meta-object of its own: told apart by its C++ type.
+    for (auto* widget : window.findChildren<QWidget*>()) {
+        auto* header = dynamic_cast<DisplaySectionHeader*>(widget);
+        if (!header || !header->isVisibleTo(&window) || !header->scopePill()) continue;
+        QLabel& title = header->titleLabel();
+        const int oneLine = title.heightForWidth(100000);
+        const int alone = static_cast<int>(std::ceil(QFontMetricsF(title.font()).horizontalAdvance(title.text())));
+        // Wrapped at the width it is given (its row may make it taller than its lines).
+        if (title.heightForWidth(title.width()) > oneLine && alone < header->width()) {
+            wrapped.push_back(title.text().toStdString() + " (" + std::to_string(title.width()) + " of " +
+                              std::to_string(header->width()) + " px, pill " +
+                              std::to_string(header->scopePill()->width()) + " px)");
+        }
+    }
+    return wrapped;
+}
+
 TEST_F(MainWindowDefaultSizeFitTest, EveryPageWithItsSectionsOpenFitsInEveryLook) {
     struct PageCase {
         DisplayID display;
@@ -179,6 +208,8 @@ TEST_F(MainWindowDefaultSizeFitTest, EveryPageWithItsSectionsOpenFitsInEveryLook
             settleWindow();
             EXPECT_EQ(window.size(), QSize(840, 620));
             expectFits(window, name);
+            const auto wrappedTitles = sectionTitlesWrappedBesideTheirPills(window);
+            EXPECT_TRUE(wrappedTitles.empty()) << name << ": " << ::testing::PrintToString(wrappedTitles);
             expectPageAreaInAppearance(window.grab().toImage(), look, name);
             savePageContent(name + "-page");
         }
@@ -203,6 +234,24 @@ TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
         auto* inputs = shownDialog<CustomDDCInputSourceManagementSheet>();
         ASSERT_NE(inputs, nullptr);
         expectFits(*inputs, std::string("default-size-sheet-custom-inputs-") + look.name);
+        // The sheet is a window of its own: its fields and buttons grow with the text size as its
+        // labels do, and are tall enough for their text.
+        const QFontInfo textSizeFont(context->defaultFont());
+        std::vector<QWidget*> controls{&inputs->nameField(), &inputs->valueField()};
+        for (auto* button : inputs->findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(inputs)) controls.push_back(button);
+        }
+        ASSERT_GE(controls.size(), 6u) << "the fields, 추가, 완료 and the saved source's buttons";
+        for (auto* control : controls) {
+            const std::string what = control->accessibleName().isEmpty()
+                                         ? control->property("text").toString().toStdString()
+                                         : control->accessibleName().toStdString();
+            EXPECT_EQ(QFontInfo(control->font()).pixelSize(), textSizeFont.pixelSize()) << what;
+            EXPECT_GE(control->height(), control->fontMetrics().height()) << what;
+        }
+        EXPECT_GE(inputs->valueField().width(),
+                  inputs->valueField().fontMetrics().horizontalAdvance(QStringLiteral("0x0C")) + 16)
+            << "a value is seen whole";
         inputs->doneButton().click();
         settleWindow();
 

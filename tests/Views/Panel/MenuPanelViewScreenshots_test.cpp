@@ -10,6 +10,7 @@
 
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Panel/MenuPanelFrame.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
@@ -136,6 +137,37 @@ TEST_F(MenuPanelScreenshotsTest, TheDisplayMenuChevronFollowsTheNameAtFourPoints
             EXPECT_LE(chevronStart - nameEnd - 1, 12);
             EXPECT_GE(refresh.left() - chevron.right() - 1, 16);
             EXPECT_TRUE(saveViewScreenshot(*panel, "menu-panel-header-" + look));
+        }
+    }
+}
+
+// The display picker in the header draws the focus ring inside its edges: the name and the chevron
+// stand inside the ring, never under it, in both languages and at every text size.
+TEST_F(MenuPanelScreenshotsTest, TheDisplayPickersRingGoesAroundItsNameAndChevron) {
+    panel->show();
+    panel->activateWindow();
+    MenuPanelHeaderView& header = panel->header();
+    ASSERT_TRUE(header.showsDisplayMenu()) << "three displays: the name is a menu";
+    QWidget& picker = *header.nameLabel().parentWidget();
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto textSize : {TextSize::standard, TextSize::veryLarge}) {
+            store->storedSettings().setLanguage(language);
+            store->storedSettings().setTextSize(textSize);
+            settle();
+            picker.setFocus(Qt::TabFocusReason);
+            settle();
+            const std::string name =
+                std::string("menu-panel-display-picker-focused-") + rawValue(language) + "-" + rawValue(textSize);
+            EXPECT_TRUE(saveViewScreenshot(header, name)) << name;
+            const QRect insideRing =
+                picker.rect().adjusted(focusRingWidth, focusRingWidth, -focusRingWidth, -focusRingWidth);
+            for (QWidget* part :
+                 {static_cast<QWidget*>(&header.nameLabel()), static_cast<QWidget*>(&header.menuChevron())}) {
+                EXPECT_TRUE(insideRing.contains(part->geometry()))
+                    << name << ": " << part->metaObject()->className() << " at " << part->geometry().x() << ","
+                    << part->geometry().y() << " " << part->width() << "x" << part->height() << " in " << picker.width()
+                    << "x" << picker.height();
+            }
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "Views/Settings/SettingsFilePanels.h"
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsSheetContent.h"
+#include "Views/Settings/SettingsStatusBar.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -254,7 +255,7 @@ TEST_F(SettingsSupportCardTest, ReturnPressesTheReportSheetsFocusedButton) {
 // The report is read by whoever supports the user, whatever language the user reads: made with
 // the interface in English it holds the same labels, badge titles and details, failure reasons
 // and messages, in the program's own Korean words, and the same members, as a report made in
-// Korean. Only the status line is the one the user saw.
+// Korean. The status line is left out: each report carries the status of its own language switch.
 TEST_F(SettingsSupportCardTest, TheReportKeepsTheProgramsOwnWordsWhateverTheInterfaceLanguage) {
     store().monitorControls().probeDDC(state().displays.value()[1].id);
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
@@ -293,6 +294,36 @@ TEST_F(SettingsSupportCardTest, TheReportKeepsTheProgramsOwnWordsWhateverTheInte
     EXPECT_EQ(capability["controls"][0]["label"], "모니터 밝기");
 }
 
+// A status is stored as the program writes it and said in the language of the moment: the sheet
+// and the status line translate it as they show it, so a language switch says it anew, and a report
+// made afterwards carries the program's words, whichever language the interface spoke at the press.
+TEST_F(SettingsSupportCardTest, AStatusIsStoredAsWrittenAndSaidInTheLanguageOfTheMoment) {
+    card->action(0).button().click();
+    settle();
+    auto* sheet = sheetIn(view->diagnosticPreviewSheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->copyButton().click();
+    settle();
+    EXPECT_EQ(sheet->outcomeLabel().text().toStdString(), "진단 리포트 복사 완료");
+
+    store().storedSettings().setLanguage(Language::english);
+    settle();
+    EXPECT_EQ(sheet->outcomeLabel().text().toStdString(), "Diagnostic report copied") << "said anew after the switch";
+    sheet->copyButton().click();
+    settle();
+    EXPECT_EQ(state().statusMessage.value(), "진단 리포트 복사 완료");
+    EXPECT_EQ(view->statusBar().messageLabel().text().toStdString(), "Diagnostic report copied");
+
+    sheet->closeButton().click();
+    settle();
+    card->action(0).button().click();
+    settle();
+    ASSERT_TRUE(view->diagnosticPreview().has_value());
+    const auto report = nlohmann::json::parse(view->diagnosticPreview()->data);
+    EXPECT_EQ(report["appState"]["statusMessage"], "진단 리포트 복사 완료") << "the status the copy left";
+    EXPECT_EQ(view->statusBar().messageLabel().text().toStdString(), "Basic report preview ready");
+}
+
 TEST_F(SettingsSupportCardTest, TheReportNamesTheBuildTheApplicationGaveTheViews) {
     const auto reportedEnvironment = [&] {
         card->action(0).button().click();
@@ -324,7 +355,9 @@ TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLa
 
     ASSERT_TRUE(view->compatibilityMatrixPreview().has_value());
     EXPECT_EQ(view->compatibilityMatrixPreview()->privacyMode, DiagnosticPrivacyMode::hardwareDetails);
-    EXPECT_EQ(state().statusMessage.value(), "Detailed monitor compatibility table preview ready");
+    EXPECT_EQ(state().statusMessage.value(), "상세 모니터 호환성 표 미리보기 완료") << "stored as written";
+    EXPECT_EQ(view->statusBar().messageLabel().text().toStdString(),
+              "Detailed monitor compatibility table preview ready");
     auto* sheet = sheetIn(view->compatibilityMatrixPreviewSheet());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->titleLabel().text().toStdString(), "Detailed Monitor Compatibility Table");

@@ -1,5 +1,11 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QLabel>
 #include <QSystemTrayIcon>
@@ -244,6 +250,56 @@ TEST_F(ApplicationShellTest, EveryWindowDrawsInBothLanguagesAndAppearances) {
                 EXPECT_GT(background.lightness(), 200);
             }
         }
+    }
+}
+
+// Qt's own dialogs speak the interface language: the file chooser the settings import opens (Qt's
+// own, where no desktop chooser stands in) and the standard buttons of a dialog, and an open one
+// follows a switch of the language. Qt's Korean words come from Debian's qt6-translations-l10n.
+TEST_F(ApplicationShellTest, QtsOwnDialogsSpeakTheInterfaceLanguage) {
+    const QString catalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ko.qm");
+    if (!QFileInfo::exists(catalogue)) {
+        GTEST_SKIP() << "Qt's Korean catalogue " << catalogue.toStdString()
+                     << " is missing: install qt6-translations-l10n (scripts/setup --test does)";
+    }
+    QFileDialog chooser(nullptr, QStringLiteral("Ulvo"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    const auto labelText = [&](const char* name) {
+        const auto* label = chooser.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text().toStdString() : std::string("(no label ") + name + ")";
+    };
+    // The words as read, without the mnemonic the dialog gives them ("&Open", "열기(&O)").
+    const auto acceptText = [&] {
+        const auto* buttons = chooser.findChild<QDialogButtonBox*>();
+        const auto* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!open) return std::string("(no Open button)");
+        QString text = open->text();
+        text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        return text.remove(u'&').toStdString();
+    };
+    struct Words {
+        Language language;
+        std::string lookIn;
+        std::string fileName;
+        std::string open;
+        std::string cancel;
+    };
+    const Words wordsByLanguage[] = {
+        {Language::korean, "다음에서 찾기:", "파일 이름(&N):", "열기", "취소"},
+        {Language::english, "Look in:", "File &name:", "Open", "Cancel"},
+        {Language::korean, "다음에서 찾기:", "파일 이름(&N):", "열기", "취소"},
+    };
+    for (const auto& words : wordsByLanguage) {
+        SCOPED_TRACE(rawValue(words.language));
+        state.language = words.language;
+        queue.runUntilIdle();
+        QApplication::processEvents();
+        EXPECT_EQ(labelText("lookInLabel"), words.lookIn) << "the chooser that is open follows";
+        EXPECT_EQ(labelText("fileNameLabel"), words.fileName);
+        EXPECT_EQ(acceptText(), words.open);
+        QDialogButtonBox fresh(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(fresh.button(QDialogButtonBox::Cancel)->text().toStdString(), words.cancel);
     }
 }
 

@@ -4,6 +4,9 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QFontMetrics>
+#include <QImage>
+#include <QMenu>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QLabel>
 #include <QRect>
@@ -14,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Views/Components/FocusRing.h"
 
 namespace ulvo::test {
 
@@ -32,7 +37,8 @@ namespace ulvo::test {
 // reaches past its parent's rectangle (the parent clips it: a half-shown line, a control outside
 // its card or the window), except the content of a scroll area below its visible part (it
 // scrolls), though not past a side that does not scroll; a slider narrower than a usable track
-// (`minimumSliderWidth`); and two texts drawn over each other (see `textsDrawnOverEachOther`).
+// (`minimumSliderWidth`); two texts drawn over each other (see `textsDrawnOverEachOther`); and a
+// menu button's arrow drawn over its title or under its focus ring (`menuArrowsOverTheirTitles`).
 inline constexpr int minimumSliderWidth = 80;
 
 // Where `widget` draws its text, in `root`'s coordinates: a label's text (its lines at its
@@ -83,6 +89,59 @@ inline std::vector<std::string> textsDrawnOverEachOther(QWidget& root) {
             if (common.isEmpty()) continue;
             offenders.push_back(textOf(a).toStdString() + " over " + textOf(b).toStdString() + " (" +
                                 std::to_string(common.width()) + "x" + std::to_string(common.height()) + " shared)");
+        }
+    }
+    return offenders;
+}
+
+// Where each tool button under `root` that opens a menu at a press draws its menu arrow over its
+// title or into the band the focus ring takes, each as "title: ...". What is drawn is measured:
+// the arrow is what the button draws with its menu and not without, the title what it draws with
+// its text and not without. The arrow must begin after the title ends.
+inline std::vector<std::string> menuArrowsOverTheirTitles(QWidget& root) {
+    std::vector<std::string> offenders;
+    struct Columns {
+        int first = -1;
+        int last = -1;
+        QRect box;
+    };
+    const auto inkBetween = [](const QImage& with, const QImage& without) {
+        Columns ink;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                ink.box = ink.box.united(QRect(x, y, 1, 1));
+            }
+        }
+        if (!ink.box.isEmpty()) {
+            ink.first = ink.box.left();
+            ink.last = ink.box.right();
+        }
+        return ink;
+    };
+    for (auto* button : root.findChildren<QToolButton*>()) {
+        if (!button->isVisibleTo(&root) || !button->menu() || button->text().isEmpty() ||
+            button->popupMode() != QToolButton::InstantPopup || button->size().isEmpty()) {
+            continue;
+        }
+        const QString text = button->text();
+        QMenu* menu = button->menu();
+        const QImage withEverything = button->grab().toImage();
+        button->setMenu(nullptr);
+        const QImage withoutArrow = button->grab().toImage();
+        button->setText(QString());
+        const QImage withoutEither = button->grab().toImage();
+        button->setText(text);
+        button->setMenu(menu);
+        const Columns arrow = inkBetween(withEverything, withoutArrow);
+        const Columns title = inkBetween(withoutArrow, withoutEither);
+        if (arrow.first < 0 || title.first < 0) continue;
+        const QRect inside = button->rect().adjusted(focusRingWidth, focusRingWidth, -focusRingWidth, -focusRingWidth);
+        if (arrow.first <= title.last) {
+            offenders.push_back(text.toStdString() + ": its menu arrow (from x " + std::to_string(arrow.first) +
+                                ") is drawn over its title (to x " + std::to_string(title.last) + ")");
+        } else if (!inside.contains(arrow.box)) {
+            offenders.push_back(text.toStdString() + ": its menu arrow reaches into the focus ring's band");
         }
     }
     return offenders;
@@ -186,6 +245,7 @@ inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
         }
     }
     for (auto& overlap : textsDrawnOverEachOther(root)) offenders.push_back(std::move(overlap));
+    for (auto& arrow : menuArrowsOverTheirTitles(root)) offenders.push_back(std::move(arrow));
     return offenders;
 }
 

@@ -94,7 +94,6 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(ViewCon
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_->setDraftName(text.toStdString()); });
     value_ = new QLineEdit(this);
-    value_->setFixedWidth(120);
     connect(value_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_->setDraftRawValue(text.toStdString()); });
     save_ = new QPushButton(this);
@@ -196,6 +195,9 @@ void CustomDDCInputSourceManagementSheet::render() {
     // would keep the desktop's light colours in dark mode.
     setPalette(context_.windowPalette());
     setAutoFillBackground(true);
+    // Nor its font: the fields and buttons take the text size's, as the labels beside them do.
+    setFont(context_.defaultFont());
+    value_->setFixedWidth(qRound(120 * context_.textScale()));
 
     styleDisplayPageLabel(context_, *title_, context_.text("사용자 지정 입력 소스 관리"), FontStyle::title3, primary,
                           FontWeight::semibold);

@@ -100,6 +100,7 @@ DisplayResolutionSection::DisplayResolutionSection(ViewContext& context,
     layout->addWidget(intro_);
 
     auto* currentRow = new QHBoxLayout;
+    currentRow_ = currentRow;
     currentRow->setSpacing(8);
     currentValue_ = makeDisplayPageLabel(this, false);
     refreshRate_ = makeDisplayPageLabel(this, false);
@@ -208,6 +209,10 @@ void DisplayResolutionSection::render() {
     currentValue_->setFont(context_.font(FontStyle::measurementLarge, FontWeight::bold, FontDesign::monospaced));
     styleDisplayPageLabel(context_, *refreshRate_, QString::fromStdString(card.refreshRate), FontStyle::subheadline,
                           secondary, FontWeight::semibold);
+    // A rate stands at the foot of the large value; the dash of an unknown rate stands at its
+    // middle, where it reads as a dash: at the foot it looked like an underscore.
+    const bool rateKnown = currentMode && ResolutionCard::roundedRate(currentMode->refreshRate) > 0;
+    currentRow_->setAlignment(refreshRate_, rateKnown ? Qt::AlignBottom : Qt::AlignVCenter);
     // The value above is in points; a scaled display's mode also has its pixel size, which is what
     // the desktop's own display settings and tools list.
     const bool scaled = currentMode && isScaledResolutionMode(*currentMode);

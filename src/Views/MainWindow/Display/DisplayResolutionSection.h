@@ -10,6 +10,7 @@
 #include "Models/DisplayModeSnapshot.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -58,6 +59,7 @@ public:
     QMenu& modeMenu() const { return *modeMenu_; }
     QLabel& changeNote() const { return *note_; }
     QLabel& currentValueLabel() const { return *currentValue_; }
+    QLabel& refreshRateLabel() const { return *refreshRate_; }
     // The current mode's whole label ("1280×720 · 1920×1080 px · 60 Hz") under the current value,
     // shown only while the desktop scales the display: the value above is in points, and the mode
     // the desktop's own tools list is in pixels.
@@ -104,6 +106,7 @@ private:
     QLabel* intro_ = nullptr;
     QLabel* currentValue_ = nullptr;
     QLabel* refreshRate_ = nullptr;
+    QHBoxLayout* currentRow_ = nullptr;
     QLabel* scaledMode_ = nullptr;
     QWidget* chipArea_ = nullptr;
     QGridLayout* chipGrid_ = nullptr;

@@ -33,6 +33,7 @@
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/GlyphMark.h"
+#include "Views/Components/MenuToolButton.h"
 #include "Views/Components/Reveal.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -268,7 +269,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
 
         // The row's buttons are said with the group they act on: every row has the same two.
         const QString groupName = QString::fromStdString(group.name);
-        auto* sync = new QToolButton(row);
+        auto* sync = new MenuToolButton(row);
         // Rebuilt with the row on every change; the keyboard focus follows them by these names.
         sync->setObjectName(QString::fromStdString("display-group-" + group.id + "-sync"));
         sync->setText(withoutMnemonic(context.text("색감 동기화")));

@@ -24,6 +24,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/AccessibleRole.h"
 #include "Views/Components/GlyphMark.h"
+#include "Views/Components/MenuToolButton.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
@@ -328,7 +329,7 @@ QWidget* SetupPresetsSectionView::makeRowArrangement(const DisplaySetupPreset& s
         layout->addWidget(button);
     }
     if (!actions.moreMenu.empty()) {
-        auto* more = new QToolButton(arrangement);
+        auto* more = new MenuToolButton(arrangement);
         more->setObjectName(setupPresetRowControlName(setup.id, "more"));
         more->setText(withoutMnemonic(context.text("더 보기")));
         more->setAccessibleName(

@@ -19,20 +19,32 @@ constexpr std::uint64_t displayModeRecordLargestFile = 1024u * 1024u;
 constexpr std::int64_t displayModeRecordLargestSide = 1 << 20;
 
 nlohmann::json recordedDisplayModeJSON(const RecordedDisplayMode& mode) {
-    return {{"pixelWidth", mode.pixelWidth}, {"pixelHeight", mode.pixelHeight}, {"refreshRate", mode.refreshRate}};
+    nlohmann::json value{
+        {"pixelWidth", mode.pixelWidth}, {"pixelHeight", mode.pixelHeight}, {"refreshRate", mode.refreshRate}};
+    if (mode.scale) value["scale"] = *mode.scale;
+    return value;
 }
 
+// Records written before scales were kept have no "scale": they read as modes without one.
 std::optional<RecordedDisplayMode> recordedDisplayModeFromJSON(const nlohmann::json& value) {
-    if (!value.is_object() || value.size() != 3) return std::nullopt;
+    if (!value.is_object()) return std::nullopt;
     const auto width = value.find("pixelWidth");
     const auto height = value.find("pixelHeight");
     const auto rate = value.find("refreshRate");
+    const auto scale = value.find("scale");
     if (width == value.end() || height == value.end() || rate == value.end()) return std::nullopt;
+    if (value.size() != (scale == value.end() ? 3u : 4u)) return std::nullopt;
     if (!width->is_number_integer() || !height->is_number_integer() || !rate->is_number()) return std::nullopt;
-    RecordedDisplayMode mode{width->get<std::int64_t>(), height->get<std::int64_t>(), rate->get<double>()};
+    RecordedDisplayMode mode{width->get<std::int64_t>(), height->get<std::int64_t>(), rate->get<double>(),
+                             std::nullopt};
     if (mode.pixelWidth <= 0 || mode.pixelHeight <= 0 || mode.pixelWidth > displayModeRecordLargestSide ||
         mode.pixelHeight > displayModeRecordLargestSide || !std::isfinite(mode.refreshRate) || mode.refreshRate < 0)
         return std::nullopt;
+    if (scale != value.end()) {
+        if (!scale->is_number() || !std::isfinite(scale->get<double>()) || scale->get<double>() <= 0)
+            return std::nullopt;
+        mode.scale = scale->get<double>();
+    }
     return mode;
 }
 
@@ -50,8 +62,11 @@ bool displayModeOfAnotherMonitor(const OutputDisplayModes& modes, const OutputMo
 } // namespace
 
 bool sameRecordedDisplayMode(const RecordedDisplayMode& first, const RecordedDisplayMode& second) {
+    // Scales are compared to float precision: the desktop shows the one it was given.
+    const bool sameScale = !first.scale || !second.scale ||
+                           std::fabs(*first.scale - *second.scale) <= 1e-6 * std::fmax(1.0, std::fabs(*second.scale));
     return first.pixelWidth == second.pixelWidth && first.pixelHeight == second.pixelHeight &&
-           std::fabs(first.refreshRate - second.refreshRate) < 0.01;
+           std::fabs(first.refreshRate - second.refreshRate) < 0.01 && sameScale;
 }
 
 std::string encodeDisplayModeRecord(const DisplayModeRecord& record) {

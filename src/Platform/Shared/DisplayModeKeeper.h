@@ -16,17 +16,21 @@
 
 namespace ulvo::platform {
 
-// A mode as the record keeps it: what the monitor runs at, in pixels and hertz (the size in the
-// layout follows from the desktop's scale, which a mode switch does not change).
+// A mode as the record keeps it: what the monitor runs at, in pixels and hertz, and the scale it is
+// shown at (a desktop that offers some modes only at some scales changes the scale with the mode).
 struct RecordedDisplayMode {
     std::int64_t pixelWidth = 0;
     std::int64_t pixelHeight = 0;
     // Hertz; 0 when the desktop gives none.
     double refreshRate = 0;
+    // Pixels per logical pixel; nothing in a record written before scales were kept, which gives
+    // the mode back at the scale the output has then.
+    std::optional<double> scale;
     bool operator==(const RecordedDisplayMode&) const = default;
 };
 
-// The same mode: the same pixels, refresh rates within 0.01 Hz (desktops round them differently).
+// The same mode: the same pixels, refresh rates within 0.01 Hz (desktops round them differently)
+// and, where both know theirs, the same scale.
 bool sameRecordedDisplayMode(const RecordedDisplayMode& first, const RecordedDisplayMode& second);
 
 // What one output showed before this program switched its mode, and what it switched it to since.
@@ -63,7 +67,8 @@ public:
     virtual ~OutputModeAccess() = default;
     // What the output shows now; nothing when it shows nothing (gone, switched off) or cannot be read.
     virtual std::optional<Shown> shown(const std::string& output) = 0;
-    // Switches the output to the mode it lists that is `mode`, for the session, without recording
+    // Switches the output to the mode it lists that is `mode`, at the mode's scale (the nearest the
+    // mode supports; the output's own where the mode has none), for the session, without recording
     // it; false when it lists none or the desktop refuses.
     virtual bool switchTo(const std::string& output, const RecordedDisplayMode& mode) = 0;
 };

@@ -93,10 +93,12 @@ DisplayMode snapshotDisplayModeAt(const SnapshotMode& mode, double scale) {
     }
     return result;
 }
-} // namespace
 
-double snapshotModeScale(const SnapshotOutput& output, const SnapshotMode& mode) {
-    const double scale = usableSnapshotScale(output.scale);
+// The scale `mode` is shown at when `wanted` is asked for: `wanted` where the mode supports it (or
+// the desktop lists no scales per mode), else the supported scale nearest to it (the smaller of two
+// as near).
+double snapshotModeScaleNear(const SnapshotMode& mode, double wanted) {
+    const double scale = usableSnapshotScale(wanted);
     std::optional<double> nearest;
     for (const double offered : mode.supportedScales) {
         if (!std::isfinite(offered) || offered <= 0) continue;
@@ -107,6 +109,11 @@ double snapshotModeScale(const SnapshotOutput& output, const SnapshotMode& mode)
             nearest = offered;
     }
     return nearest.value_or(scale);
+}
+} // namespace
+
+double snapshotModeScale(const SnapshotOutput& output, const SnapshotMode& mode) {
+    return snapshotModeScaleNear(mode, output.scale);
 }
 
 SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode) {
@@ -454,8 +461,9 @@ std::int32_t SnapshotDisplayPlatform::applyChange(
 }
 
 namespace {
-RecordedDisplayMode recordedSnapshotMode(const SnapshotMode& mode) {
-    return {mode.pixelWidth, mode.pixelHeight, std::isfinite(mode.refreshRate) ? mode.refreshRate : 0};
+// The mode as the record keeps it; `scale`, the one it is shown at, where known.
+RecordedDisplayMode recordedSnapshotMode(const SnapshotMode& mode, std::optional<double> scale = std::nullopt) {
+    return {mode.pixelWidth, mode.pixelHeight, std::isfinite(mode.refreshRate) ? mode.refreshRate : 0, scale};
 }
 } // namespace
 
@@ -469,7 +477,8 @@ public:
         if (reading.error != DisplayErrorCode::success) return std::nullopt;
         for (const auto& output : reading.snapshot.outputs) {
             if (output.connector != connector || !isActiveSnapshotOutput(output)) continue;
-            return Shown{recordedSnapshotMode(output.modes[*output.currentMode]), arrangementMonitor(output.identity)};
+            return Shown{recordedSnapshotMode(output.modes[*output.currentMode], usableSnapshotScale(output.scale)),
+                         arrangementMonitor(output.identity)};
         }
         return std::nullopt;
     }
@@ -534,7 +543,9 @@ bool SnapshotDisplayPlatform::switchOutputTo(const std::string& connector, const
         desired.basedOnGeneration = snapshot.generation;
         desired.outputs.push_back(currentDesiredOutput(*output));
         desired.outputs.back().mode = *found;
-        desired.outputs.back().scale = snapshotModeScale(*output, *found);
+        // The scale it had with that mode (switching away may have changed it), else the output's own.
+        desired.outputs.back().scale =
+            mode.scale ? snapshotModeScaleNear(*found, *mode.scale) : snapshotModeScale(*output, *found);
         keepNeighboursTouching(snapshot, *output, *found, desired.outputs.back().scale, desired);
         return desired;
     });
@@ -548,7 +559,8 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
         if (const auto* output = activeSnapshotOutput(reading.snapshot, display)) {
             const auto listed = chosenSnapshotMode(*output, mode);
             ModeAccess access(*this);
-            if (listed && !modeKeeper_.willSwitch(access, output->connector, recordedSnapshotMode(*listed->mode))) {
+            if (listed && !modeKeeper_.willSwitch(access, output->connector,
+                                                  recordedSnapshotMode(*listed->mode, listed->scale))) {
                 setLastProblem("Ulvo is ending and has given the displays their modes back, so it switches no more");
                 return DisplayErrorCode::cannotComplete;
             }

@@ -170,7 +170,8 @@ private:
     // Why no change can be made from `reading`: its error, or notImplemented where the desktop lets
     // nothing be changed, with the words kept as the last problem; success where it can be.
     std::int32_t changeRefusal(const DisplaySnapshotReading& reading);
-    // Switches the output on `connector` to its listed mode that is `mode`, without recording it.
+    // Switches the output on `connector` to its listed mode that is `mode`, at the mode's scale
+    // where it has one (OutputModeAccess::switchTo), without recording it.
     bool switchOutputTo(const std::string& connector, const RecordedDisplayMode& mode);
     // Whether a display shows a mode this object switched and is to give back. Asked outside
     // applyMutex_: giving modes back switches them under the mode keeper's lock.

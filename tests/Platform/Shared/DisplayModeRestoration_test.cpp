@@ -195,6 +195,91 @@ TEST_F(DisplayModeRestorationTest, ASwitchAfterTheDesktopChoseAModeGivesBackWhat
     EXPECT_EQ(shownMonitorWidth(), 1920);
 }
 
+// A desktop at scale 2 that offers the monitor's 1600x900 only at scale 1 (as GNOME does): the
+// switch to it changes the scale too, and what goes back is the earlier mode at its earlier scale,
+// not the earlier pixels at the scale the switch left.
+TEST_F(DisplayModeRestorationTest, AModeThatCameWithAnotherScaleGoesBackAtTheScaleShownBefore) {
+    const auto scaledDesktop = [] {
+        auto snapshot = modeRestorationDesktop();
+        auto& monitor = snapshot.outputs[0];
+        monitor.scale = 2;
+        monitor.modes = {modeRestorationTestMode(1, 3840, 2160), modeRestorationTestMode(2, 1600, 900)};
+        monitor.modes[0].supportedScales = {1, 2};
+        monitor.modes[1].supportedScales = {1};
+        snapshot.outputs[1].x = 1920;
+        return snapshot;
+    };
+    const auto shownMonitor = [this] {
+        const auto snapshot = desktop->readSnapshot().snapshot;
+        const auto& monitor = snapshot.outputs[0];
+        return std::pair(monitor.modes[*monitor.currentMode].pixelWidth, monitor.scale);
+    };
+    const auto record = folder / SnapshotDisplayModeRestoration::recordFileName("instance", "wayland|wayland-1|");
+    struct Case {
+        const char* name;
+        // Switches DP-1 to 1600x900 in a run that keeps a record, changes what it must meanwhile and
+        // ends the run, as the case has it; gives the report of the give-back.
+        std::function<RestorationReport(DisplayModeRestorationTest&)> run;
+        std::pair<std::int64_t, double> shownAfter;
+    };
+    const auto switchedThen = [&](std::function<void(DisplayModeRestorationTest&, Run&)> meanwhile) {
+        return [&, meanwhile](DisplayModeRestorationTest& test) {
+            auto run = test.start();
+            EXPECT_EQ(run->restoration.keepRecord(test.folder.path(), "instance"), RestorationReport{});
+            EXPECT_EQ(test.switchMonitorTo(*run->platform, 1600), DisplayErrorCode::success);
+            EXPECT_EQ(shownMonitor(), std::pair(std::int64_t{1600}, 1.0)) << "the only scale it has";
+            if (meanwhile) meanwhile(test, *run);
+            return run->restoration.giveBack();
+        };
+    };
+    const Case cases[] = {
+        {"given back when the run ends", switchedThen(nullptr), {3840, 2.0}},
+        {"switched back to the earlier pixels in Ulvo, which kept scale 1",
+         switchedThen([](DisplayModeRestorationTest& test, Run& run) {
+             EXPECT_EQ(test.switchMonitorTo(*run.platform, 3840), DisplayErrorCode::success);
+         }),
+         {3840, 2.0}},
+        {"the earlier scale no longer offered with the mode: the nearest one",
+         switchedThen([](DisplayModeRestorationTest& test, Run&) {
+             auto snapshot = test.desktop->readSnapshot().snapshot;
+             snapshot.outputs[0].modes[0].supportedScales = {1, 1.5};
+             test.desktop->setSnapshot(snapshot);
+         }),
+         {3840, 1.5}},
+        {"given back by the next start after a crash",
+         [&](DisplayModeRestorationTest& test) {
+             {
+                 auto crashed = test.start();
+                 crashed->restoration.keepRecord(test.folder.path(), "instance");
+                 EXPECT_EQ(test.switchMonitorTo(*crashed->platform, 1600), DisplayErrorCode::success);
+             }
+             return test.start()->restoration.keepRecord(test.folder.path(), "instance");
+         },
+         {3840, 2.0}},
+        {"a record written before scales were kept: the earlier pixels at the scale shown",
+         [&](DisplayModeRestorationTest& test) {
+             auto snapshot = test.desktop->readSnapshot().snapshot;
+             snapshot.outputs[0].currentMode = 1;
+             snapshot.outputs[0].scale = 1;
+             test.desktop->setSnapshot(snapshot);
+             std::ofstream(record) << R"({"version":1,"outputs":{"DP-1":{"before":{"pixelWidth":3840,)"
+                                      R"("pixelHeight":2160,"refreshRate":60},"switched":[{"pixelWidth":1600,)"
+                                      R"("pixelHeight":900,"refreshRate":60}],"monitor":""}}})";
+             return test.start()->restoration.keepRecord(test.folder.path(), "instance");
+         },
+         {3840, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop->setSnapshot(scaledDesktop());
+        const auto report = c.run(*this);
+        EXPECT_EQ(report.restored, std::vector<std::string>{"DP-1"});
+        EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+        EXPECT_EQ(shownMonitor(), c.shownAfter);
+        EXPECT_TRUE(files().empty());
+    }
+}
+
 // On a desktop that stores a configuration for the next login (GNOME), an arrangement the user keeps
 // while a display shows a mode Ulvo switched is stored with the mode that display gets back, never
 // with the switched one: the store waits until the mode has gone back.
@@ -307,12 +392,16 @@ TEST_F(DisplayModeRestorationTest, WithoutARecordModesLastAndADamagedRecordIsKep
 
 TEST(DisplayModeRecordCoding, ARecordReadsBackAndAnythingElseIsRefused) {
     DisplayModeRecord record;
-    record.outputs["DP-1"] = {{2560, 1440, 59.951}, {{1280, 720, 60}, {1920, 1080, 60}}, "monitor"};
+    record.outputs["DP-1"] = {
+        {2560, 1440, 59.951, 2.0}, {{1280, 720, 60, 1.0}, {1920, 1080, 60, std::nullopt}}, "monitor"};
     std::string problem;
     EXPECT_EQ(decodeDisplayModeRecord(encodeDisplayModeRecord(record), &problem), record) << problem;
     for (const char* bytes : {"", "[]", "{\"version\":2,\"outputs\":{}}",
                               "{\"version\":1,\"outputs\":{\"DP-1\":{\"before\":{\"pixelWidth\":0,\"pixelHeight\":1,"
-                              "\"refreshRate\":60},\"switched\":[],\"monitor\":\"\"}}}"}) {
+                              "\"refreshRate\":60},\"switched\":[],\"monitor\":\"\"}}}",
+                              "{\"version\":1,\"outputs\":{\"DP-1\":{\"before\":{\"pixelWidth\":1,\"pixelHeight\":1,"
+                              "\"refreshRate\":60,\"scale\":0},\"switched\":[{\"pixelWidth\":1,\"pixelHeight\":1,"
+                              "\"refreshRate\":60}],\"monitor\":\"\"}}}"}) {
         SCOPED_TRACE(bytes);
         EXPECT_FALSE(decodeDisplayModeRecord(bytes, &problem).has_value());
     }

@@ -444,6 +444,8 @@ TEST_F(SnapshotDisplayPlatformTest, AModeIsOfferedAndSwitchedOnlyAtAScaleItTakes
         EXPECT_EQ(listed.height, c.height);
         EXPECT_EQ(snapshotModeScale(output, output.modes[c.mode]), c.scale);
         if (c.mode == 0) continue;
+        // Each switch from the output at scale 2: the desktop shows the scale a switch gave.
+        backend->setSnapshot(snapshot);
         const auto appliedBefore = backend->applied().size();
         ASSERT_EQ(platform.setMode(10, listed), 0) << platform.lastConfigurationProblem();
         ASSERT_EQ(backend->applied().size(), appliedBefore + 1);

@@ -84,6 +84,7 @@ public:
             if (wanted->mode)
                 for (std::size_t index = 0; index < output.modes.size(); ++index)
                     if (output.modes[index] == *wanted->mode) output.currentMode = index;
+            output.scale = wanted->scale;
             output.x = static_cast<std::int32_t>(wanted->x);
             output.y = static_cast<std::int32_t>(wanted->y);
             output.primary = wanted->primary;

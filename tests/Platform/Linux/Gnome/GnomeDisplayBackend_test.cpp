@@ -516,6 +516,22 @@ protected:
         return MutterDisplayConfigClient(bus.address()).readState().state.value_or(MutterDisplayState{});
     }
 
+    // The Dell at scale 2 in its 2560x1440, the panel to its right.
+    void putTheDellAtScaleTwo() {
+        GnomeDisplayBackend backend(options());
+        const auto reading = backend.readSnapshot();
+        ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+        DesiredDisplayConfiguration desired;
+        desired.basedOnGeneration = reading.snapshot.generation;
+        auto scaled = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "DP-1"));
+        scaled.scale = 2.0;
+        auto panel = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "HDMI-1"));
+        panel.x = 1280;
+        desired.outputs = {scaled, panel};
+        const auto result = backend.apply(desired);
+        ASSERT_TRUE(result.applied()) << result.problem;
+    }
+
     // The panel made main and moved to the Dell's left, the Dell in another mode.
     static DesiredDisplayConfiguration swapped(const DisplaySnapshotReading& reading) {
         DesiredDisplayConfiguration desired;
@@ -669,20 +685,7 @@ TEST_F(GnomeDisplayBackendStandInTest, AModeSwitchIsVerifiedTriedForTheSessionAn
 TEST_F(GnomeDisplayBackendStandInTest, AtScaleTwoEachModeIsOfferedAndSwitchedAtAScaleGnomeTakesForIt) {
     startService();
     const auto dell = connectorDisplayID("DP-1");
-    {
-        GnomeDisplayBackend backend(options());
-        const auto reading = backend.readSnapshot();
-        ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
-        DesiredDisplayConfiguration desired;
-        desired.basedOnGeneration = reading.snapshot.generation;
-        auto scaled = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "DP-1"));
-        scaled.scale = 2.0;
-        auto panel = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "HDMI-1"));
-        panel.x = 1280;
-        desired.outputs = {scaled, panel};
-        const auto result = backend.apply(desired);
-        ASSERT_TRUE(result.applied()) << result.problem;
-    }
+    ASSERT_NO_FATAL_FAILURE(putTheDellAtScaleTwo());
     SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options()));
     const auto modes = displays.allModes(dell, false).value_or(std::vector<DisplayMode>{});
     struct Offered {
@@ -710,6 +713,32 @@ TEST_F(GnomeDisplayBackendStandInTest, AtScaleTwoEachModeIsOfferedAndSwitchedAtA
     ASSERT_NE(switched, applied.end()) << applied.dump();
     EXPECT_EQ(switched->at("monitors").at(0).at(1), "1280x720@60.000");
     EXPECT_EQ(switched->at("scale"), 1.0) << "the one scale GNOME takes for the mode";
+}
+
+// The switch to a mode GNOME takes only at scale 1 lasts while Ulvo runs: when it ends, the Dell
+// shows its earlier mode at scale 2 again, not the earlier pixels at the scale 1 the switch left.
+TEST_F(GnomeDisplayBackendStandInTest, AModeSwitchThatChangedTheScaleIsGivenBackAtTheScaleShownBefore) {
+    startService();
+    ASSERT_NO_FATAL_FAILURE(putTheDellAtScaleTwo());
+    const auto dell = connectorDisplayID("DP-1");
+    const auto shown = [&] {
+        const auto reading = GnomeDisplayBackend(options()).readSnapshot();
+        EXPECT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+        const auto& output = gnomeBackendOutput(reading.snapshot, "DP-1");
+        return std::pair(output.modes.at(output.currentMode.value()).pixelWidth, output.scale);
+    };
+    SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options()));
+    EXPECT_EQ(displays.keepModeRecord(folder / "display-modes.json"), RestorationReport{});
+    const auto modes = displays.allModes(dell, false).value_or(std::vector<DisplayMode>{});
+    ASSERT_FALSE(modes.empty());
+    ASSERT_EQ(modes.back().pixelWidth, 1280);
+    ASSERT_EQ(displays.setMode(dell, modes.back()), 0) << displays.lastConfigurationProblem();
+    EXPECT_EQ(shown(), std::pair(std::int64_t{1280}, 1.0));
+
+    const auto report = displays.giveModesBack();
+    EXPECT_EQ(report.restored, std::vector<std::string>{"DP-1"});
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_EQ(shown(), std::pair(std::int64_t{2560}, 2.0));
 }
 
 TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {

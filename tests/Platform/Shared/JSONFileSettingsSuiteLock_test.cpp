@@ -22,10 +22,13 @@
 #include "Platform/Shared/PrivatePaths.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/NamedPipeSafetyNet.h"
+#include "Support/StoppedLockHolder.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
 namespace {
+
+using ulvo::test::StoppedLockHolder;
 
 // The system's own "nobody": another user that the test machine has.
 constexpr uid_t suiteLockOtherUser = 65534;
@@ -44,39 +47,6 @@ struct SuiteLockFixture {
         EXPECT_FALSE(opened.error.has_value());
         return std::move(opened.defaults);
     }
-};
-
-// A child process that takes the lock file's flock and then stops itself, as a command line
-// stopped in the middle of its write does. Killed (and reaped) with the object.
-class StoppedLockHolder {
-public:
-    explicit StoppedLockHolder(const std::filesystem::path& lock) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int descriptor = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-            if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0) ::_exit(1);
-            ::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        int status = 0;
-        stopped_ = pid_ > 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
-    }
-    ~StoppedLockHolder() { end(); }
-    StoppedLockHolder(const StoppedLockHolder&) = delete;
-    StoppedLockHolder& operator=(const StoppedLockHolder&) = delete;
-
-    bool stopped() const { return stopped_; }
-    pid_t pid() const { return pid_; }
-    void end() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool stopped_ = false;
 };
 
 TEST(JSONFileSettingsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundAndIsNamed) {

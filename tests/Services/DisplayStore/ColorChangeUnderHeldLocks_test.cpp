@@ -35,6 +35,7 @@
 #include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/Fakes/FakeCLIDisplaySnapshotProvider.h"
 #include "Support/Fakes/FakeSleeper.h"
+#include "Support/StoppedLockHolder.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -62,39 +63,6 @@ ColorAdjustment deskColourBefore() {
     adjustment.softwareBrightness = 0.8;
     return adjustment;
 }
-
-// A child process that takes the lock files' flocks and then stops itself, as a display-config
-// apply stopped in the middle of its run does. Killed (and reaped) with the object.
-class StoppedLockHolder {
-public:
-    explicit StoppedLockHolder(const std::vector<std::filesystem::path>& locks) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            for (const auto& lock : locks) {
-                const int descriptor = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-                if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0) ::_exit(1);
-            }
-            ::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        int status = 0;
-        stopped_ = pid_ > 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
-    }
-    ~StoppedLockHolder() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    StoppedLockHolder(const StoppedLockHolder&) = delete;
-    StoppedLockHolder& operator=(const StoppedLockHolder&) = delete;
-
-    bool stopped() const { return stopped_; }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    bool stopped_ = false;
-};
 
 class ColorChangeUnderHeldLocks;
 

@@ -401,35 +401,26 @@ TEST_F(SheetFocusOnX11, KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutio
     }
 }
 
-// Starts a private Xvfb server and runs the test above inside it, in a copy of this executable
-// (the interface's platform is chosen once per process).
-TEST(SheetFocusOnX11Server, SheetsGiveTheFocusBackUnderAWindowManager) {
+// Starts a private Xvfb server and runs one of the tests above inside it, in a copy of this
+// executable (the interface's platform is chosen once per process).
+void runUnderOpenboxInXvfbCopy(const char* testName) {
     if (sheetFocusProgramPath("openbox").empty() || sheetFocusProgramPath("xprop").empty())
         GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
-    const auto copy = ulvo::test::runTestInsideXvfbCopy(
-        sheetFocusOnX11Variable, "SheetFocusOnX11.ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt",
-        "1280x1024x24");
+    const auto copy = ulvo::test::runTestInsideXvfbCopy(sheetFocusOnX11Variable, testName, "1280x1024x24");
     if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
     ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
+}
+
+TEST(SheetFocusOnX11Server, SheetsGiveTheFocusBackUnderAWindowManager) {
+    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt");
 }
 
 TEST(SheetFocusOnX11Server, PagesOpenAtTheirTopUnderAWindowManager) {
-    if (sheetFocusProgramPath("openbox").empty() || sheetFocusProgramPath("xprop").empty())
-        GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
-    const auto copy = ulvo::test::runTestInsideXvfbCopy(sheetFocusOnX11Variable,
-                                                        "SheetFocusOnX11.EveryPageOpensAtItsTop", "1280x1024x24");
-    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
-    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
+    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.EveryPageOpensAtItsTop");
 }
 
 TEST(SheetFocusOnX11Server, TheRingStaysOnTheChosenResolutionAfterKeepOrUndoUnderAWindowManager) {
-    if (sheetFocusProgramPath("openbox").empty() || sheetFocusProgramPath("xprop").empty())
-        GTEST_SKIP() << "openbox or xprop (x11-utils) is not installed";
-    const auto copy = ulvo::test::runTestInsideXvfbCopy(
-        sheetFocusOnX11Variable, "SheetFocusOnX11.KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutionChosen",
-        "1280x1024x24");
-    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
-    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
+    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutionChosen");
 }
 
 } // namespace

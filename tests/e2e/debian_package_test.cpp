@@ -663,14 +663,23 @@ TEST_F(DebianPackageTest, MetadataAndDesktopEntryAreValid) {
 // usage names, as it writes it.
 TEST_F(DebianPackageTest, TheManualPageIsCleanAndNamesEveryCommand) {
     const auto page = root / "usr/share/man/man1/ulvo.1.gz";
-    const std::map<std::string, std::string> plain{{"LC_ALL", "C.UTF-8"},
-                                                   {"MANWIDTH", "1000"},
-                                                   {"MANPAGER", "cat"},
-                                                   {"PAGER", "cat"},
-                                                   {"MAN_KEEP_FORMATTING", ""}};
-    const auto read = test::runCommand({"/usr/bin/man", "--warnings", "-l", page.string()}, plain);
-    EXPECT_EQ(read.exitStatus, 0);
-    EXPECT_EQ(read.standardError, "");
+    const auto readPage = [&](const std::string& locale) {
+        return test::runCommand({"/usr/bin/man", "--warnings", "-l", page.string()},
+                                {{"LC_ALL", locale}, {"MANWIDTH", "1000"}, {"MANPAGER", "cat"}, {"PAGER", "cat"},
+                                 {"MAN_KEEP_FORMATTING", ""}});
+    };
+    // A terminal that cannot draw Hangul reads the page without a warning too, and is told what the
+    // Korean prefix says rather than shown nothing.
+    for (const auto& [locale, prefix] : std::vector<std::pair<std::string, std::string>>{
+             {"C.UTF-8", "with “알 수 없는 옵션: ” followed by the option"},
+             {"C", "with \"unknown option: \" written in Korean followed by the option"}}) {
+        const auto read = readPage(locale);
+        EXPECT_EQ(read.exitStatus, 0) << locale;
+        EXPECT_EQ(read.standardError, "") << locale;
+        const auto text = std::regex_replace(read.standardOutput, std::regex("[ \t\n]+"), " ");
+        EXPECT_NE(text.find(prefix), std::string::npos) << locale << "\n" << text;
+    }
+    const auto read = readPage("C.UTF-8");
 
     // Placeholders are set in italics on the page, not in angle brackets; spacing may differ.
     const auto normalised = [](std::string text) {

@@ -1,5 +1,7 @@
 #include "Models/Components/RecentChangeRecoveryPromptContent.h"
 
+#include "Models/DisplayNameDistinction.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -48,7 +50,7 @@ RecentChangeRecoveryPromptContent RecentChangeRecoveryPromptContent::make(const 
         const std::string prefix = english ? "Target: " : "대상: ";
         const auto count = std::to_string(prompt.targets.size());
         content.targetSummary = prompt.targets.size() == 1 && !names.empty()
-                                    ? prefix + names.front()
+                                    ? prefix + DisplayNameDistinction::keptName(names.front(), language)
                                     : prefix + count + (english ? " screens" : "개 화면");
     }
     const auto targetCount = prompt.targets.size();

@@ -266,7 +266,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 301> literalRows{{
     {"모니터 구분", "display identity"},
     {"모니터", "monitor"},
     {"색상 프로파일", "color profile"},
-    {"색상 기준", "color profile"},
+    {"색상 기준", "color reference"},
     {"색상값", "color values"},
     {"색감", "color"},
     {"화면 출력", "screen output"},

@@ -293,6 +293,8 @@ void MenuPanelView::moveToHeight(int target) {
 
 void MenuPanelView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Every opening starts at the display picker, wherever the panel was scrolled when it closed.
+    scroll_->verticalScrollBar()->setValue(0);
     context_.facets().displays.schedulePassiveViewRefresh();
     binding_->markDirty();
 }

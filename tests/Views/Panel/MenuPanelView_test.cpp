@@ -677,6 +677,26 @@ TEST_F(MenuPanelViewTest, AfterEmergencyRecoveryTheBuiltInBrightnessRowShowsTheL
     EXPECT_NEAR(*store->state().displays.value()[0].hardwareBrightness, 0.5, 0.001);
 }
 
+// Closed while scrolled to its end, the panel opens again at its top, its display picker in view.
+TEST_F(MenuPanelViewTest, ThePanelReopensAtItsTopWhereverItWasScrolled) {
+    QScrollBar& bar = showOnAShortScreen();
+    ASSERT_GT(bar.maximum(), 0) << "the content is taller than the panel";
+    bar.setValue(bar.maximum());
+    settle();
+    QWidget* viewport = panel->scrollArea().viewport();
+    QWidget& picker = panel->header().nameLabel();
+    const auto onScreen = [&](QWidget& widget) {
+        return viewport->rect().contains(QRect(widget.mapTo(viewport, QPoint(0, 0)), widget.size()));
+    };
+    ASSERT_FALSE(onScreen(picker));
+    panel->hide();
+    settle();
+    panel->show();
+    settle();
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_TRUE(onScreen(picker)) << "picker at " << picker.mapTo(viewport, QPoint(0, 0)).y();
+}
+
 // On a short screen the panel scrolls and the emergency row is its last section. Its confirmation
 // is taller than the idle row; it opens in view, and "복구 실행" is on screen once it is offered.
 TEST_F(MenuPanelViewTest, TheEmergencyConfirmationOpensInViewWithItsRunButtonOnScreen) {

@@ -372,6 +372,17 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     EXPECT_TRUE(guidance.recheckButton().isEnabled());
 }
 
+// The colour profile section and the card inside it are two things and read as two in English
+// too: a heading repeated by the card under it reads as a fault.
+TEST_F(DisplayPageViewTest, TheColourProfileSectionAndItsCardHaveDifferentEnglishTitles) {
+    store().storedSettings().setLanguage(Language::english);
+    auto& page = buildPage(1);
+    int shown = 0;
+    for (const auto* label : page.findChildren<QLabel*>())
+        if (label->isVisibleTo(&page) && label->text() == QStringLiteral("Color Profile")) ++shown;
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(DisplayPageViewTest, TheAdvancedDisclosureKeepsItsStateAcrossDisplaysAndNarrowCardsStackTheirButtons) {
     buildPage(2);
     ASSERT_FALSE(page().advancedDetails().isExpanded());

@@ -8,7 +8,8 @@
 // and the desktops' library headers (every header that is neither the project's, nor the C, C++ and
 // POSIX runtime's, nor one of the libraries above: linux/, X11/, wayland-, systemd/, lcms2, xcb/,
 // libudev...), and of its headers only those under Platform/Linux/, which wrap the libraries: the
-// platform's interfaces and what the desktops share name no library type.
+// platform's interfaces and what the desktops share name no library type, and nothing outside the
+// platform includes a header that wraps one.
 //
 // Inside the platform, the interfaces at its root include only one another, and none of them the
 // assembly of the services (PlatformServices.h, the choice, RunningDesktop.h); the helpers every
@@ -360,6 +361,23 @@ std::vector<std::pair<std::string, std::optional<std::pair<bool, std::string>>>>
     return includes;
 }
 
+// Whether a header of the project includes a library's header itself: outside the platform, including
+// it is including the library.
+bool includesALibraryHeader(const fs::path& sourceRoot, const std::string& header) {
+    static std::mutex lock;
+    static std::map<std::pair<fs::path, std::string>, bool> answers;
+    const std::lock_guard<std::mutex> held(lock);
+    const auto key = std::pair{sourceRoot, header};
+    if (const auto found = answers.find(key); found != answers.end()) return found->second;
+    std::ifstream file(sourceRoot / header);
+    bool wraps = false;
+    for (const auto& [written, spelled] : includesOfText(file))
+        if (spelled && resolvedInclude(sourceRoot, header, spelled->second, spelled->first).kind ==
+                           IncludeKind::systemLibrary)
+            wraps = true;
+    return answers.emplace(key, wraps).first->second;
+}
+
 std::vector<IncludeBreach> includeBreachesOfFile(const fs::path& sourceRoot, const std::string& path,
                                                  std::istream& text) {
     std::vector<IncludeBreach> breaches;
@@ -465,6 +483,11 @@ std::vector<IncludeBreach> includeBreachesOfFile(const fs::path& sourceRoot, con
                 breaches.push_back(
                     {path, written, "a view's header includes the store instead of forward-declaring what it names"});
             const auto includedDesktop = desktopFolderOfSourcePath(target);
+            if (!isPlatform && !includedDesktop && startsWith(target, "Platform/Linux/") &&
+                includesALibraryHeader(sourceRoot, target))
+                breaches.push_back({path, written,
+                                    "an operating-system or desktop library is included outside the platform through "
+                                    "the header of Platform/Linux/ that wraps it"});
             const bool choosesTheDesktop = platformRootSourcesThatChooseTheDesktop().count(path) != 0;
             if (includedDesktop) {
                 const auto ownDesktop = desktopFolderOfSourcePath(path);
@@ -683,6 +706,9 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
         {"Services/Detail.ipp", "<X11/Xlib.h>",
          "an operating-system or desktop library header is included outside the platform"},
         {"Models/Other.cc", "\"Services/CLI/CLI.h\"", "Models includes Services, a layer above it"},
+        {"Services/ICC/Wrapped.cpp", "\"Platform/Linux/LcmsLibrary.h\"",
+         "an operating-system or desktop library is included outside the platform through the header of "
+         "Platform/Linux/ that wraps it"},
         {"Services/Computed.cpp", "ULVO_CHOSEN_HEADER", "an include whose file its text does not name (write the path)"},
         {"Services/Names.cpp", "\"DesktopNames.h\"", "Services includes App, a layer above it"},
         // The owners are those of the list in the tree checked.
@@ -796,6 +822,11 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
     write("App/Composition/Angle.cpp", "#include <Services/DisplayStore/DisplayStore.h>\n");
     write("Models/Collation.cpp", "#include <unicode/coll.h>\n#include \"nlohmann/json.hpp\"\n#include \"stdint.h\"\n");
     write("Platform/Linux/QuotedLibrary.h", "#include \"linux/i2c-dev.h\"\n");
+    // A header of Platform/Linux/ that wraps a library, and one that wraps none, which the layers above
+    // may include.
+    write("Platform/Linux/LcmsLibrary.h", "#include <lcms2.h>\n");
+    write("Platform/Linux/SessionBusProbe.h", "#include <functional>\n");
+    write("App/CommandLineEntry.cpp", "#include \"Platform/Linux/SessionBusProbe.h\"\n");
     write("Views/Split.cpp", "# include \\\n  <QWidget>\n");
     write("App/ModeLibrary.cpp", "#include \"App/ModeLibrary.h\"\n#include \"DesktopNames.h\"\n#include <dlfcn.h>\n");
     // Inside the platform: a root source uses a shared helper, the helpers and the interfaces include

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "Platform/Linux/Edid.h"
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/Edid.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "Platform/DesktopWords.h"
-#include "Platform/PlatformServices.h"
+#include "Platform/PlatformBackend.h"
 
 // The desktops Ulvo runs on, one row each (the table is in PlatformServicesChoice.cpp): how
 // ULVO_PLATFORM names it, when the session's probes take it, how its displays are opened, and what
@@ -124,7 +125,7 @@ struct Desktop {
 
     // Opens the displays and the I2C stand-in that goes with them (for every process, the DDC
     // helper included), or says why they cannot be used.
-    backendChoice::OpenedDesktop (*open)(const PlatformServices::EnvironmentLookup& environment,
+    backendChoice::OpenedDesktop (*open)(const EnvironmentLookup& environment,
                                          backendChoice::ProductionBackendChoice& choice);
 
     DesktopColorTables colorTables;

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/PlatformServices.h"
-#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Platform/PlatformBackend.h"
 
 // What a desktop's row is given when it opens its displays, and what it gives back
 // (Desktop::open). Each desktop's folder defines its own row and opening; the choice of the desktop
@@ -15,10 +14,14 @@
 
 namespace ulvo::platform {
 
+class I2CPlatform;
 class RandRConnection;
 class SnapshotDisplayPlatform;
 class WaylandCompositorProbe;
 class WaylandSharedConnection;
+namespace sim {
+class SimulatedWorldFile;
+}
 
 namespace backendChoice {
 
@@ -45,7 +48,7 @@ struct OpenedDesktop {
     std::shared_ptr<SnapshotDisplayPlatform> displays;
     std::shared_ptr<I2CPlatform> i2c;
     // The simulated world every other service of the process then reads.
-    std::optional<sim::SimulatedWorldFile> world;
+    std::shared_ptr<const sim::SimulatedWorldFile> world;
     // Whether the simulated world says that colour tables end with the process.
     bool worldColorTablesEndWithProcess = false;
     // The compositor's connection the displays go over, which its gamma control shares.
@@ -58,7 +61,7 @@ std::optional<std::filesystem::path> absolutePath(const std::optional<std::strin
 
 // The root of the kernel's sysfs, ULVO_SYSFS_ROOT when it names an absolute folder: a fake tree
 // for tests and for diagnosing another machine's layout.
-std::filesystem::path sysfsRoot(const PlatformServices::EnvironmentLookup& environment);
+std::filesystem::path sysfsRoot(const EnvironmentLookup& environment);
 
 } // namespace backendChoice
 } // namespace ulvo::platform

@@ -1,6 +1,6 @@
 #include "Platform/DisplayConfigurationSnapshot.h"
 
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 
 namespace ulvo::platform {
 

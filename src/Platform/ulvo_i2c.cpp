@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/I2CPlatform.h"
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 
 using ulvo::platform::I2CResultCode;
 using ulvo::platform::rawValue;

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "Platform/Linux/DrmConnectors.h"
-#include "Platform/Linux/Edid.h"
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/Edid.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 
 namespace ulvo::platform {
 
@@ -109,7 +109,7 @@ bool validTransfer(const I2CTransfer& transfer) {
 }
 } // namespace
 
-LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses,
+LinuxI2CPlatform::LinuxI2CPlatform(DisplayConnectionLookup displays, std::shared_ptr<I2CBusAccess> buses,
                                    std::shared_ptr<Sleeper> sleeper, Folders folders)
     : displays_(std::move(displays)), buses_(std::move(buses)), sleeper_(std::move(sleeper)),
       folders_(std::move(folders)) {}

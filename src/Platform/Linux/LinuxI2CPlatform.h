@@ -11,7 +11,7 @@
 #include "Foundation/Sleeper.h"
 #include "Platform/I2CPlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
-#include "Platform/Linux/LinuxDisplayConnection.h"
+#include "Platform/Shared/DisplayConnection.h"
 
 namespace ulvo::platform {
 
@@ -64,9 +64,9 @@ public:
     static constexpr const char* moduleFileName = "ulvo-i2c-dev.conf";
 
     // `sleeper` waits out a transfer's reply delay; without one nothing is waited.
-    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, std::shared_ptr<Sleeper> sleeper,
+    LinuxI2CPlatform(DisplayConnectionLookup displays, std::shared_ptr<I2CBusAccess> buses, std::shared_ptr<Sleeper> sleeper,
                      Folders folders);
-    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses)
+    LinuxI2CPlatform(DisplayConnectionLookup displays, std::shared_ptr<I2CBusAccess> buses)
         : LinuxI2CPlatform(std::move(displays), std::move(buses), std::make_shared<SystemSleeper>(), Folders{}) {}
 
     I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override;
@@ -99,7 +99,7 @@ private:
     std::filesystem::path deviceFile(std::uint32_t bus) const;
     AccessProblem withAccessFiles(AccessProblem problem) const;
 
-    LinuxDisplayLookup displays_;
+    DisplayConnectionLookup displays_;
     std::shared_ptr<I2CBusAccess> buses_;
     std::shared_ptr<Sleeper> sleeper_;
     Folders folders_;

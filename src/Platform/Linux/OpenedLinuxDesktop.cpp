@@ -9,7 +9,7 @@
 
 namespace ulvo::platform::backendChoice {
 
-OpenedDesktop openedLinuxDesktop(const PlatformServices::EnvironmentLookup& environment,
+OpenedDesktop openedLinuxDesktop(const EnvironmentLookup& environment,
                                  std::shared_ptr<SnapshotDisplayPlatform> displays) {
     OpenedDesktop opened;
     opened.i2c =

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Linux/DrmConnectors.h"
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 
 namespace ulvo::platform {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "Platform/Linux/Edid.h"
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/Edid.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {
@@ -718,11 +718,11 @@ std::optional<PlatformPoint> SnapshotDisplayPlatform::cursorLocation() {
     return backend_->cursorLocation();
 }
 
-std::optional<LinuxDisplayConnection> SnapshotDisplayPlatform::connection(DisplayID display) {
+std::optional<DisplayConnection> SnapshotDisplayPlatform::connection(DisplayID display) {
     const auto snapshot = currentSnapshot();
     const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
     if (!output) return std::nullopt;
-    LinuxDisplayConnection result;
+    DisplayConnection result;
     result.identity = snapshotDisplayIdentity(*output);
     result.edid = output->identity.edid;
     result.outputName = output->connector;

@@ -16,7 +16,7 @@
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Shared/DisplayModeKeeper.h"
 #include "Platform/Shared/DisplayArrangement.h"
-#include "Platform/Linux/LinuxDisplayConnection.h"
+#include "Platform/Shared/DisplayConnection.h"
 #include "Platform/Shared/DisplayConfigurationTable.h"
 #include "Platform/Shared/NoticeRegistry.h"
 
@@ -140,7 +140,7 @@ public:
 
     // Where an active display is plugged in, with the identity the display list reports, for the
     // I2C stand-in; nothing for a display that is not active.
-    std::optional<LinuxDisplayConnection> connection(DisplayID display);
+    std::optional<DisplayConnection> connection(DisplayID display);
 
     // The record of the modes this object switched (DisplayModeRestoration): from this call on,
     // every mode switch is recorded at `recordPath` first; what a record left there holds is given

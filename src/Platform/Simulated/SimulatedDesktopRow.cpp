@@ -1,6 +1,7 @@
 #include "Platform/Simulated/SimulatedDesktopRow.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "Platform/Desktop.h"
@@ -15,12 +16,12 @@ namespace ulvo::platform::sim {
 namespace {
 
 // The world file ULVO_SIMULATION names, else the default one.
-SimulatedWorldFile chosenSimulatedWorld(const PlatformServices::EnvironmentLookup& environment) {
+SimulatedWorldFile chosenSimulatedWorld(const EnvironmentLookup& environment) {
     const auto worldPath = backendChoice::absolutePath(environment("ULVO_SIMULATION"));
     return SimulatedWorldFile(worldPath ? *worldPath : SimulatedWorldFile::defaultPath());
 }
 
-backendChoice::OpenedDesktop openSimulatedDesktop(const PlatformServices::EnvironmentLookup& environment,
+backendChoice::OpenedDesktop openSimulatedDesktop(const EnvironmentLookup& environment,
                                                   backendChoice::ProductionBackendChoice&) {
     backendChoice::OpenedDesktop opened;
     const auto world = chosenSimulatedWorld(environment);
@@ -33,7 +34,7 @@ backendChoice::OpenedDesktop openSimulatedDesktop(const PlatformServices::Enviro
         opened.problem = std::string(error.what());
         return opened;
     }
-    opened.world = world;
+    opened.world = std::make_shared<const SimulatedWorldFile>(world);
     opened.displays = std::make_shared<SimulatedDisplayPlatform>(world);
     opened.i2c = std::make_shared<SimulatedI2CPlatform>(world);
     return opened;

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "Platform/Linux/LcmsLibrary.h"
+#include "Platform/ColorProfileEngine.h"
 
 namespace ulvo {
 namespace {
@@ -50,13 +47,6 @@ const std::map<std::string, std::set<std::string>>& requiredTags() {
         {"bXYZ", {"XYZ "}},         {"rTRC", {"curv", "para"}}, {"gTRC", {"curv", "para"}}, {"bTRC", {"curv", "para"}},
     };
     return tags;
-}
-
-cmsTagSignature tagSignature(const std::string& signature) {
-    return static_cast<cmsTagSignature>(
-        readUInt32(ICCProfileBytes{static_cast<std::uint8_t>(signature[0]), static_cast<std::uint8_t>(signature[1]),
-                                   static_cast<std::uint8_t>(signature[2]), static_cast<std::uint8_t>(signature[3])},
-                   0));
 }
 
 // The first structural fault of the profile's header and tag table, if any.
@@ -137,37 +127,10 @@ std::optional<std::string> structuralFault(const ICCProfileBytes& bytes) {
     return std::nullopt;
 }
 
-// Little CMS's last complaint, collected per context so that nothing is shared between threads.
-struct LcmsMessages {
-    std::string last;
-};
-
-using platform::LcmsLibrary;
-
-// Called only by Little CMS, which is loaded by then.
-void collectLcmsError(cmsContext context, cmsUInt32Number, const char* text) {
-    auto* messages = static_cast<LcmsMessages*>(LcmsLibrary::get()->cmsGetContextUserData(context));
-    if (messages != nullptr && text != nullptr) {
-        messages->last = text;
-    }
-}
-
-// Made only once Little CMS is loaded.
-struct ContextDeleter {
-    void operator()(cmsContext context) const { LcmsLibrary::get()->cmsDeleteContext(context); }
-};
-struct ProfileCloser {
-    void operator()(void* profile) const { LcmsLibrary::get()->cmsCloseProfile(static_cast<cmsHPROFILE>(profile)); }
-};
-struct TransformDeleter {
-    void operator()(void* transform) const {
-        LcmsLibrary::get()->cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform));
-    }
-};
-
-std::string withLcmsReason(std::string message, const LcmsMessages& messages) {
-    if (!messages.last.empty()) {
-        message += " (" + messages.last + ")";
+// The message with the engine's own complaint beside it, where it made one.
+std::string withEngineReason(std::string message, const platform::OpenedColorProfile& profile) {
+    if (const auto complaint = profile.lastComplaint(); !complaint.empty()) {
+        message += " (" + complaint + ")";
     }
     return message;
 }
@@ -175,23 +138,13 @@ std::string withLcmsReason(std::string message, const LcmsMessages& messages) {
 } // namespace
 
 std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(const ICCProfileBytes& bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max()) {
-        return Error::of(Error::Case::profileCreationFailed);
-    }
-    const auto* lcms = LcmsLibrary::get();
-    if (lcms == nullptr) {
-        return Error::of(Error::Case::profileCreationFailed);
-    }
-    LcmsMessages messages;
-    std::unique_ptr<std::remove_pointer_t<cmsContext>, ContextDeleter> context(
-        lcms->cmsCreateContext(nullptr, &messages));
-    if (!context) {
-        return Error::of(Error::Case::profileCreationFailed);
-    }
-    lcms->cmsSetLogErrorHandlerTHR(context.get(), collectLcmsError);
+    return verifiedICCProfileData(bytes, platform::systemColorProfileEngine());
+}
 
-    std::unique_ptr<void, ProfileCloser> profile(
-        lcms->cmsOpenProfileFromMemTHR(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(
+    const ICCProfileBytes& bytes, const platform::ColorProfileEngine& engine) {
+    using Conversion = platform::OpenedColorProfile::Conversion;
+    const auto profile = engine.open(bytes);
     if (!profile) {
         return Error::of(Error::Case::profileCreationFailed);
     }
@@ -200,28 +153,26 @@ std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCPro
         return Error::profileVerificationFailed(std::move(*fault));
     }
     for (const auto& [signature, types] : requiredTags()) {
-        if (lcms->cmsReadTag(profile.get(), tagSignature(signature)) == nullptr) {
+        if (!profile->readsTag(signature)) {
             return Error::profileVerificationFailed(
-                withLcmsReason("태그 '" + signature + "'를 읽지 못했습니다.", messages));
+                withEngineReason("태그 '" + signature + "'를 읽지 못했습니다.", *profile));
         }
     }
 
-    std::unique_ptr<void, ProfileCloser> srgb(lcms->cmsCreate_sRGBProfileTHR(context.get()));
-    if (!srgb) {
-        return Error::of(Error::Case::profileCreationFailed);
-    }
-    std::unique_ptr<void, TransformDeleter> transform(lcms->cmsCreateTransformTHR(
-        context.get(), profile.get(), TYPE_RGB_8, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
-    if (!transform) {
-        return Error::profileVerificationFailed(withLcmsReason("이 프로파일로는 색을 변환할 수 없습니다.", messages));
+    switch (profile->convertsToStandardRGB()) {
+    case Conversion::converts: break;
+    case Conversion::engineFailed: return Error::of(Error::Case::profileCreationFailed);
+    case Conversion::refused:
+        return Error::profileVerificationFailed(withEngineReason("이 프로파일로는 색을 변환할 수 없습니다.", *profile));
     }
     // A display profile is the output of every conversion to the screen, which needs the inverse
     // of its colorants: a singular matrix opens and converts from, but cannot be displayed into.
-    std::unique_ptr<void, TransformDeleter> toProfile(lcms->cmsCreateTransformTHR(
-        context.get(), srgb.get(), TYPE_RGB_8, profile.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
-    if (!toProfile) {
-        return Error::profileVerificationFailed(
-            withLcmsReason("이 프로파일로 화면에 색을 표시할 수 없습니다(원색 행렬을 되돌릴 수 없음).", messages));
+    switch (profile->convertsFromStandardRGB()) {
+    case Conversion::converts: break;
+    case Conversion::engineFailed: return Error::of(Error::Case::profileCreationFailed);
+    case Conversion::refused:
+        return Error::profileVerificationFailed(withEngineReason(
+            "이 프로파일로 화면에 색을 표시할 수 없습니다(원색 행렬을 되돌릴 수 없음).", *profile));
     }
     return bytes;
 }

@@ -51,7 +51,7 @@ protected:
 
     LinuxI2CPlatform platform() {
         return LinuxI2CPlatform(
-            [this](std::uint32_t id) -> std::optional<LinuxDisplayConnection> {
+            [this](std::uint32_t id) -> std::optional<DisplayConnection> {
                 auto found = displays.find(id);
                 if (found == displays.end()) return std::nullopt;
                 return found->second;
@@ -59,7 +59,7 @@ protected:
             buses, sleeper, {tree / "sys", tree / "dev"});
     }
 
-    static LinuxDisplayConnection display(std::uint32_t id, const Bytes& edid, const std::string& output,
+    static DisplayConnection display(std::uint32_t id, const Bytes& edid, const std::string& output,
                                           bool builtin = false) {
         return {{id, builtin, 0x10AC, 0xA0B1, 0}, edid, output};
     }
@@ -70,7 +70,7 @@ protected:
 
     ulvo::platform::test::SysfsTree tree;
     std::shared_ptr<FakeI2CBusAccess> buses;
-    std::map<std::uint32_t, LinuxDisplayConnection> displays;
+    std::map<std::uint32_t, DisplayConnection> displays;
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
     const Bytes dell = EdidBuilder{.manufacturer = "DEL", .serial = 11}.bytes();
     const Bytes lg = EdidBuilder{.manufacturer = "GSM", .product = 0x5B7F}.bytes();

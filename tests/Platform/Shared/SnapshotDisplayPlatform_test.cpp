@@ -12,8 +12,8 @@
 
 #include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/Linux/EdidBuilder.h"
-#include "Platform/Linux/Edid.h"
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/Edid.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"

@@ -9,6 +9,8 @@
 
 #include "Foundation/ManualClock.h"
 #include "Models/Localization/EnglishRuntimeLocalization.h"
+#include "Platform/ColorProfileEngine.h"
+#include "Platform/Simulated/SimulatedColorProfileEngine.h"
 
 namespace ulvo {
 namespace {
@@ -45,14 +47,29 @@ void expectVerificationReasonInEnglish(const Error& error) {
     EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(english)) << english;
 }
 
-TEST(ICCProfileVerificationTest, ReturnsTheCheckedBytesThemselves) {
+// Every case holds for the system's engine (Little CMS) and for the simulated one alike.
+class ICCProfileVerificationTest : public ::testing::TestWithParam<const platform::ColorProfileEngine*> {
+protected:
+    std::variant<Bytes, Error> verify(const Bytes& bytes) const { return verifiedICCProfileData(bytes, *GetParam()); }
+};
+
+const platform::sim::SimulatedColorProfileEngine simulatedVerificationEngine;
+
+INSTANTIATE_TEST_SUITE_P(Engines, ICCProfileVerificationTest,
+                         ::testing::Values(&platform::systemColorProfileEngine(), &simulatedVerificationEngine),
+                         [](const ::testing::TestParamInfo<const platform::ColorProfileEngine*>& info) {
+                             return info.param == &simulatedVerificationEngine ? std::string("Simulated")
+                                                                               : std::string("System");
+                         });
+
+TEST_P(ICCProfileVerificationTest, ReturnsTheCheckedBytesThemselves) {
     const Bytes profile = validProfile();
-    const auto verified = verifiedICCProfileData(profile);
+    const auto verified = verify(profile);
     ASSERT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
     EXPECT_EQ(std::get<Bytes>(verified), profile);
 }
 
-TEST(ICCProfileVerificationTest, BytesThatCannotBeOpenedFailCreation) {
+TEST_P(ICCProfileVerificationTest, BytesThatCannotBeOpenedFailCreation) {
     const std::pair<const char*, std::function<void(Bytes&)>> cases[] = {
         {"empty", [](Bytes& bytes) { bytes.clear(); }},
         {"shorter than a header", [](Bytes& bytes) { bytes.resize(100); }},
@@ -64,13 +81,13 @@ TEST(ICCProfileVerificationTest, BytesThatCannotBeOpenedFailCreation) {
     for (const auto& [name, corrupt] : cases) {
         Bytes bytes = validProfile();
         corrupt(bytes);
-        const auto verified = verifiedICCProfileData(bytes);
+        const auto verified = verify(bytes);
         ASSERT_TRUE(std::holds_alternative<Error>(verified)) << name;
         EXPECT_EQ(std::get<Error>(verified), Error::of(Error::Case::profileCreationFailed)) << name;
     }
 }
 
-TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationWithAReason) {
+TEST_P(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationWithAReason) {
     struct Case {
         const char* name;
         std::function<void(Bytes&)> corrupt;
@@ -96,7 +113,7 @@ TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationW
     for (const auto& testCase : cases) {
         Bytes bytes = validProfile();
         testCase.corrupt(bytes);
-        const auto verified = verifiedICCProfileData(bytes);
+        const auto verified = verify(bytes);
         ASSERT_TRUE(std::holds_alternative<Error>(verified)) << testCase.name;
         const auto& error = std::get<Error>(verified);
         EXPECT_EQ(error.kind, Error::Case::profileVerificationFailed)
@@ -109,12 +126,12 @@ TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationW
     }
 }
 
-TEST(ICCProfileVerificationTest, TagsSharingOneBlockAreAllowed) {
+TEST_P(ICCProfileVerificationTest, TagsSharingOneBlockAreAllowed) {
     // The three curves are identical, so all three entries may point at the first one's data.
     Bytes bytes = validProfile();
     putUInt32(bytes, entry(6) + 4, 336);
     putUInt32(bytes, entry(7) + 4, 336);
-    const auto verified = verifiedICCProfileData(bytes);
+    const auto verified = verify(bytes);
     EXPECT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
 }
 
@@ -123,7 +140,7 @@ std::uint32_t readUInt32ForProfileTest(const Bytes& bytes, std::size_t offset) {
            (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
 }
 
-TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerification) {
+TEST_P(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerification) {
     // Three equal colorants: every colour is one grey, and nothing can be converted into the
     // profile, although converting out of it works.
     Bytes bytes = validProfile();
@@ -133,7 +150,7 @@ TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerificat
         ASSERT_EQ(readUInt32ForProfileTest(bytes, entry(tag) + 8), grey.size());
         std::copy(grey.begin(), grey.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     }
-    const auto verified = verifiedICCProfileData(bytes);
+    const auto verified = verify(bytes);
     ASSERT_TRUE(std::holds_alternative<Error>(verified));
     EXPECT_EQ(std::get<Error>(verified).kind, Error::Case::profileVerificationFailed);
     EXPECT_NE(std::get<Error>(verified).verificationMessage.find("화면에 색을 표시할 수 없습니다"), std::string::npos)
@@ -141,7 +158,7 @@ TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerificat
     expectVerificationReasonInEnglish(std::get<Error>(verified));
 }
 
-TEST(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays) {
+TEST_P(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays) {
     struct NoColourCase {
         const char* name;
         AdvancedColorAdjustment adjustment;
@@ -158,7 +175,7 @@ TEST(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays
         const auto matrix = ColorMatrix3x3::advancedColor(c.adjustment);
         const auto bytes = ICCProfileBuilder::makeDisplayProfileData("grey", matrix, clock);
         ASSERT_TRUE(bytes);
-        const auto verified = verifiedICCProfileData(*bytes);
+        const auto verified = verify(*bytes);
         EXPECT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
         // As little colour as a usable profile allows is kept: the colorants are just past the
         // determinant colour engines need.

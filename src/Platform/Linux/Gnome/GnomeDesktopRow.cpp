@@ -13,7 +13,7 @@ namespace ulvo::platform {
 namespace {
 
 // GNOME's display service on the session bus the choice found (connected when first asked).
-backendChoice::OpenedDesktop openGnomeDesktop(const PlatformServices::EnvironmentLookup& environment,
+backendChoice::OpenedDesktop openGnomeDesktop(const EnvironmentLookup& environment,
                                               backendChoice::ProductionBackendChoice& choice) {
     GnomeDisplayBackend::Options options;
     options.busAddress = choice.busAddress;

@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 #include "Platform/Linux/Gnome/MutterDrmConnector.h"
 #include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/PlatformErrors.h"

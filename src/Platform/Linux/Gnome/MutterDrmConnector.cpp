@@ -1,6 +1,6 @@
 #include "Platform/Linux/Gnome/MutterDrmConnector.h"
 
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 
 namespace ulvo::platform {
 

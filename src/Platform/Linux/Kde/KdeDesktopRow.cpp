@@ -16,7 +16,7 @@ namespace ulvo::platform {
 namespace {
 
 // KWin's output devices, over the connection the choice's probes made where they made one.
-backendChoice::OpenedDesktop openKdeDesktop(const PlatformServices::EnvironmentLookup& environment,
+backendChoice::OpenedDesktop openKdeDesktop(const EnvironmentLookup& environment,
                                             backendChoice::ProductionBackendChoice& choice) {
     const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
     std::string kdeError;

@@ -15,7 +15,7 @@ namespace {
 
 // The compositor's displays, once the choice took it; nothing and why in `problem` when it cannot
 // be used. It goes on with the connection in `choice` where the probes made one.
-std::shared_ptr<WaylandDisplayPlatform> openWlrootsDisplays(const PlatformServices::EnvironmentLookup& environment,
+std::shared_ptr<WaylandDisplayPlatform> openWlrootsDisplays(const EnvironmentLookup& environment,
                                                             backendChoice::ProductionBackendChoice& choice,
                                                             std::string& problem) {
     // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
@@ -40,7 +40,7 @@ std::shared_ptr<WaylandDisplayPlatform> openWlrootsDisplays(const PlatformServic
     return wayland;
 }
 
-backendChoice::OpenedDesktop openWlrootsDesktop(const PlatformServices::EnvironmentLookup& environment,
+backendChoice::OpenedDesktop openWlrootsDesktop(const EnvironmentLookup& environment,
                                                 backendChoice::ProductionBackendChoice& choice) {
     std::string problem;
     auto displays = openWlrootsDisplays(environment, choice, problem);

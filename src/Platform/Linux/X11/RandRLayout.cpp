@@ -5,7 +5,7 @@
 #include <map>
 
 #include "Platform/Linux/DrmConnectors.h"
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {

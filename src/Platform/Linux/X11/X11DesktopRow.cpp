@@ -10,7 +10,7 @@ namespace ulvo::platform {
 namespace {
 
 // On the connection the choice's probe made.
-backendChoice::OpenedDesktop openX11Desktop(const PlatformServices::EnvironmentLookup& environment,
+backendChoice::OpenedDesktop openX11Desktop(const EnvironmentLookup& environment,
                                             backendChoice::ProductionBackendChoice& choice) {
     return backendChoice::openedLinuxDesktop(environment, std::make_shared<RandRDisplayPlatform>(choice.x11));
 }

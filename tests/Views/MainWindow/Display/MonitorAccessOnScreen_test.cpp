@@ -96,9 +96,9 @@ struct FakeMonitorMachine {
         folders.groupFile = tree / "etc/group";
         const auto monitorEdid = edid;
         i2c = std::make_shared<platform::LinuxI2CPlatform>(
-            [monitorEdid](std::uint32_t displayID) -> std::optional<platform::LinuxDisplayConnection> {
+            [monitorEdid](std::uint32_t displayID) -> std::optional<platform::DisplayConnection> {
                 if (displayID != accessMonitorDisplayID) return std::nullopt;
-                return platform::LinuxDisplayConnection{
+                return platform::DisplayConnection{
                     {accessMonitorDisplayID, false, 0x1E6D, 0xA0B1, 27}, monitorEdid, "HDMI-1"};
             },
             std::make_shared<RefusedI2CBusAccess>(c.openErrors), nullptr, folders);

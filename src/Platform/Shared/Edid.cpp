@@ -1,4 +1,4 @@
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 
 #include <algorithm>
 #include <cstdio>

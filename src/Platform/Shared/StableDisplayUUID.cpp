@@ -1,10 +1,10 @@
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 
 namespace ulvo::platform {
 

@@ -1,11 +1,11 @@
-#include "Platform/Linux/Edid.h"
+#include "Platform/Shared/Edid.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Shared/StableDisplayUUID.h"
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/MeasuredEdids.h"
 

@@ -13,14 +13,14 @@ namespace ulvo::platform {
 // What the window system knows about where an active display is plugged in:
 // its identity as the display list reports it, the monitor's EDID and the
 // window system's name for the connector ("HDMI-1", "DP-2", "eDP-1").
-struct LinuxDisplayConnection {
+struct DisplayConnection {
     I2CDisplayIdentity identity;
     std::vector<std::uint8_t> edid;
     std::string outputName;
-    bool operator==(const LinuxDisplayConnection&) const = default;
+    bool operator==(const DisplayConnection&) const = default;
 };
 
 // Finds an active display's connection; nothing when the display is not active.
-using LinuxDisplayLookup = std::function<std::optional<LinuxDisplayConnection>(std::uint32_t displayID)>;
+using DisplayConnectionLookup = std::function<std::optional<DisplayConnection>(std::uint32_t displayID)>;
 
 } // namespace ulvo::platform

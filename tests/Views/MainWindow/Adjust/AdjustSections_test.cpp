@@ -253,13 +253,19 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     renderAll();
     EXPECT_EQ(saved().contrast, 1);
     EXPECT_EQ(saved().gamma, 1);
-    EXPECT_EQ(saved().softwareBrightness, 0.8) << "the tone reset keeps the brightness";
+    EXPECT_EQ(saved().softwareBrightness, 1) << "the tone reset sets the brightness back too";
     EXPECT_EQ(saved().blueGamma, 1.3);
-    EXPECT_FALSE(tone.resetButton().isEnabled()) << "a brightness alone is no tone to reset";
+    EXPECT_FALSE(tone.resetButton().isEnabled());
+
+    // A brightness alone is something to reset.
+    store().softwareColor().updateColorAdjustment(
+        firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    renderAll();
+    EXPECT_TRUE(tone.resetButton().isEnabled()) << "a brightness off 100 % enables the tone reset";
 }
 
 // The three chips set the brightness of their table with contrast and gamma; the card's own
-// "톤 초기화" button keeps the 65 % the user set.
+// "톤 초기화" button sets the 65 % the user set back to 100 %, as the "기본 톤" chip does.
 TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
     AdjustLevelsToneCardBody tone(*color);
     queue().runUntilIdle();
@@ -275,7 +281,7 @@ TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
     };
     for (const Case& c :
          {Case{"soft", chips.at(0), 1, 0.9, 1.05}, Case{"crisp", chips.at(1), 1.05, 1.15, 0.95},
-          Case{"default tone", chips.at(2), 1, 1, 1}, Case{"reset tone", &tone.resetButton(), 0.65, 1, 1}}) {
+          Case{"default tone", chips.at(2), 1, 1, 1}, Case{"reset tone", &tone.resetButton(), 1, 1, 1}}) {
         store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
             adjustment.softwareBrightness = 0.65;
             adjustment.contrast = 1.4;

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,12 +14,15 @@
 #include "Models/ColorTemperature.h"
 #include <nlohmann/json.hpp>
 
+#include "Models/Panel/MenuPanelQuickTune.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Support/CommaDecimalLocale.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/NumericAdjustmentInputField.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/HoldToCompareButton.h"
 #include "Views/Components/RingGaugeView.h"
 #include "Views/Components/SegmentedPicker.h"
@@ -264,6 +268,52 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     EXPECT_TRUE(tone.resetButton().isEnabled()) << "a brightness off 100 % enables the tone reset";
 }
 
+// A reset button pressed from the keyboard resets and disables itself: the keyboard stays in its
+// card, on the control beside it and with its ring, so the next Tab goes on from there rather than
+// from the window's first control.
+TEST_F(AdjustSectionsTest, APressedResetButtonLeavesTheKeyboardInItsCard) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto& tone = *new AdjustLevelsToneCardBody(*color, &host);
+    auto& ratio = *new AdjustOutputRGBRatioCardBody(*color, &host);
+    layout->addWidget(&tone);
+    layout->addWidget(&ratio);
+    store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        adjustment.contrast = 1.3;
+        adjustment.redGain = 0.8;
+    });
+    queue().runUntilIdle();
+    const auto renderBoth = [&] {
+        queue().runUntilIdle();
+        tone.render();
+        ratio.render();
+        QApplication::processEvents();
+    };
+    renderBoth();
+    host.resize(520, 1100);
+    host.show();
+    host.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char* name;
+        QWidget* card;
+        QAbstractButton* reset;
+    };
+    for (const Case& c : {Case{"tone", &tone, &tone.resetButton()}, Case{"ratio", &ratio, &ratio.resetButton()}}) {
+        ASSERT_TRUE(c.reset->isEnabled()) << c.name;
+        c.reset->setFocus(Qt::TabFocusReason);
+        sendKey(*c.reset, Qt::Key_Space);
+        renderBoth();
+        EXPECT_FALSE(c.reset->isEnabled()) << c.name << ": nothing left to reset";
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.name;
+        EXPECT_TRUE(c.card->isAncestorOf(focused)) << c.name << ": focus went to " << focused->metaObject()->className();
+        EXPECT_TRUE(focusArrivedByKeyboard(*focused)) << c.name << ": the ring shows where the keyboard is";
+    }
+    EXPECT_EQ(saved().contrast, 1);
+    EXPECT_EQ(saved().redGain, 1);
+}
+
 // The three chips set the brightness of their table with contrast and gamma; the card's own
 // "톤 초기화" button sets the 65 % the user set back to 100 %, as the "기본 톤" chip does.
 TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
@@ -296,6 +346,32 @@ TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
         EXPECT_EQ(saved().contrast, c.contrast) << c.name;
         EXPECT_EQ(saved().gamma, c.gamma) << c.name;
     }
+}
+
+// In a session whose numbers have a decimal comma (LC_NUMERIC of a German session, which Qt hands
+// to the C library, and Qt's default locale German), every number the cards draw or say reads with a
+// point, as Korean and English write them.
+TEST_F(AdjustSectionsTest, NumbersReadWithAPointWhateverTheSessionsNumericLocale) {
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    const QLocale previousDefault;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        adjustment.redGamma = adjustment.greenGamma = adjustment.blueGamma = 1.5;
+        adjustment.redGain = 1.5;
+    });
+    queue().runUntilIdle();
+    AdjustRGBCurveCardBody curve(*color);
+    AdjustOutputRGBRatioCardBody ratio(*color);
+    curve.render();
+    ratio.render();
+    EXPECT_EQ(curve.editor().gammaPill().text(), QStringLiteral("RGB 곡선 1.50"));
+    EXPECT_TRUE(curve.editor().nudgeButton(0).accessibleDescription().endsWith(QStringLiteral(" 1.50")))
+        << curve.editor().nudgeButton(0).accessibleDescription().toStdString();
+    EXPECT_EQ(curve.gammaRow(0).displayedValueText(), QStringLiteral("1.50"));
+    EXPECT_EQ(ratio.gainRow(0).displayedValueText(), QStringLiteral("1.50"));
+    EXPECT_EQ(MenuPanelQuickTune::contrastText(1), "1.00×");
+    QLocale::setDefault(previousDefault);
 }
 
 // Types `text` into a row's number field and presses Return.

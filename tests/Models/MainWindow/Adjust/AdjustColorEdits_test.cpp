@@ -9,6 +9,9 @@
 
 #include "Models/MainWindow/Adjust/AdjustColorEdits.h"
 #include "Models/MainWindow/Adjust/LevelsQuickOptions.h"
+#include "Models/MainWindow/Adjust/RGBCurveEditorModel.h"
+#include "Models/Panel/MenuPanelQuickTune.h"
+#include "Support/CommaDecimalLocale.h"
 
 namespace ulvo {
 namespace {
@@ -150,10 +153,21 @@ TEST(AdjustColorEdits, PercentAndDecimalTexts) {
         {std::numeric_limits<double>::quiet_NaN(), "—", "—"},
         {std::numeric_limits<double>::infinity(), "—", "—"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Edits::brightnessPercentText(c.value), c.percent) << c.value;
-        EXPECT_EQ(Edits::decimalValueText(c.value), c.decimal) << c.value;
-    }
+    const auto checkEveryText = [&cases](const char* session) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(Edits::brightnessPercentText(c.value), c.percent) << c.value << " in " << session;
+            EXPECT_EQ(Edits::decimalValueText(c.value), c.decimal) << c.value << " in " << session;
+        }
+        // The curve's gamma and the panel's contrast are written the same way.
+        EXPECT_EQ(RGBCurveEditorTexts::gammaText(1.5), "1.50") << session;
+        EXPECT_EQ(MenuPanelQuickTune::contrastText(1), "1.00×") << session;
+    };
+    checkEveryText("the C locale");
+    // The interface process runs with the session's numeric locale: one with a decimal comma (a
+    // German session's) changes none of them.
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    checkEveryText("a session whose numbers have a decimal comma");
 }
 
 TEST(AdjustColorEdits, ColumnsFollowTextSizeAndTheWideRuleStartsAt690) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -276,21 +277,25 @@ TEST_F(AdjustSectionsTest, APressedResetButtonLeavesTheKeyboardInItsCard) {
     auto* layout = new QVBoxLayout(&host);
     auto& tone = *new AdjustLevelsToneCardBody(*color, &host);
     auto& ratio = *new AdjustOutputRGBRatioCardBody(*color, &host);
+    auto& curve = *new AdjustRGBCurveCardBody(*color, &host);
     layout->addWidget(&tone);
     layout->addWidget(&ratio);
+    layout->addWidget(&curve);
     store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
         adjustment.contrast = 1.3;
         adjustment.redGain = 0.8;
+        adjustment.redGamma = adjustment.greenGamma = adjustment.blueGamma = 1.2;
     });
     queue().runUntilIdle();
     const auto renderBoth = [&] {
         queue().runUntilIdle();
         tone.render();
         ratio.render();
+        curve.render();
         QApplication::processEvents();
     };
     renderBoth();
-    host.resize(520, 1100);
+    host.resize(520, 1800);
     host.show();
     host.activateWindow();
     QApplication::processEvents();
@@ -299,7 +304,8 @@ TEST_F(AdjustSectionsTest, APressedResetButtonLeavesTheKeyboardInItsCard) {
         QWidget* card;
         QAbstractButton* reset;
     };
-    for (const Case& c : {Case{"tone", &tone, &tone.resetButton()}, Case{"ratio", &ratio, &ratio.resetButton()}}) {
+    for (const Case& c : {Case{"tone", &tone, &tone.resetButton()}, Case{"ratio", &ratio, &ratio.resetButton()},
+                          Case{"curve editor", &curve.editor(), &curve.editor().resetButton()}}) {
         ASSERT_TRUE(c.reset->isEnabled()) << c.name;
         c.reset->setFocus(Qt::TabFocusReason);
         sendKey(*c.reset, Qt::Key_Space);
@@ -312,6 +318,7 @@ TEST_F(AdjustSectionsTest, APressedResetButtonLeavesTheKeyboardInItsCard) {
     }
     EXPECT_EQ(saved().contrast, 1);
     EXPECT_EQ(saved().redGain, 1);
+    EXPECT_EQ(saved().redGamma, 1);
 }
 
 // The three chips set the brightness of their table with contrast and gamma; the card's own

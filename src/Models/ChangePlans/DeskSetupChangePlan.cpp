@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayNameDistinction.h"
@@ -189,9 +190,7 @@ std::optional<std::string> percentText(double normalizedValue) {
     if (!std::isfinite(percent)) {
         return std::nullopt;
     }
-    char text[400];
-    std::snprintf(text, sizeof text, "%.0f", percent == 0 ? 0.0 : percent);
-    return std::string(text) + "%";
+    return fixedPointText(percent == 0 ? 0.0 : percent, 0) + "%";
 }
 
 std::string hardwareActionValueLabel(const DisplaySceneHardwareAction& action) {

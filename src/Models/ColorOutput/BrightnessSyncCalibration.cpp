@@ -1,9 +1,9 @@
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo {
 namespace {
@@ -45,11 +45,8 @@ double BrightnessSyncCalibration::targetNormalizedValue(double sourceNormalizedV
 }
 
 std::string BrightnessSyncCalibration::offsetPercentText(double offset) {
-    // "%+.0f" without the locale; to_chars rounds the exact value as printf does.
-    const double points = limitedOffset(offset) * 100;
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, points, std::chars_format::fixed, 0);
-    std::string text = result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+    // "%+.0f" without the locale.
+    std::string text = fixedPointText(limitedOffset(offset) * 100, 0);
     if (text.front() != '-') {
         text.insert(text.begin(), '+');
     }

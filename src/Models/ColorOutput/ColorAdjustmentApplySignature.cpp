@@ -1,23 +1,10 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 
 #include <array>
-#include <charconv>
-#include <system_error>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo {
-namespace {
-
-// "%.4f" without the locale: std::to_chars rounds the exact binary value the same way printf does.
-std::string fourDecimals(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-    if (result.ec != std::errc()) {
-        return "nan";
-    }
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 std::string stableApplySignature(const ColorAdjustment& adjustment) {
     const std::array<double, 10> values{
@@ -30,7 +17,7 @@ std::string stableApplySignature(const ColorAdjustment& adjustment) {
         if (index > 0) {
             signature += '|';
         }
-        signature += fourDecimals(values[index]);
+        signature += fixedPointText(values[index], 4);
     }
     signature += "|filter=";
     signature += adjustment.outputFilter == OutputFilter::invert ? "invert" : "none";

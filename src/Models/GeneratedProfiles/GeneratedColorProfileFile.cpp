@@ -11,7 +11,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
-#include "Models/GeneratedProfiles/FixedPointText.h"
+#include "Foundation/FixedPointText.h"
 #include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
 
 namespace ulvo {

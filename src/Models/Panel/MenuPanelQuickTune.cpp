@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 
 namespace ulvo::MenuPanelQuickTune {
@@ -62,9 +63,7 @@ std::string kelvinText(double kelvin) {
 
 std::string contrastText(double contrast) {
     if (!std::isfinite(contrast)) return "—";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f×", contrast);
-    return text;
+    return fixedPointText(contrast, 2) + "×";
 }
 
 std::string percentText(double fraction) {

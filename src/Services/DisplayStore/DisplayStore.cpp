@@ -6,6 +6,7 @@
 
 #include "Foundation/Clock.h"
 #include "Models/ColorAdjustmentSafety.h"
+#include "Models/ReadyStatus.h"
 #include "Models/UnicodeText.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheStoring.h"
 #include "Services/DDC/Controller/DDCControlling.h"
@@ -46,7 +47,6 @@ namespace ulvo {
 
 namespace {
 
-constexpr std::string_view readyStatus = "준비됨";
 constexpr std::string_view preferencesSaveLockFailureStatus =
     "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
 // Followed by the store's own words for what went wrong.

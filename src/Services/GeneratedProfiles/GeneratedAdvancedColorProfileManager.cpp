@@ -21,7 +21,7 @@
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Services/GeneratedProfiles/FileNameOrder.h"
-#include "Models/GeneratedProfiles/FixedPointText.h"
+#include "Foundation/FixedPointText.h"
 #include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
 #include "Services/ICC/ICCProfileVerification.h"
 #include "Services/ICC/ICCProfileBuilder.h"

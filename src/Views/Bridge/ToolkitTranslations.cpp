@@ -16,6 +16,11 @@ ToolkitTranslations::~ToolkitTranslations() {
 }
 
 void ToolkitTranslations::follow(Language language) {
+    // What Qt writes by a locale rather than from a catalogue (a file's kind, numbers in its
+    // dialogs) follows the interface language too, not LANG: Korean as in Korea, English as in the
+    // United States, both with a decimal point.
+    QLocale::setDefault(language == Language::korean ? QLocale(QLocale::Korean, QLocale::SouthKorea)
+                                                     : QLocale(QLocale::English, QLocale::UnitedStates));
     const bool wanted = language == Language::korean;
     if (wanted == installed_) return;
     if (!wanted) {

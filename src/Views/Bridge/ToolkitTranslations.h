@@ -23,7 +23,8 @@ public:
     ToolkitTranslations(const ToolkitTranslations&) = delete;
     ToolkitTranslations& operator=(const ToolkitTranslations&) = delete;
 
-    // Installs the catalogue of `language` (Korean) or removes it (English: Qt's own texts).
+    // Installs the catalogue of `language` (Korean) or removes it (English: Qt's own texts), and
+    // makes Qt's default locale that of `language` (ko_KR or en_US).
     void follow(Language language);
     // Whether Qt's Korean catalogue was found and is in use now.
     bool koreanInstalled() const { return installed_; }

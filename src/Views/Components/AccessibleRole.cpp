@@ -1,5 +1,6 @@
 #include "Views/Components/AccessibleRole.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -50,9 +51,11 @@ public:
         return state;
     }
     QStringList actionNames() const override {
-        if (kind_ != AccessibleRole::menuButton || !widget()->isEnabled() || widget()->focusPolicy() == Qt::NoFocus)
-            return {};
-        return {pressAction(), showMenuAction()};
+        if (!widget()->isEnabled() || widget()->focusPolicy() == Qt::NoFocus) return {};
+        if (kind_ == AccessibleRole::menuButton) return {pressAction(), showMenuAction()};
+        // A heading that is pressed (a disclosure's title) keeps its press.
+        if (kind_ == AccessibleRole::heading && qobject_cast<QAbstractButton*>(widget())) return {pressAction()};
+        return {};
     }
     void doAction(const QString& actionName) override {
         if (!actionNames().contains(actionName)) return;
@@ -77,7 +80,7 @@ private:
 QAccessibleInterface* roleAccessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (className != QLatin1String("QLabel") && className != QLatin1String("QWidget") &&
-        className != QLatin1String("QToolButton"))
+        className != QLatin1String("QToolButton") && className != QLatin1String("QAbstractButton"))
         return nullptr;
     const QVariant role = object->property(accessibleRoleProperty);
     if (!role.isValid()) return nullptr;

@@ -12,7 +12,8 @@ enum class Language;
 // a section, a widget drawn by a view that opens a menu when pressed, or the rows of a list drawn
 // by hand.
 enum class AccessibleRole {
-    // Read as a heading, named by its text (or its accessible name when one is set).
+    // Read as a heading, named by its text (or its accessible name when one is set). A drawn
+    // button so marked (a disclosure's title) keeps its press, done as Space does it.
     heading,
     // Read as a button that opens a menu, named by its accessible name; pressing it through the
     // screen reader (press or show-menu) opens the menu: a tool button's own, or, for a drawn
@@ -24,7 +25,8 @@ enum class AccessibleRole {
     listItem,
 };
 
-// Gives `widget` (a QLabel, a QToolButton or a plain QWidget) `role` for screen readers. Call
+// Gives `widget` (a QLabel, a QToolButton, a plain QWidget or a drawn QAbstractButton) `role` for
+// screen readers. Call
 // when it is made: an element Qt made for it before (naming it makes one) is replaced. Main thread.
 void setAccessibleRole(QWidget& widget, AccessibleRole role);
 

@@ -60,18 +60,31 @@ public:
         }
     }
 
+    bool showsFor(const QWidget& widget) const { return focused_.data() == &widget && shows_; }
+
 private:
     QPointer<QWidget> focused_;
     bool shows_ = true;
     bool painting_ = false;
 };
 
+QPointer<FocusRingPainter>& installedFocusRingPainter() {
+    static QPointer<FocusRingPainter> installed;
+    return installed;
+}
+
 } // namespace
 
 void installFocusRing() {
-    static QPointer<QObject> installed;
+    auto& installed = installedFocusRingPainter();
     if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     installed = new FocusRingPainter();
+}
+
+bool focusArrivedByKeyboard(const QWidget& widget) {
+    if (!widget.hasFocus()) return false;
+    const auto& installed = installedFocusRingPainter();
+    return !installed || installed->showsFor(widget);
 }
 
 void setDrawsOwnFocus(QWidget& widget) {

@@ -23,6 +23,9 @@ namespace ulvo {
 // Installing is idempotent and costs nothing per paint of an unfocused control: only the
 // focused control is watched. Main thread only.
 void installFocusRing();
+// Whether `widget` has the keyboard focus and got it otherwise than by a click (so its ring shows,
+// in an active window). True for a focused widget when the ring is not installed.
+bool focusArrivedByKeyboard(const QWidget& widget);
 
 // How far into a control the ring reaches, and the room a control whose text would otherwise
 // touch its edges keeps clear inside them, so the ring never crosses its text.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Foundation/FixedPointText.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/SliderAccessibility.h"
 #include "Views/Components/FocusRing.h"
@@ -122,9 +123,7 @@ QSize RingGaugeView::minimumSizeHint() const {
 
 std::string RingGaugeView::formatted(double value) const {
     if (configuration_.valueFormatter) return configuration_.valueFormatter(value);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f%%", value * 100);
-    return text;
+    return fixedPointText(value * 100, 0) + "%";
 }
 
 void RingGaugeView::render() {

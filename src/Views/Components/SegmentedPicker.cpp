@@ -1,6 +1,8 @@
 #include "Views/Components/SegmentedPicker.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,12 +26,54 @@ QString segmentedPickerText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+constexpr const char* pickerSegmentProperty = "ulvoPickerSegment";
+
+// A segment as a screen reader meets it: a checkable button, checked only while it is the chosen
+// option, whose action chooses it as Space and a click do. (Qt's own button toggled itself: it chose
+// nothing, and two segments read as checked.)
+class SegmentAccessible final : public QAccessibleWidget {
+public:
+    explicit SegmentAccessible(QAbstractButton* segment) : QAccessibleWidget(segment, QAccessible::Button) {}
+
+    QString text(QAccessible::Text textType) const override {
+        if (textType == QAccessible::Name && widget()->accessibleName().isEmpty()) return segment()->text();
+        return QAccessibleWidget::text(textType);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = segment()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled()) return {};
+        return {pressAction(), toggleAction()};
+    }
+    void doAction(const QString& actionName) override {
+        if (actionNames().contains(actionName)) segment()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QAbstractButton* segment() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// Asked before Qt's own factory, which would make a plain button of a segment.
+QAccessibleInterface* segmentAccessibleFactory(const QString& className, QObject* object) {
+    if (!object || className != QLatin1String("QAbstractButton")) return nullptr;
+    if (!object->property(pickerSegmentProperty).toBool()) return nullptr;
+    return new SegmentAccessible(static_cast<QAbstractButton*>(object));
+}
+
 } // namespace
 
 class SegmentedPicker::Segment final : public QAbstractButton {
 public:
     Segment(const ViewContext& context, const QString& label, QWidget* parent)
         : QAbstractButton(parent), context_(context) {
+        // Before anything asks for the segment's element (naming it does).
+        QAccessible::installFactory(segmentAccessibleFactory);
+        setProperty(pickerSegmentProperty, true);
         setText(label);
         setCheckable(true);
         setAutoExclusive(false);

@@ -18,8 +18,9 @@ class StoreBinding;
 // language; a label too long for its segment shrinks to 72 % of its size before it is cut. Choosing
 // a segment calls `onSelect` with its index (the owner keeps the selection and sets it back with
 // `setSelectedIndex`, as the store confirms). A disabled picker draws at 0.55 with muted text.
-// For accessibility the picker is a group named `title`, each segment a checkable button whose
-// description reads "Selected" / "선택됨" when chosen. Main thread only; `context` outlives it.
+// For accessibility the picker is a group named `title`, each segment a checkable button, checked
+// only while chosen, whose description reads "Selected" / "선택됨" then; its press and toggle actions
+// choose it as Space does. Main thread only; `context` outlives it.
 class SegmentedPicker final : public QWidget {
 public:
     SegmentedPicker(const ViewContext& context, const QString& title, const QStringList& labels, int selectedIndex,

@@ -17,6 +17,7 @@
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
+#include "Models/ReadyStatus.h"
 #include "Models/Settings/SettingsStatusBarModel.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
@@ -244,11 +245,25 @@ void MainWindowView::setVisible(bool visible) {
     if (drawnForThisShow) {
         initializeNavigation();
         binding_->renderNow();
+        if (!didOpen_) showMessageFromBeforeFirstOpening();
+        didOpen_ = true;
     }
     drawnBeforeShow_ = drawnForThisShow;
     QWidget::setVisible(visible);
     drawnBeforeShow_ = false;
     if (closing) discardView();
+}
+
+void MainWindowView::showMessageFromBeforeFirstOpening() {
+    // Said while the store was built, before any window (a saved record that could not be read and
+    // starts again, and where its unreadable copy is kept), a message had nobody to read it: the
+    // window shows it as it first opens, for its usual time. The resting text and a display
+    // refresh's routine progress are nothing to tell.
+    const std::string& message = context_->state().statusMessage.value();
+    if (message.empty() || message == localizedString(context_->language(), readyStatus) ||
+        mainWindowStatusIsRefreshAftermath(message, context_->language()))
+        return;
+    statusModel_->present(message);
 }
 
 void MainWindowView::removeContent() {

@@ -122,6 +122,8 @@ private:
     // refresh), so that a brightness another program or the keyboard changed shows without the
     // window being brought to the front again: nothing tells the store of such a change.
     void keepReadingWhileShown();
+    // Shows what the store said before the window first opened, which nobody has read.
+    void showMessageFromBeforeFirstOpening();
 
     ViewContext* context_ = nullptr;
     MainWindowPlatformActions actions_;
@@ -140,6 +142,7 @@ private:
     bool didShowBar_ = false;
     // While setVisible shows the window it has just drawn for.
     bool drawnBeforeShow_ = false;
+    bool didOpen_ = false;
     int targetRequestToken_ = 0;
     int gettingStartedToken_ = 0;
     SettingsStatusBar* statusBar_ = nullptr;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,6 +159,47 @@ TEST_F(ChromeWidgetsTest, SegmentsShareTheTrackAndReportAChoiceWithoutTakingIt) 
     picker.setEnabled(false);
     clickChromeWidget(picker.segment(1));
     EXPECT_EQ(chosen, std::vector<int>{2}) << "a disabled picker takes no clicks";
+}
+
+// A screen reader's action on a segment chooses it as Space does (the owner then selects it), and
+// exactly one segment reads as checked: the chosen one. Both actions a reader may offer are tried.
+TEST_F(ChromeWidgetsTest, AScreenReadersActionOnASegmentChoosesItAndOneSegmentReadsChecked) {
+    for (const QString& action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+        std::vector<int> chosen;
+        SegmentedPicker* shown = nullptr;
+        SegmentedPicker picker(*context, "Text size", {"Standard", "Large"}, 0, [&](int index) {
+            chosen.push_back(index);
+            shown->setSelectedIndex(index);
+        });
+        shown = &picker;
+        picker.resize(300, 40);
+        picker.show();
+        settle();
+        const auto checkedSegments = [&picker] {
+            std::vector<int> checked;
+            for (int index = 0; index < picker.count(); ++index) {
+                QAccessibleInterface* element = QAccessible::queryAccessibleInterface(picker.segment(index));
+                if (element && element->state().checked) checked.push_back(index);
+            }
+            return checked;
+        };
+        EXPECT_EQ(checkedSegments(), std::vector<int>{0}) << action.toStdString();
+
+        QAccessibleInterface* large = QAccessible::queryAccessibleInterface(picker.segment(1));
+        ASSERT_NE(large, nullptr);
+        ASSERT_NE(large->actionInterface(), nullptr);
+        EXPECT_TRUE(large->state().checkable);
+        ASSERT_TRUE(large->actionInterface()->actionNames().contains(action)) << action.toStdString();
+        large->actionInterface()->doAction(action);
+        settle();
+        EXPECT_EQ(chosen, std::vector<int>{1}) << action.toStdString();
+        EXPECT_EQ(checkedSegments(), std::vector<int>{1}) << action.toStdString();
+
+        // On the chosen segment the action chooses it again and leaves it checked.
+        large->actionInterface()->doAction(action);
+        settle();
+        EXPECT_EQ(checkedSegments(), std::vector<int>{1}) << action.toStdString();
+    }
 }
 
 // Buttons that draw their own text show an "&" in a name or a translation as a character and bind

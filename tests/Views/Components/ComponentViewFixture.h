@@ -25,6 +25,10 @@ protected:
     // The world with some of its platform stand-ins replaced before the store is made.
     explicit ComponentViewFixture(const SimulatedViewStore::ServicesAdjustment& adjustServices)
         : world({}, adjustServices) {}
+    // The world with stored settings put into its defaults folder before the store first reads
+    // them (what a user's earlier runs left).
+    explicit ComponentViewFixture(const SimulatedViewStore::DefaultsPreparation& prepareDefaults)
+        : world(prepareDefaults) {}
 
     int argc = 1;
     char name[8] = "ulvo";

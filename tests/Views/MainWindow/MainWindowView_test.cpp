@@ -37,6 +37,7 @@
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Models/ColorAdjustment.h"
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/CustomInputSources.h"
@@ -69,6 +70,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
+#include "Services/DDC/CapabilityCache/SettingsSuiteDDCCapabilityCacheStore.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -81,6 +83,10 @@ namespace {
 // The main window on the simulated world (three displays), with the guide's flag kept in memory.
 class MainWindowViewTest : public ulvo::test::ComponentViewFixture {
 protected:
+    MainWindowViewTest() = default;
+    explicit MainWindowViewTest(const ulvo::test::SimulatedViewStore::DefaultsPreparation& prepareDefaults)
+        : ComponentViewFixture(prepareDefaults) {}
+
     bool onboardingCompleted = true;
     int flagWrites = 0;
     int settingsOpened = 0;
@@ -1264,6 +1270,10 @@ TEST_F(MainWindowViewTest, TheLeadingInsetStartsOrdinaryAndFollowsThisWindowEnte
 
 TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWithoutCoveringThePage) {
     openWindow();
+    // What the store said before the window first opened (here the language the fixture set) is
+    // shown as it opens, for its few seconds.
+    queue().advance(4.1);
+    settle();
     pressShortcut(2);
     ASSERT_NE(window->statusBar(), nullptr);
     EXPECT_FALSE(window->statusBar()->isVisible()) << "nothing is said before anything happened";
@@ -1309,6 +1319,50 @@ TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWit
     EXPECT_FALSE(window->statusBar()->isVisible()) << "it goes after a few seconds";
     EXPECT_EQ(pageArea(), quietPage);
     EXPECT_EQ(pageContentTop(), quietTop) << "nothing on the page moves when it goes";
+}
+
+// The monitor checks saved by an earlier run could not be read: the store starts them afresh while it
+// is built, before any window, and says so with where the unreadable copy is kept. The window that
+// opens then shows that message on its status line; a later opening does not show it again.
+class MainWindowViewWithDamagedChecksTest : public MainWindowViewTest {
+protected:
+    MainWindowViewWithDamagedChecksTest()
+        : MainWindowViewTest(ulvo::test::SimulatedViewStore::DefaultsPreparation(
+              [](const std::filesystem::path& folder) {
+                  auto opened = platform::JSONFileSettingsSuite::open(
+                      std::string(platform::JSONFileSettingsSuite::standardSuiteName), folder);
+                  ASSERT_TRUE(opened.defaults);
+                  ASSERT_FALSE(opened.defaults
+                                   ->setValue(std::string(SettingsSuiteDDCCapabilityCacheStore::primaryStorageKey),
+                                              platform::SettingsData{"{not json"})
+                                   .error);
+              })) {}
+    void SetUp() override {
+        // As the application starts: the window opens on what the store said while it was built.
+        MainWindowNavigationRequests::setPendingTarget(std::nullopt);
+        ASSERT_TRUE(world.isReady());
+        context = std::make_unique<ViewContext>(world.queue(), world.store(), world.fileWriter());
+        context->setSystemColorScheme(ColorScheme::light);
+    }
+};
+
+TEST_F(MainWindowViewWithDamagedChecksTest, TheStatusLineShowsTheResetOfTheChecksWhenTheWindowFirstOpens) {
+    const std::string reset(SettingsSuiteDDCCapabilityCacheStore::unreadableMessage);
+    ASSERT_EQ(state().statusMessage.value(), localizedString(state().language.value(), reset));
+    openWindow();
+    ASSERT_TRUE(window->statusBar()->isVisible());
+    const QString shown = window->statusBar()->messageLabel().text();
+    EXPECT_EQ(shown, context->text(reset));
+    EXPECT_TRUE(shown.contains(QStringLiteral(".damaged-"))) << "it says where the unreadable copy is kept";
+
+    queue().advance(4.1);
+    settle();
+    EXPECT_FALSE(window->statusBar()->isVisible()) << "shown for its few seconds, as every result";
+    window->close();
+    settle();
+    window->show();
+    settle();
+    EXPECT_FALSE(window->statusBar()->isVisible()) << "opened again, the window does not say it again";
 }
 
 // The top bar's appearance menu and the tool tips are windows of their own: they are drawn in

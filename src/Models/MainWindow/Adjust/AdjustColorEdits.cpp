@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
 
 namespace ulvo::AdjustColorEdits {
 
 void resetLevels(ColorAdjustment& adjustment) {
-    // The button promises the tone: the user's brightness stays.
-    adjustment.softwareBrightness =
-        std::clamp(adjustment.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
+    adjustment.softwareBrightness = 1;
     adjustment.contrast = 1;
     adjustment.gamma = 1;
 }
@@ -29,7 +28,7 @@ void resetRGBCurves(ColorAdjustment& adjustment) {
 }
 
 bool hasCustomLevels(const ColorAdjustment& adjustment) {
-    return adjustment.contrast != 1 || adjustment.gamma != 1;
+    return adjustment.softwareBrightness != 1 || adjustment.contrast != 1 || adjustment.gamma != 1;
 }
 
 bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment) {
@@ -55,9 +54,7 @@ std::string brightnessPercentText(double value) {
 
 std::string decimalValueText(double value) {
     if (!std::isfinite(value)) return "—";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return fixedPointText(value, 2);
 }
 
 int levelsQuickChipColumns(TextSize textSize) {

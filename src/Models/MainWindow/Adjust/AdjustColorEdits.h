@@ -27,15 +27,15 @@ inline constexpr double contrastMinimum = 0.2;
 inline constexpr double contrastMaximum = 2.0;
 inline constexpr double sliderNudgeStep = 0.05;
 
-// "톤 초기화": contrast and gamma back to 1. The software brightness stays the user's (only kept
-// within 0.1...1.5): the button is named for the tone, and a brightness is not part of it.
+// "톤 초기화": software brightness, contrast and gamma back to 1, as the "기본 톤" chip beside it
+// sets them.
 void resetLevels(ColorAdjustment& adjustment);
 // The three output gains back to 1.
 void resetRGBGains(ColorAdjustment& adjustment);
 // The three channel gammas back to 1.
 void resetRGBCurves(ColorAdjustment& adjustment);
 
-// "톤 초기화" has something to reset: contrast or gamma is not exactly 1.
+// "톤 초기화" has something to reset: software brightness, contrast or gamma is not exactly 1.
 bool hasCustomLevels(const ColorAdjustment& adjustment);
 // A gain is not exactly 1.
 bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/RGBCurveCoordinate.h"
 
 namespace ulvo {
@@ -115,9 +116,7 @@ std::string graphAccessibilityLabel(Language language, const std::string& locali
 
 std::string gammaText(double gamma) {
     if (!std::isfinite(gamma)) return "—";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", gamma);
-    return text;
+    return fixedPointText(gamma, 2);
 }
 
 } // namespace RGBCurveEditorTexts

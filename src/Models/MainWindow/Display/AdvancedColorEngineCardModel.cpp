@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/Components/AdjustmentNudge.h"
 
 namespace ulvo {
@@ -16,9 +17,7 @@ std::string advancedColorRoundedText(double value, int decimals, const char* suf
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0) rounded = 0; // no "-0"
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f%s", decimals, rounded, suffix);
-    return buffer;
+    return fixedPointText(rounded, decimals) + suffix;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Foundation/FixedPointText.h"
+
 namespace ulvo {
 
 std::vector<DisplayModeMenuGroup> DisplayModeMenuGroup::groupedModes(const std::vector<DisplayModeSnapshot>& modes) {
@@ -79,9 +81,7 @@ namespace {
 // "1.25"; nothing for a mode without a size.
 std::optional<std::string> modeScaleText(const DisplayModeSnapshot& mode) {
     if (mode.width <= 0 || mode.pixelWidth <= 0) return std::nullopt;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(mode.pixelWidth) / static_cast<double>(mode.width));
-    std::string scale = text;
+    std::string scale = fixedPointText(static_cast<double>(mode.pixelWidth) / static_cast<double>(mode.width), 2);
     while (scale.back() == '0') scale.pop_back();
     if (scale.back() == '.') scale.pop_back();
     return scale;

@@ -9,6 +9,7 @@
 #include "Models/MainWindow/Adjust/LevelsQuickOptions.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/FocusHandover.h"
 #include "Views/Components/SegmentedPicker.h"
 #include "Views/Components/TextLayout.h"
 #include "Views/Components/ViewContext.h"
@@ -124,7 +125,7 @@ void AdjustLevelsToneCardBody::render() {
     }
     midtone_->setInputs(color_.sliderRowInputs(AdjustSliderRows::midtone()));
     reset_->setText(context.text("톤 초기화"));
-    reset_->setEnabled(AdjustColorEdits::hasCustomLevels(color_.adjustment()));
+    setEnabledKeepingFocusWithin(*reset_, AdjustColorEdits::hasCustomLevels(color_.adjustment()), *this);
 }
 
 // ---- Output RGB ratio ----
@@ -153,7 +154,7 @@ void AdjustOutputRGBRatioCardBody::render() {
     for (std::size_t index = 0; index < rows_.size(); ++index)
         rows_[index]->setInputs(color_.sliderRowInputs(specs[index]));
     reset_->setText(context.text("RGB 비율 초기화"));
-    reset_->setEnabled(AdjustColorEdits::hasCustomRGBAdjustment(color_.adjustment()));
+    setEnabledKeepingFocusWithin(*reset_, AdjustColorEdits::hasCustomRGBAdjustment(color_.adjustment()), *this);
 }
 
 // ---- Output filter ----
@@ -236,7 +237,7 @@ void AdjustRGBCurveCardBody::render() {
     for (std::size_t index = 0; index < rows_.size(); ++index)
         rows_[index]->setInputs(color_.sliderRowInputs(specs[index]));
     reset_->setText(context.text("RGB 곡선 초기화"));
-    reset_->setEnabled(AdjustColorEdits::hasCustomRGBCurveAdjustment(color_.adjustment()));
+    setEnabledKeepingFocusWithin(*reset_, AdjustColorEdits::hasCustomRGBCurveAdjustment(color_.adjustment()), *this);
 }
 
 } // namespace ulvo

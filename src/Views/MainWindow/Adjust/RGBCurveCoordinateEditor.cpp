@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/FocusHandover.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/SegmentedPicker.h"
 #include "Views/Components/TextLayout.h"
@@ -197,7 +198,7 @@ void RGBCurveCoordinateEditor::render() {
 
     reset_->setText(context_.text("곡선 초기화"));
     reset_->setFont(context_.font(FontStyle::caption, FontWeight::semibold));
-    reset_->setEnabled(!model_.isSelectedChannelAndReadoutNeutral(gammas));
+    setEnabledKeepingFocusWithin(*reset_, !model_.isSelectedChannelAndReadoutNeutral(gammas), *this);
     reset_->setStyleSheet(
         QStringLiteral(
             "QPushButton { color: %1; border: none; outline: none; padding: 0px 2px; background: transparent; }"

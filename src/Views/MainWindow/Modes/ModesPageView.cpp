@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/StatusMarkerView.h"
@@ -122,6 +123,8 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     setupsDisclosure_ = new DisclosureGroup(context, context.text("저장된 디스플레이 설정"), setupsContent,
                                             form_.formState().showsSetupPresets, this);
     setupsDisclosure_->setObjectName(QStringLiteral("main-window-modes-saved-display-setups"));
+    // The title heads the saved desk setups as the other headers of the page head theirs.
+    setAccessibleRole(*setupsDisclosure_->titleButton(), AccessibleRole::heading);
     setupsDisclosure_->setAnimationDuration(0);
     auto* setupsHeading = new QWidget;
     auto* setupsHeadingLayout = new QVBoxLayout(setupsHeading);

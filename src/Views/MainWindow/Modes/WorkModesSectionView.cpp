@@ -147,7 +147,9 @@ ModesRoundedPanel* WorkModesSectionView::makeCard(const WorkModeCard& card) {
     panel->setObjectName(QString::fromStdString("work-mode-card-" + scene.id));
     panel->contentLayout()->setSpacing(4);
     const QColor fill = context.color(ThemeToken::panelFill, 0.5, 0.62);
-    if (card.hasHardwareSteps || card.isActive) {
+    // The strong border says that the work mode carries monitor settings, and nothing else: the
+    // applied one says so with its badge.
+    if (card.hasHardwareSteps) {
         panel->setColors(fill, context.color(ThemeToken::textPrimary, 0.9, 0.85), 1.8);
     } else {
         panel->setColors(fill, context.color(ThemeToken::border, 0.6), 1);

@@ -9,6 +9,9 @@
 
 #include "Models/MainWindow/Adjust/AdjustColorEdits.h"
 #include "Models/MainWindow/Adjust/LevelsQuickOptions.h"
+#include "Models/MainWindow/Adjust/RGBCurveEditorModel.h"
+#include "Models/Panel/MenuPanelQuickTune.h"
+#include "Support/CommaDecimalLocale.h"
 
 namespace ulvo {
 namespace {
@@ -32,7 +35,8 @@ ColorAdjustment everyFieldChangedAdjustment() {
     return adjustment;
 }
 
-// "톤 초기화" resets the tone only: the user's 70 % brightness stays.
+// "톤 초기화" sets the user's 70 % brightness back to 100 % with contrast and gamma, as the "기본 톤"
+// chip does; each reset leaves every other field alone.
 TEST(AdjustColorEdits, EachResetSetsItsFieldsToOneAndLeavesTheRest) {
     struct Case {
         const char* name;
@@ -40,7 +44,8 @@ TEST(AdjustColorEdits, EachResetSetsItsFieldsToOneAndLeavesTheRest) {
         std::function<void(ColorAdjustment&)> expectedChange;
     };
     const std::vector<Case> cases{
-        {"levels", Edits::resetLevels, [](ColorAdjustment& a) { a.contrast = a.gamma = 1; }},
+        {"levels", Edits::resetLevels,
+         [](ColorAdjustment& a) { a.softwareBrightness = a.contrast = a.gamma = 1; }},
         {"gains", Edits::resetRGBGains, [](ColorAdjustment& a) { a.redGain = a.greenGain = a.blueGain = 1; }},
         {"curves", Edits::resetRGBCurves, [](ColorAdjustment& a) { a.redGamma = a.greenGamma = a.blueGamma = 1; }},
     };
@@ -51,13 +56,13 @@ TEST(AdjustColorEdits, EachResetSetsItsFieldsToOneAndLeavesTheRest) {
         c.expectedChange(expected);
         EXPECT_EQ(reset, expected) << c.name;
     }
-    // A stored brightness outside the gauge's range is brought into it, as every colour write does.
-    for (const auto& [stored, kept] : std::vector<std::pair<double, double>>{{4, 1.5}, {0.01, 0.1}, {0.65, 0.65}}) {
+    // A stored brightness outside the gauge's range, and one within it, both become exactly 1.
+    for (const double stored : {4.0, 0.01, 0.65}) {
         ColorAdjustment adjustment;
         adjustment.softwareBrightness = stored;
         adjustment.contrast = 1.2;
         Edits::resetLevels(adjustment);
-        EXPECT_EQ(adjustment.softwareBrightness, kept) << stored;
+        EXPECT_EQ(adjustment.softwareBrightness, 1) << stored;
         EXPECT_EQ(adjustment.contrast, 1) << stored;
     }
 }
@@ -74,8 +79,9 @@ TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
     const std::vector<Case> cases{
         {"neutral", [](ColorAdjustment&) {}, false, false, false},
         {"only contrast", [](ColorAdjustment& a) { a.contrast = 0.9; }, true, false, false},
-        {"only software brightness: not the tone", [](ColorAdjustment& a) { a.softwareBrightness = 1.1; }, false, false,
-         false},
+        {"only software brightness", [](ColorAdjustment& a) { a.softwareBrightness = 1.1; }, true, false, false},
+        {"a software brightness off by a last digit", [=](ColorAdjustment& a) { a.softwareBrightness = almostOne; },
+         true, false, false},
         {"only gamma", [=](ColorAdjustment& a) { a.gamma = almostOne; }, true, false, false},
         {"a gain off by a last digit", [=](ColorAdjustment& a) { a.greenGain = almostOne; }, false, true, false},
         {"a channel gamma off by a last digit", [=](ColorAdjustment& a) { a.blueGamma = almostOne; }, false, false,
@@ -147,10 +153,21 @@ TEST(AdjustColorEdits, PercentAndDecimalTexts) {
         {std::numeric_limits<double>::quiet_NaN(), "—", "—"},
         {std::numeric_limits<double>::infinity(), "—", "—"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Edits::brightnessPercentText(c.value), c.percent) << c.value;
-        EXPECT_EQ(Edits::decimalValueText(c.value), c.decimal) << c.value;
-    }
+    const auto checkEveryText = [&cases](const char* session) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(Edits::brightnessPercentText(c.value), c.percent) << c.value << " in " << session;
+            EXPECT_EQ(Edits::decimalValueText(c.value), c.decimal) << c.value << " in " << session;
+        }
+        // The curve's gamma and the panel's contrast are written the same way.
+        EXPECT_EQ(RGBCurveEditorTexts::gammaText(1.5), "1.50") << session;
+        EXPECT_EQ(MenuPanelQuickTune::contrastText(1), "1.00×") << session;
+    };
+    checkEveryText("the C locale");
+    // The interface process runs with the session's numeric locale: one with a decimal comma (a
+    // German session's) changes none of them.
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    checkEveryText("a session whose numbers have a decimal comma");
 }
 
 TEST(AdjustColorEdits, ColumnsFollowTextSizeAndTheWideRuleStartsAt690) {

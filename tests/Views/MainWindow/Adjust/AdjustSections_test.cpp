@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -13,12 +15,15 @@
 #include "Models/ColorTemperature.h"
 #include <nlohmann/json.hpp>
 
+#include "Models/Panel/MenuPanelQuickTune.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Support/CommaDecimalLocale.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/NumericAdjustmentInputField.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/HoldToCompareButton.h"
 #include "Views/Components/RingGaugeView.h"
 #include "Views/Components/SegmentedPicker.h"
@@ -253,13 +258,71 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     renderAll();
     EXPECT_EQ(saved().contrast, 1);
     EXPECT_EQ(saved().gamma, 1);
-    EXPECT_EQ(saved().softwareBrightness, 0.8) << "the tone reset keeps the brightness";
+    EXPECT_EQ(saved().softwareBrightness, 1) << "the tone reset sets the brightness back too";
     EXPECT_EQ(saved().blueGamma, 1.3);
-    EXPECT_FALSE(tone.resetButton().isEnabled()) << "a brightness alone is no tone to reset";
+    EXPECT_FALSE(tone.resetButton().isEnabled());
+
+    // A brightness alone is something to reset.
+    store().softwareColor().updateColorAdjustment(
+        firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    renderAll();
+    EXPECT_TRUE(tone.resetButton().isEnabled()) << "a brightness off 100 % enables the tone reset";
+}
+
+// A reset button pressed from the keyboard resets and disables itself: the keyboard stays in its
+// card, on the control beside it and with its ring, so the next Tab goes on from there rather than
+// from the window's first control.
+TEST_F(AdjustSectionsTest, APressedResetButtonLeavesTheKeyboardInItsCard) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto& tone = *new AdjustLevelsToneCardBody(*color, &host);
+    auto& ratio = *new AdjustOutputRGBRatioCardBody(*color, &host);
+    auto& curve = *new AdjustRGBCurveCardBody(*color, &host);
+    layout->addWidget(&tone);
+    layout->addWidget(&ratio);
+    layout->addWidget(&curve);
+    store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        adjustment.contrast = 1.3;
+        adjustment.redGain = 0.8;
+        adjustment.redGamma = adjustment.greenGamma = adjustment.blueGamma = 1.2;
+    });
+    queue().runUntilIdle();
+    const auto renderBoth = [&] {
+        queue().runUntilIdle();
+        tone.render();
+        ratio.render();
+        curve.render();
+        QApplication::processEvents();
+    };
+    renderBoth();
+    host.resize(520, 1800);
+    host.show();
+    host.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char* name;
+        QWidget* card;
+        QAbstractButton* reset;
+    };
+    for (const Case& c : {Case{"tone", &tone, &tone.resetButton()}, Case{"ratio", &ratio, &ratio.resetButton()},
+                          Case{"curve editor", &curve.editor(), &curve.editor().resetButton()}}) {
+        ASSERT_TRUE(c.reset->isEnabled()) << c.name;
+        c.reset->setFocus(Qt::TabFocusReason);
+        sendKey(*c.reset, Qt::Key_Space);
+        renderBoth();
+        EXPECT_FALSE(c.reset->isEnabled()) << c.name << ": nothing left to reset";
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.name;
+        EXPECT_TRUE(c.card->isAncestorOf(focused)) << c.name << ": focus went to " << focused->metaObject()->className();
+        EXPECT_TRUE(focusArrivedByKeyboard(*focused)) << c.name << ": the ring shows where the keyboard is";
+    }
+    EXPECT_EQ(saved().contrast, 1);
+    EXPECT_EQ(saved().redGain, 1);
+    EXPECT_EQ(saved().redGamma, 1);
 }
 
 // The three chips set the brightness of their table with contrast and gamma; the card's own
-// "톤 초기화" button keeps the 65 % the user set.
+// "톤 초기화" button sets the 65 % the user set back to 100 %, as the "기본 톤" chip does.
 TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
     AdjustLevelsToneCardBody tone(*color);
     queue().runUntilIdle();
@@ -275,7 +338,7 @@ TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
     };
     for (const Case& c :
          {Case{"soft", chips.at(0), 1, 0.9, 1.05}, Case{"crisp", chips.at(1), 1.05, 1.15, 0.95},
-          Case{"default tone", chips.at(2), 1, 1, 1}, Case{"reset tone", &tone.resetButton(), 0.65, 1, 1}}) {
+          Case{"default tone", chips.at(2), 1, 1, 1}, Case{"reset tone", &tone.resetButton(), 1, 1, 1}}) {
         store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
             adjustment.softwareBrightness = 0.65;
             adjustment.contrast = 1.4;
@@ -290,6 +353,32 @@ TEST_F(AdjustSectionsTest, EachToneButtonSetsItsBrightnessContrastAndGamma) {
         EXPECT_EQ(saved().contrast, c.contrast) << c.name;
         EXPECT_EQ(saved().gamma, c.gamma) << c.name;
     }
+}
+
+// In a session whose numbers have a decimal comma (LC_NUMERIC of a German session, which Qt hands
+// to the C library, and Qt's default locale German), every number the cards draw or say reads with a
+// point, as Korean and English write them.
+TEST_F(AdjustSectionsTest, NumbersReadWithAPointWhateverTheSessionsNumericLocale) {
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    const QLocale previousDefault;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    store().softwareColor().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        adjustment.redGamma = adjustment.greenGamma = adjustment.blueGamma = 1.5;
+        adjustment.redGain = 1.5;
+    });
+    queue().runUntilIdle();
+    AdjustRGBCurveCardBody curve(*color);
+    AdjustOutputRGBRatioCardBody ratio(*color);
+    curve.render();
+    ratio.render();
+    EXPECT_EQ(curve.editor().gammaPill().text(), QStringLiteral("RGB 곡선 1.50"));
+    EXPECT_TRUE(curve.editor().nudgeButton(0).accessibleDescription().endsWith(QStringLiteral(" 1.50")))
+        << curve.editor().nudgeButton(0).accessibleDescription().toStdString();
+    EXPECT_EQ(curve.gammaRow(0).displayedValueText(), QStringLiteral("1.50"));
+    EXPECT_EQ(ratio.gainRow(0).displayedValueText(), QStringLiteral("1.50"));
+    EXPECT_EQ(MenuPanelQuickTune::contrastText(1), "1.00×");
+    QLocale::setDefault(previousDefault);
 }
 
 // Types `text` into a row's number field and presses Return.

@@ -281,6 +281,23 @@ TEST_F(ModesPageViewTest, TheMoreButtonsRingFollowsTheTheme) {
     }
 }
 
+// The saved desk setups' title heads its block for a screen reader, as the page's other headers
+// do, and the reader's press still opens and closes the block.
+TEST_F(ModesPageViewTest, TheSavedDeskSetupsTitleIsAHeadingThatAReaderOpens) {
+    auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+    DisclosureGroup& setups = page.setupPresetsDisclosure();
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(setups.titleButton());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_EQ(title->text(QAccessible::Name), QStringLiteral("저장된 디스플레이 설정"));
+    ASSERT_NE(title->actionInterface(), nullptr);
+    ASSERT_TRUE(title->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    const bool before = setups.isExpanded();
+    title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_NE(setups.isExpanded(), before);
+}
+
 TEST_F(ModesPageViewTest, TheAppliedWorkModeCardSaysSoOnScreen) {
     auto& page = showModesPage(MainWindowTarget::modesWorkModes);
     auto& section = page.workModesSection();
@@ -300,6 +317,18 @@ TEST_F(ModesPageViewTest, TheAppliedWorkModeCardSaysSoOnScreen) {
     settle();
     EXPECT_EQ(badgesShown(), std::vector<QString>{QString::fromStdString("work-mode-card-" + night.id + ":적용됨")});
     EXPECT_TRUE(section.applyButtons()[nightIndex]->accessibleName().endsWith(QStringLiteral("적용됨")));
+    // The badge says it is applied; the border keeps its plain 1 point in the separator colour,
+    // since the strong border says that a work mode carries monitor settings, which it does not.
+    const auto drawnTopEdge = [](QWidget* card) {
+        const QImage drawn = card->grab().toImage();
+        std::vector<QRgb> edge;
+        for (int y = 0; y < 3; ++y) edge.push_back(drawn.pixel(drawn.width() / 2, y));
+        return edge;
+    };
+    ASSERT_NE(nightIndex, 0);
+    EXPECT_EQ(section.cards()[nightIndex]->width(), section.cards()[0]->width());
+    EXPECT_EQ(drawnTopEdge(section.cards()[nightIndex]), drawnTopEdge(section.cards()[0]))
+        << "the applied card is drawn with the border of a card that is not applied";
 
     // Changing one display's colours by hand: the displays no longer show the work mode.
     QMenu* menu = section.cardMenu(DisplayScene::builtIns().front().id);

@@ -1,4 +1,4 @@
-#include "Models/GeneratedProfiles/FixedPointText.h"
+#include "Foundation/FixedPointText.h"
 
 #include <array>
 #include <charconv>

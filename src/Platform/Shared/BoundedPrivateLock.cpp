@@ -3,32 +3,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <tuple>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include "Platform/Shared/BoundedFileRead.h"
 
 namespace ulvo::platform {
 namespace {
 
 using LockPathFault = PrivatePathProblem::Fault;
-
-// The kernel's table is one line per lock; a machine with very many locks is cut short rather
-// than read without bound, and then the holder may go unnamed.
-constexpr std::size_t lockTableReadLimit = 1024 * 1024;
 
 // The lock files whose last wait in this process ran out, by path, device and inode (an inode
 // number alone may pass to another file once the first is gone).
@@ -41,22 +32,6 @@ struct StuckLockFiles {
 StuckLockFiles& stuckLockFiles() {
     static StuckLockFiles stuck;
     return stuck;
-}
-
-// The command name and state of process `pid`, from /proc/<pid>/stat ("1234 (name) T ...").
-void readLockHolderStatus(FlockHolder& holder) {
-    const auto read =
-        readFileBounded("/proc/" + std::to_string(holder.pid) + "/stat", 4096, std::chrono::milliseconds(0));
-    const auto* text = std::get_if<std::string>(&read);
-    if (text == nullptr) return;
-    const auto open = text->find('(');
-    const auto close = text->rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return;
-    holder.command = text->substr(open + 1, close - open - 1);
-    if (close + 2 < text->size()) {
-        const char state = (*text)[close + 2];
-        holder.stopped = state == 'T' || state == 't';
-    }
 }
 
 // The innermost budget of this thread.
@@ -115,44 +90,13 @@ std::string lockWaitSecondsText(double seconds) {
     return std::string(text) + (seconds == 1 ? " second" : " seconds");
 }
 
-std::optional<FlockHolder> flockHolderOf(int descriptor) {
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return std::nullopt;
-    const auto read = readFileBounded("/proc/locks", lockTableReadLimit, std::chrono::milliseconds(0));
-    const auto* table = std::get_if<std::string>(&read);
-    if (table == nullptr) return std::nullopt;
-    std::istringstream lines(*table);
-    std::string line;
-    while (std::getline(lines, line)) {
-        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:56789 0 EOF"; a waiter's line has "->" after the number.
-        std::istringstream fields(line);
-        std::string number, kind, mode, access, pidText, where;
-        fields >> number >> kind;
-        if (kind == "->") continue;
-        fields >> mode >> access >> pidText >> where;
-        if (kind != "FLOCK") continue;
-        unsigned major = 0, minor = 0;
-        std::uint64_t inode = 0;
-        if (std::sscanf(where.c_str(), "%x:%x:%" SCNu64, &major, &minor, &inode) != 3) continue;
-        if (inode != status.st_ino || ::makedev(major, minor) != status.st_dev) continue;
-        FlockHolder holder;
-        try {
-            holder.pid = static_cast<pid_t>(std::stol(pidText));
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (holder.pid <= 0) continue;
-        readLockHolderStatus(holder);
-        return holder;
-    }
-    return std::nullopt;
-}
-
-std::string flockHolderText(const FlockHolder& holder) {
-    std::string text = "process " + std::to_string(holder.pid);
-    if (!holder.command.empty()) text += " (" + holder.command + ")";
-    if (holder.stopped) text += ", which is stopped";
-    return text;
+std::string lockHolderWords(const std::optional<CurrentLockHolder>& holder, std::string_view ulvoHolders) {
+    if (!holder) return "another process";
+    std::string process = "process " + std::to_string(holder->pid);
+    if (!holder->status.command.empty()) process += " (" + holder->status.command + ")";
+    if (holder->status.stopped) process += ", which is stopped";
+    if (isUlvoProcess(holder->status)) return std::string(ulvoHolders) + " (" + process + ")";
+    return "another program (" + process + ")";
 }
 
 BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
@@ -210,11 +154,10 @@ BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesyste
         const std::lock_guard guard(stuck.mutex);
         stuck.files.insert(identity);
     }
-    const auto holder = flockHolderOf(descriptor);
+    const auto holder = currentFlockHolder(bound.processes != nullptr ? *bound.processes : systemProcessTable(),
+                                           status.st_dev, status.st_ino);
     ::close(descriptor);
-    std::string who(holders);
-    if (holder) who += " (" + flockHolderText(*holder) + ")";
-    std::string text = "Cannot take the lock file " + path.string() + ": " + who;
+    std::string text = "Cannot take the lock file " + path.string() + ": " + lockHolderWords(holder, holders);
     if (cutByBudget) {
         text += " still held it when this request's wait of " + lockWaitSecondsText(budget->seconds()) +
                 " for its locks had run out.";
@@ -224,7 +167,7 @@ BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesyste
     } else {
         text += " still held it after " + lockWaitSecondsText(bound.waitSeconds) + ".";
     }
-    if (holder && holder->stopped) {
+    if (holder && holder->status.stopped) {
         text += " Continue that process (kill -CONT " + std::to_string(holder->pid) + ") or end it, then try again.";
     } else {
         text += " Try again once it has finished.";

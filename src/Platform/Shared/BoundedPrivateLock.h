@@ -9,6 +9,7 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
+#include "Platform/Shared/KernelLockTable.h"
 #include "Platform/Shared/PrivatePaths.h"
 
 namespace ulvo::platform {
@@ -27,6 +28,8 @@ struct LockWaitBound {
     Sleeper* sleeper = nullptr;
     double waitSeconds = 0;
     double pollIntervalSeconds = 0.01;
+    // Where the holder of a lock that stayed held is looked up; null: the running system's.
+    const ProcessTable* processes = nullptr;
 };
 
 // One wait for a whole request. While a budget lives on a thread, every lock taken on that thread
@@ -68,9 +71,9 @@ struct BoundedPrivateLockResult {
 
 // Opens the lock file `name` in the checked `folder` (openPrivateLockFile: no link, a regular
 // file of this user that nobody else may open) and takes an exclusive flock on it within
-// `bound`. `holders` says who may hold the lock ("another Ulvo window or command saving
-// settings"); the sentence for a wait that ran out adds the process that holds it, as the
-// kernel's lock table names it, and whether it is stopped.
+// `bound`. `holders` says what one of Ulvo's own processes holding the lock is doing ("another
+// Ulvo window or command saving settings"); the sentence for a wait that ran out names the
+// process that holds the lock now (lockHolderWords), and whether it is stopped.
 //
 // A lock whose wait ran out in this process is not waited for again until it has once been
 // taken: the next attempts try once and fail at once while it is still held, so a stuck holder
@@ -91,19 +94,11 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
 // What is wrong with the lock file itself, and what to do.
 std::string privateLockFileProblemText(const PrivatePathProblem& problem);
 
-// The process that holds a flock on the file open as `descriptor`, from the kernel's lock
-// table: "process 1234 (ulvo)", with ", which is stopped" added for a stopped one. Nothing when
-// the table names no holder other than the lock's own descriptor or cannot be read.
-struct FlockHolder {
-    pid_t pid = 0;
-    // The process's command name; empty when it cannot be read.
-    std::string command;
-    bool stopped = false;
-};
-std::optional<FlockHolder> flockHolderOf(int descriptor);
-
-// The holder as the sentence of a wait that ran out names it.
-std::string flockHolderText(const FlockHolder& holder);
+// Who holds a lock now, as the sentence of a wait that ran out names it: one of Ulvo's own
+// processes as `ulvoHolders` says ("another Ulvo window or command saving settings (process 1234
+// (ulvo))"), any other program as what it is ("another program (process 1234 (sleep), which is
+// stopped)"), and "another process" when no holder can be found.
+std::string lockHolderWords(const std::optional<CurrentLockHolder>& holder, std::string_view ulvoHolders);
 
 // "5 seconds", "0.5 seconds", "1 second".
 std::string lockWaitSecondsText(double seconds);

@@ -307,7 +307,7 @@ std::shared_ptr<const PreferencesWriteReservation> DisplayStore::reservePreferen
     auto reservation = dependencies_.preferencesStore->reserveWrite(&problem);
     if (!reservation) {
         internals_.preferencesSaveProblem = std::move(problem);
-        assignStatusMessage(preferencesNotSavedText());
+        reportRefusal(preferencesNotSavedText());
         return nullptr;
     }
     return std::make_shared<const PreferencesWriteReservation>(std::move(*reservation));
@@ -320,7 +320,7 @@ bool DisplayStore::savePreferencesThrough(const PreferencesWriteReservation& res
         [&](Preferences& latest) { latest = Preferences::mergingChanges(base, changed, latest); }, &problem);
     if (!saved) {
         internals_.preferencesSaveProblem = std::move(problem);
-        assignStatusMessage(preferencesNotSavedText());
+        reportRefusal(preferencesNotSavedText());
         return false;
     }
     adoptSavedRecord(*saved);
@@ -407,7 +407,18 @@ void DisplayStore::assignStatusMessage(std::string text) {
     if (text != state_.statusMessage.value()) {
         diagnosticReports_->forgetStatusMessageMarks();
     }
+    refusalOnStatusLine_ = false;
     state_.statusMessage = std::move(text);
+}
+
+void DisplayStore::reportRefusal(std::string text) {
+    assignStatusMessage(std::move(text));
+    refusalOnStatusLine_ = true;
+}
+
+void DisplayStore::reportRoutineNotice(std::string text) {
+    if (refusalOnStatusLine_) return;
+    assignStatusMessage(std::move(text));
 }
 
 void DisplayStore::dismissStoredSettingsDamageNotice() {
@@ -428,14 +439,16 @@ std::string DisplayStore::preferencesNotSavedText() const {
 void DisplayStore::reportStatus(std::string_view korean, bool preferencesSaved) {
     auto text = localizedString(language(), korean);
     if (!preferencesSaved) {
-        text += " · " + preferencesNotSavedText();
+        reportRefusal(text + " · " + preferencesNotSavedText());
+        return;
     }
     assignStatusMessage(std::move(text));
 }
 
 void DisplayStore::reportSettingStatus(std::string text, bool preferencesSaved) {
     if (!preferencesSaved) {
-        text += " · " + preferencesNotSavedText();
+        reportRefusal(text + " · " + preferencesNotSavedText());
+        return;
     }
     assignStatusMessage(std::move(text));
 }

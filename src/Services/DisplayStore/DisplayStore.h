@@ -137,6 +137,8 @@ public:
     void selectDisplayWithoutSaving(std::optional<DisplayID> displayID) override;
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
     void assignStatusMessage(std::string text) override;
+    void reportRefusal(std::string text) override;
+    void reportRoutineNotice(std::string text) override;
     // The user has read the notice about damaged stored settings: it is no longer published. The
     // kept copy and the status line are left as they are.
     void dismissStoredSettingsDamageNotice() override;
@@ -364,6 +366,8 @@ private:
     // generations and tasks), held apart so that the owners including this header never see it.
     std::unique_ptr<DisplayStoreInternals> internalsStorage_;
     DisplayStoreInternals& internals_;
+    // Whether the status line shows a refusal (reportRefusal), which routine notices leave alone.
+    bool refusalOnStatusLine_ = false;
     // Set by the construction's loads, reported at its end.
     struct StoreResets {
         bool preferencesRecovered = false;

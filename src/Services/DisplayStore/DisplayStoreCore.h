@@ -61,6 +61,13 @@ public:
     virtual std::string preferencesNotSavedText() const = 0;
     // A status text that contains identifying strings of these colour profiles.
     virtual void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles) = 0;
+    // A request that was not carried out, and why (`text` in the interface language): it stays on
+    // the status line until another report replaces it; a routine notice does not.
+    virtual void reportRefusal(std::string text) = 0;
+    // The notice of work nobody asked for just then (saved colours written again after a
+    // refresh): shown unless a refusal is on the status line, which a notice of success must not
+    // hide (a URL refused at start would otherwise read as "applied").
+    virtual void reportRoutineNotice(std::string text) = 0;
 
     // ---- Preferences and the selection ----
     // Merges the store's changes since the last load or save into the latest stored record; a

@@ -34,8 +34,10 @@ public:
     // A scene on a group's connected members, chosen as automatically as a schedule would.
     virtual void applyScene(const DisplayScene& scene, const DisplayGroup& group) = 0;
     // A work mode on every visible display it has a value for, look-alikes left out; reported and
-    // journaled, also when it reached no display. Hardware steps are never performed.
-    virtual void applySceneToVisibleDisplays(const DisplayScene& scene) = 0;
+    // journaled, also when it reached no display. Hardware steps are never performed. False when
+    // nothing was applied because the change could not be saved (a lock another process holds,
+    // a full disk): the request did not happen, and a caller that runs it by itself may try again.
+    virtual bool applySceneToVisibleDisplays(const DisplayScene& scene) = 0;
 
     // Saves the display's own colour as a new preset; refused for a display that is not visible.
     virtual void saveCustomPreset(const std::string& named, DisplayID displayID) = 0;
@@ -54,8 +56,9 @@ public:
 
     // ---- What the store's other owners call ----
     // Stores and writes each target in order, saves once, reports, and journals the displays whose
-    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
-    virtual void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1). False
+    // when the change could not be saved, so that nothing was applied.
+    virtual bool applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
                                        int skippedAmbiguousCount) = 0;
     // The displays a scene reaches when nobody chose them: those it has a value for, without
     // look-alikes (counted). In the order of `displays`.

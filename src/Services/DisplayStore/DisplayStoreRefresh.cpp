@@ -214,7 +214,11 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
         const auto neutral = softwareColor_->applyNeutralColorOutputForDisabledCorrection();
         if (auto text =
                 OutputAfterRefreshStatus::disabledCorrection(neutral.appliedCount, neutral.failures, language())) {
-            assignStatusMessage(std::move(*text));
+            if (neutral.failures.empty()) {
+                reportRoutineNotice(std::move(*text));
+            } else {
+                assignStatusMessage(std::move(*text));
+            }
         }
     }
     // Whatever was written above, a new monitor on a port must not keep the colour of the one

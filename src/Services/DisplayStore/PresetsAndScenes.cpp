@@ -94,7 +94,7 @@ AutomaticSceneTargetResolution PresetsAndScenes::automaticSceneTargets(
     return SceneTargeting::automaticTargets(scene, displays, facets_.directory.identityDescriptors());
 }
 
-void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+bool PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
                                              int skippedAmbiguousCount) {
     // As for a preset: one lock bound for the save and the journal entry together.
     platform::LockWaitBudget lockWait;
@@ -107,7 +107,7 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     const auto result = facets_.softwareColor.commitSavedColorChanges(changes);
     if (!result.saved) {
         journalUnsavedChange(sceneChangeKind, displays);
-        return;
+        return false;
     }
     std::vector<std::string> failedLabels;
     for (const auto& display : result.failed) failedLabels.push_back(store_.displayLabel(display));
@@ -124,11 +124,12 @@ void PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     if (result.written.empty()) {
         // Nothing reached a screen, so there is nothing to undo and nothing to journal; the values
         // stay stored and the next refresh or apply writes them again.
-        return;
+        return true;
     }
     recentChanges.publishRecentChangeRecoveryPrompt(
         result.written, sceneChangeKind,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount), text);
+    return true;
 }
 
 std::string PresetsAndScenes::skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
@@ -136,13 +137,13 @@ std::string PresetsAndScenes::skippedAmbiguousSceneMessage(int count, const Disp
     return SceneStatusText::skippedAmbiguousScene(count, suffix, !scene.hardwareActions.empty());
 }
 
-void PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
+bool PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
     const auto displays = state().displays.value();
     const auto resolution = automaticSceneTargets(scene, displays);
     if (!resolution.targets.empty()) {
-        applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
-        return;
+        return applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
     }
+    // Nothing to save: what was found is said and journalled, and asking again would find the same.
     auto& recentChanges = facets_.recentChanges;
     if (resolution.skippedAmbiguousCount == 0) {
         store_.reportStatus(ProfileScheduleRules::noVisibleSceneValuesStatus);
@@ -150,13 +151,14 @@ void PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
                                                  ProfileScheduleRules::visibleDisplaysJournalTitle,
                                                  ProfileScheduleRules::noVisibleSceneValuesStatus,
                                                  ProfileScheduleRules::noVisibleSceneValuesJournalDetail, {});
-        return;
+        return true;
     }
     const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, "");
     store_.reportStatus(text);
     recentChanges.appendRecoveryJournalEntry(
         RecoveryJournalStatus::skipped, ProfileScheduleRules::visibleDisplaysJournalTitle, text,
         ProfileScheduleRules::lookAlikesSkippedJournalDetail, recentChanges.recoveryJournalTargets(displays));
+    return true;
 }
 
 } // namespace ulvo

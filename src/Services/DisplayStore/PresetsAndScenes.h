@@ -73,8 +73,9 @@ public:
     AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
                                                          const std::vector<DisplaySnapshot>& displays) const override;
     // Stores and writes each target in order, saves once, reports, and journals the displays whose
-    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
-    void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1). False
+    // when the change could not be saved, so that nothing was applied.
+    bool applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
                                int skippedAmbiguousCount) override;
     // The Korean status text when every candidate of a scene was a look-alike.
     std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
@@ -82,7 +83,7 @@ public:
     // A work mode on every visible display it has a value for, look-alikes left out; reported and
     // journaled, also when it reached no display. Hardware steps are never performed. The way the
     // schedules, the scene hot keys and the work-mode cards put a work mode on screen.
-    void applySceneToVisibleDisplays(const DisplayScene& scene) override;
+    bool applySceneToVisibleDisplays(const DisplayScene& scene) override;
 
     // ---- Custom presets and work modes ----
     // Defined in PresetsAndScenesCustomRecords.cpp

@@ -151,6 +151,8 @@ void ProfileScheduler::evaluate(const ProfileScheduleEvent& event, std::optional
         return;
     }
     const auto due = ProfileScheduleEvaluator::dueSchedules(schedules, event, moment, lastRunsByScheduleID_, *calendar);
+    bool anyRan = false;
+    bool anyRefused = false;
     for (const auto& schedule : due) {
         // A work mode that is gone or has gained hardware steps is passed over without a word and
         // without a recorded run, so it is looked at again at every check of its window.
@@ -158,10 +160,19 @@ void ProfileScheduler::evaluate(const ProfileScheduleEvent& event, std::optional
         if (!scene) {
             continue;
         }
-        facets_.presets.applySceneToVisibleDisplays(*scene);
+        // A run whose save was refused (another process held the settings, the disk was full)
+        // changed nothing: it has not run, so it gets no recorded run and the next check of its
+        // window tries it again.
+        if (!facets_.presets.applySceneToVisibleDisplays(*scene)) {
+            anyRefused = true;
+            continue;
+        }
         lastRunsByScheduleID_[schedule.id] = moment;
+        anyRan = true;
     }
-    if (!due.empty()) {
+    // Only refusals: there is nothing new to save, and trying would only repeat the refusal the
+    // status line already shows.
+    if (!due.empty() && (anyRan || !anyRefused)) {
         store_.savePreferences();
     }
 }

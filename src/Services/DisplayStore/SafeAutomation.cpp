@@ -203,7 +203,7 @@ void SafeAutomation::reportUnsaved(SafeAutomationStatusText::Subject subject, co
             subject, cause.empty() ? localizedString(language, saveReservationRefusedCause) : cause, language);
     };
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
-    store_.assignStatusMessage(refusal(store_.language()));
+    store_.reportRefusal(refusal(store_.language()));
     facets_.recentChanges.appendRecoveryJournalEntry(
         RecoveryJournalStatus::blocked,
         std::string(subject == SafeAutomationStatusText::Subject::preset ? automationPresetJournalTitle

@@ -78,7 +78,13 @@ void SoftwareColor::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
     }
 
     if (auto text = OutputAfterRefreshStatus::autoApply(outcome, store_.language())) {
-        store_.assignStatusMessage(std::move(*text));
+        // A failed write is news in its own right; saved colours written again are not, and
+        // leave a refusal where the user reads it.
+        if (outcome.failures.empty()) {
+            store_.reportRoutineNotice(std::move(*text));
+        } else {
+            store_.assignStatusMessage(std::move(*text));
+        }
     }
 }
 

@@ -328,7 +328,7 @@ TEST_F(SimulatedWorldFileTest, AHeldLockIsWaitedForWithinTheBoundThenNamedWhileL
     EXPECT_NEAR(waited, 5.0, 0.05) << "polled on the clock for the bound of every lock";
     const auto reason = gamma.unavailableReason(2);
     const std::string named =
-        "Cannot take the lock file " + lockPath + ": another program changing the simulated world (process " +
+        "Cannot take the lock file " + lockPath + ": another program (process " +
         std::to_string(::getpid()) + " (";
     EXPECT_EQ(reason.rfind(named, 0), 0u) << reason;
     EXPECT_TRUE(reason.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << reason;

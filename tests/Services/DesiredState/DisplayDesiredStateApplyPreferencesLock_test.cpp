@@ -116,7 +116,7 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingButI
     std::string command;
     std::getline(std::ifstream("/proc/self/comm"), command);
     const std::string heldBy = "Cannot take the lock file " + preferences->lockFilePath().string() +
-                               ": another Ulvo window or command saving settings (process " +
+                               ": another program (process " +
                                std::to_string(::getpid()) + " (" + command + ")) ";
     const auto applied = applier.apply(planFor(0.6), {});
     EXPECT_EQ(applied.blocked,

@@ -156,7 +156,7 @@ TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBounde
     auto other = makeStore();
     EXPECT_FALSE(other.acquireApplyLock(&error).has_value());
     EXPECT_EQ(error.rfind("Cannot take the lock file " + store.lockFilePath().string() +
-                              ": another display-config apply or rollback (process " + std::to_string(::getpid()) +
+                              ": another program (process " + std::to_string(::getpid()) +
                               " (",
                           0),
               0u)

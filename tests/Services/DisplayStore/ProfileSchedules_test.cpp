@@ -182,6 +182,47 @@ TEST_F(ProfileSchedulesTest, ADailyScheduleRunsOncePerOccurrenceAndAgainAfterANe
     EXPECT_EQ(lastRun("eight"), seoulTime(3, 8, 5)) << "the check at the very minute counts";
 }
 
+// A run whose save another process refused (a held settings lock) has not happened: the next
+// check of its window tries it again, and once it ran, it does not run twice. A refusal that
+// lasts past the window leaves that day's run out, as a closed application would.
+TEST_F(ProfileSchedulesTest, ARunRefusedForWantOfTheSaveIsTriedAgainWhileItsWindowLasts) {
+    stored().profileSchedules = {dailySchedule("eight", 8, 0)};
+    startAt(seoulTime(2, 7, 59, 30), {scheduleDesk()});
+    preferencesStore->refuseReservations = true;
+    preferencesStore->refusalWords = "Cannot take the lock file /defaults/ulvo-preferences.lock.";
+
+    advanceTo(seoulTime(2, 8, 0, 30));
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
+    EXPECT_NE(saved(scheduleDesk()), scheduleNightAdjustment());
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+    EXPECT_FALSE(lastRun("eight"));
+    const auto refusals = journal().size();
+    // Still held at the next check: refused again, still not run.
+    advanceTo(seoulTime(2, 8, 1, 30));
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
+    EXPECT_GT(journal().size(), refusals);
+    EXPECT_FALSE(lastRun("eight"));
+
+    // Released: the next check runs it, once.
+    preferencesStore->refuseReservations = false;
+    advanceTo(seoulTime(2, 8, 2, 30));
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
+    EXPECT_EQ(stored(scheduleDesk()), scheduleNightAdjustment());
+    EXPECT_EQ(status(), "작업 모드 적용됨: 야간 (1개 디스플레이)");
+    EXPECT_EQ(lastRun("eight"), seoulTime(2, 8, 2, 30));
+    advanceTo(seoulTime(2, 8, 25));
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
+
+    // The next day the lock is held through the whole window: released after it, nothing runs.
+    preferencesStore->refuseReservations = true;
+    advanceTo(seoulTime(3, 8, 30, 30));
+    preferencesStore->refuseReservations = false;
+    advanceTo(seoulTime(3, 9, 0));
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
+    EXPECT_EQ(lastRun("eight"), seoulTime(2, 8, 2, 30));
+}
+
 TEST_F(ProfileSchedulesTest, ARelaunchInsideTheWindowDoesNotRunTheScheduleAgain) {
     stored().profileSchedules = {dailySchedule("eight", 8, 0)};
     startAt(seoulTime(2, 7, 59, 30), {scheduleDesk()});

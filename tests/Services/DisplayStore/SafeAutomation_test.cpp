@@ -331,6 +331,40 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
 }
 
+// A URL of the interface's own start arrives once the displays are known, while the start-up
+// refresh may still be writing the saved colours. Refused (the settings could not be saved), the
+// refusal is what the status line keeps: the saved colours written after it are routine, and a
+// notice that they were applied must not read as the URL's answer. The next request's answer
+// replaces it as usual.
+TEST_F(SafeAutomationTest, ARefusalAtStartIsNotHiddenByTheSavedColoursAppliedAfterIt) {
+    displayManager->displays = {automationDesk()};
+    preferencesStore->stored.language = Language::korean;
+    preferencesStore->stored.softwareColorCorrectionEnabled = true;
+    preferencesStore->stored.urlPresetAutomationEnabled = true;
+    preferencesStore->stored.displayAdjustments[DisplayIdentity::of(automationDesk()).rawValue] = automationWarm();
+    store = makeStore();
+    queue->runUntilIdle();
+    // The lightweight phase has published the displays; the full phase, which writes the saved
+    // colours, has not answered yet.
+    editableState(*store).displays = {automationDesk()};
+    preferencesStore->refuseReservations = true;
+    preferencesStore->refusalWords = "Cannot take the lock file /defaults/ulvo-preferences.lock.";
+
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    const auto refusal = status();
+    EXPECT_NE(refusal.find("설정을 저장할 수 없어 자동화 프리셋을 적용하지 않았습니다"), std::string::npos) << refusal;
+
+    finishFullRefreshes();
+    EXPECT_EQ(gammaController->writes().back(), (std::pair{automationDesk().id, automationWarm()}))
+        << "the saved colour is still written";
+    EXPECT_EQ(status(), refusal);
+
+    // The user's next request speaks for itself, and routine notices follow it again.
+    preferencesStore->refuseReservations = false;
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    EXPECT_EQ(status(), "자동화 프리셋 적용됨: 야간 (1개 디스플레이)");
+}
+
 TEST_F(SafeAutomationTest, WithSoftwareColourOffThePresetIsSavedAndTheScreenStaysNeutral) {
     startAutomation({automationDesk()}, false);
     const auto& night = automationBuiltInPreset("night");

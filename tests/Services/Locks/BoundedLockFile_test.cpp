@@ -371,8 +371,8 @@ TEST_F(BoundedLockFileTest, AHolderIsWaitedForOnTheClockAndThenNamedWithTheWait)
     ASSERT_TRUE(held.has_value()) << problem;
 
     EXPECT_FALSE(acquire(lock, problem).has_value());
-    // The holder is this very process, named as the kernel's lock table names it.
-    const std::string holder = "another Ulvo window (process " + std::to_string(::getpid()) + " (";
+    // The holder is this very process, a test and no Ulvo window: named as the program it is.
+    const std::string holder = "another program (process " + std::to_string(::getpid()) + " (";
     EXPECT_EQ(problem.rfind("Cannot take the lock file " + lock.string() + ": " + holder, 0), 0u) << problem;
     EXPECT_TRUE(problem.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << problem;
     EXPECT_GE(sleeper->sleeps().size(), 500u) << "polled until the wait was over";

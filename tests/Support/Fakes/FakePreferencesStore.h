@@ -32,6 +32,9 @@ public:
     // What a refused save says to a caller that asks (through reserveWrite); nothing: no words,
     // as mutateLatest alone gives none.
     std::optional<std::string> refusalWords;
+    // reserveWrite gives nothing (with refusalWords): a lock another process holds, found before
+    // anything was changed.
+    bool refuseReservations = false;
     int loadCount = 0;
     int mutationCount = 0;
 
@@ -61,7 +64,10 @@ public:
     }
 
     std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override {
-        (void)problem;
+        if (refuseReservations) {
+            if (problem != nullptr && refusalWords) *problem = *refusalWords;
+            return std::nullopt;
+        }
         return PreferencesWriteReservation([this](const PreferencesMutation& mutation, std::string* mutateProblem) {
             auto saved = mutateLatest(mutation);
             if (!saved && mutateProblem != nullptr && refusalWords) *mutateProblem = *refusalWords;

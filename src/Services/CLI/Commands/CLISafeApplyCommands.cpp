@@ -28,7 +28,10 @@ constexpr std::string_view automationOffMessage =
     "D-Bus·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
 constexpr std::string_view noActiveDisplayMessage = "활성 디스플레이를 찾지 못했습니다.";
 constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
-// After notSavedMessage and the store's words: what became of the screens already written.
+// Before the store's words for why the save failed. The save runs under a reservation that holds
+// every lock it needs, so its failure is no lock: a full disk, a file that could not be written.
+constexpr std::string_view notSavedForCauseMessage = "적용 결과를 설정 파일에 저장하지 못했습니다.";
+// After the head and the store's words: what became of the screens already written.
 constexpr std::string_view setBackMessage = "이미 바꾼 화면은 저장된 색으로 되돌렸습니다.";
 constexpr std::string_view notSetBackMessage = "저장된 색으로 되돌리지 못한 화면:";
 // Followed by the store's words: which file, what holds it, what to do.
@@ -251,7 +254,8 @@ std::int32_t finish(const CLI& cli, const PreferencesWriteReservation& reservati
             // display goes back to its saved colour.
             const auto notSetBack =
                 setBackToSaved(*cli.environment().gammaController, pass.toSave, visibleDisplays, preferences);
-            std::string message = std::string(notSavedMessage) + (problem.empty() ? "" : " " + problem);
+            std::string message =
+                problem.empty() ? std::string(notSavedMessage) : std::string(notSavedForCauseMessage) + " " + problem;
             message += notSetBack.empty()
                            ? std::string(" ") + std::string(setBackMessage)
                            : std::string(" ") + std::string(notSetBackMessage) + " " + cliJoinedText(notSetBack, ", ");

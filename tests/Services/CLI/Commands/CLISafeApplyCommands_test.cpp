@@ -348,17 +348,29 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted) {
     EXPECT_TRUE(preferences->stored.displayAdjustments.empty());
 }
 
-// The refusal says which lock file and which process are in the way, as the store words it.
-TEST_F(CLISafeApplyCommandsTest, AFailedSaveNamesTheLockFileAndItsHolder) {
+// A save that fails after the tables were written is told with the store's words for its cause,
+// under a head that names no cause of its own: a full disk is no lock.
+TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsToldWithItsTrueCause) {
+    struct FailedSaveCase {
+        std::string words;
+    };
+    const std::vector<FailedSaveCase> cases{
+        {"Cannot take the lock file /home/u/.config/ulvo/defaults/ulvo-preferences-x.lock: another Ulvo window or "
+         "command saving settings (process 6918 (ulvo), which is stopped) still held it after 5 seconds. Continue "
+         "that process (kill -CONT 6918) or end it, then try again."},
+        {"Cannot write the settings file /home/u/.config/ulvo/defaults/com.pelloran.ulvo.json: the file system is "
+         "full (No space left on device)."},
+    };
     preferences->refuseMutations = true;
-    const std::string words = "Cannot take the lock file /home/u/.config/ulvo/defaults/ulvo-preferences-x.lock: "
-                              "another Ulvo window or command (process 6918 (ulvo), which is stopped) still held it "
-                              "after 5 seconds. Continue that process (kill -CONT 6918) or end it, then try again.";
-    preferences->refusalWords = words;
-    EXPECT_EQ(applyPreset({"night", "--display", "2"}), 3);
-    EXPECT_EQ(standardError, "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다. " + words +
-                                 " 이미 바꾼 화면은 저장된 색으로 되돌렸습니다.\n");
-    EXPECT_EQ(standardOutput, "");
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.words);
+        standardError.clear();
+        preferences->refusalWords = testCase.words;
+        EXPECT_EQ(applyPreset({"night", "--display", "2"}), 3);
+        EXPECT_EQ(standardError, "적용 결과를 설정 파일에 저장하지 못했습니다. " + testCase.words +
+                                     " 이미 바꾼 화면은 저장된 색으로 되돌렸습니다.\n");
+        EXPECT_EQ(standardOutput, "");
+    }
 }
 
 } // namespace

@@ -101,11 +101,22 @@ using GetWindowAttributes = int (*)(Display*, Window, XWindowAttributes*);
 using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
                                   unsigned long*, unsigned char**);
 using GetAtomName = char* (*)(Display*, Atom);
+using CreateSimpleWindow = Window (*)(Display*, Window, int, int, unsigned int, unsigned int, unsigned int,
+                                      unsigned long, unsigned long);
+using DestroyWindow = int (*)(Display*, Window);
+using SelectInput = int (*)(Display*, Window, long);
+using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using SendEvent = int (*)(Display*, Window, int, long, XEvent*);
 
 struct WindowInspectionFunctions {
     GetWindowAttributes attributes = nullptr;
     GetWindowProperty property = nullptr;
     GetAtomName atomName = nullptr;
+    CreateSimpleWindow createSimpleWindow = nullptr;
+    DestroyWindow destroyWindow = nullptr;
+    SelectInput selectInput = nullptr;
+    ChangeProperty changeProperty = nullptr;
+    SendEvent sendEvent = nullptr;
 };
 
 const WindowInspectionFunctions& windowInspectionFunctions() {
@@ -116,6 +127,12 @@ const WindowInspectionFunctions& windowInspectionFunctions() {
             loaded.attributes = reinterpret_cast<GetWindowAttributes>(::dlsym(handle, "XGetWindowAttributes"));
             loaded.property = reinterpret_cast<GetWindowProperty>(::dlsym(handle, "XGetWindowProperty"));
             loaded.atomName = reinterpret_cast<GetAtomName>(::dlsym(handle, "XGetAtomName"));
+            loaded.createSimpleWindow =
+                reinterpret_cast<CreateSimpleWindow>(::dlsym(handle, "XCreateSimpleWindow"));
+            loaded.destroyWindow = reinterpret_cast<DestroyWindow>(::dlsym(handle, "XDestroyWindow"));
+            loaded.selectInput = reinterpret_cast<SelectInput>(::dlsym(handle, "XSelectInput"));
+            loaded.changeProperty = reinterpret_cast<ChangeProperty>(::dlsym(handle, "XChangeProperty"));
+            loaded.sendEvent = reinterpret_cast<SendEvent>(::dlsym(handle, "XSendEvent"));
         }
         return loaded;
     }();
@@ -274,6 +291,7 @@ OtherX11KeyboardClient::OtherX11KeyboardClient(const std::string& display) : dis
 
 OtherX11KeyboardClient::~OtherX11KeyboardClient() {
     if (!display_) return;
+    if (timeWindow_ != 0) windowInspectionFunctions().destroyWindow(display_, timeWindow_);
     xvfbKeyboardLibrary()->XCloseDisplay(display_);
     auto& errors = otherClientErrors();
     std::lock_guard lock(errors.mutex);
@@ -339,6 +357,98 @@ bool OtherX11KeyboardClient::type(std::uint32_t keysym, std::uint32_t modifiers)
     if (!typed) --pressed;
     while (pressed > 0) pressKey(keys[--pressed], false);
     return typed;
+}
+
+bool OtherX11KeyboardClient::serverTime(unsigned long* time) {
+    const auto* x = xvfbKeyboardLibrary();
+    const auto& calls = windowInspectionFunctions();
+    if (!calls.createSimpleWindow || !calls.selectInput || !calls.changeProperty) return false;
+    if (timeWindow_ == 0) {
+        timeWindow_ = calls.createSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        calls.selectInput(display_, timeWindow_, PropertyChangeMask);
+    }
+    // Appending nothing to a property still changes it: the server stamps the notice with its time.
+    const Atom stamp = x->XInternAtom(display_, "ULVO_TEST_SERVER_TIME", False);
+    calls.changeProperty(display_, timeWindow_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    x->XSync(display_, False);
+    const auto deadline = std::chrono::steady_clock::now() + safety;
+    XEvent event;
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (x->XPending(display_) > 0) {
+            x->XNextEvent(display_, &event);
+            if (event.type == PropertyNotify && event.xproperty.window == timeWindow_ &&
+                event.xproperty.atom == stamp) {
+                *time = event.xproperty.time;
+                return true;
+            }
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    }
+    return false;
+}
+
+bool OtherX11KeyboardClient::askToActivate(unsigned long window) {
+    const auto* x = xvfbKeyboardLibrary();
+    const auto& calls = windowInspectionFunctions();
+    unsigned long time = 0;
+    if (!calls.sendEvent || !serverTime(&time)) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = display_;
+    event.xclient.window = window;
+    event.xclient.message_type = x->XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    // The source of the request: 2, a pager or taskbar acting for the user.
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = static_cast<long>(time);
+    event.xclient.data.l[2] = 0;
+    const int sent = calls.sendEvent(display_, DefaultRootWindow(display_), False,
+                                     SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    x->XSync(display_, False);
+    return sent != 0;
+}
+
+unsigned long OtherX11KeyboardClient::activeWindow() {
+    const auto* x = xvfbKeyboardLibrary();
+    const auto& inspect = windowInspectionFunctions();
+    if (!inspect.property) return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = x->XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    unsigned long active = 0;
+    if (inspect.property(display_, DefaultRootWindow(display_), property, 0, 1, False, XA_WINDOW, &type, &format,
+                         &count, &after, &data) == Success &&
+        data) {
+        if (type == XA_WINDOW && format == 32 && count == 1) active = *reinterpret_cast<const unsigned long*>(data);
+        x->XFree(data);
+    }
+    return active;
+}
+
+bool OtherX11KeyboardClient::isManaged(unsigned long window) {
+    const auto* x = xvfbKeyboardLibrary();
+    const auto& inspect = windowInspectionFunctions();
+    if (!inspect.property) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = x->XInternAtom(display_, "WM_STATE", False);
+    {
+        std::lock_guard lock(otherClientErrors().mutex);
+        otherClientErrors().firstErrors[display_] = 0;
+    }
+    const bool read = inspect.property(display_, window, property, 0, 2, False, AnyPropertyType, &type, &format,
+                                       &count, &after, &data) == Success;
+    if (data) x->XFree(data);
+    x->XSync(display_, False);
+    std::lock_guard lock(otherClientErrors().mutex);
+    return read && type != 0 && otherClientErrors().firstErrors[display_] == 0;
 }
 
 bool OtherX11KeyboardClient::receivesPressOf(std::uint32_t keysym, std::uint32_t modifiers) {

@@ -70,6 +70,16 @@ public:
     // The key alone, held down (`press`) or let go.
     bool pressKey(std::uint32_t keysym, bool press);
 
+    // Asks the window manager to activate the top-level `window` as a user's click on it in a
+    // taskbar does: a _NET_ACTIVE_WINDOW message with the source of a pager and the server's
+    // current time (a program's own request, stamped with an older time, a window manager may
+    // refuse). False when the server's time cannot be read or the message cannot be sent.
+    bool askToActivate(unsigned long window);
+    // The window the window manager says is active (the root window's _NET_ACTIVE_WINDOW), or 0.
+    unsigned long activeWindow();
+    // Whether the window manager has taken `window` in: it set the window's WM_STATE.
+    bool isManaged(unsigned long window);
+
     // Whether a press of the key with exactly `modifiers` (X bits) reaches this client, as it
     // reaches a program that takes it (a desktop's volume service, an editor's shortcut): the
     // client grabs the key (false when another client holds it), types it, waits (within the
@@ -77,7 +87,11 @@ public:
     bool receivesPressOf(std::uint32_t keysym, std::uint32_t modifiers = 0);
 
 private:
+    // The server's time now, read from the change of a property on a window of this client's own.
+    bool serverTime(unsigned long* time);
+
     _XDisplay* display_;
+    unsigned long timeWindow_ = 0;
 };
 
 // What a window manager and a taskbar read of the top-level window `window` on `display`, asked over

@@ -29,17 +29,23 @@ ScrollPlaceKeeper::ScrollPlaceKeeper(QAbstractScrollArea& area, QWidget& content
             });
     }
     // A section can change height without changing the page's length (one grows as another
-    // shrinks): the place is put back once the page has been laid out.
+    // shrinks): the place is put back once the page has been laid out. So it is when the view
+    // itself changes height (a bar taking the foot of the window).
     content_.installEventFilter(this);
+    viewport_ = area_.viewport();
+    viewport_->installEventFilter(this);
 }
 
 ScrollPlaceKeeper::~ScrollPlaceKeeper() {
     QObject::disconnect(focusConnection_);
     if (contentAlive_) content_.removeEventFilter(this);
+    if (viewport_) viewport_->removeEventFilter(this);
 }
 
 bool ScrollPlaceKeeper::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &content_ && event->type() == QEvent::LayoutRequest && !keepQueued_) {
+    const bool relaidOut = (watched == &content_ && event->type() == QEvent::LayoutRequest) ||
+                           (watched == viewport_ && event->type() == QEvent::Resize);
+    if (relaidOut && !keepQueued_) {
         keepQueued_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -86,6 +92,19 @@ void ScrollPlaceKeeper::takePlaceAt(QWidget* control, int pageOffset) {
     anchors_.push_back({&content_, -pageOffset});
 }
 
+int ScrollPlaceKeeper::keepingFocusInView(int offset) const {
+    // The place is the control the user works with: where the view got shorter than the spot it
+    // stood at (a bar now takes the foot of the window), it stood below the view's edge, and the
+    // keyboard went on out of sight. It stays wholly in view, moved no further than that needs.
+    if (anchors_.empty() || !anchors_.front().widget) return offset;
+    QWidget* control = anchors_.front().widget;
+    if (control != QApplication::focusWidget() || !shownOnPage(control)) return offset;
+    const int top = control->mapTo(&content_, QPoint(0, 0)).y();
+    const int height = area_.viewport()->height();
+    if (control->height() >= height) return top;
+    return std::clamp(offset, top + control->height() - height, top);
+}
+
 bool ScrollPlaceKeeper::keptOffset(int* offset) const {
     for (const auto& anchor : anchors_) {
         if (!shownOnPage(anchor.widget)) continue;
@@ -99,6 +118,7 @@ void ScrollPlaceKeeper::keepPlace() {
     if (keeping_ || (paused_ && paused_())) return;
     int wanted = 0;
     if (!keptOffset(&wanted)) return;
+    wanted = keepingFocusInView(wanted);
     QScrollBar* bar = area_.verticalScrollBar();
     const int offset = std::clamp(wanted, bar->minimum(), bar->maximum());
     if (offset == bar->value()) return;

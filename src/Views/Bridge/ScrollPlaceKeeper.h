@@ -21,6 +21,9 @@ namespace ulvo {
 // page puts it back where it stood on screen, as far as the page's length allows. When the control
 // is gone, the nearest of its containers that is still there stands in for it.
 //
+// A place taken at the control with the keyboard focus keeps that control wholly in view, however
+// the view's own height changes.
+//
 // The place is taken again each time the user scrolls, when the focus moves to a control of the
 // page, and whenever the page is scrolled on purpose (a view going to a section, the focus keeper
 // putting a page back, a new page starting at its top): only the page's own changes of length are
@@ -52,6 +55,8 @@ private:
     void takePlaceAt(QWidget* control, int pageOffset);
     // Scrolls so that the kept control stands where it stood.
     void keepPlace();
+    // `offset`, moved as little as keeps the focused control of the place wholly in view.
+    int keepingFocusInView(int offset) const;
     // The offset that puts the first anchor still shown back where it stood; none without one.
     bool keptOffset(int* offset) const;
     bool shownOnPage(const QWidget* widget) const;
@@ -60,6 +65,7 @@ private:
     QWidget& content_;
     // Whether the content is still there when the keeper goes (they may go in either order).
     QPointer<QWidget> contentAlive_;
+    QPointer<QWidget> viewport_;
     std::function<bool()> paused_;
     // From the control outwards to the page's content.
     std::vector<Anchor> anchors_;

@@ -1,9 +1,12 @@
 #include "Views/Settings/SettingsDisplayCard.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -11,9 +14,11 @@
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Components/DestructiveActionCopy.h"
+#include "Models/RecoveryJournal/RecentChangeRecoveryPrompt.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/TextLayout.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/Components/WrappingLabel.h"
@@ -77,9 +82,18 @@ SettingsDisplayCard::SettingsDisplayCard(ViewContext& context, DestructiveConfir
     connect(save_, &QPushButton::clicked, this, [this] { saveLayout(); });
     connect(restore_, &QPushButton::clicked, this, [this] {
         DisplayStoreDeskOperations& target = context_.facets().desk;
+        QPointer<SettingsDisplayCard> self(this);
         confirmation_.request(DestructiveActionKind::restoreProtectedLayout, std::nullopt,
-                              DestructiveConfirmationStyle::standard,
-                              [&target] { (void)target.restoreProtectedDisplayLayout(); });
+                              DestructiveConfirmationStyle::standard, [&target, self] {
+                                  (void)target.restoreProtectedDisplayLayout();
+                                  if (!self) return;
+                                  // The offer to undo it names this card's button as its origin.
+                                  const auto& prompt = self->context_.state().recentChangeRecoveryPrompt.value();
+                                  self->restorePromptID_ =
+                                      prompt && prompt->undoesDisplayConfiguration ? std::optional(prompt->id)
+                                                                                    : std::nullopt;
+                                  self->restoreTakesFocusBack_ = false;
+                              });
     });
     connect(delete_, &QPushButton::clicked, this, [this] {
         DisplayStoreDeskOperations& target = context_.facets().desk;
@@ -98,6 +112,28 @@ SettingsDisplayCard::SettingsDisplayCard(ViewContext& context, DestructiveConfir
 }
 
 SettingsDisplayCard::~SettingsDisplayCard() = default;
+
+QWidget* SettingsDisplayCard::controlOfChange(const RecentChangeRecoveryPrompt& prompt, bool undoing) {
+    if (!restorePromptID_ || *restorePromptID_ != prompt.id) return nullptr;
+    const auto takes = [](QWidget* control) { return control->isVisible() && control->isEnabled(); };
+    if (takes(restore_)) return restore_;
+    // Restored, nothing has moved and Restore Layout is disabled: the button above it holds the
+    // keyboard until the undo has moved the displays back and Restore Layout can take it.
+    restoreTakesFocusBack_ = undoing;
+    return takes(save_) ? save_ : nullptr;
+}
+
+void SettingsDisplayCard::returnFocusToRestore() {
+    if (!restoreTakesFocusBack_ || !restore_->isVisible() || !restore_->isEnabled()) return;
+    restoreTakesFocusBack_ = false;
+    // After the render: a render keeps the focus where it found it.
+    QTimer::singleShot(0, this, [this] {
+        // Only from where the answer left it: a user who moved on keeps the focus where they put it.
+        if (QApplication::focusWidget() != save_ || !restore_->isVisible() || !restore_->isEnabled()) return;
+        restore_->setFocus(Qt::OtherFocusReason);
+        scrollFocusedControlIntoView(*restore_);
+    });
+}
 
 void SettingsDisplayCard::saveLayout() {
     DisplayStoreDeskOperations& store = context_.facets().desk;
@@ -149,6 +185,7 @@ void SettingsDisplayCard::render() {
     drift_->setVisible(layout.showsBaselineActions);
     drift_->setText(QString::fromStdString(layout.driftSummary));
     styleSettingsLabel(*drift_, context_.font(FontStyle::caption2), context_.secondaryLabelColor());
+    returnFocusToRestore();
 }
 
 } // namespace ulvo

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
+
+#include "Models/UUID.h"
 
 class QLabel;
 class QPushButton;
@@ -9,6 +12,7 @@ class QPushButton;
 namespace ulvo {
 
 class DestructiveConfirmationCoordinator;
+struct RecentChangeRecoveryPrompt;
 class ViewContext;
 class SettingsSectionCard;
 class SettingsToggleRow;
@@ -35,8 +39,17 @@ public:
     QPushButton& deleteLayoutButton() const { return *delete_; }
     QLabel& driftSummary() const { return *drift_; }
 
+    // The control the change `prompt` offers to undo was made with, when this card made it (a
+    // restore of the layout): Restore Layout, or while nothing has moved and it is disabled, the
+    // button above it, from which Restore Layout takes the keyboard once an undo has moved the
+    // displays again. Nothing for a change made elsewhere.
+    QWidget* controlOfChange(const RecentChangeRecoveryPrompt& prompt, bool undoing);
+
 private:
     void render();
+    // Gives the keyboard to Restore Layout once it can take it, after an undo answered from the
+    // window's recovery card left it on the button above.
+    void returnFocusToRestore();
     void saveLayout();
 
     ViewContext& context_;
@@ -51,6 +64,10 @@ private:
     QPushButton* restore_;
     QPushButton* delete_;
     QLabel* drift_;
+    // The prompt the last restore made here published, and whether an undo of it waits to give
+    // Restore Layout the keyboard.
+    std::optional<UUID> restorePromptID_;
+    bool restoreTakesFocusBack_ = false;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -169,6 +169,11 @@ SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainW
     prompt_->setObjectName(QStringLiteral("settingsRecoveryPrompt"));
     prompt_->setDisplayConfigurationPromptsOnly(true);
     prompt_->setContentsMargins(16, 8, 16, 8);
+    // Keep or Undo gives the keyboard back to the control that made the change, not to the control
+    // drawn last before the card (Reset All, whose Space opens the reset confirmation).
+    prompt_->setAnswerFocusReturn([this](const RecentChangeRecoveryPrompt& prompt, bool undoing) {
+        return displayCard_->controlOfChange(prompt, undoing);
+    });
     root->addWidget(prompt_);
 
     statusBar_ = new SettingsStatusBar(context_, this);

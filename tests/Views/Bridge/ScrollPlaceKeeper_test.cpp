@@ -88,6 +88,34 @@ TEST_F(ScrollPlaceKeeperTest, TheUsedControlStaysWhereItWasWhileTheSectionsAbove
     EXPECT_EQ(bar().value(), 300) << "the place the user had, not the offset the short page left";
 }
 
+// A bar that takes the foot of the window shortens the view under a focused control near its
+// bottom edge: kept at its old spot, the control stood below the view's new edge, out of sight
+// while it had the keyboard. It stays wholly in view, and the page moves no more than that needs;
+// a view that grows again puts it back where it stood.
+TEST_F(ScrollPlaceKeeperTest, TheFocusedControlStaysInViewWhenTheViewGetsShorter) {
+    bar().setValue(250);
+    settle();
+    ASSERT_EQ(buttonTop(), 150);
+    QApplication::setActiveWindow(area.get());
+    button->setFocus(Qt::TabFocusReason);
+    settle();
+    const auto wholly = [this] {
+        return area->viewport()->rect().contains(QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
+    };
+    ASSERT_TRUE(wholly());
+
+    area->resize(300, 120);
+    settle();
+    EXPECT_TRUE(wholly()) << "the button stands at " << buttonTop() << " in a view " << area->viewport()->height()
+                          << " high";
+    EXPECT_EQ(buttonTop() + button->height(), area->viewport()->height()) << "moved further than it needed";
+
+    area->resize(300, 200);
+    settle();
+    EXPECT_TRUE(wholly());
+    EXPECT_EQ(buttonTop(), 150) << "back where it stood before the view got shorter";
+}
+
 TEST_F(ScrollPlaceKeeperTest, AScrollOnPurposeTakesANewPlaceAndNothingIsKeptWhilePaused) {
     bar().setValue(300);
     settle();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/Layout/DisplayLayoutDrift.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/StoredSettings.h"
@@ -35,8 +37,11 @@
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/Settings/SettingsDisplayCard.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Support/KeyboardWalk.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Views/Support/SimulatedDisplayMove.h"
 
 namespace ulvo {
 namespace {
@@ -68,6 +73,44 @@ std::string sheetFocusPlace(QWidget& control) {
     while (row && row->objectName().isEmpty()) row = row->parentWidget();
     return (row ? row->objectName().toStdString() + " / " : std::string()) + ulvo::test::keyboardStopName(control);
 }
+
+// Which of the keys typed last the application has been handed: the server takes a typed key at
+// once, but the application reads it later, and a key checked before it arrived (or several that
+// arrived at once) would be counted against a window still moving.
+class SheetFocusKeyArrivals final : public QObject {
+public:
+    void expect(std::uint32_t keysym) {
+        keysym_ = keysym;
+        pressed_ = released_ = false;
+    }
+    bool pressed() const { return pressed_; }
+    bool released() const { return released_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
+            // The window system's key, by its X keysym.
+            if (static_cast<QKeyEvent*>(event)->nativeVirtualKey() == keysym_) {
+                if (type == QEvent::KeyRelease) {
+                    released_ = true;
+                } else {
+                    pressed_ = true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::uint32_t keysym_ = 0;
+    bool pressed_ = false;
+    bool released_ = false;
+};
+
+// What a typed key is waited for: its press and its release (Space presses a button when it is
+// let go), or its press alone where the press closes the window and its release goes elsewhere.
+enum class SheetFocusKeyWait { pressAndRelease, pressOnly };
 
 // The main window's sheets and dialogs under a real window manager (openbox on Xvfb), driven by
 // keys typed on the X server's keyboard: the window manager, not the test, activates each window
@@ -105,8 +148,10 @@ protected:
         ASSERT_TRUE(keyboard_->connected());
         std::string why;
         ASSERT_TRUE(keyboard_->canType(&why)) << why;
+        QApplication::instance()->installEventFilter(&arrivals_);
     }
     void TearDown() override {
+        QApplication::instance()->removeEventFilter(&arrivals_);
         keyboard_.reset();
         if (windowManager_) {
             EXPECT_TRUE(windowManager_->running()) << windowManager_->standardError();
@@ -134,13 +179,33 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
     }
-    // Types `keysym` on the server's keyboard: the key goes where the window manager put the focus.
-    void type(std::uint32_t keysym, std::uint32_t modifiers = 0) { ASSERT_TRUE(keyboard_->type(keysym, modifiers)); }
+    // Types `keysym` on the server's keyboard, and waits until the application has been handed it
+    // and has acted on it: the key goes where the window manager put the focus.
+    void type(std::uint32_t keysym, std::uint32_t modifiers = 0,
+              SheetFocusKeyWait wait = SheetFocusKeyWait::pressAndRelease) {
+        arrivals_.expect(keysym);
+        ASSERT_TRUE(keyboard_->type(keysym, modifiers));
+        ASSERT_TRUE(pumpUntil([&] {
+            return arrivals_.pressed() && (wait == SheetFocusKeyWait::pressOnly || arrivals_.released());
+        })) << "the key 0x"
+            << std::hex << keysym << " never reached the application";
+    }
+    // Asks the window manager to activate `window` as a click in a taskbar does, once it has taken
+    // the window in, and waits until it says the window is active and the window has the focus.
+    // False when that does not happen within the bound.
+    bool activate(QWidget& window) {
+        const auto id = static_cast<unsigned long>(window.winId());
+        if (!pumpUntil([&] { return keyboard_->isManaged(id); })) return false;
+        if (!keyboard_->askToActivate(id)) return false;
+        return pumpUntil(
+            [&] { return keyboard_->activeWindow() == id && QApplication::activeWindow() == &window; });
+    }
 
     const ulvo::test::TempDir folder_;
     std::string xprop_;
     std::unique_ptr<ulvo::test::BackgroundProcess> windowManager_;
     std::unique_ptr<ulvo::test::OtherX11KeyboardClient> keyboard_;
+    SheetFocusKeyArrivals arrivals_;
 };
 
 // The shown top-level window that hangs from `window`.
@@ -201,8 +266,7 @@ TEST_F(SheetFocusOnX11, ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt) {
         // Wide enough for a desk setup's row to show every button beside its name, whatever fonts
         // the machine draws with (the compact row keeps Delete in its menu).
         window.resize(1200, 800);
-        window.activateWindow();
-        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
+        ASSERT_TRUE(activate(window))
             << "the window manager never activated the main window";
         window.topBar()->tab(entry.route).click();
         settle();
@@ -228,7 +292,11 @@ TEST_F(SheetFocusOnX11, ClosingASheetPutsTheFocusBackOnTheControlThatOpenedIt) {
             return sheet && QApplication::activeWindow() == sheet;
         })) << "Space on " << openerPlace << " opened no window that became active";
         settle();
-        type(entry.closingKey);
+        // Escape closes the sheet as it is pressed, and its release goes to whatever has the
+        // keyboard next; Space on Cancel closes it when let go.
+        type(entry.closingKey, 0,
+             entry.closingKey == sheetFocusEscapeKey ? SheetFocusKeyWait::pressOnly
+                                                     : SheetFocusKeyWait::pressAndRelease);
         ASSERT_TRUE(pumpUntil([&] {
             return (!sheet || !sheet->isVisible()) && QApplication::activeWindow() == &window &&
                    QApplication::focusWidget() != nullptr;
@@ -264,8 +332,7 @@ TEST_F(SheetFocusOnX11, EveryPageOpensAtItsTop) {
         ulvo::test::showMainWindowForReturningUser(window, *context);
         // Short enough that every page scrolls.
         window.resize(900, 560);
-        window.activateWindow();
-        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
+        ASSERT_TRUE(activate(window))
             << "the window manager never activated the main window";
         settle();
         // Each page in turn, by its tab and by its key, the Display page from every other page.
@@ -317,9 +384,10 @@ TEST_F(SheetFocusOnX11, EveryPageOpensAtItsTop) {
 
 // A resolution switched by keys alone on the Display page (Space on a resolution, Preview, Tab to
 // the confirmation's Change, Return), then kept or undone from the offer under the page by Tab
-// and Space: the ring goes back to the resolution chosen, in view. It had gone to "Advanced
-// Display Details", the control drawn last before the offer.
-TEST_F(SheetFocusOnX11, KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutionChosen) {
+// and Space: kept, the ring goes back to the resolution chosen; undone, to the resolution given
+// back, which the display shows again; in view either way. It had gone to "Advanced Display
+// Details", the control drawn last before the offer, and after Undo to the resolution undone.
+TEST_F(SheetFocusOnX11, KeepingOrUndoingAResolutionPutsTheRingOnTheResolutionShown) {
     const DisplayID displayID = state().displays.value()[1].id;
     store().setSelectedDisplayID(displayID);
     const auto currentModeID = [&] {
@@ -334,8 +402,7 @@ TEST_F(SheetFocusOnX11, KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutio
         MainWindowView window;
         ulvo::test::showMainWindowForReturningUser(window, *context);
         window.resize(1000, 700);
-        window.activateWindow();
-        ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == &window; }))
+        ASSERT_TRUE(activate(window))
             << "the window manager never activated the main window";
         window.topBar()->tab(mainWindowTaskRouteAllCases[2]).click();
         settle();
@@ -365,40 +432,114 @@ TEST_F(SheetFocusOnX11, KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutio
         })) << "Preview opened no confirmation that became active";
         settle();
         type(sheetFocusTabKey);
-        type(sheetFocusReturnKey);
+        ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog.data())
+            << "Tab left the confirmation";
+        // Return confirms as it is pressed and closes the confirmation; its release goes elsewhere.
+        type(sheetFocusReturnKey, 0, SheetFocusKeyWait::pressOnly);
         RecentChangeRecoveryPromptView& offer = window.detailForm()->recoveryPromptOverlay();
+        // The switch: the display read again, the offer under the page shrinking it, the ring back
+        // on the chosen resolution, in view, once the page has been laid out again. No key is
+        // counted against the page before it stands still.
+        const auto ringOn = [&](const std::string& label) {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->window() == &window && sheetFocusPlace(*focused).find(label) != std::string::npos &&
+                   sheetFocusInView(window, *focused);
+        };
         ASSERT_TRUE(pumpUntil([&] {
-            return currentModeID() != before && offer.isVisible() && QApplication::activeWindow() == &window;
-        })) << "the mode did not switch, or no offer to undo it appeared";
-        settle();
+            return currentModeID() != before && offer.isVisible() && QApplication::activeWindow() == &window &&
+                   ringOn(chosen);
+        })) << "the mode did not switch, no offer to undo it appeared, or the ring is not on "
+            << chosen << " in view";
 
-        // Tab on to the offer's button, as a keyboard user reaches it.
+        // Tab on to the offer's button, as a keyboard user reaches it: one key at a time, each
+        // handled before the next.
         QPushButton& answer = keep ? offer.keepButton() : offer.undoButton();
+        std::string passed;
         for (int press = 0; press < 60 && QApplication::focusWidget() != &answer; ++press) {
             type(sheetFocusTabKey);
-            settle();
+            if (QWidget* stop = QApplication::focusWidget()) passed += "\n  " + sheetFocusPlace(*stop);
         }
-        ASSERT_EQ(QApplication::focusWidget(), &answer) << "Tab never reached " << answer.text().toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), &answer)
+            << "Tab never reached " << answer.text().toStdString() << "; it passed:" << passed;
         type(sheetFocusSpaceKey);
         ASSERT_TRUE(pumpUntil([&] { return !offer.isVisible(); })) << "the offer stayed";
         if (!keep) {
             ASSERT_TRUE(pumpUntil([&] { return currentModeID() == before; })) << "Undo did not switch back";
         }
-        // The display is read again and the page laid out anew before the ring settles.
-        (void)pumpUntil([&] {
-            QWidget* focused = QApplication::focusWidget();
-            return focused && focused->window() == &window &&
-                   sheetFocusPlace(*focused).find(chosen) != std::string::npos && sheetFocusInView(window, *focused);
-        });
-        settle();
+        // Kept, the ring is on the resolution chosen; undone, on the one given back, which the
+        // display shows again. The display is read again and the page laid out anew before the
+        // ring settles.
+        const std::string expected = keep ? chosen : current;
+        (void)pumpUntil([&] { return ringOn(expected); });
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << "nothing has the focus";
-        EXPECT_NE(sheetFocusPlace(*focused).find(chosen), std::string::npos)
-            << "the ring went to " << sheetFocusPlace(*focused) << ", not to " << chosen;
+        EXPECT_NE(sheetFocusPlace(*focused).find(expected), std::string::npos)
+            << "the ring went to " << sheetFocusPlace(*focused) << ", not to " << expected;
         EXPECT_TRUE(sheetFocusInView(window, *focused)) << sheetFocusPlace(*focused) << " is out of view";
         window.close();
         settle();
     }
+}
+
+// Restore Layout in the settings window pressed by keys and confirmed, then undone from the
+// window's recovery card by Tab and Space: the ring goes back to Restore Layout, in view, once the
+// displays have moved back and it can be pressed again. It had jumped to "Reset All" at the foot
+// of the window, where Space opens the reset confirmation.
+TEST_F(SheetFocusOnX11, UndoingARestoreInTheSettingsWindowPutsTheRingBackOnRestoreLayout) {
+    store().deskArrangement().saveProtectedDisplayLayout();
+    queue().runUntilIdle();
+    ASSERT_TRUE(state().protectedDisplayLayout.value().has_value());
+    const auto drifted = [this] { return !store().deskArrangement().protectedDisplayLayoutDrift().empty(); };
+    ASSERT_TRUE(ulvo::test::moveSimulatedDisplayFromOutside(state().displays.value().at(1)));
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(pumpUntil(drifted)) << "the store never saw the display moved";
+
+    SettingsView settings(*context, [] {});
+    settings.resize(780, 640);
+    settings.show();
+    ASSERT_TRUE(activate(settings)) << "the window manager never activated the settings window";
+    settle();
+    QPushButton& restore = settings.displayCard().restoreLayoutButton();
+    ASSERT_TRUE(pumpUntil([&] { return restore.isVisible() && restore.isEnabled(); })) << "Restore Layout is off";
+    settings.scrollArea().ensureWidgetVisible(&restore);
+    restore.setFocus(Qt::TabFocusReason);
+    settle();
+    type(sheetFocusSpaceKey);
+    QPointer<QWidget> dialog;
+    ASSERT_TRUE(pumpUntil([&] {
+        dialog = sheetOpenedOver(settings);
+        return dialog && QApplication::activeWindow() == dialog;
+    })) << "Restore Layout opened no confirmation that became active";
+    type(sheetFocusTabKey);
+    ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog.data())
+        << "Tab left the confirmation";
+    type(sheetFocusReturnKey, 0, SheetFocusKeyWait::pressOnly);
+    RecentChangeRecoveryPromptView& offer = settings.recoveryPrompt();
+    ASSERT_TRUE(pumpUntil([&] {
+        return !drifted() && offer.isVisible() && QApplication::activeWindow() == &settings &&
+               QApplication::focusWidget() != nullptr;
+    })) << "the layout was not restored, or no offer to undo it appeared";
+
+    std::string passed;
+    for (int press = 0; press < 150 && QApplication::focusWidget() != &offer.undoButton(); ++press) {
+        type(sheetFocusTabKey);
+        if (QWidget* stop = QApplication::focusWidget()) passed += "\n  " + sheetFocusPlace(*stop);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), &offer.undoButton()) << "Tab never reached Undo; it passed:" << passed;
+    type(sheetFocusSpaceKey);
+    ASSERT_TRUE(pumpUntil([&] { return !offer.isVisible() && drifted() && restore.isEnabled(); }))
+        << "Undo did not move the display back";
+    QWidget* viewport = settings.scrollArea().viewport();
+    const auto inView = [viewport](QWidget& control) {
+        return control.isVisible() &&
+               viewport->rect().contains(QRect(control.mapTo(viewport, QPoint(0, 0)), control.size()));
+    };
+    (void)pumpUntil([&] { return QApplication::focusWidget() == &restore && inView(restore); });
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the focus";
+    EXPECT_EQ(focused, &restore) << "the ring went to " << sheetFocusPlace(*focused);
+    EXPECT_TRUE(inView(*focused)) << sheetFocusPlace(*focused) << " is out of view";
+    EXPECT_EQ(sheetOpenedOver(settings), nullptr) << "a confirmation opened";
 }
 
 // Starts a private Xvfb server and runs one of the tests above inside it, in a copy of this
@@ -419,8 +560,12 @@ TEST(SheetFocusOnX11Server, PagesOpenAtTheirTopUnderAWindowManager) {
     runUnderOpenboxInXvfbCopy("SheetFocusOnX11.EveryPageOpensAtItsTop");
 }
 
-TEST(SheetFocusOnX11Server, TheRingStaysOnTheChosenResolutionAfterKeepOrUndoUnderAWindowManager) {
-    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.KeepingOrUndoingAResolutionPutsTheRingBackOnTheResolutionChosen");
+TEST(SheetFocusOnX11Server, TheRingStaysOnTheResolutionShownAfterKeepOrUndoUnderAWindowManager) {
+    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.KeepingOrUndoingAResolutionPutsTheRingOnTheResolutionShown");
+}
+
+TEST(SheetFocusOnX11Server, TheRingGoesBackToRestoreLayoutAfterUndoUnderAWindowManager) {
+    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.UndoingARestoreInTheSettingsWindowPutsTheRingBackOnRestoreLayout");
 }
 
 } // namespace

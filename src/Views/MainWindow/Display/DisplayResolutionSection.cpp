@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -291,13 +292,23 @@ void DisplayResolutionSection::renderChips(const std::vector<std::string>& label
     while (chips_.size() < labels.size()) {
         auto* chip = new ChipButton(context_, QString(), ChipProminence::neutral, chipArea_);
         chip->setMinimumWidth(resolutionChipMinimumWidth);
-        connect(chip, &QAbstractButton::clicked, this, [this, chip] { tapChip(chip->text().toStdString()); });
+        // Checkable so that a screen reader says which resolution is chosen. Its checked state
+        // follows the selection alone: a press or an assistive tool's toggle picks as a tap does,
+        // and the render sets the state back to the selection (quietly, so as not to pick again).
+        chip->setCheckable(true);
+        connect(chip, &QAbstractButton::toggled, this, [this, chip] {
+            if (!tapChip(chip->text().toStdString())) binding_->renderNow();
+        });
         chips_.push_back(chip);
     }
     for (std::size_t index = 0; index < labels.size(); ++index) {
         const bool isSelected = labels[index] == selected;
         chips_[index]->setText(QString::fromStdString(labels[index]));
         chips_[index]->setProminence(isSelected ? ChipProminence::accent : ChipProminence::neutral);
+        {
+            const QSignalBlocker quiet(chips_[index]);
+            chips_[index]->setChecked(isSelected);
+        }
         QFont font = context_.font(FontStyle::callout, isSelected ? FontWeight::bold : FontWeight::regular);
         chips_[index]->setFont(font);
         // A chip names points; on a scaled display it also tells the mode it would switch to,
@@ -392,16 +403,19 @@ void DisplayResolutionSection::previewSelectedResolution() {
     DisplayStoreDisplayOperations& store = context_.facets().displays;
     const DisplayID id = displayID_;
     const DisplayModeSnapshot mode = *card.pendingMode;
+    // The resolution shown before the switch: Undo gives it back, and the keyboard goes to its chip.
+    const std::optional<std::string> shownBefore =
+        display->currentMode ? std::optional(ResolutionCard::resolutionLabel(*display->currentMode)) : std::nullopt;
     QPointer<DisplayResolutionSection> self(this);
     (void)confirmations_.request(DestructiveActionKind::changeDisplayMode, target,
-                                 DestructiveConfirmationStyle::standard, [&store, id, mode, self] {
+                                 DestructiveConfirmationStyle::standard, [&store, id, mode, shownBefore, self] {
                                      store.setMode(mode, id);
                                      // Cleared whether or not the switch succeeded: the store reports it.
                                      if (self) {
                                          self->pendingResolutionLabel_.reset();
                                          self->binding_->markDirty();
                                          self->confirmedSwitch_ =
-                                             ConfirmedSwitch{id, ResolutionCard::resolutionLabel(mode)};
+                                             ConfirmedSwitch{id, ResolutionCard::resolutionLabel(mode), shownBefore};
                                          self->answeredSwitch_.reset();
                                          self->focusChipLabel_ = ResolutionCard::resolutionLabel(mode);
                                          self->focusChipAfterSwitch(*self->focusChipLabel_);
@@ -441,7 +455,7 @@ void DisplayResolutionSection::chooseMode(const DisplayModeSnapshot& mode) {
     (void)confirmations_.request(DestructiveActionKind::changeDisplayMode, target,
                                  DestructiveConfirmationStyle::standard, [&store, id, mode, self] {
                                      store.setMode(mode, id);
-                                     if (self) self->confirmedSwitch_ = ConfirmedSwitch{id, std::nullopt};
+                                     if (self) self->confirmedSwitch_ = ConfirmedSwitch{id, std::nullopt, std::nullopt};
                                  });
 }
 
@@ -453,12 +467,19 @@ QWidget* DisplayResolutionSection::controlOfSwitch(const RecentChangeRecoveryPro
                     [this](const RecentChangeRecoveryTarget& target) { return target.displayID == displayID_; });
     if (!ofThisDisplay) return nullptr;
     if (!confirmedSwitch_->chipLabel) return modeMenuButton_;
-    for (ChipButton* chip : chips_) {
-        if (chip->text().toStdString() != *confirmedSwitch_->chipLabel) continue;
-        if (undoing) answeredSwitch_ = AnsweredSwitch{*confirmedSwitch_->chipLabel, watchedModeID_};
-        return chip;
-    }
-    return nullptr;
+    const auto chipOf = [this](const std::string& label) -> ChipButton* {
+        for (ChipButton* chip : chips_)
+            if (chip->text().toStdString() == label) return chip;
+        return nullptr;
+    };
+    ChipButton* chosen = chipOf(*confirmedSwitch_->chipLabel);
+    if (!undoing || !confirmedSwitch_->shownBeforeLabel) return chosen;
+    // Undo gives back the resolution shown before: the keyboard goes to its chip, the one drawn as
+    // current once the display is read again. Until the chips are drawn for it, the chip stands
+    // where it is now, or the chosen one does when it is not drawn yet.
+    answeredSwitch_ = AnsweredSwitch{*confirmedSwitch_->shownBeforeLabel, watchedModeID_};
+    ChipButton* given = chipOf(*confirmedSwitch_->shownBeforeLabel);
+    return given && given->isEnabled() ? given : chosen;
 }
 
 } // namespace ulvo

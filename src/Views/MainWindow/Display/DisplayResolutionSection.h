@@ -48,8 +48,8 @@ public:
     void chooseMode(const DisplayModeSnapshot& mode);
     // The control a mode switch confirmed here was made with, when `prompt` offers to undo a
     // switch of this section's display: the chip of the chosen resolution, or the mode menu's
-    // button; nothing otherwise.
-    // An undo then draws the page anew: the chip keeps the keyboard once the display is read again.
+    // button; nothing otherwise. Undoing (`undoing`) a resolution chosen by chip gives the keyboard
+    // to the chip of the resolution given back instead, once the display is read again.
     QWidget* controlOfSwitch(const RecentChangeRecoveryPrompt& prompt, bool undoing);
 
     std::vector<ChipButton*> chips() const { return chips_; }
@@ -86,14 +86,16 @@ private:
     // The resolution of a switch the user confirmed, until the switch is drawn.
     std::optional<std::string> focusChipLabel_;
     // What the last switch confirmed here was made with, for the display it was made on: the
-    // chosen resolution's label, or nothing for the mode menu.
+    // chosen resolution's label, or nothing for the mode menu; and the label of the resolution
+    // shown before it, which Undo gives back.
     struct ConfirmedSwitch {
         DisplayID displayID;
         std::optional<std::string> chipLabel;
+        std::optional<std::string> shownBeforeLabel;
     };
     std::optional<ConfirmedSwitch> confirmedSwitch_;
-    // The chip Undo gave the keyboard to, and the mode shown then: when the undo has switched back
-    // and the chips are drawn again, it is given the keyboard again.
+    // The chip of the resolution Undo gives back, and the mode shown when it was pressed: when the
+    // undo has switched back and the chips are drawn again, that chip has the keyboard.
     struct AnsweredSwitch {
         std::string chipLabel;
         std::optional<std::string> modeID;

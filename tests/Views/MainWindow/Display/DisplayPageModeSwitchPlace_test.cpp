@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "Support/EnvironmentOverrides.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
@@ -212,6 +215,84 @@ TEST_F(DisplayPageModeSwitchPlaceTest, AModeSwitchAndItsUndoKeepThePageWhereTheU
     EXPECT_EQ(section.currentValueLabel().text().toStdString(), first);
     EXPECT_EQ(onScreen().y(), placed.y()) << "the resolution section stays where it was";
     EXPECT_EQ(bar.value(), scrolled) << "the page does not move";
+}
+
+// A resolution picked and switched by keys with its chip near the foot of the view: the offer to
+// undo the switch then takes the bottom of the window and the view gets shorter, and the chosen
+// chip, which keeps the keyboard, had stayed at its old spot, below the view's new edge, for
+// good. It stays in view. Undo pressed on the offer by keys gives back the resolution shown
+// before, and the ring goes to its chip (it had stayed on the resolution undone), in view.
+TEST_F(DisplayPageModeSwitchPlaceTest, TheChipWithTheRingStaysInViewAndUndoGivesTheRingToTheResolutionGivenBack) {
+    window->topBar()->displayMenu().actions()[0]->trigger();
+    settle();
+    QTest::mouseClick(&window->topBar()->tab(MainWindowTaskRoute::display), Qt::LeftButton);
+    settle();
+    QApplication::setActiveWindow(window.get());
+    settle();
+    DisplayDetailForm& form = *window->detailForm();
+    auto* page = dynamic_cast<DisplayPageView*>(form.currentPage());
+    ASSERT_NE(page, nullptr);
+    DisplayResolutionSection& section = page->resolution();
+    QScrollBar& bar = *form.scrollArea().verticalScrollBar();
+    QWidget& viewport = *form.scrollArea().viewport();
+    QWidget& content = *form.scrollArea().widget();
+    const auto whollyInView = [&](QWidget& control) {
+        return control.isVisible() &&
+               viewport.rect().contains(QRect(control.mapTo(&viewport, QPoint(0, 0)), control.size()));
+    };
+    const auto ringOn = [&](const std::string& label) {
+        auto* focused = dynamic_cast<ChipButton*>(QApplication::focusWidget());
+        return focused && focused->text().toStdString() == label && whollyInView(*focused);
+    };
+
+    const std::string first = section.currentValueLabel().text().toStdString();
+    ChipButton* chip = nullptr;
+    for (auto* candidate : section.chips()) {
+        if (candidate->text().toStdString() != first) chip = candidate;
+    }
+    ASSERT_NE(chip, nullptr) << "another resolution to switch to";
+    const std::string other = chip->text().toStdString();
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(section.pendingResolutionLabel(), std::optional(other)) << "Space picked nothing";
+    // The chip's foot a few points above the view's.
+    const int chipTop = chip->mapTo(&content, QPoint(0, 0)).y();
+    ASSERT_GT(chipTop + chip->height() - viewport.height() + 4, 0) << "the page cannot put the chip at its foot";
+    bar.setValue(chipTop + chip->height() - viewport.height() + 4);
+    settle();
+    ASSERT_TRUE(whollyInView(*chip));
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    const int viewHeight = viewport.height();
+
+    section.previewSelectedResolution();
+    settle();
+    ASSERT_TRUE(window->confirmations()->pending().value().has_value());
+    window->confirmations()->confirmPending();
+    // The confirmation closed: the window manager gives the window the keyboard back.
+    QApplication::setActiveWindow(window.get());
+    RecentChangeRecoveryPromptView& offer = form.recoveryPromptOverlay();
+    EXPECT_TRUE(queue->runUntil([&] {
+        QApplication::processEvents();
+        return section.currentValueLabel().text().toStdString() == other && offer.isVisible() && hasBrightness() &&
+               ringOn(other);
+    }, std::chrono::seconds(10), std::chrono::milliseconds(10))) << "the ring is not on " << other << " in view";
+    settle();
+    ASSERT_LT(viewport.height(), viewHeight) << "the offer did not shorten the view";
+    EXPECT_TRUE(ringOn(other)) << "the ring left " << other << ", or it went out of view";
+
+    offer.undoButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&offer.undoButton(), Qt::Key_Space);
+    EXPECT_TRUE(queue->runUntil([&] {
+        QApplication::processEvents();
+        return section.currentValueLabel().text().toStdString() == first && hasBrightness() && ringOn(first);
+    }, std::chrono::seconds(10), std::chrono::milliseconds(10)));
+    settle();
+    EXPECT_EQ(section.currentValueLabel().text().toStdString(), first) << "Undo did not give the resolution back";
+    auto* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the focus";
+    EXPECT_TRUE(ringOn(first)) << "the ring is on '" << focused->property("text").toString().toStdString()
+                               << "', not on " << first << " in view";
 }
 
 } // namespace

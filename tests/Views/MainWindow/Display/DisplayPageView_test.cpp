@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QVariantAnimation>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -641,6 +643,71 @@ TEST_F(DisplayPageViewTest, AResolutionPickSwitchesOnlyAfterConfirmationAndIsThe
         const auto& mode = state().displays.value()[2].currentMode;
         return mode && mode->refreshRate > 70;
     }));
+}
+
+// A screen reader hears which resolution is chosen: each chip is checkable, and exactly the chip
+// of the selection (the current resolution, or the pick) is checked, in both languages. A press by
+// keys and an assistive tool's action on a chip pick as a tap does, and checked follows the pick,
+// never the press itself.
+TEST_F(DisplayPageViewTest, ExactlyTheChosenResolutionChipIsCheckedForScreenReaders) {
+    auto& section = buildPage(3).resolution();
+    ASSERT_EQ(section.chips().size(), 2u);
+    const auto checkedChips = [&] {
+        std::vector<std::string> checked;
+        for (ChipButton* chip : section.chips()) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(chip);
+            EXPECT_NE(element, nullptr);
+            if (!element) continue;
+            EXPECT_TRUE(element->state().checkable) << chip->text().toStdString() << " is not checkable";
+            if (element->state().checked) checked.push_back(chip->text().toStdString());
+        }
+        return checked;
+    };
+    const auto chipNamed = [&](const std::string& label) -> ChipButton* {
+        for (ChipButton* chip : section.chips())
+            if (chip->text().toStdString() == label) return chip;
+        return nullptr;
+    };
+    using Labels = std::vector<std::string>;
+    for (const Language language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(language == Language::english ? "English" : "Korean");
+        store().storedSettings().setLanguage(language);
+        settle();
+        EXPECT_EQ(checkedChips(), Labels{"1920 × 1080"}) << "the current resolution";
+
+        ChipButton* other = chipNamed("1280 × 720");
+        ASSERT_NE(other, nullptr);
+        other->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(other, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(section.pendingResolutionLabel(), std::optional<std::string>("1280 × 720"));
+        EXPECT_EQ(checkedChips(), Labels{"1280 × 720"}) << "the pick, after Space";
+
+        // The assistive tool's one action on a chip, on the chip of the current resolution: it
+        // picks that one back, as a tap does.
+        QAccessibleInterface* current = QAccessible::queryAccessibleInterface(chipNamed("1920 × 1080"));
+        ASSERT_NE(current, nullptr);
+        ASSERT_NE(current->actionInterface(), nullptr);
+        const QStringList actions = current->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        current->actionInterface()->doAction(actions.front());
+        // A press by an assistive tool may be animated: it lands within the button's short delay.
+        ASSERT_TRUE(queue().runUntil(
+            [&] {
+                QApplication::processEvents();
+                return section.pendingResolutionLabel() == std::optional<std::string>("1920 × 1080");
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(10)))
+            << "the action '" << actions.front().toStdString() << "' picked nothing";
+        settle();
+        EXPECT_EQ(checkedChips(), Labels{"1920 × 1080"}) << "after the action '" << actions.front().toStdString()
+                                                       << "'";
+        // Tapped again, the selected chip lets go of the pick: the current resolution stays checked.
+        QTest::keyClick(chipNamed("1920 × 1080"), Qt::Key_Space);
+        settle();
+        EXPECT_FALSE(section.pendingResolutionLabel());
+        EXPECT_EQ(checkedChips(), Labels{"1920 × 1080"});
+    }
 }
 
 // A scaled display's current value is in points; its whole mode, pixels included, is drawn under

@@ -45,7 +45,9 @@ std::optional<std::string> RealMutter::unavailableReason(Kind kind) {
     return std::nullopt;
 }
 
-RealMutter::RealMutter(const std::filesystem::path& folder, Kind kind) : folder_(folder) {
+RealMutter::RealMutter(const std::filesystem::path& folder, Kind kind,
+                       const std::map<std::string, std::string>& extraEnvironment)
+    : folder_(folder) {
     const bool root = ::geteuid() == 0;
     // "nobody" reaches the bus's socket and its runtime folder through the test's own folder.
     ::chmod(folder_.c_str(), 0711);
@@ -95,6 +97,7 @@ RealMutter::RealMutter(const std::filesystem::path& folder, Kind kind) : folder_
         environment["MUTTER_DEBUG_NUM_DUMMY_MONITORS"] = "2";
         argv.insert(argv.end(), {"--nested", "--wayland", "--no-x11", "--wayland-display", "ulvo-nested"});
     }
+    for (const auto& [name, value] : extraEnvironment) environment[name] = value;
     const auto output = folder_ / "mutter-output";
     std::filesystem::create_directories(output);
     process_ = std::make_unique<BackgroundProcess>(argv, environment, output);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,8 @@ public:
     // Why mutter cannot be run here (it, setpriv, gdbus or Xvfb is missing); nothing when it can.
     static std::optional<std::string> unavailableReason(Kind kind);
 
-    RealMutter(const std::filesystem::path& folder, Kind kind);
+    // `environment` is added to mutter's own (MUTTER_DEBUG_DUMMY_MONITOR_SCALES, for instance).
+    RealMutter(const std::filesystem::path& folder, Kind kind, const std::map<std::string, std::string>& environment = {});
     ~RealMutter();
     RealMutter(const RealMutter&) = delete;
     RealMutter& operator=(const RealMutter&) = delete;

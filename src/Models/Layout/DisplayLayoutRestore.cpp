@@ -1,7 +1,6 @@
 #include "Models/Layout/DisplayLayoutRestore.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 namespace ulvo::DisplayLayoutRestore {
@@ -15,31 +14,32 @@ DisplayLayoutRestoreFailure layoutRestoreFailure(const DisplayLayoutDrift& drift
 
 } // namespace
 
-DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const OriginMove& moveOrigin,
-                                   Language language) {
-    DisplayLayoutRestoreResult result;
+DisplayOrigins restoredArrangement(const std::vector<DisplayLayoutDrift>& drifts, const DisplayOrigins& shown) {
+    DisplayOrigins arrangement = shown;
     for (const auto& drift : drifts) {
-        if (const auto error = moveOrigin(drift.displayID, drift.savedOrigin)) {
-            result.failures.push_back(layoutRestoreFailure(drift, *error, language));
-            break;
+        const auto found = std::find_if(arrangement.begin(), arrangement.end(),
+                                        [&](const auto& entry) { return entry.first == drift.displayID; });
+        if (found != arrangement.end()) {
+            found->second = drift.savedOrigin;
+        } else {
+            arrangement.emplace_back(drift.displayID, drift.savedOrigin);
         }
-        result.restored.push_back(drift);
     }
-    if (result.failures.empty()) {
+    return arrangement;
+}
+
+DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const DisplayOrigins& shown,
+                                   const OriginsMove& moveOrigins, Language language) {
+    DisplayLayoutRestoreResult result;
+    if (drifts.empty()) {
         return result;
     }
-    // Undo in reverse, so that each display goes back into an arrangement that matches the one
-    // it left; one return that fails must not keep the others where they are.
-    std::set<std::string> returnedIDs;
-    for (auto drift = result.restored.rbegin(); drift != result.restored.rend(); ++drift) {
-        if (const auto error = moveOrigin(drift->displayID, drift->currentOrigin)) {
-            result.rollbackFailures.push_back(layoutRestoreFailure(*drift, *error, language));
-            continue;
-        }
-        result.rolledBack.push_back(*drift);
-        returnedIDs.insert(drift->id);
+    if (const auto error = moveOrigins(restoredArrangement(drifts, shown))) {
+        // Refused whole: every drifted display is still where it was.
+        for (const auto& drift : drifts) result.failures.push_back(layoutRestoreFailure(drift, *error, language));
+        return result;
     }
-    std::erase_if(result.restored, [&](const DisplayLayoutDrift& drift) { return returnedIDs.contains(drift.id); });
+    result.restored = drifts;
     return result;
 }
 

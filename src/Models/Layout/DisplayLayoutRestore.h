@@ -7,26 +7,31 @@
 #include <vector>
 
 #include "Models/DisplayControlError.h"
-#include "Models/DisplayID.h"
-#include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
+#include "Models/Layout/DisplayOrigins.h"
 #include "Models/Language.h"
 
 namespace ulvo {
 
-// Moving drifted displays back to the protected layout, all or nothing as far as the platform
-// allows: each display is moved in a transaction of its own, and when one move fails the displays
-// already moved are returned, last moved first, to where they stood before.
+// Moving drifted displays back to the protected layout in one configuration that holds every
+// display's final origin: the desktop takes or refuses the arrangement whole, so it is never sent
+// one on the way (two displays stacked at one origin, say), and a refusal moves nothing.
 namespace DisplayLayoutRestore {
 
-// Moves one display's top-left corner to `origin`; nothing when it moved, else why not.
-using OriginMove = std::function<std::optional<DisplayControlError>(DisplayID displayID, DisplayLayoutPoint origin)>;
+// Applies every origin of `origins` in one configuration; nothing when applied, else why not.
+using OriginsMove = std::function<std::optional<DisplayControlError>(const DisplayOrigins& origins)>;
 
-// Moves every drift to its saved origin, in order, and stops at the first failure; after a
-// failure it returns the moved drifts to their current origin in reverse order, going on past
-// a failed return. A failure's message is the error's description in `language`.
-DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const OriginMove& moveOrigin,
-                                   Language language);
+// The arrangement a restore asks for: every display of `shown` (where they stand now) at its
+// origin there, each drift's display at its saved origin instead; a drift whose display `shown`
+// lacks comes last, in the drifts' order.
+DisplayOrigins restoredArrangement(const std::vector<DisplayLayoutDrift>& drifts, const DisplayOrigins& shown);
+
+// Moves every drift to its saved origin together with the displays of `shown` that stay where they
+// are (restoredArrangement), in one move. Applied: every drift is restored. Refused: every drift
+// is a failure with the error's description in `language` (nothing moved, so nothing is rolled
+// back).
+DisplayLayoutRestoreResult restore(const std::vector<DisplayLayoutDrift>& drifts, const DisplayOrigins& shown,
+                                   const OriginsMove& moveOrigins, Language language);
 
 // The status line of a restore that had drifts to move, in `language`; after a failure it ends with
 // the failed move's message, which says why.

@@ -11,9 +11,11 @@ namespace ulvo {
 struct DisplayLayoutRestoreResult {
     // Drifts moved back to their saved origin and left there.
     std::vector<DisplayLayoutDrift> restored;
-    // The move that stopped the restore; at most one, since the first failure ends the pass.
+    // Drifts the restore could not move back, each with why. A restore moves every drift in one
+    // configuration, so a refusal makes every drift a failure with the same reason.
     std::vector<DisplayLayoutRestoreFailure> failures;
-    // Drifts that were moved and, after the failure, returned to the origin they had before.
+    // Drifts that were moved and, after a failure, returned to the origin they had before; none
+    // where the desktop refuses a configuration whole and nothing moved.
     std::vector<DisplayLayoutDrift> rolledBack;
     // Returns that failed; those displays stay at their saved origin.
     std::vector<DisplayLayoutRestoreFailure> rollbackFailures;

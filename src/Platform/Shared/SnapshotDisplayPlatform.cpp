@@ -232,6 +232,11 @@ void keepNeighboursTouching(const DisplayConfigurationSnapshot& snapshot, const 
     }
 }
 
+// The mode as the record keeps it; `scale`, the one it is shown at, where known.
+RecordedDisplayMode recordedSnapshotMode(const SnapshotMode& mode, std::optional<double> scale = std::nullopt) {
+    return {mode.pixelWidth, mode.pixelHeight, std::isfinite(mode.refreshRate) ? mode.refreshRate : 0, scale};
+}
+
 // One of the output's listed modes and the scale to show it at.
 struct ChosenSnapshotMode {
     const SnapshotMode* mode = nullptr;
@@ -396,6 +401,25 @@ std::optional<std::vector<DisplayMode>> SnapshotDisplayPlatform::allModes(Displa
         if (mode.lowResolutionDuplicate && !includeDuplicateLowResolutionModes) continue;
         modes.push_back(snapshotDisplayMode(*output, mode));
     }
+    // The mode shown before a switch that changed the scale, at the scale it was shown at, where
+    // the mode still takes that scale: the way back (what the undo of the switch asks for).
+    std::optional<ShownBeforeScaleChange> before;
+    {
+        std::lock_guard lock(shownBeforeScaleChangeMutex_);
+        if (const auto found = shownBeforeScaleChange_.find(display); found != shownBeforeScaleChange_.end())
+            before = found->second;
+    }
+    if (before && before->mode.scale && before->monitor == arrangementMonitor(output->identity)) {
+        for (const auto& mode : output->modes) {
+            if (mode.pixelWidth <= 0 || mode.pixelHeight <= 0 || mode.logicalSize) continue;
+            if (mode.lowResolutionDuplicate && !includeDuplicateLowResolutionModes) continue;
+            if (!sameRecordedDisplayMode(recordedSnapshotMode(mode), before->mode)) continue;
+            if (!sameSnapshotScale(snapshotModeScaleNear(mode, *before->mode.scale), *before->mode.scale)) continue;
+            const auto earlier = snapshotDisplayModeAt(mode, *before->mode.scale);
+            if (std::find(modes.begin(), modes.end(), earlier) == modes.end()) modes.push_back(earlier);
+            break;
+        }
+    }
     return modes;
 }
 
@@ -459,13 +483,6 @@ std::int32_t SnapshotDisplayPlatform::applyChange(
     checkForReconfiguration();
     return DisplayErrorCode::success;
 }
-
-namespace {
-// The mode as the record keeps it; `scale`, the one it is shown at, where known.
-RecordedDisplayMode recordedSnapshotMode(const SnapshotMode& mode, std::optional<double> scale = std::nullopt) {
-    return {mode.pixelWidth, mode.pixelHeight, std::isfinite(mode.refreshRate) ? mode.refreshRate : 0, scale};
-}
-} // namespace
 
 // The outputs' modes as the mode keeper sees them, through the platform's own readings.
 class SnapshotDisplayPlatform::ModeAccess final : public OutputModeAccess {
@@ -555,6 +572,7 @@ bool SnapshotDisplayPlatform::switchOutputTo(const std::string& connector, const
 std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode) {
     // What the display shows before the switch is recorded first, to be given back when this
     // process ends; once given back, no switch is made any more.
+    std::optional<ShownBeforeScaleChange> shownBefore;
     if (const auto reading = this->reading(); reading.error == DisplayErrorCode::success) {
         if (const auto* output = activeSnapshotOutput(reading.snapshot, display)) {
             const auto listed = chosenSnapshotMode(*output, mode);
@@ -564,9 +582,13 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
                 setLastProblem("Ulvo is ending and has given the displays their modes back, so it switches no more");
                 return DisplayErrorCode::cannotComplete;
             }
+            const double scale = usableSnapshotScale(output->scale);
+            if (listed && !sameSnapshotScale(listed->scale, scale))
+                shownBefore = ShownBeforeScaleChange{recordedSnapshotMode(output->modes[*output->currentMode], scale),
+                                                     arrangementMonitor(output->identity)};
         }
     }
-    return applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
+    const auto result = applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
         const auto* output = activeSnapshotOutput(snapshot, display);
         if (!output) return DisplayErrorCode::illegalArgument;
         const auto listed = chosenSnapshotMode(*output, mode);
@@ -588,6 +610,11 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
         keepNeighboursTouching(snapshot, *output, *listed->mode, listed->scale, desired);
         return desired;
     });
+    if (result == DisplayErrorCode::success && shownBefore) {
+        std::lock_guard lock(shownBeforeScaleChangeMutex_);
+        shownBeforeScaleChange_[display] = std::move(*shownBefore);
+    }
+    return result;
 }
 
 std::int32_t SnapshotDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration) {

@@ -212,6 +212,17 @@ private:
     mutable std::mutex problemMutex_;
     std::string lastProblem_;
     DisplayModeKeeper modeKeeper_;
+
+    // What a display showed before a switch through this object changed its scale (a desktop that
+    // offers some modes only at some scales changes the scale with the mode): that mode at that
+    // scale stays among the modes it lists, so that the switch can be undone and the user can go
+    // back later. By display, with the monitor it was shown on (text only compared).
+    struct ShownBeforeScaleChange {
+        RecordedDisplayMode mode;
+        std::string monitor;
+    };
+    mutable std::mutex shownBeforeScaleChangeMutex_;
+    std::map<DisplayID, ShownBeforeScaleChange> shownBeforeScaleChange_;
 };
 
 // DisplayModeRestoration over a SnapshotDisplayPlatform: the record is named after the owner and

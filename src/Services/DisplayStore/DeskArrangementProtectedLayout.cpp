@@ -7,6 +7,7 @@
 #include "Models/DisplayControlError.h"
 #include "Models/Layout/DisplayLayoutProtection.h"
 #include "Models/Layout/DisplayLayoutRestore.h"
+#include "Models/Layout/DisplayOrigins.h"
 #include "Models/Layout/ProtectedDisplayLayout.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
@@ -57,29 +58,29 @@ DisplayLayoutRestoreResult DeskArrangement::restoreProtectedDisplayLayout() {
         return {};
     }
     const auto configurator = store_.dependencies().displayOriginConfigurator;
-    const auto moveOrigin = [&](DisplayID displayID, DisplayLayoutPoint origin) -> std::optional<DisplayControlError> {
+    // Where every display stands before the change, as the desktop shows it now (the published
+    // bounds may lag behind a move made elsewhere): the rest of the arrangement stays there, and
+    // undo puts every display back there.
+    DisplayOrigins shown = configurator ? configurator->currentDisplayOrigins() : DisplayOrigins{};
+    if (shown.empty()) {
+        for (const auto& drift : drifts) shown.emplace_back(drift.displayID, drift.currentOrigin);
+    }
+    const auto moveOrigins = [&](const DisplayOrigins& origins) -> std::optional<DisplayControlError> {
         if (!configurator) {
             return DisplayControlError::layoutUnsupported();
         }
-        return configurator->moveDisplayOrigin(displayID, origin);
+        return configurator->moveDisplayOrigins(origins);
     };
     // An arrangement still offered for undo is kept first: undo of this one goes back to it.
     facets_.recentChanges.settleDisplayConfigurationChange();
-    auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, store_.language());
-    // The displays that stay moved are tried for the session and kept once the user lets them
-    // stand; undo puts each back where it was.
+    auto result = DisplayLayoutRestore::restore(drifts, shown, moveOrigins, store_.language());
+    // The displays that moved are tried for the session and kept once the user lets them stand;
+    // undo puts the whole arrangement back as it was.
     std::vector<DisplaySnapshot> moved;
-    std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
-    const auto stayedMoved = [&](const DisplayLayoutDrift& drift) {
-        if (const auto display = facets_.directory.displaySnapshot(drift.displayID)) {
-            moved.push_back(*display);
-            previousOrigins.emplace_back(drift.displayID, drift.currentOrigin);
-        }
-    };
-    for (const auto& drift : result.restored) stayedMoved(drift);
-    for (const auto& failure : result.rollbackFailures) stayedMoved(failure.drift);
+    for (const auto& drift : result.restored)
+        if (const auto display = facets_.directory.displaySnapshot(drift.displayID)) moved.push_back(*display);
     facets_.recentChanges.publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {},
-                                                                  std::move(previousOrigins));
+                                                                  std::move(shown));
     // The published bounds are the old ones until the displays are read again. The refresh
     // announces itself in the status line, so the outcome is reported after it has started:
     // the settings window shows only the status line, and a failed restore must not read as a

@@ -3,6 +3,7 @@
 
 #include "Services/DisplayStore/RecentChanges.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -283,13 +284,29 @@ bool RecentChanges::undoDisplayConfigurationChange(const RecentChangeRecoveryPro
             record(displayID, store_.dependencies().displayManager->setMode(mode, displayID));
         }
     }
-    for (const auto& [displayID, origin] : change.previousOrigins) {
-        if (!present.contains(displayID)) {
-            continue;
+    if (!change.previousOrigins.empty()) {
+        // The arrangement read before the change, of every display still there, in one
+        // configuration: moved one at a time, the displays would pass through arrangements
+        // nobody asked for, and a global space that follows the main display would shift
+        // under the later moves.
+        const auto& configurator = store_.dependencies().displayOriginConfigurator;
+        const DisplayOrigins active = configurator ? configurator->currentDisplayOrigins() : DisplayOrigins{};
+        DisplayOrigins arrangement;
+        for (const auto& [displayID, origin] : change.previousOrigins) {
+            const bool stillThere =
+                active.empty() ? present.contains(displayID)
+                               : std::any_of(active.begin(), active.end(),
+                                             [&, id = displayID](const auto& entry) { return entry.first == id; });
+            if (stillThere) arrangement.emplace_back(displayID, origin);
         }
-        record(displayID, store_.dependencies().displayOriginConfigurator
-                              ? store_.dependencies().displayOriginConfigurator->moveDisplayOrigin(displayID, origin)
-                              : std::optional<DisplayControlError>(DisplayControlError::layoutUnsupported()));
+        if (std::any_of(arrangement.begin(), arrangement.end(),
+                        [&](const auto& entry) { return present.contains(entry.first); })) {
+            const auto error = configurator
+                                   ? configurator->moveDisplayOrigins(arrangement)
+                                   : std::optional<DisplayControlError>(DisplayControlError::layoutUnsupported());
+            for (const auto& entry : arrangement)
+                if (present.contains(entry.first)) record(entry.first, error);
+        }
     }
     for (const auto& [displayID, display] : present) {
         if (failed.contains(displayID)) {

@@ -7,14 +7,15 @@
 
 namespace ulvo {
 
-// Moves displays through the display platform's configuration calls: begin, configure the one
-// origin (cancelled when refused), complete for the session. Holds nothing but the platform.
+// Moves displays through the display platform's configuration calls: begin, configure every
+// origin (cancelled when one is refused), complete for the session. Holds nothing but the
+// platform.
 class DisplayOriginConfigurator final : public DisplayOriginConfiguring {
 public:
     explicit DisplayOriginConfigurator(std::shared_ptr<platform::DisplayPlatform> platform);
 
-    [[nodiscard]] std::optional<DisplayControlError> moveDisplayOrigin(DisplayID displayID,
-                                                                       DisplayLayoutPoint origin) override;
+    DisplayOrigins currentDisplayOrigins() override;
+    [[nodiscard]] std::optional<DisplayControlError> moveDisplayOrigins(const DisplayOrigins& origins) override;
 
 private:
     std::shared_ptr<platform::DisplayPlatform> platform_;

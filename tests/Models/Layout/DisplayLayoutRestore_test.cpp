@@ -1,7 +1,7 @@
 #include "Models/Layout/DisplayLayoutRestore.h"
 
 #include <cstddef>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,6 @@ std::vector<DisplayLayoutDrift> threeRestoreDrifts() {
             restoreDrift("C", 3, {-1280, 0}, {-1300, -20})};
 }
 
-struct RecordedOriginMove {
-    DisplayID displayID;
-    DisplayLayoutPoint origin;
-    bool operator==(const RecordedOriginMove&) const = default;
-};
-
 std::vector<std::string> driftIDs(const std::vector<DisplayLayoutDrift>& drifts) {
     std::vector<std::string> ids;
     for (const auto& drift : drifts) ids.push_back(drift.id);
@@ -43,84 +37,71 @@ std::vector<std::string> failureIDs(const std::vector<DisplayLayoutRestoreFailur
     return ids;
 }
 
+// Every display where it stands, as read before the restore: A, B and C where they drifted to, and
+// D, which never moved, between them in the display list.
+DisplayOrigins shownBeforeRestore() {
+    return {{1, {10, 0}}, {4, {0, 1080}}, {2, {1900, 40}}, {3, {-1300, -20}}};
+}
+
 struct LayoutRestoreCase {
     const char* name;
-    // Positions among all moves asked for (forward and return) that fail.
-    std::set<std::size_t> failingMoves;
-    std::vector<RecordedOriginMove> expectedMoves;
+    std::vector<DisplayLayoutDrift> drifts;
+    DisplayOrigins shown;
+    std::optional<DisplayControlError> answer;
+    // The one configuration asked for; none when there is nothing to move.
+    std::vector<DisplayOrigins> expectedConfigurations;
     std::vector<std::string> restored;
     std::vector<std::string> failures;
-    std::vector<std::string> rolledBack;
-    std::vector<std::string> rollbackFailures;
     std::string status;
 };
 
-TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTheMovedDisplaysLastFirst) {
-    const RecordedOriginMove aSaved{1, {0, 0}}, bSaved{2, {1920, 0}}, cSaved{3, {-1280, 0}};
-    const RecordedOriginMove aBack{1, {10, 0}}, bBack{2, {1900, 40}};
+TEST(DisplayLayoutRestoreOutcome, EveryDriftGoesBackInOneConfigurationThatHoldsEveryDisplaysFinalOrigin) {
+    const auto drifts = threeRestoreDrifts();
+    const std::string refused =
+        "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
+        "(코드 1001)";
     const LayoutRestoreCase cases[] = {
-        {"every move succeeds",
-         {},
-         {aSaved, bSaved, cSaved},
+        {"applied: the drifts at their saved origins, the display that never moved where it stands",
+         drifts,
+         shownBeforeRestore(),
+         std::nullopt,
+         {{{1, {0, 0}}, {4, {0, 1080}}, {2, {1920, 0}}, {3, {-1280, 0}}}},
          {"A-1", "B-2", "C-3"},
          {},
-         {},
-         {},
          "디스플레이 배치 복원됨: 3개"},
-        {"the first move fails: nothing to return",
-         {0},
-         {aSaved},
+        {"refused whole: every drift is a failure and nothing was moved to roll back",
+         drifts,
+         shownBeforeRestore(),
+         DisplayControlError::displayService(1001),
+         {{{1, {0, 0}}, {4, {0, 1080}}, {2, {1920, 0}}, {3, {-1280, 0}}}},
          {},
-         {"A-1"},
-         {},
-         {},
-         "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
-         "주세요. (코드 1001)"},
-        {"the second move fails: the first returns, the third is never tried",
-         {1},
-         {aSaved, bSaved, aBack},
-         {},
-         {"B-2"},
-         {"A-1"},
-         {},
-         "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
-         "주세요. (코드 1001)"},
-        {"a failed return does not stop the others and stays restored",
-         {2, 3},
-         {aSaved, bSaved, cSaved, bBack, aBack},
-         {"B-2"},
-         {"C-3"},
-         {"A-1"},
-         {"B-2"},
-         "디스플레이 배치 복원과 일부 롤백에 실패했습니다 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
-         "주세요. (코드 1001)"},
-        {"every return fails",
-         {2, 3, 4},
-         {aSaved, bSaved, cSaved, bBack, aBack},
+         {"A-1", "B-2", "C-3"},
+         refused},
+        {"a drift the reading lacks comes last",
+         {drifts[0], drifts[1]},
+         {{2, {1900, 40}}, {4, {0, 1080}}},
+         std::nullopt,
+         {{{2, {1920, 0}}, {4, {0, 1080}}, {1, {0, 0}}}},
          {"A-1", "B-2"},
-         {"C-3"},
          {},
-         {"B-2", "A-1"},
-         "디스플레이 배치 복원과 일부 롤백에 실패했습니다 · 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 "
-         "주세요. (코드 1001)"},
+         "디스플레이 배치 복원됨: 2개"},
+        {"no drift: nothing is asked", {}, shownBeforeRestore(), std::nullopt, {}, {}, {}, "디스플레이 배치 복원됨: 0개"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<RecordedOriginMove> moves;
+        std::vector<DisplayOrigins> configurations;
         const auto result = DisplayLayoutRestore::restore(
-            threeRestoreDrifts(),
-            [&](DisplayID displayID, DisplayLayoutPoint origin) -> std::optional<DisplayControlError> {
-                const auto index = moves.size();
-                moves.push_back({displayID, origin});
-                if (c.failingMoves.contains(index)) return DisplayControlError::displayService(1001);
-                return std::nullopt;
+            c.drifts, c.shown,
+            [&](const DisplayOrigins& origins) {
+                configurations.push_back(origins);
+                return c.answer;
             },
             Language::korean);
-        EXPECT_EQ(moves, c.expectedMoves);
+        EXPECT_EQ(configurations, c.expectedConfigurations);
         EXPECT_EQ(driftIDs(result.restored), c.restored);
         EXPECT_EQ(failureIDs(result.failures), c.failures);
-        EXPECT_EQ(driftIDs(result.rolledBack), c.rolledBack);
-        EXPECT_EQ(failureIDs(result.rollbackFailures), c.rollbackFailures);
+        EXPECT_TRUE(result.rolledBack.empty());
+        EXPECT_TRUE(result.rollbackFailures.empty());
         EXPECT_EQ(DisplayLayoutRestore::statusText(result, Language::korean), c.status);
     }
 }
@@ -128,29 +109,26 @@ TEST(DisplayLayoutRestoreOutcome, MovesForwardStopsAtTheFirstFailureAndReturnsTh
 TEST(DisplayLayoutRestoreOutcome, FailureMessagesAreTheErrorsDescriptionInTheInterfaceLanguage) {
     const std::vector<DisplayLayoutDrift> drifts{restoreDrift("A", 1, {0, 0}, {10, 0}),
                                                  restoreDrift("B", 2, {5e12, 0}, {1900, 40})};
-    std::size_t moveCount = 0;
-    const auto failSecondAndThird = [&](DisplayID, DisplayLayoutPoint) -> std::optional<DisplayControlError> {
-        ++moveCount;
-        if (moveCount == 2) return DisplayControlError::layoutUnsupported();
-        if (moveCount == 3) return DisplayControlError::displayService(1004);
-        return std::nullopt;
+    const auto unsupported = [](const DisplayOrigins&) -> std::optional<DisplayControlError> {
+        return DisplayControlError::layoutUnsupported();
     };
-    const auto korean = DisplayLayoutRestore::restore(drifts, failSecondAndThird, Language::korean);
-    ASSERT_EQ(korean.failures.size(), 1U);
-    EXPECT_EQ(korean.failures[0].drift, drifts[1]);
+    const auto korean = DisplayLayoutRestore::restore(drifts, {}, unsupported, Language::korean);
+    ASSERT_EQ(korean.failures.size(), 2U);
+    EXPECT_EQ(korean.failures[1].drift, drifts[1]);
     EXPECT_EQ(korean.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");
-    ASSERT_EQ(korean.rollbackFailures.size(), 1U);
-    EXPECT_EQ(korean.rollbackFailures[0].drift, drifts[0]);
-    EXPECT_EQ(korean.rollbackFailures[0].message,
-              "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)");
+    EXPECT_EQ(korean.failures[1].message, korean.failures[0].message);
 
-    moveCount = 0;
-    const auto english = DisplayLayoutRestore::restore(drifts, failSecondAndThird, Language::english);
-    ASSERT_EQ(english.failures.size(), 1U);
-    EXPECT_EQ(english.failures[0].message, "The display arrangement cannot be changed in this screen environment.");
-    ASSERT_EQ(english.rollbackFailures.size(), 1U);
-    EXPECT_EQ(english.rollbackFailures[0].message,
-              "Could not change the screen settings. Try again shortly. (code 1004)");
+    const auto english = DisplayLayoutRestore::restore(
+        drifts, {},
+        [](const DisplayOrigins&) -> std::optional<DisplayControlError> {
+            return DisplayControlError::displayService(1004);
+        },
+        Language::english);
+    ASSERT_EQ(english.failures.size(), 2U);
+    EXPECT_EQ(english.failures[0].message, "Could not change the screen settings. Try again shortly. (code 1004)");
+    EXPECT_EQ(DisplayLayoutRestore::statusText(english, Language::english),
+              "Display layout restore failed · rolled back to the previous arrangement · Could not change the screen "
+              "settings. Try again shortly. (code 1004)");
 }
 
 TEST(DisplayLayoutRestoreOutcome, StatusTextsInEnglish) {

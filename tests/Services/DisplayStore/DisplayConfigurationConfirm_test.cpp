@@ -3,13 +3,17 @@
 // for the next login, a mode switch lasts while Ulvo runs), through the real display
 // manager, origin configurator and shared display list over a recording desktop.
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
+#include "Models/MainWindow/Display/ResolutionCard.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -56,6 +60,78 @@ platform::DisplayConfigurationSnapshot confirmTestDesktop() {
     monitor.x = 1920;
     snapshot.outputs = {panel, monitor};
     return snapshot;
+}
+
+// A desktop that offers some modes only at some scales (as GNOME does): the monitor shows
+// 1920x1080 at scale 2 ("960 × 540"), and its 1280x720 only at scale 1.
+platform::DisplayConfigurationSnapshot confirmTestScaledDesktop() {
+    auto snapshot = confirmTestDesktop();
+    snapshot.layoutMustTouch = true;
+    auto& monitor = snapshot.outputs[1];
+    monitor.modes = {confirmTestMode(11, 1920, 1080, true), confirmTestMode(12, 1280, 720, false)};
+    monitor.modes[0].supportedScales = {1, 2};
+    monitor.modes[1].supportedScales = {1};
+    monitor.scale = 2;
+    return snapshot;
+}
+
+// Two outputs without a primary, as sway has them: the main one is the output at the layout's
+// origin. HEADLESS-1 (1920x1080) stands right of HEADLESS-2 (1280x720).
+platform::DisplayConfigurationSnapshot confirmTestSwappedDesktop() {
+    platform::DisplayConfigurationSnapshot snapshot;
+    for (const auto& [display, connector, width, height, x] :
+         {std::tuple<platform::DisplayID, const char*, std::int64_t, std::int64_t, std::int32_t>{30, "HEADLESS-1", 1920,
+                                                                                                  1080, 1280},
+          {40, "HEADLESS-2", 1280, 720, 0}}) {
+        platform::SnapshotOutput output;
+        output.display = display;
+        output.connector = connector;
+        output.enabled = true;
+        output.modes = {confirmTestMode(display, width, height, true)};
+        output.currentMode = 0;
+        output.x = x;
+        snapshot.outputs.push_back(output);
+    }
+    return snapshot;
+}
+
+// Each configuration applied since `from`, laid over the desktop as `start` showed it, as
+// "<connector> x,y" per output in the snapshot's order; with `overlaps`, each whose outputs
+// overlap one another.
+struct AppliedLayouts {
+    std::vector<std::vector<std::string>> positions;
+    std::vector<std::size_t> overlapping;
+};
+AppliedLayouts confirmTestAppliedLayouts(platform::DisplayConfigurationSnapshot start,
+                                         const std::vector<platform::DesiredDisplayConfiguration>& applied,
+                                         std::size_t from) {
+    AppliedLayouts layouts;
+    for (std::size_t index = from; index < applied.size(); ++index) {
+        std::vector<std::string> positions;
+        std::vector<std::array<std::int64_t, 4>> rectangles;
+        for (auto& output : start.outputs) {
+            if (const auto* wanted = applied[index].output(output.display)) {
+                output.x = static_cast<std::int32_t>(wanted->x);
+                output.y = static_cast<std::int32_t>(wanted->y);
+                if (wanted->mode)
+                    for (std::size_t mode = 0; mode < output.modes.size(); ++mode)
+                        if (output.modes[mode] == *wanted->mode) output.currentMode = mode;
+                output.scale = wanted->scale;
+            }
+            const auto size = platform::snapshotLayoutSize(output, output.modes[*output.currentMode]);
+            positions.push_back(output.connector + " " + std::to_string(output.x) + "," + std::to_string(output.y));
+            rectangles.push_back({output.x, output.y, output.x + size.width, output.y + size.height});
+        }
+        for (std::size_t a = 0; a < rectangles.size(); ++a)
+            for (std::size_t b = a + 1; b < rectangles.size(); ++b)
+                if (rectangles[a][0] < rectangles[b][2] && rectangles[b][0] < rectangles[a][2] &&
+                    rectangles[a][1] < rectangles[b][3] && rectangles[b][1] < rectangles[a][3] &&
+                    std::find(layouts.overlapping.begin(), layouts.overlapping.end(), index) ==
+                        layouts.overlapping.end())
+                    layouts.overlapping.push_back(index);
+        layouts.positions.push_back(std::move(positions));
+    }
+    return layouts;
 }
 
 // The store reads displays as the fixture scripts them, and changes them through the real display
@@ -321,6 +397,95 @@ TEST_F(DisplayConfigurationConfirmTest, AKeepTheDesktopRefusesIsSaidAndTheChange
     ASSERT_TRUE(prompt().has_value());
     EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].y, 1200);
+}
+
+// Undo of a switch that changed the monitor's scale gives back the mode at the scale it was shown
+// at, and that mode at that scale stays offered afterwards, so the user can go back later too.
+TEST_F(DisplayConfigurationConfirmTest, AModeSwitchThatChangedTheScaleIsUndoneToTheModeAndScaleShownBefore) {
+    const auto shownMonitor = [this] {
+        const auto snapshot = desktop->readSnapshot().snapshot;
+        const auto& monitor = snapshot.outputs[1];
+        return std::pair(monitor.modes[*monitor.currentMode].pixelWidth, monitor.scale);
+    };
+    const auto monitorDisplay = [this] {
+        for (const auto& display : store->state().displays.value())
+            if (display.id == 20) return display;
+        ADD_FAILURE() << "the monitor is not listed";
+        return DisplaySnapshot{};
+    };
+    const auto switchTo1280 = [&] {
+        desktop->setSnapshot(confirmTestScaledDesktop());
+        refresh();
+        ASSERT_EQ(ResolutionCard::resolutionLabel(*monitorDisplay().currentMode), "960 × 540");
+        store->setMode(monitorMode(1280), 20);
+        refresh();
+        ASSERT_EQ(shownMonitor(), std::pair(std::int64_t{1280}, 1.0)) << "the only scale GNOME takes for it";
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        {"undone during the countdown",
+         [&] { EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id)); }},
+        {"undone once the countdown has run out",
+         [&] {
+             queue->advance(8.1);
+             EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id));
+         }},
+        {"kept, then the earlier mode picked among the chips",
+         [&] {
+             store->recentChanges().clearRecentChangeRecoveryPrompt(prompt()->id);
+             const auto display = monitorDisplay();
+             const auto card = ResolutionCard::make(display.currentMode, display.modes, "960 × 540", Language::korean);
+             EXPECT_NE(std::find(card.optionLabels.begin(), card.optionLabels.end(), "960 × 540"),
+                       card.optionLabels.end());
+             ASSERT_TRUE(card.pendingMode.has_value());
+             store->setMode(*card.pendingMode, 20);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(switchTo1280());
+        ASSERT_TRUE(prompt().has_value());
+        const auto before = desktop->applied().size();
+        c.answer();
+        EXPECT_EQ(desktop->applied().size(), before + 1) << "one configuration: the mode with its scale";
+        EXPECT_EQ(shownMonitor(), std::pair(std::int64_t{1920}, 2.0)) << status();
+        refresh();
+        EXPECT_EQ(ResolutionCard::resolutionLabel(*monitorDisplay().currentMode), "960 × 540");
+    }
+}
+
+// Restore Layout and its undo each send one configuration that holds every output's final
+// position: the outputs never pass through an arrangement that stacks them, and undo sends the
+// arrangement the desktop showed before the restore.
+TEST_F(DisplayConfigurationConfirmTest, RestoreAndItsUndoSendOneConfigurationEachAndNoneOverlaps) {
+    auto protectedLayout = confirmTestSwappedDesktop();
+    protectedLayout.outputs[0].x = 0;
+    protectedLayout.outputs[1].x = 1920;
+    desktop->setSnapshot(protectedLayout);
+    refresh();
+    store->deskArrangement().saveProtectedDisplayLayout();
+    // Swapped from outside, as `swaymsg output ... pos` does.
+    const auto swapped = confirmTestSwappedDesktop();
+    desktop->setSnapshot(swapped);
+    refresh();
+    const auto before = desktop->applied().size();
+
+    ASSERT_EQ(store->deskArrangement().restoreProtectedDisplayLayout().restored.size(), 2u) << status();
+    refresh();
+    ASSERT_TRUE(prompt().has_value());
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt()->id)) << status();
+
+    const auto layouts = confirmTestAppliedLayouts(swapped, desktop->applied(), before);
+    EXPECT_EQ(layouts.positions, (std::vector<std::vector<std::string>>{{"HEADLESS-1 0,0", "HEADLESS-2 1920,0"},
+                                                                      {"HEADLESS-1 1280,0", "HEADLESS-2 0,0"}}));
+    EXPECT_TRUE(layouts.overlapping.empty());
+    const auto shown = desktop->readSnapshot().snapshot;
+    EXPECT_EQ(shown.outputs[0].x, 1280);
+    EXPECT_EQ(shown.outputs[1].x, 0);
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Layout/DisplayLayoutDrift.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
+#include "Models/Layout/DisplayOrigins.h"
 #include "Models/RecoveryJournal/RecoveryJournalStatus.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayPlatform.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo::test {
 namespace {
@@ -59,6 +61,13 @@ protected:
         // An accepted move puts the display where the platform would, for the refresh to read.
         originConfigurator->onAcceptedMove = [this](DisplayID displayID, DisplayLayoutPoint origin) {
             moveInPlatform(displayID, origin.x, origin.y);
+        };
+        // The platform reads the displays where they stand now, whatever the store last published.
+        originConfigurator->shownOrigins = [this] {
+            DisplayOrigins origins;
+            for (const auto& display : displayManager->displays)
+                origins.emplace_back(display.id, DisplayLayoutPoint{display.bounds.x, display.bounds.y});
+            return origins;
         };
     }
     void moveInPlatform(DisplayID displayID, double x, double y) {
@@ -173,7 +182,7 @@ TEST_F(ProtectedLayoutTest, AFailedSaveKeepsTheChangeInMemoryAndSaysItWasNotSave
     EXPECT_TRUE(preferencesStore->stored.protectedDisplayLayout.has_value());
 }
 
-TEST_F(ProtectedLayoutTest, RestoreMovesTheDriftedDisplaysBackAndRefreshes) {
+TEST_F(ProtectedLayoutTest, RestoreMovesTheDriftedDisplaysBackInOneConfigurationAndRefreshes) {
     start({layoutPanel(), layoutLeft(), layoutRight()});
     store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-1920.25, 300}}, {3, {100.5, -100.5}}});
@@ -182,7 +191,9 @@ TEST_F(ProtectedLayoutTest, RestoreMovesTheDriftedDisplaysBackAndRefreshes) {
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
-    EXPECT_EQ(originConfigurator->moves, (std::vector<LayoutMove>{{2, {-2560, 0}}, {3, {1512, 0}}}));
+    // One configuration with every display's final origin: the panel stays where it stands.
+    EXPECT_EQ(originConfigurator->configurations,
+              (std::vector<std::vector<LayoutMove>>{{{1, {0, 0}}, {2, {-2560, 0}}, {3, {1512, 0}}}}));
     EXPECT_EQ(result.restored, drifts);
     EXPECT_TRUE(result.failures.empty());
     EXPECT_TRUE(result.rolledBack.empty());
@@ -195,26 +206,26 @@ TEST_F(ProtectedLayoutTest, RestoreMovesTheDriftedDisplaysBackAndRefreshes) {
     EXPECT_EQ(status(), "디스플레이 배치 복원됨: 2개") << "the refresh does not hide the outcome";
 }
 
-TEST_F(ProtectedLayoutTest, AFailedMoveRollsBackTheMovedDisplaysAndLeavesTheRestAlone) {
+TEST_F(ProtectedLayoutTest, ARefusedRestoreMovesNothingAndSaysWhy) {
     start({layoutPanel(), layoutLeft(), layoutRight(), externalDisplay(6, "Top", 303, {0, -1080, 1920, 1080})});
     store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-2560, 200}}, {3, {1512, 300}}, {6, {0, 982}}});
     const auto drifts = store->deskArrangement().protectedDisplayLayoutDrift();
     ASSERT_EQ(drifts.size(), 3U);
-    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1001)}};
+    originConfigurator->errorsByConfigurationIndex = {{0, DisplayControlError::displayService(1001)}};
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
-    // Left moved back, Right refused, Left returned to where it stood; Top never touched.
-    EXPECT_EQ(originConfigurator->moves, (std::vector<LayoutMove>{{2, {-2560, 0}}, {3, {1512, 0}}, {2, {-2560, 200}}}));
+    // The desktop refused the arrangement whole: no second configuration, no display moved.
+    ASSERT_EQ(originConfigurator->configurations.size(), 1U);
     EXPECT_TRUE(result.restored.empty());
-    ASSERT_EQ(result.failures.size(), 1U);
-    EXPECT_EQ(result.failures[0].drift, drifts[1]);
-    EXPECT_EQ(result.failures[0].message, "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
-    EXPECT_EQ(result.rolledBack, std::vector<DisplayLayoutDrift>{drifts[0]});
-    EXPECT_TRUE(result.rollbackFailures.empty());
-    // The outcome says why the move failed, in the status line and in the journal.
+    ASSERT_EQ(result.failures.size(), 3U);
+    EXPECT_EQ(result.failures[1].drift, drifts[1]);
     const std::string why = "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)";
+    EXPECT_EQ(result.failures[0].message, why);
+    EXPECT_TRUE(result.rolledBack.empty());
+    EXPECT_TRUE(result.rollbackFailures.empty());
+    // The outcome says why the restore failed, in the status line and in the journal.
     EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · " + why);
     const auto& journal = store->state().recoveryJournal.value().entries;
     ASSERT_FALSE(journal.empty());
@@ -222,34 +233,39 @@ TEST_F(ProtectedLayoutTest, AFailedMoveRollsBackTheMovedDisplaysAndLeavesTheRest
     EXPECT_EQ(journal.front().actionTitle, "화면 배치");
     EXPECT_EQ(journal.front().summary, status());
     EXPECT_EQ(journal.front().detail, why);
-    ASSERT_EQ(journal.front().targets.size(), 1U);
-    EXPECT_EQ(journal.front().targets[0].displayID, 3U) << "the display that could not be moved";
+    EXPECT_EQ(journal.front().targets.size(), 3U) << "the displays that could not be moved";
+    EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value()) << "nothing moved, nothing to undo";
 
     finishFullRefreshes();
-    EXPECT_EQ(store->deskArrangement().protectedDisplayLayoutDrift(), drifts) << "every display is back where it was";
+    EXPECT_EQ(store->deskArrangement().protectedDisplayLayoutDrift(), drifts) << "every display is where it was";
     EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · " + why)
         << "the refresh does not hide the outcome";
 }
 
-TEST_F(ProtectedLayoutTest, APartlyFailedRollbackIsReportedAsSuch) {
+// The arrangement before the restore is read from the desktop when the restore starts, not taken
+// from the published bounds, which lag behind a move made elsewhere a moment ago: the display
+// that was moved meanwhile stays where it is, and undo puts every display back where the desktop
+// showed it, in one configuration again.
+TEST_F(ProtectedLayoutTest, TheArrangementBeforeIsReadFromTheDesktopAndUndoPutsItBackWhole) {
     start({layoutPanel(), layoutLeft(), layoutRight()});
     store->deskArrangement().saveProtectedDisplayLayout();
-    rearrangeAndRefresh({{2, {-2560, 200}}, {3, {1512, 300}}});
-    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1004)},
-                                             {2, DisplayControlError::displayService(1010)}};
+    rearrangeAndRefresh({{3, {1512, 300}}});
+    // Left moved too, not yet read by the store.
+    moveInPlatform(2, -2560, 100);
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
+    ASSERT_EQ(displayIDsOf(result.restored), std::vector<DisplayID>{3});
+    ASSERT_EQ(originConfigurator->configurations.size(), 1U);
+    EXPECT_EQ(originConfigurator->configurations[0],
+              (std::vector<LayoutMove>{{1, {0, 0}}, {2, {-2560, 100}}, {3, {1512, 0}}}));
+    finishFullRefreshes();
 
-    ASSERT_EQ(result.rollbackFailures.size(), 1U);
-    EXPECT_EQ(result.rollbackFailures[0].drift.displayID, 2U);
-    EXPECT_EQ(displayIDsOf(result.restored), std::vector<DisplayID>{2}) << "Left stays at its saved origin";
-    EXPECT_TRUE(result.rolledBack.empty());
-    EXPECT_EQ(status(), "디스플레이 배치 복원과 일부 롤백에 실패했습니다 · 화면 설정을 변경하지 못했습니다. 잠시 후 "
-                        "다시 시도해 주세요. (코드 1004)");
-    const auto& journal = store->state().recoveryJournal.value().entries;
-    ASSERT_FALSE(journal.empty());
-    EXPECT_EQ(journal.front().status, RecoveryJournalStatus::partial) << "Left stayed moved";
-    EXPECT_EQ(journal.front().summary, status());
+    const auto& prompt = store->state().recentChangeRecoveryPrompt.value();
+    ASSERT_TRUE(prompt.has_value());
+    EXPECT_TRUE(store->recentChanges().undoRecentChangeRecoveryPrompt(prompt->id));
+    ASSERT_EQ(originConfigurator->configurations.size(), 2U);
+    EXPECT_EQ(originConfigurator->configurations[1],
+              (std::vector<LayoutMove>{{1, {0, 0}}, {2, {-2560, 100}}, {3, {1512, 300}}}));
 }
 
 TEST_F(ProtectedLayoutTest, MissingAndLookAlikeDisplaysAreNeverMoved) {
@@ -263,7 +279,7 @@ TEST_F(ProtectedLayoutTest, MissingAndLookAlikeDisplaysAreNeverMoved) {
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
-    EXPECT_TRUE(originConfigurator->moves.empty());
+    EXPECT_TRUE(originConfigurator->configurations.empty());
     EXPECT_EQ(result, DisplayLayoutRestoreResult{});
     EXPECT_EQ(status(), "보호된 디스플레이 배치와 현재 배치가 같습니다");
     EXPECT_EQ(refreshCollector->pending.size(), refreshesBefore) << "nothing was moved, nothing to read";
@@ -273,14 +289,17 @@ TEST_F(ProtectedLayoutTest, MissingAndLookAlikeDisplaysAreNeverMoved) {
     store->refresh(RefreshIntent::explicitUserRefresh);
     finishFullRefreshes();
     (void)store->deskArrangement().restoreProtectedDisplayLayout();
-    EXPECT_EQ(originConfigurator->moves, (std::vector<LayoutMove>{{2, {-2560, 0}}}));
+    EXPECT_EQ(originConfigurator->configurations,
+              (std::vector<std::vector<LayoutMove>>{
+                  {{1, {0, 0}}, {4, {1920, 982}}, {5, {0, 982}}, {2, {-2560, 0}}}}))
+        << "the twins stay where they stand";
 }
 
 TEST_F(ProtectedLayoutTest, RestoreWithoutASavedLayoutHasNothingToDo) {
     start({layoutPanel(), layoutLeft()});
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(result, DisplayLayoutRestoreResult{});
-    EXPECT_TRUE(originConfigurator->moves.empty());
+    EXPECT_TRUE(originConfigurator->configurations.empty());
     EXPECT_EQ(status(), "보호된 디스플레이 배치와 현재 배치가 같습니다");
 }
 
@@ -294,8 +313,8 @@ TEST_F(ProtectedLayoutTest, StatusTextsFollowTheInterfaceLanguage) {
     store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "Display layout restored: 1");
     rearrangeAndRefresh({{2, {0, -1440}}});
-    // The one move made so far was index 0: this restore's first move fails.
-    originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::displayService(1001)}};
+    // The one configuration made so far was index 0: this restore's fails.
+    originConfigurator->errorsByConfigurationIndex = {{1, DisplayControlError::displayService(1001)}};
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "Display layout restore failed · rolled back to the previous arrangement · Could not change "
                         "the screen settings. Try again shortly. (code 1001)");
@@ -305,9 +324,9 @@ TEST_F(ProtectedLayoutTest, StatusTextsFollowTheInterfaceLanguage) {
     EXPECT_EQ(status(), "Deleted the protected display layout");
 }
 
-// Through the platform's configuration calls: a saved origin the platform cannot take fails that
-// move before the platform is asked, and the display moved before it is returned.
-TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack) {
+// Through the platform's configuration calls: a saved origin the platform cannot take fails the
+// restore before the platform is asked anything, and no display moves.
+TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsBeforeAnythingMoves) {
     const auto platform = std::make_shared<FakeDisplayPlatform>();
     platform->beginConfigurationResult = platform::DisplayErrorCode::success;
     platform->configureOriginResult = platform::DisplayErrorCode::success;
@@ -322,13 +341,11 @@ TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack
 
     const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
-    EXPECT_EQ(platform->configurationCalls,
-              (std::vector<std::string>{"begin", "configure 7 2 -101 0", "complete 7 1", "begin",
-                                        "configure 7 2 -2560 0", "complete 7 1"}));
-    ASSERT_EQ(result.failures.size(), 1U);
-    EXPECT_EQ(result.failures[0].drift.displayID, 3U);
+    EXPECT_TRUE(platform->configurationCalls.empty());
+    ASSERT_EQ(result.failures.size(), 2U);
+    EXPECT_EQ(result.failures[1].drift.displayID, 3U);
     EXPECT_EQ(result.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");
-    EXPECT_EQ(displayIDsOf(result.rolledBack), std::vector<DisplayID>{2});
+    EXPECT_TRUE(result.restored.empty());
     EXPECT_EQ(status(),
               "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · 이 화면 환경에서는 디스플레이 배치를 변경할 수 "
               "없습니다.");

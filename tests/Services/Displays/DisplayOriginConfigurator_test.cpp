@@ -109,5 +109,32 @@ TEST(DisplayOriginConfigurator, EachMoveIsOneTransactionForTheSessionAndRefusals
     }
 }
 
+// Several displays move in one transaction, so the desktop is sent the final arrangement only;
+// one origin the platform cannot take stops the move before anything is asked.
+TEST(DisplayOriginConfigurator, SeveralDisplaysMoveInOneTransactionAndTheArrangementIsReadAtOnce) {
+    constexpr std::int32_t ok = platform::DisplayErrorCode::success;
+    const auto platform = std::make_shared<FakeDisplayPlatform>();
+    platform->beginConfigurationResult = ok;
+    platform->configureOriginResult = ok;
+    platform->completeConfigurationResult = ok;
+    platform->cancelConfigurationResult = ok;
+    platform->displays = {fakeDisplay(1, 0, 0, 0, true, true, {0, 0, 1920, 1080}),
+                          fakeDisplay(2, 0, 0, 0, false, false, {1920, -40, 1280, 720})};
+    DisplayOriginConfigurator configurator(platform);
+
+    EXPECT_EQ(configurator.currentDisplayOrigins(),
+              (DisplayOrigins{{1, DisplayLayoutPoint{0, 0}}, {2, DisplayLayoutPoint{1920, -40}}}));
+    EXPECT_EQ(configurator.moveDisplayOrigins({{1, {1280, 0}}, {2, {0, 0}}}), std::nullopt);
+    EXPECT_EQ(platform->configurationCalls,
+              (std::vector<std::string>{"begin", "configure 7 1 1280 0", "configure 7 2 0 0", "complete 7 1"}));
+
+    platform->configurationCalls.clear();
+    EXPECT_EQ(configurator.moveDisplayOrigins({{1, {1280, 0}}, {2, {0, 1e12}}}), DisplayControlError::layoutUnsupported());
+    EXPECT_TRUE(platform->configurationCalls.empty());
+
+    platform->listError = 1001;
+    EXPECT_TRUE(configurator.currentDisplayOrigins().empty()) << "an arrangement that cannot be read is none";
+}
+
 } // namespace
 } // namespace ulvo::test

@@ -55,12 +55,10 @@ TEST(GnomeLayoutRestore, APositionGnomeRefusesFailsWithGnomesReasonAndMovesNothi
 
     DisplayOriginConfigurator configurator(displays);
     const DisplayLayoutDrift drift{"entry-" + std::to_string(lvds2), "entry", lvds2, "LVDS2", {800, 0}, {1024, 0}};
-    const auto result = DisplayLayoutRestore::restore(
-        {drift},
-        [&](DisplayID displayID, DisplayLayoutPoint origin) {
-            return configurator.moveDisplayOrigin(displayID, origin);
-        },
-        Language::korean);
+    const auto moveOrigins = [&](const DisplayOrigins& origins) { return configurator.moveDisplayOrigins(origins); };
+    const auto shown = configurator.currentDisplayOrigins();
+    ASSERT_EQ(shown.size(), 2u);
+    const auto result = DisplayLayoutRestore::restore({drift}, shown, moveOrigins, Language::korean);
 
     ASSERT_EQ(result.failures.size(), 1u);
     const auto& message = result.failures[0].message;
@@ -68,12 +66,7 @@ TEST(GnomeLayoutRestore, APositionGnomeRefusesFailsWithGnomesReasonAndMovesNothi
     EXPECT_NE(message.find("(GNOME: "), std::string::npos) << "GNOME's own reason: " << message;
     EXPECT_EQ(DisplayLayoutRestore::statusText(result, Language::korean),
               "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨 · " + message);
-    const auto english = DisplayLayoutRestore::restore(
-        {drift},
-        [&](DisplayID displayID, DisplayLayoutPoint origin) {
-            return configurator.moveDisplayOrigin(displayID, origin);
-        },
-        Language::english);
+    const auto english = DisplayLayoutRestore::restore({drift}, shown, moveOrigins, Language::english);
     ASSERT_EQ(english.failures.size(), 1u);
     EXPECT_TRUE(english.failures[0].message.starts_with("Could not change the screen settings: "))
         << english.failures[0].message;

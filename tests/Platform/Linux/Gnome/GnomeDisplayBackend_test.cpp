@@ -741,6 +741,31 @@ TEST_F(GnomeDisplayBackendStandInTest, AModeSwitchThatChangedTheScaleIsGivenBack
     EXPECT_EQ(shown(), std::pair(std::int64_t{2560}, 2.0));
 }
 
+// After that switch the earlier mode at scale 2 stays among the modes offered (as 1280x720
+// points), so the switch can be undone while Ulvo runs: GNOME is sent that mode with scale 2.
+TEST_F(GnomeDisplayBackendStandInTest, TheModeShownBeforeAScaleChangingSwitchStaysOfferedAtItsScale) {
+    startService();
+    ASSERT_NO_FATAL_FAILURE(putTheDellAtScaleTwo());
+    const auto dell = connectorDisplayID("DP-1");
+    SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options()));
+    const auto before = displays.currentMode(dell);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_EQ(before->width, 1280) << "2560 pixels at scale 2";
+    const auto modes = displays.allModes(dell, false).value_or(std::vector<DisplayMode>{});
+    ASSERT_FALSE(modes.empty());
+    ASSERT_EQ(modes.back().pixelWidth, 1280);
+    ASSERT_EQ(displays.setMode(dell, modes.back()), 0) << displays.lastConfigurationProblem();
+
+    const auto offered = displays.allModes(dell, false).value_or(std::vector<DisplayMode>{});
+    EXPECT_NE(std::find(offered.begin(), offered.end(), *before), offered.end()) << "the way back is offered";
+    ASSERT_EQ(displays.setMode(dell, *before), 0) << displays.lastConfigurationProblem();
+    const auto reading = GnomeDisplayBackend(options()).readSnapshot();
+    ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+    const auto& output = gnomeBackendOutput(reading.snapshot, "DP-1");
+    EXPECT_EQ(output.modes.at(output.currentMode.value()).pixelWidth, 2560);
+    EXPECT_EQ(output.scale, 2.0);
+}
+
 TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {
     using StandIn = ulvo::test::StandInDisplayConfig;
     struct BackendRefusalCase {

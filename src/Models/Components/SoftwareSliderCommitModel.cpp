@@ -69,12 +69,20 @@ void SoftwareSliderCommitModel::commitIfNeeded(double x) {
         draftValue_ = pendingValue_.value_or(binding_.get());
         return;
     }
-    const double reference = pendingValue_.value_or(binding_.get());
+    const double before = binding_.get();
+    const double reference = pendingValue_.value_or(before);
     if (slider_commit::repeatsCommittedValue(reference, x)) {
         return;
     }
     pendingValue_ = x;
     binding_.set(x);
+    if (!binding_.answersWithinSet) return;
+    const double after = binding_.get();
+    if (softwareValueMoved(before, after)) return;
+    // Refused, or taken as the value it was: the row shows what the owner holds.
+    pendingValue_.reset();
+    observedValue_ = after;
+    if (!isEditing_) draftValue_ = after;
 }
 
 void SoftwareSliderCommitModel::step(AdjustmentNudgeDirection direction, double step) {

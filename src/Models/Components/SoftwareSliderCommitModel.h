@@ -17,6 +17,10 @@ class MainQueue;
 struct SliderValueBinding {
     std::function<double()> get;
     std::function<void(double)> set;
+    // The owner takes or refuses a value within `set` (a store operation on the main thread): a
+    // value it refused (its value did not move) is not kept pending, and the row shows the
+    // owner's value again at once rather than a value that nothing holds.
+    bool answersWithinSet = false;
 };
 
 // When a slider row over a software value commits. While the user drags only the draft follows the
@@ -25,7 +29,8 @@ struct SliderValueBinding {
 // step or a typed value is committed at once. A commit within 1e-6 of the pending or current value
 // is skipped, and so is a value that is not finite. After a commit the row shows the committed
 // value as pending until the owner's value confirms it, or until the store reports that very value
-// failed.
+// failed, or, for an owner that answers within the commit, until the commit returns with the
+// owner's value unmoved.
 //
 // Main thread only. The binding's setter must not destroy the model while it runs (owners publish
 // and re-render on a later turn). Destroying the model cancels its deferred commit.

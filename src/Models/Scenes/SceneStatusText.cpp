@@ -11,6 +11,15 @@ std::string lookAlikeSkippedNote(int count) {
 
 } // namespace
 
+std::string unshownColorChange(const std::vector<UnshownDisplay>& displays, Language language) {
+    std::vector<std::string> parts;
+    for (const auto& display : displays) {
+        parts.push_back(display.reason.empty() ? display.label
+                                               : display.label + ": " + localizedString(language, display.reason));
+    }
+    return localizedString(language, "화면에 색을 적용하지 못해 저장하지 않았습니다") + ": " + joinedTexts(parts, "; ");
+}
+
 std::string presetResult(const std::string& presetName, bool correctionEnabled) {
     if (correctionEnabled) {
         return "프리셋 적용됨: " + presetName;

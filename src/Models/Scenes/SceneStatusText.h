@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/Language.h"
 #include "Models/RecoveryJournal/RecoveryJournalStatus.h"
 
 namespace ulvo {
@@ -18,6 +19,23 @@ inline constexpr const char* hardwareNote = " · 모니터 자체 설정 변경�
 // The journal's detail for a colour change that could not be saved and so changed nothing.
 inline constexpr const char* unsavedChangeJournalDetail =
     "설정을 저장할 수 없어 어떤 화면의 색도 바꾸지 않았습니다. 잠금을 가진 프로그램이 끝난 뒤 다시 시도하세요.";
+
+// The journal's detail for a colour change that no screen took, so that nothing was saved.
+inline constexpr const char* unshownChangeJournalDetail =
+    "화면이 색상표를 받지 않아 저장된 색상값을 바꾸지 않았습니다. 화면은 이전 색 그대로입니다.";
+
+// A display whose colour tables could not be written: its label, and the write's error as a
+// Korean source text.
+struct UnshownDisplay {
+    std::string label;
+    std::string reason;
+};
+
+// The status text of a colour change whose tables these displays did not take, so that their
+// saved values were left as they were: "화면에 색을 적용하지 못해 저장하지 않았습니다: " and
+// "<label>: <reason>" per display, joined by "; ", in `language` (the head and each reason
+// translated; labels as they are).
+std::string unshownColorChange(const std::vector<UnshownDisplay>& displays, Language language);
 
 std::string presetResult(const std::string& presetName, bool correctionEnabled);
 

@@ -191,22 +191,26 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
         return;
     }
 
-    // Read once, before any target changes.
-    const ColorAdjustment sourceValue = facets_.softwareColor.colorAdjustment(displayID);
-    const auto savedBefore = state().colorAdjustments.value();
+    // The source's value and each target's are read as stored when the change is made (under
+    // the save's lock), so that what another process saved is what is copied and kept; the
+    // source's once, before any target changes.
+    auto sourceValue = std::make_shared<std::optional<ColorAdjustment>>();
+    auto& softwareColor = facets_.softwareColor;
     std::vector<DisplayStoreColorOperations::SavedColorChange> changes;
     for (const auto& target : exclusion.kept) {
-        const auto saved = savedBefore.find(facets_.softwareColor.colorAdjustmentStorageKey(target));
-        changes.push_back({target, controls.copying(sourceValue, saved == savedBefore.end()
-                                                                     ? std::nullopt
-                                                                     : std::optional<ColorAdjustment>(saved->second))});
+        changes.push_back({target, std::nullopt,
+                           [sourceValue, &softwareColor, displayID, controls](
+                               const std::optional<ColorAdjustment>& stored) -> std::optional<ColorAdjustment> {
+                               if (!*sourceValue) *sourceValue = softwareColor.colorAdjustment(displayID);
+                               return controls.copying(**sourceValue, stored);
+                           }});
     }
-    const auto committed = facets_.softwareColor.commitSavedColorChanges(changes);
+    const auto committed = softwareColor.commitSavedColorChanges(changes);
     if (!committed.saved) {
-        // Nothing was stored or written; the status line says why.
+        // Nothing was stored and no screen shows the change; the status line says why.
         facets_.recentChanges.appendRecoveryJournalEntry(
             RecoveryJournalStatus::blocked, groupColorMatchJournalTitle, state().statusMessage.value(),
-            SceneStatusText::unsavedChangeJournalDetail, facets_.recentChanges.recoveryJournalTargets(exclusion.kept));
+            committed.refusalJournalDetail, facets_.recentChanges.recoveryJournalTargets(exclusion.kept));
         return;
     }
     const std::vector<DisplaySnapshot>& synced = committed.written;
@@ -222,13 +226,6 @@ void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGrou
     outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
     const auto text = SceneStatusText::groupColorMatchResult(outcome);
     store_.reportStatus(text, preferencesSaved);
-    if (synced.empty()) {
-        facets_.recentChanges.appendRecoveryJournalEntry(
-            RecoveryJournalStatus::blocked, groupColorMatchJournalTitle, text,
-            "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
-            facets_.recentChanges.recoveryJournalTargets(exclusion.kept));
-        return;
-    }
     facets_.recentChanges.publishRecentChangeRecoveryPrompt(
         synced, groupColorMatchJournalTitle,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount), text);

@@ -310,6 +310,8 @@ std::shared_ptr<const PreferencesWriteReservation> DisplayStore::reservePreferen
         reportRefusal(preferencesNotSavedText());
         return nullptr;
     }
+    // Under the lock nobody else saves until this change is written: start from what is stored.
+    adoptStoredPreferences();
     return std::make_shared<const PreferencesWriteReservation>(std::move(*reservation));
 }
 
@@ -360,8 +362,20 @@ bool DisplayStore::saveColorAdjustments(const PreferencesWriteReservation& reser
 }
 
 void DisplayStore::adoptSavedStateChangedElsewhere() {
+    adoptStoredPreferences();
+    const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
+    if (!journalLoad.wasReset) {
+        // An entry whose save failed here is kept on top of the stored ones.
+        publishIfChanged(state_.recoveryJournal,
+                         state_.recoveryJournal.value().addingNewEntriesTo(journalLoad.journal));
+    }
+}
+
+void DisplayStore::adoptStoredPreferences() {
     const auto preferencesLoad = dependencies_.preferencesStore->loadResult();
-    if (!preferencesLoad.recoveredFromCorruption) {
+    // Nothing saved elsewhere since this store last loaded or saved: nothing to adopt.
+    if (!preferencesLoad.recoveredFromCorruption &&
+        !(preferencesLoad.preferences == internals_.lastPreferenceStateSnapshot)) {
         const auto ownChanges = currentPreferenceStateSnapshot(internals_.preferences);
         const auto adopted = Preferences::mergingChanges(internals_.lastPreferenceStateSnapshot, ownChanges,
                                                          preferencesLoad.preferences);
@@ -375,12 +389,6 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         globalHotKeys_->reconcile(false);
         mediaKeys_->reconcileInterception(false);
         mediaKeys_->updateAdmissionSnapshot();
-    }
-    const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
-    if (!journalLoad.wasReset) {
-        // An entry whose save failed here is kept on top of the stored ones.
-        publishIfChanged(state_.recoveryJournal,
-                         state_.recoveryJournal.value().addingNewEntriesTo(journalLoad.journal));
     }
 }
 

@@ -147,6 +147,9 @@ public:
     // what a later change or auto-apply writes start from the stored values. A change of this
     // store whose save failed stays on top. An unreadable record is left alone (nothing to adopt).
     void adoptSavedStateChangedElsewhere();
+    // The preferences half of adoptSavedStateChangedElsewhere(); nothing when the stored record is
+    // the one this store last loaded or saved.
+    void adoptStoredPreferences() override;
     // The Korean text in the interface language.
     void reportStatus(std::string_view korean) override;
     // The outcome of an operation that saved the preferences: when the save failed, the text is

@@ -37,13 +37,21 @@ public:
     struct SavedColorChange {
         DisplaySnapshot display;
         std::optional<ColorAdjustment> saved;
+        // When set, the value to save instead of `saved`: made from the display's value as stored
+        // when the change is made (under the save's lock; nothing when none is saved), so that a
+        // change of some fields keeps what another process saved in the others.
+        std::function<std::optional<ColorAdjustment>(const std::optional<ColorAdjustment>& stored)> edit = nullptr;
     };
     struct SavedColorChangeResult {
-        // The change is saved. False: nothing was stored, nothing was written to any screen, and
-        // the status line says why (which lock or file, what holds it, what to do).
+        // The change is saved and shown on at least one display. False: no saved value changed
+        // and no screen shows the change, and the status line says why: which lock or file, what
+        // holds it, what to do; or that no screen took its tables, and why.
         bool saved = false;
-        // Once saved: the displays whose tables were written, and those whose write failed (its
-        // error is the status message; their new values stay saved for the next refresh).
+        // Why nothing was saved, in Korean, for the journal entry of the refusal.
+        std::string refusalJournalDetail;
+        // The displays whose tables were written (and, once saved, whose new values are saved),
+        // and those whose write failed: their saved values stay as they were, and the status line
+        // names them with the error.
         std::vector<DisplaySnapshot> written;
         std::vector<DisplaySnapshot> failed;
     };
@@ -65,10 +73,13 @@ public:
 
     // ---- What the store's other owners call ----
     // The one way a colour change made in the interface (a preset, a work mode, a group's
-    // colour) reaches the screens: every lock the save needs is reserved first, within the one
-    // lock bound of the request; then each display gets its undo value and its new saved value
-    // in order, the preferences are saved, and only then are the tables written. A change that
-    // cannot be saved changes nothing: no saved value, no undo value, no table.
+    // colour, a slider) reaches the screens: every lock the save needs is reserved first, within
+    // the one lock bound of the request, and the values stored now are read under it; then each
+    // display gets its undo value and its new saved value (made from the stored one), in order,
+    // the preferences are saved, and only then are the tables written. A change that cannot be
+    // saved changes nothing: no saved value, no undo value, no table. A display whose tables could
+    // not be written gets its saved value back, saved again under the same reservation: a colour
+    // that no screen took is never kept.
     virtual SavedColorChangeResult commitSavedColorChanges(const std::vector<SavedColorChange>& changes) = 0;
     // For a change whose tables were written before its save failed: publishes `savedBefore` (the
     // saved values as they were before the change) again and writes each of `displays` back to
@@ -76,6 +87,11 @@ public:
     // off). The status line is the caller's. The displays whose write back failed.
     virtual std::vector<DisplaySnapshot> restoreSavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
                                                            const std::vector<DisplaySnapshot>& displays) = 0;
+    // restoreSavedColor for a change whose save failed: the note that names the displays that
+    // still show the unsaved colour, to follow the save failure on the status line (" · " and the
+    // names, in the interface language), or nothing when every display was set back.
+    virtual std::string setBackUnsavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
+                                     const std::vector<DisplaySnapshot>& displays) = 0;
     // Makes the display's current saved value its one undo value and its effect mode active.
     // Neither saves nor writes.
     virtual void recordUndoAndActivate(const DisplaySnapshot& display) = 0;

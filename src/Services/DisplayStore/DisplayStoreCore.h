@@ -76,8 +76,15 @@ public:
     // Takes every lock a save of the preferences needs, for a change that is not to be made at
     // all unless it is saved; null when one cannot be had, with the save failure (the lock or
     // file, what holds it, what to do) as the status message. Waits within the thread's
-    // LockWaitBudget.
+    // LockWaitBudget. Once reserved, the published values are those stored now
+    // (adoptStoredPreferences()), so the caller changes what another process saved, not a stale copy.
     virtual std::shared_ptr<const PreferencesWriteReservation> reservePreferencesSave() = 0;
+    // Reads the stored preferences again and publishes what another process saved since this
+    // store last loaded or saved them; this store's own unsaved changes stay on top. Called under
+    // a reservation (reservePreferencesSave() does it itself), so that a change is made to what is
+    // stored now, not to what this store remembers, and a later save writes only what the change
+    // changed. Nothing when the stored record cannot be read.
+    virtual void adoptStoredPreferences() = 0;
     // Saves after a change of the saved colour values.
     virtual bool saveColorAdjustments() = 0;
     // The same through `reservation`, taken (from the preferences store) before the change was

@@ -336,6 +336,9 @@ void DisplayStore::installApplicationActivationObserver() {
     }
     internals_.applicationActivationObserver =
         dependencies_.applicationActivationObserverInstaller(weakly([](DisplayStore& store) {
+            // What the windows show as saved (a preset marked as the one in use) follows what
+            // another process saved while the user was away.
+            store.adoptSavedStateChangedElsewhere();
             store.mediaKeys().reconcileInterception(false);
             store.profileScheduler().evaluate(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
         }));

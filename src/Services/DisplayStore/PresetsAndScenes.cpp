@@ -43,11 +43,7 @@ void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displa
     const DisplaySnapshot display = *found;
     const auto result = facets_.softwareColor.commitSavedColorChanges({{display, preset.adjustment}});
     if (!result.saved) {
-        journalUnsavedChange(presetChangeKind, {display});
-        return;
-    }
-    if (result.written.empty()) {
-        // The write's own error stays in the status line; the new value stays stored.
+        journalUnsavedChange(presetChangeKind, {display}, result.refusalJournalDetail);
         return;
     }
     store_.reportStatus(SceneStatusText::presetResult(preset.displayName(store_.language()),
@@ -57,11 +53,13 @@ void PresetsAndScenes::applyPreset(const DisplayPreset& preset, DisplayID displa
                                                             std::nullopt);
 }
 
-void PresetsAndScenes::journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays) {
-    // The status line already says why, naming the lock or file; the journal keeps the refusal.
+void PresetsAndScenes::journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays,
+                                            const std::string& detail) {
+    // The status line already says why, naming the lock or file or the screen that did not take
+    // the colour; the journal keeps the refusal.
     auto& recentChanges = facets_.recentChanges;
     recentChanges.appendRecoveryJournalEntry(RecoveryJournalStatus::blocked, kind, state().statusMessage.value(),
-                                             SceneStatusText::unsavedChangeJournalDetail,
+                                             detail,
                                              recentChanges.recoveryJournalTargets(displays));
 }
 
@@ -106,7 +104,7 @@ bool PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     }
     const auto result = facets_.softwareColor.commitSavedColorChanges(changes);
     if (!result.saved) {
-        journalUnsavedChange(sceneChangeKind, displays);
+        journalUnsavedChange(sceneChangeKind, displays, result.refusalJournalDetail);
         return false;
     }
     std::vector<std::string> failedLabels;
@@ -120,12 +118,9 @@ bool PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
     outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
     const auto text = SceneStatusText::sceneResult(outcome);
     store_.reportStatus(text, true);
+    // Only the displays that took the colour changed; the others keep their saved values and
+    // are named in the text.
     auto& recentChanges = facets_.recentChanges;
-    if (result.written.empty()) {
-        // Nothing reached a screen, so there is nothing to undo and nothing to journal; the values
-        // stay stored and the next refresh or apply writes them again.
-        return true;
-    }
     recentChanges.publishRecentChangeRecoveryPrompt(
         result.written, sceneChangeKind,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount), text);

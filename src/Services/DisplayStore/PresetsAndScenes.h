@@ -56,10 +56,10 @@ public:
     // colour only; monitor settings, built-in brightness and modes never change, and a scene's
     // recorded hardware steps are only mentioned in the status line. They commit through
     // commitSavedColorChanges: nothing reaches a screen before it is saved, and a change that
-    // cannot be saved changes nothing, says why and is journalled as blocked. Every written
-    // display first gets its undo value and an active effect; its new value stays saved when its
-    // screen write fails. Colour that reached a screen is offered for undo and journaled through
-    // the recent-change prompt.
+    // cannot be saved, or that no screen took, changes nothing, says why and is journalled as
+    // blocked. Every written display first gets its undo value and an active effect; a display
+    // whose screen write fails keeps its saved value. Colour that reached a screen is offered for
+    // undo and journaled through the recent-change prompt.
 
     // The interface applies a preset to one chosen display (look-alikes included).
     void applyPreset(const DisplayPreset& preset, DisplayID displayID) override;
@@ -109,9 +109,10 @@ public:
 
 private:
     DisplayStoreState& state() const;
-    // A change of `kind` that could not be saved, so that nothing was changed: journalled as
-    // blocked with the status line's words.
-    void journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays);
+    // A change of `kind` that was not saved, so that nothing was changed: journalled as blocked
+    // with the status line's words and `detail`.
+    void journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays,
+                              const std::string& detail);
 
     DisplayStoreCore& store_;
     PresetsAndScenesFacets facets_;

@@ -45,8 +45,6 @@ constexpr std::string_view noSceneValueForAutomationDisplayStatus =
 constexpr std::string_view saveReservationRefusedCause = "설정 저장 잠금을 얻지 못했습니다";
 constexpr std::string_view automationPresetJournalTitle = "자동화 프리셋";
 constexpr std::string_view automationSceneJournalTitle = "자동화 작업 모드";
-// Followed by the displays that still show the colour that was not saved.
-constexpr std::string_view notSetBackHead = "저장하지 못한 색을 되돌리지 못한 디스플레이";
 
 template <typename Item>
 std::vector<Item> automationSearchList(const std::vector<Item>& builtIns, const std::vector<Item>& custom) {
@@ -190,7 +188,12 @@ std::optional<PreferencesWriteReservation> SafeAutomation::reserveAutomationSave
     SafeAutomationSource source) {
     std::string problem;
     auto reservation = store_.dependencies().preferencesStore->reserveWrite(&problem);
-    if (reservation) return reservation;
+    if (reservation) {
+        // Nobody else saves until this request has: it changes what is stored now, and a value
+        // another process saved since this store last looked is not taken for this one's.
+        store_.adoptStoredPreferences();
+        return reservation;
+    }
     reportUnsaved(subject, problem, targets, source);
     return std::nullopt;
 }
@@ -222,15 +225,9 @@ SafeAutomation::AutomationApplyResult SafeAutomation::setBackUnsaved(
     // nothing shows a colour that the next start would not bring back, and the request is a
     // refusal like one that could not reserve the save.
     const auto cause = store_.preferencesNotSavedText();
-    const auto notSetBack = facets_.softwareColor.restoreSavedColor(savedBefore, written);
+    const auto notSetBack = facets_.softwareColor.setBackUnsavedColor(savedBefore, written);
     reportUnsaved(subject, cause, attempted, source);
-    if (notSetBack.empty()) return {};
-    std::vector<std::string> labels;
-    for (const auto& display : notSetBack) labels.push_back(store_.displayLabel(display));
-    std::string joined;
-    for (const auto& label : labels) joined += (joined.empty() ? "" : ", ") + label;
-    store_.assignStatusMessage(state().statusMessage.value() + " · " +
-                               SafeAutomationStatusText::headed(notSetBackHead, joined, store_.language()));
+    if (!notSetBack.empty()) store_.assignStatusMessage(state().statusMessage.value() + notSetBack);
     return {};
 }
 

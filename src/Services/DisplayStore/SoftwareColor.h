@@ -84,6 +84,8 @@ public:
     SavedColorChangeResult commitSavedColorChanges(const std::vector<SavedColorChange>& changes) override;
     std::vector<DisplaySnapshot> restoreSavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
                                                    const std::vector<DisplaySnapshot>& displays) override;
+    std::string setBackUnsavedColor(const std::map<std::string, ColorAdjustment>& savedBefore,
+                                    const std::vector<DisplaySnapshot>& displays) override;
 
     // ---- Output after a refresh ----
     // Defined in SoftwareColorOutput.cpp
@@ -109,6 +111,11 @@ public:
     void clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed);
 
 private:
+    // A change of `kind` to `display` that was not saved: the screen goes back to the saved
+    // colour (a drag previewed the change) and the refusal, which the status line says, is
+    // journalled as blocked.
+    void refuseUnsavedChange(const std::string& kind, const DisplaySnapshot& display,
+                             const SavedColorChangeResult& result);
     // applyColorAdjustment for a caller that has just saved: when the save failed, the status
     // message keeps the save failure after the outcome of the write.
     bool writeColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,

@@ -136,6 +136,8 @@ MenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValue) {
             MenuPanelQuickTune::setField(adjustment, field, value);
         });
     };
+    // The store saves or refuses within the commit: a refused value is not left on the slider.
+    inputs.value.answersWithinSet = true;
     inputs.onPreview = [this, field](double value) { preview(static_cast<int>(field), value); };
     return inputs;
 }

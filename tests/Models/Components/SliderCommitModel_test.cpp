@@ -151,6 +151,42 @@ TEST(SoftwareSliderCommitModel, DisappearingCancelsTheDeferredCommitAndRestoresA
     EXPECT_TRUE(owner.commits.empty());
 }
 
+// An owner that saves or refuses within the commit (the store's colour commit): a value it refused
+// is not left on the slider as pending; the row shows what the owner holds, which is what the
+// screen shows. One it took stays pending until it is published, as ever.
+TEST(SoftwareSliderCommitModel, AnOwnerThatRefusesWithinTheCommitGetsItsOwnValueShownAgainAtOnce) {
+    struct Row {
+        const char* name;
+        bool ownerTakes;
+        std::optional<double> pending;
+        double draft;
+    };
+    for (const auto& row : {Row{"refused", false, std::nullopt, 0.4}, Row{"taken", true, 0.7, 0.7}}) {
+        SCOPED_TRACE(row.name);
+        ManualMainQueue queue;
+        double value = 0.4;
+        std::vector<double> commits;
+        SliderValueBinding binding{[&] { return value; },
+                                   [&](double x) {
+                                       commits.push_back(x);
+                                       if (row.ownerTakes) value = x;
+                                   },
+                                   true};
+        SoftwareSliderCommitModel model(queue, binding, ValueRange{0, 1});
+        const auto shown = [&] {
+            return model.displayedValueText(std::to_string(value), [](double x) { return std::to_string(x); });
+        };
+        model.editingChanged(true);
+        model.writeSliderValue(0.7);
+        model.editingChanged(false);
+        queue.runUntilIdle();
+        ASSERT_EQ(commits, std::vector<double>{0.7});
+        EXPECT_EQ(model.pendingValue(), row.pending);
+        EXPECT_DOUBLE_EQ(model.draftValue(), row.draft);
+        EXPECT_EQ(shown(), std::to_string(row.draft));
+    }
+}
+
 TEST(SoftwareSliderCommitModel, DestroyingTheModelDropsItsDeferredCommit) {
     ManualMainQueue queue;
     std::vector<double> commits;

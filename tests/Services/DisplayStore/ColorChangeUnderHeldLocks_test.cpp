@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,10 +18,13 @@
 #include <vector>
 
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
+#include "Models/ColorTemperature.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/Automation/ApplySafeAutomationIntent.h"
 #include "Services/Automation/SafeAutomationFacading.h"
 #include "Services/Automation/SafeAutomationRegistry.h"
@@ -31,6 +35,8 @@
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/Gamma/GammaController.h"
 #include "Services/Preferences/SettingsSuitePreferencesStore.h"
 #include "Services/RecoveryJournal/SettingsSuiteRecoveryJournalStore.h"
 #include "Support/Fakes/FakeCLIDisplaySnapshotProvider.h"
@@ -64,7 +70,7 @@ ColorAdjustment deskColourBefore() {
     return adjustment;
 }
 
-class ColorChangeUnderHeldLocks;
+class ColourPathsOverRealSettings;
 
 // The lock files of the settings folder, by the part they play.
 struct SettingsLocks {
@@ -90,19 +96,30 @@ struct HeldLockReply {
 // One way a colour change reaches the screens.
 struct ColourPathRow {
     std::string name;
-    std::function<HeldLockReply(ColorChangeUnderHeldLocks&)> request;
+    std::function<HeldLockReply(ColourPathsOverRealSettings&)> request;
     // The display whose saved value the path changes, and to what, when it is saved.
     std::function<DisplaySnapshot()> changed;
     std::function<ColorAdjustment()> changedTo;
-    // A refusal is journalled as blocked (the command line keeps no journal; a slider's commit
-    // says it on the status line only).
+    // A refusal is journalled as blocked (the command line keeps no journal).
     bool journalsRefusal = true;
+    // A path of the interface's own (a panel menu, a Modes or Adjust page control, a group's
+    // colour sync, a hot key), as opposed to an automation door or the command line.
+    bool interfacePath = true;
+    // The value the path saves for the changed display when another process has saved `outside`
+    // for it (and `outsideSource` for the desk) since the path's first change: a whole preset or
+    // work mode replaces it, an edit of some fields keeps the others. Empty: changedTo().
+    std::function<ColorAdjustment(const ColorAdjustment& outside, const ColorAdjustment& outsideSource)> afterOutside =
+        nullptr;
 };
 
 struct HeldLockCase {
     HeldLocksRow locks;
     ColourPathRow path;
 };
+
+void PrintTo(const ColourPathRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 void PrintTo(const HeldLockCase& testCase, std::ostream* out) {
     *out << testCase.locks.name << "/" << testCase.path.name;
@@ -112,7 +129,7 @@ void PrintTo(const HeldLockCase& testCase, std::ostream* out) {
 // one settings folder, with lock files of that folder held by "another process" (this test,
 // through files of its own, or a stopped child) from the moment the request arrives. The lock
 // waits pass in the virtual time of their own clock.
-class ColorChangeUnderHeldLocks : public SceneStoreTest, public ::testing::WithParamInterface<HeldLockCase> {
+class ColourPathsOverRealSettings : public SceneStoreTest {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(defaultsFolder);
@@ -148,9 +165,18 @@ protected:
         }));
 
         displayManager->displays = {heldLockDesk(), heldLockSide()};
+        startStore(gammaController);
+    }
+
+public:
+    // The store over the real settings, writing colour tables through `gamma`.
+    void startStore(std::shared_ptr<GammaControlling> gamma) {
         auto real = dependencies();
         real.preferencesStore = realPreferences;
         real.recoveryJournalStore = realJournal;
+        real.gammaController = std::move(gamma);
+        registry.setFacade(nullptr);
+        store.reset();
         store = DisplayStore::make(real);
         queue->runUntilIdle();
         finishFullRefreshes();
@@ -159,6 +185,15 @@ protected:
         storedBefore = storedAdjustments();
     }
 
+    // The settings as another process of this user opens them: its own suite and store over the
+    // same folder.
+    std::shared_ptr<SettingsSuitePreferencesStore> otherProcessPreferences() const {
+        auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", defaultsFolder);
+        return std::make_shared<SettingsSuitePreferencesStore>(
+            SettingsSuitePreferencesStore::production(std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults))));
+    }
+
+protected:
     void TearDown() override {
         stoppedHolder.reset();
         for (const int holder : holders) ::close(holder);
@@ -172,6 +207,11 @@ protected:
             ASSERT_TRUE(stoppedHolder->stopped());
             return;
         }
+        holdFiles(files);
+    }
+
+public:
+    void holdFiles(const std::vector<std::filesystem::path>& files) {
         for (const auto& lockFile : files) {
             const int holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             ASSERT_GE(holder, 0);
@@ -180,6 +220,7 @@ protected:
         }
     }
 
+protected:
     std::map<std::string, ColorAdjustment> storedAdjustments() const {
         return realPreferences->loadResult().preferences.displayAdjustments;
     }
@@ -204,6 +245,7 @@ protected:
     }
 
 public:
+    using SceneStoreTest::gammaController;
     using SceneStoreTest::globalHotKeyRegistrar;
     using SceneStoreTest::status;
     using SceneStoreTest::store;
@@ -272,6 +314,9 @@ public:
     std::vector<int> holders;
     std::unique_ptr<StoppedLockHolder> stoppedHolder;
 };
+
+class ColorChangeUnderHeldLocks : public ColourPathsOverRealSettings,
+                                  public ::testing::WithParamInterface<HeldLockCase> {};
 
 // The lock files a colour save takes, in the order it takes them: a held one refuses the change.
 std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks) {
@@ -369,17 +414,55 @@ ColorAdjustment heldLockSliderValue() {
     adjustment.contrast = 1.1;
     return adjustment;
 }
+// The colour temperature chip of the Adjust page and the panel's colour temperature at its warm end.
+constexpr double toneChipKelvin = 4400;
+constexpr double panelKelvin = 2700;
+ColorAdjustment withWarmthOf(ColorAdjustment adjustment, double kelvin) {
+    adjustment.warmth = ColorTemperature::warmth(kelvin);
+    return adjustment;
+}
+ColorAdjustment heldLockToneChipValue() {
+    return withWarmthOf(deskColourBefore(), toneChipKelvin);
+}
+ColorAdjustment heldLockPanelTemperatureValue() {
+    return withWarmthOf(deskColourBefore(), panelKelvin);
+}
 
+// A whole preset or work mode replaces what another process saved for the display.
 const std::vector<ColourPathRow>& colourPathRows() {
-    using Test = ColorChangeUnderHeldLocks;
+    using Test = ColourPathsOverRealSettings;
+    // An edit of one field keeps what another process saved in the others.
+    const auto editOf = [](const std::function<void(ColorAdjustment&)>& edit) {
+        return [edit](const ColorAdjustment& outside, const ColorAdjustment&) {
+            auto adjustment = outside;
+            edit(adjustment);
+            return adjustment;
+        };
+    };
+    // A control that edits some fields of the desk's colour.
+    const auto deskEdit = [editOf](std::string name, const std::function<void(ColorAdjustment&)>& edit,
+                                   ColorAdjustment (*changedTo)()) {
+        return ColourPathRow{std::move(name),
+                             [edit](Test& test) {
+                                 return test.interface([&test, edit] {
+                                     test.store->color().updateColorAdjustment(heldLockDesk().id, edit);
+                                 });
+                             },
+                             heldLockDesk,
+                             changedTo,
+                             true,
+                             true,
+                             editOf(edit)};
+    };
     static const std::vector<ColourPathRow> rows{
-        {"url", [](Test& test) { return test.url(); }, heldLockDesk, heldLockNightPreset},
-        {"dbusPreset", [](Test& test) { return test.dbusPreset(); }, heldLockSide, heldLockNightPreset},
-        {"dbusScene", [](Test& test) { return test.dbusScene(); }, heldLockSide, heldLockNightScene},
+        {"url", [](Test& test) { return test.url(); }, heldLockDesk, heldLockNightPreset, true, false},
+        {"dbusPreset", [](Test& test) { return test.dbusPreset(); }, heldLockSide, heldLockNightPreset, true, false},
+        {"dbusScene", [](Test& test) { return test.dbusScene(); }, heldLockSide, heldLockNightScene, true, false},
         {"commandLinePreset", [](Test& test) { return test.commandLine(false); }, heldLockSide, heldLockNightPreset,
-         false},
+         false, false},
         {"commandLineScene", [](Test& test) { return test.commandLine(true); }, heldLockSide, heldLockNightScene,
-         false},
+         false, false},
+        // The panel's preset menu and the Modes page's preset list.
         {"panelPreset",
          [](Test& test) {
              return test.interface([&test] {
@@ -387,6 +470,7 @@ const std::vector<ColourPathRow>& colourPathRows() {
              });
          },
          heldLockDesk, heldLockNightPreset},
+        // The panel's work-mode menu and the Modes page's work-mode cards.
         {"workModeMenu",
          [](Test& test) {
              return test.interface([&test] {
@@ -412,6 +496,7 @@ const std::vector<ColourPathRow>& colourPathRows() {
         {"workModeHotKey",
          [](Test& test) { return test.interface([&test] { test.globalHotKeyRegistrar->press("scene-night"); }); },
          heldLockSide, heldLockNightScene},
+        // The Modes page's Color Sync of a display group: the side gets the desk's colour.
         {"groupColourMatch",
          [](Test& test) {
              return test.interface([&test] {
@@ -420,15 +505,19 @@ const std::vector<ColourPathRow>& colourPathRows() {
                                                         ColorAdjustmentSyncSelection::allSoftware());
              });
          },
-         heldLockSide, deskColourBefore},
-        {"colourSlider",
-         [](Test& test) {
-             return test.interface([&test] {
-                 test.store->color().updateColorAdjustment(
-                     heldLockDesk().id, [](ColorAdjustment& adjustment) { adjustment.contrast = 1.1; });
-             });
-         },
-         heldLockDesk, heldLockSliderValue, false},
+         heldLockSide, deskColourBefore, true, true,
+         [](const ColorAdjustment& outside, const ColorAdjustment& outsideSource) {
+             return ColorAdjustmentSyncSelection::allSoftware().copying(outsideSource, outside);
+         }},
+        // The Adjust page's contrast slider, its colour temperature chip and the panel's colour
+        // temperature slider.
+        deskEdit("colourSlider", [](ColorAdjustment& adjustment) { adjustment.contrast = 1.1; }, heldLockSliderValue),
+        deskEdit("toneChip",
+                 [](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(toneChipKelvin); },
+                 heldLockToneChipValue),
+        deskEdit("panelColourTemperature",
+                 [](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(panelKelvin); },
+                 heldLockPanelTemperatureValue),
     };
     return rows;
 }
@@ -445,6 +534,214 @@ INSTANTIATE_TEST_SUITE_P(EveryLockOnEveryPath, ColorChangeUnderHeldLocks, ::test
                          [](const ::testing::TestParamInfo<HeldLockCase>& info) {
                              return info.param.locks.name + "_" + info.param.path.name;
                          });
+
+// ---- A colour table that could not be written ----
+
+// How every colour table write fails from the moment the request arrives, and the words the status
+// line names the cause by in a language.
+struct TableFailureRow {
+    std::string name;
+    std::function<void(ColourPathsOverRealSettings&)> fail;
+    std::function<std::string(Language)> cause;
+};
+
+// The language of the interface, and the head its status line gives a change no screen took.
+struct InterfaceLanguageRow {
+    std::string name;
+    Language language;
+    std::string head;
+};
+
+struct TableFailureCase {
+    TableFailureRow failure;
+    ColourPathRow path;
+    InterfaceLanguageRow language;
+};
+
+void PrintTo(const TableFailureCase& testCase, std::ostream* out) {
+    *out << testCase.failure.name << "/" << testCase.path.name << "/" << testCase.language.name;
+}
+
+class ColourTableWriteFailure : public ColourPathsOverRealSettings,
+                                public ::testing::WithParamInterface<TableFailureCase> {};
+
+// The status line names the cause in the interface's language and the display that did not take
+// the colour; nothing is saved, nothing is offered for undo, and the journal keeps the refusal.
+TEST_P(ColourTableWriteFailure, SavesNothingShowsNoRecentChangeAndSaysWhyInTheInterfaceLanguage) {
+    const auto& [failure, path, language] = GetParam();
+    if (language.language != Language::korean) {
+        store->settings().setLanguage(language.language);
+        queue->runUntilIdle();
+    }
+    failure.fail(*this);
+    if (HasFatalFailure()) return;
+    storedBefore = storedAdjustments();
+    const auto journalBefore = journal().size();
+
+    path.request(*this);
+
+    EXPECT_EQ(storedAdjustments(), storedBefore);
+    EXPECT_EQ(store->state().colorAdjustments.value(), storedBefore);
+    EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    const std::string text = status();
+    EXPECT_EQ(text.rfind(language.head + ": ", 0), 0u) << text;
+    EXPECT_NE(text.find(path.changed().name + ": "), std::string::npos) << text;
+    EXPECT_NE(text.find(failure.cause(language.language)), std::string::npos) << text;
+    ASSERT_EQ(journal().size(), journalBefore + 1) << text;
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].summary, text);
+    EXPECT_EQ(journal()[0].detail,
+              "화면이 색상표를 받지 않아 저장된 색상값을 바꾸지 않았습니다. 화면은 이전 색 그대로입니다.");
+}
+
+const std::vector<TableFailureRow>& tableFailureRows() {
+    static const std::vector<TableFailureRow> rows{
+        // The fake's refusal, as a display server that refuses the tables.
+        {"injectedGammaFailure",
+         [](ColourPathsOverRealSettings& test) {
+             test.gammaController->refusing = {{heldLockDesk().id, 1001}, {heldLockSide().id, 1001}};
+         },
+         [](Language language) {
+             return std::string(language == Language::korean
+                                    ? "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"
+                                    : "Could not change the screen settings. Try again shortly. (code 1001)");
+         }},
+        // The simulated world's lock held by another process: every table write gives up.
+        {"simulatedWorldLockHeld",
+         [](ColourPathsOverRealSettings& test) {
+             const auto world = test.folder / "simulated-world.json";
+             test.startStore(std::make_shared<GammaController>(std::make_shared<platform::sim::SimulatedGammaPlatform>(
+                 platform::sim::SimulatedWorldFile(world, test.lockClock, test.lockSleeper))));
+             test.holdFiles({world.string() + ".lock"});
+         },
+         [](Language) { return std::string("simulated-world.json.lock"); }},
+    };
+    return rows;
+}
+
+std::vector<TableFailureCase> everyTableFailureCase() {
+    const std::vector<InterfaceLanguageRow> languages{
+        {"korean", Language::korean, "화면에 색을 적용하지 못해 저장하지 않았습니다"},
+        {"english", Language::english, "The colour was not saved, because the screen did not take it"},
+    };
+    std::vector<TableFailureCase> cases;
+    for (const auto& failure : tableFailureRows()) {
+        for (const auto& path : colourPathRows()) {
+            if (!path.interfacePath) continue;
+            for (const auto& language : languages) cases.push_back({failure, path, language});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInterfacePath, ColourTableWriteFailure, ::testing::ValuesIn(everyTableFailureCase()),
+                         [](const ::testing::TestParamInfo<TableFailureCase>& info) {
+                             return info.param.failure.name + "_" + info.param.path.name + "_" +
+                                    info.param.language.name;
+                         });
+
+// ---- Another process saved between two changes ----
+
+class ColourChangeAfterAnotherProcessSaved : public ColourPathsOverRealSettings,
+                                             public ::testing::WithParamInterface<ColourPathRow> {};
+
+// The second change is made to what is stored now: it is saved although the interface's memory
+// already held its value (nothing is taken as "already applied"), it keeps what the other process
+// saved where it changes nothing, and the interface shows what is stored.
+TEST_P(ColourChangeAfterAnotherProcessSaved, TheSecondChangeIsMadeToWhatIsStoredNow) {
+    const auto& path = GetParam();
+    const auto first = path.request(*this);
+    ASSERT_TRUE(first.succeeded) << first.text;
+
+    ColorAdjustment outside;
+    outside.warmth = -0.3;
+    outside.contrast = 0.9;
+    outside.redGain = 0.95;
+    ColorAdjustment outsideSource;
+    outsideSource.softwareBrightness = 0.7;
+    outsideSource.blueGain = 0.9;
+    ColorAdjustment elsewhere;
+    elsewhere.gamma = 1.2;
+    const auto changedKey = store->color().colorAdjustmentStorageKey(path.changed());
+    const auto deskKey = store->color().colorAdjustmentStorageKey(heldLockDesk());
+    const std::string elsewhereKey = "a display this window does not show";
+    ASSERT_TRUE(otherProcessPreferences()->mutateLatest([&](Preferences& preferences) {
+        if (changedKey != deskKey) preferences.displayAdjustments[deskKey] = outsideSource;
+        preferences.displayAdjustments[changedKey] = outside;
+        preferences.displayAdjustments[elsewhereKey] = elsewhere;
+    }));
+    // Past the repeat window of automation URLs: the second request is a request of its own.
+    clock.advance(60);
+    const auto writesBefore = gammaController->writes().size();
+
+    const auto second = path.request(*this);
+    ASSERT_TRUE(second.succeeded) << second.text;
+
+    const auto saved = storedAdjustments();
+    const auto expected = path.afterOutside ? path.afterOutside(outside, outsideSource) : path.changedTo();
+    ASSERT_TRUE(saved.count(changedKey));
+    EXPECT_EQ(saved.at(changedKey), expected);
+    ASSERT_TRUE(saved.count(elsewhereKey));
+    EXPECT_EQ(saved.at(elsewhereKey), elsewhere);
+    if (path.interfacePath || path.journalsRefusal) {
+        EXPECT_EQ(store->state().colorAdjustments.value(), saved);
+    }
+    // The changed display shows what is saved for it.
+    const auto writes = gammaController->writes();
+    const auto last = std::find_if(writes.rbegin(), writes.rend(), [&](const auto& write) {
+        return write.first == path.changed().id;
+    });
+    ASSERT_TRUE(last != writes.rend() && static_cast<std::size_t>(writes.rend() - last) > writesBefore);
+    EXPECT_EQ(last->second, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, ColourChangeAfterAnotherProcessSaved, ::testing::ValuesIn(colourPathRows()),
+                         [](const ::testing::TestParamInfo<ColourPathRow>& info) { return info.param.name; });
+
+// ---- A settings folder that cannot be made ----
+
+// The panel's colour temperature at its warm end, with a settings folder that cannot be made (its
+// parent is a file, which no user, root included, can make a folder in): the status line says the
+// change was not saved with the command line's words and advice for that folder, the journal keeps
+// the refusal, and the value shown and the screen stay what is saved.
+TEST_F(SceneStoreTest, AColourChangeWithASettingsFolderThatCannotBeMadeSaysWhyAndShowsWhatTheScreenHas) {
+    test::TempDir folder;
+    { std::ofstream(folder / "a-file") << "not a folder"; }
+    auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", folder / "a-file" / "defaults");
+    ASSERT_TRUE(opened.defaults);
+    auto preferences = std::make_shared<SettingsSuitePreferencesStore>(SettingsSuitePreferencesStore::production(
+        std::shared_ptr<platform::SettingsSuite>(std::move(opened.defaults))));
+    // What `ulvo cli` says for this folder.
+    std::string commandLineWords;
+    ASSERT_FALSE(preferences->reserveWrite(&commandLineWords).has_value());
+    ASSERT_NE(commandLineWords.find("then try again"), std::string::npos) << commandLineWords;
+
+    displayManager->displays = {heldLockDesk()};
+    auto real = dependencies();
+    real.preferencesStore = preferences;
+    store = DisplayStore::make(real);
+    queue->runUntilIdle();
+    finishFullRefreshes();
+    const auto shownBefore = store->color().colorAdjustment(heldLockDesk().id);
+    const auto journalBefore = journal().size();
+    const auto writesBefore = gammaController->writes().size();
+
+    store->color().updateColorAdjustment(heldLockDesk().id, [](ColorAdjustment& adjustment) {
+        adjustment.warmth = ColorTemperature::warmth(panelKelvin);
+    });
+    queue->runUntilIdle();
+
+    EXPECT_EQ(status(), localizedString(store->state().language.value(), "변경 내용을 저장하지 못했습니다") + ": " +
+                            commandLineWords);
+    EXPECT_EQ(store->color().colorAdjustment(heldLockDesk().id), shownBefore);
+    const auto writes = gammaController->writes();
+    for (auto write = writes.begin() + static_cast<std::ptrdiff_t>(writesBefore); write != writes.end(); ++write) {
+        EXPECT_EQ(write->second, shownBefore) << "the screen shows a colour that is not saved";
+    }
+    ASSERT_EQ(journal().size(), journalBefore + 1);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].summary, status());
+}
 
 } // namespace
 } // namespace ulvo::test

@@ -197,9 +197,9 @@ TEST_F(ColorWritePathTest, WithCorrectionOffTheValueIsSavedAndTheScreenWrittenNe
     EXPECT_EQ(store->state().recoveryJournal.value().entries.at(0).actionTitle, "색상 조정");
 }
 
-// The screen write failing leaves the new value saved (the next write shows it) but offers no
-// undo of a change the user cannot see.
-TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt) {
+// The screen write failing leaves the saved value as it was (a colour no screen took is never
+// kept), offers no undo of a change the user cannot see, and journals the refusal.
+TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAsItWasAndOffersNoPrompt) {
     start();
     const auto instanceKey = displayInstanceKey(identity(monitor), colorMonitorID);
     ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures[instanceKey] = "what the screen shows";
@@ -207,15 +207,15 @@ TEST_F(ColorWritePathTest, AFailedScreenWriteKeepsTheSavedValueAndOffersNoPrompt
 
     store->softwareColor().updateColorAdjustment(colorMonitorID, setting(eveningAdjustment()));
 
-    EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
-    EXPECT_EQ(saved().at(identity(monitor)), eveningAdjustment());
-    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(monitor)), eveningAdjustment());
-    EXPECT_EQ(ColorEffectStateTestAccess::effectRecovery(*store).undoByDisplayIdentity.at(identity(monitor)),
-              PreviousAdjustment::none());
+    EXPECT_EQ(status(), "화면에 색을 적용하지 못해 저장하지 않았습니다: " + store->displayLabel(colorMonitorID) +
+                            ": 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
+    EXPECT_FALSE(saved().count(identity(monitor)));
+    EXPECT_FALSE(preferencesStore->stored.displayAdjustments.count(identity(monitor)));
     EXPECT_EQ(ColorEffectStateTestAccess::appliedOutputs(*store).appliedSignatures.at(instanceKey),
               "what the screen shows");
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-    EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
+    ASSERT_EQ(store->state().recoveryJournal.value().entries.size(), 1u);
+    EXPECT_EQ(store->state().recoveryJournal.value().entries[0].status, RecoveryJournalStatus::blocked);
 
     // The other entries fail the same way and say so.
     EXPECT_FALSE(

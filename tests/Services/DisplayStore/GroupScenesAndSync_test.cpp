@@ -346,6 +346,7 @@ TEST_F(GroupScenesAndSyncTest, SyncWithCorrectionOffStoresTheMergedValueAndWrite
               "색감 동기화 저장됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 조정한 색감 적용 꺼짐: 저장만 함");
 }
 
+// A member whose tables failed keeps its saved value: a colour no screen took is never kept.
 TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScreenIsBlocked) {
     start({builtInDisplay(), groupDesk(), groupSide()});
     seedSavedAdjustment(*store, groupDesk(), groupSource());
@@ -353,17 +354,24 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
     gammaController->refusing[groupSide().id] = 1004;
     store->deskArrangement().syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(status(), "일부 색감 동기화 실패: Side");
-    EXPECT_EQ(stored(groupSide()), groupSource());
+    EXPECT_EQ(stored(groupSide()), std::nullopt);
+    EXPECT_EQ(stored(builtInDisplay()), groupSource());
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
 
+    ColorAdjustment builtInBefore;
+    builtInBefore.contrast = 0.8;
+    seedSavedAdjustment(*store, builtInDisplay(), builtInBefore);
     gammaController->refusing[builtInDisplay().id] = 1004;
     store->deskArrangement().syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
-    EXPECT_EQ(status(), "색감 동기화 실패: Side, " + store->displayLabel(builtInDisplay()));
+    const std::string refused = "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)";
+    EXPECT_EQ(status(), "화면에 색을 적용하지 못해 저장하지 않았습니다: Side: " + refused + "; " +
+                            store->displayLabel(builtInDisplay()) + ": " + refused);
+    EXPECT_EQ(stored(groupSide()), std::nullopt);
+    EXPECT_EQ(stored(builtInDisplay()), builtInBefore);
     expectJournaled(RecoveryJournalStatus::blocked, "그룹 색감 동기화",
-                    "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 "
-                    "않았습니다.",
+                    "화면이 색상표를 받지 않아 저장된 색상값을 바꾸지 않았습니다. 화면은 이전 색 그대로입니다.",
                     {groupSide().id, builtInDisplay().id});
 }
 

@@ -122,14 +122,17 @@ TEST_F(ScenesAndPresetsTest, PresetFailures) {
     EXPECT_EQ(journal(), journalBefore);
     EXPECT_FALSE(saved(presetDesk()).has_value());
 
-    // A refused screen write keeps the platform's error; the value stays stored, no undo is
-    // offered and nothing is journaled.
+    // A refused screen write keeps the saved value as it was (a colour no screen took is never
+    // kept), names the display with the platform's error, offers no undo and journals the refusal.
     gammaController->refusing[presetDesk().id] = 1001;
     store->presetsAndScenes().applyPreset(customPreset(), presetDesk().id);
-    EXPECT_EQ(status(), DisplayControlError::displayService(1001).description());
-    EXPECT_EQ(stored(presetDesk()), presetWarm());
-    EXPECT_TRUE(canUndo(presetDesk().id));
-    EXPECT_EQ(journal(), journalBefore);
+    EXPECT_EQ(status(), "화면에 색을 적용하지 못해 저장하지 않았습니다: Desk: " +
+                            DisplayControlError::displayService(1001).description());
+    EXPECT_EQ(stored(presetDesk()), std::nullopt);
+    EXPECT_EQ(saved(presetDesk()), std::nullopt);
+    ASSERT_EQ(journal().size(), journalBefore.size() + 1);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].summary, status());
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
 }
 
@@ -211,29 +214,36 @@ TEST_F(ScenesAndPresetsTest, SceneWithCorrectionOffStoresEveryValueAndWritesNeut
     EXPECT_EQ(status(), "작업 모드 저장됨: Editing (2개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함");
 }
 
-TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNoScreenLeavesNoEntry) {
+TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNoScreenIsRefused) {
     start({builtInDisplay(), presetDesk(), presetSide()});
     gammaController->refusing[presetDesk().id] = 1004;
     const std::vector<SceneTarget> targets{
         {builtInDisplay(), presetWarm()}, {presetDesk(), presetCool()}, {presetSide(), presetWarm()}};
     store->presetsAndScenes().applySceneAdjustments(targets, fallbackScene(), 0);
     EXPECT_EQ(status(), "일부 작업 모드 색상 적용 실패: Desk");
-    EXPECT_EQ(stored(presetDesk()), presetCool());
-    EXPECT_TRUE(canUndo(presetDesk().id));
+    // The display that did not take the colour keeps its saved value.
+    EXPECT_EQ(stored(presetDesk()), std::nullopt);
+    EXPECT_EQ(stored(presetSide()), presetWarm());
     EXPECT_EQ(promptDisplayIDs(), (std::vector<DisplayID>{builtInDisplay().id, presetSide().id}));
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].detail, "일부 작업 모드 색상 적용 실패: Desk");
 
-    // When every write fails the values stay stored; nothing is offered to undo.
+    // When every write fails no saved value changes; nothing new is offered to undo, and the
+    // refusal is journalled with every display that failed named on the status line.
     const auto journalBefore = journal();
+    const auto storedBefore = preferencesStore->stored.displayAdjustments;
     gammaController->refusing[builtInDisplay().id] = 1004;
     gammaController->refusing[presetSide().id] = 1004;
-    store->presetsAndScenes().applySceneAdjustments(targets, fallbackScene(), 0);
-    EXPECT_EQ(status(), "작업 모드 색상 적용 실패: " + store->displayLabel(builtInDisplay()) + ", Desk, Side");
-    // A change that reached no screen offers no undo and adds no journal entry: the status line
-    // names every display that failed.
-    EXPECT_EQ(journal(), journalBefore);
+    const std::vector<SceneTarget> others{
+        {builtInDisplay(), presetCool()}, {presetDesk(), presetCool()}, {presetSide(), presetCool()}};
+    store->presetsAndScenes().applySceneAdjustments(others, fallbackScene(), 0);
+    const std::string refused = DisplayControlError::displayService(1004).description();
+    EXPECT_EQ(status(), "화면에 색을 적용하지 못해 저장하지 않았습니다: " + store->displayLabel(builtInDisplay()) +
+                            ": " + refused + "; Desk: " + refused + "; Side: " + refused);
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments, storedBefore);
+    ASSERT_EQ(journal().size(), journalBefore.size() + 1);
+    EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
     EXPECT_EQ(promptDisplayIDs(), (std::vector<DisplayID>{builtInDisplay().id, presetSide().id}));
 }
 

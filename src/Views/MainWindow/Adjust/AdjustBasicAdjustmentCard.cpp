@@ -47,6 +47,9 @@ AdjustBasicAdjustmentCard::AdjustBasicAdjustmentCard(const AdjustDisplayColor& c
     gauge_->setOnPreview([this](double value) { preview(value); });
     gauge_->setOnCommit([this](double value) {
         color_.update([value](ColorAdjustment& adjustment) { adjustment.softwareBrightness = value; });
+        // The store saves or refuses within the commit: the gauge shows what is saved (and shown),
+        // not a value that was refused.
+        gauge_->setValue(color_.adjustment().softwareBrightness);
     });
     layout->addWidget(gauge_);
     divider_ = new QWidget(this);

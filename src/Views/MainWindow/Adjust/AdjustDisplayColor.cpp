@@ -31,6 +31,8 @@ SliderValueBinding AdjustDisplayColor::binding(ColorAdjustmentNumber field) cons
     binding.set = [this, field](double value) {
         update([field, value](ColorAdjustment& adjustment) { adjustment.*field = value; });
     };
+    // The store saves or refuses within the commit: a refused value is not left on the slider.
+    binding.answersWithinSet = true;
     return binding;
 }
 

@@ -97,6 +97,9 @@ struct ColourPathRow {
     // A refusal is journalled as blocked (the command line keeps no journal; a slider's commit
     // says it on the status line only).
     bool journalsRefusal = true;
+    // The path takes the display-config lock before the save's (the command line records what it
+    // is about to write, as a display-config apply does).
+    bool takesDisplayConfigLock = false;
 };
 
 struct HeldLockCase {
@@ -131,9 +134,12 @@ protected:
         realJournal = std::make_shared<SettingsSuiteRecoveryJournalStore>(
             SettingsSuiteRecoveryJournalStore::production(defaults));
         // A run that takes every lock the folder has: a save, and a display-config apply's lock.
-        auto rollback = SettingsSuiteDisplayDesiredStateRollbackStore::production(defaults);
-        locks.displayConfig = rollback.lockFilePath();
-        ASSERT_TRUE(rollback.acquireApplyLock().has_value());
+        auto rollbackConfiguration = SettingsSuiteDisplayDesiredStateRollbackStore::production(defaults).configuration();
+        rollbackConfiguration.clock = lockClock;
+        rollbackConfiguration.sleeper = lockSleeper;
+        realRollbacks = std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(rollbackConfiguration);
+        locks.displayConfig = realRollbacks->lockFilePath();
+        ASSERT_TRUE(realRollbacks->acquireApplyLock().has_value());
 
         const auto deskKey = DisplayIdentity::of(heldLockDesk()).rawValue;
         const auto sideKey = DisplayIdentity::of(heldLockSide()).rawValue;
@@ -238,6 +244,8 @@ public:
         environment.displayProvider = provider;
         environment.brightnessController = brightnessController;
         environment.gammaController = gammaController;
+        environment.displayDesiredStateRollbackStore = realRollbacks;
+        environment.recoveryJournalStore = realJournal;
         std::string standardError;
         environment.standardOutput = [](std::string_view) { return true; };
         environment.standardError = [&standardError](std::string_view text) {
@@ -267,6 +275,7 @@ public:
     SettingsLocks locks;
     std::shared_ptr<SettingsSuitePreferencesStore> realPreferences;
     std::shared_ptr<SettingsSuiteRecoveryJournalStore> realJournal;
+    std::shared_ptr<SettingsSuiteDisplayDesiredStateRollbackStore> realRollbacks;
     SafeAutomationRegistry registry;
     std::map<std::string, ColorAdjustment> storedBefore;
     std::vector<int> holders;
@@ -274,7 +283,8 @@ public:
 };
 
 // The lock files a colour save takes, in the order it takes them: a held one refuses the change.
-std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks) {
+std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks, const ColourPathRow& path) {
+    if (path.takesDisplayConfigLock) return {locks.displayConfig, locks.preferences, locks.settingsSuite};
     return {locks.preferences, locks.settingsSuite};
 }
 
@@ -292,7 +302,7 @@ TEST_P(ColorChangeUnderHeldLocks, ShowsOnlyWhatIsSavedAndSaysWhyWithinTheOneBoun
     EXPECT_LE(secondsWaited(), platform::lockWaitBoundSeconds + 0.5);
     expectScreensShowWhatIsSaved();
 
-    const auto taken = locksASaveTakes(locks);
+    const auto taken = locksASaveTakes(locks, path);
     const auto firstHeld = std::find_if(taken.begin(), taken.end(), [&](const std::filesystem::path& lock) {
         return std::find(held.begin(), held.end(), lock) != held.end();
     });
@@ -377,9 +387,9 @@ const std::vector<ColourPathRow>& colourPathRows() {
         {"dbusPreset", [](Test& test) { return test.dbusPreset(); }, heldLockSide, heldLockNightPreset},
         {"dbusScene", [](Test& test) { return test.dbusScene(); }, heldLockSide, heldLockNightScene},
         {"commandLinePreset", [](Test& test) { return test.commandLine(false); }, heldLockSide, heldLockNightPreset,
-         false},
+         false, true},
         {"commandLineScene", [](Test& test) { return test.commandLine(true); }, heldLockSide, heldLockNightScene,
-         false},
+         false, true},
         {"panelPreset",
          [](Test& test) {
              return test.interface([&test] {

@@ -417,8 +417,8 @@ TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThre
 
     const auto result = cli({"apply-safe-preset", "coding", "--all-visible"});
     EXPECT_EQ(result.exitStatus, 3);
-    EXPECT_EQ(result.standardError, "Some displays failed: Ulvo Office 24: Could not change the screen settings. Try "
-                                    "again shortly. (code 1001)\n");
+    EXPECT_EQ(result.standardError, "Some displays failed: Ulvo Office 24\nUlvo Office 24: Could not change the screen "
+                                    "settings. Try again shortly. (code 1001)\n");
     EXPECT_EQ(result.standardOutput, "Safe preset applied to 2 display(s); 1 failed.\n");
 
     const auto coding = builtInPreset("coding").adjustment;
@@ -435,6 +435,98 @@ TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThre
     const auto failed = nlohmann::json::parse(json.standardOutput)["result"]["applied"]["failed"];
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0]["message"], "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
+}
+
+// The real executable killed (SIGKILL, through the test seam ULVO_TEST_KILL_AT_STEP) as
+// apply-safe-preset completes each of its steps, night on all three displays with neutral saved.
+// Until the next command that writes, the displays are said to be unknown: `list displays` says so
+// beside its answer, and drift marks each as drifting, in its text and its JSON alike. The next
+// command of any kind that writes repairs all three, whichever displays it is about itself, and
+// says whether it finished or undid the killed apply; afterwards every screen shows what is saved.
+TEST_F(CLICommandsEndToEnd, ASafeApplyKilledAtAnyStepIsReportedAndRepairedByTheNextCommand) {
+    struct KillCase {
+        std::string step;
+        // Whether the killed apply's values had reached the saved values.
+        bool reachedSavedValues;
+        // The next command, and the display it sets and to what (display 2 in the table below).
+        std::vector<std::string> next;
+        int nextStatus;
+    };
+    const auto gamma12 = (dir / "g12.toml").string();
+    std::ofstream(gamma12) << "[[display]]\ndisplayID = 2\ngamma = 1.2\n";
+    const std::vector<KillCase> cases{
+        {"intent-saved", false, {"apply-safe-preset", "coding", "--display", "2"}, 0},
+        {"table-written", false, {"display-config", "apply", "--file", gamma12}, 0},
+        {"table-written:3", false, {"display-config", "rollback"}, 3},
+        {"values-saved", true, {"apply-safe-scene", "work", "--display", "2"}, 0},
+    };
+    const auto night = builtInPreset("night").adjustment;
+    const std::vector<std::string> names{"Built-in Display", "Ulvo Reference 27", "Ulvo Office 24"};
+    for (const auto& kill : cases) {
+        SCOPED_TRACE("killed after " + kill.step);
+        std::filesystem::remove_all(defaultsDirectory);
+        std::filesystem::remove(worldPath);
+        enableAutomation();
+
+        auto killing = environment();
+        killing["ULVO_TEST_KILL_AT_STEP"] = "apply-safe-preset:" + kill.step;
+        const auto killed =
+            runCommand({ULVO_EXECUTABLE, "cli", "apply-safe-preset", "night", "--all-visible"}, killing);
+        ASSERT_EQ(killed.exitStatus, -1) << "the command was not killed: " << killed.standardError;
+
+        // Commands that write nothing say what is unknown, and change nothing.
+        const auto worldAfterKill = world();
+        const auto listed = cli({"list", "displays"});
+        EXPECT_EQ(listed.exitStatus, 0) << listed.standardError;
+        for (const auto& name : names) {
+            EXPECT_NE(listed.standardError.find(name + ": an interrupted apply-safe-preset may have left its screen "
+                                                       "apart from its saved values"),
+                      std::string::npos)
+                << listed.standardError;
+        }
+        const auto drift = cli({"display-config", "drift", "--file", gamma12});
+        EXPECT_EQ(drift.exitStatus, 0) << drift.standardError;
+        EXPECT_NE(drift.standardOutput.find("\ndrift: Ulvo Reference 27: an interrupted apply-safe-preset"),
+                  std::string::npos)
+            << drift.standardOutput;
+        EXPECT_EQ(drift.standardOutput.find("unknown"), std::string::npos) << "one word, as in the JSON";
+        const auto driftJSON = cli({"display-config", "drift", "--file", gamma12, "--json"});
+        const auto driftDocument = nlohmann::json::parse(driftJSON.standardOutput);
+        ASSERT_EQ(driftDocument["result"]["displayConfig"]["plan"]["changes"].size(), 1u) << driftJSON.standardOutput;
+        EXPECT_EQ(driftDocument["result"]["displayConfig"]["plan"]["changes"][0]["status"], "drift");
+        EXPECT_EQ(world(), worldAfterKill);
+
+        // The next command that writes repairs every display the killed one was writing.
+        const auto next = cli(kill.next);
+        EXPECT_EQ(next.exitStatus, kill.nextStatus) << next.standardError;
+        const std::string said = "An interrupted apply-safe-preset was " +
+                                 std::string(kill.reachedSavedValues ? "finished" : "undone") +
+                                 " for Built-in Display, Ulvo Reference 27 and Ulvo Office 24";
+        EXPECT_NE(next.standardError.find(said), std::string::npos) << next.standardError;
+
+        // Every screen shows what is saved, and nothing is left to report.
+        const auto saved = savedAdjustments();
+        const auto after = world();
+        for (const DisplayID number : {1u, 2u, 3u}) {
+            SCOPED_TRACE("display " + std::to_string(number));
+            const auto found = saved.find(identityOf(number));
+            if (number != 2) {
+                EXPECT_EQ(found != saved.end(), kill.reachedSavedValues);
+                if (kill.reachedSavedValues && found != saved.end()) {
+                    EXPECT_EQ(found->second, night);
+                }
+            }
+            const auto shown = found == saved.end() ? ColorAdjustment{} : found->second;
+            const auto tables = loadedTables(after, number);
+            if (tables.is_null()) {
+                EXPECT_EQ(shown, ColorAdjustment{}) << "shows its own tables while its saved values are not neutral";
+            } else {
+                expectTables(tables, shown);
+            }
+        }
+        const auto listedAfter = cli({"list", "displays"});
+        EXPECT_EQ(listedAfter.standardError, "");
+    }
 }
 
 TEST_F(CLICommandsEndToEnd, ImportPreviewReadsTheDocumentAndSavesNothing) {

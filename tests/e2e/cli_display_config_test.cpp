@@ -407,14 +407,15 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
          1,
          "display-config rollback does not read --file; it restores the last successful local G002 apply."},
         {{"plan"}, 1, "Malformed display.toml line 0: display-config requires --file <display.toml>"},
-        {{"apply", "--file", " \n "}, 1, "Malformed display.toml line 0: display-config requires --file <display.toml>"},
-        {{"drift", "--file", missing}, 1, missing + ": No such file or directory"},
-        // A file larger than the limit is said by its size, never read whole; a stream has no size.
-        {{"apply", "--file", tooLarge}, 1, "display.toml is too large (206057 bytes); maximum is 65536 bytes."},
-        {{"plan", "--file", oneOver}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
-        {{"drift", "--file", "/dev/zero"},
+        {{"apply", "--file", " \n "},
          1,
-         "display.toml is too large (more than 65536 bytes); maximum is 65536 bytes."},
+         "Malformed display.toml line 0: display-config requires --file <display.toml>"},
+        {{"drift", "--file", missing}, 1, missing + ": No such file or directory"},
+        // A file larger than the limit is never read whole: it is said with the count read, the
+        // limit and one byte, whatever its size; an endless stream alike.
+        {{"apply", "--file", tooLarge}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
+        {{"plan", "--file", oneOver}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
+        {{"drift", "--file", "/dev/zero"}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
         {{"apply", "--file", unsupported},
          1,
          "Unsupported display action on line 3: brightness. DDC/input/resolution/HDR/undocumented display API "
@@ -587,10 +588,16 @@ TEST_F(DisplayConfigCLI, ACommandKilledAtAnyStepIsReportedAndRepairedByTheNext) 
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
         EXPECT_NE(result.standardOutput.find("1 target(s), changes found."), std::string::npos)
             << result.standardOutput;
-        EXPECT_NE(
-            result.standardOutput.find("unknown: Ulvo Reference 27: an interrupted display-config " + kill.action),
-            std::string::npos)
+        // Each unknown display is said to drift, the word drift's JSON gives it too.
+        EXPECT_NE(result.standardOutput.find("drift: Ulvo Reference 27: an interrupted display-config " + kill.action),
+                  std::string::npos)
             << result.standardOutput;
+        EXPECT_EQ(result.standardOutput.find("unknown"), std::string::npos) << result.standardOutput;
+        const auto driftJSON = cli({"drift", "--file", g12, "--json"});
+        const auto changes =
+            nlohmann::json::parse(driftJSON.standardOutput)["result"]["displayConfig"]["plan"]["changes"];
+        ASSERT_EQ(changes.size(), 1u) << driftJSON.standardOutput;
+        EXPECT_EQ(changes[0]["status"], "drift");
 
         // The next command: the file of the completed apply again.
         result = cli({"apply", "--file", g12});

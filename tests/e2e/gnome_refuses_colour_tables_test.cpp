@@ -97,10 +97,10 @@ TEST_F(GnomeSafeApplyEndToEnd, EachDisplayGnomeRefusesIsNamedWithItsReason) {
     };
     const CommandCase cases[] = {
         {{"apply-safe-preset", "night", "--display", firstID},
-         "Some displays failed: " + first + ": " + gnomeRefusalInEnglish + "\n"},
+         "Some displays failed: " + first + "\n" + first + ": " + gnomeRefusalInEnglish + "\n"},
         {{"apply-safe-scene", "work", "--all-visible"},
-         "Some displays failed: " + first + ": " + gnomeRefusalInEnglish + "; " + second + ": " +
-             gnomeRefusalInEnglish + "\n"},
+         "Some displays failed: " + first + ", " + second + "\n" + first + ": " + gnomeRefusalInEnglish + "\n" +
+             second + ": " + gnomeRefusalInEnglish + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());

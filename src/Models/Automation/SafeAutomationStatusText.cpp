@@ -37,14 +37,11 @@ std::string writeResult(const WriteOutcome& outcome, Language language) {
     const auto head = safeAutomationHead(outcome.subject, outcome);
     std::string text;
     if (!outcome.failures.empty()) {
-        // Each display with its own reason, as the command line reports each failed display.
-        std::vector<std::string> failures;
-        for (const auto& failure : outcome.failures) {
-            failures.push_back(failure.reason.empty()
-                                   ? failure.label
-                                   : failure.label + ": " + localizedString(language, failure.reason));
-        }
-        text = headed(head, joinedTexts(failures, "; "), language);
+        // The failed displays by label alone: callers read the line as it is; the reasons go into
+        // the journal entry (failureReasonLines).
+        std::vector<std::string> labels;
+        for (const auto& failure : outcome.failures) labels.push_back(failure.label);
+        text = headed(head, joinedTexts(labels, ", "), language);
     } else {
         text = headed(head, outcome.name, language) + " (" +
                localizedString(language, std::to_string(outcome.writtenCount) + "개 디스플레이") + ")";
@@ -63,6 +60,14 @@ std::string writeResult(const WriteOutcome& outcome, Language language) {
         text += safeAutomationNote("조정한 색감 적용 꺼짐: 저장만 함", language);
     }
     return text;
+}
+
+std::string failureReasonLines(const WriteOutcome& outcome, Language language) {
+    std::string lines;
+    for (const auto& failure : outcome.failures) {
+        if (!failure.reason.empty()) lines += "\n" + failure.label + ": " + localizedString(language, failure.reason);
+    }
+    return lines;
 }
 
 std::string journalDetail(Subject subject, SafeAutomationSource source, int writtenCount, bool anyFailed,

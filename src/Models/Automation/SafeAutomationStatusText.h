@@ -42,10 +42,15 @@ struct WriteOutcome {
 };
 
 // "자동화 프리셋 적용됨: <name> (<n>개 디스플레이)" ("저장됨" and the saved-only note while software
-// colour is off), or "일부 자동화 프리셋 적용 실패: <failures>" / "자동화 프리셋 적용 실패: <failures>",
-// each failure "<label>: <reason>" (the label alone without a reason), joined by "; ";
-// the same for "작업 모드", whose texts also carry the monitor-settings and look-alike notes.
+// colour is off), or "일부 자동화 프리셋 적용 실패: <labels>" / "자동화 프리셋 적용 실패: <labels>",
+// the failed displays' labels joined by ", " (one line, which callers read as it is); the same
+// for "작업 모드", whose texts also carry the monitor-settings and look-alike notes.
 std::string writeResult(const WriteOutcome& outcome, Language language);
+
+// Why each failed display failed, each on a line of its own after a line feed: "\n<label>:
+// <reason>" (none for a failure without a reason); empty when nothing failed. For the journal
+// entry's detail, after its first line.
+std::string failureReasonLines(const WriteOutcome& outcome, Language language);
 
 // Nothing was written because the save could not be reserved: "설정을 저장할 수 없어 자동화 프리셋을
 // 적용하지 않았습니다: " (or "작업 모드") and the store's words for the cause, which name the file and

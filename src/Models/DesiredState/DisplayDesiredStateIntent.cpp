@@ -23,7 +23,19 @@ std::string DisplayDesiredStateIntent::storageKeyOf(const std::string& identity)
 }
 
 std::string_view rawValue(DisplayDesiredStateIntent::Action action) {
-    return action == DisplayDesiredStateIntent::Action::rollback ? "rollback" : "apply";
+    switch (action) {
+    case DisplayDesiredStateIntent::Action::apply: return "apply";
+    case DisplayDesiredStateIntent::Action::rollback: return "rollback";
+    case DisplayDesiredStateIntent::Action::safePreset: return "apply-safe-preset";
+    case DisplayDesiredStateIntent::Action::safeScene: return "apply-safe-scene";
+    }
+    return "apply";
+}
+
+std::string commandName(DisplayDesiredStateIntent::Action action) {
+    const bool desiredState =
+        action == DisplayDesiredStateIntent::Action::apply || action == DisplayDesiredStateIntent::Action::rollback;
+    return (desiredState ? "display-config " : "") + std::string(rawValue(action));
 }
 
 void to_json(nlohmann::json& json, const DisplayDesiredStateIntent& intent) {
@@ -44,12 +56,17 @@ void from_json(const nlohmann::json& json, DisplayDesiredStateIntent& intent) {
         return;
     }
     const auto action = requiredString(object, "action");
-    if (action == "apply") {
-        decoded.action = DisplayDesiredStateIntent::Action::apply;
-    } else if (action == "rollback") {
-        decoded.action = DisplayDesiredStateIntent::Action::rollback;
-    } else {
-        throw JSONDecodingError("\"action\" is neither apply nor rollback: \"" + action + "\"");
+    bool known = false;
+    for (const auto candidate :
+         {DisplayDesiredStateIntent::Action::apply, DisplayDesiredStateIntent::Action::rollback,
+          DisplayDesiredStateIntent::Action::safePreset, DisplayDesiredStateIntent::Action::safeScene}) {
+        if (action == rawValue(candidate)) {
+            decoded.action = candidate;
+            known = true;
+        }
+    }
+    if (!known) {
+        throw JSONDecodingError("\"action\" is not an action that writes colour tables: \"" + action + "\"");
     }
     const auto idText = requiredString(object, "journalEntryID");
     const auto id = uuidFromString(idText);

@@ -164,9 +164,7 @@ RegularFileRead readRegularFile(const std::filesystem::path& path, std::size_t m
 }
 
 std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes,
-                                               std::chrono::milliseconds timeout,
-                                               std::optional<std::uint64_t>* regularFileSize) {
-    if (regularFileSize != nullptr) regularFileSize->reset();
+                                               std::chrono::milliseconds timeout) {
     using ReadClock = std::chrono::steady_clock;
     const auto deadline = ReadClock::now() + std::max(timeout, std::chrono::milliseconds::zero());
     // Opening a pipe for reading would wait for a writer; without blocking it opens at once. The
@@ -186,8 +184,6 @@ std::variant<std::string, int> readFileBounded(const std::filesystem::path& path
     struct stat status {};
     const bool described = ::fstat(descriptor, &status) == 0;
     const bool isPipe = described && S_ISFIFO(status.st_mode);
-    if (regularFileSize != nullptr && described && S_ISREG(status.st_mode) && status.st_size >= 0)
-        *regularFileSize = static_cast<std::uint64_t>(status.st_size);
     bool waitedForWriter = false;
     std::string bytes(maximumBytes, '\0');
     std::size_t total = 0;

@@ -21,12 +21,9 @@ inline constexpr std::chrono::milliseconds defaultFileReadTimeout{10000};
 // `timeout` has passed since the call, then the read fails with ETIMEDOUT: nothing can hold the
 // caller longer, and a pipe nobody wrote to is never taken for an empty file. A pipe whose
 // writer closed it without writing reads as empty. A regular file never waits, so
-// a zero timeout still reads it whole. Gives the bytes read, or the errno of the failure. When
-// `regularFileSize` is given, it is set to the size of a regular file as it stood when opened, and
-// to nothing for anything else (a pipe or a device has no size to tell).
+// a zero timeout still reads it whole. Gives the bytes read, or the errno of the failure.
 std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes,
-                                               std::chrono::milliseconds timeout = defaultFileReadTimeout,
-                                               std::optional<std::uint64_t>* regularFileSize = nullptr);
+                                               std::chrono::milliseconds timeout = defaultFileReadTimeout);
 
 // Why a read failed with ETIMEDOUT after `timeout`, for a message that names the file:
 // "it gave no data in time (...)".

@@ -92,10 +92,6 @@ public:
         "Unable to reserve the preferences for saving; rollback made no changes.";
     static constexpr std::string_view rollbackNotPersistedText =
         "Unable to save the preferences; rolled-back display values were not persisted.";
-    // Followed by the names of the displays, "A, B and C.".
-    static constexpr std::string_view rollbackChangedNothingText =
-        "Rollback changed nothing; these displays already have the saved software values the last apply "
-        "replaced:";
     static constexpr std::string_view unresolvedRollbackLostText =
         "Unable to preserve rollback data for unresolved displays.";
     static constexpr std::string_view rollbackIntentUnavailableText =
@@ -148,9 +144,55 @@ public:
     std::optional<DisplayDesiredStateCommandResult> repairInterrupted(
         const std::vector<DisplaySnapshot>& activeDisplays) const;
 
-    // What `intent` leaves unknown, for a plan or a drift that writes nothing: one text per
-    // display, saying that the next apply or rollback repairs it.
+    // What `intent` leaves unknown, for a command that writes nothing (a plan, a drift, a list of
+    // the displays): one text per display, saying which command repairs it.
     static std::vector<std::string> interruptedDisplayTexts(const DisplayDesiredStateIntent& intent);
+
+    // One display of a safe apply (apply-safe-preset, apply-safe-scene): the display, the name the
+    // command calls it and the values chosen for it.
+    struct SafeApplyTarget {
+        DisplaySnapshot display;
+        std::string displayName;
+        ColorAdjustment chosen;
+    };
+    // What a safe apply did.
+    struct SafeApplyOutcome {
+        // Why nothing was written, each refusal before the first table.
+        enum class Refusal {
+            none,
+            // The apply lock, held by another command.
+            applyLock,
+            // The preferences could not be reserved for saving.
+            preferences,
+            // An interrupted command left displays that could not be repaired.
+            interrupted,
+            // What the apply is about to write could not be recorded.
+            intent,
+        };
+        Refusal refusal = Refusal::none;
+        // The store's words for the refusal's cause (which file, what holds it), or the repair's.
+        std::string refusalCause;
+        // What the repair of an interrupted command did, and journal entries it could not store.
+        std::vector<std::string> repaired;
+        std::vector<std::string> warnings;
+        // One per target, in order: nothing for a display written, else why its table was refused.
+        // Empty when the apply was refused.
+        std::vector<std::optional<DisplayControlError>> writeErrors;
+        // Set when the written displays' values could not be saved: the store's words (possibly
+        // empty). Those displays were then set back to their saved values, except `notSetBack`.
+        std::optional<std::string> notSavedCause;
+        std::vector<std::string> notSetBack;
+    };
+    // Writes each target's chosen values (the neutral adjustment instead while `showChosenValues`
+    // is false) and saves them under the key the application reads for the display, decided among
+    // `visibleDisplays`. The same steps as an apply, with no rollback record and no journal entry
+    // of its own: the apply lock and the preferences reservation first, then the repair of an
+    // interrupted command, the intent, the tables, the saved values, and last the intent removed,
+    // so that a kill at any step is repaired (or, by a command that writes nothing, reported) by
+    // the next command. Values that cannot be saved set the written displays back to their saved
+    // values. Steps are told to the observer under the command's name (`action`'s raw value).
+    SafeApplyOutcome applySafe(DisplayDesiredStateIntent::Action action, const std::vector<SafeApplyTarget>& targets,
+                               bool showChosenValues, const std::vector<DisplaySnapshot>& visibleDisplays) const;
 
     // `record` (same id and date) cut down to the identities in `identities`.
     static DisplayDesiredStateRollbackRecord rollbackSubset(const DisplayDesiredStateRollbackRecord& record,
@@ -187,6 +229,9 @@ private:
     std::optional<std::string> showSavedValues(const std::string& identity, const std::string& displayName,
                                                const ColorAdjustment& adjustment, bool showValues,
                                                const std::vector<DisplaySnapshot>& activeDisplays) const;
+    // The same on the displays `matches` names (the one display, none or several look-alikes).
+    std::optional<std::string> showSavedValuesOn(const std::vector<DisplayID>& matches, const std::string& displayName,
+                                                 const ColorAdjustment& adjustment, bool showValues) const;
     void reachStep(std::string_view action, std::string_view step) const;
     // Saves `intent` and reads it back; the store's reason in `cause` when it does not take.
     bool saveIntentVerified(const DisplayDesiredStateIntent& intent, std::string* cause) const;

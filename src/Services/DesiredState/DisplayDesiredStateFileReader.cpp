@@ -23,17 +23,15 @@ DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesys
 
 DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path,
                                                               std::chrono::milliseconds timeout) {
-    std::optional<std::uint64_t> size;
-    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1, timeout, &size);
+    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1, timeout);
     if (const int* error = std::get_if<int>(&read)) {
         return readError(path, *error, timeout);
     }
     auto bytes = std::get<std::string>(std::move(read));
     if (bytes.size() > displayDesiredStateMaximumFileBytes) {
-        // The size stat gave, unless the file grew past it while it was read (then only "more
-        // than the limit" is known); a file of /proc says 0 and is said the same way.
-        if (size && *size < bytes.size()) size.reset();
-        return DisplayDesiredStateParserError::oversizedFile(size);
+        // Said with the count read, the limit and one byte, whatever the file's own size: a pipe or
+        // an endless device has none, and a regular file may grow while it is read.
+        return DisplayDesiredStateParserError::oversizedFile(bytes.size());
     }
     return bytes;
 }

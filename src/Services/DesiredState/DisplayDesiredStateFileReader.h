@@ -24,14 +24,14 @@ struct DisplayDesiredStateFileReadError {
 };
 
 // The file's bytes; why it could not be read; or, for a file larger than
-// displayDesiredStateMaximumFileBytes, the parser's oversizedFile error with the file's size.
+// displayDesiredStateMaximumFileBytes, the parser's oversizedFile error with the count read (the
+// limit and one byte).
 using DisplayDesiredStateFileReadResult =
     std::variant<std::string, DisplayDesiredStateFileReadError, DisplayDesiredStateParserError>;
 
 // Reads at most displayDesiredStateMaximumFileBytes + 1 bytes of the file at `path`, whatever
 // the file is (a pipe or an endless device included), so that a larger file is never read whole.
-// Such a file is refused as too large with its size where it has one (a regular file), and
-// without one where it has none (a pipe, /dev/zero). The path is taken as given (relative
+// Such a file is refused as too large, carrying 65537 bytes whatever its real size. The path is taken as given (relative
 // to the working directory, no tilde expansion). A file that gives no data in time (a named
 // pipe whose writer writes nothing) fails once the platform's file read time-out (10 s) has
 // passed, saying so, so that no command waits for it for ever.

@@ -14,8 +14,8 @@ std::string DisplayDesiredStateParserError::description(EchoTarget target) const
             using Error = std::decay_t<decltype(error)>;
             if constexpr (std::is_same_v<Error, OversizedFile>) {
                 const auto maximum = std::to_string(displayDesiredStateMaximumFileBytes);
-                const auto count = error.byteCount ? std::to_string(*error.byteCount) : "more than " + maximum;
-                return "display.toml is too large (" + count + " bytes); maximum is " + maximum + " bytes.";
+                return "display.toml is too large (" + std::to_string(error.byteCount) + " bytes); maximum is " +
+                       maximum + " bytes.";
             } else if constexpr (std::is_same_v<Error, MalformedLine>) {
                 return "Malformed display.toml line " + std::to_string(error.line) + ": " + echoed(error.text);
             } else if constexpr (std::is_same_v<Error, UnknownTopLevelKey>) {

@@ -14,10 +14,10 @@ namespace ulvo {
 // user unchanged (English). Lines and blocks are numbered from 1; a line's text is the whole
 // line as written in the file, a key is trimmed.
 struct DisplayDesiredStateParserError {
-    // `byteCount` is the file's size; nothing for a file that has none (a pipe, an endless
-    // device), which is only known to hold more than the limit.
+    // `byteCount` is how many bytes were read: a file is read only up to one byte past the limit,
+    // so a larger file (a pipe, an endless device) says that bound, not its own size.
     struct OversizedFile {
-        std::optional<std::uint64_t> byteCount;
+        std::uint64_t byteCount = 0;
         bool operator==(const OversizedFile&) const = default;
     };
     struct MalformedLine {
@@ -102,9 +102,7 @@ struct DisplayDesiredStateParserError {
                               InvalidUTF8, EmptyFile, LocalOnlyRequired>;
     Case value;
 
-    static DisplayDesiredStateParserError oversizedFile(std::optional<std::uint64_t> byteCount) {
-        return {OversizedFile{byteCount}};
-    }
+    static DisplayDesiredStateParserError oversizedFile(std::uint64_t byteCount) { return {OversizedFile{byteCount}}; }
     static DisplayDesiredStateParserError malformedLine(std::size_t line, std::string text) {
         return {MalformedLine{line, std::move(text)}};
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
@@ -26,6 +27,13 @@ std::optional<std::string> DisplayDesiredStateApplier::showSavedValues(
             matches.push_back(display.id);
         }
     }
+    return showSavedValuesOn(matches, displayName, adjustment, showValues);
+}
+
+std::optional<std::string> DisplayDesiredStateApplier::showSavedValuesOn(const std::vector<DisplayID>& matches,
+                                                                         const std::string& displayName,
+                                                                         const ColorAdjustment& adjustment,
+                                                                         bool showValues) const {
     // A display that is not attached shows nothing; whoever attaches it shows its saved values.
     if (matches.empty()) return std::nullopt;
     if (matches.size() > 1) {
@@ -45,12 +53,26 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
     const auto intent = rollbackStore_->loadIntent();
     if (!intent) return repair;
     const bool isApply = intent->action == DisplayDesiredStateIntent::Action::apply;
-    const std::string action(rawValue(intent->action));
+    const bool isRollback = intent->action == DisplayDesiredStateIntent::Action::rollback;
+    const std::string command = commandName(intent->action);
 
     // Screens first: every display the interrupted command was writing shows what is saved now.
     // A value the command wrote that is saved reached the saved state (finished); one that is not
     // never did (undone).
     const auto preferences = preferencesStore_->loadResult().preferences;
+    // A safe apply's entries are keyed by where each display's values are saved, which tells
+    // look-alike displays apart where their shared identity cannot.
+    const DisplayAdjustmentKeying::VisibleDisplays visible(activeDisplays);
+    const auto displaysSavedUnder = [&](const std::string& storageKey) {
+        std::vector<DisplayID> matches;
+        for (const auto& display : activeDisplays) {
+            if (DisplayAdjustmentKeying::decision(display, visible, preferences.displayAdjustments).storageKey ==
+                storageKey) {
+                matches.push_back(display.id);
+            }
+        }
+        return matches;
+    };
     std::set<std::string> finished;
     std::vector<std::string> finishedNames;
     std::vector<std::string> undoneNames;
@@ -64,10 +86,12 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
         } else {
             undoneNames.push_back(name);
         }
-        if (auto problem =
-                showSavedValues(identity, name, saved, preferences.softwareColorCorrectionEnabled, activeDisplays)) {
-            problems.push_back(std::move(*problem));
-        }
+        auto problem =
+            intent->isSafeApply()
+                ? showSavedValuesOn(displaysSavedUnder(intent->storageKeyOf(identity)), name, saved,
+                                    preferences.softwareColorCorrectionEnabled)
+                : showSavedValues(identity, name, saved, preferences.softwareColorCorrectionEnabled, activeDisplays);
+        if (problem) problems.push_back(std::move(*problem));
     }
     const auto refused = [&](const std::vector<std::string>& reasons) {
         repair.blockers = {std::string(repairImpossibleText) + " " + joinedTexts(reasons, " ") +
@@ -86,7 +110,7 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
             }
         }
     }
-    if (!isApply && !finished.empty()) {
+    if (isRollback && !finished.empty()) {
         if (const auto last = rollbackStore_->loadLastRollback(); last && last->id == intent->change.id) {
             std::set<std::string> remaining;
             for (const auto& [identity, previous] : last->previousAdjustmentsByDisplayIdentity) {
@@ -101,7 +125,7 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
         }
     }
 
-    std::string said = "An interrupted display-config " + action + " was ";
+    std::string said = "An interrupted " + command + " was ";
     if (!finishedNames.empty()) {
         said += "finished for " + displayNameList(finishedNames) + " (the values it wrote had been saved)";
     }
@@ -111,8 +135,9 @@ DisplayDesiredStateApplier::Repair DisplayDesiredStateApplier::repairIntent(
     }
     said += "; these displays show their saved values again.";
 
-    // The interrupted command's own journal entry, unless it wrote it before it stopped.
-    if (!journalHolds(intent->journalEntryID)) {
+    // The interrupted command's own journal entry, unless it wrote it before it stopped. A safe
+    // apply keeps no journal.
+    if (!intent->isSafeApply() && !journalHolds(intent->journalEntryID)) {
         std::vector<DisplayDesiredStateChange> targets;
         for (const auto& identity : finished) {
             DisplayDesiredStateChange target;
@@ -175,10 +200,10 @@ std::optional<DisplayDesiredStateCommandResult> DisplayDesiredStateApplier::repa
 std::vector<std::string> DisplayDesiredStateApplier::interruptedDisplayTexts(const DisplayDesiredStateIntent& intent) {
     std::vector<std::string> texts;
     for (const auto& [identity, written] : intent.change.appliedAdjustmentsByDisplayIdentity) {
-        texts.push_back(intent.displayNameOf(identity) + ": an interrupted display-config " +
-                        std::string(rawValue(intent.action)) +
-                        " may have left its screen apart from its saved values; the next display-config apply or "
-                        "rollback (or starting Ulvo) shows the saved values again.");
+        texts.push_back(intent.displayNameOf(identity) + ": an interrupted " + commandName(intent.action) +
+                        " may have left its screen apart from its saved values; the next apply-safe-preset, "
+                        "apply-safe-scene, display-config apply or rollback (or starting Ulvo) shows the saved values "
+                        "again.");
     }
     return texts;
 }

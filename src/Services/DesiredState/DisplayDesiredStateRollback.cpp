@@ -23,8 +23,8 @@ struct DisplayDesiredStateApplier::RollbackRun {
     // The identities still to restore after this rollback: they stay in the record.
     std::set<std::string> unresolved;
     std::vector<std::string> failures;
-    // Displays whose saved value already was the one to restore.
-    std::vector<std::string> alreadyRestored;
+    // Restored displays whose saved value already was the one to restore: nothing to save for them.
+    std::set<std::string> alreadySaved;
     DisplayDesiredStateIntent intent;
     // The intent must stay for the next command to repair.
     bool keepIntent = false;
@@ -164,8 +164,8 @@ bool DisplayDesiredStateApplier::saveRollbackIntent(RollbackRun& run, DisplayDes
 
 void DisplayDesiredStateApplier::restoreRollbackTables(RollbackRun& run,
                                                        DisplayDesiredStateCommandResult& result) const {
-    // Displays whose saved value already was the one to restore: their tables are loaded again,
-    // but they count as nothing restored.
+    // A display whose saved value already is the one to restore is restored once its table shows
+    // it, like any other; only its saved value needs no save.
     for (const auto& [identity, displayID] : run.writable) {
         const auto& previous = run.stored.previousAdjustmentsByDisplayIdentity.at(identity);
         const auto displayName = run.displayNameOf(identity);
@@ -176,10 +176,7 @@ void DisplayDesiredStateApplier::restoreRollbackTables(RollbackRun& run,
             continue;
         }
         reachStep("rollback", tableWrittenStep);
-        if (run.savedValueOf(identity) == previous) {
-            run.alreadyRestored.push_back(displayName);
-            continue;
-        }
+        if (run.savedValueOf(identity) == previous) run.alreadySaved.insert(identity);
         result.rolledBack.push_back({identity, displayName, previous});
     }
 }
@@ -188,11 +185,15 @@ void DisplayDesiredStateApplier::saveRestoredValues(RollbackRun& run, const Pref
                                                     const std::vector<DisplaySnapshot>& activeDisplays,
                                                     DisplayDesiredStateCommandResult& result) const {
     // The restored values, merged into the latest stored preferences.
-    if (result.rolledBack.empty()) return;
+    std::vector<DisplayDesiredStateRollbackItem> toSave;
+    for (const auto& item : result.rolledBack) {
+        if (!run.alreadySaved.contains(item.identityRawValue)) toSave.push_back(item);
+    }
+    if (toSave.empty()) return;
     std::string saveProblem;
     const auto saved = reservation.mutateLatest(
         [&](Preferences& latest) {
-            for (const auto& item : result.rolledBack) {
+            for (const auto& item : toSave) {
                 latest.displayAdjustments[run.storageKeyOf(item.identityRawValue)] = item.restored;
             }
         },
@@ -202,10 +203,10 @@ void DisplayDesiredStateApplier::saveRestoredValues(RollbackRun& run, const Pref
         return;
     }
     // Not saved: the displays go back to what is saved, so that screen and saved values agree,
-    // and every entry stays in the record for a later rollback.
+    // and their entries stay in the record for a later rollback.
     run.failures.push_back(withCause(rollbackNotPersistedText, saveProblem));
     std::vector<std::string> setBack;
-    for (const auto& item : result.rolledBack) {
+    for (const auto& item : toSave) {
         run.unresolved.insert(item.identityRawValue);
         if (const auto problem =
                 showSavedValues(item.identityRawValue, item.displayName, run.savedValueOf(item.identityRawValue),
@@ -219,21 +220,15 @@ void DisplayDesiredStateApplier::saveRestoredValues(RollbackRun& run, const Pref
     if (!setBack.empty()) {
         run.failures.push_back(std::string(setBackAfterUnsavedText) + " " + displayNameList(setBack) + ".");
     }
-    result.rolledBack.clear();
+    std::erase_if(result.rolledBack, [&](const DisplayDesiredStateRollbackItem& item) {
+        return !run.alreadySaved.contains(item.identityRawValue);
+    });
 }
 
 void DisplayDesiredStateApplier::finishRollback(RollbackRun& run, DisplayDesiredStateCommandResult& result) const {
     using Status = RecoveryJournalStatus;
     const auto journalID = run.intent.journalEntryID;
-    if (run.failures.empty() && result.rolledBack.empty() && !run.alreadyRestored.empty()) {
-        // Nothing restored at all is no rollback done, whatever was loaded again.
-        rollbackStore_->clearLastRollback();
-        reachStep("rollback", rollbackRecordSavedStep);
-        run.failures = {std::string(rollbackChangedNothingText) + " " + displayNameList(run.alreadyRestored) + "."};
-        addJournalEntry(result.warnings,
-                        journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback changed nothing",
-                                     joinedLines(run.failures), {}, journalID));
-    } else if (!run.failures.empty()) {
+    if (!run.failures.empty()) {
         // Keep exactly what still needs restoring.
         std::string keepProblem;
         if (!saveVerified(rollbackSubset(run.stored, run.unresolved), &keepProblem)) {

@@ -284,7 +284,8 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(cons
     const bool anyFailed = !failures.empty();
     facets_.recentChanges.appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, 0), std::string(automationPresetJournalTitle), journalSummary,
-        SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
+        SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled) +
+            SafeAutomationStatusText::failureReasonLines(outcome, Language::korean),
         facets_.recentChanges.recoveryJournalTargets(to));
     return {!anyFailed, writtenCount > 0};
 }
@@ -386,7 +387,8 @@ SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const
     facets_.recentChanges.appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, skippedAmbiguousCount),
         std::string(automationSceneJournalTitle), journalSummary,
-        SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
+        SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled) +
+            SafeAutomationStatusText::failureReasonLines(outcome, Language::korean),
         facets_.recentChanges.recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
     return {!anyFailed, writtenCount > 0};
 }

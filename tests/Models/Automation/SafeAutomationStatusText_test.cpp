@@ -40,7 +40,7 @@ TEST(SafeAutomationStatusTextTest, WriteResultsHeadThenNotesInOrder) {
         {safeAutomationOutcome(SafeAutomationSubject::preset, 1, {"Side"}, false), "일부 자동화 프리셋 적용 실패: Side",
          "Automation preset failed on some displays: Side"},
         {safeAutomationOutcome(SafeAutomationSubject::preset, 0, {"Desk", "Side"}, true),
-         "자동화 프리셋 적용 실패: Desk; Side", "Automation preset failed: Desk; Side"},
+         "자동화 프리셋 적용 실패: Desk, Side", "Automation preset failed: Desk, Side"},
         {safeAutomationOutcome(SafeAutomationSubject::scene, 1, {}, true, true, 2),
          "자동화 작업 모드 적용됨: 따뜻하게 (1개 디스플레이) · 모니터 자체 설정 변경은 자동 적용하지 않았습니다 · 구분 "
          "불확실 2개 건너뜀",
@@ -59,7 +59,9 @@ TEST(SafeAutomationStatusTextTest, WriteResultsHeadThenNotesInOrder) {
     }
 }
 
-TEST(SafeAutomationStatusTextTest, EachFailedDisplayComesWithItsOwnReason) {
+// The status line names the failed displays alone, as callers read it; each reason goes on a line
+// of its own, for the journal entry.
+TEST(SafeAutomationStatusTextTest, TheLineNamesTheFailedDisplaysAndEachReasonFollowsOnItsOwnLine) {
     auto outcome = safeAutomationOutcome(SafeAutomationSubject::preset, 1, {}, true);
     outcome.failures = {
         {"HEADLESS-1", "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 디스플레이가 색상 표를 받지 않습니다"},
@@ -67,11 +69,18 @@ TEST(SafeAutomationStatusTextTest, EachFailedDisplayComesWithItsOwnReason) {
         {"Desk", ""},
     };
     EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, Language::korean),
-              "일부 자동화 프리셋 적용 실패: HEADLESS-1: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 디스플레이가 "
-              "색상 표를 받지 않습니다; Side: 디스플레이 7를 찾지 못했습니다.; Desk");
+              "일부 자동화 프리셋 적용 실패: HEADLESS-1, Side, Desk");
     EXPECT_EQ(SafeAutomationStatusText::writeResult(outcome, Language::english),
-              "Automation preset failed on some displays: HEADLESS-1: software colour unavailable for this display: "
-              "the display takes no colour tables; Side: Display 7 was not found.; Desk");
+              "Automation preset failed on some displays: HEADLESS-1, Side, Desk");
+    EXPECT_EQ(SafeAutomationStatusText::failureReasonLines(outcome, Language::korean),
+              "\nHEADLESS-1: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 디스플레이가 색상 표를 받지 않습니다"
+              "\nSide: 디스플레이 7를 찾지 못했습니다.");
+    EXPECT_EQ(SafeAutomationStatusText::failureReasonLines(outcome, Language::english),
+              "\nHEADLESS-1: software colour unavailable for this display: the display takes no colour tables"
+              "\nSide: Display 7 was not found.");
+    EXPECT_EQ(SafeAutomationStatusText::failureReasonLines(
+                  safeAutomationOutcome(SafeAutomationSubject::preset, 1, {}, true), Language::korean),
+              "");
 }
 
 TEST(SafeAutomationStatusTextTest, NamesGoInUntranslated) {

@@ -58,11 +58,13 @@ TEST(DisplayDesiredStateFileReader, ReadsFilesUpToTheLimitWhole) {
 }
 
 // A file over the limit is refused by the reader, which never reads more than one byte past the
-// limit: by its size where it has one, as "more than" the limit where it has none.
-TEST(DisplayDesiredStateFileReader, RefusesAFileOverTheLimitWithTheSizeItReallyHas) {
+// limit, and says the count it read, whatever the file's real size: a regular file of any size, a
+// pipe and an endless device alike.
+TEST(DisplayDesiredStateFileReader, RefusesAFileOverTheLimitCarryingTheBoundItRead) {
     const test::TempDir folder;
     writeFile(folder / "one-over.toml", std::string(65537, '#'));
     writeFile(folder / "large.toml", std::string(206057, '#'));
+    writeFile(folder / "two-megabytes.toml", std::string(2 * 1024 * 1024, '#'));
     // A pipe that holds more than the limit, its writer gone, as a shell's process substitution.
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -72,11 +74,13 @@ TEST(DisplayDesiredStateFileReader, RefusesAFileOverTheLimitWithTheSizeItReallyH
     ::close(ends[1]);
     const std::string pipe = "/proc/self/fd/" + std::to_string(ends[0]);
 
+    const std::string refusal = "display.toml is too large (65537 bytes); maximum is 65536 bytes.";
     const std::vector<std::pair<std::string, std::string>> cases{
-        {(folder / "one-over.toml").string(), "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
-        {(folder / "large.toml").string(), "display.toml is too large (206057 bytes); maximum is 65536 bytes."},
-        {"/dev/zero", "display.toml is too large (more than 65536 bytes); maximum is 65536 bytes."},
-        {pipe, "display.toml is too large (more than 65536 bytes); maximum is 65536 bytes."},
+        {(folder / "one-over.toml").string(), refusal},
+        {(folder / "large.toml").string(), refusal},
+        {(folder / "two-megabytes.toml").string(), refusal},
+        {"/dev/zero", refusal},
+        {pipe, refusal},
     };
     for (const auto& [path, text] : cases) {
         SCOPED_TRACE(path);

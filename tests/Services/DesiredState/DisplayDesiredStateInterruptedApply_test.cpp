@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -207,28 +208,57 @@ TEST(DisplayDesiredStateInterruptedApply, ACommandStoppedAtAnyStepIsFinishedOrUn
     }
 }
 
-TEST(DisplayDesiredStateInterruptedApply, ARollbackThatWouldChangeNothingIsNotReportedAsDone) {
-    test::desired_state::ApplierCollaborators world;
-    const auto studio = interruptedApplyMonitor();
-    const auto identity = DisplayIdentity::of(studio).rawValue;
-    // A record whose values to restore are the ones saved now.
-    DisplayDesiredStateRollbackRecord record;
-    record.id = UUID::random();
-    record.createdAt = DisplayDesiredStateRollbackRecord::storableDate(world.clock->now());
-    record.previousAdjustmentsByDisplayIdentity[identity] = interruptedApplyGamma(1.2);
-    record.appliedAdjustmentsByDisplayIdentity[identity] = interruptedApplyGamma(1.4);
-    record.displayNamesByIdentity[identity] = "Studio";
-    record.displayIDsByIdentity[identity] = 2;
-    world.rollbackStore->stored = record;
-    world.preferences->stored.displayAdjustments[identity] = interruptedApplyGamma(1.2);
+// A display whose saved value already is the one the last apply replaced is restored like any
+// other once its table shows it: the rollback is complete (journal undone, record removed), and
+// only values that differ are saved.
+TEST(DisplayDesiredStateInterruptedApply, ARollbackToValuesAlreadySavedIsARollbackDone) {
+    struct Case {
+        std::string label;
+        // The saved value now, per display: Studio's always the one to restore.
+        double officeSavedNow;
+        int saves;
+    };
+    const std::vector<Case> cases{
+        {"every display already holds its values", 1.1, 0},
+        {"one display still differs", 1.4, 1},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        test::desired_state::ApplierCollaborators world;
+        auto studio = interruptedApplyMonitor();
+        auto office = interruptedApplyMonitor();
+        office.id = 3;
+        office.name = "Office";
+        office.serialNumber = 4;
+        office.bounds = {0, 0, 1920, 1080};
+        DisplayDesiredStateRollbackRecord record;
+        record.id = UUID::random();
+        record.createdAt = DisplayDesiredStateRollbackRecord::storableDate(world.clock->now());
+        for (const auto& [display, previous] :
+             std::vector<std::pair<DisplaySnapshot, double>>{{studio, 1.2}, {office, 1.1}}) {
+            const auto identity = DisplayIdentity::of(display).rawValue;
+            record.previousAdjustmentsByDisplayIdentity[identity] = interruptedApplyGamma(previous);
+            record.appliedAdjustmentsByDisplayIdentity[identity] = interruptedApplyGamma(1.4);
+            record.displayNamesByIdentity[identity] = display.name;
+            record.displayIDsByIdentity[identity] = display.id;
+        }
+        world.rollbackStore->stored = record;
+        world.preferences->stored.displayAdjustments[DisplayIdentity::of(studio).rawValue] = interruptedApplyGamma(1.2);
+        world.preferences->stored.displayAdjustments[DisplayIdentity::of(office).rawValue] =
+            interruptedApplyGamma(testCase.officeSavedNow);
 
-    const auto result = world.applier.rollback({studio});
-    EXPECT_TRUE(result.rolledBack.empty());
-    EXPECT_EQ(result.blocked, std::vector<std::string>{
-                                  std::string(DisplayDesiredStateApplier::rollbackChangedNothingText) + " Studio."});
-    ASSERT_EQ(world.journal->stored.entries.size(), 1u);
-    EXPECT_EQ(world.journal->stored.entries.front().status, RecoveryJournalStatus::blocked);
-    EXPECT_EQ(world.journal->stored.entries.front().summary, "display.toml rollback changed nothing");
+        const auto result = world.applier.rollback({studio, office});
+        EXPECT_TRUE(result.blocked.empty()) << result.blocked.front();
+        EXPECT_EQ(result.rolledBack.size(), 2u);
+        EXPECT_EQ(world.preferences->mutationCount, testCase.saves);
+        EXPECT_EQ(world.preferences->stored.displayAdjustments.at(DisplayIdentity::of(office).rawValue),
+                  interruptedApplyGamma(1.1));
+        EXPECT_FALSE(world.rollbackStore->stored.has_value()) << "the record is removed";
+        ASSERT_EQ(world.journal->stored.entries.size(), 1u);
+        EXPECT_EQ(world.journal->stored.entries.front().status, RecoveryJournalStatus::undone);
+        EXPECT_EQ(world.journal->stored.entries.front().summary, "Rolled back display.toml desired state");
+        EXPECT_EQ(world.journal->stored.entries.front().detail, "Restored 2 saved software display value(s).");
+    }
 }
 
 } // namespace

@@ -110,6 +110,9 @@ struct ColourPathRow {
     // work mode replaces it, an edit of some fields keeps the others. Empty: changedTo().
     std::function<ColorAdjustment(const ColorAdjustment& outside, const ColorAdjustment& outsideSource)> afterOutside =
         nullptr;
+    // The path takes the display-config lock before the save's (the command line records what it
+    // is about to write, as a display-config apply does).
+    bool takesDisplayConfigLock = false;
 };
 
 struct HeldLockCase {
@@ -148,9 +151,12 @@ protected:
         realJournal = std::make_shared<SettingsSuiteRecoveryJournalStore>(
             SettingsSuiteRecoveryJournalStore::production(defaults));
         // A run that takes every lock the folder has: a save, and a display-config apply's lock.
-        auto rollback = SettingsSuiteDisplayDesiredStateRollbackStore::production(defaults);
-        locks.displayConfig = rollback.lockFilePath();
-        ASSERT_TRUE(rollback.acquireApplyLock().has_value());
+        auto rollbackConfiguration = SettingsSuiteDisplayDesiredStateRollbackStore::production(defaults).configuration();
+        rollbackConfiguration.clock = lockClock;
+        rollbackConfiguration.sleeper = lockSleeper;
+        realRollbacks = std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(rollbackConfiguration);
+        locks.displayConfig = realRollbacks->lockFilePath();
+        ASSERT_TRUE(realRollbacks->acquireApplyLock().has_value());
 
         const auto deskKey = DisplayIdentity::of(heldLockDesk()).rawValue;
         const auto sideKey = DisplayIdentity::of(heldLockSide()).rawValue;
@@ -280,6 +286,8 @@ public:
         environment.displayProvider = provider;
         environment.brightnessController = brightnessController;
         environment.gammaController = gammaController;
+        environment.displayDesiredStateRollbackStore = realRollbacks;
+        environment.recoveryJournalStore = realJournal;
         std::string standardError;
         environment.standardOutput = [](std::string_view) { return true; };
         environment.standardError = [&standardError](std::string_view text) {
@@ -309,6 +317,7 @@ public:
     SettingsLocks locks;
     std::shared_ptr<SettingsSuitePreferencesStore> realPreferences;
     std::shared_ptr<SettingsSuiteRecoveryJournalStore> realJournal;
+    std::shared_ptr<SettingsSuiteDisplayDesiredStateRollbackStore> realRollbacks;
     SafeAutomationRegistry registry;
     std::map<std::string, ColorAdjustment> storedBefore;
     std::vector<int> holders;
@@ -319,7 +328,8 @@ class ColorChangeUnderHeldLocks : public ColourPathsOverRealSettings,
                                   public ::testing::WithParamInterface<HeldLockCase> {};
 
 // The lock files a colour save takes, in the order it takes them: a held one refuses the change.
-std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks) {
+std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks, const ColourPathRow& path) {
+    if (path.takesDisplayConfigLock) return {locks.displayConfig, locks.preferences, locks.settingsSuite};
     return {locks.preferences, locks.settingsSuite};
 }
 
@@ -337,7 +347,7 @@ TEST_P(ColorChangeUnderHeldLocks, ShowsOnlyWhatIsSavedAndSaysWhyWithinTheOneBoun
     EXPECT_LE(secondsWaited(), platform::lockWaitBoundSeconds + 0.5);
     expectScreensShowWhatIsSaved();
 
-    const auto taken = locksASaveTakes(locks);
+    const auto taken = locksASaveTakes(locks, path);
     const auto firstHeld = std::find_if(taken.begin(), taken.end(), [&](const std::filesystem::path& lock) {
         return std::find(held.begin(), held.end(), lock) != held.end();
     });
@@ -459,9 +469,9 @@ const std::vector<ColourPathRow>& colourPathRows() {
         {"dbusPreset", [](Test& test) { return test.dbusPreset(); }, heldLockSide, heldLockNightPreset, true, false},
         {"dbusScene", [](Test& test) { return test.dbusScene(); }, heldLockSide, heldLockNightScene, true, false},
         {"commandLinePreset", [](Test& test) { return test.commandLine(false); }, heldLockSide, heldLockNightPreset,
-         false, false},
+         false, false, nullptr, true},
         {"commandLineScene", [](Test& test) { return test.commandLine(true); }, heldLockSide, heldLockNightScene,
-         false, false},
+         false, false, nullptr, true},
         // The panel's preset menu and the Modes page's preset list.
         {"panelPreset",
          [](Test& test) {

@@ -302,16 +302,15 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     gammaController->refusing[automationSide().id] = 1001;
     const std::string url = "ulvo://apply-safe-preset?preset=movie&scope=all-visible";
     EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
-    // The answer a URL or D-Bus caller gets names the display with its own reason.
-    EXPECT_EQ(status(),
-              "일부 자동화 프리셋 적용 실패: Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
-              "(코드 1001)");
+    // The answer a URL or D-Bus caller gets names the failed display; its reason is journalled.
+    EXPECT_EQ(status(), "일부 자동화 프리셋 적용 실패: Side");
     EXPECT_EQ(saved(automationDesk()), automationBuiltInPreset("movie").adjustment);
     // The display whose write failed keeps what it had.
     EXPECT_FALSE(saved(automationSide()).has_value());
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::partial);
-    EXPECT_EQ(journal()[0].detail, "가능한 화면에는 프리셋을 적용했고 일부 화면은 실패했습니다.");
+    EXPECT_EQ(journal()[0].detail, "가능한 화면에는 프리셋을 적용했고 일부 화면은 실패했습니다.\nSide: 화면 설정을 "
+                                   "변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
     // It changed a display, so a repeat delivery does not write Desk twice.
     EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
@@ -321,13 +320,11 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     gammaController->refusing[automationDesk().id] = 1002;
     const auto result = store->safeAutomation().performSafeAutomation(
         SafeAutomationCommand::scene("night", AutomationTarget::allVisible(), SafeAutomationSource::busCall));
-    EXPECT_EQ(result,
-              (SafeAutomationResult{
-                  false, false,
-                  "자동화 작업 모드 적용 실패: Desk: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
-                  "(코드 1002); Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"}));
+    EXPECT_EQ(result, (SafeAutomationResult{false, false, "자동화 작업 모드 적용 실패: Desk, Side"}));
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
-    EXPECT_EQ(journal()[0].detail, "D-Bus 요청 작업 모드를 적용할 수 없어 변경하지 않았습니다.");
+    EXPECT_EQ(journal()[0].detail, "D-Bus 요청 작업 모드를 적용할 수 없어 변경하지 않았습니다.\n"
+                                   "Desk: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1002)\n"
+                                   "Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
 }
 

@@ -14,6 +14,7 @@
 #include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLITextReports.h"
+#include "Services/CLI/Commands/DisplayConfigCommand.h"
 #include "Services/Preferences/PreferencesStoring.h"
 
 namespace ulvo {
@@ -53,6 +54,12 @@ StoredPreferencesRead storedPreferences(const CLI& cli, bool json, std::string_v
 std::vector<DisplaySnapshot> activeDisplays(const CLI& cli, bool includeHardwareBrightness) {
     const auto& environment = cli.environment();
     return environment.displayProvider->activeCLIDisplays(*environment.brightnessController, includeHardwareBrightness);
+}
+
+// A command that shows the displays writes nothing, so it repairs nothing: the displays an
+// interrupted command left with screens apart from their saved values are said beside the answer.
+void noticeInterruptedDisplays(const CLI& cli, bool json) {
+    for (auto& text : DisplayConfigCommand::interruptedDisplayTexts(cli)) cli.notice(std::move(text), json);
 }
 
 // The argument checks shared by "list" and "read", in the order users meet them: the target,
@@ -135,6 +142,7 @@ std::int32_t emitSceneList(const CLI& cli, bool json) {
 std::int32_t emitDisplayList(const CLI& cli, bool json) {
     std::vector<CLIResponse::Display> items;
     const auto displays = activeDisplays(cli, true);
+    noticeInterruptedDisplays(cli, json);
     for (const auto& snapshot : displays) {
         auto item = CLIResponse::Display::from(snapshot);
         // Two displays of one name are listed apart; the selector stays the stored identity.
@@ -162,6 +170,7 @@ std::int32_t emitDiagnosticsSummary(const CLI& cli, bool json) {
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     std::size_t position = 0;
     bool hasMonitor = false;
+    noticeInterruptedDisplays(cli, json);
     for (const auto& snapshot : activeDisplays(cli, false)) {
         hasMonitor = hasMonitor || !snapshot.isBuiltin;
         const std::string placeholder = "Display " + std::to_string(++position);

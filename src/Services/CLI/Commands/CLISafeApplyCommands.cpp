@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DisplayNameDistinction.h"
-#include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Language.h"
-#include "Platform/Shared/BoundedPrivateLock.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLISafeApplyResolution.h"
-#include "Services/Gamma/GammaControlling.h"
+#include "Services/CLI/Commands/DisplayConfigCommand.h"
+#include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/Preferences/PreferencesStoring.h"
 
 namespace ulvo {
@@ -37,6 +37,16 @@ constexpr std::string_view notSetBackMessage = "저장된 색으로 되돌리지
 // Followed by the store's words: which file, what holds it, what to do.
 constexpr std::string_view saveUnavailableMessage = "설정을 저장할 수 없어 어떤 디스플레이에도 적용하지 않았습니다.";
 constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
+// Refusals before the first table; the cause follows each.
+constexpr std::string_view applyLockUnavailableMessage =
+    "다른 명령이 화면 색 변경 잠금을 쥐고 있어 어떤 디스플레이에도 적용하지 않았습니다.";
+constexpr std::string_view interruptedUnrepairedMessage =
+    "중단된 명령이 남긴 화면을 저장된 색으로 되돌리지 못해 어떤 디스플레이에도 적용하지 않았습니다.";
+constexpr std::string_view intentUnavailableMessage =
+    "적용하기 전에 무엇을 바꿀지 기록하지 못해 어떤 디스플레이에도 적용하지 않았습니다.";
+// After the command word.
+constexpr std::string_view missingCollaboratorMessage =
+    "을 실행할 수 없습니다: 명령줄에 설정 저장소, 복구 기록, 기록 저장소 또는 감마 컨트롤러가 없습니다.";
 
 // What the two commands say when the running interface must do their work and cannot.
 CLI::HandOffTexts safeApplyHandOffTexts(std::string_view word) {
@@ -170,127 +180,129 @@ std::int32_t handleSafeApply(const CLI& cli, const std::vector<std::string>& arg
     return CLISafeApplyCommands::apply(cli, item, targets, displays, preferences, json);
 }
 
-// What one pass over the target displays did.
+using SafeApplyOutcome = DisplayDesiredStateApplier::SafeApplyOutcome;
+using ValuesForIdentity = std::function<std::optional<ColorAdjustment>(const std::string& identityRawValue)>;
+
+// What one apply did to the target displays, in target order.
 struct ApplyPass {
     std::vector<CLIResponse::AppliedDisplay> applied;
     std::vector<CLIResponse::FailedDisplay> failed;
-    std::vector<CLISafeApplyCommands::SavedAdjustment> toSave;
 };
 
-using ValuesForIdentity = std::function<std::optional<ColorAdjustment>(const std::string& identityRawValue)>;
+// The refusals before the first table, each a Korean head and then the store's words for the cause
+// (which file, what holds it, what to do), as the other refusals of these commands.
+std::string refusalText(const SafeApplyOutcome& outcome) {
+    std::string head;
+    switch (outcome.refusal) {
+    case SafeApplyOutcome::Refusal::applyLock: head = applyLockUnavailableMessage; break;
+    case SafeApplyOutcome::Refusal::preferences: head = saveUnavailableMessage; break;
+    case SafeApplyOutcome::Refusal::interrupted: head = interruptedUnrepairedMessage; break;
+    case SafeApplyOutcome::Refusal::intent: head = intentUnavailableMessage; break;
+    case SafeApplyOutcome::Refusal::none: break;
+    }
+    const auto cause = EnglishRuntimeLocalization::translate(outcome.refusalCause);
+    return cause.empty() ? head : head + " " + cause;
+}
 
-// `visibleDisplays` tell apart targets that share a name.
-ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<DisplaySnapshot>& targets,
-                          const std::vector<DisplaySnapshot>& visibleDisplays, bool softwareColorCorrectionEnabled,
-                          const ValuesForIdentity& valuesFor) {
-    ApplyPass pass;
+// Each failed display's reason on a line of its own, "<name>: <why>", the why in English like the
+// rest of the text output (the JSON result keeps the message as it was recorded).
+std::string failedDisplayReasonLines(const std::vector<CLIResponse::FailedDisplay>& failed) {
+    std::string lines;
+    for (const auto& display : failed) {
+        lines += display.name + ": " + localizedString(Language::english, display.message) + "\n";
+    }
+    return lines;
+}
+
+std::vector<std::string> failedDisplayNames(const std::vector<CLIResponse::FailedDisplay>& failed) {
+    std::vector<std::string> names;
+    for (const auto& display : failed) names.push_back(display.name);
+    return names;
+}
+
+// Writes the targets that have values through the applier (which records what it is about to
+// write first, so that a kill at any step is repaired by the next command), then prints the result
+// (or reports the refusal or the failed save) and returns the status. `allAppliedLine` is the text
+// line for a run in which no display failed; `makeResult` builds the JSON result of the pass.
+std::int32_t applyAndReport(const CLI& cli, DisplayDesiredStateIntent::Action action,
+                            const std::vector<DisplaySnapshot>& targets,
+                            const std::vector<DisplaySnapshot>& visibleDisplays, bool softwareColorCorrectionEnabled,
+                            const ValuesForIdentity& valuesFor, bool json, std::string_view kindWord,
+                            const std::function<std::string(std::size_t appliedCount)>& allAppliedLine,
+                            const std::function<CLIResponse::Result(const ApplyPass&)>& makeResult) {
+    const std::string command = commandName(action);
+    const auto applier = DisplayConfigCommand::makeApplier(cli);
+    if (!applier) return cli.fail(ExitCode::failure, command + std::string(missingCollaboratorMessage), json);
+
+    // The displays with values go to the applier; one without is a failure of its own.
+    std::vector<DisplayDesiredStateApplier::SafeApplyTarget> written;
+    std::vector<std::optional<std::string>> noValues;
     for (const auto& display : targets) {
+        const std::string name = DisplayNameDistinction::distinctName(display, visibleDisplays);
+        if (const auto chosen = valuesFor(DisplayIdentity::of(display).rawValue)) {
+            written.push_back({display, name, *chosen});
+            noValues.emplace_back();
+        } else {
+            noValues.emplace_back(std::string(sceneHasNoValuesMessage));
+        }
+    }
+    const auto outcome = applier->applySafe(action, written, softwareColorCorrectionEnabled, visibleDisplays);
+
+    // What the repair of an interrupted command did is said whatever the outcome, beside it.
+    for (const auto& text : outcome.repaired) {
+        cli.notice(command + ": " + EnglishRuntimeLocalization::translate(text), json);
+    }
+    for (const auto& text : outcome.warnings) cli.notice(command + " warning: " + text, json);
+    if (outcome.refusal != SafeApplyOutcome::Refusal::none) {
+        return cli.fail(ExitCode::failure, refusalText(outcome), json);
+    }
+    if (outcome.notSavedCause) {
+        // The save runs with every lock held, so a cause it gives is no lock (a full disk, a file
+        // that could not be written); the lock's words are for a failure without one.
+        std::string message = outcome.notSavedCause->empty()
+                                  ? std::string(notSavedMessage)
+                                  : std::string(notSavedForCauseMessage) + " " + *outcome.notSavedCause;
+        message += outcome.notSetBack.empty()
+                       ? " " + std::string(setBackMessage)
+                       : " " + std::string(notSetBackMessage) + " " + cliJoinedText(outcome.notSetBack, ", ");
+        return cli.fail(ExitCode::failure, message, json);
+    }
+
+    ApplyPass pass;
+    std::size_t writtenIndex = 0;
+    for (std::size_t index = 0; index < targets.size(); ++index) {
+        const auto& display = targets[index];
         const std::string identity = DisplayIdentity::of(display).rawValue;
         const std::string name = DisplayNameDistinction::distinctName(display, visibleDisplays);
-        const std::optional<ColorAdjustment> chosen = valuesFor(identity);
-        if (!chosen) {
-            pass.failed.push_back({display.id, name, identity, std::string(sceneHasNoValuesMessage)});
+        if (noValues[index]) {
+            pass.failed.push_back({display.id, name, identity, *noValues[index]});
             continue;
         }
-        // With correction off the values are kept for later but the screen stays neutral.
-        const ColorAdjustment shown = softwareColorCorrectionEnabled ? *chosen : ColorAdjustment{};
-        // The controller builds the tables first and holds the gate lock around the write only.
-        if (const auto error = gamma.apply(shown, display.id)) {
+        const auto& error = outcome.writeErrors.at(writtenIndex++);
+        if (error) {
             pass.failed.push_back({display.id, name, identity, error->description()});
-            continue;
-        }
-        pass.applied.push_back({display.id, name, identity});
-        pass.toSave.push_back({display, *chosen});
-    }
-    return pass;
-}
-
-// Writes each display of `written` back to what `preferences` (as loaded before the command
-// wrote anything) say it shows: its saved colour, or neutral without one or while software colour
-// is off. The names of the displays whose write back failed.
-std::vector<std::string> setBackToSaved(const GammaControlling& gamma,
-                                        const std::vector<CLISafeApplyCommands::SavedAdjustment>& written,
-                                        const std::vector<DisplaySnapshot>& visibleDisplays,
-                                        const Preferences& preferences) {
-    std::vector<std::string> failed;
-    for (const auto& entry : written) {
-        const auto decision =
-            DisplayAdjustmentKeying::decision(entry.display, visibleDisplays, preferences.displayAdjustments);
-        const auto saved = preferences.displayAdjustments.find(decision.storageKey);
-        const ColorAdjustment shown =
-            preferences.softwareColorCorrectionEnabled && saved != preferences.displayAdjustments.end()
-                ? saved->second
-                : ColorAdjustment{};
-        if (gamma.apply(shown, entry.display.id)) {
-            failed.push_back(DisplayNameDistinction::distinctName(entry.display, visibleDisplays));
-        }
-    }
-    return failed;
-}
-
-// Each failed display as "<name>: <why>", the why in English like the rest of the text output
-// (the JSON result keeps the message as it was recorded).
-std::vector<std::string> failedDisplayReasons(const std::vector<CLIResponse::FailedDisplay>& failed) {
-    std::vector<std::string> texts;
-    for (const auto& display : failed) {
-        texts.push_back(display.name + ": " + localizedString(Language::english, display.message));
-    }
-    return texts;
-}
-
-// Saves, then prints the result (or reports the failed save) and returns the status.
-// `allAppliedLine` is the text line for a run in which no display failed.
-std::int32_t finish(const CLI& cli, const PreferencesWriteReservation& reservation, ApplyPass pass,
-                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json,
-                    const std::string& command, CLIResponse::Result result, std::string_view kindWord,
-                    const std::string& allAppliedLine) {
-    if (!pass.toSave.empty()) {
-        std::string problem;
-        const auto saved = reservation.mutateLatest(
-            [&](Preferences& latest) { CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays); },
-            &problem);
-        if (!saved) {
-            // The screens must not show what the next start would not bring back: each written
-            // display goes back to its saved colour.
-            const auto notSetBack =
-                setBackToSaved(*cli.environment().gammaController, pass.toSave, visibleDisplays, preferences);
-            std::string message =
-                problem.empty() ? std::string(notSavedMessage) : std::string(notSavedForCauseMessage) + " " + problem;
-            message += notSetBack.empty()
-                           ? std::string(" ") + std::string(setBackMessage)
-                           : std::string(" ") + std::string(notSetBackMessage) + " " + cliJoinedText(notSetBack, ", ");
-            return cli.fail(ExitCode::failure, message, json);
+        } else {
+            pass.applied.push_back({display.id, name, identity});
         }
     }
 
     const bool anyFailed = !pass.failed.empty();
     if (json) {
-        if (const auto status = cli.emitJSON({.command = command, .result = std::move(result)}); status != 0) {
+        if (const auto status = cli.emitJSON({.command = command, .result = makeResult(pass)}); status != 0) {
             return status;
         }
     } else if (anyFailed) {
-        cli.writeError("Some displays failed: " + cliJoinedText(failedDisplayReasons(pass.failed), "; ") + "\n");
+        // The line scripts read names the failed displays; each reason follows on a line of its own.
+        cli.writeError("Some displays failed: " + cliJoinedText(failedDisplayNames(pass.failed), ", ") + "\n" +
+                       failedDisplayReasonLines(pass.failed));
         if (!pass.applied.empty()) {
             cli.writeOutput("Safe " + std::string(kindWord) + " applied to " + std::to_string(pass.applied.size()) +
                             " display(s); " + std::to_string(pass.failed.size()) + " failed.\n");
         }
     } else {
-        cli.writeOutput(allAppliedLine);
+        cli.writeOutput(allAppliedLine(pass.applied.size()));
     }
     return rawValue(anyFailed ? ExitCode::failure : ExitCode::success);
-}
-
-// Reserves the save before the first table is written, into `reservation`: a change that could not
-// be saved is not made. The refusal's status when it cannot be had, naming the lock file or
-// settings file and what holds or spoils it ("the lock was not obtained" alone leaves the user
-// guessing); nothing otherwise.
-std::optional<std::int32_t> reserveSaveBeforeWriting(const CLI& cli, bool json,
-                                                     std::optional<PreferencesWriteReservation>& reservation) {
-    std::string problem;
-    reservation = cli.environment().preferencesStore->reserveWrite(&problem);
-    if (reservation) return std::nullopt;
-    return cli.fail(ExitCode::failure, std::string(saveUnavailableMessage) + (problem.empty() ? "" : " " + problem),
-                    json);
 }
 
 std::string outcomePhrase(bool softwareColorCorrectionEnabled) {
@@ -301,52 +313,37 @@ std::string outcomePhrase(bool softwareColorCorrectionEnabled) {
 
 namespace CLISafeApplyCommands {
 
-void saveAdjustments(Preferences& preferences, const std::vector<SavedAdjustment>& adjustments,
-                     const std::vector<DisplaySnapshot>& visibleDisplays) {
-    // Every key is decided against the record as it was stored, so the order of the displays
-    // does not change where any of them is saved.
-    const std::map<std::string, ColorAdjustment> existing = preferences.displayAdjustments;
-    for (const auto& entry : adjustments) {
-        const auto decision = DisplayAdjustmentKeying::decision(entry.display, visibleDisplays, existing);
-        preferences.displayAdjustments[decision.storageKey] = entry.adjustment;
-    }
-}
-
 std::int32_t apply(const CLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json) {
-    // Every lock the command takes shares the one bound.
-    platform::LockWaitBudget lockWait;
-    std::optional<PreferencesWriteReservation> reservation;
-    if (const auto refused = reserveSaveBeforeWriting(cli, json, reservation)) return *refused;
     const bool correction = preferences.softwareColorCorrectionEnabled;
-    ApplyPass pass =
-        applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
-                        [&](const std::string&) { return std::optional<ColorAdjustment>(preset.adjustment); });
-    const std::string line = "Safe preset " + outcomePhrase(correction) + ": " + preset.name + " (" +
-                             std::to_string(pass.applied.size()) + " display(s))\n";
-    CLIResponse::Result result =
-        CLIResponse::ApplyPresetResult{CLIResponse::ApplyResult::from(preset, pass.applied, pass.failed)};
-    return finish(cli, *reservation, std::move(pass), visibleDisplays, preferences, json, "apply-safe-preset",
-                  std::move(result), "preset", line);
+    return applyAndReport(
+        cli, DisplayDesiredStateIntent::Action::safePreset, targets, visibleDisplays, correction,
+        [&](const std::string&) { return std::optional<ColorAdjustment>(preset.adjustment); }, json, "preset",
+        [&](std::size_t count) {
+            return "Safe preset " + outcomePhrase(correction) + ": " + preset.name + " (" + std::to_string(count) +
+                   " display(s))\n";
+        },
+        [&](const ApplyPass& pass) -> CLIResponse::Result {
+            return CLIResponse::ApplyPresetResult{CLIResponse::ApplyResult::from(preset, pass.applied, pass.failed)};
+        });
 }
 
 std::int32_t apply(const CLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const Preferences& preferences, bool json) {
-    platform::LockWaitBudget lockWait;
-    std::optional<PreferencesWriteReservation> reservation;
-    if (const auto refused = reserveSaveBeforeWriting(cli, json, reservation)) return *refused;
     const bool correction = preferences.softwareColorCorrectionEnabled;
     // The scene's own entry for the display, else its fallback, else nothing for this display.
-    ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
-                                     [&](const std::string& identity) { return scene.adjustment(identity); });
-    std::string line = "Safe scene " + outcomePhrase(correction) + ": " + scene.name + " (" +
-                       std::to_string(pass.applied.size()) + " display(s)).";
-    if (!scene.hardwareActions.empty()) line += " Saved monitor setting changes were ignored.";
-    line += "\n";
-    CLIResponse::Result result =
-        CLIResponse::ApplySceneResult{CLIResponse::ApplyResult::from(scene, pass.applied, pass.failed)};
-    return finish(cli, *reservation, std::move(pass), visibleDisplays, preferences, json, "apply-safe-scene",
-                  std::move(result), "scene", line);
+    return applyAndReport(
+        cli, DisplayDesiredStateIntent::Action::safeScene, targets, visibleDisplays, correction,
+        [&](const std::string& identity) { return scene.adjustment(identity); }, json, "scene",
+        [&](std::size_t count) {
+            std::string line = "Safe scene " + outcomePhrase(correction) + ": " + scene.name + " (" +
+                               std::to_string(count) + " display(s)).";
+            if (!scene.hardwareActions.empty()) line += " Saved monitor setting changes were ignored.";
+            return line + "\n";
+        },
+        [&](const ApplyPass& pass) -> CLIResponse::Result {
+            return CLIResponse::ApplySceneResult{CLIResponse::ApplyResult::from(scene, pass.applied, pass.failed)};
+        });
 }
 
 } // namespace CLISafeApplyCommands

@@ -58,17 +58,6 @@ std::map<DisplayID, std::string> softwareColorUnavailableReasons(const CLI& cli,
     return reasons;
 }
 
-std::optional<DisplayDesiredStateApplier> makeApplier(const CLI& cli) {
-    const auto& environment = cli.environment();
-    if (!environment.preferencesStore || !environment.displayDesiredStateRollbackStore ||
-        !environment.recoveryJournalStore || !environment.gammaController) {
-        return std::nullopt;
-    }
-    return DisplayDesiredStateApplier(environment.preferencesStore, environment.displayDesiredStateRollbackStore,
-                                      environment.recoveryJournalStore, environment.gammaController, environment.clock,
-                                      killAtStepFromEnvironment());
-}
-
 // What apply and rollback say when the running interface must do their work and cannot.
 CLI::HandOffTexts displayConfigHandOffTexts(const std::string& action) {
     const std::string command = "display-config " + action;
@@ -136,9 +125,9 @@ std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesi
     return rawValue(ExitCode::success);
 }
 
-// A plan or a drift writes nothing, so it repairs nothing: the displays an interrupted apply or
-// rollback left are unknown, listed as differing in the values that command was changing, and
-// said one per line (the texts returned).
+// A plan or a drift writes nothing, so it repairs nothing: the displays an interrupted command
+// left are listed as differing (status drift, or planned for a plan) in the values that command
+// was changing, and said one per line (the texts returned).
 std::vector<std::string> markInterruptedDisplays(const CLI& cli, DisplayDesiredStatePlan& plan) {
     const auto& store = cli.environment().displayDesiredStateRollbackStore;
     const auto intent = store ? store->loadIntent() : std::nullopt;
@@ -147,9 +136,12 @@ std::vector<std::string> markInterruptedDisplays(const CLI& cli, DisplayDesiredS
                                                                              : DisplayDesiredStatePlan::Status::planned;
     for (auto& change : plan.changes) {
         const auto& written = intent->change.appliedAdjustmentsByDisplayIdentity;
-        const auto found = written.find(change.identityRawValue);
+        // A desired-state command keys its entries by identity, a safe apply by storage key.
+        const auto& entry =
+            written.contains(change.identityRawValue) ? change.identityRawValue : change.adjustmentStorageKey;
+        const auto found = written.find(entry);
         if (found == written.end() || change.status == DisplayDesiredStatePlan::Status::blocked) continue;
-        const auto before = intent->change.previousAdjustmentsByDisplayIdentity.find(change.identityRawValue);
+        const auto before = intent->change.previousAdjustmentsByDisplayIdentity.find(entry);
         auto fields = DisplayDesiredStatePlanner::changedFields(
             before == intent->change.previousAdjustmentsByDisplayIdentity.end() ? ColorAdjustment{} : before->second,
             found->second);
@@ -199,8 +191,12 @@ std::int32_t handlePlanOrDrift(const CLI& cli, const std::string& action, const 
     for (const auto& reason : plan.blockedReasons) {
         cli.writeOutput("blocked: " + reason + "\n");
     }
+    // Headed by the status the plan gives those displays, the word its JSON carries too.
+    const std::string interruptedHead(rawValue(mode == DisplayDesiredStatePlan::Mode::drift
+                                                   ? DisplayDesiredStatePlan::Status::drift
+                                                   : DisplayDesiredStatePlan::Status::planned));
     for (const auto& text : interrupted) {
-        cli.writeOutput("unknown: " + text + "\n");
+        cli.writeOutput(interruptedHead + ": " + text + "\n");
     }
     return rawValue(ExitCode::success);
 }
@@ -218,6 +214,24 @@ const std::string_view usageText =
     "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
     "rollback data can be captured and only executes safe software desired values. "
     "DDC/input/resolution/HDR/undocumented display API actions are rejected.";
+
+std::optional<DisplayDesiredStateApplier> makeApplier(const CLI& cli) {
+    const auto& environment = cli.environment();
+    if (!environment.preferencesStore || !environment.displayDesiredStateRollbackStore ||
+        !environment.recoveryJournalStore || !environment.gammaController) {
+        return std::nullopt;
+    }
+    return DisplayDesiredStateApplier(environment.preferencesStore, environment.displayDesiredStateRollbackStore,
+                                      environment.recoveryJournalStore, environment.gammaController, environment.clock,
+                                      killAtStepFromEnvironment());
+}
+
+std::vector<std::string> interruptedDisplayTexts(const CLI& cli) {
+    const auto& store = cli.environment().displayDesiredStateRollbackStore;
+    const auto intent = store ? store->loadIntent() : std::nullopt;
+    if (!intent) return {};
+    return DisplayDesiredStateApplier::interruptedDisplayTexts(*intent);
+}
 
 template <typename Error>
 Failure failureOf(const Error& error) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Models/DesiredState/DisplayDesiredStatePlan.h"
+#include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/CLI/CLI.h"
 
 namespace ulvo {
@@ -53,6 +54,14 @@ std::variant<std::string, Failure> loadData(const std::string& path);
 // does when it starts. The texts to tell the user: what was repaired, or what kept it from being
 // repaired; none when there was nothing to repair.
 std::vector<std::string> repairInterrupted(const CLI& cli);
+
+// The applier over the environment's stores and gamma controller (with the test seam that stops
+// it at a named step, ULVO_TEST_KILL_AT_STEP); nothing when the environment lacks one of them.
+std::optional<DisplayDesiredStateApplier> makeApplier(const CLI& cli);
+
+// What an interrupted command left that nothing has repaired yet, one text per display, for a
+// command that writes nothing; none when nothing is left.
+std::vector<std::string> interruptedDisplayTexts(const CLI& cli);
 
 std::int32_t handleApply(const CLI& cli, const std::optional<std::string>& filePath, bool json);
 std::int32_t handleRollback(const CLI& cli, bool json);

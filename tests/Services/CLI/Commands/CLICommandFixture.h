@@ -19,6 +19,8 @@
 #include "Support/Fakes/FakeCLIDisplaySnapshotProvider.h"
 #include "Support/Fakes/FakeGammaController.h"
 #include "Support/Fakes/FakePreferencesStore.h"
+#include "Support/Fakes/FakeRecoveryJournalStore.h"
+#include "Support/Fakes/FakeRollbackStore.h"
 
 namespace ulvo::test {
 
@@ -63,6 +65,9 @@ protected:
         controller->restoreForbidden = true;
         return controller;
     }();
+    // Where a command that writes colour tables records what it is about to write, and the journal.
+    std::shared_ptr<FakeRollbackStore> rollbackStore = std::make_shared<FakeRollbackStore>();
+    std::shared_ptr<FakeRecoveryJournalStore> journalStore = std::make_shared<FakeRecoveryJournalStore>();
     std::string standardOutput;
     std::string standardError;
     int outputWrites = 0;
@@ -79,6 +84,8 @@ protected:
         brightness->writesForbidden = true;
         environment.brightnessController = brightness;
         environment.gammaController = gamma;
+        environment.displayDesiredStateRollbackStore = rollbackStore;
+        environment.recoveryJournalStore = journalStore;
         environment.monitorAccessProblem = monitorAccessProblem;
         environment.standardOutput = [this](std::string_view text) {
             standardOutput += text;

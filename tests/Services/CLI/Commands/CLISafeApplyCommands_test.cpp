@@ -11,6 +11,7 @@
 #include "Models/DisplayControlError.h"
 #include "Platform/Linux/Gnome/GnomeProblemTexts.h"
 #include "Platform/PlatformErrors.h"
+#include "Models/UUID.h"
 #include "Services/CLI/Commands/CLISafeApplyCommands.h"
 
 namespace ulvo {
@@ -238,9 +239,9 @@ TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDispl
 
     EXPECT_EQ(applyScene({"focus", "--all-visible"}), 3);
     EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}}));
-    EXPECT_EQ(standardError, "Some displays failed: Office: There are no work-mode color values to apply to this "
-                             "display\n")
-        << "each display with its reason, in the English of the text output";
+    EXPECT_EQ(standardError, "Some displays failed: Office\nOffice: There are no work-mode color values to apply to "
+                             "this display\n")
+        << "the failed names, then each display with its reason, in the English of the text output";
     EXPECT_EQ(standardOutput, "Safe scene applied to 1 display(s); 1 failed.\n");
     EXPECT_EQ(preferences->stored.displayAdjustments,
               (std::map<std::string, ColorAdjustment>{{identity(studio), warm}}));
@@ -276,9 +277,11 @@ TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved) {
     EXPECT_EQ(applyPreset({"night", "--all-visible"}), 3);
     EXPECT_EQ(preferences->mutationCount, 0);
     EXPECT_EQ(standardOutput, "");
-    EXPECT_EQ(standardError,
-              "Some displays failed: Studio: Could not change the screen settings. Try again shortly. (code 1001); "
-              "Office: Could not change the screen settings. Try again shortly. (code 1004)\n");
+    // The line scripts read names the failed displays joined by ", "; each reason follows on a line
+    // of its own.
+    EXPECT_EQ(standardError, "Some displays failed: Studio, Office\n"
+                             "Studio: Could not change the screen settings. Try again shortly. (code 1001)\n"
+                             "Office: Could not change the screen settings. Try again shortly. (code 1004)\n");
 
     standardError.clear();
     EXPECT_EQ(applyPreset({"night", "--all-visible", "--json"}), 3);
@@ -303,12 +306,13 @@ TEST_F(CLISafeApplyCommandsTest, ADesktopWithoutColourTablesIsNamedAsTheReasonOf
         "session; use Night Light or a colour profile in GNOME's settings (code 1006)";
 
     EXPECT_EQ(applyPreset({"night", "--display", "2"}), 3);
-    EXPECT_EQ(standardError, "Some displays failed: Studio: " + english + "\n");
+    EXPECT_EQ(standardError, "Some displays failed: Studio\nStudio: " + english + "\n");
     EXPECT_EQ(standardOutput, "");
 
     standardError.clear();
     EXPECT_EQ(applyScene({"work", "--all-visible"}), 3);
-    EXPECT_EQ(standardError, "Some displays failed: Studio: " + english + "; Office: " + english + "\n");
+    EXPECT_EQ(standardError,
+              "Some displays failed: Studio, Office\nStudio: " + english + "\nOffice: " + english + "\n");
     EXPECT_EQ(preferences->mutationCount, 0);
 
     standardError.clear();
@@ -371,6 +375,84 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsToldWithItsTrueCause) {
                                      " 이미 바꾼 화면은 저장된 색으로 되돌렸습니다.\n");
         EXPECT_EQ(standardOutput, "");
     }
+}
+
+// The locks and the record of what is about to be written come before the first table: a safe
+// apply that cannot have one of them writes nothing and saves nothing, and names the cause.
+TEST_F(CLISafeApplyCommandsTest, ARefusalBeforeTheFirstTableWritesNothing) {
+    struct Case {
+        std::string label;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const std::string lockWords =
+        "Cannot take the lock file /d/ulvo-display-config-x.lock: process 77 (ulvo) holds it.";
+    const std::string suiteWords = "The settings suite cannot be written.";
+    const std::vector<Case> cases{
+        {"apply lock held",
+         [&] {
+             rollbackStore->refuseLock = true;
+             rollbackStore->lockRefusal = lockWords;
+         },
+         "다른 명령이 화면 색 변경 잠금을 쥐고 있어 어떤 디스플레이에도 적용하지 않았습니다. " + lockWords},
+        {"intent not stored", [&] { rollbackStore->refuseWrites = true; },
+         "적용하기 전에 무엇을 바꿀지 기록하지 못해 어떤 디스플레이에도 적용하지 않았습니다. " + suiteWords},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        rollbackStore = std::make_shared<test::FakeRollbackStore>();
+        testCase.arrange();
+        standardError.clear();
+        EXPECT_EQ(applyPreset({"night", "--all-visible"}), 3);
+        EXPECT_EQ(standardError, testCase.message + "\n");
+        expectNothingChanged();
+        EXPECT_FALSE(rollbackStore->pending.has_value());
+    }
+}
+
+// What a killed safe apply left (its record of what it was writing) is reported by a command that
+// writes nothing and repaired by the next one that writes, whichever displays that one is about.
+TEST_F(CLISafeApplyCommandsTest, AKilledApplyIsReportedThenRepairedByTheNextApply) {
+    // A safe apply of Night to both displays was killed after Studio's table: nothing saved.
+    DisplayDesiredStateIntent left;
+    left.action = DisplayDesiredStateIntent::Action::safePreset;
+    left.journalEntryID = UUID::random();
+    left.change.id = left.journalEntryID;
+    left.change.adjustmentStorageKeysByIdentity.emplace();
+    for (const auto* display : {&studio, &office}) {
+        const auto key = identity(*display);
+        left.change.previousAdjustmentsByDisplayIdentity[key] = ColorAdjustment{};
+        left.change.appliedAdjustmentsByDisplayIdentity[key] = night().adjustment;
+        left.change.displayNamesByIdentity[key] = display->name;
+        left.change.displayIDsByIdentity[key] = display->id;
+        (*left.change.adjustmentStorageKeysByIdentity)[key] = key;
+    }
+    rollbackStore->pending = left;
+
+    ASSERT_EQ(makeCLI().handleList({"displays"}), 0);
+    EXPECT_NE(standardError.find("Studio: an interrupted apply-safe-preset may have left its screen apart from its "
+                                 "saved values; the next apply-safe-preset, apply-safe-scene, display-config apply or "
+                                 "rollback (or starting Ulvo) shows the saved values again.\n"),
+              std::string::npos)
+        << standardError;
+    EXPECT_TRUE(gamma->writes().empty()) << "listing writes nothing";
+    ASSERT_TRUE(rollbackStore->pending.has_value());
+
+    standardError.clear();
+    standardOutput.clear();
+    ASSERT_EQ(applyPreset({"coding", "--display", "3"}), 0) << standardError;
+    EXPECT_EQ(standardError,
+              "apply-safe-preset: An interrupted apply-safe-preset was undone for Studio and Office (the "
+              "values it wrote had not been saved); these displays show their saved values again.\n");
+    EXPECT_EQ(standardOutput, "Safe preset applied: Coding (1 display(s))\n");
+    const auto coding = DisplayPreset::builtIns()[1].adjustment;
+    // Both displays of the killed apply show what is saved (neutral) before Office takes Coding.
+    EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{
+                                   {2, ColorAdjustment{}}, {3, ColorAdjustment{}}, {3, coding}}));
+    EXPECT_EQ(preferences->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{identity(office), coding}}));
+    EXPECT_FALSE(rollbackStore->pending.has_value()) << "nothing is left to repair";
+    EXPECT_TRUE(journalStore->stored.entries.empty()) << "a safe apply keeps no journal";
 }
 
 } // namespace

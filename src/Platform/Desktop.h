@@ -86,12 +86,19 @@ public:
     bool kdeOutputManagement() { return asked(kdeOutputManagement_, probes_.kdeOutputManagement); }
     bool simulatedWorldNamed() { return asked(simulatedWorldNamed_, probes_.simulatedWorldNamed); }
     // Whether the session says it runs the desktop its user knows as `name` (DesktopWords::name).
-    bool sessionNames(std::string_view name) {
-        if (!sessionDesktop_) sessionDesktop_ = probes_.sessionDesktop ? probes_.sessionDesktop() : std::string_view();
-        return !name.empty() && *sessionDesktop_ == name;
+    bool sessionNames(std::string_view name) { return !name.empty() && sessionDesktop() == name; }
+    // Whether the session names a desktop other than `name`: that desktop's displays are not
+    // `name`'s, so what only `name` answers on is not asked.
+    bool sessionNamesAnotherThan(std::string_view name) {
+        return !sessionDesktop().empty() && sessionDesktop() != name;
     }
 
 private:
+    std::string_view sessionDesktop() {
+        if (!sessionDesktop_) sessionDesktop_ = probes_.sessionDesktop ? probes_.sessionDesktop() : std::string_view();
+        return *sessionDesktop_;
+    }
+
     static bool asked(std::optional<bool>& answer, const std::function<bool()>& probe) {
         if (!answer) answer = probe && probe();
         return *answer;

@@ -9,6 +9,30 @@
 
 namespace ulvo::test {
 
+namespace {
+
+// The address of one connect() line of strace: a unix socket's path as strace prints it in
+// sun_path="..." (with "@" before an abstract socket's name), any other address as its braces hold
+// it, the whole line where it has neither.
+std::string connectedAddress(const std::string& line) {
+    const std::string unixPath = "sun_path=";
+    if (const auto at = line.find(unixPath); at != std::string::npos) {
+        auto start = at + unixPath.size();
+        const bool abstract = start < line.size() && line[start] == '@';
+        if (abstract) ++start;
+        if (start < line.size() && line[start] == '"') {
+            const auto end = line.find('"', start + 1);
+            if (end != std::string::npos) return (abstract ? "@" : "") + line.substr(start + 1, end - start - 1);
+        }
+    }
+    const auto open = line.find('{');
+    const auto close = open == std::string::npos ? open : line.find('}', open);
+    if (close != std::string::npos) return line.substr(open + 1, close - open - 1);
+    return line;
+}
+
+} // namespace
+
 CountedConnections countConnections(const std::string& socketPath, const std::vector<std::string>& argv,
                                     const std::map<std::string, std::string>& environment) {
     return countConnections(std::vector<std::string>{socketPath}, argv, environment);
@@ -40,12 +64,10 @@ CountedConnections countConnections(const std::vector<std::string>& socketPaths,
         counted.why = "strace wrote no trace (tracing may not be permitted here): " + counted.result.standardError;
         return counted;
     }
-    // strace prints the address as sun_path="...", the path in quotes.
     for (const auto& socketPath : socketPaths) counted.bySocket[socketPath] = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.find("connect(") == std::string::npos) continue;
-        for (const auto& socketPath : socketPaths)
-            if (line.find("\"" + socketPath + "\"") != std::string::npos) ++counted.bySocket[socketPath];
+        ++counted.bySocket[connectedAddress(line)];
     }
     if (!socketPaths.empty()) counted.connections = counted.bySocket[socketPaths.front()];
     return counted;

@@ -15,7 +15,9 @@ struct CountedConnections {
     // How many times the command (its threads and children included) connected to the socket;
     // nothing, with the reason in `why`, where strace is missing or may not trace here.
     std::optional<std::size_t> connections;
-    // The same for each socket asked, by its path (several sockets: one run counts them all).
+    // Every address the command connected to, with how many times: each socket asked (0 where it
+    // was not), by its path, and every other one it reached, a unix socket by its path ("@" before
+    // an abstract one's name), any other address as strace prints it.
     std::map<std::string, std::size_t> bySocket;
     std::string why;
 };

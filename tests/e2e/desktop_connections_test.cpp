@@ -1,7 +1,9 @@
 // Every command of the command line against the real desktops (sway, KWin, GNOME's mutter) with
-// its connections to the desktop counted: a command that reaches the displays connects once, one
-// that reads saved state alone never does, and GNOME, when the session says it is GNOME, is asked
-// over its session bus alone. Each desktop is skipped where it is not installed.
+// every connection it makes counted, the session bus's included: a command that reaches the
+// displays connects once, to what its desktop answers on, and nowhere else; one that reads saved
+// state alone connects nowhere. Where the session names its desktop, KDE and sway are asked on the
+// compositor alone, GNOME on its session bus alone. Each desktop is skipped where it is not
+// installed.
 
 #include <gtest/gtest.h>
 
@@ -118,15 +120,26 @@ std::optional<std::uint32_t> firstDisplayID(const std::string& printed) {
     return found;
 }
 
-// A desktop's sockets and how many connections each run may make to them.
+// A desktop's sockets and how many connections each run may make to them; a run connects to no
+// other address at all.
 struct DesktopSockets {
     // The socket of the desktop that a command reaching the displays connects to once.
     std::string desktop;
     // Other sockets of the desktop, each with the connections a command that reaches the displays
     // may make to it (the compositor's, where the desktop answers on the bus: none, or the one that
-    // tells the desktop apart). A command of saved state alone connects to none.
+    // tells the desktop apart; the session bus, where the desktop answers on the compositor: none).
+    // A command of saved state alone connects to none.
     std::vector<std::pair<std::string, std::size_t>> others;
 };
+
+// The socket's path of a session bus's address ("unix:path=PATH", perhaps with the bus's guid
+// after it).
+std::string busSocketPath(const std::string& address) {
+    const std::string prefix = "unix:path=";
+    EXPECT_EQ(address.rfind(prefix, 0), 0u) << address;
+    const auto path = address.substr(std::min(prefix.size(), address.size()));
+    return path.substr(0, path.find(','));
+}
 
 // Runs every command in `environment` (its own settings folder in `dir`) and counts its connections.
 void expectOneConnectionPerCommand(const test::TempDir& dir, std::map<std::string, std::string> environment,
@@ -163,6 +176,10 @@ void expectOneConnectionPerCommand(const test::TempDir& dir, std::map<std::strin
         EXPECT_EQ(*result.connections, run.reachesDisplays ? 1u : 0u) << "to " << sockets.desktop;
         for (const auto& [socket, most] : sockets.others)
             EXPECT_EQ(result.bySocket.at(socket), run.reachesDisplays ? most : 0u) << "to " << socket;
+        for (const auto& [address, times] : result.bySocket) {
+            if (std::find(counted.begin(), counted.end(), address) != counted.end()) continue;
+            EXPECT_EQ(times, 0u) << "connected to " << address << ", which the desktop does not answer on";
+        }
     }
 }
 
@@ -187,6 +204,7 @@ TEST(DesktopConnections, OnSwayEveryCommandConnectsToTheCompositorAtMostOnce) {
                                   {sway.socketPath(), {}});
 }
 
+// KWin answers on the compositor: its session bus, although it is there, is never connected to.
 TEST(DesktopConnections, OnKWinEveryCommandConnectsToTheCompositorAtMostOnce) {
     if (const auto reason = test::RealKwin::unavailableReason()) GTEST_SKIP() << *reason;
     test::TempDir kwinFolder;
@@ -202,7 +220,7 @@ TEST(DesktopConnections, OnKWinEveryCommandConnectsToTheCompositorAtMostOnce) {
                                        {"DBUS_SESSION_BUS_ADDRESS", kwin.busAddress()},
                                        {"XDG_SESSION_TYPE", "wayland"},
                                        {"XDG_CURRENT_DESKTOP", "KDE"}},
-                                      {kwin.socketPath(), {}});
+                                      {kwin.socketPath(), {{busSocketPath(kwin.busAddress()), 0}}});
     }
 }
 
@@ -217,11 +235,7 @@ TEST(DesktopConnections, OnGnomeEveryCommandConnectsToTheSessionBusAtMostOnce) {
     ASSERT_FALSE(mutter.failure()) << *mutter.failure();
     ASSERT_FALSE(mutter.waylandDisplay().empty()) << "mutter made no Wayland socket";
     const auto compositorSocket = (mutter.runtimeFolder() / mutter.waylandDisplay()).string();
-    const std::string busPrefix = "unix:path=";
-    ASSERT_EQ(mutter.busAddress().rfind(busPrefix, 0), 0u) << mutter.busAddress();
-    // The address may carry the bus's guid after its path.
-    const auto busPath = mutter.busAddress().substr(busPrefix.size());
-    const auto busSocket = busPath.substr(0, busPath.find(','));
+    const auto busSocket = busSocketPath(mutter.busAddress());
     const struct {
         const char* name;
         const char* requested;

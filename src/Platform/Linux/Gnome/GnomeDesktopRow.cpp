@@ -31,10 +31,13 @@ const Desktop& gnomeDesktopRow() {
         .session = DesktopSession::wayland,
         // A session that says it is GNOME's is asked GNOME's service alone: the compositor's globals
         // would cost a connection and a round trip that GNOME's displays never use. Where the service
-        // does not answer, the compositor is asked as in any other session.
+        // does not answer, the compositor is asked as in any other session. A session that names
+        // another desktop (KDE, sway) is never asked: its displays are the compositor's, and the
+        // question would cost a connection to the session bus for nothing.
         .takenWhenUnset =
             [](DesktopProbes& probes) {
                 if (probes.sessionNames(gnomeWords().name) && probes.gnomeDisplayService()) return true;
+                if (probes.sessionNamesAnotherThan(gnomeWords().name)) return false;
                 return !probes.wlrootsOutputManagement() && probes.gnomeDisplayService();
             },
         .answersWhenNamed = [](DesktopProbes& probes) { return probes.gnomeDisplayService(); },

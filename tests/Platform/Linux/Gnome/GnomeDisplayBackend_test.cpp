@@ -454,6 +454,46 @@ TEST(GnomeDisplayBackendTest, GnomeIsChosenOnWaylandWhereItsServiceRunsAndNoWlro
     EXPECT_STREQ(platformBackendName(PlatformBackend::gnome), "gnome");
 }
 
+// GNOME's service is on the session bus: a session that names another desktop is never asked it,
+// so that its commands connect to the compositor alone; one that names GNOME, or none, still is.
+TEST(GnomeDisplayBackendTest, ASessionThatNamesAnotherDesktopIsNeverAskedGnomesService) {
+    const struct {
+        const char* name;
+        std::string_view sessionDesktop;
+        bool kdeOutputs;
+        bool wlrootsOutputs;
+        PlatformBackend backend;
+        int gnomeServiceAsked;
+    } cases[] = {
+        {"KDE", "KDE Plasma", true, false, PlatformBackend::kde, 0},
+        {"KDE whose compositor offers no KDE output management", "KDE Plasma", false, false,
+         PlatformBackend::wayland, 0},
+        {"sway", "sway", false, true, PlatformBackend::wayland, 0},
+        {"Xfce on Wayland without the wlroots output management", "Xfce", false, false, PlatformBackend::wayland, 0},
+        {"GNOME", "GNOME", true, true, PlatformBackend::gnome, 1},
+        {"no desktop named", "", true, false, PlatformBackend::gnome, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int gnomeServiceAsked = 0;
+        PlatformBackendProbes probes;
+        probes.waylandSession = [] { return true; };
+        probes.linuxAvailable = [] { return false; };
+        // GNOME's service answers in every case, as it would where a GNOME session's bus is left
+        // behind: only the session's word keeps it from being asked.
+        probes.gnomeDisplayService = [&] {
+            ++gnomeServiceAsked;
+            return true;
+        };
+        probes.wlrootsOutputManagement = [&] { return c.wlrootsOutputs; };
+        probes.kdeOutputManagement = [&] { return c.kdeOutputs; };
+        probes.sessionDesktop = [&] { return c.sessionDesktop; };
+        const auto choice = choosePlatformBackend(std::nullopt, probes);
+        EXPECT_EQ(choice.backend, c.backend);
+        EXPECT_EQ(gnomeServiceAsked, c.gnomeServiceAsked);
+    }
+}
+
 TEST(GnomeDisplayBackendTest, GnomeOffersNoColourTablesAndSaysSo) {
     const auto& gnome = desktopOf(PlatformBackend::gnome);
     ASSERT_EQ(gnome.colorTables, DesktopColorTables::withheld);

@@ -86,17 +86,19 @@ void ScrollPlaceKeeper::takePlaceAt(QWidget* control, int pageOffset) {
     anchors_.clear();
     for (QWidget* widget = control; widget && widget != &content_; widget = widget->parentWidget()) {
         if (!content_.isAncestorOf(widget)) break;
-        anchors_.push_back({widget, widget->mapTo(&content_, QPoint(0, 0)).y() - pageOffset});
+        const int top = widget->mapTo(&content_, QPoint(0, 0)).y() - pageOffset;
+        anchors_.push_back({widget, top, top >= 0 && top + widget->height() <= area_.viewport()->height()});
     }
     // The page's content itself last: the offset alone, when every control of the place is gone.
-    anchors_.push_back({&content_, -pageOffset});
+    anchors_.push_back({&content_, -pageOffset, false});
 }
 
 int ScrollPlaceKeeper::keepingFocusInView(int offset) const {
     // The place is the control the user works with: where the view got shorter than the spot it
     // stood at (a bar now takes the foot of the window), it stood below the view's edge, and the
-    // keyboard went on out of sight. It stays wholly in view, moved no further than that needs.
-    if (anchors_.empty() || !anchors_.front().widget) return offset;
+    // keyboard went on out of sight. Taken wholly in view, it stays so, moved no further than that
+    // needs; one the user left partly out of view stays where it was.
+    if (anchors_.empty() || !anchors_.front().widget || !anchors_.front().whollyInView) return offset;
     QWidget* control = anchors_.front().widget;
     if (control != QApplication::focusWidget() || !shownOnPage(control)) return offset;
     const int top = control->mapTo(&content_, QPoint(0, 0)).y();

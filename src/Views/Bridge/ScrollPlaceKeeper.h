@@ -21,8 +21,8 @@ namespace ulvo {
 // page puts it back where it stood on screen, as far as the page's length allows. When the control
 // is gone, the nearest of its containers that is still there stands in for it.
 //
-// A place taken at the control with the keyboard focus keeps that control wholly in view, however
-// the view's own height changes.
+// A place taken at the control with the keyboard focus while it stood wholly in view keeps it
+// wholly in view, however the view's own height changes.
 //
 // The place is taken again each time the user scrolls, when the focus moves to a control of the
 // page, and whenever the page is scrolled on purpose (a view going to a section, the focus keeper
@@ -46,6 +46,8 @@ private:
     struct Anchor {
         QPointer<QWidget> widget;
         int top = 0;
+        // Wholly inside the view when the place was taken.
+        bool whollyInView = false;
     };
 
     // Takes the place the page stands at now. `fromUserScroll`: the page was just moved, so its

@@ -46,7 +46,17 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(context_.color(ThemeToken::background));
         painter.drawRoundedRect(shape, 12, 12);
-        painter.setPen(QPen(context_.color(ThemeToken::warning, expanded ? 0.30 : 0.24), 1));
+        const QPen line(context_.color(ThemeToken::warning, expanded ? 0.30 : 0.24), 1);
+        if (expanded) {
+            // The expanded card's line lies behind its surface: only its outer half shows, a soft
+            // edge around the card rather than a frame over it.
+            painter.setPen(line);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(shape, 12, 12);
+            painter.setPen(Qt::NoPen);
+        } else {
+            painter.setPen(line);
+        }
         painter.setBrush(fill);
         painter.drawRoundedRect(shape, 12, 12);
     }

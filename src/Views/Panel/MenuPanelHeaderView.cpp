@@ -108,6 +108,9 @@ void MenuPanelHeaderView::render() {
     palette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     name_->setPalette(palette);
     chevron_->setColor(context_.primaryLabelColor());
+    // The chevron grows with the name it follows: at the largest text a 9-point chevron is a
+    // speck beside the enlarged name.
+    chevron_->setSize(9 * context_.textScale());
 
     showsMenu_ = header.showsMenu();
     // As a menu's label the name keeps to two lines; as plain text it takes all it needs.

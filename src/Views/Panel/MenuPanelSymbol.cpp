@@ -18,6 +18,13 @@ void MenuPanelSymbol::setShape(Shape shape) {
     update();
 }
 
+void MenuPanelSymbol::setSize(double size) {
+    if (size_ == size) return;
+    size_ = size;
+    updateGeometry();
+    update();
+}
+
 void MenuPanelSymbol::setColor(const QColor& color) {
     color_ = color;
     update();

@@ -1,12 +1,16 @@
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Models/Preferences/Appearance.h"
 #include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 
@@ -76,6 +80,47 @@ TEST_F(RecentChangeRecoveryPromptViewTest, CountsDownOncePerSecondThenCondensesA
     EXPECT_FALSE(state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(view->hasScheduledRedraw());
+}
+
+// The expanded card's warning line lies behind its surface, so only the line's outer half shows
+// around the card; the condensed card draws its line over its fill. Drawn four times enlarged, the
+// line's inner half is the surface's colour on the expanded card and the line's on the condensed.
+TEST_F(RecentChangeRecoveryPromptViewTest, TheExpandedCardsLineLiesBehindItsSurface) {
+    auto* view = makeView(false, 640);
+    changeColour();
+    queue().runUntilIdle();
+    ASSERT_TRUE(view->isShowingExpandedCard());
+    constexpr int scale = 4;
+    const auto drawnEdge = [&] {
+        QImage image(view->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        view->QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.end();
+        // Down from the middle of the top edge: the line spans the first 4 device pixels, the
+        // fill's outline runs through its middle, and 8 device pixels down is the fill alone.
+        const int x = image.width() / 2;
+        struct Edge {
+            QColor outer, inner, fill;
+        };
+        return Edge{image.pixelColor(x, 0), image.pixelColor(x, 3), image.pixelColor(x, 8)};
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        store().storedSettings().setAppearance(appearance);
+        queue().runUntilIdle();
+        const auto expanded = drawnEdge();
+        EXPECT_GT(distance(expanded.outer, expanded.fill), 12) << "the line's outer half shows around the card";
+        EXPECT_LE(distance(expanded.inner, expanded.fill), 6) << "the line is drawn over the surface";
+    }
+    queue().advance(9);
+    ASSERT_TRUE(view->isShowingCondensedCard());
+    const auto condensed = drawnEdge();
+    EXPECT_GT(distance(condensed.inner, condensed.fill), 6) << "the condensed card's line lies over its fill";
 }
 
 TEST_F(RecentChangeRecoveryPromptViewTest, UndoRestoresThePreviousColourOfThePromptShown) {

@@ -893,8 +893,9 @@ TEST_F(MenuPanelViewTest, TheDisplayMenuMarksOnlyTheSelectedDisplayWithTheDrawnC
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
 }
 
-// The menu's chevron is drawn at its fixed 9 points, and at least 8 points of free space stand between the
-// name and the refresh button beside the layout's own spacing.
+// The menu's chevron is drawn at 9 points at the standard text size and grows with the name it
+// follows (it had stayed 5 pixels tall beside the largest name), and at least 8 points of free
+// space stand between the name and the refresh button beside the layout's own spacing.
 TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfTheRefreshButton) {
     // The rectangle the widget's strokes ink: what differs from its left edge's middle (its
     // backdrop, or nothing).
@@ -922,13 +923,24 @@ TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfT
     };
     auto& header = panel->header();
     ASSERT_TRUE(header.showsDisplayMenu());
-    for (const auto size : {TextSize::standard}) {
+    int standardChevronArea = 0;
+    for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
         store->storedSettings().setTextSize(size);
         settle();
+        // The header's nested layouts take the new sizes one level per pass.
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
         SCOPED_TRACE(static_cast<int>(size));
         const QRect chevron = inkedBounds(header.menuChevron());
         ASSERT_FALSE(chevron.isEmpty());
-        EXPECT_LE(chevron.height(), 10);
+        if (size == TextSize::standard) {
+            EXPECT_LE(chevron.height(), 10);
+            EXPECT_EQ(header.menuChevron().height(), 9);
+            standardChevronArea = chevron.width() * chevron.height();
+        } else {
+            // The largest text is 1.32 times the standard one; the chevron's box and strokes follow it.
+            EXPECT_GE(header.menuChevron().height(), 11);
+            EXPECT_GT(chevron.width() * chevron.height(), standardChevronArea);
+        }
         const QRect name(header.nameLabel().mapTo(&header, QPoint(0, 0)), header.nameLabel().size());
         const QRect menu(header.menuChevron().mapTo(&header, QPoint(0, 0)), header.menuChevron().size());
         const int textEnd = std::max(name.right(), menu.right());

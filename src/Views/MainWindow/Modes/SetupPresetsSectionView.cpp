@@ -269,7 +269,9 @@ QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) 
         field->setAccessibleName(field->placeholderText());
         field->setMaximumWidth(220);
         field->setText(QString::fromStdString(drafts.text(setup.id, setup.name)));
-        texts->addWidget(field);
+        // Aligned, the field's 220-point limit stays its own: the summary under it keeps the
+        // column's whole width instead of wrapping at the field's.
+        texts->addWidget(field, 0, Qt::AlignLeft);
         field->setObjectName(QStringLiteral("setup-preset-rename-field"));
         nameWidget = field;
     } else {

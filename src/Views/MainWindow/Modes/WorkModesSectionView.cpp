@@ -40,8 +40,9 @@ namespace {
 constexpr int workModeCellMinimumWidth = 132;
 constexpr int workModeCellSpacing = 8;
 
-int workModeGridColumns(int width) {
-    return std::max(1, (width + workModeCellSpacing) / (workModeCellMinimumWidth + workModeCellSpacing));
+// As many columns as cells of `cellWidth` fit in `width`, at least one.
+int workModeGridColumns(int width, int cellWidth) {
+    return std::max(1, (width + workModeCellSpacing) / (cellWidth + workModeCellSpacing));
 }
 
 } // namespace
@@ -131,6 +132,12 @@ void WorkModesSectionView::rebuild() {
     }
     addCard_ = makeAddCard();
     cells_.push_back(addCard_);
+    // Every column is as wide as the widest cell needs, at least the cards' own minimum: a naming
+    // form that needs more than a card would otherwise take its width from the other columns and
+    // squeeze their cards below their minimum.
+    cellWidth_ = workModeCellMinimumWidth;
+    for (QWidget* cell : cells_) cellWidth_ = std::max(cellWidth_, cell->minimumSizeHint().width());
+    columns_ = workModeGridColumns(width(), cellWidth_);
     placeCells();
 
     styleModesLabel(*footnote_,
@@ -435,7 +442,7 @@ void WorkModesSectionView::placeCells() {
 
 void WorkModesSectionView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int columns = workModeGridColumns(event->size().width());
+    const int columns = workModeGridColumns(event->size().width(), cellWidth_);
     if (columns != columns_) {
         columns_ = columns;
         placeCells();

@@ -78,6 +78,8 @@ private:
     QPushButton* namingSave_ = nullptr;
     QWidget* addCard_ = nullptr;
     int columns_ = 1;
+    // The width every column gets at least: the widest cell's minimum, never below a card's.
+    int cellWidth_ = 0;
     std::unique_ptr<StoreBinding> binding_;
 };
 

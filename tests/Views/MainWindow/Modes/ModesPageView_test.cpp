@@ -338,6 +338,40 @@ TEST_F(ModesPageViewTest, TheAppliedWorkModeCardSaysSoOnScreen) {
     EXPECT_TRUE(badgesShown().empty());
 }
 
+// While a new work mode is named, its form needs more room than a card; the cards beside it keep
+// their minimum width of 132 all the same (they had shrunk to about 105 points), and the form shows
+// its field and both buttons whole inside its card, in both languages and at every text size.
+TEST_F(ModesPageViewTest, NamingANewWorkModeLeavesEveryCardItsMinimumWidth) {
+    for (const int width : {560, 760, 1000}) {
+        auto& page = showModesPage(MainWindowTarget::modesWorkModes, width);
+        for (const Language language : {Language::korean, Language::english}) {
+            for (const TextSize size : {TextSize::standard, TextSize::veryLarge}) {
+                SCOPED_TRACE(std::to_string(width) + (language == Language::english ? " en" : " ko") +
+                             " text size " + std::to_string(static_cast<int>(size)));
+                store().storedSettings().setLanguage(language);
+                store().storedSettings().setTextSize(size);
+                form->formState().isNamingNewWorkMode = true;
+                form->formStateDidChange();
+                settle();
+                auto& section = page.workModesSection();
+                ASSERT_NE(section.namingField(), nullptr);
+                ASSERT_FALSE(section.cards().empty());
+                for (auto* card : section.cards()) EXPECT_GE(card->width(), 132) << card->objectName().toStdString();
+                QWidget* addCard = section.addCard();
+                EXPECT_GE(addCard->width(), 132);
+                for (auto* button : addCard->findChildren<QPushButton*>()) {
+                    EXPECT_TRUE(addCard->rect().contains(button->geometry())) << button->text().toStdString();
+                    EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->text().toStdString();
+                }
+                form->formState().isNamingNewWorkMode = false;
+                form->formStateDidChange();
+                settle();
+            }
+        }
+    }
+    store().storedSettings().setTextSize(TextSize::standard);
+}
+
 // The name rows of presets and work modes, new and renamed, end only by their buttons: Return in the
 // field saves nothing and leaves the form open with what was typed. Escape cancels as "취소" does: the
 // form closes, nothing is saved, and the keyboard goes back to the control the edit began from.
@@ -785,6 +819,56 @@ TEST_F(ModesPageViewTest, TheGroupsSectionSavesAGroupOfTheConnectedDisplaysAndDe
     confirmations->confirmPending();
     settle();
     EXPECT_TRUE(state().customDisplayGroups.value().empty());
+}
+
+// Renaming a desk setup puts a name field of at most 220 points over its summary; the summary keeps
+// the row's width and the lines it had (it had wrapped at the field's 220 points).
+TEST_F(ModesPageViewTest, ADeskSetupsSummaryKeepsItsLineWhileTheSetupIsRenamed) {
+    auto& page = showModesPage();
+    page.setupPresetsDisclosure().setExpanded(true);
+    const DisplaySetupPreset saved = savedDeskSetup("책상");
+    ASSERT_FALSE(saved.id.empty());
+    settle();
+    bool longSummaries = false;
+    for (const Language language : {Language::korean, Language::english}) {
+        for (const TextSize size : {TextSize::standard, TextSize::veryLarge}) {
+            SCOPED_TRACE(std::string(language == Language::english ? "en" : "ko") + " text size " +
+                         std::to_string(static_cast<int>(size)));
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            settle();
+            auto& setups = page.setupPresetsSection();
+            const auto shownSummary = [&setups]() -> QLabel* {
+                return setups.findChild<QLabel*>(QStringLiteral("setup-preset-subtitle"));
+            };
+            QLabel* before = shownSummary();
+            ASSERT_NE(before, nullptr);
+            const QString text = before->text();
+            const int linesBefore = before->height() / before->fontMetrics().lineSpacing();
+            // Only a summary longer than the field is wide can show the field's width.
+            if (before->fontMetrics().horizontalAdvance(text) <= 220) continue;
+            longSummaries = true;
+            QPushButton* rename = setups.rowButton(saved.id, "수정");
+            ASSERT_NE(rename, nullptr);
+            rename->click();
+            settle();
+            auto* field = setups.findChild<QLineEdit*>(QStringLiteral("setup-preset-rename-field"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_LE(field->width(), 220);
+            QLabel* during = shownSummary();
+            ASSERT_NE(during, nullptr);
+            EXPECT_EQ(during->text(), text);
+            EXPECT_GT(during->width(), 220);
+            EXPECT_LE(during->height() / during->fontMetrics().lineSpacing(), linesBefore)
+                << during->width() << " px wide, " << during->height() << " px high";
+            QPushButton* cancel = setups.rowButton(saved.id, "취소");
+            ASSERT_NE(cancel, nullptr);
+            cancel->click();
+            settle();
+        }
+    }
+    EXPECT_TRUE(longSummaries) << "no summary was longer than the field";
+    store().storedSettings().setTextSize(TextSize::standard);
 }
 
 TEST_F(ModesPageViewTest, DeskSetupRowsCountTheirSwitchesAndRenameWithTheTrimmedRule) {

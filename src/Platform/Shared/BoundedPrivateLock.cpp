@@ -37,30 +37,46 @@ StuckLockFiles& stuckLockFiles() {
 // The innermost budget of this thread.
 thread_local LockWaitBudget* currentLockWaitBudget = nullptr;
 
+// Why mkdir or open refused, in Korean for the errors a folder for the settings meets; any other
+// error keeps the system's own words.
+std::string koreanErrorWords(int error) {
+    switch (error) {
+    case EACCES: return "허가 거부";
+    case EPERM: return "명령이 허용되지 않음";
+    case EROFS: return "읽기 전용 파일 시스템";
+    case ENOTDIR: return "디렉터리가 아님";
+    case ENOENT: return "그런 파일이나 디렉터리가 없음";
+    case ENOSPC: return "장치에 남은 공간이 없음";
+    case EDQUOT: return "디스크 할당량 초과";
+    default: return std::strerror(error);
+    }
+}
+
 // What to do when nothing could be made in `folder` (`error` from mkdir or open): a folder of the
 // user's own is made writable; the root, the folders under it and the home folder are never to be
 // changed on Ulvo's word, nor another user's folder, so the settings go to a folder of the user's
 // own instead.
 std::string adviceForFolderThatRefusedCreation(const std::filesystem::path& folder, int error) {
     const char* named = std::getenv("ULVO_DEFAULTS_DIR");
-    const std::string elsewhere = std::string("point ULVO_DEFAULTS_DIR at a folder of your own that you may write to") +
-                                  (named != nullptr && *named != '\0' ? ", or unset it" : "") + ", then try again.";
+    const std::string elsewhere =
+        std::string("ULVO_DEFAULTS_DIR을(를) 쓸 수 있는 자신의 폴더로 지정") +
+        (named != nullptr && *named != '\0' ? "하거나 설정을 지운" : "한") + " 뒤 다시 시도하세요.";
     const bool protectedFolder = isSystemOrHomeFolder(folder);
     if (error == EROFS) {
-        return " " + folder.string() + " is on a file system mounted read-only, where nothing can be saved: " +
+        return " " + folder.string() + "은(는) 읽기 전용으로 마운트된 파일 시스템에 있어 아무것도 저장할 수 없습니다: " +
                elsewhere;
     }
     if (error == EACCES || error == EPERM) {
         struct stat status {};
         const bool own = ::stat(folder.c_str(), &status) == 0 && status.st_uid == ::geteuid();
         if (own && !protectedFolder) {
-            return " You may not write in " + folder.string() + ": make it writable by you (chmod u+w " +
-                   shellQuoted(folder) + "), then try again.";
+            return " " + folder.string() + "에 쓸 권한이 없습니다: 직접 쓸 수 있게 바꾼(chmod u+w " +
+                   shellQuoted(folder) + ") 뒤 다시 시도하세요.";
         }
-        return " You may not write in " + folder.string() + ", and Ulvo leaves it as it is: " + elsewhere;
+        return " " + folder.string() + "에 쓸 권한이 없으며 Ulvo는 이 폴더를 그대로 둡니다: " + elsewhere;
     }
-    if (protectedFolder) return " Ulvo leaves " + folder.string() + " as it is: " + elsewhere;
-    return " Check that you may write to " + folder.string() + ", then try again.";
+    if (protectedFolder) return " Ulvo는 " + folder.string() + "을(를) 그대로 둡니다: " + elsewhere;
+    return " " + folder.string() + "에 쓸 수 있는지 확인한 뒤 다시 시도하세요.";
 }
 
 } // namespace
@@ -87,16 +103,16 @@ void LockWaitBudget::spend(double seconds) {
 std::string lockWaitSecondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", seconds);
-    return std::string(text) + (seconds == 1 ? " second" : " seconds");
+    return std::string(text) + "초";
 }
 
 std::string lockHolderWords(const std::optional<CurrentLockHolder>& holder, std::string_view ulvoHolders) {
-    if (!holder) return "another process";
-    std::string process = "process " + std::to_string(holder->pid);
+    if (!holder) return "다른 프로세스";
+    std::string process = "프로세스 " + std::to_string(holder->pid);
     if (!holder->status.command.empty()) process += " (" + holder->status.command + ")";
-    if (holder->status.stopped) process += ", which is stopped";
+    if (holder->status.stopped) process += ", 멈춘 상태";
     if (isUlvoProcess(holder->status)) return std::string(ulvoHolders) + " (" + process + ")";
-    return "another program (" + process + ")";
+    return "다른 프로그램 (" + process + ")";
 }
 
 BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
@@ -157,20 +173,22 @@ BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesyste
     const auto holder = currentFlockHolder(bound.processes != nullptr ? *bound.processes : systemProcessTable(),
                                            status.st_dev, status.st_ino);
     ::close(descriptor);
-    std::string text = "Cannot take the lock file " + path.string() + ": " + lockHolderWords(holder, holders);
+    // Korean, as every text the user reads is written; the interface shows it in its language.
+    const std::string who = lockHolderWords(holder, holders);
+    std::string text = "잠금 파일 " + path.string() + "을(를) 얻지 못했습니다: ";
     if (cutByBudget) {
-        text += " still held it when this request's wait of " + lockWaitSecondsText(budget->seconds()) +
-                " for its locks had run out.";
+        text += "이 요청이 잠금을 기다릴 수 있는 " + lockWaitSecondsText(budget->seconds()) + "가 다 지날 때까지 " +
+                who + "이(가) 잡고 있었습니다.";
     } else if (stuckBefore) {
-        text += " still holds it, as it did through the last wait of " + lockWaitSecondsText(bound.waitSeconds) +
-                ", so it was not waited for again.";
+        text += who + "이(가) 지난번 " + lockWaitSecondsText(bound.waitSeconds) +
+                " 동안 기다릴 때도 잡고 있었고 지금도 잡고 있어 다시 기다리지 않았습니다.";
     } else {
-        text += " still held it after " + lockWaitSecondsText(bound.waitSeconds) + ".";
+        text += lockWaitSecondsText(bound.waitSeconds) + "가 지나도록 " + who + "이(가) 잡고 있었습니다.";
     }
     if (holder && holder->status.stopped) {
-        text += " Continue that process (kill -CONT " + std::to_string(holder->pid) + ") or end it, then try again.";
+        text += " 그 프로세스를 계속 실행하거나(kill -CONT " + std::to_string(holder->pid) + ") 끝낸 뒤 다시 시도하세요.";
     } else {
-        text += " Try again once it has finished.";
+        text += " 그 프로세스가 끝난 뒤 다시 시도하세요.";
     }
     return {-1, std::move(text)};
 }
@@ -184,8 +202,8 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
     const auto notUlvos = adviceForFolderUlvoDidNotMake(problem.path);
     switch (problem.fault) {
     case LockPathFault::cannotCreate:
-        return "Cannot create the folder " + folder + " for the lock file " + lockPath.string() + ": " +
-               std::strerror(problem.error) + "." +
+        return "잠금 파일 " + lockPath.string() + "의 폴더 " + folder + "을(를) 만들지 못했습니다: " +
+               koreanErrorWords(problem.error) + "." +
                adviceForFolderThatRefusedCreation(problem.path.parent_path(), problem.error);
     case LockPathFault::cannotOpen:
         return subject + "its folder " + folder + " cannot be opened: " + std::strerror(problem.error) + ".";
@@ -248,19 +266,19 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
         const auto folder = shellQuoted(problem.path.parent_path());
         std::string advice;
         if (problem.error == EROFS) {
-            advice = " Its folder is on a file system mounted read-only, where nothing can be saved: point "
-                     "ULVO_DEFAULTS_DIR at a writable folder of your own, then try again.";
+            advice = " 그 폴더는 읽기 전용으로 마운트된 파일 시스템에 있어 아무것도 저장할 수 없습니다: "
+                     "ULVO_DEFAULTS_DIR을(를) 쓸 수 있는 자신의 폴더로 바꾼 뒤 다시 시도하세요.";
         } else if ((problem.error == EACCES || problem.error == EPERM) && !lockFileThere(problem.path)) {
             // Nothing there: the folder refused a new file.
             advice = adviceForFolderThatRefusedCreation(problem.path.parent_path(), problem.error);
         } else if (problem.error == EACCES || problem.error == EPERM) {
-            advice = " Check that the file and its folder are yours and writable by you (ls -ld " + folder + " " +
-                     quoted + "), then try again.";
+            advice = " 파일과 그 폴더가 자신의 것이고 쓸 수 있는지 확인한(ls -ld " + folder + " " + quoted +
+                     ") 뒤 다시 시도하세요.";
         } else if (problem.error == ENOSPC || problem.error == EDQUOT) {
-            advice = " Free some space there, then try again.";
+            advice = " 그곳의 공간을 비운 뒤 다시 시도하세요.";
         }
-        return "Cannot open the lock file " + problem.path.string() + ": " + std::strerror(problem.error) + "." +
-               advice;
+        return "잠금 파일 " + problem.path.string() + "을(를) 열지 못했습니다: " + koreanErrorWords(problem.error) +
+               "." + advice;
     }
     case LockPathFault::symbolicLink:
         return subject + "it is a symbolic link (of " + userDescription(problem.owner) +

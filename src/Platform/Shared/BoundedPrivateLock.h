@@ -94,13 +94,14 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
 // What is wrong with the lock file itself, and what to do.
 std::string privateLockFileProblemText(const PrivatePathProblem& problem);
 
-// Who holds a lock now, as the sentence of a wait that ran out names it: one of Ulvo's own
-// processes as `ulvoHolders` says ("another Ulvo window or command saving settings (process 1234
-// (ulvo))"), any other program as what it is ("another program (process 1234 (sleep), which is
-// stopped)"), and "another process" when no holder can be found.
+// Who holds a lock now, as the sentence of a wait that ran out names it (in Korean, as every text
+// the user reads is written; the interface's English comes from its localisation): one of Ulvo's
+// own processes as `ulvoHolders` says ("설정을 저장하는 다른 Ulvo 창이나 명령 (프로세스 1234 (ulvo))"),
+// any other program as what it is ("다른 프로그램 (프로세스 1234 (sleep), 멈춘 상태)"), and
+// "다른 프로세스" when no holder can be found.
 std::string lockHolderWords(const std::optional<CurrentLockHolder>& holder, std::string_view ulvoHolders);
 
-// "5 seconds", "0.5 seconds", "1 second".
+// "5초", "0.5초".
 std::string lockWaitSecondsText(double seconds);
 
 } // namespace ulvo::platform

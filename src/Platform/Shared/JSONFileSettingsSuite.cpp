@@ -150,16 +150,16 @@ std::variant<HeldSuiteLock, SettingsSuiteError> lockSuiteFolder(const std::files
     auto opened = openPrivateFolder(directory, PrivateFolderRules{true, PrivateFolderLinks::followedWhenOwn, 0022});
     if (!opened.folder) {
         return makeError(SettingsSuiteErrorKind::unavailable,
-                         "Cannot lock the settings suite " + suiteName + ": " +
+                         "설정 모음 " + suiteName + "을(를) 잠그지 못했습니다: " +
                              withoutFullStop(privateLockFolderProblemText(*opened.problem, lockPath)));
     }
     auto locked =
         lockPrivateFileWithin(*opened.folder, lockPath.filename().string(),
                               LockWaitBound{&clock, wait.sleeper.get(), wait.seconds, wait.pollIntervalSeconds},
-                              "another Ulvo window or command saving settings");
+                              "설정을 저장하는 다른 Ulvo 창이나 명령");
     if (locked.descriptor < 0) {
         return makeError(SettingsSuiteErrorKind::unavailable,
-                         "Cannot lock the settings suite " + suiteName + ": " + withoutFullStop(locked.problem));
+                         "설정 모음 " + suiteName + "을(를) 잠그지 못했습니다: " + withoutFullStop(locked.problem));
     }
     return HeldSuiteLock{std::move(opened.folder), OpenFile(locked.descriptor)};
 }

@@ -101,7 +101,7 @@ FileLock lockWorld(const std::filesystem::path& path, const LockWaitBound& bound
     }
     std::string error;
     auto lock =
-        FileLock::acquireWithin(lockPathFor(path), bound, "another program changing the simulated world", &error);
+        FileLock::acquireWithin(lockPathFor(path), bound, "시뮬레이션 세계를 바꾸는 다른 프로그램", &error);
     {
         const std::lock_guard guard(cache.mutex);
         cache.lockProblem = lock ? std::string() : error;

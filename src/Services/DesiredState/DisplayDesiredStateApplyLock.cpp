@@ -37,7 +37,7 @@ std::optional<DisplayDesiredStateApplyLock> DisplayDesiredStateApplyLock::acquir
                                                                                   double waitSeconds,
                                                                                   std::string* error) {
     auto file = BoundedLockFile::acquire(path, clock, sleeper, waitSeconds, pollIntervalSeconds, error,
-                                         "another display-config apply or rollback");
+                                         "다른 display-config apply 또는 rollback");
     if (!file) {
         return std::nullopt;
     }

@@ -441,7 +441,8 @@ std::string DisplayStore::preferencesNotSavedText() const {
     if (internals_.preferencesSaveProblem.empty()) {
         return localizedString(language(), preferencesSaveLockFailureStatus);
     }
-    return localizedString(language(), preferencesNotSavedStatus) + ": " + internals_.preferencesSaveProblem;
+    return localizedString(language(), preferencesNotSavedStatus) + ": " +
+           localizedString(language(), internals_.preferencesSaveProblem);
 }
 
 void DisplayStore::reportStatus(std::string_view korean, bool preferencesSaved) {

@@ -200,10 +200,11 @@ std::optional<PreferencesWriteReservation> SafeAutomation::reserveAutomationSave
 
 void SafeAutomation::reportUnsaved(SafeAutomationStatusText::Subject subject, const std::string& cause,
                                    const std::vector<DisplaySnapshot>& targets, SafeAutomationSource source) {
-    // The store's words name the file and what holds it; they are English whatever the language.
+    // The store's words name the file and what holds it, in the language asked for.
     const auto refusal = [&](Language language) {
         return SafeAutomationStatusText::saveUnavailable(
-            subject, cause.empty() ? localizedString(language, saveReservationRefusedCause) : cause, language);
+            subject, localizedString(language, cause.empty() ? std::string(saveReservationRefusedCause) : cause),
+            language);
     };
     const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     store_.reportRefusal(refusal(store_.language()));

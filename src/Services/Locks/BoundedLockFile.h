@@ -31,7 +31,7 @@ public:
     static std::optional<BoundedLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
                                                   Sleeper& sleeper, double waitSeconds, double pollIntervalSeconds,
                                                   std::string* problem = nullptr,
-                                                  std::string_view holders = "another process");
+                                                  std::string_view holders = "다른 프로세스");
 
     // `prefix`, then `storageKey` with every scalar that is not a letter, mark or digit replaced
     // by "_" and cut to its first 96 scalars, then ".lock": a name that is safe in any folder

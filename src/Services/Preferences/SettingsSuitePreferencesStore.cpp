@@ -395,7 +395,7 @@ std::optional<BoundedLockFile> SettingsSuitePreferencesStore::acquireLock(std::s
     }
     return BoundedLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
                                     configuration_.lockWaitSeconds, lockPollIntervalSeconds, problem,
-                                    "another Ulvo window or command saving settings");
+                                    "설정을 저장하는 다른 Ulvo 창이나 명령");
 }
 
 std::optional<Preferences> SettingsSuitePreferencesStore::mutateLatest(const PreferencesMutation& mutation) {

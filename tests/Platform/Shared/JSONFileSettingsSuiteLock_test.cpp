@@ -64,9 +64,9 @@ TEST(JSONFileSettingsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundAndIs
     ASSERT_FALSE(written->succeeded());
     const auto& message = written->error->message;
     EXPECT_EQ(written->error->kind, SettingsSuiteErrorKind::unavailable);
-    EXPECT_TRUE(suiteLockHasText(message, "Cannot take the lock file " + defaults->lockPath().string())) << message;
-    EXPECT_TRUE(suiteLockHasText(message, "(process " + std::to_string(holder.pid()))) << message;
-    EXPECT_TRUE(suiteLockHasText(message, "which is stopped) still held it after 2 seconds")) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "잠금 파일 " + defaults->lockPath().string() + "을(를) 얻지 못했습니다")) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "(프로세스 " + std::to_string(holder.pid()))) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "2초가 지나도록 ") && suiteLockHasText(message, "멈춘 상태)이(가) 잡고 있었습니다")) << message;
     EXPECT_TRUE(suiteLockHasText(message, "kill -CONT " + std::to_string(holder.pid()))) << message;
     const auto waited = fixture.sleeper->sleeps();
     EXPECT_GE(waited.size(), 200u) << "polled on the clock until the bound";
@@ -77,7 +77,7 @@ TEST(JSONFileSettingsSuiteLock, AStoppedHolderMakesAWriteFailWithinTheBoundAndIs
     fixture.sleeper->clearSleeps();
     const auto again = defaults->setValue("k", 3);
     ASSERT_FALSE(again.succeeded());
-    EXPECT_TRUE(suiteLockHasText(again.error->message, "so it was not waited for again")) << again.error->message;
+    EXPECT_TRUE(suiteLockHasText(again.error->message, "다시 기다리지 않았습니다")) << again.error->message;
     EXPECT_TRUE(fixture.sleeper->sleeps().empty());
 
     // Once the holder is gone, writes work and wait again when they must.
@@ -139,8 +139,8 @@ TEST(JSONFileSettingsSuiteLock, AReservationHoldsTheLockForItsThreadsWritesAndNo
     ::close(after);
     ASSERT_TRUE(std::holds_alternative<SettingsSuiteError>(refused));
     const auto& message = std::get<SettingsSuiteError>(refused).message;
-    EXPECT_TRUE(suiteLockHasText(message, "Cannot take the lock file " + defaults->lockPath().string())) << message;
-    EXPECT_TRUE(suiteLockHasText(message, "(process " + std::to_string(::getpid()))) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "잠금 파일 " + defaults->lockPath().string() + "을(를) 얻지 못했습니다")) << message;
+    EXPECT_TRUE(suiteLockHasText(message, "(프로세스 " + std::to_string(::getpid()))) << message;
     EXPECT_EQ(defaults->value("k").value, SettingsValue(2));
     EXPECT_EQ(defaults->value("j").value, SettingsValue(3));
 }

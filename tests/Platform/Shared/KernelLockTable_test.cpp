@@ -145,22 +145,19 @@ struct HolderWordsCase {
 };
 
 TEST(KernelLockTable, OnlyUlvosOwnProcessesAreCalledAnotherUlvoWindowOrCommand) {
-    const std::string ulvoHolders = "another Ulvo window or command saving settings";
+    const std::string ulvoHolders = "설정을 저장하는 다른 Ulvo 창이나 명령";
     const std::vector<HolderWordsCase> cases{
-        {CurrentLockHolder{42, runningProgram("ulvo", "ulvo")},
-         "another Ulvo window or command saving settings (process 42 (ulvo))"},
+        {CurrentLockHolder{42, runningProgram("ulvo", "ulvo")}, "설정을 저장하는 다른 Ulvo 창이나 명령 (프로세스 42 (ulvo))"},
         {CurrentLockHolder{42, runningProgram("ulvo", "ulvo", true)},
-         "another Ulvo window or command saving settings (process 42 (ulvo), which is stopped)"},
+         "설정을 저장하는 다른 Ulvo 창이나 명령 (프로세스 42 (ulvo), 멈춘 상태)"},
         // Another user's process shows its command name only.
-        {CurrentLockHolder{42, runningProgram("ulvo")},
-         "another Ulvo window or command saving settings (process 42 (ulvo))"},
-        {CurrentLockHolder{43, runningProgram("sleep", "sleep")}, "another program (process 43 (sleep))"},
-        {CurrentLockHolder{43, runningProgram("sleep", "sleep", true)},
-         "another program (process 43 (sleep), which is stopped)"},
+        {CurrentLockHolder{42, runningProgram("ulvo")}, "설정을 저장하는 다른 Ulvo 창이나 명령 (프로세스 42 (ulvo))"},
+        {CurrentLockHolder{43, runningProgram("sleep", "sleep")}, "다른 프로그램 (프로세스 43 (sleep))"},
+        {CurrentLockHolder{43, runningProgram("sleep", "sleep", true)}, "다른 프로그램 (프로세스 43 (sleep), 멈춘 상태)"},
         // A name is no proof: the program it runs decides.
-        {CurrentLockHolder{44, runningProgram("ulvo", "python3")}, "another program (process 44 (ulvo))"},
-        {CurrentLockHolder{45, runningProgram("")}, "another program (process 45)"},
-        {std::nullopt, "another process"},
+        {CurrentLockHolder{44, runningProgram("ulvo", "python3")}, "다른 프로그램 (프로세스 44 (ulvo))"},
+        {CurrentLockHolder{45, runningProgram("")}, "다른 프로그램 (프로세스 45)"},
+        {std::nullopt, "다른 프로세스"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.words);
@@ -214,12 +211,12 @@ TEST(KernelLockTable, ALockLeftToAChildByAKilledTakerNamesTheChild) {
     const auto result = lockOpenFileWithin(descriptor, lockPath, LockWaitBound{clock.get(), &sleeper, 1, 0.01},
                                            "another Ulvo window or command saving settings");
     EXPECT_EQ(result.descriptor, -1);
-    EXPECT_EQ(result.problem.rfind("Cannot take the lock file " + lockPath.string() + ": another program (process " +
-                                       std::to_string(child) + " (sleep)",
+    EXPECT_EQ(result.problem.rfind("잠금 파일 " + lockPath.string() + "을(를) 얻지 못했습니다: 1초가 지나도록 다른 프로그램 (프로세스 " +
+                                       std::to_string(child) + " (sleep))",
                                    0),
               0u)
         << result.problem;
-    EXPECT_EQ(result.problem.find("(process " + std::to_string(taker)), std::string::npos) << result.problem;
+    EXPECT_EQ(result.problem.find("(프로세스 " + std::to_string(taker)), std::string::npos) << result.problem;
 }
 
 } // namespace

@@ -328,16 +328,16 @@ TEST_F(SimulatedWorldFileTest, AHeldLockIsWaitedForWithinTheBoundThenNamedWhileL
     EXPECT_NEAR(waited, 5.0, 0.05) << "polled on the clock for the bound of every lock";
     const auto reason = gamma.unavailableReason(2);
     const std::string named =
-        "Cannot take the lock file " + lockPath + ": another program (process " +
+        "잠금 파일 " + lockPath + "을(를) 얻지 못했습니다: 5초가 지나도록 다른 프로그램 (프로세스 " +
         std::to_string(::getpid()) + " (";
     EXPECT_EQ(reason.rfind(named, 0), 0u) << reason;
-    EXPECT_TRUE(reason.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << reason;
+    EXPECT_TRUE(reason.ends_with(")이(가) 잡고 있었습니다. 그 프로세스가 끝난 뒤 다시 시도하세요.")) << reason;
 
     // Still held: the next change does not wait a second time.
     sleeper->clearSleeps();
     EXPECT_NE(gamma.setTransferTables(3, half, half, half), 0);
     EXPECT_TRUE(sleeper->sleeps().empty());
-    EXPECT_NE(gamma.unavailableReason(3).find("so it was not waited for again"), std::string::npos);
+    EXPECT_NE(gamma.unavailableReason(3).find("다시 기다리지 않았습니다"), std::string::npos);
 
     releaseHolder();
     EXPECT_EQ(gamma.setTransferTables(2, half, half, half), 0);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
@@ -119,14 +120,19 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingButI
                                ": another program (process " +
                                std::to_string(::getpid()) + " (" + command + ")) ";
     const auto applied = applier.apply(planFor(0.6), {});
-    EXPECT_EQ(applied.blocked,
+    // As the command line says them, in English.
+    const auto english = [](std::vector<std::string> texts) {
+        for (auto& text : texts) text = EnglishRuntimeLocalization::translate(text);
+        return texts;
+    };
+    EXPECT_EQ(english(applied.blocked),
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesUnavailableText) + " " +
                                        heldBy + "still held it after 5 seconds. Try again once it has finished."});
     EXPECT_TRUE(applied.applied.empty());
     EXPECT_TRUE(applied.warnings.empty());
     // Still held: the rollback right after does not wait for it a second time.
     const auto rolledBack = applier.rollback({});
-    EXPECT_EQ(rolledBack.blocked,
+    EXPECT_EQ(english(rolledBack.blocked),
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::rollbackPreferencesUnavailableText) +
                                        " " + heldBy +
                                        "still holds it, as it did through the last wait of 5 seconds, so it was not "
@@ -188,7 +194,9 @@ TEST_F(ApplyUnderAHeldPreferencesLock, WithEveryLockHeldEachCallWaitsOneBoundAnd
         ASSERT_EQ(result.warnings.size(), 1u);
         EXPECT_EQ(result.warnings.front().rfind(std::string(DisplayDesiredStateApplier::journalNotStoredText), 0), 0u)
             << result.warnings.front();
-        EXPECT_NE(result.warnings.front().find("Cannot take the lock file " + suiteLock.string()), std::string::npos)
+        EXPECT_NE(EnglishRuntimeLocalization::translate(result.warnings.front())
+                      .find("Cannot take the lock file " + suiteLock.string()),
+                  std::string::npos)
             << result.warnings.front();
     }
     for (const int holder : holders) ::close(holder);

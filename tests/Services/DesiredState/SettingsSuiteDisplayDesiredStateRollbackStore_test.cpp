@@ -1,4 +1,5 @@
 #include "Services/DesiredState/SettingsSuiteDisplayDesiredStateRollbackStore.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,7 @@ TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBounde
     std::string error;
     auto other = makeStore();
     EXPECT_FALSE(other.acquireApplyLock(&error).has_value());
+    error = EnglishRuntimeLocalization::translate(error);
     EXPECT_EQ(error.rfind("Cannot take the lock file " + store.lockFilePath().string() +
                               ": another program (process " + std::to_string(::getpid()) +
                               " (",
@@ -192,6 +194,7 @@ TEST_F(RollbackStoreTest, ALockFolderThatCannotBeUsedIsAnErrorNotAWait) {
         configuration.sleeper = sleeper;
         std::string error;
         EXPECT_FALSE(RollbackStore(configuration).acquireApplyLock(&error).has_value());
+        error = EnglishRuntimeLocalization::translate(error);
         EXPECT_NE(error.find(testCase.words), std::string::npos) << error;
         EXPECT_TRUE(sleeper->sleeps().empty());
     }

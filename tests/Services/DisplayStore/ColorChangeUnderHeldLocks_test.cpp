@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/ColorTemperature.h"
+#include "Models/Language.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
@@ -370,10 +372,14 @@ TEST_P(ColorChangeUnderHeldLocks, ShowsOnlyWhatIsSavedAndSaysWhyWithinTheOneBoun
     EXPECT_FALSE(reply.succeeded) << reply.text;
     EXPECT_NE(reply.text.find(firstHeld->string()), std::string::npos) << reply.text;
     const pid_t holderPID = lockRow.byStoppedProcess ? stoppedHolder->pid() : ::getpid();
-    EXPECT_NE(reply.text.find("(process " + std::to_string(holderPID) + " ("), std::string::npos) << reply.text;
+    const auto english = localizedString(Language::english, reply.text);
+    EXPECT_NE(english.find("(process " + std::to_string(holderPID) + " ("), std::string::npos) << english;
     if (lockRow.byStoppedProcess) {
-        EXPECT_NE(reply.text.find("which is stopped"), std::string::npos) << reply.text;
+        EXPECT_NE(english.find("which is stopped"), std::string::npos) << english;
     }
+    // The interface is in Korean: its status line says the refusal in Korean, head and detail.
+    static const std::regex englishSentence("[A-Za-z]{2,} [A-Za-z]{2,} [A-Za-z]{2,}");
+    EXPECT_FALSE(std::regex_search(status(), englishSentence)) << status();
     // The published values are what is saved again.
     EXPECT_EQ(store->state().colorAdjustments.value(), storedBefore);
     if (path.journalsRefusal) {

@@ -337,7 +337,10 @@ TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheU
     EXPECT_EQ(status(), DisplayControlError::displayNotFound(42).description());
 }
 
-TEST_F(ColorProfilesTest, AFailedNeutralWriteStillDeletesTheValueButOffersNoPrompt) {
+// Clearing is a colour change like any other: when the screen cannot be given neutral, the saved
+// value stays (the screen still shows it), the status line says why and the journal keeps the
+// refusal; no undo is offered for a change that did not happen.
+TEST_F(ColorProfilesTest, AFailedNeutralWriteKeepsTheValueSaysWhyAndOffersNoPrompt) {
     start();
     const auto key = DisplayIdentity::of(ddcTestMonitor(profiledMonitorID)).rawValue;
     ColorAdjustment evening;
@@ -349,11 +352,16 @@ TEST_F(ColorProfilesTest, AFailedNeutralWriteStillDeletesTheValueButOffersNoProm
 
     store->softwareColor().clearSavedAdjustment(profiledMonitorID);
 
-    EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
-    EXPECT_FALSE(store->state().colorAdjustments.value().contains(key));
-    EXPECT_FALSE(preferencesStore->stored.displayAdjustments.contains(key));
+    EXPECT_EQ(status(), "화면에 색을 적용하지 못해 저장하지 않았습니다: Studio Monitor: 화면 설정을 변경하지 못했습니다. "
+                        "잠시 후 다시 시도해 주세요. (코드 1001)");
+    ASSERT_TRUE(store->state().colorAdjustments.value().contains(key));
+    EXPECT_EQ(store->state().colorAdjustments.value().at(key), evening);
+    ASSERT_TRUE(preferencesStore->stored.displayAdjustments.contains(key));
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(key), evening);
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-    EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), journalBefore);
+    const auto& entries = store->state().recoveryJournal.value().entries;
+    ASSERT_EQ(entries.size(), journalBefore + 1);
+    EXPECT_EQ(entries[0].status, RecoveryJournalStatus::blocked);
 }
 
 // Composed texts carry a profile name or a reason after a fixed head; both parts read in English.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/PrivatePaths.h"
@@ -335,7 +336,9 @@ TEST_F(BoundedLockFileTest, AFolderUlvoDidNotMakeIsNeverToBeChangedButItsVariabl
                                    ? platform::privateLockFileProblemText(problem)
                                    : platform::privateLockFolderProblemText(problem, problem.path / "x.lock"));
         }
-        for (const auto& refusal : refusals) {
+        // The words are written in Korean; the English interface and the command line read these.
+        for (const auto& korean : refusals) {
+            const auto refusal = EnglishRuntimeLocalization::translate(korean);
             for (const auto& words : testCase.words) {
                 EXPECT_NE(refusal.find(words), std::string::npos) << "missing: " << words << "\nin: " << refusal;
             }
@@ -359,7 +362,7 @@ TEST_F(BoundedLockFileTest, AMissingFolderIsMadeForTheLockAndOneThatCannotBeMade
 
     std::ofstream(root / "file") << "";
     EXPECT_FALSE(acquire(root / "file" / "defaults" / "x.lock", problem).has_value());
-    EXPECT_EQ(problem, "Cannot create the folder " + (root / "file" / "defaults").string() + " for the lock file " +
+    EXPECT_EQ(EnglishRuntimeLocalization::translate(problem), "Cannot create the folder " + (root / "file" / "defaults").string() + " for the lock file " +
                            (root / "file" / "defaults" / "x.lock").string() +
                            ": Not a directory. Check that you may write to " + (root / "file").string() +
                            ", then try again.");
@@ -373,15 +376,17 @@ TEST_F(BoundedLockFileTest, AHolderIsWaitedForOnTheClockAndThenNamedWithTheWait)
     EXPECT_FALSE(acquire(lock, problem).has_value());
     // The holder is this very process, a test and no Ulvo window: named as the program it is.
     const std::string holder = "another program (process " + std::to_string(::getpid()) + " (";
-    EXPECT_EQ(problem.rfind("Cannot take the lock file " + lock.string() + ": " + holder, 0), 0u) << problem;
-    EXPECT_TRUE(problem.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << problem;
+    const auto english = EnglishRuntimeLocalization::translate(problem);
+    EXPECT_EQ(english.rfind("Cannot take the lock file " + lock.string() + ": " + holder, 0), 0u) << english;
+    EXPECT_TRUE(english.ends_with(") still held it after 5 seconds. Try again once it has finished.")) << english;
     EXPECT_GE(sleeper->sleeps().size(), 500u) << "polled until the wait was over";
 
     // Held still: not waited for a second time.
     sleeper->clearSleeps();
     EXPECT_FALSE(acquire(lock, problem).has_value());
-    EXPECT_TRUE(problem.ends_with("still holds it, as it did through the last wait of 5 seconds, so it was not "
-                                  "waited for again. Try again once it has finished."))
+    EXPECT_TRUE(EnglishRuntimeLocalization::translate(problem).ends_with(
+        "still holds it, as it did through the last wait of 5 seconds, so it was not waited for again. Try again "
+        "once it has finished."))
         << problem;
     EXPECT_TRUE(sleeper->sleeps().empty());
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Services/DesiredState/DisplayDesiredStateApplyLock.h"
@@ -103,7 +104,7 @@ TEST(LockRefusal, EveryLockGivesUpAfterTheSameBoundAndNamesItsFileAndHolder) {
         auto clock = std::make_shared<ManualClock>();
         auto sleeper = std::make_shared<test::FakeSleeper>(*clock);
         const auto started = clock->monotonicNow();
-        const auto problem = testCase.attempt(folder, clock, sleeper);
+        const auto problem = EnglishRuntimeLocalization::translate(testCase.attempt(folder, clock, sleeper));
         ::close(holder);
 
         EXPECT_NE(problem.find(lockFile.string()), std::string::npos) << problem;
@@ -166,6 +167,9 @@ TEST(LockRefusal, ARequestOnABudgetWaitsTheOneBoundForAllItsLocks) {
             suiteProblem = status.error->message;
         }
         for (const int holder : holders) ::close(holder);
+        // As the English interface and the command line read them.
+        preferencesProblem = EnglishRuntimeLocalization::translate(preferencesProblem);
+        suiteProblem = EnglishRuntimeLocalization::translate(suiteProblem);
 
         const double waited = std::chrono::duration<double>(clock->monotonicNow() - started).count();
         EXPECT_GE(waited, testCase.expectedWait);

@@ -100,6 +100,7 @@ std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesi
                           const std::string& successText) {
     for (auto& reason : result.blocked) reason = EnglishRuntimeLocalization::translate(reason);
     for (auto& text : result.interrupted) text = EnglishRuntimeLocalization::translate(text);
+    for (auto& text : result.warnings) text = EnglishRuntimeLocalization::translate(text);
     if (json) {
         const bool blocked = !result.blocked.empty();
         const auto status = cli.emitJSON(response(action, std::move(result)));
@@ -308,7 +309,7 @@ std::vector<std::string> repairInterrupted(const CLI& cli) {
     std::vector<std::string> texts;
     for (const auto& text : repaired->interrupted) texts.push_back(EnglishRuntimeLocalization::translate(text));
     for (const auto& text : repaired->blocked) texts.push_back(EnglishRuntimeLocalization::translate(text));
-    for (const auto& text : repaired->warnings) texts.push_back("warning: " + text);
+    for (const auto& text : repaired->warnings) texts.push_back("warning: " + EnglishRuntimeLocalization::translate(text));
     return texts;
 }
 

@@ -1,0 +1,272 @@
+// The words of a lock that could not be taken and of a folder that could not be made are written
+// in Korean where they arise and reach the user through the interface language: Korean reads
+// wholly in Korean, English reads exactly as the command line and the English interface have
+// always said them.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Foundation/ManualClock.h"
+#include "Models/Language.h"
+#include "Platform/Shared/BoundedPrivateLock.h"
+#include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Support/EnvironmentOverrides.h"
+#include "Support/Fakes/FakeSleeper.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+// A process table with one process that holds every lock, or none.
+class OneHolderTable : public platform::ProcessTable {
+public:
+    explicit OneHolderTable(std::optional<platform::ProcessStatus> holder) : holder_(std::move(holder)) {}
+    std::optional<std::string> lockTable() const override { return std::nullopt; }
+    std::vector<pid_t> processes() const override { return holder_ ? std::vector<pid_t>{4321} : std::vector<pid_t>{}; }
+    bool holdsLockOn(pid_t pid, dev_t, ino_t) const override { return holder_ && pid == 4321; }
+    std::optional<platform::ProcessStatus> status(pid_t pid) const override {
+        if (holder_ && pid == 4321) return holder_;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<platform::ProcessStatus> holder_;
+};
+
+// A lock file held through another open file, so that the attempt waits its bound and is
+// refused with the holder that `table` names.
+struct HeldLock {
+    test::TempDir folder;
+    std::filesystem::path path = folder / "ulvo-preferences-x.lock";
+    int holder = -1;
+
+    HeldLock() {
+        holder = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(holder, 0);
+        EXPECT_EQ(::flock(holder, LOCK_EX), 0);
+    }
+    ~HeldLock() { ::close(holder); }
+
+    std::string refusal(const platform::ProcessTable& table, double waitSeconds, std::string_view holders) const {
+        ManualClock clock;
+        test::FakeSleeper sleeper(clock);
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(descriptor, 0);
+        return platform::lockOpenFileWithin(descriptor, path,
+                                            platform::LockWaitBound{&clock, &sleeper, waitSeconds, 0.01, &table},
+                                            holders)
+            .problem;
+    }
+};
+
+platform::PrivatePathProblem refusedFolder(platform::PrivatePathProblem::Fault fault, std::filesystem::path path,
+                                           int error) {
+    platform::PrivatePathProblem problem;
+    problem.fault = fault;
+    problem.path = std::move(path);
+    problem.error = error;
+    return problem;
+}
+
+// Three ASCII words in a row: an English sentence, or what is left of one.
+bool hasEnglishSentence(const std::string& text) {
+    static const std::regex words("[A-Za-z]{2,} [A-Za-z]{2,} [A-Za-z]{2,}");
+    return std::regex_search(text, words);
+}
+
+struct LockWordsCase {
+    std::string name;
+    // The words as the program makes them, given the case's folder.
+    std::function<std::string(const std::filesystem::path&)> make;
+    // The English words, given the same folder.
+    std::function<std::string(const std::filesystem::path&)> english;
+};
+
+const std::string ulvoSaving = "설정을 저장하는 다른 Ulvo 창이나 명령";
+
+TEST(LockWordsInBothLanguages, EveryLockAndFolderMessageReadsWhollyInEachLanguage) {
+    const OneHolderTable ulvoWindow(platform::ProcessStatus{"ulvo", "ulvo", false});
+    const OneHolderTable sleeping(platform::ProcessStatus{"sleep", "sleep", false});
+    const OneHolderTable stoppedApply(platform::ProcessStatus{"ulvo", "ulvo", true});
+    const OneHolderTable stoppedProgram(platform::ProcessStatus{"flock", "flock", true});
+    const OneHolderTable nobody(std::nullopt);
+    const auto held = [](const platform::ProcessTable& table, double seconds, std::string holders = ulvoSaving) {
+        return [&table, seconds, holders](const std::filesystem::path&) {
+            HeldLock lock;
+            // The folder of the lock is the case's own: name it in the expectation through the path.
+            return lock.refusal(table, seconds, holders) + "\n" + lock.path.string();
+        };
+    };
+    const std::vector<LockWordsCase> cases{
+        {"held by another Ulvo window", held(ulvoWindow, 5),
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another Ulvo window or command saving settings (process 4321 (ulvo)) still held it after 5 "
+                    "seconds. Try again once it has finished.";
+         }},
+        {"held by another program, for one second", held(sleeping, 1),
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another program (process 4321 (sleep)) still held it after 1 second. Try again once it has "
+                    "finished.";
+         }},
+        {"held by a stopped display-config apply", held(stoppedApply, 5, "다른 display-config apply 또는 rollback"),
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another display-config apply or rollback (process 4321 (ulvo), which is stopped) still held "
+                    "it after 5 seconds. Continue that process (kill -CONT 4321) or end it, then try again.";
+         }},
+        {"held by a stopped program of the simulated world", held(stoppedProgram, 0.5, "시뮬레이션 세계를 바꾸는 다른 프로그램"),
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another program (process 4321 (flock), which is stopped) still held it after 0.5 seconds. "
+                    "Continue that process (kill -CONT 4321) or end it, then try again.";
+         }},
+        {"held, with no holder to be found", held(nobody, 5),
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another process still held it after 5 seconds. Try again once it has finished.";
+         }},
+        {"still held from the last wait",
+         [&](const std::filesystem::path&) {
+             HeldLock lock;
+             (void)lock.refusal(sleeping, 5, ulvoSaving);
+             return lock.refusal(sleeping, 5, ulvoSaving) + "\n" + lock.path.string();
+         },
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another program (process 4321 (sleep)) still holds it, as it did through the last wait of 5 "
+                    "seconds, so it was not waited for again. Try again once it has finished.";
+         }},
+        {"the request's wait for all its locks cut short",
+         [&](const std::filesystem::path&) {
+             HeldLock lock;
+             platform::LockWaitBudget budget(5);
+             budget.spend(3);
+             return lock.refusal(ulvoWindow, 5, ulvoSaving) + "\n" + lock.path.string();
+         },
+         [](const std::filesystem::path& lock) {
+             return "Cannot take the lock file " + lock.string() +
+                    ": another Ulvo window or command saving settings (process 4321 (ulvo)) still held it when this "
+                    "request's wait of 5 seconds for its locks had run out. Try again once it has finished.";
+         }},
+        {"a settings folder in the root, where a user may not write",
+         [](const std::filesystem::path&) {
+             return platform::privateLockFolderProblemText(
+                 refusedFolder(platform::PrivatePathProblem::Fault::cannotCreate, "/ulvo-nonexistent", EACCES),
+                 "/ulvo-nonexistent/x.lock");
+         },
+         [](const std::filesystem::path&) {
+             return std::string("Cannot create the folder /ulvo-nonexistent for the lock file /ulvo-nonexistent/x.lock: "
+                                "Permission denied. You may not write in /, and Ulvo leaves it as it is: point "
+                                "ULVO_DEFAULTS_DIR at a folder of your own that you may write to, then try again.");
+         }},
+        {"a folder of one's own that is not writable",
+         [](const std::filesystem::path& folder) {
+             return platform::privateLockFolderProblemText(
+                 refusedFolder(platform::PrivatePathProblem::Fault::cannotCreate, folder / "defaults", EACCES),
+                 folder / "defaults" / "x.lock");
+         },
+         [](const std::filesystem::path& folder) {
+             return "Cannot create the folder " + (folder / "defaults").string() + " for the lock file " +
+                    (folder / "defaults" / "x.lock").string() + ": Permission denied. You may not write in " +
+                    folder.string() + ": make it writable by you (chmod u+w '" + folder.string() +
+                    "'), then try again.";
+         }},
+        {"a file where the folder is to be made",
+         [](const std::filesystem::path& folder) {
+             return platform::privateLockFolderProblemText(
+                 refusedFolder(platform::PrivatePathProblem::Fault::cannotCreate, folder / "file" / "defaults",
+                               ENOTDIR),
+                 folder / "file" / "defaults" / "x.lock");
+         },
+         [](const std::filesystem::path& folder) {
+             return "Cannot create the folder " + (folder / "file" / "defaults").string() + " for the lock file " +
+                    (folder / "file" / "defaults" / "x.lock").string() +
+                    ": Not a directory. Check that you may write to " + (folder / "file").string() +
+                    ", then try again.";
+         }},
+        {"a folder on a read-only file system",
+         [](const std::filesystem::path& folder) {
+             return platform::privateLockFolderProblemText(
+                 refusedFolder(platform::PrivatePathProblem::Fault::cannotCreate, folder / "defaults", EROFS),
+                 folder / "defaults" / "x.lock");
+         },
+         [](const std::filesystem::path& folder) {
+             return "Cannot create the folder " + (folder / "defaults").string() + " for the lock file " +
+                    (folder / "defaults" / "x.lock").string() + ": Read-only file system. " + folder.string() +
+                    " is on a file system mounted read-only, where nothing can be saved: point ULVO_DEFAULTS_DIR at "
+                    "a folder of your own that you may write to, then try again.";
+         }},
+        {"a lock file that cannot be made on a full disk",
+         [](const std::filesystem::path& folder) {
+             return platform::privateLockFileProblemText(
+                 refusedFolder(platform::PrivatePathProblem::Fault::cannotOpen, folder / "x.lock", ENOSPC));
+         },
+         [](const std::filesystem::path& folder) {
+             return "Cannot open the lock file " + (folder / "x.lock").string() +
+                    ": No space left on device. Free some space there, then try again.";
+         }},
+    };
+    test::EnvironmentOverrides environment;
+    environment.set("ULVO_DEFAULTS_DIR", "");
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const test::TempDir folder;
+        auto made = testCase.make(folder.path());
+        // A held lock's case gives its lock file's path after the words.
+        std::filesystem::path named = folder.path();
+        if (const auto newline = made.find('\n'); newline != std::string::npos) {
+            named = made.substr(newline + 1);
+            made.erase(newline);
+        }
+        const auto korean = localizedString(Language::korean, made);
+        EXPECT_EQ(korean, made);
+        EXPECT_FALSE(hasEnglishSentence(korean)) << korean;
+        EXPECT_EQ(localizedString(Language::english, made), testCase.english(named)) << made;
+    }
+}
+
+// The settings file's own lock, refused under another holder, is named in the same words behind
+// the settings' head, and a caller that cut the last full stop keeps the rest of the sentence.
+TEST(LockWordsInBothLanguages, TheSettingsFilesLockIsRefusedInEachLanguage) {
+    const test::TempDir folder;
+    auto clock = std::make_shared<ManualClock>();
+    platform::JSONFileSettingsSuite::LockWait wait;
+    wait.sleeper = std::make_shared<test::FakeSleeper>(*clock);
+    wait.seconds = 2;
+    auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", folder.path(), clock, wait);
+    ASSERT_TRUE(opened.defaults);
+    const auto lockPath = opened.defaults->lockPath();
+    ASSERT_TRUE(opened.defaults->setValue("k", 1).succeeded());
+    const int holder = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto written = opened.defaults->setValue("k", 2);
+    ::close(holder);
+    ASSERT_TRUE(written.error.has_value());
+    const auto& made = written.error->message;
+
+    EXPECT_FALSE(hasEnglishSentence(localizedString(Language::korean, made))) << made;
+    const auto english = localizedString(Language::english, made);
+    const std::string head = "Cannot lock the settings suite com.pelloran.ulvo: Cannot take the lock file " +
+                             lockPath.string() + ": another program (process " + std::to_string(::getpid()) + " (";
+    EXPECT_EQ(english.rfind(head, 0), 0u) << english;
+    EXPECT_TRUE(english.ends_with(")) still held it after 2 seconds. Try again once it has finished")) << english;
+}
+
+} // namespace
+} // namespace ulvo

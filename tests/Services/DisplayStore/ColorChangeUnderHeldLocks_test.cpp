@@ -730,7 +730,9 @@ TEST_F(SceneStoreTest, AColourChangeWithASettingsFolderThatCannotBeMadeSaysWhyAn
     // What `ulvo cli` says for this folder.
     std::string commandLineWords;
     ASSERT_FALSE(preferences->reserveWrite(&commandLineWords).has_value());
-    ASSERT_NE(commandLineWords.find("then try again"), std::string::npos) << commandLineWords;
+    ASSERT_NE(commandLineWords.find("다시 시도하세요"), std::string::npos) << commandLineWords;
+    ASSERT_NE(localizedString(Language::english, commandLineWords).find("then try again"), std::string::npos)
+        << localizedString(Language::english, commandLineWords);
 
     displayManager->displays = {heldLockDesk()};
     auto real = dependencies();
@@ -747,8 +749,9 @@ TEST_F(SceneStoreTest, AColourChangeWithASettingsFolderThatCannotBeMadeSaysWhyAn
     });
     queue->runUntilIdle();
 
-    EXPECT_EQ(status(), localizedString(store->state().language.value(), "변경 내용을 저장하지 못했습니다") + ": " +
-                            commandLineWords);
+    const auto language = store->state().language.value();
+    EXPECT_EQ(status(), localizedString(language, "변경 내용을 저장하지 못했습니다") + ": " +
+                            localizedString(language, commandLineWords));
     EXPECT_EQ(store->color().colorAdjustment(heldLockDesk().id), shownBefore);
     const auto writes = gammaController->writes();
     for (auto write = writes.begin() + static_cast<std::ptrdiff_t>(writesBefore); write != writes.end(); ++write) {

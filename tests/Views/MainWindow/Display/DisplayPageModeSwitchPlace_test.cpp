@@ -141,6 +141,14 @@ protected:
         return done;
     }
     bool hasBrightness() const { return store->state().displays.value()[0].hardwareBrightness.has_value(); }
+    // The built-in panel's Display page, opened as a user does: the display menu, then the tab.
+    DisplayDetailForm& openBuiltInDisplayPage() {
+        window->topBar()->displayMenu().actions()[0]->trigger();
+        settle();
+        QTest::mouseClick(&window->topBar()->tab(MainWindowTaskRoute::display), Qt::LeftButton);
+        settle();
+        return *window->detailForm();
+    }
 
     int argc = 1;
     char name[8] = "ulvo";
@@ -163,11 +171,7 @@ private:
 // all along, instead of the page jumping up by what the sections lost for a moment.
 TEST_F(DisplayPageModeSwitchPlaceTest, AModeSwitchAndItsUndoKeepThePageWhereTheUserHadIt) {
     // The built-in panel, whose brightness row waits for the full read.
-    window->topBar()->displayMenu().actions()[0]->trigger();
-    settle();
-    QTest::mouseClick(&window->topBar()->tab(MainWindowTaskRoute::display), Qt::LeftButton);
-    settle();
-    DisplayDetailForm& form = *window->detailForm();
+    DisplayDetailForm& form = openBuiltInDisplayPage();
     auto* page = dynamic_cast<DisplayPageView*>(form.currentPage());
     ASSERT_NE(page, nullptr);
     DisplayResolutionSection& section = page->resolution();
@@ -223,13 +227,9 @@ TEST_F(DisplayPageModeSwitchPlaceTest, AModeSwitchAndItsUndoKeepThePageWhereTheU
 // good. It stays in view. Undo pressed on the offer by keys gives back the resolution shown
 // before, and the ring goes to its chip (it had stayed on the resolution undone), in view.
 TEST_F(DisplayPageModeSwitchPlaceTest, TheChipWithTheRingStaysInViewAndUndoGivesTheRingToTheResolutionGivenBack) {
-    window->topBar()->displayMenu().actions()[0]->trigger();
-    settle();
-    QTest::mouseClick(&window->topBar()->tab(MainWindowTaskRoute::display), Qt::LeftButton);
-    settle();
+    DisplayDetailForm& form = openBuiltInDisplayPage();
     QApplication::setActiveWindow(window.get());
     settle();
-    DisplayDetailForm& form = *window->detailForm();
     auto* page = dynamic_cast<DisplayPageView*>(form.currentPage());
     ASSERT_NE(page, nullptr);
     DisplayResolutionSection& section = page->resolution();

@@ -26,6 +26,7 @@
 #include "Models/Theme/ThemeVariant.h"
 #include "Views/Components/FocusRing.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"

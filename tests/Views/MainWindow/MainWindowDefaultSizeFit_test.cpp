@@ -346,6 +346,16 @@ TEST_F(MainWindowDefaultSizeFitTest, TheButtonsAmongChipsAreChipsAtTheSmallestWi
                                                                                                   : "support-action") +
                                                                    "-" + look.name));
             if (entry.target != MainWindowTarget::displayResolution) continue;
+            // Its title keeps the caption style of the note beneath it.
+            const QString noteText = QString::fromStdString(localizedString(
+                look.language, "해상도/주사율은 자동 적용하지 않고 사용자가 명시적으로 선택할 때만 변경합니다."));
+            const QLabel* note = nullptr;
+            for (auto* label : button->parentWidget()->findChildren<QLabel*>()) {
+                if (label->text() == noteText) note = label;
+            }
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(button->font().pointSizeF(), note->font().pointSizeF());
+            EXPECT_EQ(button->font().weight(), note->font().weight());
             auto* menu = button->findChild<QMenu*>();
             ASSERT_NE(menu, nullptr);
             for (const auto key : {Qt::Key_Space, Qt::Key_Return}) {

@@ -161,6 +161,7 @@ DisplayResolutionSection::DisplayResolutionSection(ViewContext& context,
     // by the pointer, Space or Return, or a screen reader's press.
     modeMenuButton_ = new ChipButton(context_, QString(), ChipProminence::neutral, this);
     modeMenuButton_->setObjectName(QStringLiteral("resolution-mode-menu"));
+    modeMenuButton_->setLabelFont(FontStyle::caption);
     setAccessibleRole(*modeMenuButton_, AccessibleRole::menuButton);
     modeMenu_ = new QMenu(modeMenuButton_);
     connect(modeMenuButton_, &QAbstractButton::clicked, this, [this] {

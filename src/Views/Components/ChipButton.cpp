@@ -57,8 +57,14 @@ QSize ChipButton::minimumSizeHint() const {
     return sizeHint();
 }
 
+void ChipButton::setLabelFont(FontStyle style, std::optional<FontWeight> weight) {
+    labelStyle_ = style;
+    labelWeight_ = weight;
+    render();
+}
+
 void ChipButton::render() {
-    setFont(context_.font(FontStyle::callout, FontWeight::semibold));
+    setFont(context_.font(labelStyle_, labelWeight_));
     updateGeometry();
     update();
 }

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Models/Components/ChromeStyle.h"
+#include "Models/Theme/Typography.h"
 #include "Views/Bridge/InterfaceText.h"
 
 namespace ulvo {
@@ -25,6 +27,8 @@ public:
     // Draws its text as it stands: an "&" in it binds no Alt key.
     void setText(const QString& text) { setDrawnButtonText(*this, text); }
     void setProminence(ChipProminence prominence);
+    // The label's text style in place of the callout style at semibold; kept across text sizes.
+    void setLabelFont(FontStyle style, std::optional<FontWeight> weight = std::nullopt);
     // A symbol drawn before the label, as tall as the label's line, in the label's colour (none
     // by default).
     void setSymbol(std::string name);
@@ -45,6 +49,8 @@ private:
 
     const ViewContext& context_;
     ChipProminence prominence_;
+    FontStyle labelStyle_ = FontStyle::callout;
+    std::optional<FontWeight> labelWeight_ = FontWeight::semibold;
     std::string symbol_;
     std::unique_ptr<StoreBinding> binding_;
 };

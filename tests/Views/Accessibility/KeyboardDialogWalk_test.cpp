@@ -30,6 +30,7 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Support/HealthCheckWizardView.h"
+#include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsFilesCard.h"
 #include "Views/Settings/SettingsView.h"
@@ -468,7 +469,7 @@ TEST_F(KeyboardDialogWalkTest, TheHealthCheckIsOpenedAndWalkedByKeysAlone) {
             << keyboardWalkReport(walk);
     }
     const auto enabledActions = std::count_if(wizard->actionButtons().begin(), wizard->actionButtons().end(),
-                                              [](QPushButton* action) { return action->isEnabled(); });
+                                              [](const QAbstractButton* action) { return action->isEnabled(); });
     EXPECT_GT(enabledActions, 0) << "the health check offers nothing to press";
 
     details->setFocus(Qt::TabFocusReason);

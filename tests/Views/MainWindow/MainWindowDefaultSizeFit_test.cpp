@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
+#include "Models/Language.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -29,6 +32,7 @@
 #include "Views/Components/StatusPill.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Modes/SetupPresetPreviewSheet.h"
+#include "Views/Support/DrawnChipShape.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Views/Support/ViewScreenshots.h"
@@ -280,6 +284,93 @@ TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
             settleWindow();
         }
     }
+}
+
+// The buttons that stand among chips are chips themselves, as the user sees them in the window at
+// its smallest width and the largest text, in both languages: a capsule (a rounded rectangle where
+// a title wraps) with a border of its own, its title whole and inset from its edge and its focus
+// ring inside it (see chipShapeFaults). Plain push buttons there had been drawn square, their titles
+// close to their edges. The mode menu's chip opens its menu from the keyboard, by Space and by
+// Return, as a pointer's press does.
+TEST_F(MainWindowDefaultSizeFitTest, TheButtonsAmongChipsAreChipsAtTheSmallestWidthAndTheLargestText) {
+    struct ButtonCase {
+        DisplayID display;
+        MainWindowTarget target;
+        // Korean source title; the object name where the page has the title more than once.
+        const char* title;
+        const char* objectName;
+    };
+    const ButtonCase buttons[] = {
+        {1, MainWindowTarget::supportLiveHealth, "먼저 여기서 시작", nullptr},
+        {1, MainWindowTarget::supportLiveHealth, "외장 모니터에서만 확인", nullptr},
+        {2, MainWindowTarget::modesPresets, "현재값 저장", "preset-naming-save"},
+        {2, MainWindowTarget::modesPresets, "취소", "preset-naming-cancel"},
+        {2, MainWindowTarget::modesPresets, "현재 화면 설정 저장", "setup-preset-save-button"},
+        {2, MainWindowTarget::displayResolution, "주사율까지 직접 고르기…", "resolution-mode-menu"},
+    };
+    for (const auto& look : looks) {
+        if (look.textSize != TextSize::veryLarge) continue;
+        applyLook(look);
+        window.resize(760, 620);
+        settleWindow();
+        for (const auto& entry : buttons) {
+            const std::string name = std::string(entry.title) + " " + look.name;
+            SCOPED_TRACE(name);
+            store().setSelectedDisplayID(entry.display);
+            window.navigateTo(entry.target);
+            settleWindow();
+            DisplayDetailForm* form = window.detailForm();
+            ASSERT_NE(form, nullptr);
+            // The naming row of a new colour preset, which the column header's add button opens.
+            form->formState().isNamingNewPreset = true;
+            form->formStateDidChange();
+            settleWindow();
+            expandEverySection();
+            const QString title = QString::fromStdString(localizedString(look.language, entry.title));
+            QAbstractButton* button = nullptr;
+            for (auto* candidate : form->currentPage()->findChildren<QAbstractButton*>()) {
+                if (!candidate->isVisibleTo(&window) || candidate->text() != title) continue;
+                if (entry.objectName && candidate->objectName() != QLatin1String(entry.objectName)) continue;
+                button = candidate;
+            }
+            ASSERT_NE(button, nullptr);
+            form->scrollArea().ensureWidgetVisible(button, 0, 40);
+            settleWindow();
+            ASSERT_EQ(button->visibleRegion().boundingRect(), button->rect()) << "the button is in view";
+            const auto faults = ulvo::test::chipShapeFaults(window, *button);
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            const auto offenders = ulvo::test::labelsThatDoNotFit(*button->parentWidget());
+            EXPECT_TRUE(offenders.empty()) << ulvo::test::labelFitReport(offenders);
+            EXPECT_TRUE(ulvo::test::saveViewScreenshot(window, "chip-among-chips-" + std::string(entry.objectName
+                                                                                                  ? entry.objectName
+                                                                                                  : "support-action") +
+                                                                   "-" + look.name));
+            if (entry.target != MainWindowTarget::displayResolution) continue;
+            // Its title keeps the caption style of the note beneath it.
+            const QString noteText = QString::fromStdString(localizedString(
+                look.language, "해상도/주사율은 자동 적용하지 않고 사용자가 명시적으로 선택할 때만 변경합니다."));
+            const QLabel* note = nullptr;
+            for (auto* label : button->parentWidget()->findChildren<QLabel*>()) {
+                if (label->text() == noteText) note = label;
+            }
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(button->font().pointSizeF(), note->font().pointSizeF());
+            EXPECT_EQ(button->font().weight(), note->font().weight());
+            auto* menu = button->findChild<QMenu*>();
+            ASSERT_NE(menu, nullptr);
+            for (const auto key : {Qt::Key_Space, Qt::Key_Return}) {
+                button->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(button, key);
+                settleWindow();
+                EXPECT_TRUE(menu->isVisible()) << "key " << key;
+                EXPECT_FALSE(menu->actions().isEmpty());
+                QTest::keyClick(menu, Qt::Key_Escape);
+                settleWindow();
+                EXPECT_FALSE(menu->isVisible()) << "Escape closes the menu";
+            }
+        }
+    }
+    window.resize(840, 620);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,7 @@
 #include "Views/MainWindow/NoDisplaySupportState.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/UpdateStatusPill.h"
+#include "Views/Support/LabelFit.h"
 
 namespace ulvo {
 namespace {
@@ -277,6 +280,90 @@ TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
     wizard.setSummary(summary);
     settle();
     EXPECT_TRUE(wizard.model().technicalDetailsExpanded()) << "a new summary keeps the lines open";
+}
+
+// The rows of `button` its title is drawn on: where it differs from the same button drawn without
+// a title.
+int healthCheckButtonInkRows(SupportChipButton& button) {
+    const QImage titled = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString title = button.text();
+    button.setText(QString());
+    const QImage bare = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    button.setText(title);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < titled.height() && y < bare.height(); ++y) {
+        for (int x = 0; x < titled.width() && x < bare.width(); ++x) {
+            const QColor a = titled.pixelColor(x, y);
+            const QColor b = bare.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// In a column narrower than its title an action's button wraps the title onto more lines and grows
+// to hold them, every line drawn inside it; with room it keeps its title on one line and takes no
+// more width than that, whatever the column offers. A plain push button had cut the title at both
+// ends. An "&" in a title is drawn as it stands and binds no Alt key.
+TEST_F(SupportSurfacesTest, AnActionTitleWiderThanItsColumnWrapsAndTheButtonGrowsToHoldIt) {
+    store().storedSettings().setLanguage(Language::english);
+    DisplaySupportSummary summary;
+    summary.title = "Studio";
+    summary.overallStatus = SupportStatus::needsCheck;
+    SupportWizardStep step;
+    step.id = "check";
+    step.title = "2. Cable";
+    step.status = SupportStatus::needsCheck;
+    SupportAction action;
+    action.kind = SupportActionKind::readOnlyChecklist;
+    action.title = "Check the cable, hub & monitor menu";
+    step.action = action;
+    summary.wizardSteps = {step};
+    HealthCheckWizardView wizard(*context, summary, [](const SupportAction&) {});
+    wizard.resize(1200, 900);
+    wizard.show();
+    settle();
+    ASSERT_EQ(wizard.actionButtons().size(), 1u);
+    SupportChipButton& button = *wizard.actionButtons().front();
+    EXPECT_EQ(button.text(), QStringLiteral("Check the cable, hub & monitor menu"));
+    EXPECT_TRUE(button.shortcut().isEmpty());
+    const QSize natural = button.sizeHint();
+    EXPECT_GE(natural.width(), button.fontMetrics().horizontalAdvance(button.text()));
+    const int lineHeight = button.fontMetrics().height();
+    struct ColumnCase {
+        const char* what;
+        int width;
+        bool wraps;
+    };
+    // The wizard's width: its step column takes some 40 points of it.
+    const ColumnCase cases[] = {
+        {"twice the title's width", natural.width() * 2 + 40, false},
+        {"two thirds of it", natural.width() * 2 / 3 + 40, true},
+        {"a third of it", natural.width() / 3 + 40, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        wizard.resize(entry.width, 900);
+        settle();
+        EXPECT_LE(button.width(), natural.width());
+        QWidget& item = *button.parentWidget();
+        EXPECT_TRUE(ulvo::test::labelsThatDoNotFit(item).empty())
+            << ulvo::test::labelFitReport(ulvo::test::labelsThatDoNotFit(item));
+        const int ink = healthCheckButtonInkRows(button);
+        if (entry.wraps) {
+            EXPECT_GT(button.height(), natural.height());
+            EXPECT_GT(ink, lineHeight * 3 / 2) << "the second line is drawn";
+        } else {
+            EXPECT_EQ(button.size(), natural);
+            EXPECT_LT(ink, lineHeight + 2);
+        }
+        EXPECT_LE(ink, button.height());
+    }
 }
 
 // A monitor check that failed because this user may not open the monitor's bus: the health

@@ -24,6 +24,7 @@
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/ViewContext.h"
@@ -156,9 +157,16 @@ DisplayResolutionSection::DisplayResolutionSection(ViewContext& context,
     footer->addWidget(preview_, 0, Qt::AlignVCenter);
     layout->addWidget(footer_);
 
-    modeMenuButton_ = new QPushButton(this);
+    // A chip like the preview button above it, which opens the menu under itself when pressed:
+    // by the pointer, Space or Return, or a screen reader's press.
+    modeMenuButton_ = new ChipButton(context_, QString(), ChipProminence::neutral, this);
+    modeMenuButton_->setObjectName(QStringLiteral("resolution-mode-menu"));
+    modeMenuButton_->setLabelFont(FontStyle::caption);
+    setAccessibleRole(*modeMenuButton_, AccessibleRole::menuButton);
     modeMenu_ = new QMenu(modeMenuButton_);
-    modeMenuButton_->setMenu(modeMenu_);
+    connect(modeMenuButton_, &QAbstractButton::clicked, this, [this] {
+        modeMenu_->popup(modeMenuButton_->mapToGlobal(QPoint(0, modeMenuButton_->height())));
+    });
     layout->addWidget(modeMenuButton_, 0, Qt::AlignLeft);
     modeNote_ = makeDisplayPageLabel(this, true);
     layout->addWidget(modeNote_);
@@ -272,8 +280,9 @@ void DisplayResolutionSection::render() {
     modeMenuButton_->setVisible(!modes.empty());
     modeNote_->setVisible(!modes.empty());
     if (!modes.empty()) {
-        modeMenuButton_->setText(withoutMnemonic(context_.text("주사율까지 직접 고르기…")));
-        modeMenuButton_->setFont(context_.font(FontStyle::caption));
+        modeMenuButton_->setText(context_.text("주사율까지 직접 고르기…"));
+        // A menu button is named for screen readers by its accessible name, not its drawn title.
+        modeMenuButton_->setAccessibleName(modeMenuButton_->text());
         styleDisplayPageLabel(
             context_, *modeNote_,
             context_.text("해상도/주사율은 자동 적용하지 않고 사용자가 명시적으로 선택할 때만 변경합니다."),

@@ -55,7 +55,7 @@ public:
     std::vector<ChipButton*> chips() const { return chips_; }
     ChipButton& previewButton() const { return *preview_; }
     QPushButton& overflowButton() const { return *overflow_; }
-    QPushButton& modeMenuButton() const { return *modeMenuButton_; }
+    ChipButton& modeMenuButton() const { return *modeMenuButton_; }
     QMenu& modeMenu() const { return *modeMenu_; }
     QLabel& changeNote() const { return *note_; }
     QLabel& currentValueLabel() const { return *currentValue_; }
@@ -118,7 +118,7 @@ private:
     QWidget* footer_ = nullptr;
     QLabel* note_ = nullptr;
     ChipButton* preview_ = nullptr;
-    QPushButton* modeMenuButton_ = nullptr;
+    ChipButton* modeMenuButton_ = nullptr;
     QMenu* modeMenu_ = nullptr;
     QLabel* modeNote_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;

@@ -26,6 +26,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Components/ViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
@@ -273,15 +274,18 @@ void ColorPresetsSectionView::addNamingRow() {
     field->setAccessibleName(field->placeholderText());
     field->setMaximumWidth(260);
     field->setText(QString::fromStdString(state.newPresetName));
-    auto* save = new QPushButton(context.text("현재값 저장"), naming);
-    auto* cancel = new QPushButton(context.text("취소"), naming);
+    // Chips, as the page's other buttons are.
+    auto* save = new ChipButton(context, context.text("현재값 저장"), ChipProminence::neutral, naming);
+    save->setObjectName(QStringLiteral("preset-naming-save"));
+    auto* cancel = new ChipButton(context, context.text("취소"), ChipProminence::neutral, naming);
+    cancel->setObjectName(QStringLiteral("preset-naming-cancel"));
     cancel->setAccessibleName(accessibleNameForItem(cancel->text(), field->placeholderText(), context.language()));
     save->setEnabled(canSaveNewName(state.newPresetName));
     connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
         form_.formState().newPresetName = text.toStdString();
         save->setEnabled(canSaveNewName(form_.formState().newPresetName));
     });
-    connect(save, &QPushButton::clicked, naming, [this] {
+    connect(save, &QAbstractButton::clicked, naming, [this] {
         auto& formState = form_.formState();
         form_.context().facets().presets.saveCustomPreset(formState.newPresetName, form_.displayID());
         // The row closes after every save; the store's status message says what happened.
@@ -292,7 +296,7 @@ void ColorPresetsSectionView::addNamingRow() {
     });
     // Only the buttons act: Return in the field does nothing; Escape cancels.
     cancelOnEscape(*field, *cancel);
-    connect(cancel, &QPushButton::clicked, naming, [this] {
+    connect(cancel, &QAbstractButton::clicked, naming, [this] {
         auto& formState = form_.formState();
         formState.newPresetName.clear();
         formState.isNamingNewPreset = false;

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
+class ChipButton;
 class DisplayDetailForm;
 class ModesRowButton;
 class StoreBinding;
@@ -39,7 +40,7 @@ public:
     // while presets can apply.
     QLabel* unavailableReasonText() const { return unavailableReason_; }
     QLineEdit* namingField() const { return namingField_; }
-    QPushButton* namingSaveButton() const { return namingSave_; }
+    ChipButton* namingSaveButton() const { return namingSave_; }
     QLineEdit* renameField() const { return renameField_; }
     QPushButton* renameSaveButton() const { return renameSave_; }
 
@@ -60,7 +61,7 @@ private:
     std::vector<ModesRowButton*> applyButtons_;
     QLabel* unavailableReason_ = nullptr;
     QLineEdit* namingField_ = nullptr;
-    QPushButton* namingSave_ = nullptr;
+    ChipButton* namingSave_ = nullptr;
     QLineEdit* renameField_ = nullptr;
     QPushButton* renameSave_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;

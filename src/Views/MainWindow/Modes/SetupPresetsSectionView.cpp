@@ -23,6 +23,7 @@
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/AccessibleRole.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Components/GlyphMark.h"
 #include "Views/Components/MenuToolButton.h"
 #include "Views/Components/ViewContext.h"
@@ -426,14 +427,16 @@ void SetupPresetsSectionView::addSaveRow() {
     // A placeholder is gone once typing starts: the field keeps its name for screen readers.
     saveField_->setAccessibleName(context.text("새 데스크 구성 이름"));
     saveField_->setText(QString::fromStdString(formState.newSetupPresetName));
-    saveButton_ = new QPushButton(context.text("현재 화면 설정 저장"), saveRow);
+    // A chip, as the page's other buttons are.
+    saveButton_ = new ChipButton(context, context.text("현재 화면 설정 저장"), ChipProminence::neutral, saveRow);
+    saveButton_->setObjectName(QStringLiteral("setup-preset-save-button"));
     saveButton_->setEnabled(canSaveSetupPreset(formState.newSetupPresetName, context.state().displays.value().size()));
     connect(saveField_, &QLineEdit::textEdited, saveRow, [this](const QString& text) {
         form_.formState().newSetupPresetName = text.toStdString();
         saveButton_->setEnabled(
             canSaveSetupPreset(form_.formState().newSetupPresetName, form_.context().state().displays.value().size()));
     });
-    connect(saveButton_, &QPushButton::clicked, saveRow, [this] {
+    connect(saveButton_, &QAbstractButton::clicked, saveRow, [this] {
         auto& current = form_.formState();
         form_.context().facets().desk.saveSetupPreset(current.newSetupPresetName);
         current.newSetupPresetName.clear();

@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
+class ChipButton;
 class DisplayDetailForm;
 struct DisplaySetupPreset;
 enum class SetupPresetRowAction;
@@ -30,7 +31,7 @@ public:
     void render();
 
     QLineEdit* saveField() const { return saveField_; }
-    QPushButton* saveButton() const { return saveButton_; }
+    ChipButton* saveButton() const { return saveButton_; }
     // The row widgets, one per saved setup, in stored order.
     const std::vector<QWidget*>& rows() const { return rows_; }
     // The button of `title` (a Korean source title) in the row of `setupID`, in whichever
@@ -53,7 +54,7 @@ private:
     DisplayDetailForm& form_;
     QVBoxLayout* list_ = nullptr;
     QLineEdit* saveField_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
+    ChipButton* saveButton_ = nullptr;
     std::vector<QWidget*> rows_;
     std::unique_ptr<StoreBinding> binding_;
 };

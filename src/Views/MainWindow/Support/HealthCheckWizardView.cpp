@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -14,7 +13,7 @@
 #include "Views/Components/PanelFrame.h"
 #include "Views/Components/StatusMarkerView.h"
 #include "Views/Components/ViewContext.h"
-#include "Views/Components/WrappingPushButton.h"
+#include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportFirstFitLayout.h"
 #include "Views/MainWindow/Support/SupportSymbolView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
@@ -79,14 +78,21 @@ QWidget* HealthCheckWizardView::makeActionItem(const HealthCheckActionItem& item
     // The reason stands beside the button where both fit, else under it: squeezed beside it, the
     // reason had become a column a word wide and the button's label was cut at both ends.
     auto* row = new SupportFirstFitLayout(4, 6, SupportFirstFitLayout::RowAlignment::top, holder);
-    // A title wider than the column (a long advice at a large text size) wraps instead of being cut.
-    auto* button = new WrappingPushButton(healthCheckText(item.title), holder);
+    // A chip like the page's other buttons; a title wider than the column (a long advice at a large
+    // text size) wraps instead of being cut.
+    SupportChipButton::Options options;
+    options.wraps = true;
+    auto* button =
+        new SupportChipButton(context_, healthCheckText(item.title), ChipProminence::neutral, options, holder);
+    // It hugs its title: never wider than the title on one line, however wide the column.
+    QSizePolicy hugging(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    hugging.setHeightForWidth(true);
+    button->setSizePolicy(hugging);
     button->setEnabled(item.isEnabled);
     button->setToolTip(healthCheckText(item.helpText));
     // A card and a step may offer the same action: each is said with its own.
     button->setAccessibleName(accessibleNameForItem(button->text(), healthCheckText(owner), context_.language()));
-    button->setFont(context_.defaultFont());
-    connect(button, &QPushButton::clicked, this, [this, item] { model_.press(item); });
+    connect(button, &QAbstractButton::clicked, this, [this, item] { model_.press(item); });
     actionButtons_.push_back(button);
     row->addWidget(button);
     if (item.disabledReasonText) {

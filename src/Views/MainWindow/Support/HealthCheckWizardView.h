@@ -5,7 +5,6 @@
 
 #include "Models/Support/HealthCheckWizardModel.h"
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace ulvo {
@@ -13,6 +12,7 @@ namespace ulvo {
 class DisclosureGroup;
 class ViewContext;
 class StoreBinding;
+class SupportChipButton;
 
 // The health check of one display, drawn from its support summary: the status header, the
 // connection reliability (when known), one card per capability with its actions, the next checks
@@ -29,7 +29,7 @@ public:
     void setSummary(DisplaySupportSummary summary);
     const HealthCheckWizardModel& model() const { return model_; }
     // The buttons shown now, in order (capability actions, then step actions).
-    const std::vector<QPushButton*>& actionButtons() const { return actionButtons_; }
+    const std::vector<SupportChipButton*>& actionButtons() const { return actionButtons_; }
     DisclosureGroup& technicalDetailsGroup() const { return *detailsGroup_; }
 
 private:
@@ -51,7 +51,7 @@ private:
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
     DisclosureGroup* detailsGroup_ = nullptr;
-    std::vector<QPushButton*> actionButtons_;
+    std::vector<SupportChipButton*> actionButtons_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -26,6 +26,7 @@
 #include "Models/Theme/ThemeVariant.h"
 #include "Views/Components/FocusRing.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Views/Components/ChipButton.h"
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
@@ -984,21 +985,29 @@ namespace {
 TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedName) {
     auto& page = showModesPage();
     QApplication::setActiveWindow(form->window());
-    auto* header = form->sectionAnchor(MainWindowTarget::modesPresets);
-    ASSERT_NE(header, nullptr);
-    QAbstractButton* add = nullptr;
-    for (auto* button : header->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(header)) add = button;
-    }
-    ASSERT_NE(add, nullptr);
-    add->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(add, Qt::Key_Space);
-    settle();
+    // A section header's "+" pressed from the keyboard opens the section's name field with the
+    // focus in it, and what is typed then goes into the field.
+    const auto openFromHeaderAndType = [this](MainWindowTarget section, const std::function<QLineEdit*()>& field,
+                                              const QString& typed) {
+        auto* header = form->sectionAnchor(section);
+        ASSERT_NE(header, nullptr);
+        QAbstractButton* add = nullptr;
+        for (auto* button : header->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(header)) add = button;
+        }
+        ASSERT_NE(add, nullptr);
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Space);
+        settle();
+        ASSERT_NE(field(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(field()->text(), typed);
+    };
     auto& presets = page.presetsSection();
-    ASSERT_NE(presets.namingField(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), presets.namingField());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reading"));
-    EXPECT_EQ(presets.namingField()->text(), QStringLiteral("Reading"));
+    openFromHeaderAndType(MainWindowTarget::modesPresets, [&presets] { return presets.namingField(); },
+                          QStringLiteral("Reading"));
+    ASSERT_FALSE(HasFatalFailure());
     // Only the button saves.
     presets.namingSaveButton()->click();
     settle();
@@ -1030,21 +1039,9 @@ TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedNam
     EXPECT_EQ(section.renameField()->text(), QStringLiteral("Deep")) << "the old name was selected and replaced";
 
     // The display groups' "+" opens its name field with the focus in it too (it stayed on "+").
-    auto* groupsHeader = form->sectionAnchor(MainWindowTarget::modesDisplayGroups);
-    ASSERT_NE(groupsHeader, nullptr);
-    QAbstractButton* addGroup = nullptr;
-    for (auto* button : groupsHeader->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(groupsHeader)) addGroup = button;
-    }
-    ASSERT_NE(addGroup, nullptr);
-    addGroup->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(addGroup, Qt::Key_Space);
-    settle();
     auto& groups = page.groupsSection();
-    ASSERT_NE(groups.namingField(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), groups.namingField());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Desk"));
-    EXPECT_EQ(groups.namingField()->text(), QStringLiteral("Desk"));
+    openFromHeaderAndType(MainWindowTarget::modesDisplayGroups, [&groups] { return groups.namingField(); },
+                          QStringLiteral("Desk"));
 }
 
 TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsRebuilt) {

@@ -211,8 +211,8 @@ TEST_F(SupportPageViewTest, StatusColumnListsDisplaysSelectsOneAndRunsActionsThr
     auto& diagnostics = page().diagnostics();
     ASSERT_TRUE(diagnostics.content().hasSummary);
     EXPECT_FALSE(diagnostics.detailsGroup().isExpanded()) << "the health check starts collapsed";
-    QPushButton* fineTuning = nullptr;
-    for (QPushButton* button : diagnostics.wizard().actionButtons()) {
+    SupportChipButton* fineTuning = nullptr;
+    for (SupportChipButton* button : diagnostics.wizard().actionButtons()) {
         if (button->text() == "먼저 여기서 시작") fineTuning = button;
     }
     ASSERT_NE(fineTuning, nullptr);

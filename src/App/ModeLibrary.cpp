@@ -11,8 +11,8 @@ namespace {
 // Where the loader looks up the symbols of the library and of the libraries it brings (the C++
 // runtime, ICU). By default every lookup first searches the process's global scope: the
 // executable, the C library and the loader, which define none of them, so each of the several
-// thousand relocations at load walked three objects in vain; that was about a sixth of the
-// command line's start and of the DDC helper's. Looked up in the library's own dependencies first,
+// thousand relocations at load walked three objects in vain: about a sixth of the instructions
+// the command line and the DDC helper ran to start. Looked up in the library's own dependencies first,
 // they find the same definitions, since the executable defines no symbol (it takes no copies of
 // the C library's variables) and the C library is among those dependencies.
 //

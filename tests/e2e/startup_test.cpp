@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/Desktop.h"
 #include "Support/RunCommand.h"
@@ -340,6 +342,31 @@ TEST(StartUp, TheExecutableCopiesNoVariableOfTheCLibrary) {
     ASSERT_EQ(relocations.exitStatus, 0) << relocations.standardError;
     EXPECT_NE(relocations.standardOutput.find("GLIBC"), std::string::npos) << relocations.standardOutput;
     EXPECT_EQ(relocations.standardOutput.find("_COPY "), std::string::npos) << relocations.standardOutput;
+}
+
+// Each mode library gives the loader one symbol, its entry point: whatever else it exported would
+// be looked up and bound at every start (and could be interposed by another library's).
+TEST(StartUp, EachModeLibraryExportsOnlyItsEntryPoint) {
+    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    const std::pair<const char*, const char*> libraries[] = {{"libulvo-cli.so", "ulvo_cli_run"},
+                                                             {"libulvo-ddc-helper.so", "ulvo_ddc_helper_run"}};
+    for (const auto& [library, entry] : libraries) {
+        SCOPED_TRACE(library);
+        const auto path = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / library;
+        const auto symbols = runCommand({"/usr/bin/readelf", "--dyn-syms", "--wide", path.string()});
+        ASSERT_EQ(symbols.exitStatus, 0) << symbols.standardError;
+        std::vector<std::string> exported;
+        std::istringstream lines(symbols.standardOutput);
+        for (std::string line; std::getline(lines, line);) {
+            // "Num: Value Size Type Bind Vis Ndx Name": defined (not UND) and seen from outside.
+            std::istringstream words(line);
+            std::string number, value, size, type, bind, visibility, section, name;
+            if (!(words >> number >> value >> size >> type >> bind >> visibility >> section >> name)) continue;
+            if (section == "UND" || (bind != "GLOBAL" && bind != "WEAK" && bind != "UNIQUE")) continue;
+            exported.push_back(name);
+        }
+        EXPECT_EQ(exported, std::vector<std::string>{entry});
+    }
 }
 
 // The helper's library is bound to nothing of the C library's private interface, which changes

@@ -71,7 +71,10 @@ def timed_run(argv, environment):
 
 def counted_instructions(argv, environment):
     """User-space instructions of one run: perf stat's count where the machine has the counter,
-    else valgrind's (cachegrind without its cache model, "I refs"); None where neither can count."""
+    else valgrind's (cachegrind without its cache model, "I refs"); None where neither can count.
+    Valgrind preloads a library of its own, and with anything preloaded `ulvo` opens its mode
+    libraries in the loader's default lookup order: valgrind's count leaves out what the other
+    order saves (about 0.65 million instructions of a command line's start)."""
     if shutil.which("perf"):
         result = subprocess.run(["perf", "stat", "-x", ",", "-e", "instructions:u", "--"] + argv, env=environment,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)

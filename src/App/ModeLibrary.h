@@ -23,10 +23,15 @@ struct Opened {
     const char* problem = "";
 };
 
+// Where the symbols of the library and of the libraries it brings are looked up first. The
+// library's own dependencies first spares every relocation a walk through the executable and the
+// C library, which define none of them; it is used only where nothing was put in front of the C
+// library (a preloaded object, a sanitizer's runtime), which would otherwise be bypassed.
+enum class SymbolLookup { globalScopeFirst, ownDependenciesFirst };
+
 // Loads `libraryName` from the executable's folder for the life of the process and finds the C
-// function `entryName` in it. Functions are bound when first called: a start binds only what it
-// calls. Never allocates through C++.
-void open(const char* libraryName, const char* entryName, Opened& opened);
+// function `entryName` in it. Never allocates through C++.
+void open(const char* libraryName, const char* entryName, Opened& opened, SymbolLookup lookup);
 
 } // namespace ModeLibrary
 } // namespace ulvo

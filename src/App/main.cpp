@@ -24,7 +24,8 @@ int damagedInstallation(const ulvo::ModeLibrary::Opened& opened, const char* ent
 int runDDCHelper() {
     constexpr const char* entryName = "ulvo_ddc_helper_run";
     ulvo::ModeLibrary::Opened opened;
-    ulvo::ModeLibrary::open("libulvo-ddc-helper.so", entryName, opened);
+    ulvo::ModeLibrary::open("libulvo-ddc-helper.so", entryName, opened,
+                            ulvo::ModeLibrary::SymbolLookup::ownDependenciesFirst);
     if (!opened.loaded) {
         std::fprintf(stderr, "ulvo: the DDC helper could not be loaded (%s: %s); install Ulvo again.\n", opened.path,
                      opened.problem);
@@ -37,7 +38,7 @@ int runDDCHelper() {
 int runCommandLine(int argc, char** argv) {
     constexpr const char* entryName = "ulvo_cli_run";
     ulvo::ModeLibrary::Opened opened;
-    ulvo::ModeLibrary::open("libulvo-cli.so", entryName, opened);
+    ulvo::ModeLibrary::open("libulvo-cli.so", entryName, opened, ulvo::ModeLibrary::SymbolLookup::ownDependenciesFirst);
     if (!opened.loaded) {
         std::fprintf(stderr, "ulvo: the command line could not be loaded (%s: %s); install Ulvo again.\n", opened.path,
                      opened.problem);
@@ -50,7 +51,10 @@ int runCommandLine(int argc, char** argv) {
 int runInterface(int argc, char** argv) {
     constexpr const char* entryName = "ulvo_interface_run";
     ulvo::ModeLibrary::Opened opened;
-    ulvo::ModeLibrary::open("libulvo-interface.so", entryName, opened);
+    // The usual order: the toolkit brings dozens of libraries that are not ours and loads plugins
+    // and graphics drivers of its own, any of which may expect to interpose on another.
+    ulvo::ModeLibrary::open("libulvo-interface.so", entryName, opened,
+                            ulvo::ModeLibrary::SymbolLookup::globalScopeFirst);
     if (!opened.loaded) {
         std::fprintf(stderr,
                      "ulvo: the interface could not be loaded (%s).\n"

@@ -22,8 +22,20 @@ void appendHexEscape(std::string& out, std::string_view prefix, unsigned value, 
 // character that would pass byte `limit` of `text` and gives how many bytes of it were taken.
 std::size_t appendEscaped(std::string& out, std::string_view text, bool keepLayout, std::size_t limit,
                           bool escape = true) {
+    // Printable ASCII (and, keeping the layout, line feeds and tabs) passes unchanged: most text
+    // is nothing else, and taken a run at a time it is copied without being decoded byte by byte.
+    const auto passesAsIs = [keepLayout](char byte) {
+        return (byte >= 0x20 && byte < 0x7F) || (keepLayout && (byte == '\n' || byte == '\t'));
+    };
     std::size_t index = 0;
     while (index < text.size()) {
+        std::size_t plainEnd = index;
+        while (plainEnd < text.size() && plainEnd < limit && passesAsIs(text[plainEnd])) ++plainEnd;
+        if (plainEnd > index) {
+            out.append(text.substr(index, plainEnd - index));
+            index = plainEnd;
+            continue;
+        }
         const auto decoded = firstUTF8Scalar(text.substr(index));
         if (decoded.length == 0) {
             if (index + 1 > limit) break;

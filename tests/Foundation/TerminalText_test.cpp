@@ -99,6 +99,9 @@ TEST(TerminalTextTest, CutsALongFieldAtACharacterAndSaysHowLongItWas) {
     const std::string korean = "가나다라";
     EXPECT_EQ(terminalSafeText(korean, 7), "가나\u2026 (12 bytes)");
     EXPECT_EQ(terminalSafeText(korean, 12), korean);
+    // Plain ASCII is cut at the bound's very byte, and so is a run of it before a longer character.
+    EXPECT_EQ(terminalSafeText("abcdef", 3), "abc\u2026 (6 bytes)");
+    EXPECT_EQ(terminalSafeText("ab가", 4), "ab\u2026 (5 bytes)");
     // A field within the bound is never marked, however many escapes it grows into.
     EXPECT_EQ(terminalSafeText("\x1b\x1b", 2), "\\x1b\\x1b");
     // The whole-text form never cuts.

@@ -4,10 +4,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/Desktop.h"
 #include "Support/RunCommand.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
 
@@ -263,6 +267,106 @@ TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
         EXPECT_FALSE(maps(helped, library)) << library;
     for (const char* library : {"libulvo-ddc-helper.so", "libulvo-interface.so", "libQt6"})
         EXPECT_FALSE(maps(listed, library)) << library;
+}
+
+// The first object the loader searches for the symbols of `library` (LD_DEBUG=scopes prints each
+// object's scopes in the order they are searched), or nothing when it printed none.
+std::string firstSearchedFor(const std::string& loaderLog, const std::string& library) {
+    std::istringstream lines(loaderLog);
+    bool inLibrary = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("object=") != std::string::npos) {
+            inLibrary = line.find("/" + library + " [") != std::string::npos;
+            continue;
+        }
+        const auto scope = line.find("scope 0: ");
+        if (!inLibrary || scope == std::string::npos) continue;
+        std::istringstream words(line.substr(scope + 9));
+        std::string first;
+        words >> first;
+        return first;
+    }
+    return {};
+}
+
+// The command line and the helper, started for every command and every monitor write, look up
+// their symbols and their runtime's in their own dependencies first: the executable and the C
+// library in front define none of them, and every relocation at load searched them in vain. Not
+// where something was preloaded in front of the C library (an allocator, valgrind), which the
+// libraries would otherwise bypass, nor for the interface, whose toolkit is not ours; nor in a
+// sanitized build, whose runtime is such a thing.
+TEST(StartUp, TheModeLibrariesBindInTheirOwnDependenciesFirstUnlessSomethingIsPreloaded) {
+    struct LookupOrderCase {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string library;
+        std::string preloaded;
+        bool ownFirst;
+    };
+    const std::string commandLine = "libulvo-cli.so";
+    const std::string helper = "libulvo-ddc-helper.so";
+    const std::string request = R"({"operation":"resolve","displayID":2})";
+    const LookupOrderCase cases[] = {
+        {{"cli", "list", "displays"}, "", commandLine, "", !test::builtWithAddressSanitizer},
+        {{"ddc-transport-helper"}, request, helper, "", !test::builtWithAddressSanitizer},
+        {{"cli", "list", "displays"}, "", commandLine, "libm.so.6", false},
+        {{"ddc-transport-helper"}, request, helper, "libm.so.6", false},
+        {{}, "", "libulvo-interface.so", "", false},
+    };
+    const std::string executable = std::filesystem::path(ULVO_EXECUTABLE).filename().string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library + (c.preloaded.empty() ? "" : " with " + c.preloaded + " preloaded"));
+        test::TempDir dir;
+        std::vector<std::string> argv{ULVO_EXECUTABLE};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const auto run = runCommand(
+            argv, isolatedEnvironment(dir, {{"LD_DEBUG", "scopes"}, {"LD_PRELOAD", c.preloaded}}), c.input);
+        if (!c.arguments.empty()) {
+            EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        }
+        const auto first = firstSearchedFor(run.standardError, c.library);
+        ASSERT_FALSE(first.empty()) << "the loader names the scopes of " << c.library << ":\n" << run.standardError;
+        if (c.ownFirst) {
+            EXPECT_TRUE(first.ends_with("/" + c.library)) << first;
+        } else {
+            EXPECT_TRUE(first.ends_with("/" + executable) || first == executable) << first;
+        }
+    }
+}
+
+// The executable takes no copies of the C library's variables (stdout, stderr): the libraries that
+// bind in their own dependencies first would use the C library's own, and the two would part.
+TEST(StartUp, TheExecutableCopiesNoVariableOfTheCLibrary) {
+    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    const auto relocations = runCommand({"/usr/bin/readelf", "--relocs", "--wide", ULVO_EXECUTABLE});
+    ASSERT_EQ(relocations.exitStatus, 0) << relocations.standardError;
+    EXPECT_NE(relocations.standardOutput.find("GLIBC"), std::string::npos) << relocations.standardOutput;
+    EXPECT_EQ(relocations.standardOutput.find("_COPY "), std::string::npos) << relocations.standardOutput;
+}
+
+// Each mode library gives the loader one symbol, its entry point: whatever else it exported would
+// be looked up and bound at every start (and could be interposed by another library's).
+TEST(StartUp, EachModeLibraryExportsOnlyItsEntryPoint) {
+    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    const std::pair<const char*, const char*> libraries[] = {{"libulvo-cli.so", "ulvo_cli_run"},
+                                                             {"libulvo-ddc-helper.so", "ulvo_ddc_helper_run"}};
+    for (const auto& [library, entry] : libraries) {
+        SCOPED_TRACE(library);
+        const auto path = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / library;
+        const auto symbols = runCommand({"/usr/bin/readelf", "--dyn-syms", "--wide", path.string()});
+        ASSERT_EQ(symbols.exitStatus, 0) << symbols.standardError;
+        std::vector<std::string> exported;
+        std::istringstream lines(symbols.standardOutput);
+        for (std::string line; std::getline(lines, line);) {
+            // "Num: Value Size Type Bind Vis Ndx Name": defined (not UND) and seen from outside.
+            std::istringstream words(line);
+            std::string number, value, size, type, bind, visibility, section, name;
+            if (!(words >> number >> value >> size >> type >> bind >> visibility >> section >> name)) continue;
+            if (section == "UND" || (bind != "GLOBAL" && bind != "WEAK" && bind != "UNIQUE")) continue;
+            exported.push_back(name);
+        }
+        EXPECT_EQ(exported, std::vector<std::string>{entry});
+    }
 }
 
 // The helper's library is bound to nothing of the C library's private interface, which changes

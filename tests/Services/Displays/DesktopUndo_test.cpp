@@ -1,6 +1,7 @@
 // Every change Ulvo makes to the displays, answered every way a user answers it, on each desktop
 // the suite can start (Xorg's dummy driver, sway, KWin, mutter): a mode, a mode that changes the
-// scale and Restore Layout; kept, undone, or given back when Ulvo ends. The display manager, the
+// scale and Restore Layout; kept, undone, given back when Ulvo ends, or given back by the next start
+// after SIGTERM ended the process that made the change. The display manager, the
 // origin configurator and the record of modes to give back do what the store does, over the
 // desktop's own backend; each outcome is read back with the desktop's own tool (xrandr, swaymsg,
 // kscreen-doctor, gdbus), and every configuration sent on the way is recorded and must not stack
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Models/DisplaySnapshot.h"
 #include "Models/Layout/DisplayLayoutProtection.h"
@@ -433,7 +440,7 @@ struct UndoRun {
     }
 };
 
-enum class UndoAnswer { keep, undo, quit };
+enum class UndoAnswer { keep, undo, quit, terminated };
 enum class UndoChange { mode, scaledMode, restoreLayout };
 
 const char* undoAnswerName(UndoAnswer answer) {
@@ -441,6 +448,7 @@ const char* undoAnswerName(UndoAnswer answer) {
     case UndoAnswer::keep: return "kept";
     case UndoAnswer::undo: return "undone";
     case UndoAnswer::quit: return "Ulvo ended";
+    case UndoAnswer::terminated: return "Ulvo ended by SIGTERM";
     }
     return "";
 }
@@ -452,6 +460,80 @@ const char* undoChangeName(UndoChange change) {
     }
     return "";
 }
+
+// The process that makes a change and is then ended by SIGTERM: a child of the test, which goes
+// through the row's steps up to the change, says how they went on a pipe and waits for the signal.
+// Whichever way the child leaves the row's steps (a failed assertion, a skipped row), it ends there
+// and never runs the rest of the test.
+struct TerminatedChanger {
+    static constexpr char changed = 'c';
+    static constexpr char skipped = 's';
+    static constexpr char failed = 'f';
+
+    pid_t pid = 0;
+    int note[2] = {-1, -1};
+    bool child = false;
+    // The test's failures so far, which the child inherits: only those after them are its own.
+    int failuresBefore = 0;
+
+    TerminatedChanger() = default;
+    TerminatedChanger(const TerminatedChanger&) = delete;
+    TerminatedChanger& operator=(const TerminatedChanger&) = delete;
+    ~TerminatedChanger() {
+        if (child) ::_exit(1);
+        if (pid > 0) end();
+        for (const int end : note)
+            if (end >= 0) ::close(end);
+    }
+
+    void start() {
+        if (::pipe2(note, O_CLOEXEC) != 0) {
+            pid = -1;
+            return;
+        }
+        failuresBefore = failuresSoFar();
+        std::fflush(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            child = true;
+            std::signal(SIGTERM, SIG_DFL);
+        }
+    }
+    bool inChild() const { return child; }
+
+    static int failuresSoFar() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+    bool failedInChild() const { return failuresSoFar() > failuresBefore; }
+
+    // In the child: tells the test how the steps went and waits for the signal (or, when they
+    // failed or were skipped, ends at once).
+    void report(char how) {
+        [[maybe_unused]] const auto written = ::write(note[1], &how, 1);
+        if (how != changed) ::_exit(1);
+        for (;;) ::pause();
+    }
+
+    // In the test: what the child said, or `failed` when it ended without saying.
+    char waitForChange() {
+        ::close(note[1]);
+        note[1] = -1;
+        char how = failed;
+        while (::read(note[0], &how, 1) < 0 && errno == EINTR) {
+        }
+        return how;
+    }
+
+    // Sends SIGTERM and reaps the child; whether the signal is what ended it.
+    bool end() {
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid = 0;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+    }
+};
 
 struct UndoDesktopRow {
     const char* name;
@@ -482,7 +564,7 @@ TEST_P(DesktopUndo, EveryChangeIsKeptUndoneOrGivenBackAsTheDesktopsOwnToolReadsI
 
     std::vector<std::string> skipped;
     for (const auto change : {UndoChange::mode, UndoChange::scaledMode, UndoChange::restoreLayout}) {
-        for (const auto answer : {UndoAnswer::keep, UndoAnswer::undo, UndoAnswer::quit}) {
+        for (const auto answer : {UndoAnswer::keep, UndoAnswer::undo, UndoAnswer::quit, UndoAnswer::terminated}) {
             const std::string name = std::string(undoChangeName(change)) + ", " + undoAnswerName(answer);
             SCOPED_TRACE(name);
             if (const auto why = desktop->reset(change == UndoChange::scaledMode ? 2.0 : 1.0)) {
@@ -492,6 +574,35 @@ TEST_P(DesktopUndo, EveryChangeIsKeptUndoneOrGivenBackAsTheDesktopsOwnToolReadsI
             if (change == UndoChange::restoreLayout) desktop->swapFromOutside();
             const auto before = desktop->read();
             ASSERT_EQ(before.size(), 2u) << describeToolOutputs(before);
+
+            // Ended by SIGTERM: the change is made by a process of its own, which the signal ends
+            // with the change on, as a second SIGTERM ends Ulvo before its handler gave anything
+            // back; the next start gives back what the record holds.
+            TerminatedChanger changer;
+            if (answer == UndoAnswer::terminated) {
+                changer.start();
+                ASSERT_GE(changer.pid, 0) << "cannot start the process that makes the change";
+                if (changer.pid > 0) {
+                    const char note = changer.waitForChange();
+                    if (note == TerminatedChanger::skipped) {
+                        skipped.push_back(name + ": the first display offers no such mode");
+                        changer.end();
+                        continue;
+                    }
+                    ASSERT_EQ(note, TerminatedChanger::changed) << "the change failed in its process (above)";
+                    const auto changed = desktop->read();
+                    if (change != UndoChange::restoreLayout) {
+                        EXPECT_NE(changed, before) << describeToolOutputs(changed);
+                    }
+                    EXPECT_TRUE(changer.end()) << "SIGTERM ends the process with the change on";
+                    auto next = startRun(*desktop);
+                    // A mode goes back with the process that switched it; a restored arrangement stays.
+                    EXPECT_EQ(desktop->read(), change == UndoChange::restoreLayout ? changed : before)
+                        << describeToolOutputs(desktop->read());
+                    next.restoration->giveBack();
+                    continue;
+                }
+            }
 
             auto run = startRun(*desktop);
             const auto displays = run.activeDisplays();
@@ -532,6 +643,7 @@ TEST_P(DesktopUndo, EveryChangeIsKeptUndoneOrGivenBackAsTheDesktopsOwnToolReadsI
                         sameScale(mode) == (change == UndoChange::mode) && !wanted)
                         wanted = mode;
                 if (!wanted) {
+                    if (changer.inChild()) changer.report(TerminatedChanger::skipped);
                     skipped.push_back(name + ": " + first.connector + " offers no such mode");
                     run.restoration->giveBack();
                     continue;
@@ -562,6 +674,12 @@ TEST_P(DesktopUndo, EveryChangeIsKeptUndoneOrGivenBackAsTheDesktopsOwnToolReadsI
                 EXPECT_EQ(afterChange, *expectedAfterChange) << describeToolOutputs(afterChange);
             }
 
+            if (changer.inChild()) {
+                const auto overlapping = run.backend->overlapping();
+                EXPECT_TRUE(overlapping.empty())
+                    << "a configuration on the way stacked outputs: " << overlapping.front();
+                changer.report(changer.failedInChild() ? TerminatedChanger::failed : TerminatedChanger::changed);
+            }
             switch (answer) {
             case UndoAnswer::keep:
                 EXPECT_EQ(run.manager->keepAppliedConfiguration(), std::nullopt);
@@ -581,6 +699,7 @@ TEST_P(DesktopUndo, EveryChangeIsKeptUndoneOrGivenBackAsTheDesktopsOwnToolReadsI
                     << describeToolOutputs(desktop->read());
                 break;
             }
+            case UndoAnswer::terminated: break;
             }
             const auto overlapping = run.backend->overlapping();
             EXPECT_TRUE(overlapping.empty()) << "a configuration on the way stacked outputs: " << overlapping.front();

@@ -24,6 +24,7 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/AccessibleRole.h"
 #include "Views/Components/ChipButton.h"
+#include "Views/Components/FocusRing.h"
 #include "Views/Components/GlyphMark.h"
 #include "Views/Components/MenuToolButton.h"
 #include "Views/Components/ViewContext.h"
@@ -437,6 +438,12 @@ void SetupPresetsSectionView::addSaveRow() {
             canSaveSetupPreset(form_.formState().newSetupPresetName, form_.context().state().displays.value().size()));
     });
     connect(saveButton_, &QAbstractButton::clicked, saveRow, [this] {
+        // Saved, the field empties and this button disables itself: the keyboard goes on in the
+        // field, ready for another name, rather than nowhere. Moved before the save, so the
+        // section's rebuild gives the focus to the new field.
+        if (saveButton_->hasFocus()) {
+            saveField_->setFocus(focusArrivedByKeyboard(*saveButton_) ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        }
         auto& current = form_.formState();
         form_.context().facets().desk.saveSetupPreset(current.newSetupPresetName);
         current.newSetupPresetName.clear();

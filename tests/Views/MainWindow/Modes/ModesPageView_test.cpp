@@ -1072,6 +1072,35 @@ TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsR
     EXPECT_EQ(rebuilt->cursorPosition(), 2);
 }
 
+// Saving a desk setup from the keyboard empties the name field and disables the button that had the
+// focus: the keyboard goes on in the field, ready for the next name, rather than nowhere (the next
+// Tab then started again at the window's first control).
+TEST_F(ModesPageViewTest, SavingADeskSetupByKeyboardLeavesTheFocusInTheEmptiedNameField) {
+    auto& page = showModesPage();
+    form->resize(std::max(form->width(), 1200), form->height());
+    page.setupPresetsDisclosure().setExpanded(true);
+    settle();
+    form->activateWindow();
+    QApplication::processEvents();
+    auto& setups = page.setupPresetsSection();
+    ASSERT_NE(setups.saveField(), nullptr);
+    setups.saveField()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != setups.saveField()) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
+    QTest::keyClicks(setups.saveField(), QStringLiteral("Desk"));
+    QTest::keyClick(setups.saveField(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), setups.saveButton());
+    QTest::keyClick(setups.saveButton(), Qt::Key_Space);
+    settle();
+    ASSERT_EQ(state().customSetupPresets.value().size(), 1u);
+    auto* field = setups.saveField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(setups.saveButton()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 // A desk setup's button keeps the keyboard focus when its section is built again, and when its row
 // trades the wide buttons for the compact ones and back: the same action, or the "더 보기" menu that
 // holds it, and from that menu the first action it held.

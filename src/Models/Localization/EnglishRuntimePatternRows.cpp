@@ -10,7 +10,62 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 288> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 323> patternRows{{
+    // A lock or settings folder that cannot be trusted: which, what is wrong, and what to do. The
+    // heads first, then what is wrong with the folder, then the advice, then the user's words.
+    {R"~(잠금 파일 (.+?)을\(를\) 사용할 수 없습니다: 그 폴더 )~", "Cannot use the lock file $1: its folder "},
+    {R"~(잠금 파일 (.+?)을\(를\) 사용할 수 없습니다: )~", "Cannot use the lock file $1: "},
+    {R"~(잠금 파일 (.+?)을\(를\) 잠그지 못했습니다: )~", "Cannot lock $1: "},
+    {R"~(설정 모음 (.+?)을\(를\) 읽지 못했습니다: 그 폴더 )~", "Cannot read the settings suite $1: its folder "},
+    {R"~(its folder (.+?)은\(는\) 자신\((.+?)\)이 아닌 (.+?)의 것이라 )~", "its folder $1 belongs to $3, not to you ($2), so "},
+    {R"~(its folder (.+?)은\(는\) 다른 사용자에게 열려 있어\(모드 (\d+)\) )~", "its folder $1 is open to other users (mode $2), so "},
+    {R"~(its folder (.+?)은\(는\) 자신이 아닌 (.+?)의 심볼릭 링크라서 )~",
+     "its folder $1 is a symbolic link that belongs to $2, not to you, so "},
+    {R"~(its folder (.+?)은\(는\) 심볼릭 링크이고, 잠금은 실제 폴더 안에만 둡니다\.)~",
+     "its folder $1 is a symbolic link, and the lock is kept only in a folder itself."},
+    {R"~(its folder (.+?)은\(는\) (.+?)의 심볼릭 링크이고, 잠금은 실제 폴더 안에만 둡니다\.)~",
+     "its folder $1 is a symbolic link (of $2), and the lock is kept only in a folder itself."},
+    {R"~(its folder (.+?)을\(를\) 열지 못했습니다: )~", "its folder $1 cannot be opened: "},
+    {R"~(its folder (.+?)을\(를\) 사용할 수 없습니다)~", "its folder $1 cannot be used"},
+    {R"~(그 사용자가 잠금을 잡거나 지울 수 있습니다\.)~", "that user could hold or remove the lock."},
+    {R"~(그 사용자가 무엇이든 넣거나 바꿨을 수 있습니다\.)~", "that user could have put or changed anything in it."},
+    {R"~(그들이 잠금을 잡거나 지울 수 있습니다\.)~", "they could hold or remove the lock."},
+    {R"~(그들이 무엇이든 넣거나 바꿨을 수 있습니다\.)~", "they could have put or changed anything in it."},
+    {R"~(잠금을 어디에 둘지 그 사용자가 정합니다\.)~", "that user chooses where the lock is kept."},
+    {R"~(어떤 설정을 읽을지 그 사용자가 정합니다\.)~", "that user chooses which settings are read."},
+    {R"~(파일이 아니라 (.+?)의 심볼릭 링크입니다\.)~", "it is a symbolic link (of $1), not a file."},
+    {R"~(자신\((.+?)\)이 아닌 (.+?)의 것이라 그 사용자가 잠금을 잡을 수 있습니다\.)~",
+     "it belongs to $2, not to you ($1), so that user could hold the lock."},
+    {R"~(다른 사용자가 열 수 있어\(모드 (\d+)\) 그들이 잠금을 잡을 수 있습니다\.)~",
+     "other users may open it (mode $1), so they could hold the lock."},
+    {R"~( 링크 자리에 폴더를 둔 뒤 다시 시도하세요)~", " Put the folder in the link's place, then try again"},
+    {R"~( 그 주인이나 root가 링크를 지운\(rm (.+?)\) 뒤 다시 시도하세요)~",
+     " Have the link removed (by its owner or root: rm $1), then try again"},
+    {R"~( 그 주인이나 root가 지운\(rm (.+?)\) 뒤 다시 시도하세요)~",
+     " Have it removed (by its owner or root: rm $1), then try again"},
+    {R"~( 링크를 지운\(rm (.+?)\) 뒤 다시 시도하세요)~", " Remove the link (rm $1), then try again"},
+    {R"~( 지운\(rm (.+?)\) 뒤 다시 시도하세요: 그 자리에 자신만의 파일을 새로 만듭니다)~",
+     " Remove it (rm $1), then try again: a private one is made in its place"},
+    {R"~( root가 자신에게 넘겨주게 한\(chown -R (.+?)\) 뒤 다시 시도하세요)~",
+     " Have it given to you (by root: chown -R $1), then try again"},
+    {R"~( root가 자신에게 넘겨주게 하거나\(chown -R (.+?)\) ULVO_DEFAULTS_DIR을\(를\) 자신의 폴더로 지정하세요)~",
+     " Have it given to you (by root: chown -R $1), or point ULVO_DEFAULTS_DIR at a folder of your own"},
+    {R"~( 자신만 쓸 수 있게 바꾼\(chmod go-w (.+?)\) 뒤 다시 시도하세요)~",
+     " Make it writable by you alone (chmod go-w $1), then try again"},
+    {R"~( 자신만 쓸 수 있게 바꾼\(chmod go-w (.+?)\) 뒤 그 안의 내용을 확인하세요)~",
+     " Make it writable by you alone (chmod go-w $1), then check what it holds"},
+    {R"~( 자신의 것이고 열 수 있는지 확인하거나\(ls -ld (.+?)\) ULVO_DEFAULTS_DIR을\(를\) 자신의 폴더로 지정하세요)~",
+     " Check that it is yours and that you may open it (ls -ld $1), or point ULVO_DEFAULTS_DIR at a folder of your own"},
+    {R"~(([A-Z_]+)이\(가\) (.+?)을\(를\) 가리키는데, Ulvo가 만들지 않은 이 폴더는 그대로 둡니다: ([A-Z_]+)을\(를\) 자신만 바꿀 수 있는 자신의 폴더로 지정하거나 설정을 지운 뒤 다시 시도하세요)~",
+     "$1 names $2, a folder Ulvo did not make and leaves as it is: point $3 at a folder of your own that only you can "
+     "change, or unset it, then try again"},
+    {R"~(\. (/.*?)은\(는\) Ulvo의 폴더가 아니며 Ulvo는 그대로 둡니다: 어떤 설정이 Ulvo를 그리로 보내는지 확인하고\(ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR\) 자신만 바꿀 수 있는 자신의 폴더로 지정하거나 설정을 지운 뒤 다시 시도하세요)~",
+     ". $1 is not a folder of Ulvo's, and Ulvo leaves it as it is: check which setting sends Ulvo there "
+     "(ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR), point it at a folder of your own that only you can "
+     "change, or unset it, then try again"},
+    {R"~(사용자 ([^ ()]+) \(uid (\d+)\))~", "user $1 (uid $2)"},
+    {R"~(: 잘못된 파일 기술자)~", ": Bad file descriptor"},
+    {R"~(: 사용할 수 있는 잠금이 없음)~", ": No locks available"},
     // A folder for a lock that could not be made: which, why, and what to do.
     {R"~(잠금 파일 (.+?)의 폴더 (.+?)을\(를\) 만들지 못했습니다: )~", "Cannot create the folder $2 for the lock file $1: "},
     {R"~(잠금 파일 (.+?)을\(를\) 열지 못했습니다: )~", "Cannot open the lock file $1: "},

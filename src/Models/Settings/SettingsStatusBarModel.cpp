@@ -13,6 +13,8 @@ SettingsStatusBarModel::~SettingsStatusBarModel() {
 }
 
 void SettingsStatusBarModel::storeMessageAssigned(const std::string& message) {
+    // A refusal's count follows its text, so any text assigned since stands in its place.
+    standingRefusal_.reset();
     // The store reports every assignment; only a different text is news.
     if (message == lastStoreMessage_) return;
     lastStoreMessage_ = message;
@@ -20,6 +22,15 @@ void SettingsStatusBarModel::storeMessageAssigned(const std::string& message) {
     if (routine && visible_ && !visibleIsRoutine_) return;
     show(message);
     visibleIsRoutine_ = routine;
+}
+
+void SettingsStatusBarModel::storeRefusalCounted(std::uint64_t count, const std::string& message) {
+    const bool known = refusalCount_.has_value();
+    if (known && *refusalCount_ == count) return;
+    refusalCount_ = count;
+    if (!known) return;
+    standingRefusal_ = message;
+    present(message);
 }
 
 void SettingsStatusBarModel::setRoutineFollowUp(std::function<bool(const std::string&)> isRoutine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,13 @@ public:
 
     // Every assignment of the store's message, equal ones included.
     void storeMessageAssigned(const std::string& message);
+    // The store's count of refusals (a request it did not carry out, and why) after `message`, the
+    // refusal, was assigned. Each new refusal is shown for its 4 seconds even in the words the bar
+    // last had: the user asked again and must read that it was refused again. The first count told
+    // is the one current when the window appeared, which is no news.
+    void storeRefusalCounted(std::uint64_t count, const std::string& message);
+    // The refusal the store's line holds now, until another text replaces it; none otherwise.
+    const std::optional<std::string>& standingRefusal() const { return standingRefusal_; }
     // The result of something the user just did in this window: shown for its 4 seconds even when
     // the store's text was already the same (a file exported twice says so twice).
     void present(const std::string& message);
@@ -47,6 +55,8 @@ private:
     MainQueue& mainQueue_;
     std::string lastStoreMessage_;
     std::optional<std::string> visible_;
+    std::optional<std::uint64_t> refusalCount_;
+    std::optional<std::string> standingRefusal_;
     // Whether the text shown is itself a routine follow-up.
     bool visibleIsRoutine_ = false;
     std::function<bool(const std::string&)> isRoutine_;

@@ -37,8 +37,8 @@ StuckLockFiles& stuckLockFiles() {
 // The innermost budget of this thread.
 thread_local LockWaitBudget* currentLockWaitBudget = nullptr;
 
-// Why mkdir or open refused, in Korean for the errors a folder for the settings meets; any other
-// error keeps the system's own words.
+} // namespace
+
 std::string koreanErrorWords(int error) {
     switch (error) {
     case EACCES: return "허가 거부";
@@ -48,9 +48,13 @@ std::string koreanErrorWords(int error) {
     case ENOENT: return "그런 파일이나 디렉터리가 없음";
     case ENOSPC: return "장치에 남은 공간이 없음";
     case EDQUOT: return "디스크 할당량 초과";
+    case EBADF: return "잘못된 파일 기술자";
+    case ENOLCK: return "사용할 수 있는 잠금이 없음";
     default: return std::strerror(error);
     }
 }
+
+namespace {
 
 // What to do when nothing could be made in `folder` (`error` from mkdir or open): a folder of the
 // user's own is made writable; the root, the folders under it and the home folder are never to be
@@ -158,7 +162,7 @@ BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesyste
         if (error != EWOULDBLOCK) {
             spendWait();
             ::close(descriptor);
-            return {-1, "Cannot lock " + path.string() + ": " + std::strerror(error) + "."};
+            return {-1, "잠금 파일 " + path.string() + "을(를) 잠그지 못했습니다: " + koreanErrorWords(error) + "."};
         }
         if (bound.clock->monotonicNow() >= deadline) break;
         bound.sleeper->sleep(bound.pollIntervalSeconds);
@@ -196,7 +200,8 @@ BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesyste
 std::string privateLockFolderProblemText(const PrivatePathProblem& problem, const std::filesystem::path& lockPath) {
     const auto folder = problem.path.string();
     const auto quoted = shellQuoted(problem.path);
-    const std::string subject = "Cannot use the lock file " + lockPath.string() + ": ";
+    // Korean, as every text the user reads is written; the interface shows it in its language.
+    const std::string subject = "잠금 파일 " + lockPath.string() + "을(를) 사용할 수 없습니다: 그 폴더 " + folder;
     // A folder Ulvo did not make is never to be changed on its word: what is wrong with it, and
     // what to do with the setting that led there.
     const auto notUlvos = adviceForFolderUlvoDidNotMake(problem.path);
@@ -206,46 +211,45 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
                koreanErrorWords(problem.error) + "." +
                adviceForFolderThatRefusedCreation(problem.path.parent_path(), problem.error);
     case LockPathFault::cannotOpen:
-        return subject + "its folder " + folder + " cannot be opened: " + std::strerror(problem.error) + ".";
+        return subject + "을(를) 열지 못했습니다: " + koreanErrorWords(problem.error) + ".";
     case LockPathFault::symbolicLink:
         if (notUlvos) {
-            return subject + "its folder " + folder + " is a symbolic link (of " + userDescription(problem.owner) +
-                   "), and the lock is kept only in a folder itself. " + *notUlvos;
+            return subject + "은(는) " + userWords(problem.owner) +
+                   "의 심볼릭 링크이고, 잠금은 실제 폴더 안에만 둡니다. " + *notUlvos;
         }
         if (problem.owner == ::geteuid()) {
-            return subject + "its folder " + folder +
-                   " is a symbolic link, and the lock is kept only in a folder itself. Put the folder in the link's "
-                   "place, then try again.";
+            return subject + "은(는) 심볼릭 링크이고, 잠금은 실제 폴더 안에만 둡니다. 링크 자리에 폴더를 둔 뒤 "
+                             "다시 시도하세요.";
         }
-        return subject + "its folder " + folder + " is a symbolic link that belongs to " +
-               userDescription(problem.owner) +
-               ", not to you, so that user chooses where the lock is kept. Have the link removed (by its owner or "
-               "root: rm " +
-               quoted + "), then try again.";
+        return subject + "은(는) 자신이 아닌 " + userWords(problem.owner) +
+               "의 심볼릭 링크라서 잠금을 어디에 둘지 그 사용자가 정합니다. 그 주인이나 root가 링크를 지운(rm " +
+               quoted + ") 뒤 다시 시도하세요.";
     case LockPathFault::wrongKind:
-        if (notUlvos) return subject + folder + " is " + problem.foundInstead + ", not a folder. " + *notUlvos;
-        return subject + folder + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " +
-               quoted + " " + shellQuoted(problem.path.string() + ".moved") + "), then try again.";
+        if (notUlvos) {
+            return "Cannot use the lock file " + lockPath.string() + ": " + folder + " is " + problem.foundInstead +
+                   ", not a folder. " + *notUlvos;
+        }
+        return "Cannot use the lock file " + lockPath.string() + ": " + folder + " is " + problem.foundInstead +
+               ", not a folder. Move it out of the way (mv " + quoted + " " +
+               shellQuoted(problem.path.string() + ".moved") + "), then try again.";
     case LockPathFault::foreignOwner:
         if (notUlvos) {
-            return subject + "its folder " + folder + " belongs to " + userDescription(problem.owner) +
-                   ", not to you (" + userDescription(::geteuid()) + "), so that user could hold or remove the lock. " +
-                   *notUlvos;
+            return subject + "은(는) 자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
+                   "의 것이라 그 사용자가 잠금을 잡거나 지울 수 있습니다. " + *notUlvos;
         }
-        return subject + "its folder " + folder + " belongs to " + userDescription(problem.owner) + ", not to you (" +
-               userDescription(::geteuid()) +
-               "), so that user could hold or remove the lock. Have it given to you (by root: chown -R " +
-               userNameForCommands(::geteuid()) + " " + quoted + "), then try again.";
+        return subject + "은(는) 자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
+               "의 것이라 그 사용자가 잠금을 잡거나 지울 수 있습니다. root가 자신에게 넘겨주게 한(chown -R " +
+               userNameForCommands(::geteuid()) + " " + quoted + ") 뒤 다시 시도하세요.";
     case LockPathFault::openToOthers:
         if (notUlvos) {
-            return subject + "its folder " + folder + " is open to other users (mode " + permissionText(problem.mode) +
-                   "), so they could hold or remove the lock. " + *notUlvos;
+            return subject + "은(는) 다른 사용자에게 열려 있어(모드 " + permissionText(problem.mode) +
+                   ") 그들이 잠금을 잡거나 지울 수 있습니다. " + *notUlvos;
         }
-        return subject + "its folder " + folder + " is open to other users (mode " + permissionText(problem.mode) +
-               "), so they could hold or remove the lock. Make it writable by you alone (chmod go-w " + quoted +
-               "), then try again.";
+        return subject + "은(는) 다른 사용자에게 열려 있어(모드 " + permissionText(problem.mode) +
+               ") 그들이 잠금을 잡거나 지울 수 있습니다. 자신만 쓸 수 있게 바꾼(chmod go-w " + quoted +
+               ") 뒤 다시 시도하세요.";
     }
-    return subject + "its folder " + folder + " cannot be used.";
+    return subject + "을(를) 사용할 수 없습니다.";
 }
 
 namespace {
@@ -260,6 +264,7 @@ bool lockFileThere(const std::filesystem::path& path) {
 std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
     const auto quoted = shellQuoted(problem.path);
     const std::string subject = "Cannot use the lock file " + problem.path.string() + ": ";
+    const std::string fileSubject = "잠금 파일 " + problem.path.string() + "을(를) 사용할 수 없습니다: ";
     switch (problem.fault) {
     case LockPathFault::cannotCreate:
     case LockPathFault::cannotOpen: {
@@ -281,21 +286,19 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
                "." + advice;
     }
     case LockPathFault::symbolicLink:
-        return subject + "it is a symbolic link (of " + userDescription(problem.owner) +
-               "), not a file. Remove the link (rm " + quoted + "), then try again.";
+        return fileSubject + "파일이 아니라 " + userWords(problem.owner) + "의 심볼릭 링크입니다. 링크를 지운(rm " +
+               quoted + ") 뒤 다시 시도하세요.";
     case LockPathFault::wrongKind:
         return subject + "it is " + problem.foundInstead + ", not a file. Remove it (rm " +
                (problem.foundInstead == "a folder" ? "-r " : "") + quoted + "), then try again.";
     case LockPathFault::foreignOwner:
-        return subject + "it belongs to " + userDescription(problem.owner) + ", not to you (" +
-               userDescription(::geteuid()) +
-               "), so that user could hold the lock. Have it removed (by its owner or "
-               "root: rm " +
-               quoted + "), then try again.";
+        return fileSubject + "자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
+               "의 것이라 그 사용자가 잠금을 잡을 수 있습니다. 그 주인이나 root가 지운(rm " + quoted +
+               ") 뒤 다시 시도하세요.";
     case LockPathFault::openToOthers:
-        return subject + "other users may open it (mode " + permissionText(problem.mode) +
-               "), so they could hold the lock. Remove it (rm " + quoted +
-               "), then try again: a private one is made in its place.";
+        return fileSubject + "다른 사용자가 열 수 있어(모드 " + permissionText(problem.mode) +
+               ") 그들이 잠금을 잡을 수 있습니다. 지운(rm " + quoted +
+               ") 뒤 다시 시도하세요: 그 자리에 자신만의 파일을 새로 만듭니다.";
     }
     return subject + "it cannot be used.";
 }

@@ -89,6 +89,10 @@ BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, cons
 BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesystem::path& path,
                                             const LockWaitBound& bound, std::string_view holders);
 
+// Why a call on a file or folder failed (`error`, an errno value), in Korean for the errors that
+// settings and their locks meet; any other error keeps the system's own words.
+std::string koreanErrorWords(int error);
+
 // What is wrong with the folder that is to hold the lock file `lockPath`, and what to do.
 std::string privateLockFolderProblemText(const PrivatePathProblem& problem, const std::filesystem::path& lockPath);
 // What is wrong with the lock file itself, and what to do.

@@ -164,55 +164,54 @@ std::variant<HeldSuiteLock, SettingsSuiteError> lockSuiteFolder(const std::files
     return HeldSuiteLock{std::move(opened.folder), OpenFile(locked.descriptor)};
 }
 
-// What is wrong with the settings folder for a read, and what to do.
+// What is wrong with the settings folder for a read, and what to do; in Korean, as every text the
+// user reads is written (the interface shows it in its language).
 std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, const std::string& suiteName) {
     const auto folder = problem.path.string();
     const auto quoted = shellQuoted(problem.path);
-    const std::string subject = "Cannot read the settings suite " + suiteName + ": its folder " + folder;
+    const std::string subject = "설정 모음 " + suiteName + "을(를) 읽지 못했습니다: 그 폴더 " + folder;
+    const std::string englishSubject = "Cannot read the settings suite " + suiteName + ": its folder " + folder;
+    const auto foreignOwner = [&] {
+        return subject + "은(는) 자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
+               "의 것이라 그 사용자가 무엇이든 넣거나 바꿨을 수 있습니다.";
+    };
+    const auto openToOthers = [&] {
+        return subject + "은(는) 다른 사용자에게 열려 있어(모드 " + permissionText(problem.mode) +
+               ") 그들이 무엇이든 넣거나 바꿨을 수 있습니다.";
+    };
+    const auto symbolicLink = [&] {
+        return subject + "은(는) 자신이 아닌 " + userWords(problem.owner) +
+               "의 심볼릭 링크라서 어떤 설정을 읽을지 그 사용자가 정합니다.";
+    };
     // A folder Ulvo did not make is never to be changed on its word.
     if (const auto notUlvos = adviceForFolderUlvoDidNotMake(problem.path)) {
         switch (problem.fault) {
-        case PrivatePathProblem::Fault::foreignOwner:
-            return subject + " belongs to " + userDescription(problem.owner) + ", not to you (" +
-                   userDescription(::geteuid()) + "), so that user could have put or changed anything in it. " +
-                   *notUlvos;
-        case PrivatePathProblem::Fault::openToOthers:
-            return subject + " is open to other users (mode " + permissionText(problem.mode) +
-                   "), so they could have put or changed anything in it. " + *notUlvos;
-        case PrivatePathProblem::Fault::symbolicLink:
-            return subject + " is a symbolic link that belongs to " + userDescription(problem.owner) +
-                   ", not to you, so that user chooses which settings are read. " + *notUlvos;
+        case PrivatePathProblem::Fault::foreignOwner: return foreignOwner() + " " + *notUlvos;
+        case PrivatePathProblem::Fault::openToOthers: return openToOthers() + " " + *notUlvos;
+        case PrivatePathProblem::Fault::symbolicLink: return symbolicLink() + " " + *notUlvos;
         case PrivatePathProblem::Fault::wrongKind:
-            return subject + " is " + problem.foundInstead + ", not a folder. " + *notUlvos;
+            return englishSubject + " is " + problem.foundInstead + ", not a folder. " + *notUlvos;
         case PrivatePathProblem::Fault::cannotCreate:
         case PrivatePathProblem::Fault::cannotOpen: break;
         }
     }
     switch (problem.fault) {
     case PrivatePathProblem::Fault::foreignOwner:
-        return subject + " belongs to " + userDescription(problem.owner) + ", not to you (" +
-               userDescription(::geteuid()) +
-               "), so that user could have put or changed anything in it. Have it given to you (by root: chown -R " +
-               userNameForCommands(::geteuid()) + " " + quoted +
-               "), or point ULVO_DEFAULTS_DIR at a folder of your own.";
+        return foreignOwner() + " root가 자신에게 넘겨주게 하거나(chown -R " + userNameForCommands(::geteuid()) + " " +
+               quoted + ") ULVO_DEFAULTS_DIR을(를) 자신의 폴더로 지정하세요.";
     case PrivatePathProblem::Fault::openToOthers:
-        return subject + " is open to other users (mode " + permissionText(problem.mode) +
-               "), so they could have put or changed anything in it. Make it writable by you alone (chmod go-w " +
-               quoted + "), then check what it holds.";
+        return openToOthers() + " 자신만 쓸 수 있게 바꾼(chmod go-w " + quoted + ") 뒤 그 안의 내용을 확인하세요.";
     case PrivatePathProblem::Fault::symbolicLink:
-        return subject + " is a symbolic link that belongs to " + userDescription(problem.owner) +
-               ", not to you, so that user chooses which settings are read. Have the link removed (by its owner or "
-               "root: rm " +
-               quoted + "), then try again.";
+        return symbolicLink() + " 그 주인이나 root가 링크를 지운(rm " + quoted + ") 뒤 다시 시도하세요.";
     case PrivatePathProblem::Fault::wrongKind:
-        return subject + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " + quoted + " " +
-               shellQuoted(problem.path.string() + ".moved") + "), then try again.";
+        return englishSubject + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " +
+               quoted + " " + shellQuoted(problem.path.string() + ".moved") + "), then try again.";
     case PrivatePathProblem::Fault::cannotCreate:
     case PrivatePathProblem::Fault::cannotOpen: break;
     }
-    return subject + " cannot be opened: " + describeErrno(problem.error) +
-           ". Check that it is yours and that you may open it (ls -ld " + quoted +
-           "), or point ULVO_DEFAULTS_DIR at a folder of your own.";
+    return subject + "을(를) 열지 못했습니다: " + koreanErrorWords(problem.error) +
+           ". 자신의 것이고 열 수 있는지 확인하거나(ls -ld " + quoted + ") ULVO_DEFAULTS_DIR을(를) 자신의 폴더로 "
+           "지정하세요.";
 }
 
 // The suites whose lock the current thread holds inside an update. flock

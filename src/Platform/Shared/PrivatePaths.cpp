@@ -205,6 +205,11 @@ std::string userDescription(uid_t uid) {
     return "uid " + std::to_string(uid);
 }
 
+std::string userWords(uid_t uid) {
+    if (const auto name = privatePathUserName(uid)) return "사용자 " + *name + " (uid " + std::to_string(uid) + ")";
+    return "uid " + std::to_string(uid);
+}
+
 std::string userNameForCommands(uid_t uid) {
     return privatePathUserName(uid).value_or(std::to_string(uid));
 }
@@ -280,15 +285,14 @@ std::optional<std::string> adviceForFolderUlvoDidNotMake(const std::filesystem::
         const auto value = lookUpVariable(environment, variable);
         if (!value || value->empty() || !sameFolder(*value, folder)) continue;
         const std::string name(variable);
-        return name + " names " + folderText +
-               ", a folder Ulvo did not make and leaves as it is: point " + name +
-               " at a folder of your own that only you can change, or unset it, then try again.";
+        return name + "이(가) " + folderText + "을(를) 가리키는데, Ulvo가 만들지 않은 이 폴더는 그대로 둡니다: " +
+               name + "을(를) 자신만 바꿀 수 있는 자신의 폴더로 지정하거나 설정을 지운 뒤 다시 시도하세요.";
     }
     if (!isSystemOrHomeFolder(folder, environment)) return std::nullopt;
     return folderText +
-           " is not a folder of Ulvo's, and Ulvo leaves it as it is: check which setting sends Ulvo there "
-           "(ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR), point it at a folder of your own that only you "
-           "can change, or unset it, then try again.";
+           "은(는) Ulvo의 폴더가 아니며 Ulvo는 그대로 둡니다: 어떤 설정이 Ulvo를 그리로 보내는지 확인하고"
+           "(ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR) 자신만 바꿀 수 있는 자신의 폴더로 지정하거나 "
+           "설정을 지운 뒤 다시 시도하세요.";
 }
 
 } // namespace ulvo::platform

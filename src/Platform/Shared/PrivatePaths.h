@@ -111,6 +111,9 @@ PrivateLockFileOpenResult openPrivateLockFile(const PrivateFolder& folder, const
 
 // "user alice (uid 1000)", or "uid 1000" for a uid that has no name here.
 std::string userDescription(uid_t uid);
+// The same in the Korean words of the messages that the interface shows in its language:
+// "사용자 alice (uid 1000)", or "uid 1000".
+std::string userWords(uid_t uid);
 // The name chown understands for `uid`: the user's name, else the number.
 std::string userNameForCommands(uid_t uid);
 // The permission bits as four octal digits: "0755".
@@ -121,8 +124,9 @@ std::string shellQuoted(const std::filesystem::path& path);
 // Folders that Ulvo did not make and must never advise changing, moving or removing, whatever is
 // wrong with them: one that a variable names as a whole (ULVO_DEFAULTS_DIR=/tmp), the root, a
 // folder directly under it, and the home folder and those above it. For such a folder, the advice
-// to give instead: what to do with the variable ("ULVO_DEFAULTS_DIR names /tmp, a folder Ulvo did
-// not make and leaves as it is: point ULVO_DEFAULTS_DIR at ... or unset it, then try again.").
+// to give instead, in Korean as the messages around it are written: what to do with the variable
+// (in English, "ULVO_DEFAULTS_DIR names /tmp, a folder Ulvo did not make and leaves as it is: point
+// ULVO_DEFAULTS_DIR at ... or unset it, then try again.").
 // Nothing for a folder Ulvo names itself (~/.config/ulvo/defaults), whose own advice stands.
 // `environment` looks variables up (the process's environment by default).
 using PrivatePathEnvironment = std::function<std::optional<std::string>(const char* name)>;

@@ -422,6 +422,7 @@ void DisplayStore::assignStatusMessage(std::string text) {
 void DisplayStore::reportRefusal(std::string text) {
     assignStatusMessage(std::move(text));
     refusalOnStatusLine_ = true;
+    state_.statusRefusalCount = state_.statusRefusalCount.value() + 1;
 }
 
 void DisplayStore::reportRoutineNotice(std::string text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -137,6 +138,10 @@ struct DisplayStoreState {
     Published<RecoveryJournal> recoveryJournal;
     // The one-line status the interface shows, already in the interface language.
     Published<std::string> statusMessage;
+    // How many refusals the status line has carried (a request not carried out, and why). Each one
+    // counts, also one in the words the line already had: the same refusal twice, or the refusal
+    // of a save that failed at start, is news to the user who just asked again.
+    Published<std::uint64_t> statusRefusalCount;
     // What the user must be told at start about stored settings that could not be read: the
     // damaged settings file or preferences record and where its copy is kept (English, as the
     // defaults and the preferences store word it). Nothing when everything was read, and nothing

@@ -76,7 +76,7 @@ MainWindowView::~MainWindowView() {
     if (targetRequestToken_ != 0) MainWindowNavigationRequests::removeTargetRequestObserver(targetRequestToken_);
     if (gettingStartedToken_ != 0) SupportWindowRequests::removeShowGettingStartedObserver(gettingStartedToken_);
     // The status subscription calls into the bar: it ends before the widgets go.
-    statusSubscription_.reset();
+    statusFeed_.reset();
     statusModel_.reset();
     // The views read the coordinator and the state: they go first.
     binding_.reset();
@@ -145,8 +145,11 @@ void MainWindowView::install(ViewContext& context, MainWindowPlatformActions act
     statusModel_->setRoutineFollowUp([this](const std::string& message) {
         return context_ && mainWindowStatusIsRefreshAftermath(message, context_->language());
     });
-    statusSubscription_ = std::make_unique<Subscription>(context.state().statusMessage.subscribe(
-        [this](const std::string& message) { statusModel_->storeMessageAssigned(message); }));
+    // A refusal the user met while this window was closed (a change in the tray panel, which has
+    // no line of its own) waits for the window's next opening.
+    statusFeed_ = std::make_unique<StoreStatusLineFeed>(context.state(), *statusModel_, [this] {
+        if (!isVisible() && statusModel_->standingRefusal()) refusalWhileClosed_ = true;
+    });
     // Ctrl+, opens the settings window, as in other programs; Ctrl+Shift+P the tray panel, which
     // a keyboard user cannot otherwise reach.
     auto* settingsShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
@@ -245,7 +248,12 @@ void MainWindowView::setVisible(bool visible) {
     if (drawnForThisShow) {
         initializeNavigation();
         binding_->renderNow();
-        if (!didOpen_) showMessageFromBeforeFirstOpening();
+        if (!didOpen_) {
+            showMessageFromBeforeFirstOpening();
+        } else if (refusalWhileClosed_ && statusModel_->standingRefusal()) {
+            statusModel_->present(*statusModel_->standingRefusal());
+        }
+        refusalWhileClosed_ = false;
         didOpen_ = true;
     }
     drawnBeforeShow_ = drawnForThisShow;

@@ -22,8 +22,8 @@ class ViewContext;
 class WindowEnvironment;
 class SettingsStatusBar;
 class SettingsStatusBarModel;
+class StoreStatusLineFeed;
 class StoreBinding;
-class Subscription;
 class StoredSettingsDamageNoticeView;
 
 // What the main window asks of the application around it.
@@ -147,7 +147,9 @@ private:
     int gettingStartedToken_ = 0;
     SettingsStatusBar* statusBar_ = nullptr;
     std::unique_ptr<SettingsStatusBarModel> statusModel_;
-    std::unique_ptr<Subscription> statusSubscription_;
+    std::unique_ptr<StoreStatusLineFeed> statusFeed_;
+    // A refusal came while the window was closed and has not been shown on an open window.
+    bool refusalWhileClosed_ = false;
     std::unique_ptr<StoreBinding> binding_;
     ScheduledTask readingTask_;
 };

@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <utility>
 
+#include "Foundation/Published.h"
+#include "Models/Settings/SettingsStatusBarModel.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/TextLayout.h"
 #include "Views/Components/ViewContext.h"
@@ -97,5 +100,18 @@ void SettingsStatusBar::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), context_.color(ThemeToken::surface, 0.98));
     painter.fillRect(QRect(0, 0, width(), 1), context_.color(ThemeToken::border));
 }
+
+StoreStatusLineFeed::StoreStatusLineFeed(const DisplayStoreState& state, SettingsStatusBarModel& model,
+                                         std::function<void()> afterRefusal)
+    : messages_(std::make_unique<Subscription>(
+          state.statusMessage.subscribe([&model](const std::string& message) { model.storeMessageAssigned(message); }))),
+      refusals_(std::make_unique<Subscription>(state.statusRefusalCount.subscribe(
+          [&state, &model, afterRefusal = std::move(afterRefusal)](std::uint64_t count) {
+              // The store assigns a refusal's text before it counts it.
+              model.storeRefusalCounted(count, state.statusMessage.value());
+              if (afterRefusal) afterRefusal();
+          }))) {}
+
+StoreStatusLineFeed::~StoreStatusLineFeed() = default;
 
 } // namespace ulvo

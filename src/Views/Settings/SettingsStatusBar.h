@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace ulvo {
 class ViewContext;
 class WrappingLabel;
 class StoreBinding;
+class DisplayStoreState;
+class SettingsStatusBarModel;
+class Subscription;
 
 // The settings window's bottom bar with the latest result text: a pulse symbol in the muted
 // colour and the text (callout, wrapped), on the surface colour with a divider along its top.
@@ -40,6 +44,23 @@ private:
     QFont emptyLineFont_;
     int emptyLineHeight_ = -1;
     std::unique_ptr<StoreBinding> binding_;
+};
+
+// Tells a window's status-bar model of every assignment of the store's status line and of every
+// refusal the store reports, so that a refusal in the words the bar last had is shown again.
+// `afterRefusal` (optional) runs after the model heard of a refusal. Destroying the feed ends both;
+// it goes before the model.
+class StoreStatusLineFeed {
+public:
+    StoreStatusLineFeed(const DisplayStoreState& state, SettingsStatusBarModel& model,
+                        std::function<void()> afterRefusal = {});
+    ~StoreStatusLineFeed();
+    StoreStatusLineFeed(const StoreStatusLineFeed&) = delete;
+    StoreStatusLineFeed& operator=(const StoreStatusLineFeed&) = delete;
+
+private:
+    std::unique_ptr<Subscription> messages_;
+    std::unique_ptr<Subscription> refusals_;
 };
 
 } // namespace ulvo

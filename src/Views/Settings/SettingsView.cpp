@@ -186,8 +186,7 @@ SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainW
             statusBar_->setMessage(message.value_or(std::string()));
             statusBar_->setVisible(message.has_value());
         });
-    statusSubscription_ = std::make_unique<Subscription>(context_.state().statusMessage.subscribe(
-        [this](const std::string& message) { statusModel_->storeMessageAssigned(message); }));
+    statusFeed_ = std::make_unique<StoreStatusLineFeed>(context_.state(), *statusModel_);
 
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -203,7 +202,7 @@ SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainW
 
 SettingsView::~SettingsView() {
     // The sheets and the status subscription call back into the view: end them first.
-    statusSubscription_.reset();
+    statusFeed_.reset();
     diagnosticSheet_.reset();
     matrixSheet_.reset();
     importSheet_.reset();

@@ -34,9 +34,9 @@ class SettingsShortcutsCard;
 class SettingsCardGrid;
 class SettingsSheetSlot;
 class SettingsStatusBarModel;
+class StoreStatusLineFeed;
 class SettingsStatusBar;
 class StoreBinding;
-class Subscription;
 
 // The settings window's root view: a scrolling column (at most 960 points wide, centred) of three
 // titled bands of cards (everyday settings in a two-column masonry that becomes one column at the
@@ -180,7 +180,7 @@ private:
     SettingsStatusBar* statusBar_;
     RecentChangeRecoveryPromptView* prompt_;
     std::unique_ptr<SettingsStatusBarModel> statusModel_;
-    std::unique_ptr<Subscription> statusSubscription_;
+    std::unique_ptr<StoreStatusLineFeed> statusFeed_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

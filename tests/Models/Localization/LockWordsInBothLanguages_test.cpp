@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "Models/Language.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
+#include "Platform/Shared/PrivatePaths.h"
 #include "Support/EnvironmentOverrides.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/TempDir.h"
@@ -87,6 +90,37 @@ bool hasEnglishSentence(const std::string& text) {
     return std::regex_search(text, words);
 }
 
+// The settings kept in `defaults`, as the suite the program opens there.
+platform::JSONFileSettingsSuite& lockWordsSuite(const std::filesystem::path& defaults,
+                                                std::unique_ptr<platform::JSONFileSettingsSuite>& kept) {
+    auto opened = platform::JSONFileSettingsSuite::open("com.pelloran.ulvo", defaults);
+    EXPECT_TRUE(opened.defaults);
+    kept = std::move(opened.defaults);
+    return *kept;
+}
+
+// What a save to the settings in `defaults` is told.
+std::string lockWordsSaveRefusal(const std::filesystem::path& defaults) {
+    std::unique_ptr<platform::JSONFileSettingsSuite> kept;
+    const auto written = lockWordsSuite(defaults, kept).setValue("k", platform::SettingsValue(1));
+    EXPECT_TRUE(written.error.has_value());
+    return written.error ? written.error->message : std::string();
+}
+
+// What a read of the settings in `defaults` is told.
+std::string lockWordsReadRefusal(const std::filesystem::path& defaults) {
+    std::unique_ptr<platform::JSONFileSettingsSuite> kept;
+    const auto read = lockWordsSuite(defaults, kept).value("k");
+    EXPECT_TRUE(read.error.has_value());
+    return read.error ? read.error->message : std::string();
+}
+
+// The lock file beside the settings in `defaults`.
+std::filesystem::path lockWordsSuiteLock(const std::filesystem::path& defaults) {
+    std::unique_ptr<platform::JSONFileSettingsSuite> kept;
+    return lockWordsSuite(defaults, kept).lockPath();
+}
+
 struct LockWordsCase {
     std::string name;
     // The words as the program makes them, given the case's folder.
@@ -96,6 +130,182 @@ struct LockWordsCase {
 };
 
 const std::string ulvoSaving = "설정을 저장하는 다른 Ulvo 창이나 명령";
+
+// A folder or lock file made for real in the case's folder that the settings may not trust: the
+// words of a save and of a read. Another user's is made as root only.
+const std::vector<LockWordsCase>& untrustedFolderCases() {
+    static const std::vector<LockWordsCase> cases = [] {
+        const std::string prefix = "Cannot lock the settings suite com.pelloran.ulvo: Cannot use the lock file ";
+        const std::string readPrefix = "Cannot read the settings suite com.pelloran.ulvo: its folder ";
+        const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+        const auto defaultsIn = [](const std::filesystem::path& folder) { return folder / "defaults"; };
+        const auto openFolder = [](const std::filesystem::path& defaults) {
+            EXPECT_EQ(::mkdir(defaults.c_str(), 0700), 0);
+            EXPECT_EQ(::chmod(defaults.c_str(), 0777), 0);
+        };
+        const auto othersFolder = [](const std::filesystem::path& defaults) {
+            EXPECT_EQ(::mkdir(defaults.c_str(), 0700), 0);
+            EXPECT_EQ(::chown(defaults.c_str(), 65534, 65534), 0);
+        };
+        const auto othersLink = [](const std::filesystem::path& defaults) {
+            const auto real = defaults.parent_path() / "real";
+            EXPECT_EQ(::mkdir(real.c_str(), 0700), 0);
+            std::filesystem::create_directory_symlink(real, defaults);
+            EXPECT_EQ(::lchown(defaults.c_str(), 65534, 65534), 0);
+        };
+        const auto plainFolder = [](const std::filesystem::path& defaults) {
+            EXPECT_EQ(::mkdir(defaults.c_str(), 0700), 0);
+        };
+        const std::string someoneElse = "user nobody (uid 65534)";
+        const std::string me = platform::userDescription(::geteuid());
+        std::vector<LockWordsCase> made{
+            {"a settings folder open to others, saved to",
+             [=](const std::filesystem::path& folder) {
+                 openFolder(defaultsIn(folder));
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return prefix + lockWordsSuiteLock(defaults).string() + ": its folder " + defaults.string() +
+                        " is open to other users (mode 0777), so they could hold or remove the lock. Make it "
+                        "writable by you alone (chmod go-w " + quoted(defaults) + "), then try again";
+             }},
+            {"a settings folder open to others, read",
+             [=](const std::filesystem::path& folder) {
+                 openFolder(defaultsIn(folder));
+                 return lockWordsReadRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return readPrefix + defaults.string() +
+                        " is open to other users (mode 0777), so they could have put or changed anything in it. "
+                        "Make it writable by you alone (chmod go-w " + quoted(defaults) + "), then check what it holds";
+             }},
+            {"a settings folder open to others that ULVO_DEFAULTS_DIR names",
+             [=](const std::filesystem::path& folder) {
+                 openFolder(defaultsIn(folder));
+                 test::EnvironmentOverrides named;
+                 named.set("ULVO_DEFAULTS_DIR", defaultsIn(folder).string());
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return prefix + lockWordsSuiteLock(defaults).string() + ": its folder " + defaults.string() +
+                        " is open to other users (mode 0777), so they could hold or remove the lock. "
+                        "ULVO_DEFAULTS_DIR names " + defaults.string() + ", a folder Ulvo did not make and leaves as "
+                        "it is: point ULVO_DEFAULTS_DIR at a folder of your own that only you can change, or unset "
+                        "it, then try again";
+             }},
+            {"a lock file that is a symbolic link",
+             [=](const std::filesystem::path& folder) {
+                 plainFolder(defaultsIn(folder));
+                 std::filesystem::create_symlink(folder / "elsewhere", lockWordsSuiteLock(defaultsIn(folder)));
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto lock = lockWordsSuiteLock(defaultsIn(folder));
+                 return prefix + lock.string() + ": it is a symbolic link (of " + me +
+                        "), not a file. Remove the link (rm " + quoted(lock) + "), then try again";
+             }},
+            {"a lock file of one's own that others may open",
+             [=](const std::filesystem::path& folder) {
+                 plainFolder(defaultsIn(folder));
+                 const auto lock = lockWordsSuiteLock(defaultsIn(folder));
+                 std::ofstream(lock) << "";
+                 EXPECT_EQ(::chmod(lock.c_str(), 0666), 0);
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto lock = lockWordsSuiteLock(defaultsIn(folder));
+                 return prefix + lock.string() +
+                        ": other users may open it (mode 0666), so they could hold the lock. Remove it (rm " +
+                        quoted(lock) + "), then try again: a private one is made in its place";
+             }},
+            {"a lock the system refuses to take (a descriptor that names the file only)",
+             [](const std::filesystem::path& folder) {
+                 const auto lock = folder / "x.lock";
+                 std::ofstream(lock) << "";
+                 ManualClock clock;
+                 test::FakeSleeper sleeper(clock);
+                 const int pathOnly = ::open(lock.c_str(), O_PATH | O_CLOEXEC);
+                 EXPECT_GE(pathOnly, 0);
+                 return platform::lockOpenFileWithin(pathOnly, lock, platform::LockWaitBound{&clock, &sleeper, 1, 0.01},
+                                                     ulvoSaving)
+                     .problem;
+             },
+             [](const std::filesystem::path& folder) {
+                 return "Cannot lock " + (folder / "x.lock").string() + ": Bad file descriptor.";
+             }},
+        };
+        if (::geteuid() != 0) return made;
+        const std::vector<LockWordsCase> asRoot{
+            {"a settings folder of another user, saved to",
+             [=](const std::filesystem::path& folder) {
+                 othersFolder(defaultsIn(folder));
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return prefix + lockWordsSuiteLock(defaults).string() + ": its folder " + defaults.string() +
+                        " belongs to " + someoneElse + ", not to you (" + me +
+                        "), so that user could hold or remove the lock. Have it given to you (by root: chown -R root " +
+                        quoted(defaults) + "), then try again";
+             }},
+            {"a settings folder of another user, read",
+             [=](const std::filesystem::path& folder) {
+                 othersFolder(defaultsIn(folder));
+                 return lockWordsReadRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return readPrefix + defaults.string() + " belongs to " + someoneElse + ", not to you (" + me +
+                        "), so that user could have put or changed anything in it. Have it given to you (by root: "
+                        "chown -R root " + quoted(defaults) + "), or point ULVO_DEFAULTS_DIR at a folder of your own";
+             }},
+            {"a settings folder that is another user's link, saved to",
+             [=](const std::filesystem::path& folder) {
+                 othersLink(defaultsIn(folder));
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return prefix + lockWordsSuiteLock(defaults).string() + ": its folder " + defaults.string() +
+                        " is a symbolic link that belongs to " + someoneElse +
+                        ", not to you, so that user chooses where the lock is kept. Have the link removed (by its "
+                        "owner or root: rm " + quoted(defaults) + "), then try again";
+             }},
+            {"a settings folder that is another user's link, read",
+             [=](const std::filesystem::path& folder) {
+                 othersLink(defaultsIn(folder));
+                 return lockWordsReadRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return readPrefix + defaults.string() + " is a symbolic link that belongs to " + someoneElse +
+                        ", not to you, so that user chooses which settings are read. Have the link removed (by its "
+                        "owner or root: rm " + quoted(defaults) + "), then try again";
+             }},
+            {"a lock file of another user",
+             [=](const std::filesystem::path& folder) {
+                 plainFolder(defaultsIn(folder));
+                 const auto lock = lockWordsSuiteLock(defaultsIn(folder));
+                 std::ofstream(lock) << "";
+                 EXPECT_EQ(::chmod(lock.c_str(), 0600), 0);
+                 EXPECT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto lock = lockWordsSuiteLock(defaultsIn(folder));
+                 return prefix + lock.string() + ": it belongs to " + someoneElse + ", not to you (" + me +
+                        "), so that user could hold the lock. Have it removed (by its owner or root: rm " +
+                        quoted(lock) + "), then try again";
+             }},
+        };
+        made.insert(made.end(), asRoot.begin(), asRoot.end());
+        return made;
+    }();
+    return cases;
+}
 
 TEST(LockWordsInBothLanguages, EveryLockAndFolderMessageReadsWhollyInEachLanguage) {
     const OneHolderTable ulvoWindow(platform::ProcessStatus{"ulvo", "ulvo", false});
@@ -110,7 +320,7 @@ TEST(LockWordsInBothLanguages, EveryLockAndFolderMessageReadsWhollyInEachLanguag
             return lock.refusal(table, seconds, holders) + "\n" + lock.path.string();
         };
     };
-    const std::vector<LockWordsCase> cases{
+    std::vector<LockWordsCase> cases{
         {"held by another Ulvo window", held(ulvoWindow, 5),
          [](const std::filesystem::path& lock) {
              return "Cannot take the lock file " + lock.string() +
@@ -223,6 +433,7 @@ TEST(LockWordsInBothLanguages, EveryLockAndFolderMessageReadsWhollyInEachLanguag
     };
     test::EnvironmentOverrides environment;
     environment.set("ULVO_DEFAULTS_DIR", "");
+    cases.insert(cases.end(), untrustedFolderCases().begin(), untrustedFolderCases().end());
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const test::TempDir folder;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +137,72 @@ TEST(SettingsStatusBarModelTest, AResultOfTheUsersOwnActionShowsEvenWhenItsTextI
     // The store echoing the presented text is no news.
     model.storeMessageAssigned("설정 내보내기 완료");
     EXPECT_EQ(model.visibleMessage(), std::nullopt);
+}
+
+// A refusal is an answer to what the user just asked: each one is shown, also in the words the bar
+// last had, while a plain text assigned again stays quiet. The store assigns a refusal's text and
+// then counts it; `refused` marks such a step.
+struct RefusalStep {
+    double at;
+    std::optional<std::string> assigned;
+    bool refused;
+    std::optional<std::string> expected;
+    std::optional<std::string> standing;
+};
+
+TEST(SettingsStatusBarModelTest, EveryRefusalIsShownEvenInTheWordsTheBarLastHad) {
+    const std::string folderRefusal = "설정을 저장하지 못했습니다: 폴더를 만들지 못했습니다";
+    struct RefusalScript {
+        const char* name;
+        std::string initialStoreMessage;
+        std::vector<RefusalStep> steps;
+    };
+    const RefusalScript scripts[] = {
+        {"a refusal current when the window appeared is not shown; the same refusal asked again is",
+         folderRefusal,
+         {{0, std::nullopt, false, std::nullopt, std::nullopt},
+          {1, folderRefusal, true, folderRefusal, folderRefusal},
+          {4.5, std::nullopt, false, folderRefusal, folderRefusal},
+          {5, std::nullopt, false, std::nullopt, folderRefusal}}},
+        {"the same refusal twice in a row: the second starts its own 4 seconds",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {3, folderRefusal, true, folderRefusal, folderRefusal},
+          {6.5, std::nullopt, false, folderRefusal, folderRefusal},
+          {7, std::nullopt, false, std::nullopt, folderRefusal}}},
+        {"the same refusal long after the first had gone",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {4, std::nullopt, false, std::nullopt, folderRefusal},
+          {60, folderRefusal, true, folderRefusal, folderRefusal}}},
+        {"a plain text in the refusal's words is no news, and the refusal no longer stands",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {4, std::nullopt, false, std::nullopt, folderRefusal},
+          {5, folderRefusal, false, std::nullopt, std::nullopt}}},
+        {"a refusal in new words is shown once, and another text replaces it",
+         "준비됨",
+         {{0, "잠금을 얻지 못했습니다", true, "잠금을 얻지 못했습니다", "잠금을 얻지 못했습니다"},
+          {1, "저장됨", false, "저장됨", std::nullopt}}},
+    };
+    for (const auto& script : scripts) {
+        ManualMainQueue queue;
+        int changes = 0;
+        SettingsStatusBarModel model(queue, script.initialStoreMessage, [&changes] { ++changes; });
+        // The count the window finds when it appears, as its subscription tells it at once.
+        std::uint64_t refusals = 7;
+        model.storeRefusalCounted(refusals, script.initialStoreMessage);
+        double now = 0;
+        for (const auto& step : script.steps) {
+            queue.advance(step.at - now);
+            now = step.at;
+            if (step.assigned) model.storeMessageAssigned(*step.assigned);
+            if (step.refused) model.storeRefusalCounted(++refusals, *step.assigned);
+            EXPECT_EQ(model.visibleMessage(), step.expected) << script.name << " at " << step.at;
+            EXPECT_EQ(model.standingRefusal(), step.standing) << script.name << " at " << step.at;
+        }
+        EXPECT_GT(changes, 0) << script.name;
+    }
 }
 
 TEST(SettingsStatusBarModelTest, TellsItsOwnerOfEveryChangeAndNothingAfterItIsGone) {

@@ -146,8 +146,9 @@ TEST(JSONFileSettingsSuiteLock, AReservationHoldsTheLockForItsThreadsWritesAndNo
 }
 
 TEST(JSONFileSettingsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWrittenOrRead) {
-    const std::string me = userDescription(::geteuid());
-    const std::string them = userDescription(suiteLockOtherUser);
+    // The words are written in Korean (the interface shows them in its language).
+    const std::string me = userWords(::geteuid());
+    const std::string them = userWords(suiteLockOtherUser);
     const auto plantedSuite = [](const std::filesystem::path& folder) {
         std::ofstream(folder / "com.pelloran.ulvo.json")
             << R"({"values" : {"k" : {"type" : "string", "value" : "planted"}}, "version" : 1})";
@@ -161,23 +162,23 @@ TEST(JSONFileSettingsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWritt
              ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
              ASSERT_EQ(::chown(folder.c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
          },
-         {"belongs to " + them + ", not to you (" + me + ")", "chown -R "},
-         {"belongs to " + them, "ULVO_DEFAULTS_DIR"}},
+         {"자신(" + me + ")이 아닌 " + them + "의 것이라", "chown -R "},
+         {"이 아닌 " + them + "의 것이라", "ULVO_DEFAULTS_DIR"}},
         {"my folder, open to others",
          [&](const std::filesystem::path&, const std::filesystem::path& folder) {
              std::filesystem::create_directory(folder);
              plantedSuite(folder);
              ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
          },
-         {"is open to other users (mode 1777)", "chmod go-w"},
-         {"is open to other users (mode 1777)"}},
+         {"다른 사용자에게 열려 있어(모드 1777)", "chmod go-w"},
+         {"다른 사용자에게 열려 있어(모드 1777)"}},
         {"the lock a link into my own settings",
          [&](const std::filesystem::path& root, const std::filesystem::path& folder) {
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
              std::filesystem::create_directories(root / "home" / ".config");
              std::filesystem::create_symlink(root / "home" / ".config" / "victim", folder / "com.pelloran.ulvo.lock");
          },
-         {"it is a symbolic link", "rm '"},
+         {"심볼릭 링크입니다", "rm '"},
          {}},
         {"a folder in the lock's place",
          [&](const std::filesystem::path&, const std::filesystem::path& folder) {
@@ -194,7 +195,7 @@ TEST(JSONFileSettingsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWritt
              ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
              ASSERT_EQ(::chown(lock.c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
          },
-         {"it belongs to " + them},
+         {"이 아닌 " + them + "의 것이라 그 사용자가 잠금을 잡을 수 있습니다"},
          {}},
     };
     for (const auto& testCase : cases) {

@@ -131,8 +131,10 @@ TEST_F(BoundedLockFileTest, AFolderOrFileThatAnotherUserCouldHoldIsRefusedAtOnce
         const auto taken = test::resultWithoutHanging<bool>([&] { return acquire(lock, problem).has_value(); }, {lock});
         ASSERT_TRUE(taken.has_value()) << "taking the lock waited";
         EXPECT_FALSE(*taken);
+        // Written in Korean; the English interface and the command line read these words.
+        const auto english = EnglishRuntimeLocalization::translate(problem);
         for (const auto& words : testCase.words) {
-            EXPECT_NE(problem.find(words), std::string::npos) << "missing: " << words << "\nin: " << problem;
+            EXPECT_NE(english.find(words), std::string::npos) << "missing: " << words << "\nin: " << english;
         }
         EXPECT_TRUE(sleeper->sleeps().empty()) << "a refusal is not a wait";
         EXPECT_FALSE(std::filesystem::exists("/tmp/elsewhere.lock"));

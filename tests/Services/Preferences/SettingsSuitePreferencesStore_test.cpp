@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/Preferences/PreferencesFixtures.h"
 #include "Models/ColorAdjustmentSafety.h"
 #include "Platform/Shared/FileLock.h"
@@ -746,6 +747,8 @@ TEST_F(PreferencesStoreTest, AReservationThatCannotBeHadSaysWhatIsWrongAndWhere)
 
         std::string problem;
         EXPECT_FALSE(store().reserveWrite(&problem).has_value());
+        // Written in Korean; the English interface and the command line read these words.
+        problem = EnglishRuntimeLocalization::translate(problem);
         EXPECT_NE(problem.find(testCase.expected), std::string::npos) << problem;
         EXPECT_EQ(problem.find("lock file") != std::string::npos, testCase.mentionsTheLock) << problem;
         EXPECT_EQ(store().mutateLatest([](Preferences&) {}), std::nullopt);

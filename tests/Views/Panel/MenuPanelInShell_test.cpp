@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelFooter.h"
+#include "Views/Panel/MenuPanelQuickTuneCard.h"
+#include "Views/Components/MenuSliderRow.h"
+#include "Views/Components/StepSlider.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -31,6 +35,8 @@
 #include "Views/Components/WrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 #include "Services/DisplayStore/SafeAutomation.h"
+#include "Services/DisplayStore/SoftwareColor.h"
+#include "Models/Language.h"
 #include "Models/Components/DestructiveConfirmationCoordinator.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Models/Layout/DisplayLayoutDrift.h"
@@ -240,6 +246,88 @@ TEST_F(MenuPanelInShellTest, TheSettingsWindowSavesThroughTheWriterTheShellWasGi
     EXPECT_EQ(writer->attempts[0].path, "/home/user/Ulvo-Settings.json");
     EXPECT_EQ(shell.settingsView()->statusBar().messageLabel().text(),
               QStringLiteral("설정 파일을 저장하지 못했습니다: Read-only file system"));
+}
+
+// The settings are kept where no folder can be made (under a file), so every save is refused.
+class MenuPanelRefusedSaveTest : public MenuPanelOnSimulatedWorld {
+protected:
+    MenuPanelRefusedSaveTest() {
+        std::ofstream(folder.path() / "blocker") << "a file, not a folder";
+        defaultsFolder = folder.path() / "blocker" / "defaults";
+    }
+};
+
+// The tray panel has no line of its own: a change it could not save is said on the main window's
+// bar, in the interface's language with what to do, each time it is refused, also in the words a
+// refusal at start had; one refused while the window was closed is said when it next opens.
+TEST_F(MenuPanelRefusedSaveTest, EveryRefusedPanelChangeIsSaidOnTheMainWindowsBar) {
+    panel.reset();
+    struct Case {
+        Language language;
+        QString refusal;
+    };
+    const std::string blocker = (folder.path() / "blocker").string();
+    const std::string defaults = blocker + "/defaults";
+    const std::string lock = defaults + "/ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock";
+    const Case cases[] = {
+        {Language::korean, QString::fromStdString("변경 내용을 저장하지 못했습니다: 잠금 파일 " + lock + "의 폴더 " +
+                                                  defaults + "을(를) 만들지 못했습니다: 디렉터리가 아님. " + blocker +
+                                                  "에 쓸 수 있는지 확인한 뒤 다시 시도하세요.")},
+        {Language::english, QString::fromStdString("The changes were not saved: Cannot create the folder " + defaults +
+                                                   " for the lock file " + lock + ": Not a directory. Check that you "
+                                                   "may write to " + blocker + ", then try again.")},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(static_cast<int>(one.language));
+        store->storedSettings().setLanguage(one.language);
+        // As at start: a save refused before any window is there, in the words every save now gets.
+        store->savePreferences();
+        settle();
+        ApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+        shell.installMenuPanel(*store, fileWriter);
+        shell.start();
+        settle();
+        settle();
+        MainWindowView& window = shell.mainWindow();
+        ASSERT_TRUE(window.isVisible());
+        ASSERT_NE(shell.menuPanel(), nullptr);
+        SettingsStatusBar& bar = *window.statusBar();
+        queue->advance(5);
+        settle();
+        ASSERT_FALSE(bar.isVisible()) << "what the first opening said has had its time";
+
+        auto& slider = shell.menuPanel()->quickTuneCard().temperatureRow().slider();
+        const double warmth = store->softwareColor().colorAdjustment(1).warmth;
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            QTest::keyClick(&slider, Qt::Key_Right);
+            settle();
+            EXPECT_DOUBLE_EQ(store->softwareColor().colorAdjustment(1).warmth, warmth) << "nothing kept unsaved";
+            EXPECT_TRUE(bar.isVisible());
+            EXPECT_EQ(bar.messageLabel().text().toStdString(), one.refusal.toStdString());
+            queue->advance(4);
+            settle();
+            EXPECT_FALSE(bar.isVisible());
+        }
+
+        window.hide();
+        settle();
+        QTest::keyClick(&slider, Qt::Key_Right);
+        settle();
+        queue->advance(30);
+        settle();
+        shell.openMainWindow();
+        settle();
+        EXPECT_TRUE(bar.isVisible()) << "refused while the window was closed";
+        EXPECT_EQ(bar.messageLabel().text().toStdString(), one.refusal.toStdString());
+        queue->advance(4);
+        settle();
+        window.hide();
+        settle();
+        shell.openMainWindow();
+        settle();
+        EXPECT_FALSE(bar.isVisible()) << "told once; nothing refused since";
+    }
 }
 
 // The recovery prompt views of `window` that show a card now.

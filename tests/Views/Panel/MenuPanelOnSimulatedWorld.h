@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ class MenuPanelOnSimulatedWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         ulvo::test::useOwnSimulatedWorld(environment, folder.path());
+        if (defaultsFolder) environment.set("ULVO_DEFAULTS_DIR", defaultsFolder->string());
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
         if (adjustServices) adjustServices(*platform.services);
@@ -75,6 +77,9 @@ protected:
         QApplication::processEvents();
     }
 
+    // Set by a derived fixture's constructor: where the settings are kept, in place of a folder
+    // inside `folder`.
+    std::optional<std::filesystem::path> defaultsFolder;
     // Set by a derived fixture's constructor: replaces platform stand-ins before the store is made.
     std::function<void(platform::PlatformServices&)> adjustServices;
     // The platform services' file writer, as the application hands it to the windows.

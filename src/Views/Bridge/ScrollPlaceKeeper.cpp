@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
@@ -47,6 +48,12 @@ bool ScrollPlaceKeeper::eventFilter(QObject* watched, QEvent* event) {
                            (watched == viewport_ && event->type() == QEvent::Resize);
     if (relaidOut && !keepQueued_) {
         keepQueued_ = true;
+        // Measured before the layout moves anything (a view's resize event still knows its old
+        // height): the focused control may have come into view since the place was taken, by a
+        // layout rather than a scroll, and is then not the place's control.
+        const int viewHeight = watched == viewport_ ? static_cast<QResizeEvent*>(event)->oldSize().height()
+                                                    : area_.viewport()->height();
+        focusWhollyInViewBefore_ = focusWhollyInView(viewHeight);
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -93,14 +100,23 @@ void ScrollPlaceKeeper::takePlaceAt(QWidget* control, int pageOffset) {
     anchors_.push_back({&content_, -pageOffset, false});
 }
 
+QWidget* ScrollPlaceKeeper::focusWhollyInView(int viewHeight) const {
+    QWidget* control = QApplication::focusWidget();
+    if (!shownOnPage(control) || control == &content_ || viewHeight <= 0) return nullptr;
+    const int top = control->mapTo(area_.viewport(), QPoint(0, 0)).y();
+    return top >= 0 && top + control->height() <= viewHeight ? control : nullptr;
+}
+
 int ScrollPlaceKeeper::keepingFocusInView(int offset) const {
     // The place is the control the user works with: where the view got shorter than the spot it
     // stood at (a bar now takes the foot of the window), it stood below the view's edge, and the
     // keyboard went on out of sight. Taken wholly in view, it stays so, moved no further than that
     // needs; one the user left partly out of view stays where it was.
-    if (anchors_.empty() || !anchors_.front().widget || !anchors_.front().whollyInView) return offset;
-    QWidget* control = anchors_.front().widget;
-    if (control != QApplication::focusWidget() || !shownOnPage(control)) return offset;
+    QWidget* control = nullptr;
+    if (!anchors_.empty() && anchors_.front().widget && anchors_.front().whollyInView) control = anchors_.front().widget;
+    // Or the focused control that stood wholly in view just before this layout.
+    if (control != QApplication::focusWidget()) control = focusWhollyInViewBefore_.data();
+    if (!control || control != QApplication::focusWidget() || !shownOnPage(control)) return offset;
     const int top = control->mapTo(&content_, QPoint(0, 0)).y();
     const int height = area_.viewport()->height();
     if (control->height() >= height) return top;

@@ -59,6 +59,8 @@ private:
     void keepPlace();
     // `offset`, moved as little as keeps the focused control of the place wholly in view.
     int keepingFocusInView(int offset) const;
+    // The focused control, when it stands wholly inside a view `viewHeight` high; none otherwise.
+    QWidget* focusWhollyInView(int viewHeight) const;
     // The offset that puts the first anchor still shown back where it stood; none without one.
     bool keptOffset(int* offset) const;
     bool shownOnPage(const QWidget* widget) const;
@@ -74,6 +76,8 @@ private:
     int lastOffset_ = 0;
     bool keeping_ = false;
     bool keepQueued_ = false;
+    // The focused control, when it stood wholly in view as the latest layout was asked for.
+    QPointer<QWidget> focusWhollyInViewBefore_;
     QMetaObject::Connection focusConnection_;
 };
 

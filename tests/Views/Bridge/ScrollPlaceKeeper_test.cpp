@@ -116,6 +116,32 @@ TEST_F(ScrollPlaceKeeperTest, TheFocusedControlStaysInViewWhenTheViewGetsShorter
     EXPECT_EQ(buttonTop(), 150) << "back where it stood before the view got shorter";
 }
 
+// The focus can arrive while its control stands out of view (given back by a render, before the page
+// is laid out) and the page then brings the control into view without a scroll (a section above
+// shrinks). The control is then in view and has the keyboard, though the place was taken elsewhere:
+// when the view gets shorter, it stays in view all the same.
+TEST_F(ScrollPlaceKeeperTest, AFocusedControlThatCameIntoViewByALayoutStaysInViewWhenTheViewGetsShorter) {
+    bar().setValue(0);
+    settle();
+    QApplication::setActiveWindow(area.get());
+    button->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    ASSERT_EQ(buttonTop(), 400) << "out of view when the focus arrived";
+    const auto wholly = [this] {
+        return area->viewport()->rect().contains(QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
+    };
+    upper->setFixedHeight(120);
+    settle();
+    ASSERT_TRUE(wholly()) << "the button stands at " << buttonTop();
+
+    area->resize(300, 120);
+    settle();
+    EXPECT_TRUE(wholly()) << "the button stands at " << buttonTop() << " in a view " << area->viewport()->height()
+                          << " high";
+    EXPECT_EQ(buttonTop() + button->height(), area->viewport()->height()) << "moved further than it needed";
+}
+
 TEST_F(ScrollPlaceKeeperTest, AScrollOnPurposeTakesANewPlaceAndNothingIsKeptWhilePaused) {
     bar().setValue(300);
     settle();

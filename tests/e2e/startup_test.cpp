@@ -315,6 +315,9 @@ TEST(StartUp, TheModeLibrariesBindInTheirOwnDependenciesFirstUnlessSomethingIsPr
     };
     const std::string executable = std::filesystem::path(ULVO_EXECUTABLE).filename().string();
     for (const auto& c : cases) {
+        // AddressSanitizer's runtime must come first among the loaded objects: a program of that
+        // build stops at once when anything is preloaded in front of it.
+        if (test::builtWithAddressSanitizer && !c.preloaded.empty()) continue;
         SCOPED_TRACE(c.library + (c.preloaded.empty() ? "" : " with " + c.preloaded + " preloaded"));
         test::TempDir dir;
         std::vector<std::string> argv{ULVO_EXECUTABLE};
@@ -348,6 +351,10 @@ TEST(StartUp, TheExecutableCopiesNoVariableOfTheCLibrary) {
 // be looked up and bound at every start (and could be interposed by another library's).
 TEST(StartUp, EachModeLibraryExportsOnlyItsEntryPoint) {
     if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    // A sanitized build keeps every section, so the standard library's type information that the
+    // libraries' code names (default visibility in the std namespace) stays in and is exported;
+    // the build that ships drops what the entry point cannot reach.
+    if (test::builtWithAddressSanitizer) GTEST_SKIP() << "a sanitized build keeps every section";
     const std::pair<const char*, const char*> libraries[] = {{"libulvo-cli.so", "ulvo_cli_run"},
                                                              {"libulvo-ddc-helper.so", "ulvo_ddc_helper_run"}};
     for (const auto& [library, entry] : libraries) {

@@ -25,6 +25,7 @@
 #include "Services/Displays/DisplayRefreshCollecting.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
 #include "Support/EnvironmentOverrides.h"
+#include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
@@ -135,7 +136,9 @@ protected:
     // Lets the held full read of the displays through and waits until the store has taken it in.
     bool finishReading() {
         reads->release();
-        const bool done = queue->runUntil([this] { return reads->heldCount() == 0 && hasBrightness(); });
+        // The display's full read runs on a worker: a sanitized build on a busy machine takes longer.
+        const bool done = queue->runUntil([this] { return reads->heldCount() == 0 && hasBrightness(); },
+                                          ulvo::test::boundForThisBuild(std::chrono::milliseconds(10000)));
         settle();
         reads->hold();
         return done;

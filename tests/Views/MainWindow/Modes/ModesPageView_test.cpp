@@ -57,6 +57,15 @@ namespace {
 
 using ModesPageViewTest = ModesViewFixture;
 
+// The "+" a section header shows (the last of its buttons shown); none when it shows none.
+QAbstractButton* headerAddButton(QWidget& header) {
+    QAbstractButton* add = nullptr;
+    for (auto* button : header.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&header)) add = button;
+    }
+    return add;
+}
+
 QAction* modesMenuAction(QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
         if (action->text() == text) return action;
@@ -991,10 +1000,7 @@ TEST_F(ModesPageViewTest, ANameFieldThatOpensTakesTheKeyboardFocusAndTheTypedNam
                                               const QString& typed) {
         auto* header = form->sectionAnchor(section);
         ASSERT_NE(header, nullptr);
-        QAbstractButton* add = nullptr;
-        for (auto* button : header->findChildren<QAbstractButton*>()) {
-            if (button->isVisibleTo(header)) add = button;
-        }
+        QAbstractButton* add = headerAddButton(*header);
         ASSERT_NE(add, nullptr);
         add->setFocus(Qt::TabFocusReason);
         QTest::keyClick(add, Qt::Key_Space);
@@ -1200,10 +1206,7 @@ void startNamingAGroupFromTheKeyboard(MainWindowView& window, const std::functio
     ASSERT_NE(page, nullptr);
     auto* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesDisplayGroups);
     ASSERT_NE(header, nullptr);
-    QAbstractButton* found = nullptr;
-    for (auto* button : header->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(header)) found = button;
-    }
+    QAbstractButton* found = headerAddButton(*header);
     ASSERT_NE(found, nullptr);
     found->setFocus(Qt::TabFocusReason);
     QTest::keyClick(found, Qt::Key_Space);

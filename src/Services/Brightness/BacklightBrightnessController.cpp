@@ -36,6 +36,18 @@ double reportedLevel(float value) {
 
 } // namespace
 
+std::optional<platform::BacklightHandle> BacklightBrightnessController::borrowBacklight(DisplayID displayID) {
+    // A display event (every mode switch makes one) drops the display's backlight and may do so
+    // while this borrow resolves it: the borrow then gives nothing rather than a device found for
+    // the connection before. Nothing failed on the device, so it is resolved once more for the
+    // display as it is now; otherwise a panel with a backlight would read as having none, and its
+    // brightness control would vanish until the next refresh.
+    const auto generation = backlightCache_->invalidationGeneration(displayID);
+    if (auto borrowed = backlightCache_->borrowBacklight(displayID)) return borrowed;
+    if (backlightCache_->invalidationGeneration(displayID) == generation) return std::nullopt;
+    return backlightCache_->borrowBacklight(displayID);
+}
+
 BacklightBrightnessController::BacklightBrightnessController(std::shared_ptr<BacklightCache> backlightCache,
                                                              std::shared_ptr<platform::BacklightPlatform> backlight)
     : backlightCache_(std::move(backlightCache)), backlight_(std::move(backlight)) {}
@@ -56,7 +68,7 @@ float BacklightBrightnessController::limitedBrightness(double value) {
 }
 
 std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(DisplayID displayID, double value) {
-    const auto borrowed = backlightCache_->borrowBacklight(displayID);
+    const auto borrowed = borrowBacklight(displayID);
     if (!borrowed) {
         return DisplayControlError::brightnessUnsupported();
     }
@@ -74,7 +86,7 @@ std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(
 }
 
 std::optional<double> BacklightBrightnessController::brightness(DisplayID displayID) {
-    const auto borrowed = backlightCache_->borrowBacklight(displayID);
+    const auto borrowed = borrowBacklight(displayID);
     if (!borrowed) {
         return std::nullopt;
     }

@@ -11,7 +11,8 @@ namespace ulvo {
 
 // Reads and writes the "brightness" parameter of a display's backlight device, borrowed from the
 // shared backlight device cache. A failed read or write drops the cached backlight device so the next operation
-// resolves it again; nothing is retried. Safe from any thread.
+// resolves it again; nothing is retried. A borrow that lost its device to a display event while it
+// resolved it (no read or write was made yet) resolves once more. Safe from any thread.
 class BacklightBrightnessController final : public BrightnessControlling {
 public:
     BacklightBrightnessController(std::shared_ptr<BacklightCache> backlightCache,
@@ -30,6 +31,8 @@ public:
     static float limitedBrightness(double value);
 
 private:
+    std::optional<platform::BacklightHandle> borrowBacklight(DisplayID displayID);
+
     std::shared_ptr<BacklightCache> backlightCache_;
     std::shared_ptr<platform::BacklightPlatform> backlight_;
 };

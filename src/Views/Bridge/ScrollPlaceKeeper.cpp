@@ -81,7 +81,7 @@ void ScrollPlaceKeeper::takePlace(bool fromUserScroll) {
         return viewport->rect().intersects(frame);
     };
     // The control the user works with, while it is in view; else what stands in the middle.
-    QWidget* control = QApplication::focusWidget();
+    QWidget* control = focusedControl();
     if (!inView(control)) {
         const QPoint middle = content_.mapFrom(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
         control = content_.childAt(middle);
@@ -100,9 +100,16 @@ void ScrollPlaceKeeper::takePlaceAt(QWidget* control, int pageOffset) {
     anchors_.push_back({&content_, -pageOffset, false});
 }
 
+QWidget* ScrollPlaceKeeper::focusedControl() const {
+    // The window's own focus, active or not: a window that is not active (a dialog over it has
+    // just closed, the window manager has yet to hand it back) gives it back when it is active.
+    QWidget* control = content_.window()->focusWidget();
+    return shownOnPage(control) && control != &content_ ? control : nullptr;
+}
+
 QWidget* ScrollPlaceKeeper::focusWhollyInView(int viewHeight) const {
-    QWidget* control = QApplication::focusWidget();
-    if (!shownOnPage(control) || control == &content_ || viewHeight <= 0) return nullptr;
+    QWidget* control = focusedControl();
+    if (!control || viewHeight <= 0) return nullptr;
     const int top = control->mapTo(area_.viewport(), QPoint(0, 0)).y();
     return top >= 0 && top + control->height() <= viewHeight ? control : nullptr;
 }
@@ -115,8 +122,9 @@ int ScrollPlaceKeeper::keepingFocusInView(int offset) const {
     QWidget* control = nullptr;
     if (!anchors_.empty() && anchors_.front().widget && anchors_.front().whollyInView) control = anchors_.front().widget;
     // Or the focused control that stood wholly in view just before this layout.
-    if (control != QApplication::focusWidget()) control = focusWhollyInViewBefore_.data();
-    if (!control || control != QApplication::focusWidget() || !shownOnPage(control)) return offset;
+    QWidget* focused = focusedControl();
+    if (control != focused) control = focusWhollyInViewBefore_.data();
+    if (!control || control != focused) return offset;
     const int top = control->mapTo(&content_, QPoint(0, 0)).y();
     const int height = area_.viewport()->height();
     if (control->height() >= height) return top;

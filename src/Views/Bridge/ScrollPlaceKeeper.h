@@ -22,7 +22,8 @@ namespace ulvo {
 // is gone, the nearest of its containers that is still there stands in for it.
 //
 // A place taken at the control with the keyboard focus while it stood wholly in view keeps it
-// wholly in view, however the view's own height changes.
+// wholly in view, however the view's own height changes. The focus is the window's own, so a window
+// that is not active for a moment (a dialog over it just closed) keeps it as well.
 //
 // The place is taken again each time the user scrolls, when the focus moves to a control of the
 // page, and whenever the page is scrolled on purpose (a view going to a section, the focus keeper
@@ -59,6 +60,8 @@ private:
     void keepPlace();
     // `offset`, moved as little as keeps the focused control of the place wholly in view.
     int keepingFocusInView(int offset) const;
+    // The control of the page with its window's keyboard focus, whether or not the window is active.
+    QWidget* focusedControl() const;
     // The focused control, when it stands wholly inside a view `viewHeight` high; none otherwise.
     QWidget* focusWhollyInView(int viewHeight) const;
     // The offset that puts the first anchor still shown back where it stood; none without one.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Services/Brightness/BacklightBrightnessController.h"
+#include "Services/Brightness/BacklightResolver.h"
 #include "Support/Fakes/FakeBacklightPlatform.h"
 #include "Support/Fakes/FakeDisplayPlatform.h"
 
@@ -116,6 +117,66 @@ TEST_F(BacklightBrightnessControllerTest, ABacklightListThatCannotBeQueriedLeave
     backlight->matchingError = platform::BacklightResultCode::error;
     EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
     EXPECT_EQ(controller->brightness(panel), std::nullopt);
+}
+
+// A display event (every mode switch makes one) drops the panel's backlight from the cache on the
+// main thread while a read or write on a worker is resolving it. The read reported no brightness
+// for a panel that has a backlight, so the page lost its brightness control until the next refresh;
+// the write reported the panel unsupported. Both go to the backlight as it is after the event.
+TEST_F(BacklightBrightnessControllerTest, AReadOrWriteMeetingADisplayEventWhileResolvingReachesTheBacklight) {
+    struct Case {
+        const char* what;
+        int eventsWhileResolving;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"one event while resolving", 1, true},
+        // Events without end: the operation gives up rather than resolving for ever.
+        {"an event on every resolving", 1000, false},
+    };
+    for (const auto& testCase : cases) {
+        for (const bool write : {false, true}) {
+            SCOPED_TRACE(std::string(testCase.what) + (write ? ", a write" : ", a read"));
+            int events = testCase.eventsWhileResolving;
+            BacklightCache* dropping = nullptr;
+            auto racing = std::make_shared<BacklightCache>(
+                [this, &events, &dropping](DisplayID displayID) {
+                    auto resolved = resolveBacklight(*backlight, *displays, displayID);
+                    if (events > 0 && dropping) {
+                        --events;
+                        dropping->dropBacklight(displayID);
+                    }
+                    return resolved;
+                },
+                [this](platform::BacklightHandle device) { return backlight->retain(device); },
+                [this](platform::BacklightHandle device) { return backlight->release(device); });
+            dropping = racing.get();
+            auto racingController = std::make_unique<BacklightBrightnessController>(racing, backlight);
+            const std::size_t writesBefore = backlight->writtenValues().size();
+
+            if (write) {
+                const auto error = racingController->setBrightness(panel, 0.4);
+                if (testCase.reaches) {
+                    EXPECT_EQ(error, std::nullopt);
+                    ASSERT_EQ(backlight->writtenValues().size(), writesBefore + 1);
+                    EXPECT_EQ(backlight->writtenValues().back(), 0.4F);
+                } else {
+                    EXPECT_EQ(error, DisplayControlError::brightnessUnsupported());
+                    EXPECT_EQ(backlight->writtenValues().size(), writesBefore);
+                }
+            } else {
+                EXPECT_EQ(racingController->brightness(panel),
+                          testCase.reaches ? std::optional<double>(backlight->backlight(panelBacklight).brightness)
+                                           : std::nullopt);
+            }
+            EXPECT_EQ(racing->cachedBacklight(panel),
+                      testCase.reaches ? std::optional<platform::BacklightHandle>(panelBacklight) : std::nullopt)
+                << "what was resolved after the event is kept";
+            racingController.reset();
+            racing.reset();
+            EXPECT_EQ(backlight->references(panelBacklight), 0) << "every reference given back";
+        }
+    }
 }
 
 } // namespace

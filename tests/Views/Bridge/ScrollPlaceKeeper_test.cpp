@@ -50,6 +50,9 @@ protected:
     }
     QScrollBar& bar() const { return *area->verticalScrollBar(); }
     int buttonTop() const { return button->mapTo(area->viewport(), QPoint(0, 0)).y(); }
+    bool buttonWhollyInView() const {
+        return area->viewport()->rect().contains(QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
+    }
 };
 
 TEST_F(ScrollPlaceKeeperTest, TheUsedControlStaysWhereItWasWhileTheSectionsAboveChangeHeight) {
@@ -99,20 +102,17 @@ TEST_F(ScrollPlaceKeeperTest, TheFocusedControlStaysInViewWhenTheViewGetsShorter
     QApplication::setActiveWindow(area.get());
     button->setFocus(Qt::TabFocusReason);
     settle();
-    const auto wholly = [this] {
-        return area->viewport()->rect().contains(QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
-    };
-    ASSERT_TRUE(wholly());
+    ASSERT_TRUE(buttonWhollyInView());
 
     area->resize(300, 120);
     settle();
-    EXPECT_TRUE(wholly()) << "the button stands at " << buttonTop() << " in a view " << area->viewport()->height()
+    EXPECT_TRUE(buttonWhollyInView()) << "the button stands at " << buttonTop() << " in a view " << area->viewport()->height()
                           << " high";
     EXPECT_EQ(buttonTop() + button->height(), area->viewport()->height()) << "moved further than it needed";
 
     area->resize(300, 200);
     settle();
-    EXPECT_TRUE(wholly());
+    EXPECT_TRUE(buttonWhollyInView());
     EXPECT_EQ(buttonTop(), 150) << "back where it stood before the view got shorter";
 }
 
@@ -128,18 +128,52 @@ TEST_F(ScrollPlaceKeeperTest, AFocusedControlThatCameIntoViewByALayoutStaysInVie
     settle();
     ASSERT_EQ(QApplication::focusWidget(), button);
     ASSERT_EQ(buttonTop(), 400) << "out of view when the focus arrived";
-    const auto wholly = [this] {
-        return area->viewport()->rect().contains(QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
-    };
     upper->setFixedHeight(120);
     settle();
-    ASSERT_TRUE(wholly()) << "the button stands at " << buttonTop();
+    ASSERT_TRUE(buttonWhollyInView()) << "the button stands at " << buttonTop();
 
     area->resize(300, 120);
     settle();
-    EXPECT_TRUE(wholly()) << "the button stands at " << buttonTop() << " in a view " << area->viewport()->height()
+    EXPECT_TRUE(buttonWhollyInView()) << "the button stands at " << buttonTop() << " in a view " << area->viewport()->height()
                           << " high";
     EXPECT_EQ(buttonTop() + button->height(), area->viewport()->height()) << "moved further than it needed";
+}
+
+// A window that is not active still has its focused control: the one the keyboard goes back to
+// when the window is active again (a dialog over it has just closed and the window manager has not
+// yet handed the window back). The page keeps that control in view while the sections above it
+// change height or the view gets shorter, as it does for an active window.
+TEST_F(ScrollPlaceKeeperTest, TheFocusedControlOfAWindowNotActiveStaysInView) {
+    struct Case {
+        const char* what;
+        int upperHeight;
+        int viewHeight;
+    };
+    const Case cases[] = {
+        {"the section above shrinks", 150, 200},
+        {"the section above grows", 700, 200},
+        {"the view gets shorter", 400, 120},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        upper->setFixedHeight(400);
+        area->resize(300, 200);
+        QApplication::setActiveWindow(nullptr);
+        button->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), nullptr) << "the window is not active";
+        ASSERT_EQ(area->focusWidget(), button);
+        // Brought into view below the middle of the view, where the place is not taken by chance.
+        bar().setValue(250);
+        settle();
+        ASSERT_EQ(buttonTop(), 150);
+
+        upper->setFixedHeight(testCase.upperHeight);
+        area->resize(300, testCase.viewHeight);
+        settle();
+        EXPECT_TRUE(buttonWhollyInView()) << "the button stands at " << buttonTop() << " in a view "
+                              << area->viewport()->height() << " high";
+    }
 }
 
 TEST_F(ScrollPlaceKeeperTest, AScrollOnPurposeTakesANewPlaceAndNothingIsKeptWhilePaused) {

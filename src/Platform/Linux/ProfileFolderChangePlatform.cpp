@@ -52,9 +52,14 @@ ProfileFolderChangePlatform::FolderFingerprints ProfileFolderChangePlatform::fin
         for (std::filesystem::directory_iterator file(folder->path(), listError), fileEnd;
              !listError && file != fileEnd; file.increment(listError)) {
             if (!decidesDisplayProfile(file->path())) continue;
+            // An entry that cannot be read is left out, as one that is not there: a file removed
+            // between the listing and this reading would otherwise be read as a third state
+            // (listed, without size or time), and one removal told as two changes.
             std::error_code fileError;
-            const auto size = file->is_regular_file(fileError) ? file->file_size(fileError) : 0;
-            const auto time = file->last_write_time(fileError).time_since_epoch().count();
+            const bool regular = file->is_regular_file(fileError);
+            const auto size = regular && !fileError ? file->file_size(fileError) : 0;
+            const auto time = fileError ? 0 : file->last_write_time(fileError).time_since_epoch().count();
+            if (fileError) continue;
             lines.push_back(file->path().filename().string() + '\t' + std::to_string(size) + '\t' +
                             std::to_string(time));
         }

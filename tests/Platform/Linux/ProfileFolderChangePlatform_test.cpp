@@ -90,6 +90,11 @@ TEST_F(ProfileFolderChangePlatformTest, AChangedDisplayFolderNamesItsConnectedDi
         {"a temporary file of a write", [&] { write(deskUUID, "default.json.tmp", "partial"); }, {}},
         {"a display that is not connected", [&] { write(unpluggedUUID, "factory.icm", "other"); }, {3}},
         {"a profile removed", [&] { std::filesystem::remove(root / deskUUID / "warm.icc"); }, {1, 3}},
+        // What a look meets when a file goes while it reads the folder: listed, then gone.
+        {"a listed profile that cannot be read",
+         [&] { std::filesystem::create_symlink(folder / "gone.icc", root / deskUUID / "gone.icc"); },
+         {}},
+        {"the unreadable profile gone", [&] { std::filesystem::remove(root / deskUUID / "gone.icc"); }, {}},
         {"nothing changed", [] {}, {}},
     };
     for (const auto& change : folderChanges) {

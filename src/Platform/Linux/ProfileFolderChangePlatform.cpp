@@ -57,8 +57,10 @@ ProfileFolderChangePlatform::FolderFingerprints ProfileFolderChangePlatform::fin
             // (listed, without size or time), and one removal told as two changes.
             std::error_code fileError;
             const bool regular = file->is_regular_file(fileError);
-            const auto size = regular && !fileError ? file->file_size(fileError) : 0;
-            const auto time = fileError ? 0 : file->last_write_time(fileError).time_since_epoch().count();
+            if (fileError) continue;
+            const auto size = regular ? file->file_size(fileError) : 0;
+            if (fileError) continue;
+            const auto time = file->last_write_time(fileError).time_since_epoch().count();
             if (fileError) continue;
             lines.push_back(file->path().filename().string() + '\t' + std::to_string(size) + '\t' +
                             std::to_string(time));

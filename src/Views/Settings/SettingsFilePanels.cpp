@@ -47,10 +47,11 @@ private:
     std::optional<std::filesystem::path> chosenPath(QFileDialog& dialog) const {
         if (parent_) applyOwnerLook(dialog, *parent_);
         startFileDialogInUsersFolder(dialog);
-        // The control that opened the dialog has the focus again when it closes, in its own window.
+        // The control that opened the dialog has the focus again when it closes, in its own window,
+        // unless that window was closed meanwhile: it stays closed.
         const QPointer<QWidget> focused = QApplication::focusWidget();
         const int result = dialog.exec();
-        if (focused) {
+        if (focused && focused->isVisible()) {
             focused->window()->activateWindow();
             focused->setFocus(Qt::OtherFocusReason);
         }

@@ -22,6 +22,7 @@
 #include "Views/Components/DestructiveConfirmationPresenter.h"
 #include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/FocusedButtonReturnKey.h"
+#include "Views/Components/KeyRepeatWatch.h"
 #include "Views/Components/PageScrollArea.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Views/Components/ViewContext.h"
@@ -93,11 +94,16 @@ SettingsView::SettingsView(ViewContext& context, std::function<void()> openMainW
     });
     toolbar->addWidget(openMainButton_);
     root->addLayout(toolbar);
-    // Escape and Ctrl+W close the window, as they close other programs' settings windows. A sheet
-    // or confirmation is a window of its own and takes its Escape first.
+    // Escape and Ctrl+W close the window, as they close other programs' settings windows. A sheet,
+    // confirmation or file dialog is a window of its own and takes its Escape first (Qt hands no
+    // key to a window a modal one holds). The key that closed it, held down, goes on repeating into
+    // this window once it has the keyboard back: a repeat closes nothing, only a press of its own.
+    keyRepeats_ = new KeyRepeatWatch(this);
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto* close = new QShortcut(keys, this);
-        connect(close, &QShortcut::activated, this, [this] { window()->close(); });
+        connect(close, &QShortcut::activated, this, [this] {
+            if (!keyRepeats_->lastPressRepeats()) window()->close();
+        });
     }
 
     scroll_ = makePageScrollArea(this);

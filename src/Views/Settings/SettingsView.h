@@ -21,6 +21,7 @@ namespace ulvo {
 
 class ChipButton;
 class DestructiveConfirmationCoordinator;
+class KeyRepeatWatch;
 class DestructiveConfirmationPresenter;
 class RecentChangeRecoveryPromptView;
 class ViewContext;
@@ -157,6 +158,8 @@ private:
     std::unique_ptr<SettingsSheetSlot> importSheet_;
 
     bool didDeferInitialLaunchStatusRefresh_ = false;
+    // Tells the presses of Escape and Ctrl+W that close the window from a held key's repeats.
+    KeyRepeatWatch* keyRepeats_ = nullptr;
 
     ChipButton* openMainButton_;
     QScrollArea* scroll_;

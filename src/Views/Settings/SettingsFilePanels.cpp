@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Views/Components/FileDialogFolder.h"
+#include "Views/Components/FileDialogLocale.h"
 #include "Views/Components/WindowEnvironment.h"
 
 namespace ulvo {
@@ -46,6 +47,7 @@ private:
 
     std::optional<std::filesystem::path> chosenPath(QFileDialog& dialog) const {
         if (parent_) applyOwnerLook(dialog, *parent_);
+        writeFileDetailsInInterfaceLocale(dialog);
         startFileDialogInUsersFolder(dialog);
         // The control that opened the dialog has the focus again when it closes, in its own window,
         // unless that window was closed meanwhile: it stays closed.

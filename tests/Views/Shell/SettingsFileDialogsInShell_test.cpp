@@ -1,23 +1,31 @@
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "App/Interface/ApplicationShell.h"
 #include "App/Interface/WindowForegrounding.h"
+#include "Models/Language.h"
 #include "Models/SettingsDocument/SettingsDocument.h"
+#include "Services/DisplayStore/StoredSettings.h"
 #include "Support/SanitizedBuild.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
@@ -248,6 +256,75 @@ TEST_F(SettingsFileDialogsInShell, SettingsOpensAgainAfterEveryWayItsFileDialogE
             EXPECT_FALSE(settings.isVisible()) << "Escape no longer closes the window";
         }
         EXPECT_TRUE(openSettingsFromThePanel()) << "Settings did not open again";
+    }
+}
+
+// A file in the dialog's folder whose size and modification time each locale writes its own way.
+struct DetailedFile {
+    TempDir folder;
+    std::filesystem::path path = folder.path() / "display-notes.json";
+    DetailedFile() {
+        std::ofstream(path) << std::string(3625, 'x');
+        QFile file(QString::fromStdString(path.string()));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(QDateTime(QDate(2026, 3, 4), QTime(15, 7)), QFileDevice::FileModificationTime));
+    }
+};
+
+// Qt's file dialog writes a file's size and modification time in the interface language's way,
+// after a live switch of the language too, whatever the session's locale: what its list of files
+// shows is read from the view the user sees.
+TEST_F(SettingsFileDialogsInShell, TheFileDialogWritesSizesAndDatesAsTheInterfaceLanguageDoes) {
+    ASSERT_TRUE(openSettingsFromThePanel());
+    const DetailedFile fixture;
+    struct Case {
+        Language language;
+        const char* size;
+        const char* modified;
+    };
+    const Case cases[] = {
+        {Language::english, "3.54 KiB", "3/4/26 3:07 PM"},
+        {Language::korean, "3.54 KiB", "26. 3. 4. 오후 3:07"},
+        {Language::english, "3.54 KiB", "3/4/26 3:07 PM"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(rawValue(entry.language));
+        store->storedSettings().setLanguage(entry.language);
+        settle();
+        QString size = QStringLiteral("(not listed)");
+        QString modified = QStringLiteral("(not listed)");
+        ASSERT_TRUE(exportThrough([&](QFileDialog& dialog) {
+            dialog.setDirectory(QString::fromStdString(fixture.folder.path().string()));
+            auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!list) {
+                ADD_FAILURE() << "the dialog has no list of files";
+                dialog.reject();
+                return;
+            }
+            // The folder is read on Qt's own thread; the row is there once its details are.
+            const auto row = [&]() -> QModelIndex {
+                const QAbstractItemModel* shown = list->model();
+                const QModelIndex folder = list->rootIndex();
+                for (int index = 0; index < shown->rowCount(folder); ++index) {
+                    const QModelIndex name = shown->index(index, 0, folder);
+                    if (name.data().toString() == QStringLiteral("display-notes.json")) return name;
+                }
+                return {};
+            };
+            const bool listed = pumpUntil([&] {
+                const QModelIndex name = row();
+                return name.isValid() && !name.siblingAtColumn(3).data().toString().isEmpty() &&
+                       !name.siblingAtColumn(1).data().toString().isEmpty();
+            });
+            if (listed) {
+                const QModelIndex name = row();
+                size = name.siblingAtColumn(1).data().toString();
+                modified = name.siblingAtColumn(3).data().toString();
+            }
+            dialog.reject();
+        }));
+        EXPECT_EQ(size.toStdString(), entry.size);
+        EXPECT_EQ(modified.toStdString(), entry.modified);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Views/Components/FileDialogFolder.h"
+#include "Views/Components/FileDialogLocale.h"
 #include "Views/Components/WindowEnvironment.h"
 
 namespace ulvo {
@@ -30,6 +31,7 @@ void QtVCPDumpSavePanel::present(const std::string& proposedName,
     dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->selectFile(QString::fromStdString(proposedName));
     if (lookOwner_) applyOwnerLook(*dialog, *lookOwner_);
+    writeFileDetailsInInterfaceLocale(*dialog);
     startFileDialogInUsersFolder(*dialog);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
         const QStringList chosen = dialog->selectedFiles();

@@ -22,25 +22,25 @@ std::optional<std::string_view> nonFiniteText(double value) {
 // for: 309 integer digits, or 324 fraction digits for the smallest in its shortest form.
 using NumberBuffer = std::array<char, 400>;
 
-} // namespace
-
-std::string fixedPointText(double value, int fractionDigits) {
+// `value` in `format` to `precision` digits; empty when it does not fit, which no caller's
+// precision comes near.
+std::string textWithPrecision(double value, std::chars_format format, int precision) {
     if (const auto text = nonFiniteText(value)) return std::string(*text);
     NumberBuffer buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, std::max(fractionDigits, 0));
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (error != std::errc()) return {};
     return std::string(buffer.data(), end);
 }
 
+} // namespace
+
+std::string fixedPointText(double value, int fractionDigits) {
+    return textWithPrecision(value, std::chars_format::fixed, std::max(fractionDigits, 0));
+}
+
 std::string generalNumberText(double value, int significantDigits) {
-    if (const auto text = nonFiniteText(value)) return std::string(*text);
-    NumberBuffer buffer;
     // printf counts a precision of 0 as 1.
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::general, std::max(significantDigits, 1));
-    if (error != std::errc()) return {};
-    return std::string(buffer.data(), end);
+    return textWithPrecision(value, std::chars_format::general, std::max(significantDigits, 1));
 }
 
 void appendShortestNumberText(std::string& out, double value, ShortestNotation notation) {

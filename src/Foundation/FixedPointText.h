@@ -6,9 +6,9 @@ namespace ulvo {
 
 // Every number Ulvo shows or writes is turned into text here, always with a "." whatever the C
 // library's locale says. Korean and English both write 1.50, and the interface process runs under
-// the user's LC_NUMERIC (Qt sets the C library's locale from the environment), where printf,
-// std::to_string and a stream imbued with the global locale would write "1,50" in a German
-// session. A value that is not finite reads "nan", "inf" or "-inf" in every form.
+// the user's LC_NUMERIC (Qt sets the C library's locale from the environment), where printf and
+// std::to_string would write "1,50" in a German session. A value that is not finite reads "nan",
+// "inf" or "-inf" in every form.
 
 // `value` with exactly `fractionDigits` digits after the point, rounded as printf's "%.Nf" rounds
 // (the exact binary value, ties to even): 1.5 with 2 reads "1.50", 2.5 with 0 reads "2".

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/FixedPointText.h"
 #include "Foundation/UTF8Scalar.h"
 
 namespace ulvo {
@@ -144,12 +145,9 @@ void appendDouble(std::string& out, double value) {
         out += std::signbit(value) ? "-0" : "0";
         return;
     }
-    char buffer[64];
     const double magnitude = std::fabs(value);
-    const auto format =
-        magnitude >= 1e-4 && magnitude < 1e16 ? std::chars_format::fixed : std::chars_format::scientific;
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format).ptr;
-    out.append(buffer, end);
+    appendShortestNumberText(
+        out, value, magnitude >= 1e-4 && magnitude < 1e16 ? ShortestNotation::fixed : ShortestNotation::scientific);
 }
 
 template <typename Json>

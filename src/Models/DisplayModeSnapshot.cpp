@@ -1,24 +1,12 @@
 #include "Models/DisplayModeSnapshot.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/HashCombine.h"
 
 namespace ulvo {
 namespace {
-
-// Fixed-point text that does not depend on the process locale (a decimal comma must never
-// reach a mode id).
-std::string fixedDecimalText(double value, int decimals) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
-        return "0";
-    }
-    return std::string(buffer, result.ptr);
-}
 
 std::string sizeText(std::int64_t width, std::int64_t height, const char* separator) {
     return std::to_string(width) + separator + std::to_string(height);
@@ -38,7 +26,7 @@ DisplayModeSnapshot DisplayModeSnapshot::make(std::int32_t modeNumber, std::int6
     mode.refreshRate = std::isfinite(refreshRate) ? refreshRate : 0;
     mode.isCurrent = isCurrent;
     mode.id = std::to_string(modeNumber) + "-" + sizeText(width, height, "x") + "-" +
-              sizeText(pixelWidth, pixelHeight, "x") + "-" + fixedDecimalText(mode.refreshRate, 2);
+              sizeText(pixelWidth, pixelHeight, "x") + "-" + fixedPointText(mode.refreshRate, 2);
     return mode;
 }
 
@@ -50,7 +38,7 @@ std::string DisplayModeValues::label() const {
     }
     if (std::isfinite(refreshRate) && refreshRate > 0) {
         // std::round rounds halves away from zero, as the label promises (59.5 Hz reads 60 Hz).
-        label += " \u00B7 " + fixedDecimalText(std::round(refreshRate), 0) + " Hz";
+        label += " \u00B7 " + fixedPointText(std::round(refreshRate), 0) + " Hz";
     }
     return label;
 }

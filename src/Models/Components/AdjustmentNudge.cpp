@@ -1,24 +1,16 @@
 #include "Models/Components/AdjustmentNudge.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo::AdjustmentNudge {
 
 namespace {
 
 constexpr double nudgeAmountTolerance = 1e-6;
-
-std::string twoDecimalText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    if (result.ec != std::errc()) {
-        return "--";
-    }
-    return std::string(buffer, result.ptr);
-}
 
 } // namespace
 
@@ -29,7 +21,7 @@ std::string amountLabel(double step, Language language) {
     if (std::abs(step - 100) < nudgeAmountTolerance) {
         return "100K";
     }
-    return twoDecimalText(step) + (language == Language::english ? " step" : " 단위");
+    return fixedPointText(step, 2) + (language == Language::english ? " step" : " 단위");
 }
 
 std::string percentText(double value) {

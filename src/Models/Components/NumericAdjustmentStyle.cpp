@@ -8,6 +8,7 @@
 
 #include <unicode/uchar.h>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/Components/AdjustmentNudge.h"
 #include "Models/UnicodeText.h"
 
@@ -78,15 +79,6 @@ std::optional<double> fullFloatingLiteral(std::string_view text) {
         return std::nullopt;
     }
     return negative ? -value : value;
-}
-
-std::string fixedDecimalText(double value, int decimals) {
-    char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
-        return "--";
-    }
-    return std::string(buffer, result.ptr);
 }
 
 const std::vector<std::string_view>& kelvinSuffixes() {
@@ -221,12 +213,12 @@ std::string compactNumber(double x) {
         rounded = 0; // no "-0"
     }
     if (std::abs(rounded - std::round(rounded)) < compactNumberTolerance) {
-        return fixedDecimalText(rounded, 0);
+        return fixedPointText(rounded, 0);
     }
     if (std::abs(rounded - std::round(rounded * 10) / 10) < compactNumberTolerance) {
-        return fixedDecimalText(rounded, 1);
+        return fixedPointText(rounded, 1);
     }
-    return fixedDecimalText(rounded, 2);
+    return fixedPointText(rounded, 2);
 }
 
 } // namespace numeric_text

@@ -1,6 +1,6 @@
 #include "Models/Components/SliderRowTexts.h"
 
-#include <charconv>
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo::slider_row_text {
 
@@ -32,12 +32,7 @@ std::string readoutAccessibilityLabel(std::string_view koreanTitle, std::string_
 }
 
 std::string twoDecimalValueText(double value) {
-    char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    if (result.ec != std::errc()) {
-        return "--";
-    }
-    return std::string(buffer, result.ptr);
+    return fixedPointText(value, 2);
 }
 
 } // namespace ulvo::slider_row_text

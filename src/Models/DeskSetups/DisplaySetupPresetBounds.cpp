@@ -1,27 +1,16 @@
 #include "Models/DeskSetups/DisplaySetupPresetBounds.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/FixedPointText.h"
 #include "Models/HashCombine.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 namespace {
-
-// Fixed-point text that does not depend on the process locale.
-std::string fixedText(double value, int decimals) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) {
-        return "0";
-    }
-    return std::string(buffer, result.ptr);
-}
 
 std::string frameNumberText(double value) {
     if (!std::isfinite(value)) {
@@ -33,9 +22,9 @@ std::string frameNumberText(double value) {
         if (whole >= -9223372036854775808.0 && whole < 9223372036854775808.0) {
             return std::to_string(static_cast<std::int64_t>(whole));
         }
-        return fixedText(whole, 0);
+        return fixedPointText(whole, 0);
     }
-    return fixedText(value, 1);
+    return fixedPointText(value, 1);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <charconv>
 #include <string_view>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo {
 namespace {
@@ -52,11 +53,7 @@ std::string fileStyleByteCountText(std::int64_t byteCount) {
         ++unit;
     }
     const int digits = fractionDigits(unit);
-    // Fixed-point text that does not depend on the process locale.
-    char text[64];
-    const auto written =
-        std::to_chars(text, text + sizeof text, rounded(value, digits), std::chars_format::fixed, digits);
-    return (negative ? "-" : "") + withoutTrailingZeros(std::string(text, written.ptr)) + " " +
+    return (negative ? "-" : "") + withoutTrailingZeros(fixedPointText(rounded(value, digits), digits)) + " " +
            std::string(unitNames[unit]);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -15,6 +14,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo::platform {
 namespace {
@@ -105,9 +106,7 @@ void LockWaitBudget::spend(double seconds) {
 }
 
 std::string lockWaitSecondsText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return std::string(text) + "초";
+    return generalNumberText(seconds) + "초";
 }
 
 std::string lockHolderWords(const std::optional<CurrentLockHolder>& holder, std::string_view ulvoHolders) {

@@ -7,7 +7,7 @@
 
 #include "Platform/ProfileRegistryValue.h"
 #include "Platform/PlatformErrors.h"
-#include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Platform/Shared/SnapshotDisplayList.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/FixedPointText.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedMediaKeys.h"
 #include "Platform/Simulated/SimulatedSystemEvents.h"
@@ -143,9 +144,7 @@ void expectArguments(const std::vector<std::string>& words, std::size_t count) {
 }
 
 std::string formatNumber(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    return generalNumberText(value);
 }
 
 std::string describeMode(const DisplayMode& mode) {

@@ -1,7 +1,6 @@
 #include "Services/CLI/CLIHandOff.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/FixedPointText.h"
 #include "Services/CLI/CLI.h"
 #include "Services/CLI/CLIOptions.h"
 
@@ -219,9 +219,9 @@ Result handOff(const std::filesystem::path& socketPath, const std::vector<std::s
     while (!answer.ends_with('\n')) {
         pollfd ready{socket.get(), POLLIN, 0};
         if (::poll(&ready, 1, handOffMillisecondsLeft(deadline)) <= 0) {
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(timeout.count()) / 1000.0);
-            return handOffFailure(Outcome::noAnswer, "it did not answer within " + std::string(seconds) + " seconds");
+            return handOffFailure(Outcome::noAnswer,
+                                  "it did not answer within " +
+                                      fixedPointText(static_cast<double>(timeout.count()) / 1000.0, 1) + " seconds");
         }
         char buffer[16384];
         const auto count = ::recv(socket.get(), buffer, sizeof buffer, 0);

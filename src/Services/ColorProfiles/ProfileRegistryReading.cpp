@@ -1,10 +1,10 @@
 #include "Services/ColorProfiles/ProfileRegistryReading.h"
 
-#include <array>
-#include <charconv>
 #include <filesystem>
 #include <string>
 #include <type_traits>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo {
 namespace {
@@ -17,14 +17,6 @@ const ProfileRegistryValue* valueFor(const ProfileRegistryDictionary& info, cons
     return found == info.end() ? nullptr : &found->second;
 }
 
-// A number in its shortest exact decimal form, as the registry's number objects print.
-std::string numberText(double number) {
-    std::array<char, 64> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-    if (error != std::errc()) return std::to_string(number);
-    return std::string(buffer.data(), end);
-}
-
 // Text as it is, a number through its decimal text, anything else through its description.
 std::string stringValue(const ProfileRegistryValue& value) {
     return std::visit(
@@ -35,7 +27,8 @@ std::string stringValue(const ProfileRegistryValue& value) {
             } else if constexpr (std::is_same_v<Content, std::int64_t>) {
                 return std::to_string(content);
             } else if constexpr (std::is_same_v<Content, double>) {
-                return numberText(content);
+                // Its shortest exact decimal form, as the registry's number objects print.
+                return shortestNumberText(content);
             } else if constexpr (std::is_same_v<Content, bool>) {
                 // A Boolean is a number object whose value is 1 or 0.
                 return content ? "1" : "0";

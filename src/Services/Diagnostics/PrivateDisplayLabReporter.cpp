@@ -1,21 +1,16 @@
 #include "Services/Diagnostics/PrivateDisplayLabReporter.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "Foundation/FixedPointText.h"
 #include "Services/Diagnostics/PrivateDisplayRuntimeProbe.h"
 
 namespace ulvo {
 namespace {
 
-// "%.2f" followed by "x", independent of the process's locale.
+// Two decimals followed by "x".
 std::string scaleText(double scale) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, scale, std::chars_format::fixed, 2);
-    if (result.ec != std::errc()) {
-        return PrivateDisplayLabReport::noInformationLabel;
-    }
-    return std::string(buffer, result.ptr) + "x";
+    return fixedPointText(scale, 2) + "x";
 }
 
 // True when `candidate` comes after `best` in the lab's order of preference.

@@ -7,8 +7,8 @@
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/SupportChipButton.h"
 #include "Views/Components/ViewContext.h"
-#include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 
 namespace ulvo {

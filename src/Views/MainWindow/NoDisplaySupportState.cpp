@@ -17,8 +17,8 @@
 #include "Views/Components/AccessibleRole.h"
 #include "Views/Components/PageScrollArea.h"
 #include "Views/Components/RecoveryJournalSummaryView.h"
+#include "Views/Components/SupportChipButton.h"
 #include "Views/Components/ViewContext.h"
-#include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 

@@ -16,6 +16,7 @@
 #include "Platform/Shared/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Support/CommaDecimalLocale.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"
 
 namespace ulvo::platform {
@@ -529,6 +530,15 @@ TEST_F(SnapshotDisplayPlatformTest, RefusedChangesSayWhyAndApplyNothingTheyShoul
         EXPECT_EQ(fake->applied().size(), 1 + c.applies);
         EXPECT_EQ(displays.lastConfigurationProblem(), c.problem);
     }
+}
+
+TEST_F(SnapshotDisplayPlatformTest, ARefusedRateReadsWithAPointInASessionWithADecimalComma) {
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    EXPECT_EQ(platform.setMode(20, {2, 1280, 720, 1280, 720, 59.5, 3}), DisplayErrorCode::illegalArgument);
+    EXPECT_EQ(platform.lastConfigurationProblem(),
+              "the display at DP-1 does not offer the mode 1280x720 at 59.50 Hz, so nothing was changed; choose one "
+              "of the modes it lists");
 }
 
 TEST_F(SnapshotDisplayPlatformTest, OriginsAreAskedInTheGlobalSpaceAndAppliedInTheDesktopsLayout) {

@@ -24,11 +24,11 @@
 #include "Support/Fakes/FakeUpdaterAdapter.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/SupportChipButton.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
 #include "Views/MainWindow/Support/HealthCheckWizardView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
-#include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/UpdateStatusPill.h"
 #include "Views/Support/LabelFit.h"
 

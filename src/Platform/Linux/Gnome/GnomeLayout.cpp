@@ -1,11 +1,11 @@
 #include "Platform/Linux/Gnome/GnomeLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <tuple>
 
+#include "Foundation/FixedPointText.h"
 #include "Platform/Shared/Edid.h"
 #include "Platform/Linux/Gnome/MutterDrmConnector.h"
 #include "Platform/Linux/Gnome/GnomeProblemTexts.h"
@@ -28,9 +28,7 @@ std::uint32_t gnomeFnv32(std::string_view text, std::uint32_t hash = gnomeFnv32O
 
 // Scales are compared and written as GNOME rounds them (it sends doubles such as 1.7475...).
 std::string gnomeScaleText(double scale) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", scale);
-    return text;
+    return fixedPointText(scale, 6);
 }
 
 SnapshotMode gnomeSnapshotMode(const MutterMonitorMode& mode) {

@@ -1,8 +1,9 @@
 #include "Platform/Linux/Gnome/MutterDisplayState.h"
 
 #include <cmath>
-#include <cstdio>
 #include <set>
+
+#include "Foundation/FixedPointText.h"
 
 namespace ulvo::platform {
 
@@ -14,9 +15,7 @@ bool mutterScalesMatch(double wanted, double offered) {
 }
 
 std::string mutterScaleText(double scale) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", scale);
-    return buffer;
+    return generalNumberText(scale);
 }
 
 std::string mutterOfferedScalesText(const std::vector<double>& scales) {

@@ -14,8 +14,8 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/AccessibleRole.h"
 #include "Views/Components/PanelFrame.h"
+#include "Views/Components/SupportChipButton.h"
 #include "Views/Components/ViewContext.h"
-#include "Views/MainWindow/Support/SupportChipButton.h"
 #include "Views/MainWindow/Support/SupportSymbolView.h"
 #include "Views/MainWindow/Support/SupportViewParts.h"
 

@@ -24,6 +24,7 @@
 #include "Platform/PlatformErrors.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Support/CommaDecimalLocale.h"
 #include "Support/PrivateSessionBus.h"
 #include "Support/RealMutter.h"
 #include "Support/RunCommand.h"
@@ -264,6 +265,17 @@ TEST(GnomeDisplayBackendTest, TheGenerationMovesWithEveryChangeOfConfigurationNo
         testCase.change(changed);
         EXPECT_EQ(gnomeConfigurationGeneration(changed) != generation, testCase.changes);
     }
+}
+
+TEST(GnomeDisplayBackendTest, TheGenerationOfAConfigurationIsTheSameInASessionWithADecimalComma) {
+    // The command line and the interface (which runs with the session's numeric locale) tell
+    // the same configuration by the same number, a scale between whole numbers included.
+    auto state = gnomeBackendState();
+    state.logicalMonitors[0].scale = 1.75;
+    const auto inTheCLocale = gnomeConfigurationGeneration(state);
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    EXPECT_EQ(gnomeConfigurationGeneration(state), inTheCLocale);
 }
 
 TEST(GnomeDisplayBackendTest, ADesiredConfigurationBecomesGnomesWholeConfiguration) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/Linux/Gnome/MutterDisplayState.h"
+#include "Support/CommaDecimalLocale.h"
 
 namespace ulvo::platform {
 namespace {
@@ -139,6 +140,17 @@ TEST(MutterDisplayStateTest, ConfigurationsGnomeWouldRefuseAreNamedBeforeItIsAsk
             EXPECT_NE(problem->find(testCase.expectedWords), std::string::npos) << *problem;
         }
     }
+}
+
+TEST(MutterDisplayStateTest, ScalesInAProblemReadWithAPointInASessionWithADecimalComma) {
+    auto config = mutterConfigFromState(mutterStateTestFixture());
+    config.logicalMonitors[0].scale = 1.25;
+    const std::string expected = "does not offer the scale 1.25 in the mode 2880x1800@60; choose one of 1, 1.5, 2";
+    ulvo::test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    const auto problem = mutterConfigProblem(config, mutterStateTestFixture());
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find(expected), std::string::npos) << *problem;
 }
 
 TEST(MutterDisplayStateTest, ASessionWithOneGlobalScaleRefusesDifferentScales) {

@@ -18,6 +18,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
 #include "Services/CLI/CLIHandOff.h"
+#include "Support/CommaDecimalLocale.h"
 #include "Support/ForeignUserListener.h"
 #include "Support/TempDir.h"
 
@@ -221,6 +222,18 @@ TEST(CLIHandOffClient, TheInterfacesAnswerOrWhyThereIsNone) {
             EXPECT_EQ(result.answer, (HandOff::Answer{3, "{}\n", "blocked\n"}));
         }
     }
+}
+
+TEST(CLIHandOffClient, TheTimeWaitedReadsWithAPointInASessionWithADecimalComma) {
+    const std::vector<std::string> arguments{"display-config", "rollback"};
+    test::CommaDecimalLocale comma;
+    if (!comma.isActive()) GTEST_SKIP() << comma.whyNot();
+    const test::TempDir dir;
+    HandOffListener listener(dir / "ulvo.socket");
+    listener.answerOnce(std::nullopt, true);
+    const auto result = HandOff::handOff(dir / "ulvo.socket", arguments, std::chrono::milliseconds(200));
+    EXPECT_EQ(result.outcome, HandOffOutcome::noAnswer);
+    EXPECT_EQ(result.problem, "it did not answer within 0.2 seconds");
 }
 
 TEST(CLIHandOffClient, NothingIsSentWhereNoInterfaceOfThisUserListens) {

@@ -1,4 +1,4 @@
-#include "Views/MainWindow/Support/SupportChipButton.h"
+#include "Views/Components/SupportChipButton.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -10,8 +10,8 @@
 
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/ShapePainting.h"
+#include "Views/Components/SystemSymbol.h"
 #include "Views/Components/ViewContext.h"
-#include "Views/MainWindow/Support/SupportSymbols.h"
 
 namespace ulvo {
 namespace {
@@ -126,11 +126,11 @@ void SupportChipButton::paintEvent(QPaintEvent*) {
             paintRoundedShape(painter, square, 0.3 * size, context_.color(tile.fill.token, tile.fill.opacity),
                               context_.color(tile.border.token, tile.border.opacity));
             const double symbol = 0.48 * size;
-            paintSupportSymbol(
+            paintSystemSymbol(
                 painter, options_.symbolName,
                 QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol), ink);
         } else {
-            paintSupportSymbol(painter, options_.symbolName, square, ink);
+            paintSystemSymbol(painter, options_.symbolName, square, ink);
         }
     }
     painter.setPen(ink);

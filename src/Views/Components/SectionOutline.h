@@ -22,10 +22,6 @@ public:
     void setShown(bool shown);
     // Gone at once, without fading (what it outlined has gone).
     void vanish();
-    // Whether it is shown or on its way to being shown.
-    bool isShown() const { return shown_; }
-    // The opacity drawn now, 0 to the shown opacity.
-    double opacity() const { return opacity_; }
     // The fade under way, if any (tests step through it).
     QVariantAnimation& fade() const { return *fade_; }
 

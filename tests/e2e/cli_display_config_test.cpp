@@ -598,6 +598,10 @@ TEST_F(DisplayConfigCLI, ACommandKilledAtAnyStepIsReportedAndRepairedByTheNext) 
             nlohmann::json::parse(driftJSON.standardOutput)["result"]["displayConfig"]["plan"]["changes"];
         ASSERT_EQ(changes.size(), 1u) << driftJSON.standardOutput;
         EXPECT_EQ(changes[0]["status"], "drift");
+        // The screen shows 1.2 or what the killed command wrote: not known, and gamma alone may differ.
+        EXPECT_TRUE(changes[0]["current"].is_null()) << changes[0].dump();
+        EXPECT_EQ(changes[0]["currentUnknown"], true);
+        EXPECT_EQ(changes[0]["changedFields"], nlohmann::json::array({"gamma"}));
 
         // The issue's next command: the file of the completed apply again.
         result = cli({"apply", "--file", g12});
@@ -634,6 +638,56 @@ TEST_F(DisplayConfigCLI, ACommandKilledAtAnyStepIsReportedAndRepairedByTheNext) 
         EXPECT_EQ(entries[1]["status"], finishedApply ? "applied" : finishedRollback ? "undone" : "blocked");
         EXPECT_EQ(entries[2]["status"], "applied");
     }
+}
+
+// An apply of six values killed once it had written the screen and before it saved them: the
+// screen shows the killed apply's colours, the saved values are still the earlier ones. Drift
+// against a file of the saved values says so in its JSON: the display drifts, what its screen
+// shows is unknown (not the saved values given as its current ones), and its changed fields are
+// the six values that may differ; a display the apply did not touch keeps its known values.
+TEST_F(DisplayConfigCLI, DriftAfterAKilledApplyGivesTheScreenAsUnknownAndOnlyTheValuesThatDiffer) {
+    const auto six = writeFile("six.toml", "[[display]]\ndisplayID = 2\nsoftwareBrightness = 0.8\ncontrast = 1.2\n"
+                                           "gamma = 1.4\nredGain = 0.9\nwarmth = 0.3\noutputFilter = \"invert\"\n");
+    const auto saved = writeFile("saved.toml", "[[display]]\ndisplayID = 2\nsoftwareBrightness = 1.0\ncontrast = 1.0\n"
+                                               "gamma = 1.0\nredGain = 1.0\nwarmth = 0.0\noutputFilter = \"none\"\n"
+                                               "[[display]]\nidentity = \"" +
+                                                   officeIdentity + "\"\nwarmth = 0.0\n");
+    environment["ULVO_TEST_KILL_AT_STEP"] = "apply:table-written";
+    ASSERT_EQ(cli({"apply", "--file", six}).exitStatus, -1);
+    environment.erase("ULVO_TEST_KILL_AT_STEP");
+    const auto shown = redTable(2);
+    ASSERT_TRUE(shown.has_value() && !isIdentityRamp(*shown)) << "the screen shows the killed apply's colours";
+    const auto preferences = storedJSON(preferencesKey);
+    ASSERT_FALSE(preferences.is_object() && preferences.contains("displayAdjustments") &&
+                 preferences["displayAdjustments"].contains(referenceIdentity))
+        << "and nothing of it is saved";
+
+    const auto result = cli({"drift", "--file", saved, "--json"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto payload = nlohmann::json::parse(result.standardOutput)["result"]["displayConfig"];
+    const auto changes = payload["plan"]["changes"];
+    ASSERT_EQ(changes.size(), 2u) << result.standardOutput;
+
+    const auto& reference = changes[0];
+    EXPECT_EQ(reference["status"], "drift");
+    EXPECT_TRUE(reference["current"].is_null()) << reference.dump();
+    EXPECT_EQ(reference["currentUnknown"], true);
+    EXPECT_EQ(reference["changedFields"],
+              nlohmann::json::array({"softwareBrightness", "contrast", "gamma", "redGain", "warmth", "outputFilter"}));
+    EXPECT_EQ(reference["desired"]["gamma"], 1.0);
+    EXPECT_EQ(reference["desired"]["outputFilter"], "none");
+
+    const auto& office = changes[1];
+    EXPECT_EQ(office["status"], "unchanged");
+    EXPECT_FALSE(office.contains("currentUnknown"));
+    EXPECT_EQ(office["current"], office["desired"]);
+    EXPECT_EQ(office["changedFields"], nlohmann::json::array());
+
+    ASSERT_EQ(payload["interrupted"].size(), 1u) << payload.dump();
+    EXPECT_TRUE(payload["interrupted"][0].get<std::string>().starts_with("Ulvo Reference 27: an interrupted "
+                                                                         "display-config apply"))
+        << payload["interrupted"].dump();
+    EXPECT_EQ(redTable(2), shown) << "drift writes nothing";
 }
 
 // The interface finishes what a killed apply had saved as it starts: the apply's rollback record

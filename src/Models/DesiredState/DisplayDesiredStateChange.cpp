@@ -11,7 +11,12 @@ void to_json(nlohmann::json& json, const DisplayDesiredStateChange& change) {
     json["displayName"] = change.displayName;
     json["identityRawValue"] = change.identityRawValue;
     json["selector"] = change.selector;
-    json["current"] = change.current;
+    if (change.currentUnknown) {
+        json["current"] = nullptr;
+        json["currentUnknown"] = true;
+    } else {
+        json["current"] = change.current;
+    }
     json["desired"] = change.desired;
     json["changedFields"] = change.changedFields;
     json["isSafeSoftwareOnly"] = change.isSafeSoftwareOnly;

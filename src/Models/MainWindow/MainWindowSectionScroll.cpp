@@ -21,4 +21,13 @@ std::optional<MainWindowTarget> sectionNearestReadingLine(MainWindowTaskRoute ro
     return nearest;
 }
 
+bool sectionHeaderCarriesOutline(MainWindowTarget target) {
+    return taskRoute(target) == MainWindowTaskRoute::modes;
+}
+
+double sectionScrollTopMargin(MainWindowTarget target) {
+    // The outline's reach and as much air again.
+    return sectionHeaderCarriesOutline(target) ? 2 * mainWindowOutlineReach : 0;
+}
+
 } // namespace ulvo

@@ -1,5 +1,6 @@
 #include "Services/DesiredState/DisplayDesiredStatePlanner.h"
 
+#include <algorithm>
 #include <set>
 
 #include <unicode/normalizer2.h>
@@ -93,16 +94,47 @@ DisplayDesiredStateResolveResult resolve(const DisplayDesiredStateSelector& sele
 }
 
 std::vector<std::string> changedFields(const ColorAdjustment& current, const ColorAdjustment& desired) {
+    return changedFields(std::vector<ColorAdjustment>{current}, desired);
+}
+
+std::vector<std::string> changedFields(const std::vector<ColorAdjustment>& shown, const ColorAdjustment& desired) {
     std::vector<std::string> names;
     for (const auto& number : displayDesiredSoftwareNumbers) {
-        if (current.*number.adjustmentValue != desired.*number.adjustmentValue) {
+        if (std::any_of(shown.begin(), shown.end(), [&](const ColorAdjustment& one) {
+                return one.*number.adjustmentValue != desired.*number.adjustmentValue;
+            })) {
             names.emplace_back(number.name);
         }
     }
-    if (current.outputFilter != desired.outputFilter) {
+    if (std::any_of(shown.begin(), shown.end(),
+                    [&](const ColorAdjustment& one) { return one.outputFilter != desired.outputFilter; })) {
         names.emplace_back("outputFilter");
     }
     return names;
+}
+
+bool markUnknownScreens(DisplayDesiredStatePlan& plan, const DisplayDesiredStateIntent& intent) {
+    const auto& written = intent.change.appliedAdjustmentsByDisplayIdentity;
+    const auto& before = intent.change.previousAdjustmentsByDisplayIdentity;
+    const auto differing = plan.mode == DisplayDesiredStatePlan::Mode::drift ? DisplayDesiredStatePlan::Status::drift
+                                                                             : DisplayDesiredStatePlan::Status::planned;
+    bool marked = false;
+    for (auto& change : plan.changes) {
+        if (change.status == DisplayDesiredStatePlan::Status::blocked) continue;
+        // A desired-state command keys its entries by identity, a safe apply by storage key.
+        const auto& entry =
+            written.contains(change.identityRawValue) ? change.identityRawValue : change.adjustmentStorageKey;
+        const auto writing = written.find(entry);
+        if (writing == written.end()) continue;
+        const auto previous = before.find(entry);
+        std::vector<ColorAdjustment> shown{writing->second, change.current};
+        shown.push_back(previous == before.end() ? ColorAdjustment{} : previous->second);
+        change.changedFields = changedFields(shown, change.desired);
+        change.currentUnknown = true;
+        change.status = differing;
+        marked = true;
+    }
+    return marked;
 }
 
 DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,

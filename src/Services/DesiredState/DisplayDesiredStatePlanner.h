@@ -7,6 +7,7 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/DesiredState/DisplayDesiredStateConfig.h"
+#include "Models/DesiredState/DisplayDesiredStateIntent.h"
 #include "Models/DesiredState/DisplayDesiredStatePlan.h"
 #include "Models/DesiredState/DisplayDesiredStateSelector.h"
 #include "Models/DisplaySnapshot.h"
@@ -52,6 +53,18 @@ DisplayDesiredStateResolveResult resolve(const DisplayDesiredStateSelector& sele
 // The names of the eleven values where `desired` differs from `current`, in their fixed order;
 // numbers compare exactly.
 std::vector<std::string> changedFields(const ColorAdjustment& current, const ColorAdjustment& desired);
+// The names of the values where any of `shown` differs from `desired`, in the same order.
+std::vector<std::string> changedFields(const std::vector<ColorAdjustment>& shown, const ColorAdjustment& desired);
+
+// Marks the displays of `plan` that an interrupted command (`intent`, stored before its first
+// colour table and never removed) was writing. What their screens show is not known: the command
+// may have stopped before or after writing a table, and the saved values say nothing about which.
+// So each such change has its current values unknown and counts as differing (status drift, or
+// planned in a plan, until a repair shows the saved values again); its changed fields are those
+// where any value its screen may show (what was saved before that command, what it was writing,
+// what is saved now) differs from the desired value. Blocked changes and displays the intent
+// does not name are left as they are. Returns whether any change was marked.
+bool markUnknownScreens(DisplayDesiredStatePlan& plan, const DisplayDesiredStateIntent& intent);
 
 } // namespace DisplayDesiredStatePlanner
 } // namespace ulvo

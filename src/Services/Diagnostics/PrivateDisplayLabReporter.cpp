@@ -119,13 +119,11 @@ std::optional<DisplayModeSnapshot> PrivateDisplayLabReporter::bestMode(const std
 
 std::string PrivateDisplayLabReporter::applyPreviewLabel(const std::optional<DisplayModeSnapshot>& recommendedHiDPIMode,
                                                          const std::optional<DisplayModeSnapshot>& maximumPixelMode) {
-    // A missing mode replaces its whole half by a phrase of its own ("추천 HiDPI 없음"), never
-    // "추천 HiDPI: 추천 HiDPI 없음".
+    // Each half keeps its heading, so the line reads the same way whichever mode is missing.
     const auto recommended =
-        recommendedHiDPIMode ? "추천 HiDPI: " + recommendedHiDPIMode->label() : std::string(noRecommendedHiDPILabel);
-    const auto maximum =
-        maximumPixelMode ? "최대 해상도: " + maximumPixelMode->label() : std::string(noMaximumResolutionLabel);
-    return recommended + " · " + maximum;
+        recommendedHiDPIMode ? recommendedHiDPIMode->label() : std::string(noRecommendedHiDPILabel);
+    const auto maximum = maximumPixelMode ? maximumPixelMode->label() : std::string(noMaximumResolutionLabel);
+    return "추천 HiDPI: " + recommended + " · 최대 해상도: " + maximum;
 }
 
 } // namespace ulvo

@@ -54,8 +54,8 @@ public:
     // refresh rate; ties go to the earlier mode. None for an empty list.
     static std::optional<DisplayModeSnapshot> bestMode(const std::vector<DisplayModeSnapshot>& modes);
 
-    // "추천 HiDPI: <mode> · 최대 해상도: <mode>"; a missing mode gives "추천 HiDPI 없음" or
-    // "최대 해상도 없음" for its half.
+    // "추천 HiDPI: <mode> · 최대 해상도: <mode>"; a missing mode is "추천 HiDPI 없음" or
+    // "최대 해상도 없음" after its heading.
     static std::string applyPreviewLabel(const std::optional<DisplayModeSnapshot>& recommendedHiDPIMode,
                                          const std::optional<DisplayModeSnapshot>& maximumPixelMode);
 

@@ -37,11 +37,6 @@ namespace ulvo {
 
 namespace {
 
-// How far below the top of the visible area navigation puts a section's header: near the top, with
-// room for the outline drawn around it.
-constexpr int detailFormNavigationTopMargin = 12;
-// How far the navigation outline reaches outside what it outlines.
-constexpr int detailFormOutlineInset = 6;
 // How long a navigation keeps following a page that is still growing towards its header: longer
 // than any disclosure takes to open, short enough that a later change of the page is left alone.
 constexpr double detailFormPendingScrollSeconds = 1.0;
@@ -89,7 +84,7 @@ DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& 
     // user scrolling by hand ends that.
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (pendingScrollTarget_) scrollToAnchor(*pendingScrollTarget_);
-        placeHighlightOutline();
+        placeHighlightOutlines();
     });
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
                      [this] { pendingScrollTarget_.reset(); });
@@ -98,10 +93,8 @@ DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& 
     // scrolling towards its section. After the connections above, so a request's scroll comes first.
     placeKeeper_ = new ScrollPlaceKeeper(*scroll_, *content_, [this] { return pendingScrollTarget_.has_value(); });
     // The 1.6 s outline around a section reached by a request lies on the page's content (which is
-    // padded wider than any section, so the outline is never clipped), over the section.
-    outline_ = new SectionOutline(content_);
-    outline_->setObjectName(QStringLiteral("navigationSectionOutline"));
-    outline_->hide();
+    // padded wider than any section, so the outline is never clipped), over the section: made for
+    // each outlined header when it is first outlined (placeHighlightOutlines).
     content_->installEventFilter(this);
     // The scroll area draws nothing when focused: Tab passes through it to the page's first
     // control (Shift+Tab back out to the bar), which it brings into view as for every step inside.
@@ -132,7 +125,7 @@ DisplayDetailForm::DisplayDetailForm(ViewContext& context, MainWindowViewState& 
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] {
         placeRecoveryPrompt();
-        placeHighlightOutline();
+        placeHighlightOutlines();
         nameScrollArea();
     });
     context_.watchEnvironment(*binding_);
@@ -185,32 +178,46 @@ bool DisplayDetailForm::eventFilter(QObject* watched, QEvent* event) {
         keepRoomForRecoveryPrompt();
     }
     if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
-        placeHighlightOutline();
+        placeHighlightOutlines();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* DisplayDetailForm::highlightOutline() const {
-    return outline_;
+SectionOutline* DisplayDetailForm::highlightOutline(MainWindowTarget target) const {
+    const auto found = outlines_.find(target);
+    return found == outlines_.end() ? nullptr : found->second;
 }
 
-void DisplayDetailForm::placeHighlightOutline() {
-    if (!outline_) return;
-    const auto target = formState().highlightedTarget;
-    QWidget* anchor = target ? sectionAnchor(*target) : nullptr;
-    // A disclosure is outlined at its title row, not around everything it holds. A section header
-    // sits in a slot of its own size: the outline lies on the page, which has room around it.
-    if (auto* group = dynamic_cast<DisclosureGroup*>(anchor)) anchor = group->titleButton();
-    if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) {
-        outline_->hide();
-        return;
+void DisplayDetailForm::placeHighlightOutlines() {
+    const auto highlighted = formState().highlightedTarget;
+    for (const MainWindowTarget target : mainWindowTargetAllCases) {
+        if (!sectionHeaderCarriesOutline(target)) continue;
+        QWidget* anchor = sectionAnchor(target);
+        // A disclosure is outlined at its title row, not around everything it holds. A section
+        // header sits in a slot of its own size: the outline lies on the page, which has room
+        // around it.
+        if (auto* group = dynamic_cast<DisclosureGroup*>(anchor)) anchor = group->titleButton();
+        const bool placed = anchor && content_->isAncestorOf(anchor) && anchor->isVisibleTo(content_);
+        SectionOutline* outline = highlightOutline(target);
+        if (!placed) {
+            if (outline) outline->vanish();
+            continue;
+        }
+        const bool shown = highlighted == target;
+        if (!outline) {
+            if (!shown) continue;
+            outline = new SectionOutline(content_, mainWindowOutlineOpacity,
+                                         static_cast<int>(mainWindowOutlineFadeSeconds * 1000));
+            outline->setObjectName(QStringLiteral("navigationSectionOutline"));
+            outlines_[target] = outline;
+        }
+        const int reach = static_cast<int>(mainWindowOutlineReach);
+        const QRect frame(anchor->mapTo(content_, QPoint(0, 0)), anchor->size());
+        outline->setColor(context_.color(ThemeToken::accent));
+        outline->setGeometry(frame.adjusted(-reach, -reach, reach, reach));
+        outline->setShown(shown);
+        outline->raise();
     }
-    const QRect frame(anchor->mapTo(content_, QPoint(0, 0)), anchor->size());
-    static_cast<SectionOutline*>(outline_)->setColor(context_.color(ThemeToken::accent, 0.85));
-    outline_->setGeometry(frame.adjusted(-detailFormOutlineInset, -detailFormOutlineInset, detailFormOutlineInset,
-                                         detailFormOutlineInset));
-    outline_->show();
-    outline_->raise();
 }
 
 void DisplayDetailForm::placeRecoveryPrompt() {
@@ -489,8 +496,8 @@ void DisplayDetailForm::scrollToAnchor(MainWindowTarget target) {
     // its header (the monitor's feature card on the Display page) is where the page begins, and
     // scrolled to the header it was out of view every time the page was opened.
     const bool opensPage = target == tabTarget(route_);
-    const int wanted =
-        opensPage ? 0 : std::max(0, anchor->mapTo(content_, QPoint(0, 0)).y() - detailFormNavigationTopMargin);
+    const int top = anchor->mapTo(content_, QPoint(0, 0)).y() - static_cast<int>(sectionScrollTopMargin(target));
+    const int wanted = opensPage ? 0 : std::max(0, top);
     QScrollBar* bar = scroll_->verticalScrollBar();
     const int value = std::clamp(wanted, bar->minimum(), bar->maximum());
     if (value < wanted) {

@@ -23,6 +23,7 @@ class DisplayReferenceCard;
 class DisplaySectionHeader;
 class DestructiveConfirmationCoordinator;
 class RecentChangeRecoveryPromptView;
+class SectionOutline;
 class ViewContext;
 class ScrollPlaceKeeper;
 class StoreBinding;
@@ -35,11 +36,13 @@ struct MainWindowViewState;
 // The page area of the main window for the selected display: shows the Adjust, Modes, Display or
 // Support page, whichever the selected section belongs to, in one scrolling frame (padded 24 × 20,
 // sections 30 apart). It ties the sections to navigation both ways: a new request from the window
-// scrolls the page until the section's header is near the top of the visible area (after one turn
-// of the main queue, so what the request opened is laid out first, and again as an opening section
-// lengthens the page), hands the screen reader's focus to the section's header and outlines it for
-// 1.6 s when the request asked for it; scrolling by hand selects the section whose header is
-// nearest 96 points below the top of the visible area.
+// scrolls the page until the section's top edge is at the top of the visible area (a page's first
+// section shows the page from its top; an outlined header stops a little lower, so its outline
+// shows whole), after one turn of the main queue, so what the request opened is laid out first,
+// and again as an opening section lengthens the page; it hands the screen reader's focus to the
+// section's header and, on the Modes page, outlines the header for 1.6 s when the request asked for
+// it; scrolling by hand selects the section whose header is nearest 96 points below the top of the
+// visible area.
 //
 // What pages and sections get from it: the view context, the display they show (which may be gone
 // from the store by the time they look), the pages' view state, the window's confirmation queue,
@@ -150,9 +153,10 @@ public:
     // The top edge of each registered, visible anchor of the current page, in points below the top
     // of the visible scroll area.
     std::map<MainWindowTarget, double> sectionOffsets() const;
-    // The outline drawn around the highlighted section's header (a disclosure's title row) while it
-    // is highlighted, unless the header draws its own; hidden otherwise.
-    QWidget* highlightOutline() const;
+    // The outline drawn around `target`'s header (a disclosure's title row) while it is
+    // highlighted, fading in and out; only headers that carry one have one, made when first
+    // outlined (nothing before).
+    SectionOutline* highlightOutline(MainWindowTarget target) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,7 +177,8 @@ private:
     void placeRecoveryPrompt();
     // Ends the shown page: hides it (so that its controls end what they preview), then deletes it.
     void discardPage();
-    void placeHighlightOutline();
+    // Shows the outline of the highlighted header, where it carries one, and fades the others out.
+    void placeHighlightOutlines();
     DisplaySectionHeader* registerHeader(DisplaySectionHeader* header);
 
     ViewContext& context_;
@@ -194,7 +199,7 @@ private:
     RecentChangeRecoveryPromptView* prompt_ = nullptr;
     // The length added to the page's end for the prompt bar (keepRoomForRecoveryPrompt).
     int promptRoom_ = 0;
-    QWidget* outline_ = nullptr;
+    std::map<MainWindowTarget, SectionOutline*> outlines_;
     // A navigation scroll that could not reach its header yet (the page was still too short).
     std::optional<MainWindowTarget> pendingScrollTarget_;
     std::unique_ptr<StoreBinding> binding_;

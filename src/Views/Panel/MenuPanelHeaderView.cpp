@@ -64,6 +64,7 @@ MenuPanelHeaderView::MenuPanelHeaderView(ViewContext& context, QWidget* parent) 
     menuLayout->setSpacing(4);
     name_ = new MenuPanelDisplayNameLabel(menuLabel_);
     menuLayout->addWidget(name_);
+    // Of a fixed size, whatever the text size: it marks the name as a menu and has no words to read.
     chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 9, menuLabel_);
     menuLayout->addWidget(chevron_, 0, Qt::AlignVCenter);
     menuLabel_->installEventFilter(this);
@@ -108,9 +109,6 @@ void MenuPanelHeaderView::render() {
     palette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     name_->setPalette(palette);
     chevron_->setColor(context_.primaryLabelColor());
-    // The chevron grows with the name it follows: at the largest text a 9-point chevron is a
-    // speck beside the enlarged name.
-    chevron_->setSize(9 * context_.textScale());
 
     showsMenu_ = header.showsMenu();
     // As a menu's label the name keeps to two lines; as plain text it takes all it needs.

@@ -18,13 +18,6 @@ void MenuPanelSymbol::setShape(Shape shape) {
     update();
 }
 
-void MenuPanelSymbol::setSize(double size) {
-    if (size_ == size) return;
-    size_ = size;
-    updateGeometry();
-    update();
-}
-
 void MenuPanelSymbol::setColor(const QColor& color) {
     color_ = color;
     update();

@@ -31,8 +31,6 @@ public:
 
     Shape shape() const { return shape_; }
     void setShape(Shape shape);
-    // The side of the square the symbol is drawn in; the widget's size hint follows it.
-    void setSize(double size);
     void setColor(const QColor& color);
     void setBackdrop(const QColor& fill, double cornerRadius);
 

@@ -253,6 +253,17 @@ TEST(DisplayDesiredStateChangeJSON, WritesEveryFieldButTheStorageKey) {
     auto unchanged = sampleChange();
     unchanged.changedFields.clear();
     EXPECT_EQ(json(unchanged).at("changedFields"), json::array());
+
+    // A screen whose values are not known shows no values as its current ones, and says so; the
+    // key is there only then.
+    EXPECT_FALSE(encoded.contains("currentUnknown"));
+    auto unknown = sampleChange();
+    unknown.current.warmth = 0.25;
+    unknown.currentUnknown = true;
+    const json unknownJSON = unknown;
+    EXPECT_TRUE(unknownJSON.at("current").is_null());
+    EXPECT_EQ(unknownJSON.at("currentUnknown"), true);
+    EXPECT_EQ(unknownJSON.at("desired"), encoded.at("desired"));
 }
 
 TEST(DisplayDesiredStateChange, EqualityIncludesTheStorageKey) {

@@ -100,10 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"JamoOnly", "ㅎㅎ", "ㅎㅎ"},
         // Texts composed of fixed parts where one part is missing: each part is translated alone,
         // so no Korean is left in an English sentence.
-        TranslationCase{"LabPreviewWithoutRecommendation", "추천 HiDPI 없음 · 최대 해상도: 1920×1080 · 75 Hz",
-                        "No recommended HiDPI · Maximum resolution: 1920×1080 · 75 Hz"},
-        TranslationCase{"LabPreviewWithoutMaximum", "추천 HiDPI: 1512×982 · 최대 해상도 없음",
-                        "Recommended HiDPI: 1512×982 · No maximum resolution"},
+        TranslationCase{"LabPreviewWithoutRecommendation",
+                        "추천 HiDPI: 추천 HiDPI 없음 · 최대 해상도: 1920×1080 · 75 Hz",
+                        "Recommended HiDPI: No recommended HiDPI · Maximum resolution: 1920×1080 · 75 Hz"},
+        TranslationCase{"LabPreviewWithoutMaximum", "추천 HiDPI: 1512×982 · 최대 해상도: 최대 해상도 없음",
+                        "Recommended HiDPI: 1512×982 · Maximum resolution: No maximum resolution"},
+        TranslationCase{"LabPreviewWithoutEither", "추천 HiDPI: 추천 HiDPI 없음 · 최대 해상도: 최대 해상도 없음",
+                        "Recommended HiDPI: No recommended HiDPI · Maximum resolution: No maximum resolution"},
         TranslationCase{"DefaultHotKeyTargetIsNotBrokenIntoWords", "선택한 디스플레이", "Selected display"},
         // The kinds of change a journal entry's undo sentence names.
         TranslationCase{"PresetChangeToUndo", "Studio의 프리셋 변경을 이전 Ulvo 색상값으로 되돌립니다.",

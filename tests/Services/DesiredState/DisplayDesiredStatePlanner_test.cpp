@@ -237,6 +237,106 @@ TEST(DisplayDesiredStatePlannerTest, ChangedFieldsCompareExactlyWithoutTolerance
     EXPECT_TRUE(DisplayDesiredStatePlanner::changedFields(current, current).empty());
 }
 
+// A command that stopped between writing a screen and removing its intent leaves that screen
+// unknown: it shows what was saved before the command or what the command was writing. The plan
+// gives such a display no current values and names as changed every value in which either of
+// them, or what is saved now, differs from the file: never a value that is the same everywhere.
+TEST(DisplayDesiredStatePlannerTest, ADisplayAnInterruptedCommandWasWritingHasItsScreenUnknown) {
+    const ColorAdjustment before{};
+    const ColorAdjustment writing{.softwareBrightness = 0.8,
+                                  .contrast = 1.2,
+                                  .gamma = 1.4,
+                                  .redGain = 0.9,
+                                  .warmth = 0.3,
+                                  .outputFilter = OutputFilter::invert};
+    const std::vector<std::string> writtenFields{"softwareBrightness", "contrast", "gamma", "redGain", "warmth",
+                                                 "outputFilter"};
+    const auto solo = externalDisplay(9, "Solo", 0, {0, 0, 1920, 1080});
+    const std::vector<DisplaySnapshot> displays{panel, studio, solo};
+    const auto soloKey = DisplayAdjustmentKeying::manualKey(solo);
+    const auto intentFor = [&](DisplayDesiredStateIntent::Action action, const std::string& key) {
+        DisplayDesiredStateIntent intent;
+        intent.action = action;
+        intent.change.previousAdjustmentsByDisplayIdentity[key] = before;
+        intent.change.appliedAdjustmentsByDisplayIdentity[key] = writing;
+        return intent;
+    };
+    // The file of the values saved before the command: the six it was changing, set back.
+    const std::string backToBefore = "softwareBrightness = 1.0\ncontrast = 1.0\ngamma = 1.0\nredGain = 1.0\n"
+                                     "warmth = 0.0\noutputFilter = \"none\"\n";
+    const std::string writingAgain = "softwareBrightness = 0.8\ncontrast = 1.2\ngamma = 1.4\nredGain = 0.9\n"
+                                     "warmth = 0.3\noutputFilter = \"invert\"\n";
+    struct Case {
+        std::string name;
+        DisplayDesiredStateIntent intent;
+        // What is saved for the studio now.
+        ColorAdjustment saved;
+        std::string file;
+        Mode mode;
+        Status status;
+        bool unknown;
+        std::vector<std::string> changedFields;
+    };
+    const auto apply = intentFor(DisplayDesiredStateIntent::Action::apply, identityOf(studio));
+    const std::vector<Case> cases{
+        {"stopped before saving, the file of the saved values", apply, before,
+         "[[display]]\ndisplayID = 2\n" + backToBefore, Mode::drift, Status::drift, true, writtenFields},
+        {"stopped after saving, the file of the saved values", apply, writing,
+         "[[display]]\ndisplayID = 2\n" + writingAgain, Mode::drift, Status::drift, true, writtenFields},
+        {"a plan labels it planned", apply, before, "[[display]]\ndisplayID = 2\n" + backToBefore, Mode::plan,
+         Status::planned, true, writtenFields},
+        {"a value the command left alone counts where the file changes it",
+         apply,
+         before,
+         "[[display]]\ndisplayID = 2\nblueGamma = 0.7\n",
+         Mode::drift,
+         Status::drift,
+         true,
+         {"softwareBrightness", "contrast", "gamma", "blueGamma", "redGain", "warmth", "outputFilter"}},
+        {"a rollback stopped likewise", intentFor(DisplayDesiredStateIntent::Action::rollback, identityOf(studio)),
+         before, "[[display]]\ndisplayID = 2\n" + backToBefore, Mode::drift, Status::drift, true, writtenFields},
+        {"a display the command was not writing is known",
+         apply,
+         before,
+         "[[display]]\ndisplayID = 1\ngamma = 1.0\n",
+         Mode::drift,
+         Status::unchanged,
+         false,
+         {}},
+        // A safe apply keys its entries by the key the values are saved under.
+        {"a safe apply's display, found by its storage key",
+         intentFor(DisplayDesiredStateIntent::Action::safePreset, soloKey), before,
+         "[[display]]\ndisplayID = 9\n" + backToBefore, Mode::drift, Status::drift, true, writtenFields},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences preferences;
+        preferences.displayAdjustments[identityOf(studio)] = c.saved;
+        preferences.displayAdjustments[soloKey] = c.saved;
+        auto result = DisplayDesiredStatePlanner::plan(parsed(c.file), displays, preferences, c.mode, {});
+        ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(result));
+        auto& plan = std::get<DisplayDesiredStatePlan>(result);
+        ASSERT_EQ(plan.changes.size(), 1u);
+        const auto desired = plan.changes.front().desired;
+
+        EXPECT_EQ(DisplayDesiredStatePlanner::markUnknownScreens(plan, c.intent), c.unknown);
+        const auto& change = plan.changes.front();
+        EXPECT_EQ(change.currentUnknown, c.unknown);
+        EXPECT_EQ(change.status, c.status);
+        EXPECT_EQ(change.changedFields, c.changedFields);
+        EXPECT_EQ(change.desired, desired) << "what an apply would leave stays what it was";
+        EXPECT_EQ(plan.hasChanges(), c.status != Status::unchanged);
+    }
+
+    // A change the plan blocked stays blocked, with its screen as it was told.
+    const std::map<DisplayID, std::string> withoutTables{{2, ""}};
+    auto blocked = std::get<DisplayDesiredStatePlan>(DisplayDesiredStatePlanner::plan(
+        parsed("[[display]]\ndisplayID = 2\nwarmth = 0.5\n"), displays, Preferences{}, Mode::plan, withoutTables));
+    EXPECT_FALSE(DisplayDesiredStatePlanner::markUnknownScreens(blocked, apply));
+    EXPECT_EQ(blocked.changes.front().status, Status::blocked);
+    EXPECT_FALSE(blocked.changes.front().currentUnknown);
+}
+
 // The reasons are English, as every message of the desired-state commands is, whatever the
 // interface language.
 TEST(DisplayDesiredStatePlannerTest, AChangeToADisplayWithoutColourTablesIsBlockedWithItsReasonNeverPlanned) {

@@ -88,7 +88,7 @@ TEST(PrivateDisplayLabReporterTest, ReportsModesOfAPlainMonitor) {
     EXPECT_EQ(report.publicModeSafetyGateLabel, "창 시스템 모드 목록에서만 적용");
     EXPECT_EQ(report.deferredWriteGateLabel, "EDID/가상 디스플레이/HDR/XDR/비공개 쓰기 차단");
     EXPECT_EQ(report.readBackGateLabel, "적용 후 현재 모드 다시 확인");
-    EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI 없음 · 최대 해상도: 2560×1440 · 60 Hz");
+    EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI: 추천 HiDPI 없음 · 최대 해상도: 2560×1440 · 60 Hz");
 }
 
 TEST(PrivateDisplayLabReporterTest, NeverRecommendsTheCurrentMode) {
@@ -119,7 +119,7 @@ TEST(PrivateDisplayLabReporterTest, DisplayWithoutModesIsBlocked) {
     EXPECT_EQ(report.maximumPixelMode, std::nullopt);
     EXPECT_EQ(report.maximumPixelModeLabel, std::nullopt);
     EXPECT_EQ(report.publicModeSafetyGateLabel, "창 시스템 모드 목록 없음 — 적용 차단");
-    EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI 없음 · 최대 해상도 없음");
+    EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI: 추천 HiDPI 없음 · 최대 해상도: 최대 해상도 없음");
 }
 
 TEST(PrivateDisplayLabReporterTest, ProbesFrameworksAfreshForEveryReport) {

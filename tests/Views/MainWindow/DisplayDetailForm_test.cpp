@@ -30,6 +30,7 @@
 #include "Views/Components/DisclosureGroup.h"
 #include "Views/Components/NumericAdjustmentInputField.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/Components/SectionOutline.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -141,12 +142,36 @@ TEST_F(DisplayDetailFormTest, ARequestScrollsItsHeaderToTheTopAfterOneTurnAndFoc
     QWidget* anchor = form->sectionAnchor(MainWindowTarget::supportRecovery);
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->objectName(), "main-window-subsection-supportRecovery");
-    // Near the top, with room above it for the outline a request may ask for.
-    EXPECT_EQ(anchor->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 12);
+    // Its top edge at the top of the visible area.
+    EXPECT_EQ(anchor->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 0);
     EXPECT_GT(scrollValue(), 900);
     EXPECT_EQ(windowState.form.focusedSubsectionHeader, MainWindowTarget::supportRecovery);
     // A plain navigation outlines nothing.
     EXPECT_FALSE(windowState.form.highlightedTarget);
+}
+
+// A Modes header carries an outline that reaches 6 points above it: a request stops it 12 points
+// below the top of the visible area, so that the outline is drawn whole.
+TEST_F(DisplayDetailFormTest, ARequestStopsAnOutlinedModesHeaderLowEnoughToShowItsOutline) {
+    buildForm(MainWindowTarget::modesPresets);
+    auto* layout = qobject_cast<QVBoxLayout*>(form->currentPage()->layout());
+    ASSERT_NE(layout, nullptr);
+    for (const auto target : {MainWindowTarget::modesWorkModes, MainWindowTarget::modesDisplayGroups}) {
+        layout->addWidget(form->modesSectionHeader(target, "작업 모드", std::nullopt, "설명"));
+        auto* block = new QWidget(form->currentPage());
+        block->setFixedHeight(900);
+        layout->addWidget(block);
+    }
+    settle();
+    ASSERT_TRUE(windowState.receiveTargetRequest("modesWorkModes", true));
+    form->syncNavigation();
+    settle();
+    QWidget* anchor = form->sectionAnchor(MainWindowTarget::modesWorkModes);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 12);
+    SectionOutline* outline = form->highlightOutline(MainWindowTarget::modesWorkModes);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_GE(outline->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 0) << "the outline's top is on screen";
 }
 
 TEST_F(DisplayDetailFormTest, ScrollingByHandSelectsTheHeaderNearestTheReadingLine) {
@@ -186,12 +211,20 @@ TEST_F(DisplayDetailFormTest, AModesHeaderShowsItsScopePillAndItsAddButtonWhenGi
 
 // "Manage Presets…" in the panel opens the Modes page at its presets and outlines their header for
 // 1.6 s. The outline is seen on the page as the window shows it: the accent along a line just above
-// the real header, in its place on the real page, and the page's own colour there afterwards.
+// the real header, in its place on the real page, and the page's own colour there afterwards. It
+// comes and goes with a 0.2 s ease-out: partly drawn midway, and past half its opacity at half time.
 TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesTheModesHeaderOnScreenFor1Point6Seconds) {
     buildForm(MainWindowTarget::adjustEssentials);
     ASSERT_TRUE(windowState.receiveTargetRequest("modesPresets", true));
     form->syncNavigation();
     settle();
+    SectionOutline* outline = form->highlightOutline(MainWindowTarget::modesPresets);
+    ASSERT_NE(outline, nullptr);
+    // The fade runs on real time: it is held where it is (or found ended, on a slow machine) and
+    // stepped through by hand.
+    QVariantAnimation& fade = outline->fade();
+    EXPECT_EQ(fade.duration(), 200);
+    if (fade.state() == QAbstractAnimation::Running) fade.pause();
     auto* header = dynamic_cast<DisplaySectionHeader*>(form->sectionAnchor(MainWindowTarget::modesPresets));
     ASSERT_NE(header, nullptr);
     ASSERT_TRUE(header->isVisible());
@@ -207,94 +240,110 @@ TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesTheModesHeaderOnScree
         }
         return pixels;
     };
-    const auto outlined = strokePixels();
+    const auto fadingIn = [&] {
+        std::vector<std::vector<QColor>> steps;
+        for (const int milliseconds : {0, 100, 200}) {
+            fade.setCurrentTime(milliseconds);
+            settle();
+            steps.push_back(strokePixels());
+        }
+        return steps;
+    }();
     queue().advance(1.5);
     settle();
     const auto stillOutlined = strokePixels();
+    // The highlight ends on the main queue, which starts the fade out; it is held before the
+    // event loop runs.
     queue().advance(0.2);
-    settle();
+    queue().runUntilIdle();
     EXPECT_FALSE(windowState.form.highlightedTarget);
+    ASSERT_EQ(fade.state(), QAbstractAnimation::Running) << "the outline fades out";
+    fade.pause();
+    settle();
+    fade.setCurrentTime(100);
+    settle();
+    const auto fadingOut = strokePixels();
+    fade.setCurrentTime(200);
+    settle();
+    EXPECT_FALSE(outline->isVisible()) << "gone once faded out";
     const auto plain = strokePixels();
     ASSERT_FALSE(plain.empty());
-    const QColor accent = context->color(ThemeToken::accent, 0.85);
-    const auto accentOver = [&](const QColor& seen, const QColor& under) {
-        const double alpha = accent.alphaF();
-        const auto blend = [&](double over, double below) { return 255 * (over * alpha + below * (1 - alpha)); };
-        return seen != under && std::abs(seen.red() - blend(accent.redF(), under.redF())) <= 24 &&
-               std::abs(seen.green() - blend(accent.greenF(), under.greenF())) <= 24 &&
-               std::abs(seen.blue() - blend(accent.blueF(), under.blueF())) <= 24;
+    const QColor accent = context->color(ThemeToken::accent);
+    // How much of the accent is laid over the page at each pixel (0 none, 1 all), averaged along the
+    // stroke; the stroke's antialiased edges are left to the tolerance.
+    const auto opacityAlong = [&](const std::vector<QColor>& shot) {
+        double sum = 0;
+        int counted = 0;
+        for (std::size_t index = 0; index < plain.size(); ++index) {
+            const double span = accent.redF() - plain[index].redF();
+            if (std::abs(span) < 0.2) continue;
+            sum += (shot[index].redF() - plain[index].redF()) / span;
+            ++counted;
+        }
+        return counted == 0 ? -1.0 : sum / counted;
     };
-    const auto drawnAlong = [&](const std::vector<QColor>& shot) {
-        int drawn = 0;
-        for (std::size_t index = 0; index < plain.size(); ++index)
-            drawn += accentOver(shot[index], plain[index]) ? 1 : 0;
-        return drawn;
-    };
-    const int most = static_cast<int>(plain.size() * 9 / 10);
-    EXPECT_GE(drawnAlong(outlined), most) << "the outline shows above the header";
-    EXPECT_GE(drawnAlong(stillOutlined), most) << "and is still there after 1.5 s";
+    ASSERT_GE(opacityAlong(fadingIn[2]), 0) << "the accent differs from the page under the stroke";
+    EXPECT_NEAR(opacityAlong(fadingIn[0]), 0, 0.05) << "nothing drawn as the fade starts";
+    EXPECT_NEAR(opacityAlong(fadingIn[2]), 0.85, 0.1) << "drawn at 0.85 once faded in";
+    EXPECT_NEAR(opacityAlong(stillOutlined), 0.85, 0.1) << "and still after 1.5 s";
+    // An ease-out is past half its way at half its time (about 0.69 of it).
+    const double midway = opacityAlong(fadingIn[1]) / 0.85;
+    EXPECT_GT(midway, 0.55);
+    EXPECT_LT(midway, 0.85);
+    const double leaving = opacityAlong(fadingOut) / 0.85;
+    EXPECT_GT(leaving, 0.15);
+    EXPECT_LT(leaving, 0.45) << "on its way out, past half its way";
 }
 
 // "More adjustments…" in the panel asks for the fine tuning with an outline. The section unrolls
 // (animated, as on screen) after the scroll has started; the page scrolls on as it lengthens until
-// the section's title is near the top, and the outline is drawn where it can be seen.
-TEST_F(DisplayDetailFormTest, TheFineTuningRequestedFromThePanelEndsNearTheTopWithItsOutlineOnScreen) {
+// the section's title is at the top. The Adjust page's headers carry no outline: around the title,
+// where one would be drawn, the page shows the same while the request's highlight lasts as after.
+TEST_F(DisplayDetailFormTest, TheFineTuningRequestedFromThePanelEndsAtTheTopWithoutAnOutline) {
     buildForm(MainWindowTarget::adjustEssentials);
     form->resize(840, 620);
     settle();
     auto* page = dynamic_cast<AdjustPageView*>(form->currentPage());
     ASSERT_NE(page, nullptr);
-    QWidget& disclosure = page->fineTuningDisclosure();
+    DisclosureGroup& disclosure = page->fineTuningDisclosure();
     QWidget* viewport = form->scrollArea().viewport();
     ASSERT_GT(disclosure.mapTo(viewport, QPoint(0, 0)).y(), viewport->height() / 2) << "the section starts low";
 
     ASSERT_TRUE(windowState.receiveTargetRequest("adjustColorFineTuning", true));
     form->syncNavigation();
     settle();
-    auto* unrolling = disclosure.findChild<QVariantAnimation*>();
-    ASSERT_NE(unrolling, nullptr);
-    unrolling->setCurrentTime(unrolling->duration());
+    QVariantAnimation& unrolling = disclosure.animation();
+    unrolling.setCurrentTime(unrolling.duration());
     settle();
-    const int top = disclosure.mapTo(viewport, QPoint(0, 0)).y();
-    EXPECT_GE(top, 0);
-    EXPECT_LE(top, 24) << "the section's title is at the top of the visible area, not at its bottom edge";
+    EXPECT_EQ(disclosure.mapTo(viewport, QPoint(0, 0)).y(), 0)
+        << "the section's top edge is at the top of the visible area, not at its bottom edge";
+    EXPECT_EQ(windowState.form.highlightedTarget, MainWindowTarget::adjustColorFineTuning)
+        << "the request's highlight runs";
 
-    QWidget* outline = form->highlightOutline();
-    ASSERT_NE(outline, nullptr);
-    ASSERT_TRUE(outline->isVisible());
-    // The outline's top edge as the form shows it, clear of the rounded corners.
-    const QRect edge(outline->mapTo(form.get(), QPoint(12, 1)), QSize(outline->width() - 24, 1));
-    const auto edgePixels = [&] {
+    // Where an outline 6 points outside the title row would have its left and bottom strokes.
+    QAbstractButton* title = disclosure.titleButton();
+    const QRect row(title->mapTo(form.get(), QPoint(0, 0)), title->size());
+    const auto strokePlaces = [&] {
         const QImage shot = form->grab().toImage();
         const double scale = shot.devicePixelRatio();
         std::vector<QColor> pixels;
-        for (int x = edge.left(); x <= edge.right(); x += 5) {
-            pixels.emplace_back(shot.pixelColor(static_cast<int>(x * scale), static_cast<int>(edge.top() * scale)));
-        }
+        for (int y = row.top() + 12; y <= row.bottom() - 12; y += 3)
+            pixels.push_back(shot.pixelColor(static_cast<int>((row.left() - 5) * scale), static_cast<int>(y * scale)));
+        for (int x = row.left() + 14; x <= row.right() - 14; x += 5)
+            pixels.push_back(
+                shot.pixelColor(static_cast<int>(x * scale), static_cast<int>((row.bottom() + 5) * scale)));
         return pixels;
     };
-    const auto outlined = edgePixels();
+    const auto duringHighlight = strokePlaces();
     queue().advance(1.7);
     settle();
-    EXPECT_FALSE(outline->isVisible()) << "the outline lasts 1.6 s";
-    const auto plain = edgePixels();
-    ASSERT_EQ(outlined.size(), plain.size());
-    const QColor accent = context->color(ThemeToken::accent, 0.85);
+    EXPECT_FALSE(windowState.form.highlightedTarget);
+    const auto after = strokePlaces();
+    ASSERT_EQ(duringHighlight.size(), after.size());
+    ASSERT_FALSE(after.empty());
     int drawn = 0;
-    for (std::size_t index = 0; index < plain.size(); ++index) {
-        // The accent at its opacity over what the page shows there without the outline.
-        const double alpha = accent.alphaF();
-        const auto blend = [&](double over, double under) { return over * alpha + under * (1 - alpha); };
-        const QColor expected =
-            QColor::fromRgbF(blend(accent.redF(), plain[index].redF()), blend(accent.greenF(), plain[index].greenF()),
-                             blend(accent.blueF(), plain[index].blueF()));
-        const QColor& seen = outlined[index];
-        if (std::abs(seen.red() - expected.red()) <= 24 && std::abs(seen.green() - expected.green()) <= 24 &&
-            std::abs(seen.blue() - expected.blue()) <= 24 && seen != plain[index]) {
-            ++drawn;
-        }
-    }
-    EXPECT_GE(drawn, static_cast<int>(plain.size() * 9 / 10)) << "the outline shows along the title's top edge";
+    for (std::size_t index = 0; index < after.size(); ++index) drawn += duringHighlight[index] != after[index] ? 1 : 0;
+    EXPECT_EQ(drawn, 0) << "pixels drawn around the title while its highlight lasts";
 }
 
 // "Color Fine-Tuning" opened by hand with its title at the bottom edge of the visible area: as it

@@ -893,9 +893,9 @@ TEST_F(MenuPanelViewTest, TheDisplayMenuMarksOnlyTheSelectedDisplayWithTheDrawnC
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
 }
 
-// The menu's chevron is drawn at 9 points at the standard text size and grows with the name it
-// follows (it had stayed 5 pixels tall beside the largest name), and at least 8 points of free
-// space stand between the name and the refresh button beside the layout's own spacing.
+// The menu's chevron is drawn at its fixed 9 points at every text size (the name beside it grows,
+// the symbol does not), and at least 8 points of free space stand between the name and the
+// refresh button beside the layout's own spacing.
 TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfTheRefreshButton) {
     // The rectangle the widget's strokes ink: what differs from its left edge's middle (its
     // backdrop, or nothing).
@@ -903,7 +903,8 @@ TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfT
         QImage image(widget.size(), QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QRgb ground = image.pixel(2, image.height() / 2);
+        // The edge itself: two pixels in, a 9-point chevron's own stroke starts.
+        const QRgb ground = image.pixel(0, image.height() / 2);
         QRect bounds;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -923,7 +924,7 @@ TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfT
     };
     auto& header = panel->header();
     ASSERT_TRUE(header.showsDisplayMenu());
-    int standardChevronArea = 0;
+    QRect standardChevron;
     for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
         store->storedSettings().setTextSize(size);
         settle();
@@ -932,14 +933,14 @@ TEST_F(MenuPanelViewTest, TheHeadersSymbolsKeepTheirSizesAndTheNameStopsShortOfT
         SCOPED_TRACE(static_cast<int>(size));
         const QRect chevron = inkedBounds(header.menuChevron());
         ASSERT_FALSE(chevron.isEmpty());
+        EXPECT_LE(chevron.height(), 10);
+        EXPECT_EQ(header.menuChevron().height(), 9);
+        // The strokes drawn are the same at the largest text (1.32 times the standard) as at the
+        // standard one.
         if (size == TextSize::standard) {
-            EXPECT_LE(chevron.height(), 10);
-            EXPECT_EQ(header.menuChevron().height(), 9);
-            standardChevronArea = chevron.width() * chevron.height();
+            standardChevron = chevron;
         } else {
-            // The largest text is 1.32 times the standard one; the chevron's box and strokes follow it.
-            EXPECT_GE(header.menuChevron().height(), 11);
-            EXPECT_GT(chevron.width() * chevron.height(), standardChevronArea);
+            EXPECT_EQ(chevron.size(), standardChevron.size());
         }
         const QRect name(header.nameLabel().mapTo(&header, QPoint(0, 0)), header.nameLabel().size());
         const QRect menu(header.menuChevron().mapTo(&header, QPoint(0, 0)), header.menuChevron().size());

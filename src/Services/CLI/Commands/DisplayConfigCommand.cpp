@@ -1,6 +1,5 @@
 #include "Services/CLI/Commands/DisplayConfigCommand.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -127,31 +126,13 @@ std::int32_t finishChange(const CLI& cli, const std::string& action, DisplayDesi
 }
 
 // A plan or a drift writes nothing, so it repairs nothing: the displays an interrupted command
-// left are listed as differing (status drift, or planned for a plan) in the values that command
-// was changing, and said one per line (the texts returned).
+// left are listed as differing (status drift, or planned for a plan) with what their screens show
+// unknown, and said one per line (the texts returned).
 std::vector<std::string> markInterruptedDisplays(const CLI& cli, DisplayDesiredStatePlan& plan) {
     const auto& store = cli.environment().displayDesiredStateRollbackStore;
     const auto intent = store ? store->loadIntent() : std::nullopt;
     if (!intent) return {};
-    const auto differing = plan.mode == DisplayDesiredStatePlan::Mode::drift ? DisplayDesiredStatePlan::Status::drift
-                                                                             : DisplayDesiredStatePlan::Status::planned;
-    for (auto& change : plan.changes) {
-        const auto& written = intent->change.appliedAdjustmentsByDisplayIdentity;
-        // A desired-state command keys its entries by identity, a safe apply by storage key.
-        const auto& entry =
-            written.contains(change.identityRawValue) ? change.identityRawValue : change.adjustmentStorageKey;
-        const auto found = written.find(entry);
-        if (found == written.end() || change.status == DisplayDesiredStatePlan::Status::blocked) continue;
-        const auto before = intent->change.previousAdjustmentsByDisplayIdentity.find(entry);
-        auto fields = DisplayDesiredStatePlanner::changedFields(
-            before == intent->change.previousAdjustmentsByDisplayIdentity.end() ? ColorAdjustment{} : before->second,
-            found->second);
-        for (const auto& field : change.changedFields) {
-            if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
-        }
-        change.changedFields = std::move(fields);
-        change.status = differing;
-    }
+    DisplayDesiredStatePlanner::markUnknownScreens(plan, *intent);
     return DisplayDesiredStateApplier::interruptedDisplayTexts(*intent);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct ProcessStatus {
     // The file name of the program it runs; empty when it cannot be read (another user's process).
     std::string executableName;
     bool stopped = false;
+    // When it started, in the kernel's clock ticks since boot; nothing when it cannot be read. A
+    // number is given to a new process once its process has ended: the number and the start
+    // together tell the one from the other.
+    std::optional<std::uint64_t> startTime = std::nullopt;
 
     bool operator==(const ProcessStatus&) const = default;
 };

@@ -10,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 323> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 326> patternRows{{
     // A lock or settings folder that cannot be trusted: which, what is wrong, and what to do. The
     // heads first, then what is wrong with the folder, then the advice, then the user's words.
     {R"~(잠금 파일 (.+?)을\(를\) 사용할 수 없습니다: 그 폴더 )~", "Cannot use the lock file $1: its folder "},
@@ -352,6 +352,14 @@ constexpr std::array<EnglishRuntimeTranslationRow, 323> patternRows{{
     {R"~(‘(.+)’ 해상도 프리셋을 삭제할까요\?)~", "Delete resolution preset “$1”?"},
     {R"~(‘(.+)’ 데스크 구성을 삭제할까요\?)~", "Delete Desk Profile “$1”?"},
     {R"~(‘(.+)’ 프로필 일정을 삭제할까요\?)~", "Delete profile schedule “$1”?"},
+    // A schedule's run that could not be saved, as the recovery journal tells it once.
+    {R"~(화면 색은 그대로 두었습니다\. ‘(.+?)’ 일정은 (\d{2}:\d{2})까지 1분마다 다시 시도하며, 같은 이유로 막히는 동안에는 일지에 더 남기지 않습니다\.)~",
+     "The screens were left as they were. Schedule “$1” is tried again every minute until $2; while the same cause "
+     "keeps blocking it, nothing more is added to this journal."},
+    {R"~(화면 색은 그대로 두었습니다\. ‘(.+?)’ 일정은 다음에 화면이 깨어날 때 다시 시도합니다\.)~",
+     "The screens were left as they were. Schedule “$1” is tried again the next time the displays wake."},
+    {R"~(화면 색은 그대로 두었습니다\. ‘(.+?)’ 일정은 그 화면이 다시 연결될 때 다시 시도합니다\.)~",
+     "The screens were left as they were. Schedule “$1” is tried again when its display is connected again."},
     {R"~(‘(.+)’ 사용자 지정 입력 소스를 삭제할까요\?)~", "Delete custom input source “$1”?"},
     {R"~(‘(.+)’ 입력으로 전환할까요\?)~", "Switch to “$1”?"},
     {R"~(‘(.+)’의 저장 색상값을 삭제할까요\?)~", "Delete saved color values for “$1”?"},

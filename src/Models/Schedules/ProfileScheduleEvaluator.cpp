@@ -11,7 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto dailyWindow = 1800s;
 constexpr auto repeatGuard = 30s;
 
 UDate udate(Date date) {
@@ -108,20 +107,38 @@ bool isDue(icu::Calendar& calendar, const ProfileSchedule& schedule, const Profi
            pastRepeatGuard(last, now);
 }
 
+// A copy of `calendar` that places a local time that a daylight-saving change skips at the first
+// valid time after the gap, and one that repeats at its first pass.
+std::unique_ptr<icu::Calendar> workingCalendar(const icu::Calendar& calendar) {
+    std::unique_ptr<icu::Calendar> working(calendar.clone());
+    if (working) {
+        working->setLenient(true);
+        working->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+        working->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    }
+    return working;
+}
+
 } // namespace
+
+std::optional<Date> latestDailyOccurrence(const ProfileSchedule::Daily& daily, Date now,
+                                          const icu::Calendar& calendar) {
+    const auto working = workingCalendar(calendar);
+    if (!working) {
+        return std::nullopt;
+    }
+    return latestOccurrence(*working, daily, now);
+}
 
 std::vector<ProfileSchedule> dueSchedules(const std::vector<ProfileSchedule>& schedules,
                                           const ProfileScheduleEvent& event, Date now,
                                           const std::map<std::string, Date>& lastFiredAtByID,
                                           const icu::Calendar& calendar) {
-    const std::unique_ptr<icu::Calendar> working(calendar.clone());
+    const auto working = workingCalendar(calendar);
     std::vector<ProfileSchedule> due;
     if (!working) {
         return due;
     }
-    working->setLenient(true);
-    working->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    working->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
     for (const auto& schedule : schedules) {
         if (schedule.isEnabled && isDue(*working, schedule, event, now, lastRun(lastFiredAtByID, schedule.id))) {
             due.push_back(schedule);

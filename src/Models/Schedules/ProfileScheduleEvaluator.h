@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ std::vector<ProfileSchedule> dueSchedules(const std::vector<ProfileSchedule>& sc
                                           const ProfileScheduleEvent& event, Date now,
                                           const std::map<std::string, Date>& lastFiredAtByID,
                                           const icu::Calendar& calendar);
+
+// How long after its time a daily schedule stays due.
+inline constexpr std::chrono::seconds dailyWindow{1800};
+
+// The occurrence of a daily time whose window `now` may lie in, as dueSchedules reads it: today's,
+// or yesterday's when today's is still ahead. Nothing when the calendar builds no date.
+std::optional<Date> latestDailyOccurrence(const ProfileSchedule::Daily& daily, Date now, const icu::Calendar& calendar);
 
 } // namespace ProfileScheduleEvaluator
 

@@ -1,7 +1,10 @@
 #include "Platform/Linux/ProcProcessTable.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <variant>
@@ -49,6 +52,28 @@ std::vector<pid_t> procNumberedEntries(const std::string& folder) {
     return numbers;
 }
 
+// The start time in what follows the name in /proc/<pid>/stat (" S 1 1234 ..."): the 20th field
+// after it, the 22nd of the line.
+std::optional<std::uint64_t> startTimeAfterName(std::string_view fields) {
+    constexpr int startTimeField = 20;
+    std::size_t position = 0;
+    for (int field = 1; field <= startTimeField; ++field) {
+        position = fields.find_first_not_of(' ', position);
+        if (position == std::string_view::npos) return std::nullopt;
+        const auto end = std::min(fields.find(' ', position), fields.size());
+        if (field == startTimeField) {
+            std::uint64_t value = 0;
+            const auto* first = fields.data() + position;
+            const auto* last = fields.data() + end;
+            const auto [stop, error] = std::from_chars(first, last, value);
+            if (error != std::errc() || stop != last) return std::nullopt;
+            return value;
+        }
+        position = end;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> ProcProcessTable::lockTable() const {
@@ -86,6 +111,7 @@ std::optional<ProcessStatus> ProcProcessTable::status(pid_t pid) const {
             const char state = (*stat)[close + 2];
             status.stopped = state == 'T' || state == 't';
         }
+        status.startTime = startTimeAfterName(std::string_view(*stat).substr(close + 1));
     }
     char target[4096];
     const auto length = ::readlink((folder + "/exe").c_str(), target, sizeof target - 1);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -22,12 +23,27 @@ namespace {
 
 using LockPathFault = PrivatePathProblem::Fault;
 
+// A holder of a lock, as far as telling it from a later one goes: its number and start time.
+// Nothing when no holder could be found.
+struct WaitedForHolder {
+    pid_t pid = 0;
+    std::optional<std::uint64_t> startTime;
+
+    bool operator==(const WaitedForHolder&) const = default;
+};
+using HolderIdentity = std::optional<WaitedForHolder>;
+
+HolderIdentity identityOf(const std::optional<CurrentLockHolder>& holder) {
+    if (!holder) return std::nullopt;
+    return WaitedForHolder{holder->pid, holder->status.startTime};
+}
+
 // The lock files whose last wait in this process ran out, by path, device and inode (an inode
-// number alone may pass to another file once the first is gone).
+// number alone may pass to another file once the first is gone), with the holder it ran out on.
 using StuckLockFile = std::tuple<std::string, dev_t, ino_t>;
 struct StuckLockFiles {
     std::mutex mutex;
-    std::set<StuckLockFile> files;
+    std::map<StuckLockFile, HolderIdentity> files;
 };
 
 StuckLockFiles& stuckLockFiles() {
@@ -37,6 +53,8 @@ StuckLockFiles& stuckLockFiles() {
 
 // The innermost budget of this thread.
 thread_local LockWaitBudget* currentLockWaitBudget = nullptr;
+// The innermost notes of this thread.
+thread_local HeldLockRefusalNotes* currentHeldLockRefusalNotes = nullptr;
 
 } // namespace
 
@@ -125,64 +143,103 @@ BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, cons
     return lockOpenFileWithin(opened.descriptor, folder.path() / name, bound, holders);
 }
 
+HeldLockRefusalNotes::HeldLockRefusalNotes() : outer_(currentHeldLockRefusalNotes) {
+    currentHeldLockRefusalNotes = this;
+}
+
+HeldLockRefusalNotes::~HeldLockRefusalNotes() {
+    currentHeldLockRefusalNotes = outer_;
+}
+
+void HeldLockRefusalNotes::noteOnThisThread(const HeldLockRefusal& refusal) {
+    for (auto* notes = currentHeldLockRefusalNotes; notes != nullptr; notes = notes->outer_) {
+        notes->refusals_.push_back(refusal);
+    }
+}
+
 BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesystem::path& path,
                                             const LockWaitBound& bound, std::string_view holders) {
     struct stat status {};
     (void)::fstat(descriptor, &status);
     const StuckLockFile identity{path.string(), status.st_dev, status.st_ino};
     auto& stuck = stuckLockFiles();
-    bool stuckBefore;
+    // The holder the last wait for this file ran out on, when one did.
+    std::optional<HolderIdentity> waitedFor;
     {
         const std::lock_guard guard(stuck.mutex);
-        stuckBefore = stuck.files.contains(identity);
+        if (const auto found = stuck.files.find(identity); found != stuck.files.end()) waitedFor = found->second;
     }
-    // What the request has left to wait, when it is on a budget: the one bound covers all its locks.
+    const ProcessTable& processes = bound.processes != nullptr ? *bound.processes : systemProcessTable();
     auto* const budget = LockWaitBudget::onThisThread();
-    const double ownWait = stuckBefore ? 0 : bound.waitSeconds;
-    const bool cutByBudget = budget != nullptr && budget->remaining() < ownWait;
-    const double waitSeconds = cutByBudget ? budget->remaining() : ownWait;
     const auto started = bound.clock->monotonicNow();
-    const auto deadline = deadlineAfter(started, waitSeconds);
     const auto spendWait = [&] {
         if (budget != nullptr)
             budget->spend(std::chrono::duration<double>(bound.clock->monotonicNow() - started).count());
     };
-    while (true) {
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-            spendWait();
-            if (stuckBefore) {
+    enum class Attempt { taken, held, failed };
+    int failure = 0;
+    const auto attempt = [&] {
+        while (true) {
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return Attempt::taken;
+            if (errno == EINTR) continue;
+            failure = errno;
+            return failure == EWOULDBLOCK ? Attempt::held : Attempt::failed;
+        }
+    };
+    const auto result = [&](Attempt outcome) -> BoundedPrivateLockResult {
+        spendWait();
+        if (outcome == Attempt::taken) {
+            if (waitedFor) {
                 const std::lock_guard guard(stuck.mutex);
                 stuck.files.erase(identity);
             }
             return {descriptor, {}};
         }
-        const int error = errno;
-        if (error == EINTR) continue;
-        if (error != EWOULDBLOCK) {
-            spendWait();
-            ::close(descriptor);
-            return {-1, "잠금 파일 " + path.string() + "을(를) 잠그지 못했습니다: " + koreanErrorWords(error) + "."};
+        ::close(descriptor);
+        return {-1, "잠금 파일 " + path.string() + "을(를) 잠그지 못했습니다: " + koreanErrorWords(failure) + "."};
+    };
+
+    // The holder a wait ran out on is not waited for again while it holds the lock, so that a
+    // stuck holder costs an interface one wait, not one per save. Whoever else holds it now is
+    // a new holder, which may let go in a moment: it gets the whole wait.
+    std::optional<CurrentLockHolder> holder;
+    bool sparedWait = false;
+    if (waitedFor) {
+        const auto once = attempt();
+        if (once != Attempt::held) return result(once);
+        holder = currentFlockHolder(processes, status.st_dev, status.st_ino);
+        sparedWait = identityOf(holder) == *waitedFor;
+    }
+    // What the request has left to wait, when it is on a budget: the one bound covers all its locks.
+    const bool cutByBudget = !sparedWait && budget != nullptr && budget->remaining() < bound.waitSeconds;
+    if (!sparedWait) {
+        const double waitSeconds = cutByBudget ? budget->remaining() : bound.waitSeconds;
+        const auto deadline = deadlineAfter(started, waitSeconds);
+        while (true) {
+            const auto outcome = attempt();
+            if (outcome != Attempt::held) return result(outcome);
+            if (bound.clock->monotonicNow() >= deadline) break;
+            bound.sleeper->sleep(bound.pollIntervalSeconds);
         }
-        if (bound.clock->monotonicNow() >= deadline) break;
-        bound.sleeper->sleep(bound.pollIntervalSeconds);
+        spendWait();
+        holder = currentFlockHolder(processes, status.st_dev, status.st_ino);
+        // Only a lock that was waited for its whole bound counts as stuck: one the request had no
+        // time left for may be free a moment later.
+        if (!cutByBudget) {
+            const std::lock_guard guard(stuck.mutex);
+            stuck.files[identity] = identityOf(holder);
+        }
     }
-    spendWait();
-    // Only a lock that was waited for its whole bound counts as stuck: one the request had no
-    // time left for may be free a moment later.
-    if (!cutByBudget) {
-        const std::lock_guard guard(stuck.mutex);
-        stuck.files.insert(identity);
-    }
-    const auto holder = currentFlockHolder(bound.processes != nullptr ? *bound.processes : systemProcessTable(),
-                                           status.st_dev, status.st_ino);
     ::close(descriptor);
+    HeldLockRefusalNotes::noteOnThisThread({path.string(), holder ? std::optional(holder->pid) : std::nullopt,
+                                            holder ? holder->status.startTime : std::nullopt});
     // Korean, as every text the user reads is written; the interface shows it in its language.
     const std::string who = lockHolderWords(holder, holders);
     std::string text = "잠금 파일 " + path.string() + "을(를) 얻지 못했습니다: ";
     if (cutByBudget) {
         text += "이 요청이 잠금을 기다릴 수 있는 " + lockWaitSecondsText(budget->seconds()) + "가 다 지날 때까지 " +
                 who + "이(가) 잡고 있었습니다.";
-    } else if (stuckBefore) {
+    } else if (sparedWait) {
         text += who + "이(가) 지난번 " + lockWaitSecondsText(bound.waitSeconds) +
                 " 동안 기다릴 때도 잡고 있었고 지금도 잡고 있어 다시 기다리지 않았습니다.";
     } else {

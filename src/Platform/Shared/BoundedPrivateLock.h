@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -60,6 +62,36 @@ private:
     LockWaitBudget* outer_;
 };
 
+// A lock that another process held past what was waited for it: the lock file, and the process
+// that held it then (its number and start time; nothing when none was found).
+struct HeldLockRefusal {
+    std::string path;
+    std::optional<pid_t> holderPID;
+    std::optional<std::uint64_t> holderStartTime;
+
+    bool operator==(const HeldLockRefusal&) const = default;
+};
+
+// While notes live on a thread, every lock that thread could not take because another process
+// held it is noted in each of them, in order: a caller that runs a request again by itself tells
+// by them whether the same holder of the same lock refused it again. Not shared between threads;
+// lives on the stack.
+class HeldLockRefusalNotes {
+public:
+    HeldLockRefusalNotes();
+    ~HeldLockRefusalNotes();
+    HeldLockRefusalNotes(const HeldLockRefusalNotes&) = delete;
+    HeldLockRefusalNotes& operator=(const HeldLockRefusalNotes&) = delete;
+
+    const std::vector<HeldLockRefusal>& refusals() const { return refusals_; }
+    // Adds `refusal` to every notes living on this thread.
+    static void noteOnThisThread(const HeldLockRefusal& refusal);
+
+private:
+    std::vector<HeldLockRefusal> refusals_;
+    HeldLockRefusalNotes* outer_;
+};
+
 struct BoundedPrivateLockResult {
     // An open descriptor holding an exclusive flock (close-on-exec), or -1; the caller closes it,
     // which releases the lock.
@@ -75,10 +107,12 @@ struct BoundedPrivateLockResult {
 // Ulvo window or command saving settings"); the sentence for a wait that ran out names the
 // process that holds the lock now (lockHolderWords), and whether it is stopped.
 //
-// A lock whose wait ran out in this process is not waited for again until it has once been
-// taken: the next attempts try once and fail at once while it is still held, so a stuck holder
-// costs an interface one wait, not one per save. The wait is also cut to what the thread's
-// LockWaitBudget has left; a wait cut short that way does not count as one that ran out.
+// A holder that a wait ran out on in this process is not waited for again while it holds the
+// lock: the next attempts try once and fail at once, so a stuck holder costs an interface one
+// wait, not one per save. A holder is told by its process number and start time: another holder
+// of the lock, also one given the same number later, gets the whole wait again. The wait is also
+// cut to what the thread's LockWaitBudget has left; a wait cut short that way does not count as
+// one that ran out.
 BoundedPrivateLockResult lockPrivateFileWithin(const PrivateFolder& folder, const std::string& name,
                                                const LockWaitBound& bound, std::string_view holders);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,15 @@ public:
     // nothing was applied because the change could not be saved (a lock another process holds,
     // a full disk): the request did not happen, and a caller that runs it by itself may try again.
     virtual bool applySceneToVisibleDisplays(const DisplayScene& scene) = 0;
+    // What a run nobody asked for at this moment journals when it cannot be saved: given the
+    // refusal's cause (the same text for the same cause met again: the locks held and who held
+    // them, else the status line's words), the detail of its journal entry, or nothing for no
+    // entry (the status line still says why).
+    using RefusedRunJournal = std::function<std::optional<std::string>(const std::string& cause)>;
+    // A schedule's run of a work mode: as applySceneToVisibleDisplays, but a run refused for want
+    // of a save is journalled as `refusedRunJournal` says.
+    virtual bool applyScheduledSceneToVisibleDisplays(const DisplayScene& scene,
+                                                      const RefusedRunJournal& refusedRunJournal) = 0;
 
     // Saves the display's own colour as a new preset; refused for a display that is not visible.
     virtual void saveCustomPreset(const std::string& named, DisplayID displayID) = 0;

@@ -4,6 +4,7 @@
 #include "Services/DisplayStore/PresetsAndScenes.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/SceneStatusText.h"
@@ -94,6 +95,30 @@ AutomaticSceneTargetResolution PresetsAndScenes::automaticSceneTargets(
 
 bool PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
                                              int skippedAmbiguousCount) {
+    return applyAdjustments(targets, scene, skippedAmbiguousCount, nullptr);
+}
+
+namespace {
+
+// The same text for the same cause met again: the locks that other processes held and which
+// process held each (the words change from a wait to a refusal without one, the holder does not),
+// else what the status line says.
+std::string refusalCause(const platform::HeldLockRefusalNotes& heldLocks, const std::string& status) {
+    if (heldLocks.refusals().empty()) return status;
+    std::string cause;
+    for (const auto& refusal : heldLocks.refusals()) {
+        cause += refusal.path + " held by " +
+                 (refusal.holderPID ? std::to_string(*refusal.holderPID) : std::string("an unknown process")) +
+                 (refusal.holderStartTime ? " started at " + std::to_string(*refusal.holderStartTime) : std::string()) +
+                 "\n";
+    }
+    return cause;
+}
+
+} // namespace
+
+bool PresetsAndScenes::applyAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+                                        int skippedAmbiguousCount, const RefusedRunJournal* refusedRunJournal) {
     // As for a preset: one lock bound for the save and the journal entry together.
     platform::LockWaitBudget lockWait;
     std::vector<DisplayStoreColorOperations::SavedColorChange> changes;
@@ -102,9 +127,14 @@ bool PresetsAndScenes::applySceneAdjustments(const std::vector<SceneTarget>& tar
         changes.push_back({target.display, target.adjustment});
         displays.push_back(target.display);
     }
+    const platform::HeldLockRefusalNotes heldLocks;
     const auto result = facets_.softwareColor.commitSavedColorChanges(changes);
     if (!result.saved) {
-        journalUnsavedChange(sceneChangeKind, displays, result.refusalJournalDetail);
+        if (refusedRunJournal == nullptr) {
+            journalUnsavedChange(sceneChangeKind, displays, result.refusalJournalDetail);
+        } else if (const auto detail = (*refusedRunJournal)(refusalCause(heldLocks, state().statusMessage.value()))) {
+            journalUnsavedChange(sceneChangeKind, displays, *detail);
+        }
         return false;
     }
     std::vector<std::string> failedLabels;
@@ -133,10 +163,19 @@ std::string PresetsAndScenes::skippedAmbiguousSceneMessage(int count, const Disp
 }
 
 bool PresetsAndScenes::applySceneToVisibleDisplays(const DisplayScene& scene) {
+    return applyToVisibleDisplays(scene, nullptr);
+}
+
+bool PresetsAndScenes::applyScheduledSceneToVisibleDisplays(const DisplayScene& scene,
+                                                            const RefusedRunJournal& refusedRunJournal) {
+    return applyToVisibleDisplays(scene, &refusedRunJournal);
+}
+
+bool PresetsAndScenes::applyToVisibleDisplays(const DisplayScene& scene, const RefusedRunJournal* refusedRunJournal) {
     const auto displays = state().displays.value();
     const auto resolution = automaticSceneTargets(scene, displays);
     if (!resolution.targets.empty()) {
-        return applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        return applyAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount, refusedRunJournal);
     }
     // Nothing to save: what was found is said and journalled, and asking again would find the same.
     auto& recentChanges = facets_.recentChanges;

@@ -84,6 +84,8 @@ public:
     // journaled, also when it reached no display. Hardware steps are never performed. The way the
     // schedules, the scene hot keys and the work-mode cards put a work mode on screen.
     bool applySceneToVisibleDisplays(const DisplayScene& scene) override;
+    bool applyScheduledSceneToVisibleDisplays(const DisplayScene& scene,
+                                              const RefusedRunJournal& refusedRunJournal) override;
 
     // ---- Custom presets and work modes ----
     // Defined in PresetsAndScenesCustomRecords.cpp
@@ -109,6 +111,11 @@ public:
 
 private:
     DisplayStoreState& state() const;
+    // As the public ones; a refusal for want of a save is journalled as `refusedRunJournal` says
+    // when it is given, else with the commit's own detail.
+    bool applyToVisibleDisplays(const DisplayScene& scene, const RefusedRunJournal* refusedRunJournal);
+    bool applyAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene, int skippedAmbiguousCount,
+                          const RefusedRunJournal* refusedRunJournal);
     // A change of `kind` that was not saved, so that nothing was changed: journalled as blocked
     // with the status line's words and `detail`.
     void journalUnsavedChange(const std::string& kind, const std::vector<DisplaySnapshot>& displays,

@@ -18,6 +18,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/Schedules/ProfileScheduleEvaluator.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
+#include "Models/Schedules/ScheduledRunRefusals.h"
 #include "Services/DisplayStore/DisplayStoreCore.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
@@ -112,6 +113,7 @@ void ProfileScheduler::deleteProfileSchedule(const ProfileSchedule& schedule) {
     auto schedules = state().profileSchedules.value();
     std::erase_if(schedules, [&](const ProfileSchedule& candidate) { return candidate.id == schedule.id; });
     lastRunsByScheduleID_.erase(schedule.id);
+    refusedRuns_.forget(schedule.id);
     store_.publishIfChanged(state().profileSchedules, std::move(schedules));
     const bool saved = store_.savePreferences();
     reconcileTimer();
@@ -162,11 +164,24 @@ void ProfileScheduler::evaluate(const ProfileScheduleEvent& event, std::optional
         }
         // A run whose save was refused (another process held the settings, the disk was full)
         // changed nothing: it has not run, so it gets no recorded run and the next check of its
-        // window tries it again.
-        if (!facets_.presets.applySceneToVisibleDisplays(*scene)) {
+        // window tries it again. The journal hears of it once for its occasion and cause.
+        const auto refusedRunJournal = [&](const std::string& cause) -> std::optional<std::string> {
+            const auto* daily = std::get_if<ProfileSchedule::Daily>(&schedule.trigger);
+            const auto occurrence = daily != nullptr
+                                        ? ProfileScheduleEvaluator::latestDailyOccurrence(*daily, moment, *calendar)
+                                        : std::nullopt;
+            const Date occasion = occurrence.value_or(moment);
+            if (!refusedRuns_.journals(schedule.id, occasion, cause)) {
+                return std::nullopt;
+            }
+            return scheduledRunRefusalDetail(
+                schedule, daily != nullptr ? dailyWindowCloseText(*daily, occasion, *calendar) : std::string());
+        };
+        if (!facets_.presets.applyScheduledSceneToVisibleDisplays(*scene, refusedRunJournal)) {
             anyRefused = true;
             continue;
         }
+        refusedRuns_.forget(schedule.id);
         lastRunsByScheduleID_[schedule.id] = moment;
         anyRan = true;
     }

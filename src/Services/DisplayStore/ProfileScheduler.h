@@ -8,6 +8,7 @@
 #include "Foundation/Date.h"
 #include "Foundation/MainQueue.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
+#include "Models/Schedules/ScheduledRunRefusals.h"
 #include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
 
 namespace ulvo {
@@ -48,7 +49,9 @@ public:
     void reconcileTimer() override;
     // Applies the work modes of the schedules due for `event` at `now` (the store's clock when
     // absent) in list order, records their runs and saves. A due schedule whose work mode is gone
-    // or has hardware steps is skipped silently and stays due.
+    // or has hardware steps is skipped silently and stays due. One whose run cannot be saved stays
+    // due as well; its refusal is journalled once for its occasion (a daily schedule's window)
+    // and cause, saying when it is tried again, and only the status line repeats it.
     void evaluate(const ProfileScheduleEvent& event, std::optional<Date> now);
 
     // When each schedule last ran, by schedule id: stored with the preferences, shown nowhere.
@@ -63,6 +66,7 @@ private:
     DisplayStoreCore& store_;
     ProfileSchedulerFacets facets_;
     std::map<std::string, Date> lastRunsByScheduleID_;
+    ScheduledRunRefusals refusedRuns_;
     ScheduledTask clockCheckTask_;
 };
 

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 323u);
+    ASSERT_EQ(patterns.size(), 326u);
     // The lock and folder messages come first, then the hardware-access messages: whole messages
     // that carry a file's path. A folder that cannot be trusted comes before one that cannot be
     // made or opened, whose shorter heads would otherwise take a part of its sentence.
@@ -262,7 +262,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[157],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[320], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[323], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

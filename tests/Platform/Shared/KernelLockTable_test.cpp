@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -217,6 +218,45 @@ TEST(KernelLockTable, ALockLeftToAChildByAKilledTakerNamesTheChild) {
               0u)
         << result.problem;
     EXPECT_EQ(result.problem.find("(프로세스 " + std::to_string(taker)), std::string::npos) << result.problem;
+}
+
+// A process's start time tells it from a later process given the same number: it is read from
+// the kernel past a command name that holds spaces and parentheses, and a process started later
+// has a later one.
+TEST(KernelLockTable, AProcessIsToldFromALaterOneByItsStartTime) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "x) 1 2 (y");
+        (void)!::write(ready[1], "r", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    const auto endChild = std::shared_ptr<void>(nullptr, [child](void*) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+
+    const auto own = systemProcessTable().status(::getpid());
+    const auto later = systemProcessTable().status(child);
+    ASSERT_TRUE(own && own->startTime);
+    ASSERT_TRUE(later && later->startTime);
+    EXPECT_EQ(later->command, "x) 1 2 (y");
+    EXPECT_GE(*later->startTime, *own->startTime);
+    EXPECT_EQ(systemProcessTable().status(::getpid())->startTime, own->startTime) << "the same process, the same start";
+    // Not after now: the time since boot in the kernel's clock ticks.
+    double uptime = 0;
+    std::FILE* file = std::fopen("/proc/uptime", "r");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fscanf(file, "%lf", &uptime), 1);
+    std::fclose(file);
+    EXPECT_LE(static_cast<double>(*later->startTime), (uptime + 1) * static_cast<double>(::sysconf(_SC_CLK_TCK)));
 }
 
 } // namespace

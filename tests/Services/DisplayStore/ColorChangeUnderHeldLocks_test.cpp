@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,9 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
+#include "Models/RecoveryJournal/RecoveryJournal.h"
+#include "Models/Schedules/ProfileSchedule.h"
+#include "Models/Schedules/ProfileScheduleEvaluator.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -36,6 +40,7 @@
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/Gamma/GammaController.h"
@@ -81,12 +86,22 @@ struct SettingsLocks {
     std::filesystem::path displayConfig;
 };
 
+// One request of a row whose holders take turns: the holder of the locks when it comes (a number
+// new to the row is a new process, the one before it having ended), and whether that holder lets
+// go of them two seconds into the wait, as `flock -x LOCK sleep 2` does.
+struct HolderTurn {
+    int holder = 1;
+    bool letsGoWithinTheWait = false;
+};
+
 // Which lock files another process holds, and how.
 struct HeldLocksRow {
     std::string name;
     std::function<std::vector<std::filesystem::path>(const SettingsLocks&)> held;
     // Held by a stopped child process instead of an open file of this test's.
     bool byStoppedProcess = false;
+    // Stopped holders one after the other, a request in each turn; empty: one holder, one request.
+    std::vector<HolderTurn> turns = {};
 };
 
 // What the caller of a path was told: whether it succeeded and the words it got.
@@ -115,6 +130,9 @@ struct ColourPathRow {
     // The path takes the display-config lock before the save's (the command line records what it
     // is about to write, as a display-config apply does).
     bool takesDisplayConfigLock = false;
+    // Run by a schedule at every check of its window, not asked for: its refusal is journalled
+    // once, saying until when it is tried again.
+    bool scheduled = false;
 };
 
 struct HeldLockCase {
@@ -159,6 +177,18 @@ protected:
         realRollbacks = std::make_shared<SettingsSuiteDisplayDesiredStateRollbackStore>(rollbackConfiguration);
         locks.displayConfig = realRollbacks->lockFilePath();
         ASSERT_TRUE(realRollbacks->acquireApplyLock().has_value());
+        // What the user recovers from: entries of earlier changes, one short of a full journal.
+        RecoveryJournal older;
+        for (std::size_t index = 0; index + 1 < RecoveryJournal::maximumEntryCount; ++index) {
+            older = older.appending({UUID::random(),
+                                     clock.now() - std::chrono::hours(1),
+                                     RecoveryJournalStatus::applied,
+                                     "display-config",
+                                     "older change " + std::to_string(index),
+                                     "",
+                                     {}});
+        }
+        ASSERT_TRUE(realJournal->save(older).has_value());
 
         const auto deskKey = DisplayIdentity::of(heldLockDesk()).rawValue;
         const auto sideKey = DisplayIdentity::of(heldLockSide()).rawValue;
@@ -183,6 +213,8 @@ public:
         real.preferencesStore = realPreferences;
         real.recoveryJournalStore = realJournal;
         real.gammaController = std::move(gamma);
+        // Daily times are read in UTC, as the store's clock counts.
+        real.profileScheduleTimeZoneID = "UTC";
         registry.setFacade(nullptr);
         store.reset();
         store = DisplayStore::make(real);
@@ -311,6 +343,35 @@ public:
         return {!refused, status()};
     }
 
+    // A daily schedule "Morning" of the night work mode, due a minute from now and run by the
+    // clock checks through its whole window and a minute past it: what the status line says then.
+    HeldLockReply scheduledWindow() {
+        using namespace std::chrono;
+        const auto due = ceil<minutes>(clock.now()) + minutes(1);
+        const auto timeOfDay = due - floor<days>(due);
+        const auto close = duration_cast<minutes>(timeOfDay + ProfileScheduleEvaluator::dailyWindow) % days(1);
+        char closeText[32];
+        std::snprintf(closeText, sizeof closeText, "%02d:%02d", static_cast<int>(close.count() / 60),
+                      static_cast<int>(close.count() % 60));
+        scheduledWindowClose = closeText;
+        editableState(*store).profileSchedules = {
+            ProfileSchedule{"morning-" + std::to_string(++scheduledWindows), "Morning", "night",
+                            ProfileSchedule::Daily{duration_cast<hours>(timeOfDay).count(),
+                                                   duration_cast<minutes>(timeOfDay % hours(1)).count()},
+                            true}};
+        store->profileScheduler().reconcileTimer();
+        return interface([&] {
+            queue->advance(
+                duration<double>(due + ProfileScheduleEvaluator::dailyWindow + minutes(1) - clock.now()).count());
+        });
+    }
+
+    // What the journal says of the refusals of the last window: once, and until when it is tried.
+    std::string scheduledRefusalDetail() const {
+        return "화면 색은 그대로 두었습니다. ‘Morning’ 일정은 " + scheduledWindowClose +
+               "까지 1분마다 다시 시도하며, 같은 이유로 막히는 동안에는 일지에 더 남기지 않습니다.";
+    }
+
     test::TempDir folder;
     std::filesystem::path defaultsFolder = folder / "defaults";
     std::shared_ptr<ManualClock> lockClock = std::make_shared<ManualClock>();
@@ -324,10 +385,61 @@ public:
     std::map<std::string, ColorAdjustment> storedBefore;
     std::vector<int> holders;
     std::unique_ptr<StoppedLockHolder> stoppedHolder;
+    int scheduledWindows = 0;
+    std::string scheduledWindowClose;
 };
 
 class ColorChangeUnderHeldLocks : public ColourPathsOverRealSettings,
-                                  public ::testing::WithParamInterface<HeldLockCase> {};
+                                  public ::testing::WithParamInterface<HeldLockCase> {
+protected:
+    // The change is made, saved and reported as done.
+    void expectSaved(const ColourPathRow& path, const HeldLockReply& reply) {
+        EXPECT_TRUE(reply.succeeded) << reply.text;
+        const auto saved = storedAdjustments();
+        const auto key = store->color().colorAdjustmentStorageKey(path.changed());
+        ASSERT_TRUE(saved.count(key)) << reply.text;
+        EXPECT_EQ(saved.at(key), path.changedTo());
+        if (path.journalsRefusal && !journal().empty()) {
+            EXPECT_NE(journal()[0].status, RecoveryJournalStatus::blocked) << journal()[0].summary;
+        }
+    }
+
+    // Nothing reached the settings file, and the caller hears that nothing was done and why: the
+    // lock `held` that another process holds, and which process, `holderPID`, holds it. The
+    // journal gains one entry for it, also for a schedule refused at every check of its window,
+    // and keeps the entries before.
+    void expectRefused(const HeldLocksRow& lockRow, const ColourPathRow& path, const HeldLockReply& reply,
+                       const std::filesystem::path& held, pid_t holderPID,
+                       const std::vector<RecoveryJournalEntry>& journalBefore) {
+        EXPECT_EQ(storedAdjustments(), storedBefore);
+        EXPECT_FALSE(reply.succeeded) << reply.text;
+        EXPECT_NE(reply.text.find(held.string()), std::string::npos) << reply.text;
+        const auto english = localizedString(Language::english, reply.text);
+        EXPECT_NE(english.find("(process " + std::to_string(holderPID) + " ("), std::string::npos) << english;
+        if (lockRow.byStoppedProcess) {
+            EXPECT_NE(english.find("which is stopped"), std::string::npos) << english;
+        }
+        // The interface is in Korean: its status line says the refusal in Korean, head and detail.
+        static const std::regex englishSentence("[A-Za-z]{2,} [A-Za-z]{2,} [A-Za-z]{2,}");
+        EXPECT_FALSE(std::regex_search(status(), englishSentence)) << status();
+        // The published values are what is saved again.
+        EXPECT_EQ(store->state().colorAdjustments.value(), storedBefore);
+        if (!path.journalsRefusal) return;
+        // The interface keeps the entry until the journal can be stored.
+        ASSERT_FALSE(journal().empty());
+        EXPECT_EQ(std::vector(journal().begin() + 1, journal().end()),
+                  std::vector(journalBefore.begin(),
+                              journalBefore.begin() +
+                                  static_cast<std::ptrdiff_t>(
+                                      std::min(journalBefore.size(), RecoveryJournal::maximumEntryCount - 1))))
+            << "one entry for the refusal, the older ones kept; newest: " << journal()[0].summary;
+        EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+        EXPECT_NE(journal()[0].summary.find(held.string()), std::string::npos) << journal()[0].summary;
+        if (path.scheduled) {
+            EXPECT_EQ(journal()[0].detail, scheduledRefusalDetail());
+        }
+    }
+};
 
 // The lock files a colour save takes, in the order it takes them: a held one refuses the change.
 std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks, const ColourPathRow& path) {
@@ -337,10 +449,64 @@ std::vector<std::filesystem::path> locksASaveTakes(const SettingsLocks& locks, c
 
 TEST_P(ColorChangeUnderHeldLocks, ShowsOnlyWhatIsSavedAndSaysWhyWithinTheOneBound) {
     const auto& [lockRow, path] = GetParam();
+    const auto held = lockRow.held(locks);
+    const auto taken = locksASaveTakes(locks, path);
+    const auto firstHeld = std::find_if(taken.begin(), taken.end(), [&](const std::filesystem::path& lock) {
+        return std::find(held.begin(), held.end(), lock) != held.end();
+    });
+    if (!lockRow.turns.empty()) {
+        // Stopped holders one after the other. A holder that a wait ran out on is not waited for
+        // again while it holds the locks; a new one gets the whole wait, and the words of each
+        // refusal are true of the holder they name.
+        ASSERT_NE(firstHeld, taken.end());
+        std::optional<int> lastRefusedBy;
+        for (const auto& turn : lockRow.turns) {
+            SCOPED_TRACE("holder " + std::to_string(turn.holder));
+            if (!stoppedHolder || turn.holder != lastRefusedBy) {
+                stoppedHolder.reset();
+                stoppedHolder = std::make_unique<StoppedLockHolder>(held);
+                ASSERT_TRUE(stoppedHolder->stopped());
+            }
+            const bool waitedForBefore = turn.holder == lastRefusedBy;
+            const auto journalBefore = journal();
+            lockWaitStart = lockClock->monotonicNow();
+            if (turn.letsGoWithinTheWait) {
+                lockSleeper->onSleep([this](double) {
+                    if (secondsWaited() >= 2) stoppedHolder->end();
+                });
+            }
+            const auto reply = path.request(*this);
+            lockSleeper->onSleep(nullptr);
+            // Past the repeat window of automation URLs: the next request is a request of its own.
+            clock.advance(60);
+            if (turn.letsGoWithinTheWait) {
+                EXPECT_GE(secondsWaited(), 2);
+                EXPECT_LT(secondsWaited(), 2.5);
+                expectSaved(path, reply);
+                lastRefusedBy.reset();
+                continue;
+            }
+            expectRefused(lockRow, path, reply, *firstHeld, stoppedHolder->pid(), journalBefore);
+            // A schedule's window retries without a wait once its first check waited; what its first
+            // refusal said is the journal's.
+            const auto words = localizedString(
+                Language::english, path.scheduled && !journal().empty() ? journal()[0].summary : reply.text);
+            if (waitedForBefore) {
+                EXPECT_LT(secondsWaited(), 0.5);
+                EXPECT_NE(words.find("still holds it, as it did through the last wait of 5 seconds"), std::string::npos)
+                    << words;
+            } else {
+                EXPECT_GE(secondsWaited(), platform::lockWaitBoundSeconds);
+                EXPECT_LE(secondsWaited(), platform::lockWaitBoundSeconds + 0.5);
+                EXPECT_NE(words.find("still held it after 5 seconds"), std::string::npos) << words;
+            }
+            lastRefusedBy = turn.holder;
+        }
+        return;
+    }
     hold(lockRow);
     if (HasFatalFailure()) return;
-    const auto held = lockRow.held(locks);
-    const auto journalBefore = journal().size();
+    const auto journalBefore = journal();
     lockWaitStart = lockClock->monotonicNow();
 
     const auto reply = path.request(*this);
@@ -348,46 +514,13 @@ TEST_P(ColorChangeUnderHeldLocks, ShowsOnlyWhatIsSavedAndSaysWhyWithinTheOneBoun
     // One bound for the whole request, whatever locks it met (its save and its journal entry).
     EXPECT_LE(secondsWaited(), platform::lockWaitBoundSeconds + 0.5);
     expectScreensShowWhatIsSaved();
-
-    const auto taken = locksASaveTakes(locks, path);
-    const auto firstHeld = std::find_if(taken.begin(), taken.end(), [&](const std::filesystem::path& lock) {
-        return std::find(held.begin(), held.end(), lock) != held.end();
-    });
     if (firstHeld == taken.end()) {
-        // No lock the save needs is held: the change is made, saved and reported as done.
-        EXPECT_TRUE(reply.succeeded) << reply.text;
-        const auto saved = storedAdjustments();
-        const auto key = store->color().colorAdjustmentStorageKey(path.changed());
-        ASSERT_TRUE(saved.count(key)) << reply.text;
-        EXPECT_EQ(saved.at(key), path.changedTo());
-        if (path.journalsRefusal && !journal().empty()) {
-            EXPECT_NE(journal()[0].status, RecoveryJournalStatus::blocked) << journal()[0].summary;
-        }
+        // No lock the save needs is held.
+        expectSaved(path, reply);
         return;
     }
-
-    // Nothing reached the settings file, and the caller hears that nothing was done and why: the
-    // first lock of the save that another process holds, and which process holds it.
-    EXPECT_EQ(storedAdjustments(), storedBefore);
-    EXPECT_FALSE(reply.succeeded) << reply.text;
-    EXPECT_NE(reply.text.find(firstHeld->string()), std::string::npos) << reply.text;
-    const pid_t holderPID = lockRow.byStoppedProcess ? stoppedHolder->pid() : ::getpid();
-    const auto english = localizedString(Language::english, reply.text);
-    EXPECT_NE(english.find("(process " + std::to_string(holderPID) + " ("), std::string::npos) << english;
-    if (lockRow.byStoppedProcess) {
-        EXPECT_NE(english.find("which is stopped"), std::string::npos) << english;
-    }
-    // The interface is in Korean: its status line says the refusal in Korean, head and detail.
-    static const std::regex englishSentence("[A-Za-z]{2,} [A-Za-z]{2,} [A-Za-z]{2,}");
-    EXPECT_FALSE(std::regex_search(status(), englishSentence)) << status();
-    // The published values are what is saved again.
-    EXPECT_EQ(store->state().colorAdjustments.value(), storedBefore);
-    if (path.journalsRefusal) {
-        // The interface keeps the entry until the journal can be stored.
-        ASSERT_EQ(journal().size(), journalBefore + 1);
-        EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
-        EXPECT_NE(journal()[0].summary.find(firstHeld->string()), std::string::npos) << journal()[0].summary;
-    }
+    expectRefused(lockRow, path, reply, *firstHeld, lockRow.byStoppedProcess ? stoppedHolder->pid() : ::getpid(),
+                  journalBefore);
 }
 
 // Every lock file the settings folder holds after a run that takes them all is a row of the table
@@ -415,6 +548,14 @@ const std::vector<HeldLocksRow>& heldLocksRows() {
              return std::vector{locks.displayConfig, locks.preferences};
          },
          true},
+        // Stopped applies one after the other: each new one is waited for, the same one again is
+        // not, and one that lets go within the wait lets the change through.
+        {"stoppedAppliesInTurn",
+         [](const SettingsLocks& locks) {
+             return std::vector{locks.displayConfig, locks.preferences};
+         },
+         true,
+         {{1}, {2}, {2}, {3, true}}},
     };
     return rows;
 }
@@ -476,8 +617,8 @@ const std::vector<ColourPathRow>& colourPathRows() {
         {"dbusScene", [](Test& test) { return test.dbusScene(); }, heldLockSide, heldLockNightScene, true, false},
         {"commandLinePreset", [](Test& test) { return test.commandLine(false); }, heldLockSide, heldLockNightPreset,
          false, false, nullptr, true},
-        {"commandLineScene", [](Test& test) { return test.commandLine(true); }, heldLockSide, heldLockNightScene,
-         false, false, nullptr, true},
+        {"commandLineScene", [](Test& test) { return test.commandLine(true); }, heldLockSide, heldLockNightScene, false,
+         false, nullptr, true},
         // The panel's preset menu and the Modes page's preset list.
         {"panelPreset",
          [](Test& test) {
@@ -527,13 +668,19 @@ const std::vector<ColourPathRow>& colourPathRows() {
          }},
         // The Adjust page's contrast slider, its colour temperature chip and the panel's colour
         // temperature slider.
-        deskEdit("colourSlider", [](ColorAdjustment& adjustment) { adjustment.contrast = 1.1; }, heldLockSliderValue),
-        deskEdit("toneChip",
-                 [](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(toneChipKelvin); },
-                 heldLockToneChipValue),
-        deskEdit("panelColourTemperature",
-                 [](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(panelKelvin); },
-                 heldLockPanelTemperatureValue),
+        deskEdit(
+            "colourSlider", [](ColorAdjustment& adjustment) { adjustment.contrast = 1.1; }, heldLockSliderValue),
+        deskEdit(
+            "toneChip",
+            [](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(toneChipKelvin); },
+            heldLockToneChipValue),
+        deskEdit(
+            "panelColourTemperature",
+            [](ColorAdjustment& adjustment) { adjustment.warmth = ColorTemperature::warmth(panelKelvin); },
+            heldLockPanelTemperatureValue),
+        // A daily schedule, run at every check of its window until it goes through.
+        {"dailySchedule", [](Test& test) { return test.scheduledWindow(); }, heldLockSide, heldLockNightScene, true,
+         true, nullptr, false, true},
     };
     return rows;
 }
@@ -605,9 +752,18 @@ TEST_P(ColourTableWriteFailure, SavesNothingShowsNoRecentChangeAndSaysWhyInTheIn
     EXPECT_NE(text.find(failure.cause(language.language)), std::string::npos) << text;
     ASSERT_EQ(journal().size(), journalBefore + 1) << text;
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
-    EXPECT_EQ(journal()[0].summary, text);
+    if (path.scheduled) {
+        // The words of the window's first refusal; the status line has those of the last.
+        const auto& summary = journal()[0].summary;
+        EXPECT_EQ(summary.rfind(language.head + ": ", 0), 0u) << summary;
+        EXPECT_NE(summary.find(failure.cause(language.language)), std::string::npos) << summary;
+    } else {
+        EXPECT_EQ(journal()[0].summary, text);
+    }
     EXPECT_EQ(journal()[0].detail,
-              "화면이 색상표를 받지 않아 저장된 색상값을 바꾸지 않았습니다. 화면은 이전 색 그대로입니다.");
+              path.scheduled
+                  ? scheduledRefusalDetail()
+                  : "화면이 색상표를 받지 않아 저장된 색상값을 바꾸지 않았습니다. 화면은 이전 색 그대로입니다.");
 }
 
 const std::vector<TableFailureRow>& tableFailureRows() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -7,6 +8,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Language.h"
+#include "Models/RecoveryJournal/RecoveryJournal.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/PresetsAndScenes.h"
@@ -198,10 +201,10 @@ TEST_F(ProfileSchedulesTest, ARunRefusedForWantOfTheSaveIsTriedAgainWhileItsWind
     EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
     EXPECT_FALSE(lastRun("eight"));
     const auto refusals = journal().size();
-    // Still held at the next check: refused again, still not run.
+    // Still held at the next check: refused again, still not run, and not journalled again.
     advanceTo(seoulTime(2, 8, 1, 30));
     EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
-    EXPECT_GT(journal().size(), refusals);
+    EXPECT_EQ(journal().size(), refusals);
     EXPECT_FALSE(lastRun("eight"));
 
     // Released: the next check runs it, once.
@@ -221,6 +224,155 @@ TEST_F(ProfileSchedulesTest, ARunRefusedForWantOfTheSaveIsTriedAgainWhileItsWind
     advanceTo(seoulTime(3, 9, 0));
     EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
     EXPECT_EQ(lastRun("eight"), seoulTime(2, 8, 2, 30));
+}
+
+// From `from` (seconds after 08:00 on the case's first day) on, until the next step, the save is
+// refused with `refusal`; nothing: it goes through.
+struct RefusalStep {
+    int from;
+    std::optional<std::string> refusal;
+};
+
+// An entry the journal gains: its status and, for a refusal, the words it was refused with.
+struct AddedEntry {
+    RecoveryJournalStatus status;
+    std::string refusal;
+};
+
+struct RefusedWindowCase {
+    const char* name;
+    std::vector<RefusalStep> steps;
+    // Seconds after 08:00 on the case's first day.
+    int until;
+    // Newest first.
+    std::vector<AddedEntry> added;
+};
+
+// A refused run is tried again at every check of its window, once a minute. The journal hears of
+// it once for its window and cause, saying until when it is tried again, and keeps the entries
+// before it: twenty minutes of refusals must not push out what the user recovers from.
+TEST_F(ProfileSchedulesTest, ARefusedRunIsJournalledOncePerWindowAndCauseAndKeepsTheOlderEntries) {
+    const std::string stopped =
+        "잠금 파일 /defaults/ulvo-preferences.lock을(를) 얻지 못했습니다: 다른 프로그램 (프로세스 4242 "
+        "(ulvo), 멈춘 상태)이(가) 잡고 있었습니다.";
+    const std::string full = "장치에 남은 공간이 없음";
+    constexpr int minute = 60;
+    constexpr int day = 24 * 60 * minute;
+    const RefusedWindowCase cases[] = {
+        {"HeldThroughTheWholeWindow", {{-30, stopped}}, 60 * minute, {{RecoveryJournalStatus::blocked, stopped}}},
+        {"HeldThenLetGo",
+         {{-30, stopped}, {5 * minute, std::nullopt}},
+         60 * minute,
+         {{RecoveryJournalStatus::applied, ""}, {RecoveryJournalStatus::blocked, stopped}}},
+        {"ACauseThatChangesIsANewRefusal",
+         {{-30, stopped}, {3 * minute, full}, {6 * minute, stopped}},
+         60 * minute,
+         {{RecoveryJournalStatus::blocked, stopped},
+          {RecoveryJournalStatus::blocked, full},
+          {RecoveryJournalStatus::blocked, stopped}}},
+        {"HeldThroughTwoWindows",
+         {{-30, stopped}},
+         day + 60 * minute,
+         {{RecoveryJournalStatus::blocked, stopped}, {RecoveryJournalStatus::blocked, stopped}}},
+    };
+    const std::string detail =
+        "화면 색은 그대로 두었습니다. ‘Morning’ 일정은 08:30까지 1분마다 다시 시도하며, 같은 이유로 "
+        "막히는 동안에는 일지에 더 남기지 않습니다.";
+    unsigned firstDay = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = [&](int seconds) { return seoulTime(firstDay, 8, 0) + std::chrono::seconds(seconds); };
+        // What the user recovers from: display-config applies and automation before the schedule.
+        RecoveryJournal older;
+        for (int index = 0; index < 19; ++index) {
+            older = older.appending({UUID::random(),
+                                     at(-3600 + index),
+                                     RecoveryJournalStatus::applied,
+                                     index % 2 == 0 ? "display-config" : "자동화",
+                                     "older " + std::to_string(index),
+                                     "",
+                                     {}});
+        }
+        journalStore->stored = older;
+        stored().profileSchedules = {{"eight", "Morning", "night", ProfileSchedule::Daily{8, 0}, true}};
+        stored().profileScheduleLastFiredAtByID.clear();
+        preferencesStore->refuseReservations = false;
+        startAt(at(c.steps.front().from), {scheduleDesk()});
+        for (const auto& step : c.steps) {
+            advanceTo(at(step.from));
+            preferencesStore->refuseReservations = step.refusal.has_value();
+            preferencesStore->refusalWords = step.refusal;
+        }
+        advanceTo(at(c.until));
+
+        const auto& entries = journal();
+        ASSERT_EQ(entries.size(), std::min(RecoveryJournal::maximumEntryCount, older.entries.size() + c.added.size()));
+        for (std::size_t index = 0; index < c.added.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(entries[index].status, c.added[index].status) << entries[index].summary;
+            if (c.added[index].status != RecoveryJournalStatus::blocked) continue;
+            EXPECT_NE(entries[index].summary.find(c.added[index].refusal), std::string::npos) << entries[index].summary;
+            EXPECT_EQ(entries[index].detail, detail);
+            EXPECT_EQ(localizedString(Language::english, entries[index].detail),
+                      "The screens were left as they were. Schedule “Morning” is tried again every minute until "
+                      "08:30; while the same cause keeps blocking it, nothing more is added to this journal.");
+        }
+        EXPECT_TRUE(std::equal(entries.begin() + static_cast<std::ptrdiff_t>(c.added.size()), entries.end(),
+                               older.entries.begin()))
+            << "the entries before the schedule are kept";
+        store.reset();
+        firstDay += 3;
+    }
+}
+
+// A wake or a connection is an occasion of its own: a schedule refused at one is journalled once
+// for it, saying that the next one tries it again.
+TEST_F(ProfileSchedulesTest, ARunRefusedAtAWakeOrAConnectionSaysWhenItIsTriedAgain) {
+    const struct {
+        const char* name;
+        ProfileSchedule::Trigger trigger;
+        std::string detail;
+        std::string english;
+    } cases[] = {
+        {"Wake", ProfileSchedule::Wake{},
+         "화면 색은 그대로 두었습니다. ‘Morning’ 일정은 다음에 화면이 깨어날 때 다시 시도합니다.",
+         "The screens were left as they were. Schedule “Morning” is tried again the next time the displays wake."},
+        {"DisplayConnected", ProfileSchedule::DisplayConnected{scheduleIdentity(scheduleSide())},
+         "화면 색은 그대로 두었습니다. ‘Morning’ 일정은 그 화면이 다시 연결될 때 다시 시도합니다.",
+         "The screens were left as they were. Schedule “Morning” is tried again when its display is connected "
+         "again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored().profileSchedules = {{"event", "Morning", "night", c.trigger, true}};
+        startAt(seoulTime(2, 12, 0), {scheduleDesk()});
+        preferencesStore->refuseReservations = true;
+        preferencesStore->refusalWords = "Cannot take the lock file /defaults/ulvo-preferences.lock.";
+        const auto journalBefore = journal().size();
+        const auto occasion = [&] {
+            if (std::holds_alternative<ProfileSchedule::Wake>(c.trigger)) {
+                systemDisplayEventHandler(DisplaySystemEvent::wake);
+                finishFullRefreshes();
+                return;
+            }
+            displayManager->displays = {scheduleDesk(), scheduleSide()};
+            store->refresh(RefreshIntent::explicitUserRefresh);
+            finishFullRefreshes();
+            displayManager->displays = {scheduleDesk()};
+            store->refresh(RefreshIntent::explicitUserRefresh);
+            finishFullRefreshes();
+        };
+        occasion();
+        ASSERT_EQ(journal().size(), journalBefore + 1);
+        EXPECT_EQ(journal()[0].status, RecoveryJournalStatus::blocked);
+        EXPECT_EQ(journal()[0].detail, c.detail);
+        EXPECT_EQ(localizedString(Language::english, journal()[0].detail), c.english);
+        queue->advance(60);
+        occasion();
+        EXPECT_EQ(journal().size(), journalBefore + 2) << "the next occasion is journalled as its own";
+        EXPECT_FALSE(lastRun("event"));
+        store.reset();
+    }
 }
 
 TEST_F(ProfileSchedulesTest, ARelaunchInsideTheWindowDoesNotRunTheScheduleAgain) {

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Shared/ProcProcessTable.h"
+
 namespace ulvo::platform {
 namespace {
 

@@ -28,6 +28,7 @@
 #include "App/Interface/OnDemandHTTPTransport.h"
 #include "App/Interface/QuitSignals.h"
 #include "App/Interface/SingleInstance.h"
+#include "App/Interface/TrayHostPresence.h"
 #include "Foundation/TerminalText.h"
 #include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Models/Localization/Localization.h"
@@ -528,6 +529,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     const auto quitSignals = installQuitSignals();
     auto platform = openPlatform(preferencesReading);
     if (!platform) return 1;
+    // Before the windows ask whether a tray is there.
+    ulvo::TrayHostPresence::openTraySelectionsWith(platform->openXEmbedTraySelection);
     const DisplayChangesOfTheRun displayChanges(*platform);
     if (instance.lock) displayChanges.keepRecords(*instanceAddress);
     if (displayChanges.givenBackOnQuitSignal()) return 0;

@@ -44,7 +44,4 @@ public:
     virtual std::unique_ptr<OpenedColorProfile> open(std::span<const std::uint8_t> bytes) const = 0;
 };
 
-// This system's engine (Little CMS, loaded on first use). Thread-safe; lives as long as the process.
-const ColorProfileEngine& systemColorProfileEngine();
-
 } // namespace ulvo::platform

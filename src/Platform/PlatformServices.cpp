@@ -7,6 +7,7 @@
 #include "Platform/Desktop.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Linux/LoginManagerPresence.h"
@@ -25,11 +26,13 @@
 #include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
+#include "Platform/Linux/X11/X11TraySelection.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Platform/Shared/UnavailableSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
+#include "Platform/Simulated/SimulatedColorProfileEngine.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
@@ -79,8 +82,8 @@ void useDesktopPortalKeys(PlatformServices& services, const std::optional<std::s
 }
 
 // What every Linux desktop shares beside its display backend, colour tables and keys: the
-// backlight, the profile folder, autostart, the login manager's wake notices and the profile
-// folder's changes. Activation is the interface's toolkit state, which the interface puts in
+// backlight, the profile folder and Little CMS to check the profiles written there, autostart, the
+// login manager's wake notices and the profile folder's changes. Activation is the interface's toolkit state, which the interface puts in
 // place of the stand-in.
 void useLinuxDesktopServices(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
                              const std::filesystem::path& profiles,
@@ -92,6 +95,7 @@ void useLinuxDesktopServices(PlatformServices& services, const PlatformServices:
         displays, std::string(platformBackendName(services.backend)) + "|" + session);
     services.backlight = linuxBacklight(environment);
     services.colorProfiles = std::make_shared<FileColorProfilePlatform>(profiles);
+    services.colorProfileEngine = std::make_shared<LcmsColorProfileEngine>();
     services.makeAutostart = [] { return std::make_shared<XdgAutostartService>(XdgAutostartService::production()); };
     services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
     services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(profiles, displays);
@@ -108,10 +112,11 @@ PlatformServicesResult PlatformServices::production() {
 namespace {
 
 // The simulated world's services besides its displays and monitors: every one reads and writes the
-// one world file.
+// one world file, and the profiles are checked by an engine of our own.
 void useSimulatedWorldServices(PlatformServices& services, const sim::SimulatedWorldFile& world) {
     services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
     services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
+    services.colorProfileEngine = std::make_shared<sim::SimulatedColorProfileEngine>();
     services.makeAutostart = [] { return std::make_shared<sim::SimulatedAutostartService>(); };
     // `ulvo-sim wake`, `activate` and `profile-changed N` write these events into the world.
     const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(world);
@@ -215,6 +220,9 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     services.settingsSuite = std::move(defaults.defaults);
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
     services.fileWriter = std::make_shared<FileSystemAtomicFileWriter>();
+    services.openXEmbedTraySelection = [](_XDisplay* display) -> std::shared_ptr<XEmbedTraySelection> {
+        return X11TraySelection::openDefaultScreen(display);
+    };
 
     std::optional<std::string> notice;
     if (choice.choseForTheUser && services.backend == PlatformBackend::simulated) notice = simulatedFallbackNotice;

@@ -10,6 +10,7 @@
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/BacklightPlatform.h"
 #include "Platform/ColorTableRestoration.h"
+#include "Platform/ColorProfileEngine.h"
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/CursorPlatform.h"
 #include "Platform/DisplayModeRestoration.h"
@@ -25,6 +26,7 @@
 #include "Platform/ProcessLauncher.h"
 #include "Platform/SystemWakePlatform.h"
 #include "Platform/SettingsSuite.h"
+#include "Platform/XEmbedTraySelection.h"
 
 namespace ulvo::platform {
 
@@ -109,6 +111,10 @@ struct PlatformServices {
     std::shared_ptr<DisplayModeRestoration> displayModeRestoration;
     std::shared_ptr<BacklightPlatform> backlight;
     std::shared_ptr<ColorProfilePlatform> colorProfiles;
+    // What opens and converts through the profiles Ulvo writes, to check one before any other
+    // program is given it: Little CMS on a desktop, an engine of our own in the simulated world,
+    // whose runs then need no colour library of the system's. Thread-safe.
+    std::shared_ptr<const ColorProfileEngine> colorProfileEngine;
     std::shared_ptr<I2CPlatform> i2c;
     std::shared_ptr<SettingsSuite> settingsSuite;
     std::shared_ptr<ProcessLauncher> processLauncher;
@@ -141,6 +147,11 @@ struct PlatformServices {
     std::shared_ptr<SystemWakePlatform> systemWake;
     std::shared_ptr<ApplicationActivationPlatform> applicationActivation;
     std::shared_ptr<DisplayProfileChangePlatform> displayProfileChanges;
+    // The X11 system tray's selection asked over a connection the interface's toolkit opened (its
+    // own), for the interface to tell whether a tray is there to show its icon in; nothing when
+    // the X client library cannot be loaded or `display` is null. The same with every backend: the
+    // tray is the session's that shows the interface's windows, also beside simulated displays.
+    std::function<std::shared_ptr<XEmbedTraySelection>(_XDisplay* display)> openXEmbedTraySelection;
 
     // Builds the stand-ins that ULVO_PLATFORM chooses (see
     // choosePlatformBackend) and installs the chosen I2C stand-in behind the

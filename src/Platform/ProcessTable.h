@@ -43,7 +43,4 @@ public:
     virtual std::optional<ProcessStatus> status(pid_t pid) const = 0;
 };
 
-// The running system's processes, read from /proc.
-const ProcessTable& systemProcessTable();
-
 } // namespace ulvo::platform

@@ -23,9 +23,4 @@ public:
     virtual bool isTrayAnnouncement(const unsigned char* event, std::size_t size) const = 0;
 };
 
-// The tray selection of `display`'s default screen, asked over that connection, which someone else
-// opened and owns (the interface toolkit's own); nothing when the X client library cannot be
-// loaded or `display` is null.
-std::shared_ptr<XEmbedTraySelection> openXEmbedTraySelection(_XDisplay* display);
-
 } // namespace ulvo::platform

@@ -14,12 +14,14 @@
 
 #include "Platform/Desktop.h"
 #include "Platform/PlatformErrors.h"
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/DisplayReconfigurationRelay.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
+#include "Platform/Simulated/SimulatedColorProfileEngine.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
@@ -271,6 +273,31 @@ TEST_F(PlatformServicesTest, TheSimulatedWorldSaysWhetherColourTablesEndWithThei
     ASSERT_TRUE(wayland.services) << wayland.error.value_or("");
     EXPECT_EQ(wayland.services->backend, PlatformBackend::wayland);
     EXPECT_TRUE(wayland.services->colorTablesEndWithProcess);
+}
+
+// The profiles Ulvo writes are checked by the world's own engine: one of our own beside simulated
+// displays, so that a simulated run needs no colour library of the system's, and Little CMS on a
+// desktop. The X11 tray is asked the same way with either: it is the session's that shows the
+// windows, whichever world gives the displays.
+TEST_F(PlatformServicesTest, EachWorldChecksProfilesWithItsOwnEngine) {
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto simulated = PlatformServices::production(lookup());
+    ASSERT_TRUE(simulated.services) << simulated.error.value_or("");
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<const sim::SimulatedColorProfileEngine>(simulated.services->colorProfileEngine));
+
+    const ulvo::test::WaylandTestCompositor compositor(dir / "wayland-test", {});
+    ASSERT_TRUE(compositor.listening());
+    environment["ULVO_PLATFORM"] = "wayland";
+    environment["WAYLAND_DISPLAY"] = (dir / "wayland-test").string();
+    const auto wayland = PlatformServices::production(lookup());
+    ASSERT_TRUE(wayland.services) << wayland.error.value_or("");
+    EXPECT_TRUE(std::dynamic_pointer_cast<const LcmsColorProfileEngine>(wayland.services->colorProfileEngine));
+
+    for (const auto* services : {&*simulated.services, &*wayland.services}) {
+        ASSERT_TRUE(services->openXEmbedTraySelection) << platformBackendName(services->backend);
+        EXPECT_EQ(services->openXEmbedTraySelection(nullptr), nullptr) << "no connection, no tray to ask";
+    }
 }
 
 // A command connects to the compositor once: the probes that choose the desktop, the displays

@@ -100,7 +100,7 @@ DisplayStoreDependencies ApplicationDependencies::productionStoreDependencies(
     dependencies.colorProfileManager =
         std::make_shared<ColorProfileRegistry>(services.colorProfiles, services.displays);
     dependencies.displayDynamicRangeReader = std::make_shared<DisplayPlatformDynamicRangeReader>(services.displays);
-    const auto generatedProfiles = std::make_shared<GeneratedAdvancedColorProfileManager>();
+    const auto generatedProfiles = std::make_shared<GeneratedAdvancedColorProfileManager>(services.colorProfileEngine);
     dependencies.generatedAdvancedColorProfileManager = generatedProfiles;
     dependencies.colorProfileExperimentExecutor =
         std::make_shared<ColorProfileExperimentExecutor>(dependencies.colorProfileManager, generatedProfiles);

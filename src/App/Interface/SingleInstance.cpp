@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/PrivatePaths.h"
 #include "Platform/Shared/InstanceAddress.h"
 #include "Foundation/Clock.h"
@@ -455,11 +455,12 @@ InstanceLock::Outcome InstanceLock::tryAcquire() {
         }
         folder_ = nullptr;
     }
-    if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+    const auto tried = platform::tryExclusiveLock(descriptor_);
+    if (tried == platform::ExclusiveLockTry::taken) {
         held_ = true;
         return Outcome::acquired;
     }
-    if (errno == EWOULDBLOCK) return Outcome::heldByAnother;
+    if (tried == platform::ExclusiveLockTry::heldElsewhere) return Outcome::heldByAnother;
     problem_ = "cannot lock " + path_.string() + ": " + instanceSystemErrorText(errno) + ".";
     return Outcome::unavailable;
 }

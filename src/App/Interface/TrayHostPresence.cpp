@@ -9,6 +9,18 @@
 #include "Platform/XEmbedTraySelection.h"
 
 namespace ulvo {
+namespace {
+
+TrayHostPresence::XEmbedTraySelectionOpener& traySelectionOpener() {
+    static TrayHostPresence::XEmbedTraySelectionOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void TrayHostPresence::openTraySelectionsWith(XEmbedTraySelectionOpener opener) {
+    traySelectionOpener() = std::move(opener);
+}
 
 TrayHostPresence::TrayHostPresence(WindowSystem windowSystem, std::shared_ptr<platform::XEmbedTraySelection> xembed,
                                    QDBusConnection bus, std::function<bool()> toolkitAnswer)
@@ -23,8 +35,8 @@ TrayHostPresence& TrayHostPresence::ofThisProcess() {
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             windowSystem = WindowSystem::x11;
             // Qt's own connection: the tray Qt would embed an icon in is on this server.
-            if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-                xembed = platform::openXEmbedTraySelection(x11->display());
+            auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+            if (x11 && traySelectionOpener()) xembed = traySelectionOpener()(x11->display());
         }
         // Lives with the process, like Qt's own answer it stands beside.
         return new TrayHostPresence(windowSystem, std::move(xembed), QDBusConnection::sessionBus());

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+struct _XDisplay;
+
 namespace ulvo {
 
 namespace platform {
@@ -28,6 +30,12 @@ public:
     // QSystemTrayIcon::isSystemTrayAvailable() unless replaced (tests).
     TrayHostPresence(WindowSystem windowSystem, std::shared_ptr<platform::XEmbedTraySelection> xembed,
                      QDBusConnection bus, std::function<bool()> toolkitAnswer = {});
+
+    // What opens the tray selection over the toolkit's X connection: the one the platform assembled
+    // (PlatformServices::openXEmbedTraySelection). Given once, before the first ofThisProcess();
+    // without it the tray selection is never asked, and Qt is asked directly.
+    using XEmbedTraySelectionOpener = std::function<std::shared_ptr<platform::XEmbedTraySelection>(_XDisplay*)>;
+    static void openTraySelectionsWith(XEmbedTraySelectionOpener opener);
 
     // The process's own: Qt's window system, the tray selection on Qt's X connection, the session
     // bus and Qt's answer. Made on first use; needs a running QGuiApplication.

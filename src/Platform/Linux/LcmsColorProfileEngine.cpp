@@ -92,9 +92,4 @@ std::unique_ptr<OpenedColorProfile> LcmsColorProfileEngine::open(std::span<const
     return std::make_unique<LcmsOpenedProfile>(*lcms, std::move(complaints), std::move(context), std::move(profile));
 }
 
-const ColorProfileEngine& systemColorProfileEngine() {
-    static const LcmsColorProfileEngine engine;
-    return engine;
-}
-
 } // namespace ulvo::platform

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Foundation/FixedPointText.h"
+#include "Platform/Shared/ProcProcessTable.h"
 
 namespace ulvo::platform {
 namespace {

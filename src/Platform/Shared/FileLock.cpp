@@ -157,6 +157,19 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath,
     return FileLock(fd);
 }
 
+ExclusiveLockTry tryExclusiveLock(int descriptor) {
+    int rc;
+    do {
+        rc = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return ExclusiveLockTry::taken;
+    return errno == EWOULDBLOCK ? ExclusiveLockTry::heldElsewhere : ExclusiveLockTry::failed;
+}
+
+void releaseLock(int descriptor) {
+    ::flock(descriptor, LOCK_UN);
+}
+
 FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) {
     other.fd_ = -1;
 }

@@ -34,6 +34,14 @@ private:
     int fd_ = -1;
 };
 
+// One try at an exclusive advisory lock (flock) on the open file `descriptor`, never waiting:
+// taken, held by another open file of it, or failed with errno saying why.
+enum class ExclusiveLockTry { taken, heldElsewhere, failed };
+ExclusiveLockTry tryExclusiveLock(int descriptor);
+
+// Gives up the advisory lock that the open file `descriptor` holds; the descriptor stays open.
+void releaseLock(int descriptor);
+
 // Writes `bytes` to `path` so that readers see either the old or the new file,
 // never a half-written one: a temporary file in the same folder, fsync, rename,
 // then fsync of the folder. Returns false and sets `error` on failure, leaving

@@ -14,7 +14,6 @@
 #include "Services/Displays/DisplaySnapshotBuilder.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
 #include "Services/Gamma/GammaIOExecutor.h"
-#include "Services/GeneratedProfiles/GeneratedAdvancedColorProfileManager.h"
 #include "Services/ProfileExperiment/ColorProfileExperimentExecutor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
@@ -177,13 +176,8 @@ void DisplayStore::buildOwnCollaborators() {
         dependencies.gammaIOExecutor = std::make_shared<GammaIOExecutor>(dependencies.gammaController);
     }
     if (!dependencies.colorProfileExperimentExecutor) {
-        std::shared_ptr<const GeneratedAdvancedColorProfileManaging> generated =
-            dependencies.generatedAdvancedColorProfileManager;
-        if (!generated) {
-            generated = std::make_shared<GeneratedAdvancedColorProfileManager>();
-        }
-        dependencies.colorProfileExperimentExecutor =
-            std::make_shared<ColorProfileExperimentExecutor>(dependencies.colorProfileManager, std::move(generated));
+        dependencies.colorProfileExperimentExecutor = std::make_shared<ColorProfileExperimentExecutor>(
+            dependencies.colorProfileManager, dependencies.generatedAdvancedColorProfileManager);
     }
 }
 

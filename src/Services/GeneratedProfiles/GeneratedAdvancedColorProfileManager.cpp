@@ -18,6 +18,7 @@
 
 #include "Models/AdvancedColor/ColorMatrix3x3.h"
 #include "Models/UnicodeText.h"
+#include "Platform/ColorProfileEngine.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Services/GeneratedProfiles/FileNameOrder.h"
@@ -118,8 +119,10 @@ Date modificationDate(const struct stat& status) {
 } // namespace
 
 GeneratedAdvancedColorProfileManager::GeneratedAdvancedColorProfileManager(
-    std::optional<std::filesystem::path> profileDirectory, std::shared_ptr<const Clock> clock)
-    : profileDirectory_(profileDirectory ? std::move(*profileDirectory) : defaultProfileDirectory()),
+    std::shared_ptr<const platform::ColorProfileEngine> engine, std::optional<std::filesystem::path> profileDirectory,
+    std::shared_ptr<const Clock> clock)
+    : engine_(std::move(engine)),
+      profileDirectory_(profileDirectory ? std::move(*profileDirectory) : defaultProfileDirectory()),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
 
 std::filesystem::path GeneratedAdvancedColorProfileManager::defaultProfileDirectory() {
@@ -147,7 +150,10 @@ GeneratedProfileMakeResult GeneratedAdvancedColorProfileManager::makeProfile(con
     if (!built) {
         return makeError(Error::of(Error::Case::profileDataCopyFailed));
     }
-    auto verified = verifiedICCProfileData(*built);
+    if (!engine_) {
+        return makeError(Error::of(Error::Case::profileCreationFailed));
+    }
+    auto verified = verifiedICCProfileData(*built, *engine_);
     if (auto* failure = std::get_if<GeneratedAdvancedColorProfileError>(&verified)) {
         return makeError(std::move(*failure));
     }

@@ -137,10 +137,6 @@ std::string withEngineReason(std::string message, const platform::OpenedColorPro
 
 } // namespace
 
-std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(const ICCProfileBytes& bytes) {
-    return verifiedICCProfileData(bytes, platform::systemColorProfileEngine());
-}
-
 std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(
     const ICCProfileBytes& bytes, const platform::ColorProfileEngine& engine) {
     using Conversion = platform::OpenedColorProfile::Conversion;

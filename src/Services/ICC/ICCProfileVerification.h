@@ -24,8 +24,8 @@ class ColorProfileEngine;
 //   output of conversions; a singular colorant matrix fails there). Missing optional tags (a copyright, say) are only warnings, and
 //   warnings are ignored.
 // The bytes returned are the checked bytes themselves, unchanged.
-// Checked by `engine`; the first form by the system's (platform::systemColorProfileEngine()).
-std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(const ICCProfileBytes& bytes);
+// Checked by `engine`: the one the platform assembles for the world that runs (Little CMS on a
+// desktop, an engine of our own in the simulated world).
 std::variant<ICCProfileBytes, GeneratedAdvancedColorProfileError> verifiedICCProfileData(
     const ICCProfileBytes& bytes, const platform::ColorProfileEngine& engine);
 

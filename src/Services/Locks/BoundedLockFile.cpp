@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "Models/UnicodeText.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
+#include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/PrivatePaths.h"
 
 namespace ulvo {
@@ -72,7 +72,7 @@ BoundedLockFile::~BoundedLockFile() {
 
 void BoundedLockFile::release() noexcept {
     if (descriptor_ >= 0) {
-        ::flock(descriptor_, LOCK_UN);
+        platform::releaseLock(descriptor_);
         ::close(descriptor_);
         descriptor_ = -1;
     }

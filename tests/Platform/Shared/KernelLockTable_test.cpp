@@ -21,6 +21,7 @@
 #include "Foundation/ManualClock.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
 #include "Platform/Shared/KernelLockTable.h"
+#include "Platform/Shared/ProcProcessTable.h"
 #include "Support/Fakes/FakeProcessTable.h"
 #include "Support/Fakes/FakeSleeper.h"
 #include "Support/TempDir.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Services/ColorProfiles/ColorProfileExperimentError.h"
 #include "Services/DisplayStore/ColorProfiles.h"
 #include "Services/DisplayStore/DisplayLab.h"
@@ -54,7 +55,8 @@ protected:
         auto experimentDependencies = dependencies();
         experimentDependencies.colorProfileExperimentExecutor = std::make_shared<ColorProfileExperimentExecutor>(
             colorProfileManager,
-            std::make_shared<GeneratedAdvancedColorProfileManager>(generatedFolder.path(), unowned<Clock>(clock)));
+            std::make_shared<GeneratedAdvancedColorProfileManager>(std::make_shared<platform::LcmsColorProfileEngine>(),
+                                                                   generatedFolder.path(), unowned<Clock>(clock)));
         store = DisplayStore::make(std::move(experimentDependencies));
         queue->runUntilIdle();
         DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));

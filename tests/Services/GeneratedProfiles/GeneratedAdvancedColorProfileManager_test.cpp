@@ -8,11 +8,14 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Platform/Shared/IccProfileDescription.h"
 #include "Foundation/ManualClock.h"
 #include "Models/GeneratedProfiles/GeneratedColorProfileNaming.h"
@@ -68,7 +71,8 @@ protected:
     test::TempDir temp;
     fs::path folder = temp / "Ulvo" / "GeneratedAdvancedColorProfiles";
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    Manager manager{folder, clock};
+    std::shared_ptr<const platform::ColorProfileEngine> engine = std::make_shared<platform::LcmsColorProfileEngine>();
+    Manager manager{engine, folder, clock};
 };
 
 TEST_F(GeneratedProfileManagerTest, WritesAVerifiedProfileNamedAfterTheDisplayAndValues) {
@@ -87,8 +91,8 @@ TEST_F(GeneratedProfileManagerTest, WritesAVerifiedProfileNamedAfterTheDisplayAn
     const std::string bytes = readFile(folder / fileName);
     EXPECT_EQ(bytes.size(), 356U + (25 + description.size() + 3) / 4 * 4);
     EXPECT_EQ(platform::iccProfileDescription(bytes), description);
-    EXPECT_TRUE(
-        std::holds_alternative<ICCProfileBytes>(verifiedICCProfileData(ICCProfileBytes(bytes.begin(), bytes.end()))));
+    EXPECT_TRUE(std::holds_alternative<ICCProfileBytes>(
+        verifiedICCProfileData(ICCProfileBytes(bytes.begin(), bytes.end()), *engine)));
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{fileName}) << "no temporary file is left";
 
     EXPECT_EQ(make(Adjustment{1.2, 0.3, -20, 0}, officeMonitor(), Language::english).modeDescription,
@@ -179,6 +183,46 @@ TEST_F(GeneratedProfileManagerTest, FolderAndWriteFailuresLeaveNoProfileFile) {
     EXPECT_TRUE(fs::is_directory(folder / name));
 }
 
+// An engine that opens every profile and converts through none, with its own words for why.
+class RefusingEngine final : public platform::ColorProfileEngine {
+public:
+    std::unique_ptr<platform::OpenedColorProfile> open(std::span<const std::uint8_t>) const override {
+        ++opened;
+        return std::make_unique<Refused>();
+    }
+    mutable int opened = 0;
+
+private:
+    class Refused final : public platform::OpenedColorProfile {
+    public:
+        bool readsTag(std::string_view) override { return true; }
+        Conversion convertsToStandardRGB() override { return Conversion::refused; }
+        Conversion convertsFromStandardRGB() override { return Conversion::refused; }
+        std::string lastComplaint() const override { return "refused by the test engine"; }
+    };
+};
+
+// Each profile is checked by the engine the manager was given (the platform's for the world that
+// runs), not by one of its own choosing; one that engine refuses, or that no engine checks, is never
+// written.
+TEST_F(GeneratedProfileManagerTest, AProfileIsCheckedByTheEngineItIsGivenBeforeItIsWritten) {
+    const auto refusing = std::make_shared<RefusingEngine>();
+    const Manager checked{refusing, folder, clock};
+    const auto refused = checked.makeProfile(Adjustment{1.2, 0, 0, 0}, officeMonitor(), Language::korean);
+    ASSERT_TRUE(std::holds_alternative<GeneratedProfileMakeError>(refused));
+    const auto words = std::get<GeneratedProfileMakeError>(refused).errorDescription();
+    EXPECT_NE(words.find("refused by the test engine"), std::string::npos) << words;
+    EXPECT_EQ(refusing->opened, 1);
+
+    const Manager unchecked{nullptr, folder, clock};
+    const auto notMade = unchecked.makeProfile(Adjustment{1.2, 0, 0, 0}, officeMonitor(), Language::korean);
+    ASSERT_TRUE(std::holds_alternative<GeneratedProfileMakeError>(notMade));
+    EXPECT_EQ(std::get<GeneratedProfileMakeError>(notMade),
+              GeneratedProfileMakeError{Error::of(Error::Case::profileCreationFailed)});
+
+    EXPECT_TRUE(!fs::exists(folder) || entriesOf(folder).empty()) << "no profile file is written";
+}
+
 TEST_F(GeneratedProfileManagerTest, MakingTheSameProfileAgainReplacesTheFile) {
     const auto first = make(Adjustment{1, 0, 45, 0});
     const std::string before = readFile(*first.url);
@@ -265,7 +309,7 @@ TEST(GeneratedProfileDirectoryTest, UsesTheDataFolderOrElseTheTemporaryFolder) {
 
     ::setenv("XDG_DATA_HOME", "/data/home", 1);
     EXPECT_EQ(Manager::defaultProfileDirectory(), fs::path("/data/home/Ulvo/GeneratedAdvancedColorProfiles"));
-    EXPECT_EQ(Manager().profileDirectory(), fs::path("/data/home/Ulvo/GeneratedAdvancedColorProfiles"));
+    EXPECT_EQ(Manager(nullptr).profileDirectory(), fs::path("/data/home/Ulvo/GeneratedAdvancedColorProfiles"));
 
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "relative", 1);

@@ -13,6 +13,7 @@
 #include <lcms2.h>
 
 #include "Models/AdvancedColor/ColorMatrix3x3.h"
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Platform/Shared/IccProfileDescription.h"
 #include "Foundation/ManualClock.h"
 #include "Services/ICC/ICCProfileVerification.h"
@@ -194,7 +195,7 @@ TEST(ICCProfileBuilderTest, LittleCMSAcceptsTheProfilesUnchanged) {
     };
     for (const auto& matrix : matrices) {
         const Bytes bytes = build("Ulvo Advanced Color - test", matrix);
-        const auto verified = verifiedICCProfileData(bytes);
+        const auto verified = verifiedICCProfileData(bytes, platform::LcmsColorProfileEngine());
         ASSERT_TRUE(std::holds_alternative<Bytes>(verified))
             << std::get<GeneratedAdvancedColorProfileError>(verified).errorDescription();
         EXPECT_EQ(std::get<Bytes>(verified), bytes);

@@ -10,6 +10,7 @@
 #include "Foundation/ManualClock.h"
 #include "Models/Localization/EnglishRuntimeLocalization.h"
 #include "Platform/ColorProfileEngine.h"
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Platform/Simulated/SimulatedColorProfileEngine.h"
 
 namespace ulvo {
@@ -47,16 +48,17 @@ void expectVerificationReasonInEnglish(const Error& error) {
     EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(english)) << english;
 }
 
-// Every case holds for the system's engine (Little CMS) and for the simulated one alike.
+// Every case holds for a desktop's engine (Little CMS) and for the simulated one alike.
 class ICCProfileVerificationTest : public ::testing::TestWithParam<const platform::ColorProfileEngine*> {
 protected:
     std::variant<Bytes, Error> verify(const Bytes& bytes) const { return verifiedICCProfileData(bytes, *GetParam()); }
 };
 
 const platform::sim::SimulatedColorProfileEngine simulatedVerificationEngine;
+const platform::LcmsColorProfileEngine littleCMSVerificationEngine;
 
 INSTANTIATE_TEST_SUITE_P(Engines, ICCProfileVerificationTest,
-                         ::testing::Values(&platform::systemColorProfileEngine(), &simulatedVerificationEngine),
+                         ::testing::Values(&littleCMSVerificationEngine, &simulatedVerificationEngine),
                          [](const ::testing::TestParamInfo<const platform::ColorProfileEngine*>& info) {
                              return info.param == &simulatedVerificationEngine ? std::string("Simulated")
                                                                                : std::string("System");

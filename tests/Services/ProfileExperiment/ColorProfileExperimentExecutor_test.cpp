@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Linux/LcmsColorProfileEngine.h"
 #include "Platform/Shared/IccProfileDescription.h"
+#include "Platform/Simulated/SimulatedColorProfileEngine.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/ColorProfiles/ColorProfileRegistry.h"
@@ -101,7 +103,8 @@ protected:
     fs::path folder = temp / "generated";
     std::shared_ptr<FakeColorProfileManager> colorSync = std::make_shared<FakeColorProfileManager>();
     std::shared_ptr<GeneratedAdvancedColorProfileManager> generated =
-        std::make_shared<GeneratedAdvancedColorProfileManager>(folder);
+        std::make_shared<GeneratedAdvancedColorProfileManager>(std::make_shared<platform::LcmsColorProfileEngine>(),
+                                                               folder);
     Executor executor{colorSync, generated};
     ColorPathLabCancellationToken token;
 };
@@ -439,7 +442,8 @@ TEST(ExperimentExecutorSimulatedWorldTest, RunsAnExperimentOnTheSimulatedBuiltIn
     auto displays = std::make_shared<platform::sim::SimulatedDisplayPlatform>(world);
     auto colorSync = std::make_shared<ColorProfileRegistry>(
         std::make_shared<platform::sim::SimulatedColorProfilePlatform>(world), displays);
-    auto generated = std::make_shared<GeneratedAdvancedColorProfileManager>(dir / "generated");
+    auto generated = std::make_shared<GeneratedAdvancedColorProfileManager>(
+        std::make_shared<platform::sim::SimulatedColorProfileEngine>(), dir / "generated");
     const Executor executor{colorSync, generated};
 
     DisplaySnapshot panel;

@@ -64,8 +64,4 @@ bool X11TraySelection::isManagerMessageFor(const unsigned char* event, std::size
     return traySelectionWordAt(event, 8) == managerAtom && traySelectionWordAt(event, 16) == selectionAtom;
 }
 
-std::shared_ptr<XEmbedTraySelection> openXEmbedTraySelection(_XDisplay* display) {
-    return X11TraySelection::openDefaultScreen(display);
-}
-
 } // namespace ulvo::platform

@@ -1,4 +1,4 @@
-#include "Platform/Linux/ProcProcessTable.h"
+#include "Platform/Shared/ProcProcessTable.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -17,4 +17,9 @@ public:
     std::optional<ProcessStatus> status(pid_t pid) const override;
 };
 
+// The running system's processes, read from /proc. The same whichever world gives the displays:
+// every lock Ulvo waits for is a real file, and its holder a real process, in the simulated world
+// too.
+const ProcessTable& systemProcessTable();
+
 } // namespace ulvo::platform

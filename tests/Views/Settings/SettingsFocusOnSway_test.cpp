@@ -48,20 +48,12 @@
 namespace ulvo {
 namespace {
 
+using ulvo::test::pressKeyOnFocus;
+
 // Set for the copy of this test executable that runs as a client of the compositor.
 constexpr const char* settingsOnSwayVariable = "ULVO_SETTINGS_FOCUS_ON_SWAY";
 // The compositor's IPC socket, for the copy to move an output as the desktop's own settings would.
 constexpr const char* settingsOnSwaySocketVariable = "ULVO_SETTINGS_FOCUS_SWAY_IPC";
-
-// One press of `key` as the window system hands it over: to the control with the focus.
-void pressKeyOnFocus(int key) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
-}
 
 // The shown top-level window that hangs from `window`.
 QWidget* windowOpenedOver(QWidget& window) {

@@ -56,6 +56,8 @@ RecoveryJournalLine RecoveryJournalLine::make(const RecoveryJournalEntry& entry,
     line.time = formatRecoveryJournalTime(entry.createdAt, timeZoneIdentifier);
     line.summary = localizedString(language, entry.summary);
     line.target = targetText(entry.targets, connectedDisplayCount, language);
+    line.summaryNamesTarget =
+        entry.targets.size() == 1 && !line.target.empty() && line.summary.find(line.target) != std::string::npos;
     line.detail = detailText(entry, language, timeZoneIdentifier);
     line.statusLabel = recoveryJournalStatusLabel(entry.status, language);
     return line;

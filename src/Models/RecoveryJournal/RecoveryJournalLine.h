@@ -24,6 +24,10 @@ struct RecoveryJournalLine {
     std::string detail;
     // The status label, localized.
     std::string statusLabel;
+    // Whether the summary already names the one display concerned ("내장 디스플레이의 색상 조정
+    // 변경…"): the row then leaves the target out rather than say the name twice, and the summary
+    // has the room.
+    bool summaryNamesTarget = false;
 
     // `connectedDisplayCount` is the number of displays connected now: an entry that concerned
     // at least that many (and at least one is connected) reads as all displays.

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "Foundation/MainQueue.h"
+#include "Views/Components/DrawnFocusOrder.h"
 
 namespace ulvo {
 
@@ -41,23 +42,30 @@ bool focusableInScope(const QWidget& scope, const QWidget* widget) {
     return widget && widget != &scope && widget->focusPolicy() != Qt::NoFocus && shownInFocusScope(scope, widget);
 }
 
-// Hands `visit` the controls under `parent` that can take the keyboard focus and are meant to be
-// shown, in the order they were made (each before what it holds), until `visit` says stop. A part
-// hidden on purpose is passed over whole. Every render notes the focused control's place this
-// way, so it walks each widget once, and only up to the control it looks for.
+// Whether the keyboard reaches `widget` with Tab. A control the pointer alone focuses (a status
+// text that can be selected) is no place where a keyboard user works: handed the focus, it would
+// carry the ring while Tab and Space act elsewhere.
+bool takesTab(const QWidget& widget) {
+    return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// Hands `visit` the controls under `parent` that Tab reaches and that are meant to be shown, in
+// the order they were made (each before what it holds), until `visit` says stop. A part hidden on
+// purpose is passed over whole. Every render notes the focused control's place this way, so it
+// walks each widget once, and only up to the control it looks for.
 template <typename Visit>
 bool visitFocusableControls(const QWidget& parent, Visit& visit) {
     for (QObject* child : parent.children()) {
         if (!child->isWidgetType()) continue;
         auto* widget = static_cast<QWidget*>(child);
         if (hiddenOnPurpose(*widget)) continue;
-        if (widget->focusPolicy() != Qt::NoFocus && !visit(widget)) return false;
+        if (takesTab(*widget) && !visit(widget)) return false;
         if (!visitFocusableControls(*widget, visit)) return false;
     }
     return true;
 }
 
-// The controls inside `scope` that can take the keyboard focus, in the order they were made.
+// The controls inside `scope` that Tab reaches, in the order they were made.
 QList<QWidget*> focusableControls(const QWidget& scope) {
     QList<QWidget*> controls;
     auto collect = [&controls](QWidget* widget) {
@@ -68,7 +76,8 @@ QList<QWidget*> focusableControls(const QWidget& scope) {
     return controls;
 }
 
-// Where `control` stands among the focusable controls of `scope`, or -1.
+// Where `control` stands among the controls of `scope` that Tab reaches, or -1 (one Tab does not
+// reach).
 int focusablePlace(const QWidget& scope, const QWidget* control) {
     int place = 0;
     bool found = false;
@@ -153,6 +162,43 @@ private:
     }
 };
 
+// The control a view handed the focus to from the control this is a child of, while that control
+// is disabled or hidden. It goes once that control is enabled and shown again.
+class FocusHandedOnWord final : public QObject {
+public:
+    static constexpr const char* name = "ulvoFocusHandedOn";
+
+    static void say(QWidget& from, QWidget& to) {
+        auto* word = from.findChild<FocusHandedOnWord*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!word) word = new FocusHandedOnWord(from);
+        word->to_ = &to;
+    }
+    static QWidget* handedTo(const QWidget& from) {
+        auto* word = from.findChild<FocusHandedOnWord*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return word ? word->to_.data() : nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* from = static_cast<QWidget*>(parent());
+        const auto type = event->type();
+        if (watched == from && (type == QEvent::EnabledChange || type == QEvent::Show) && from->isEnabled() &&
+            !hiddenOnPurpose(*from)) {
+            from->removeEventFilter(this);
+            setObjectName(QString());
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit FocusHandedOnWord(QWidget& from) : QObject(&from) {
+        setObjectName(QString::fromLatin1(name));
+        from.installEventFilter(this);
+    }
+    QPointer<QWidget> to_;
+};
+
 } // namespace
 
 FocusKeeper::FocusKeeper() {
@@ -202,6 +248,10 @@ void FocusKeeper::contentReplaced(QAbstractScrollArea& area) {
     }
 }
 
+void FocusKeeper::focusHandedOn(QWidget& from, QWidget& to) {
+    FocusHandedOnWord::say(from, to);
+}
+
 FocusKeeper::~FocusKeeper() {
     for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) giveBack(*kept);
 }
@@ -248,6 +298,15 @@ void FocusKeeper::giveBack(const Kept& kept) {
         return;
     }
 
+    // The view handed the focus on from a control it disabled or hid: it stays where the view put it.
+    if (kept.control && now && now != kept.control && FocusHandedOnWord::handedTo(*kept.control) == now &&
+        !(kept.control->isEnabled() && focusableInScope(scope, kept.control)) && now->isEnabled() &&
+        focusableInScope(scope, now)) {
+        restoreScroll();
+        scrollFocusedControlIntoView(*now);
+        return;
+    }
+
     // The render moved the focus: find the control it belongs to now.
     QWidget* target = focusableInScope(scope, kept.control) ? kept.control.data() : nullptr;
     if (!target && !kept.name.isEmpty()) {
@@ -285,10 +344,24 @@ void FocusKeeper::giveBack(const Kept& kept) {
     restoreScroll();
 }
 
+namespace {
+
+// Gives a text field the keyboard focus and brings it into view: a field given the focus out of
+// sight (a name field opened below the window's edge) takes what the user types where nothing
+// shows it. The layouts the render asked for are done first, so that the field is where it will be
+// drawn.
+void focusInView(QWidget& control) {
+    control.setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (control.hasFocus() || control.window()->focusWidget() == &control) scrollFocusedControlIntoView(control);
+}
+
+} // namespace
+
 void focusOpenedTextField(QLineEdit& field) {
     QTimer::singleShot(0, &field, [opened = &field] {
         if (!opened->isVisible()) return;
-        opened->setFocus(Qt::OtherFocusReason);
+        focusInView(*opened);
         opened->selectAll();
     });
 }

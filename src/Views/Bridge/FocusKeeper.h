@@ -31,11 +31,16 @@ class MainQueue;
 // - the control itself while it is still there and shown;
 // - the one control of the same object name (a row rebuilt with its control, found by its name; a
 //   text field keeps its cursor);
-// - the control that now stands at the same place among the focusable controls (the next one when
-//   the focused control went, so the focus stays where the user was).
+// - the control that now stands at the same place among the controls Tab reaches (the next one
+//   when the focused control went, so the focus stays where the user was; never a text only the
+//   pointer can select).
 // A control disabled by the render (a control busy with a write) gets the focus back when it is
 // enabled again, unless the user has put the focus somewhere meanwhile; until then no control has
 // it, so no key lands on another control. Main thread only.
+//
+// A view may hand the focus on itself when it disables or hides the focused control (a reset button
+// with nothing left to reset gives it to its neighbour) and say so (`focusHandedOn`): the keeper then
+// leaves the focus where the view put it.
 //
 // A render may also turn a scroll area to other content altogether: another page, or the page of
 // another display. That content starts at its top, and none of it was where the user worked, so the
@@ -58,6 +63,11 @@ public:
     // Says that `area` now shows other content than before (another page, another display's page)
     // and scrolls it to its top. A keeper made before does not put the area back where it stood.
     static void contentReplaced(QAbstractScrollArea& area);
+    // Says that a view has just moved the keyboard focus on purpose from `from`, which it is about
+    // to disable or hide, to `to`. A keeper around the render leaves the focus on `to` while `from`
+    // cannot take it, rather than clearing it to wait for `from`; the word holds until `from` can
+    // take the focus again.
+    static void focusHandedOn(QWidget& from, QWidget& to);
     FocusKeeper& operator=(const FocusKeeper&) = delete;
 
 private:
@@ -84,9 +94,9 @@ private:
 };
 
 // Gives a text field that a render has just opened (a name being typed) the keyboard focus, with its
-// text selected. It happens on the next turn: a keeper around the render would otherwise hand the
-// focus back to the control that opened the field. Nothing happens when the field is gone or hidden
-// by then.
+// text selected, and brings it into view in the scroll areas holding it. It happens on the next
+// turn: a keeper around the render would otherwise hand the focus back to the control that opened
+// the field. Nothing happens when the field is gone or hidden by then.
 void focusOpenedTextField(QLineEdit& field);
 
 // Runs `rebuild` and gives the focus, as above, to the text field it opened: the rename field when

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Components/DrawnFocusOrder.h"
 #include "Views/Components/FocusRing.h"
 
@@ -19,6 +20,9 @@ void setEnabledKeepingFocusWithin(QWidget& control, bool enabled, QWidget& scope
             neighbour = *std::prev(at);
         }
         if (neighbour) {
+            // A re-render's focus keeper would otherwise wait for this control to come back and
+            // leave no control with the focus meanwhile.
+            FocusKeeper::focusHandedOn(control, *neighbour);
             neighbour->setFocus(focusArrivedByKeyboard(control) ? Qt::TabFocusReason : Qt::MouseFocusReason);
             scrollFocusedControlIntoView(*neighbour);
         }

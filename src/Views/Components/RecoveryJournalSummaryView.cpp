@@ -42,36 +42,6 @@ private:
     std::string symbol_;
 };
 
-// A summary cut at the end to the label's own width.
-class JournalSummaryLabel final : public QLabel {
-public:
-    JournalSummaryLabel(QString fullText, QWidget* parent) : QLabel(parent), fullText_(std::move(fullText)) {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(40);
-        setText(fullText_);
-    }
-    QSize sizeHint() const override {
-        return {QFontMetrics(font()).horizontalAdvance(fullText_) + 2, QLabel::sizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        // The elided text is measured as it is drawn, whole advances of the machine's fonts
-        // included (Korean from a fallback font): cut further until it really fits.
-        const QFontMetrics metrics(font());
-        QString shown = metrics.elidedText(fullText_, Qt::ElideRight, std::max(0, width()));
-        for (int room = width() - 1; room > 0 && metrics.horizontalAdvance(shown) > width(); --room) {
-            shown = metrics.elidedText(fullText_, Qt::ElideRight, room);
-        }
-        setText(shown);
-    }
-
-private:
-    QString fullText_;
-};
-
 void paintJournalLabel(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -96,35 +66,54 @@ RecoveryJournalEntryRow::RecoveryJournalEntryRow(const ViewContext& context, con
     icon->setAccessibleName(QString::fromStdString(line.statusLabel));
     time_ = new QLabel(QString::fromStdString(line.time), this);
     time_->setFont(context.font(small, FontWeight::semibold, FontDesign::monospaced));
-    summary_ = new JournalSummaryLabel(QString::fromStdString(line.summary), this);
+    // The whole summary, wrapped onto as many lines as the row's width asks for: cut at the end, it
+    // had lost the change it names ("내장 디스플레이의 색상 조정 변…").
+    summary_ = new WrappingLabel(this);
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setWordWrap(true);
+    summary_->setText(QString::fromStdString(line.summary));
     summary_->setFont(context.font(compact ? FontStyle::caption2 : FontStyle::body));
+    summary_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     paintJournalLabel(summary_, context.primaryLabelColor());
     target_ = new QLabel(QString::fromStdString(line.target), this);
     target_->setFont(context.font(small));
+    // A summary that already names its one display says it: the name beside it again only took the
+    // summary's room.
+    target_->setVisible(!line.summaryNamesTarget);
     for (QLabel* label : {time_, target_}) {
         label->setTextFormat(Qt::PlainText);
         paintJournalLabel(label, context.secondaryLabelColor());
     }
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    row->addWidget(time_);
-    row->addWidget(summary_, 1);
-    row->addWidget(target_);
-    // The summary is cut to the row's width: the row takes the keyboard focus and its help and
-    // description hold the whole summary, so the rest can be read by hovering, by keyboard (the
-    // help shows while the row has the focus) and by a screen reader.
+    // The icon, the time and the displays stand by the summary's first line: the smaller texts on its
+    // baseline, the icon in its middle.
+    const QFontMetrics summaryMetrics(summary_->font());
+    for (QLabel* label : {time_, target_}) {
+        const int drop = std::max(0, summaryMetrics.ascent() - QFontMetrics(label->font()).ascent());
+        label->setContentsMargins(0, drop, 0, 0);
+    }
+    auto* iconHolder = new QVBoxLayout;
+    iconHolder->setContentsMargins(0, std::max(0, (summaryMetrics.height() - icon->height()) / 2), 0, 0);
+    iconHolder->addWidget(icon);
+    row->addLayout(iconHolder);
+    row->setAlignment(iconHolder, Qt::AlignTop);
+    row->addWidget(time_, 0, Qt::AlignTop);
+    row->addWidget(summary_, 1, Qt::AlignTop);
+    row->addWidget(target_, 0, Qt::AlignTop);
+    // The row takes the keyboard focus: its help and description hold the whole record (the full
+    // time, the outcome, the action and its detail), which hovering shows, and so does the row while
+    // it has the focus from the keyboard; a screen reader reads the same.
     setFocusPolicy(Qt::StrongFocus);
     const QString whole = QString::fromStdString(line.summary);
     const QString detail = QString::fromStdString(line.detail);
     setToolTip(detail.isEmpty() || detail == whole ? whole : whole + QLatin1Char('\n') + detail);
     setAccessibleDescription(toolTip());
-    setAccessibleName(
-        QString::fromStdString(line.statusLabel + ", " + line.time + ", " + line.summary + ", " + line.target));
+    setAccessibleName(QString::fromStdString(line.statusLabel + ", " + line.time + ", " + line.summary +
+                                             (line.summaryNamesTarget ? std::string() : ", " + line.target)));
 }
 
 void RecoveryJournalEntryRow::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    // Reached by the keyboard, the row shows what hovering shows: its whole summary and detail,
-    // which its one line cuts, below it.
+    // Reached by the keyboard, the row shows what hovering shows: the whole record, below it.
     if (event->reason() == Qt::MouseFocusReason || toolTip().isEmpty()) return;
     // Once the focus has settled: a tool tip closes at any change of focus, this one's included.
     QTimer::singleShot(0, this, [this] {
@@ -175,7 +164,9 @@ RecoveryJournalSummaryView::RecoveryJournalSummaryView(const ViewContext& contex
     empty_->setTextFormat(Qt::PlainText);
     empty_->setWordWrap(true);
     column_->addWidget(empty_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As tall as its wrapped summaries are at the width it is given: a height capped at its size
+    // hint, measured for another width, cut the last lines of a long summary.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     context.watchEnvironment(*binding_);

@@ -15,9 +15,10 @@ namespace ulvo {
 class ViewContext;
 class StoreBinding;
 
-// One row of the recent-change list: the outcome's icon, the time, the summary (one line, cut at
-// the end), the displays concerned, and a hairline along the bottom; the full detail is the
-// tooltip, shown too while the keyboard focus is on the row, and the row reads as one element.
+// One row of the recent-change list: the outcome's icon, the time, the summary (whole, wrapped),
+// the displays concerned unless the summary names its one display, and a hairline along the
+// bottom; the full detail is the tooltip, shown too while the keyboard focus is on the row, and the
+// row reads as one element.
 // Main thread only; `context` outlives the view.
 class RecoveryJournalEntryRow final : public QWidget {
 public:

@@ -1,6 +1,5 @@
 #include "Views/Settings/SettingsDisplayCard.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,7 +128,9 @@ void SettingsDisplayCard::returnFocusToRestore() {
     // After the render: a render keeps the focus where it found it.
     QTimer::singleShot(0, this, [this] {
         // Only from where the answer left it: a user who moved on keeps the focus where they put it.
-        if (QApplication::focusWidget() != save_ || !restore_->isVisible() || !restore_->isEnabled()) return;
+        // The window's own focus: a desktop that moves the displays back may take the keyboard from
+        // the window meanwhile, and the window gives it back to Restore Layout when it is active again.
+        if (window()->focusWidget() != save_ || !restore_->isVisible() || !restore_->isEnabled()) return;
         restore_->setFocus(Qt::OtherFocusReason);
         scrollFocusedControlIntoView(*restore_);
     });

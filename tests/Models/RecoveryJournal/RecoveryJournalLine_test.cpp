@@ -81,6 +81,38 @@ TEST(RecoveryJournalLine, ATargetsFallbackNameReadsInTheRowsLanguage) {
     }
 }
 
+// A summary that already names its one display leaves the target beside it out: the row had said
+// the name twice and cut the summary for it. A target the summary does not name, and every count,
+// stays.
+TEST(RecoveryJournalLine, ASummaryThatNamesItsOneDisplayTakesTheTargetsPlace) {
+    struct Case {
+        const char* name;
+        std::size_t targets;
+        const char* summary;
+        bool namesTarget;
+    };
+    const Case cases[] = {
+        {"named", 1, "모니터 1의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.", true},
+        {"not named", 1, "이전 색상값으로 되돌렸습니다.", false},
+        {"another display named", 1, "모니터 2의 색상 조정 변경", false},
+        {"a count", 2, "모니터 1과 모니터 2의 색상 조정 변경", false},
+        {"no display", 0, "모니터 1의 색상 조정 변경", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto entry = entryWithTargets(c.targets);
+        entry.summary = c.summary;
+        EXPECT_EQ(RecoveryJournalLine::make(entry, Language::korean, 2, seoulZone).summaryNamesTarget, c.namesTarget);
+    }
+    // In English the name stands inside the translated summary as it was kept.
+    auto entry = entryWithTargets(1);
+    entry.targets.front().displayName = "Studio Display";
+    entry.summary = "Studio Display의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.";
+    const auto english = RecoveryJournalLine::make(entry, Language::english, 2, seoulZone);
+    EXPECT_NE(english.summary.find("Studio Display"), std::string::npos) << english.summary;
+    EXPECT_TRUE(english.summaryNamesTarget) << english.summary;
+}
+
 TEST(RecoveryJournalLine, KoreanLineCarriesEveryText) {
     auto entry = entryWithTargets(2);
     entry.status = RecoveryJournalStatus::partial;

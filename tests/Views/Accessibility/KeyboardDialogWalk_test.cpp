@@ -45,18 +45,9 @@ namespace ulvo {
 namespace {
 
 using ulvo::test::keyboardStopName;
+using ulvo::test::pressKeyOnFocus;
 using ulvo::test::keyboardWalkReport;
 using ulvo::test::walkByKeyboard;
-
-// One press of `key` as the window system hands it over: to the control with the focus.
-void pressKeyOnFocus(int key) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
-}
 
 // Chooses `item` in the pop-up menu a press is about to open, by keys: Down until it is the menu's
 // active entry, then Return. The menu runs its own event loop inside the press, so the choice is

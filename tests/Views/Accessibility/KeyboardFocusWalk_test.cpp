@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -519,6 +520,45 @@ TEST_F(KeyboardFocusWalkTest, TheRingStandsClearOfTheTabsRowsAndButtonsItSurroun
         ASSERT_TRUE(manage.isVisible());
         expectClear("manage custom inputs", manage, drawnTitleOf(manage));
     });
+}
+
+// The "+" beside Work modes pressed from the keyboard at the largest text, in a window 760 wide and
+// short enough that the section's end lies below it: the new work mode's name field takes the
+// focus and stands wholly in view, in both languages. It had taken the focus below the window's
+// edge, and nothing showed until the user scrolled.
+TEST_F(KeyboardFocusWalkTest, ANewWorkModesNameFieldOpensInView) {
+    store().storedSettings().setTextSize(TextSize::veryLarge);
+    for (const auto language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(language == Language::english ? "English" : "Korean");
+        store().storedSettings().setLanguage(language);
+        MainWindowView window;
+        showOnPage(window, MainWindowTaskRoute::modes);
+        window.resize(760, 620);
+        settle();
+        auto* page = dynamic_cast<ModesPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        QWidget* header = window.detailForm()->sectionAnchor(MainWindowTarget::modesWorkModes);
+        ASSERT_NE(header, nullptr);
+        QAbstractButton* add = nullptr;
+        for (auto* button : header->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(header)) add = button;
+        }
+        ASSERT_NE(add, nullptr) << "the Work modes header shows no \"+\"";
+        QScrollArea& area = window.detailForm()->scrollArea();
+        area.ensureWidgetVisible(add, 0, 0);
+        add->setFocus(Qt::TabFocusReason);
+        settle();
+        sendKey(*add, Qt::Key_Space);
+        settle();
+        QLineEdit* field = page->workModesSection().namingField();
+        ASSERT_NE(field, nullptr) << "no name field opened";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QWidget* viewport = area.viewport();
+        const QRect place(field->mapTo(viewport, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(viewport->rect().contains(place))
+            << "the field stands at y " << place.y() << " to " << place.bottom() << " in a view " << viewport->height()
+            << " high";
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "Views/Bridge/FocusKeeper.h"
+#include "Views/Components/FocusHandover.h"
 
 namespace ulvo::test {
 namespace {
@@ -84,6 +87,99 @@ TEST_F(FocusKeeperTest, ContentReplacedAsAWholeGivesNoneOfItsControlsTheFocus) {
     QWidget* focused = QApplication::focusWidget();
     EXPECT_FALSE(insideArea(focused)) << focused->objectName().toStdString();
     EXPECT_EQ(area->verticalScrollBar()->value(), 0) << "the new content starts at its top";
+}
+
+// A control the render takes away hands the focus to the next one Tab reaches, never to a text
+// only the pointer focuses (a status line that can be selected), which stood at its place: the ring
+// had landed on the status text while Tab and Space went on elsewhere.
+TEST_F(FocusKeeperTest, AReplacedControlNeverHandsTheFocusToATextOnlyThePointerFocuses) {
+    auto* layout = static_cast<QVBoxLayout*>(area->widget()->layout());
+    auto* status = new QLabel(QStringLiteral("Reverted the recent change"), area->widget());
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ASSERT_EQ(status->focusPolicy(), Qt::ClickFocus);
+    // Between the fourth button and the fifth, on screen and among the window's controls.
+    layout->insertWidget(4, status);
+    status->stackUnder(buttons[4]);
+    settle();
+    buttons[3]->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(buttons[3]->hasFocus());
+    {
+        const FocusKeeper keeper;
+        delete buttons[3];
+    }
+    settle();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, status) << "the status text took the focus";
+    EXPECT_EQ(focused, buttons[4]) << focused->metaObject()->className();
+}
+
+// A render that disables the focused control: a control busy with a write gets the focus back when
+// it is enabled again, and no other control has it meanwhile; a reset button with nothing left to
+// reset hands it to its neighbour, which keeps it (it had been cleared too, and the next Tab started
+// again from the window's first control).
+TEST_F(FocusKeeperTest, AControlTheRenderDisablesKeepsOrHandsOnTheFocusAsItsViewSays) {
+    struct Case {
+        const char* name;
+        bool handedOn;
+    };
+    for (const Case& c : {Case{"busy with a write", false}, Case{"reset with nothing left to reset", true}}) {
+        SCOPED_TRACE(c.name);
+        QPushButton* control = buttons[5];
+        control->setEnabled(true);
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(control->hasFocus());
+        {
+            const FocusKeeper keeper;
+            if (c.handedOn) {
+                setEnabledKeepingFocusWithin(*control, false, *area->widget());
+            } else {
+                control->setEnabled(false);
+            }
+        }
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        if (c.handedOn) {
+            ASSERT_NE(focused, nullptr) << "no control has the focus";
+            EXPECT_EQ(focused, buttons[6]) << focused->metaObject()->className();
+            // A later render that moves nothing leaves it there.
+            { const FocusKeeper keeper; }
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), buttons[6]);
+        } else {
+            EXPECT_EQ(focused, nullptr) << "a key would land on " << focused->objectName().toStdString();
+            control->setEnabled(true);
+            settle();
+            EXPECT_TRUE(control->hasFocus()) << "the focus comes back to the control";
+        }
+        control->setEnabled(true);
+    }
+}
+
+// Whether `widget` stands wholly inside the visible part of `area`.
+bool whollyInView(QScrollArea& area, QWidget& widget) {
+    QWidget* viewport = area.viewport();
+    return widget.isVisible() && viewport->rect().contains(QRect(widget.mapTo(viewport, QPoint(0, 0)), widget.size()));
+}
+
+// A name field a render opens below the visible part of the page takes the focus and comes into
+// view, once the render is laid out. It had taken the focus out of sight, and nothing showed what
+// the user typed until they scrolled.
+TEST_F(FocusKeeperTest, ANameFieldARenderOpensOutOfSightIsBroughtIntoView) {
+    buttons[0]->setFocus(Qt::MouseFocusReason);
+    settle();
+    ASSERT_EQ(area->verticalScrollBar()->value(), 0);
+    QWidget* column = area->widget();
+    auto* field = new QLineEdit(QStringLiteral("New mode"), column);
+    column->layout()->addWidget(field);
+    focusOpenedTextField(*field);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("New mode"));
+    EXPECT_TRUE(whollyInView(*area, *field)) << "at " << field->mapTo(area->viewport(), QPoint(0, 0)).y()
+                                             << " in a view " << area->viewport()->height() << " high";
 }
 
 } // namespace

@@ -26,7 +26,9 @@ using SettingsAnswerFocusTest = SettingsViewFixture;
 // keys: the keyboard goes back to the layout block the change was made from, in view, and not to
 // the control drawn last before the card ("Reset All", whose Space opens the reset confirmation).
 // Undone, the displays have moved again and Restore Layout itself takes it back; kept, nothing has
-// moved, Restore Layout is disabled and the button above it holds the keyboard.
+// moved, Restore Layout is disabled and the button above it holds the keyboard. So it is when the
+// desktop takes the keyboard from the window while it moves the displays back (a compositor
+// rearranging its outputs) and gives it back afterwards: Restore Layout had been left out then.
 TEST_F(SettingsAnswerFocusTest, AnsweringARestoreFromTheCardGivesTheKeyboardBackToTheLayoutBlock) {
     view->show();
     QApplication::setActiveWindow(view.get());
@@ -47,11 +49,16 @@ TEST_F(SettingsAnswerFocusTest, AnsweringARestoreFromTheCardGivesTheKeyboardBack
         const char* answer;
         bool undo;
         QWidget* expected;
+        // Another window is active while the displays move back.
+        bool inactiveMeanwhile = false;
     };
     const Case cases[] = {
         {"Undo", true, &card.restoreLayoutButton()},
         {"Keep This Setting", false, &card.saveLayoutButton()},
+        {"Undo, the window inactive meanwhile", true, &card.restoreLayoutButton(), true},
     };
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.answer);
         if (!drifted()) {
@@ -81,6 +88,10 @@ TEST_F(SettingsAnswerFocusTest, AnsweringARestoreFromTheCardGivesTheKeyboardBack
         QPushButton& answer = entry.undo ? offer.undoButton() : offer.keepButton();
         answer.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&answer, Qt::Key_Space);
+        if (entry.inactiveMeanwhile) {
+            elsewhere.show();
+            QApplication::setActiveWindow(&elsewhere);
+        }
         if (entry.undo) {
             ASSERT_TRUE(queue().runUntil(
                 [&] {
@@ -91,6 +102,11 @@ TEST_F(SettingsAnswerFocusTest, AnsweringARestoreFromTheCardGivesTheKeyboardBack
                 << "Undo did not move the display back";
         }
         settle();
+        if (entry.inactiveMeanwhile) {
+            elsewhere.hide();
+            QApplication::setActiveWindow(view.get());
+            settle();
+        }
         EXPECT_FALSE(offer.isVisible()) << "the offer stayed";
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << "nothing has the focus";

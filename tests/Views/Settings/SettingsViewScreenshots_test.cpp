@@ -11,10 +11,14 @@
 #include "Views/Settings/SettingsAppearanceCard.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Views/Support/LabelFit.h"
+#include "Views/Support/SimulatedDisplayMove.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Views/Components/RecentChangeRecoveryPromptView.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/StoredSettings.h"
+#include "Models/Layout/DisplayLayoutDrift.h"
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Models/Schedules/ProfileScheduleProblemFormatter.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Views/Components/DisclosureGroup.h"
@@ -131,6 +135,50 @@ TEST_F(SettingsViewScreenshotsTest, TheProtectedLayoutsButtonsFitTheWindowAtEver
             const auto offenders = labelsThatDoNotFit(*view);
             EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
             EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), "settings-protected-layout-" + name));
+        }
+    }
+}
+
+// A restored layout's offer to undo it, across the foot of the settings window: at the window's own
+// width and 1300 px wide (a tiling desktop or a maximised window does not keep the window's size),
+// in both languages at the smallest and largest text, expanded and condensed, every text of the
+// card shows whole and none is drawn over another. A clipped "Ke…" had stood right of "Keep This
+// Setting" at 1300 px.
+TEST_F(SettingsViewScreenshotsTest, TheLayoutRestoresOfferFitsItsTextsAtEveryWidth) {
+    store().deskArrangement().saveProtectedDisplayLayout();
+    settle();
+    ASSERT_TRUE(moveSimulatedDisplayFromOutside(state().displays.value().at(1)));
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([this] { return !store().deskArrangement().protectedDisplayLayoutDrift().empty(); }));
+    (void)store().deskArrangement().restoreProtectedDisplayLayout();
+    settle();
+    ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value());
+    view->show();
+    auto& offer = view->recoveryPrompt();
+    for (const bool condensed : {false, true}) {
+        if (condensed) {
+            queue().advance(9);
+            settle();
+        }
+        for (const auto language : {Language::english, Language::korean}) {
+            for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+                store().storedSettings().setLanguage(language);
+                store().storedSettings().setTextSize(size);
+                settle();
+                for (const int width : {static_cast<int>(settingsWindowMinimumWidth(size)), 1300}) {
+                    const std::string name = std::string(language == Language::english ? "en-" : "ko-") +
+                                             (size == TextSize::standard ? "standard-" : "veryLarge-") +
+                                             std::to_string(width) + (condensed ? "-condensed" : "");
+                    SCOPED_TRACE(name);
+                    view->resize(width, 700);
+                    settle();
+                    ASSERT_TRUE(offer.isVisible());
+                    ASSERT_EQ(offer.isShowingCondensedCard(), condensed);
+                    const auto offenders = labelsThatDoNotFit(offer);
+                    EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+                    EXPECT_TRUE(saveViewScreenshot(*view, "settings-layout-offer-" + name)) << name;
+                }
+            }
         }
     }
 }

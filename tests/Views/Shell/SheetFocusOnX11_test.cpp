@@ -21,6 +21,7 @@
 #include "Models/Layout/DisplayLayoutDrift.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 #include "Services/DisplayStore/StoredSettings.h"
 #include "Support/BackgroundProcess.h"
 #include "Support/RunCommand.h"
@@ -30,8 +31,17 @@
 #include "Support/XvfbTestCopy.h"
 #include "Views/Components/ChipButton.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/DisclosureGroup.h"
+#include "Views/Components/FocusRing.h"
+#include "Views/Components/AdjustmentNudgeButton.h"
+#include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/RecentChangeRecoveryPromptView.h"
+#include "Views/MainWindow/Adjust/AdjustFineTuningCardBodies.h"
+#include "Views/MainWindow/Adjust/AdjustFineTuningCards.h"
+#include "Views/MainWindow/Adjust/AdjustPageView.h"
+#include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
@@ -542,6 +552,68 @@ TEST_F(SheetFocusOnX11, UndoingARestoreInTheSettingsWindowPutsTheRingBackOnResto
     EXPECT_EQ(sheetOpenedOver(settings), nullptr) << "a confirmation opened";
 }
 
+// Reset Tone pressed by keys (contrast raised by its "+", then Tab on to "Reset Tone" and Space)
+// resets the tone and disables itself: the ring stays in the tone card, on the control before the
+// button, and the next Tab goes on in the page, in Korean and English. Nothing had the focus after
+// the press, and the next Tab went to the first page tab.
+TEST_F(SheetFocusOnX11, ResetTonePressedByKeysKeepsTheRingInItsCard) {
+    const DisplayID displayID = state().displays.value()[0].id;
+    store().setSelectedDisplayID(displayID);
+    const auto contrast = [&] { return store().softwareColor().colorAdjustment(displayID).contrast; };
+    for (const Language language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(language == Language::english ? "English" : "Korean");
+        store().storedSettings().setLanguage(language);
+        queue().runUntilIdle();
+        ASSERT_EQ(contrast(), 1);
+        MainWindowView window;
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        window.resize(1000, 760);
+        ASSERT_TRUE(activate(window)) << "the window manager never activated the main window";
+        window.topBar()->tab(MainWindowTaskRoute::adjust).click();
+        settle();
+        auto* page = dynamic_cast<AdjustPageView*>(window.detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        // Opened as the user opens it, so that the page's renders keep it open.
+        DisclosureGroup& fineTuning = page->fineTuningDisclosure();
+        fineTuning.setAnimationDuration(0);
+        if (!fineTuning.isExpanded()) fineTuning.titleButton()->click();
+        ASSERT_TRUE(pumpUntil([&] { return fineTuning.isExpanded() && fineTuning.content()->isVisible(); }));
+        settle();
+        QWidget& plus = page->secondaryControls().contrastRow().incrementButton();
+        QWidget& card = page->fineTuningCards().card(0);
+        QAbstractButton& reset = page->fineTuningCards().levelsTone().resetButton();
+        window.detailForm()->scrollArea().ensureWidgetVisible(&plus);
+        plus.setFocus(Qt::TabFocusReason);
+        settle();
+        type(sheetFocusSpaceKey);
+        ASSERT_TRUE(pumpUntil([&] { return contrast() != 1 && reset.isEnabled(); }))
+            << "the contrast's \"+\" raised nothing that Reset Tone resets";
+
+        std::string passed;
+        for (int press = 0; press < 40 && QApplication::focusWidget() != &reset; ++press) {
+            type(sheetFocusTabKey);
+            if (QWidget* stop = QApplication::focusWidget()) passed += "\n  " + sheetFocusPlace(*stop);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &reset) << "Tab never reached Reset Tone; it passed:" << passed;
+        type(sheetFocusSpaceKey);
+        ASSERT_TRUE(pumpUntil([&] { return contrast() == 1 && !reset.isEnabled(); })) << "Reset Tone reset nothing";
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the focus";
+        EXPECT_TRUE(card.isAncestorOf(focused)) << "the ring went to " << sheetFocusPlace(*focused);
+        EXPECT_TRUE(focusArrivedByKeyboard(*focused)) << sheetFocusPlace(*focused) << " shows no ring";
+        EXPECT_TRUE(sheetFocusInView(window, *focused)) << sheetFocusPlace(*focused) << " is out of view";
+
+        type(sheetFocusTabKey);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr) << "Tab left nothing with the focus";
+        EXPECT_TRUE(window.detailForm()->currentPage()->isAncestorOf(next))
+            << "the next Tab went out of the page, to " << sheetFocusPlace(*next);
+        window.close();
+        settle();
+    }
+}
+
 // Starts a private Xvfb server and runs one of the tests above inside it, in a copy of this
 // executable (the interface's platform is chosen once per process).
 void runUnderOpenboxInXvfbCopy(const char* testName) {
@@ -562,6 +634,10 @@ TEST(SheetFocusOnX11Server, PagesOpenAtTheirTopUnderAWindowManager) {
 
 TEST(SheetFocusOnX11Server, TheRingStaysOnTheResolutionShownAfterKeepOrUndoUnderAWindowManager) {
     runUnderOpenboxInXvfbCopy("SheetFocusOnX11.KeepingOrUndoingAResolutionPutsTheRingOnTheResolutionShown");
+}
+
+TEST(SheetFocusOnX11Server, ResetToneKeepsTheRingInItsCardUnderAWindowManager) {
+    runUnderOpenboxInXvfbCopy("SheetFocusOnX11.ResetTonePressedByKeysKeepsTheRingInItsCard");
 }
 
 TEST(SheetFocusOnX11Server, TheRingGoesBackToRestoreLayoutAfterUndoUnderAWindowManager) {

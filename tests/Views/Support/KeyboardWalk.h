@@ -179,6 +179,17 @@ inline std::string keyboardWalkReport(const KeyboardWalk& walk) {
     return report;
 }
 
+// One press of `key` as the window system hands it over: to the control with the focus, its
+// release to whatever has the focus once the press was handled.
+inline void pressKeyOnFocus(int key) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+}
+
 // Opens every collapsed section of `root`, so a walk meets what it holds. Opening one may build
 // the page again, so each is looked for afresh.
 inline void openEveryDisclosure(QWidget& root, const std::function<void()>& settle) {

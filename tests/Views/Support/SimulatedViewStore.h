@@ -21,6 +21,10 @@ namespace ulvo::test {
 // its own (both removed afterwards), on a manual main queue with virtual time. For interface
 // tests that need the real store's operations and published state. The environment variables it
 // sets are put back when it goes away.
+//
+// Made with `OnDesktop`, the store reads the displays of the desktop the environment reaches
+// instead (a compositor a test started), through the platform it names, with the same defaults
+// folder of its own: for the walks on a real desktop.
 class SimulatedViewStore {
 public:
     // What is put into the defaults folder before the store first reads it (stored settings as a
@@ -29,11 +33,21 @@ public:
     // Replaces stand-ins of the simulated platform before the store is made (the key platforms of
     // another desktop, say).
     using ServicesAdjustment = std::function<void(platform::PlatformServices& services)>;
+    // The desktop's platform, as ULVO_PLATFORM names it ("wayland", "kde", "gnome", "linux").
+    struct OnDesktop {
+        std::string platform;
+    };
 
     explicit SimulatedViewStore(const DefaultsPreparation& prepareDefaults = {},
-                                const ServicesAdjustment& adjustServices = {}) {
-        setEnvironment("ULVO_PLATFORM", "simulated");
-        setEnvironment("ULVO_SIMULATION", (folder_ / "world.json").string());
+                                const ServicesAdjustment& adjustServices = {})
+        : SimulatedViewStore(OnDesktop{"simulated"}, prepareDefaults, adjustServices) {}
+
+    SimulatedViewStore(const OnDesktop& desktop, const DefaultsPreparation& prepareDefaults = {},
+                       const ServicesAdjustment& adjustServices = {}) {
+        setEnvironment("ULVO_PLATFORM", desktop.platform);
+        // A desktop's store never falls back to a world file.
+        setEnvironment("ULVO_SIMULATION",
+                       desktop.platform == "simulated" ? (folder_ / "world.json").string() : std::string());
         setEnvironment("ULVO_DEFAULTS_DIR", (folder_ / "defaults").string());
         setEnvironment("ULVO_DDC_IN_PROCESS", "1");
         if (prepareDefaults) {

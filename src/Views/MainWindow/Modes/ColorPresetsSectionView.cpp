@@ -303,9 +303,13 @@ void ColorPresetsSectionView::addNamingRow() {
         form_.formStateDidChange();
         focusAddButtonAfterRender();
     });
+    // The field, as wide as it may be, and its buttons beside it, from the list's leading edge; what
+    // is left of a wide column stays empty after them. Left to share it, the field stood in the middle
+    // of its part, away from the list's edge, and the buttons far from it.
     layout->addWidget(field, 1);
     layout->addWidget(save);
     layout->addWidget(cancel);
+    layout->addStretch(0);
     rows_->addWidget(naming);
     namingField_ = field;
     namingSave_ = save;

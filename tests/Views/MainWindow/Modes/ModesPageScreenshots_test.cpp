@@ -50,6 +50,7 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
         Appearance appearance;
         int width;
         const char* name;
+        TextSize textSize = TextSize::standard;
     };
     const Look looks[] = {
         {Language::korean, Appearance::light, 1000, "ko-light"},
@@ -57,10 +58,14 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
         {Language::korean, Appearance::dark, 1000, "ko-dark"},
         {Language::english, Appearance::dark, 1000, "en-dark"},
         {Language::english, Appearance::light, 560, "en-light-narrow"},
+        {Language::korean, Appearance::light, 1400, "ko-light-wide-largest", TextSize::veryLarge},
+        {Language::english, Appearance::dark, 1400, "en-dark-wide-largest", TextSize::veryLarge},
     };
     for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
         store().storedSettings().setLanguage(look.language);
         store().storedSettings().setAppearance(look.appearance);
+        store().storedSettings().setTextSize(look.textSize);
         queue().runUntilIdle();
         auto& page = showModesPage(MainWindowTarget::modesPresets, look.width);
         // The window under the form paints the scheme's background.
@@ -87,6 +92,21 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
                 EXPECT_FALSE(modesTextHasHangul(button->text())) << look.name << ": " << button->text().toStdString();
             }
         }
+        // The new preset's name field starts at the list's edge, its buttons right after it: in a
+        // wide column at the largest text it had stood 40 to 64 px in, the buttons far from it.
+        auto* field = content.findChild<QWidget*>(QStringLiteral("preset-naming-field"));
+        auto* save = content.findChild<QWidget*>(QStringLiteral("preset-naming-save"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(save, nullptr);
+        QWidget* firstRow = nullptr;
+        for (auto* row : content.findChildren<QWidget*>()) {
+            if (!firstRow && row->objectName().startsWith(QStringLiteral("preset-row-"))) firstRow = row;
+        }
+        ASSERT_NE(firstRow, nullptr);
+        const int listEdge = firstRow->mapTo(&content, QPoint(0, 0)).x();
+        const QRect fieldPlace(field->mapTo(&content, QPoint(0, 0)), field->size());
+        EXPECT_EQ(fieldPlace.x(), listEdge) << "the field starts " << fieldPlace.x() - listEdge << " px in";
+        EXPECT_LE(save->mapTo(&content, QPoint(0, 0)).x() - fieldPlace.right(), 16) << "the save button stands apart";
         EXPECT_TRUE(saveViewScreenshot(*form, std::string("modes-page-") + look.name)) << look.name;
         form.reset();
     }

@@ -14,6 +14,7 @@
 
 #include "Models/DDC/DDCReliabilitySummary.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/Preferences/TextSize.h"
 #include "Models/RecoveryJournal/RecoveryJournalLine.h"
 #include "Models/Navigation/MainWindowNavigationRequests.h"
 #include "Services/DisplayStore/ColorRecovery.h"
@@ -33,6 +34,7 @@
 #include "Views/MainWindow/Support/SupportStatusPillView.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 #include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
+#include "Views/Support/LabelFit.h"
 #include "Views/Support/SimulatedDisplayRename.h"
 
 namespace ulvo {
@@ -92,42 +94,55 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
 // cards, or when the store's background work publishes the displays or their monitor states. The
 // page stays where it was and the focus stays in its place (Qt would hand the focus of a hidden
 // control on to the next one of the window and scroll the page to it).
-// A recent change whose summary is wider than its row is cut with "…" on screen: the row takes the
-// keyboard focus, and its hover help and its description hold the whole summary. Reached by the
-// keyboard, the row shows that help on screen until the focus moves on, so a keyboard user reads
-// the whole summary too.
-TEST_F(SupportPageViewTest, ACutRecentChangeCanBeFocusedAndReadWhole) {
+// A recent change shows its whole summary, wrapped onto as many lines as its row needs, in both
+// languages at the standard and the largest text: it had been cut with "…" ("내장 디스플레이의 색상 조정
+// 변…") while the display's name, which the summary already says, stood again beside it. A target
+// the summary does not name still shows. The row takes the keyboard focus, and reached by the
+// keyboard it shows its whole record (the full time, the outcome, the detail) on screen until the
+// focus moves on.
+TEST_F(SupportPageViewTest, ARecentChangeShowsItsWholeSummaryAndSaysItsDisplayOnce) {
     const DisplayID display = firstDisplayID();
-    store().storedSettings().setLanguage(Language::english);
     store().softwareColor().updateColorAdjustment(display,
                                                   [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
-    buildSupportPage(display, MainWindowTarget::supportRecovery, QSize(720, 900));
-    const auto& entries = state().recoveryJournal.value().entries;
-    const auto rows = page().journal().rows();
-    ASSERT_FALSE(rows.empty());
-    int cut = 0;
-    for (std::size_t index = 0; index < rows.size() && index < entries.size(); ++index) {
-        RecoveryJournalEntryRow& row = *rows[index];
-        const QString whole = QString::fromStdString(
-            RecoveryJournalLine::make(entries[index], Language::english,
-                                      static_cast<int>(state().displays.value().size()))
-                .summary);
-        if (!row.summaryLabel().text().endsWith(u'…')) continue;
-        ++cut;
-        EXPECT_TRUE(row.focusPolicy() & Qt::TabFocus);
-        EXPECT_TRUE(row.toolTip().contains(whole)) << row.toolTip().toStdString();
-        EXPECT_TRUE(row.accessibleDescription().contains(whole)) << row.accessibleDescription().toStdString();
-        if (cut > 1) continue;
-        QApplication::setActiveWindow(row.window());
-        row.setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        EXPECT_TRUE(QToolTip::isVisible()) << "the focused row shows its whole summary";
-        EXPECT_TRUE(QToolTip::text().contains(whole)) << QToolTip::text().toStdString();
-        page().journal().setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == row.toolTip()) << "the help goes with the focus";
+    store().softwareColor().updateColorAdjustment(display,
+                                                  [](ColorAdjustment& adjustment) { adjustment.contrast = 0.9; });
+    for (const auto language : {Language::korean, Language::english}) {
+        for (const auto size : {TextSize::standard, TextSize::veryLarge}) {
+            SCOPED_TRACE(std::string(language == Language::english ? "en-" : "ko-") +
+                         (size == TextSize::standard ? "standard" : "largest"));
+            store().storedSettings().setLanguage(language);
+            store().storedSettings().setTextSize(size);
+            buildSupportPage(display, MainWindowTarget::supportRecovery, QSize(720, 900));
+            const auto& entries = state().recoveryJournal.value().entries;
+            const auto rows = page().journal().rows();
+            ASSERT_FALSE(rows.empty());
+            int namedOnce = 0;
+            for (std::size_t index = 0; index < rows.size() && index < entries.size(); ++index) {
+                RecoveryJournalEntryRow& row = *rows[index];
+                const auto line = RecoveryJournalLine::make(entries[index], language,
+                                                            static_cast<int>(state().displays.value().size()));
+                EXPECT_EQ(row.summaryLabel().text().toStdString(), line.summary) << "the summary is cut";
+                EXPECT_EQ(row.targetLabel().isVisible(), !line.summaryNamesTarget) << line.summary;
+                if (line.summaryNamesTarget) ++namedOnce;
+                EXPECT_TRUE(row.toolTip().contains(QString::fromStdString(line.detail))) << row.toolTip().toStdString();
+            }
+            EXPECT_GT(namedOnce, 0) << "no summary named its display";
+            const auto offenders = ulvo::test::labelsThatDoNotFit(page().journal());
+            EXPECT_TRUE(offenders.empty()) << ulvo::test::labelFitReport(offenders);
+
+            RecoveryJournalEntryRow& first = *rows.front();
+            QApplication::setActiveWindow(first.window());
+            first.setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_TRUE(QToolTip::isVisible()) << "the focused row shows its whole record";
+            EXPECT_EQ(QToolTip::text(), first.toolTip());
+            page().journal().setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == first.toolTip())
+                << "the help goes with the focus";
+            form.reset();
+        }
     }
-    EXPECT_GT(cut, 0) << "no summary was cut at this width";
 }
 
 TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {

@@ -13,7 +13,8 @@ namespace ulvo::platform {
 // place on a real desktop (the login manager's sleep signal on the system bus, the interface
 // toolkit's application state, a watch on the profile folder), so a backend implements each one
 // where it can and says plainly which ones it cannot; one class may still implement several, as
-// the simulated world does. They share this contract:
+// the simulated world does. SettingsChangePlatform (the stored settings changed, by any process)
+// is no event of the desktop's but keeps the same contract. They share this contract:
 //
 // - Delivery: a callback runs on a thread of the platform's own (a watcher thread) or, where an
 //   implementation offers a check to poll, on the thread that polls; never on the main thread by

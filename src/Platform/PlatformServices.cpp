@@ -29,6 +29,7 @@
 #include "Platform/Linux/X11/X11TraySelection.h"
 #include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
+#include "Platform/Shared/SettingsFileChangePlatform.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Platform/Shared/UnavailableSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
@@ -218,6 +219,8 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     auto defaults = openStandardSettingsSuite(environment);
     if (!defaults.defaults) return {std::nullopt, std::move(defaults.error), std::nullopt};
     services.settingsSuite = std::move(defaults.defaults);
+    if (const auto* file = dynamic_cast<const JSONFileSettingsSuite*>(services.settingsSuite.get()))
+        services.settingsChanges = std::make_shared<SettingsFileChangePlatform>(file->filePath());
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
     services.fileWriter = std::make_shared<FileSystemAtomicFileWriter>();
     services.openXEmbedTraySelection = [](_XDisplay* display) -> std::shared_ptr<XEmbedTraySelection> {

@@ -25,6 +25,7 @@
 #include "Platform/MediaKeyPlatform.h"
 #include "Platform/ProcessLauncher.h"
 #include "Platform/SystemWakePlatform.h"
+#include "Platform/SettingsChangePlatform.h"
 #include "Platform/SettingsSuite.h"
 #include "Platform/XEmbedTraySelection.h"
 
@@ -81,8 +82,8 @@ struct StandardSettingsSuiteResult {
 };
 
 // Every platform stand-in one process uses, and the one place that chooses
-// them. The settings suite (the application's own), the process launcher and
-// the file writer are the real ones with either backend.
+// them. The settings suite (the application's own) and the watch on it, the
+// process launcher and the file writer are the real ones with either backend.
 //
 // A new desktop is a value of PlatformBackend and one row of the table of
 // desktops (Desktop.h), which production() reads to fill every member below.
@@ -117,6 +118,9 @@ struct PlatformServices {
     std::shared_ptr<const ColorProfileEngine> colorProfileEngine;
     std::shared_ptr<I2CPlatform> i2c;
     std::shared_ptr<SettingsSuite> settingsSuite;
+    // Changes of the file `settingsSuite` keeps, by any process: a watch on the settings folder,
+    // which starts with its first subscription (only the interface subscribes).
+    std::shared_ptr<SettingsChangePlatform> settingsChanges;
     std::shared_ptr<ProcessLauncher> processLauncher;
     // What the files the user chooses (a settings export, a report, a dump) are saved through:
     // the file system's, whole or not at all. Those are real files in the simulated world too.

@@ -108,13 +108,16 @@ DisplayStoreDependencies ApplicationDependencies::productionStoreDependencies(
     dependencies.privateDisplayLabReporter =
         std::make_shared<PrivateDisplayLabReporter>(PrivateDisplayLabReporter::platformDisplayUUIDs(services.displays));
     addKeyAndLoginCollaborators(dependencies, services, mainQueue);
-    // Every event the store listens for: reconfigurations and wakes, profile changes, activation.
+    // Every event the store listens for: reconfigurations and wakes, profile changes, activation,
+    // and saves of the settings by other processes.
     dependencies.systemDisplayEventObserverInstaller =
         makeSystemDisplayEventObserverInstaller(services.displays, mainQueue, services.systemWake);
     dependencies.displayProfileChangeObserverInstaller =
         makeDisplayProfileChangeObserverInstaller(services.displayProfileChanges, mainQueue);
     dependencies.applicationActivationObserverInstaller =
         makeApplicationActivationObserverInstaller(services.applicationActivation, mainQueue);
+    dependencies.settingsChangeObserverInstaller =
+        makeSettingsChangeObserverInstaller(services.settingsChanges, mainQueue);
     dependencies.screenNamesByDisplayIDProvider = [displayManager] { return displayManager->screenNamesByDisplayID(); };
     dependencies.mainQueue = std::move(mainQueue);
     dependencies.clock = clock;

@@ -214,6 +214,7 @@ void DisplayStore::runConstructionSteps() {
     internals_.isFlightRecordingEnabled = true;
     installSystemDisplayEventObserversIfNeeded();
     installApplicationActivationObserver();
+    installSettingsChangeObserver();
     globalHotKeys_->reconcile(false);
     mediaKeys_->reconcileInterception(false);
     profileScheduler_->reconcileTimer();

@@ -142,11 +142,13 @@ public:
     // The user has read the notice about damaged stored settings: it is no longer published. The
     // kept copy and the status line are left as they are.
     void dismissStoredSettingsDamageNotice() override;
-    // Another process of this user (a command the command line handed to this one) has changed
-    // the stored settings and the journal: reads both again, so that what the windows show and
-    // what a later change or auto-apply writes start from the stored values. A change of this
-    // store whose save failed stays on top. An unreadable record is left alone (nothing to adopt).
-    void adoptSavedStateChangedElsewhere();
+    // Another process of this user (a command the command line handed to this one, or one that
+    // saved on its own) may have changed the stored settings and the journal: reads both again, so
+    // that what the windows show and what a later change or auto-apply writes start from the
+    // stored values. A change of this store whose save failed, or that is not saved yet, stays on
+    // top. Nothing happens when nothing changed elsewhere (this store's own saves included), and an
+    // unreadable record is left alone (nothing to adopt).
+    void adoptSavedStateChangedElsewhere() override;
     // The preferences half of adoptSavedStateChangedElsewhere(); nothing when the stored record is
     // the one this store last loaded or saved.
     void adoptStoredPreferences() override;
@@ -229,6 +231,9 @@ public:
                                      const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
     void installSystemDisplayEventObserversIfNeeded();
     void installApplicationActivationObserver();
+    // Watches the stored settings: what any process saves is adopted on a later turn of the main
+    // queue, once per burst of notices.
+    void installSettingsChangeObserver();
     // A screen-profile notice: every visible display's profile state may be stale.
     void markExternalDisplayProfileChange() override;
     void invalidateKnownDisplayHardwareStateForSystemEvent();

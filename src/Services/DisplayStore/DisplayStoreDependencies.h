@@ -90,6 +90,8 @@ struct DisplayStoreDependencies {
     DisplaySystemEventObserverInstaller systemDisplayEventObserverInstaller;
     DisplayProfileChangeObserverInstaller displayProfileChangeObserverInstaller;
     ApplicationActivationObserverInstaller applicationActivationObserverInstaller;
+    // A change of the stored settings by any process (this one included).
+    SettingsChangeObserverInstaller settingsChangeObserverInstaller;
 
     // The main thread, where every store operation runs and every background result returns.
     std::shared_ptr<MainQueue> mainQueue;

@@ -41,6 +41,10 @@ public:
     // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
     // after the request, and none while a full read is under way.
     virtual void schedulePassiveViewRefresh() = 0;
+    // Called by a window or the panel when it is shown: what another process saved meanwhile (a
+    // command line's preset or desired state) is shown rather than what this process last had,
+    // also where the settings folder cannot be watched. This process's unsaved changes stay.
+    virtual void adoptSavedStateChangedElsewhere() = 0;
     // Switches the display to `mode`; the outcome is the status message, and a refresh follows a
     // switch that was made.
     virtual void setMode(const DisplayModeSnapshot& mode, DisplayID displayID) = 0;

@@ -85,6 +85,10 @@ struct DisplayStoreInternals {
     bool hasPreinvalidatedPendingSystemDisplayRefresh = false;
     std::vector<DisplayStoreObserverToken> systemDisplayEventObservers;
     DisplayStoreObserverToken applicationActivationObserver;
+    DisplayStoreObserverToken settingsChangeObserver;
+    // A reading of what another process saved waits for its turn on the main queue: the notices
+    // of one burst of saves read the settings once.
+    bool settingsAdoptionPending = false;
     // Display instances visible at the last reconciliation (none before the first), to tell a
     // display that came back from one that stayed.
     std::optional<std::set<std::string>> reconciledVisibleInstanceKeys;

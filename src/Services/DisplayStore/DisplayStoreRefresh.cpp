@@ -344,6 +344,24 @@ void DisplayStore::installApplicationActivationObserver() {
         }));
 }
 
+void DisplayStore::installSettingsChangeObserver() {
+    if (internals_.settingsChangeObserver != nullptr || !dependencies_.settingsChangeObserverInstaller) {
+        return;
+    }
+    internals_.settingsChangeObserver = dependencies_.settingsChangeObserverInstaller(weakly([](DisplayStore& store) {
+        if (store.internals_.settingsAdoptionPending) {
+            return;
+        }
+        // The notices of one burst of saves (a command that saves its colours, then its journal)
+        // that arrive before this turn read the settings once.
+        store.internals_.settingsAdoptionPending = true;
+        store.dependencies_.mainQueue->post(store.weakly([](DisplayStore& later) {
+            later.internals_.settingsAdoptionPending = false;
+            later.adoptSavedStateChangedElsewhere();
+        }));
+    }));
+}
+
 void DisplayStore::markExternalDisplayProfileChange() {
     std::set<DisplayID> displayIDs;
     for (const auto& display : state_.displays.value()) {

@@ -21,5 +21,6 @@ using DisplaySystemEventObserverInstaller =
 using DisplayProfileChangeObserverInstaller =
     std::function<std::vector<DisplayStoreObserverToken>(std::function<void()>)>;
 using ApplicationActivationObserverInstaller = std::function<DisplayStoreObserverToken(std::function<void()>)>;
+using SettingsChangeObserverInstaller = std::function<DisplayStoreObserverToken(std::function<void()>)>;
 
 } // namespace ulvo

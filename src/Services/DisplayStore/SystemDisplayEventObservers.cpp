@@ -6,6 +6,7 @@
 #include "Foundation/MainQueue.h"
 #include "Platform/ApplicationActivationPlatform.h"
 #include "Platform/DisplayProfileChangePlatform.h"
+#include "Platform/SettingsChangePlatform.h"
 #include "Platform/SystemWakePlatform.h"
 #include "Services/DisplayStore/DisplayReconfigurationEventForwarder.h"
 
@@ -111,6 +112,27 @@ ApplicationActivationObserverInstaller makeApplicationActivationObserverInstalle
                 return activations->subscribeToActivation(std::move(onActivation));
             },
             mainQueue, std::move(handler));
+    };
+}
+
+SettingsChangeObserverInstaller makeSettingsChangeObserverInstaller(
+    std::shared_ptr<platform::SettingsChangePlatform> settingsChanges, std::shared_ptr<MainQueue> mainQueue) {
+    return [settingsChanges = std::move(settingsChanges),
+            mainQueue = std::move(mainQueue)](std::function<void()> handler) -> DisplayStoreObserverToken {
+        if (!settingsChanges) {
+            return nullptr;
+        }
+        auto observer = MainThreadPlatformEventObserver::install(
+            [settingsChanges](std::function<void()> onChange) {
+                return settingsChanges->subscribeToSettingsChanges(std::move(onChange));
+            },
+            mainQueue, std::move(handler));
+        // A folder that cannot be watched delivers nothing: the windows then read the settings
+        // when they are shown, and no token claims a watch.
+        if (!settingsChanges->settingsChangeAvailability().available) {
+            return nullptr;
+        }
+        return observer;
     };
 }
 

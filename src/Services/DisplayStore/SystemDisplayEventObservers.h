@@ -11,6 +11,7 @@ namespace platform {
 class ApplicationActivationPlatform;
 class DisplayPlatform;
 class DisplayProfileChangePlatform;
+class SettingsChangePlatform;
 class SystemWakePlatform;
 } // namespace platform
 
@@ -36,5 +37,10 @@ DisplayProfileChangeObserverInstaller makeDisplayProfileChangeObserverInstaller(
 // platform that reports activations the token is empty.
 ApplicationActivationObserverInstaller makeApplicationActivationObserverInstaller(
     std::shared_ptr<platform::ApplicationActivationPlatform> activations, std::shared_ptr<MainQueue> mainQueue);
+
+// A change of the stored settings calls the handler, one call per notice. Without a platform that
+// reports them (or one that cannot watch) the token is empty.
+SettingsChangeObserverInstaller makeSettingsChangeObserverInstaller(
+    std::shared_ptr<platform::SettingsChangePlatform> settingsChanges, std::shared_ptr<MainQueue> mainQueue);
 
 } // namespace ulvo

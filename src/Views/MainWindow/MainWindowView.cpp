@@ -306,6 +306,8 @@ void MainWindowView::initializeNavigation() {
 void MainWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!context_) return;
+    // What a command line or another program saved meanwhile is what the window opens with.
+    context_->facets().displays.adoptSavedStateChangedElsewhere();
     context_->facets().displays.schedulePassiveViewRefresh();
     keepReadingWhileShown();
     // The bar starts at its ordinary inset, even in a window that opens full screen; it follows
@@ -342,10 +344,11 @@ bool MainWindowView::focusNextPrevChild(bool next) {
 
 void MainWindowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Brought to the front again, the window is shown to the user again: the displays are read as
-    // when it opened, so that a brightness another program or the keyboard changed meanwhile shows
-    // (the store keeps such reads at least a few seconds apart).
+    // Brought to the front again, the window is shown to the user again: the settings and the
+    // displays are read as when it opened, so that what another program saved or a brightness the
+    // keyboard changed meanwhile shows (the store keeps display reads at least a few seconds apart).
     if (event->type() == QEvent::ActivationChange && context_ && isVisible() && isActiveWindow()) {
+        context_->facets().displays.adoptSavedStateChangedElsewhere();
         context_->facets().displays.schedulePassiveViewRefresh();
     }
     if (event->type() == QEvent::WindowStateChange && context_ && didShowBar_) {

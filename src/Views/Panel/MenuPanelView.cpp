@@ -295,6 +295,8 @@ void MenuPanelView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Every opening starts at the display picker, wherever the panel was scrolled when it closed.
     scroll_->verticalScrollBar()->setValue(0);
+    // What a command line or another program saved meanwhile is what the panel opens with.
+    context_.facets().displays.adoptSavedStateChangedElsewhere();
     context_.facets().displays.schedulePassiveViewRefresh();
     binding_->markDirty();
 }

@@ -295,6 +295,8 @@ QString SettingsView::windowTitleText() const {
 
 void SettingsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The switches show what is stored, also what a command line or another program saved.
+    context_.facets().displays.adoptSavedStateChangedElsewhere();
     // The Shortcuts card shows what became of each hot key: a key another program has let go of
     // since is taken now, so the card does not report it refused.
     context_.facets().shortcuts.retryRefusedGlobalHotKeys();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -398,6 +399,61 @@ TEST_F(ColorChangeUnderHeldLocks, TheTableCoversEveryLockFileOfTheSettingsFolder
         if (entry.path().extension() == ".lock") found.insert(entry.path());
     }
     EXPECT_EQ(found, (std::set<std::filesystem::path>{locks.preferences, locks.settingsSuite, locks.displayConfig}));
+}
+
+const std::vector<ColourPathRow>& colourPathRows();
+
+// What the README tells the user of the locks each path takes is what the table above holds the
+// paths to: the command line's apply takes the display-config lock first (it keeps a record of what
+// it is about to write), and the interface's changes take the preferences lock and the settings
+// file's own, and not the display-config lock.
+TEST(ColorChangeLockPromise, TheReadmeSaysWhichLocksEachPathTakes) {
+    std::ifstream file(std::filesystem::path(ULVO_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(file.good());
+    std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    // The README's sentence (or clause between semicolons) that names the path in `words` and a
+    // lock file, or nothing.
+    const auto lockSentenceNaming = [&readme](const std::string& words) -> std::string {
+        const auto boundaryBefore = [&readme](std::size_t at) {
+            const auto stop = readme.rfind(". ", at);
+            const auto semicolon = readme.rfind("; ", at);
+            if (stop == std::string::npos) return semicolon == std::string::npos ? 0 : semicolon + 2;
+            return (semicolon == std::string::npos || semicolon < stop ? stop : semicolon) + 2;
+        };
+        const auto boundaryAfter = [&readme](std::size_t at) {
+            return std::min(readme.find(". ", at), readme.find("; ", at));
+        };
+        for (std::size_t at = readme.find(words); at != std::string::npos; at = readme.find(words, at + 1)) {
+            const auto start = boundaryBefore(at);
+            const auto end = boundaryAfter(at);
+            auto sentence = readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            // One that names a lock file.
+            if (sentence.find("` lock") != std::string::npos || sentence.find(".lock`") != std::string::npos)
+                return sentence;
+        }
+        return {};
+    };
+    const std::map<std::string, std::string> namedAs{
+        {"url", "an automation URL"},
+        {"dbusPreset", "a D-Bus call"},
+        {"dbusScene", "a D-Bus call"},
+        {"commandLinePreset", "`apply-safe-preset`"},
+        {"commandLineScene", "`apply-safe-scene`"},
+        {"workModeHotKey", "a hot key"},
+    };
+    for (const auto& path : colourPathRows()) {
+        SCOPED_TRACE(path.name);
+        const auto named = namedAs.find(path.name);
+        const auto sentence = lockSentenceNaming(named == namedAs.end() ? "a control of its windows" : named->second);
+        ASSERT_FALSE(sentence.empty()) << "the README names no lock this path takes";
+        EXPECT_EQ(sentence.find("`ulvo-display-config-…` lock") != std::string::npos, path.takesDisplayConfigLock)
+            << sentence;
+        if (!path.takesDisplayConfigLock) {
+            EXPECT_NE(sentence.find("`ulvo-preferences-…` lock"), std::string::npos) << sentence;
+            EXPECT_NE(sentence.find("`com.pelloran.ulvo.lock`"), std::string::npos) << sentence;
+        }
+    }
 }
 
 const std::vector<HeldLocksRow>& heldLocksRows() {

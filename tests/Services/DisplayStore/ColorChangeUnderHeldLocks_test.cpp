@@ -22,6 +22,7 @@
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/ColorTemperature.h"
 #include "Models/Language.h"
+#include "Models/Settings/SettingsStatusBarModel.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
@@ -606,6 +607,55 @@ INSTANTIATE_TEST_SUITE_P(EveryLockOnEveryPath, ColorChangeUnderHeldLocks, ::test
                          [](const ::testing::TestParamInfo<HeldLockCase>& info) {
                              return info.param.locks.name + "_" + info.param.path.name;
                          });
+
+// ---- How long a refusal is shown ----
+
+class RefusalOnTheStatusBar : public ColourPathsOverRealSettings,
+                              public ::testing::WithParamInterface<ColourPathRow> {};
+
+// One rule on every path: a refusal stays on a window's bar its whole 4 seconds from when the bar
+// draws it, whatever the store says meanwhile (here a result of its own a second later, that the
+// colour correction is on already), which follows it once its time is over.
+TEST_P(RefusalOnTheStatusBar, StaysItsWholeTimeWhateverFollows) {
+    const auto& path = GetParam();
+    holdFiles({locks.preferences});
+    if (HasFatalFailure()) return;
+    // A window's bar over the store's line, fed as the windows feed it.
+    SettingsStatusBarModel bar(*queue, status(), {});
+    const Subscription messages =
+        store->state().statusMessage.subscribe([&bar](const std::string& text) { bar.storeMessageAssigned(text); });
+    const Subscription refusals = store->state().statusRefusalCount.subscribe(
+        [this, &bar](std::uint64_t count) { bar.storeRefusalCounted(count, status()); });
+
+    const auto reply = path.request(*this);
+    ASSERT_FALSE(reply.succeeded) << reply.text;
+    const auto refusal = status();
+    ASSERT_EQ(bar.visibleMessage(), refusal);
+
+    queue->advance(1);
+    store->settings().setSoftwareColorCorrectionEnabled(store->state().softwareColorCorrectionEnabled.value());
+    queue->runUntilIdle();
+    ASSERT_NE(status(), refusal) << "the store says something of its own";
+    double now = 1;
+    for (const double at : {1.5, 2.5, 3.5, 3.9}) {
+        queue->advance(at - now);
+        now = at;
+        EXPECT_EQ(bar.visibleMessage(), refusal) << "at " << at << " s";
+    }
+    queue->advance(0.2);
+    EXPECT_EQ(bar.visibleMessage(), status()) << "what followed is shown after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToneChipColourSyncURLPanelAndModes, RefusalOnTheStatusBar, ::testing::ValuesIn([] {
+        std::vector<ColourPathRow> rows;
+        for (const auto& row : colourPathRows()) {
+            for (const char* name : {"toneChip", "groupColourMatch", "url", "panelColourTemperature", "workModeMenu"})
+                if (row.name == name) rows.push_back(row);
+        }
+        return rows;
+    }()),
+    [](const ::testing::TestParamInfo<ColourPathRow>& info) { return info.param.name; });
 
 // ---- A colour table that could not be written ----
 

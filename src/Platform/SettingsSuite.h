@@ -28,6 +28,9 @@ enum class SettingsSuiteErrorKind {
 struct SettingsSuiteError {
     SettingsSuiteErrorKind kind = SettingsSuiteErrorKind::unavailable;
     std::string message;
+    // What stands in the way is the folder that holds the suite (another user's, open to others, a
+    // link, not a folder), not a file in it: what the user must put right is the folder.
+    bool folderInTheWay = false;
 
     bool operator==(const SettingsSuiteError&) const = default;
 };

@@ -266,6 +266,50 @@ TEST_F(SingleInstanceUnderXvfb, AURLGivenWhenNoneRunsStartsTheInterfaceWhichCarr
     EXPECT_TRUE(waitForInstanceCondition([&] { return listening(); }, std::chrono::seconds(10)));
 }
 
+// A URL the interface was started with waits, under a preferences lock another program holds, for
+// that lock: the main window is on screen meanwhile, and the refusal follows it. Nothing reaches the
+// screens' colour.
+TEST_F(SingleInstanceUnderXvfb, AStartsURLUnderAHeldLockFollowsTheWindow) {
+    enableURLAutomation();
+    std::filesystem::path preferencesLock;
+    for (const auto& entry : std::filesystem::directory_iterator(defaultsFolder)) {
+        if (entry.path().filename().string().starts_with("ulvo-preferences-")) preferencesLock = entry.path();
+    }
+    ASSERT_FALSE(preferencesLock.empty()) << "the preferences' lock file beside the settings";
+    const int holder = ::open(preferencesLock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto tablesBefore = gammaTablesOf(2);
+    const auto journalBefore = journalEntries().size();
+
+    auto variables = environment();
+    variables["ULVO_REPORT_FIRST_WINDOW"] = "1";
+    test::BackgroundProcess started({ULVO_EXECUTABLE, "ulvo://apply-safe-preset?preset=night&scope=all-visible"},
+                                    variables, dir.path());
+    const bool shown = waitForInstanceCondition(
+        [&] {
+            return started.standardError().find("ulvo: first window shown at") != std::string::npos ||
+                   !started.running();
+        },
+        std::chrono::seconds(30));
+    // Read at once: the URL's wait for the lock is five seconds long.
+    const auto journalWhenShown = journalEntries().size();
+    ASSERT_TRUE(shown && started.running()) << started.standardError();
+    EXPECT_EQ(journalWhenShown, journalBefore) << "the URL was refused before the window was on screen";
+
+    // The refusal follows, journaled as blocked, with every screen as it was.
+    EXPECT_TRUE(waitForInstanceCondition([&] { return journalEntries().size() == journalBefore + 1; },
+                                         std::chrono::seconds(30)))
+        << journalEntries().dump(2);
+    ::close(holder);
+    const auto journal = journalEntries();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal[0].value("status", ""), "blocked") << journal[0].dump(2);
+    EXPECT_NE(journal[0].dump().find(preferencesLock.filename().string()), std::string::npos) << journal[0].dump(2);
+    EXPECT_EQ(gammaTablesOf(2), tablesBefore);
+    EXPECT_TRUE(started.running()) << started.standardError();
+}
+
 TEST_F(SingleInstanceUnderXvfb, ACrashedRunLeavesNothingThatBlocksTheNextStart) {
     {
         test::BackgroundProcess crashed({ULVO_EXECUTABLE}, environment(), dir.path());

@@ -302,6 +302,17 @@ void ApplicationShell::start() {
     startFallback_ = mainQueue_.postAfter(shellStartFallbackSeconds, goOn);
 }
 
+void ApplicationShell::afterStarting(std::function<void()> task) {
+    if (!finishedStarting_) {
+        afterStarting_.push_back(std::move(task));
+        return;
+    }
+    QPointer<ApplicationShell> shell(this);
+    mainQueue_.post([shell, task = std::move(task)] {
+        if (shell) task();
+    });
+}
+
 void ApplicationShell::finishStarting() {
     if (finishedStarting_) return;
     finishedStarting_ = true;
@@ -332,6 +343,7 @@ void ApplicationShell::finishStarting() {
         });
         trayEntry_->install();
         if (mainWindow_->isVisible()) mainWindow_->raise();
+        runWhatWaitedForTheStart();
         return;
     }
     trayEntry_->install();
@@ -342,6 +354,12 @@ void ApplicationShell::finishStarting() {
     mainQueue_.post([shell] {
         if (shell) shell->buildMenuPanel();
     });
+    runWhatWaitedForTheStart();
+}
+
+void ApplicationShell::runWhatWaitedForTheStart() {
+    // After the rest of the start, each on a turn of its own.
+    for (auto& task : std::exchange(afterStarting_, {})) afterStarting(std::move(task));
 }
 
 void ApplicationShell::installTrayMenu() {

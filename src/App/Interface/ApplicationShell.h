@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Foundation/MainQueue.h"
 
@@ -89,6 +90,11 @@ public:
     void start();
     // Whether the tray entry (or the panel window) is in place.
     bool hasFinishedStarting() const { return finishedStarting_; }
+    // Runs `task` on a later turn of the main loop once the start has finished (the main window
+    // painted, or the wait for it over), at once if it has: work that may keep the main thread
+    // waiting (an automation URL under a lock another program holds) then follows the window
+    // instead of keeping it from appearing.
+    void afterStarting(std::function<void()> task);
 
     // Shows the window, raises and activates it, and brings the application forward.
     void openMainWindow();
@@ -129,6 +135,7 @@ private:
     void installTrayMenu();
     void renderTrayMenu();
     void finishStarting();
+    void runWhatWaitedForTheStart();
     void buildMenuPanel();
     void buildSettingsWindow();
     void installSettingsView();
@@ -183,6 +190,7 @@ private:
     // Goes with the main window's native window when that goes first.
     QPointer<QObject> firstPaintWatch_;
     ScheduledTask startFallback_;
+    std::vector<std::function<void()>> afterStarting_;
 };
 
 } // namespace ulvo

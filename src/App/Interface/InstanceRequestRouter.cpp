@@ -1,5 +1,6 @@
 #include "App/Interface/InstanceRequestRouter.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include "App/Interface/ApplicationShell.h"
@@ -16,12 +17,20 @@ InstanceRequestRouter::InstanceRequestRouter(ApplicationShell& shell,
     : shell_(shell), displayWait_(std::make_unique<QTimer>()) {
     // The wait is a timer stopped once URLs are accepted: nothing is left to wake an idle process.
     displayWait_->setSingleShot(true);
-    QObject::connect(displayWait_.get(), &QTimer::timeout, [this] { startAccepting(); });
+    QObject::connect(displayWait_.get(), &QTimer::timeout, [this] { displaysSettled(); });
     displayWait_->start(displayWaitMilliseconds);
     displays_ = std::make_unique<Subscription>(displays.subscribe([this](const std::vector<DisplaySnapshot>& list) {
         // Not from inside the store's publishing: the URL changes the store in turn.
-        if (!list.empty()) QTimer::singleShot(0, displayWait_.get(), [this] { startAccepting(); });
+        if (!list.empty()) QTimer::singleShot(0, displayWait_.get(), [this] { displaysSettled(); });
     }));
+    // The shell outlives the router, and runs this on a later turn: the timer, which goes with the
+    // router, is what carries it.
+    QPointer<QTimer> alive(displayWait_.get());
+    shell_.afterStarting([this, alive] {
+        if (!alive) return;
+        shellStarted_ = true;
+        startAccepting();
+    });
 }
 
 InstanceRequestRouter::~InstanceRequestRouter() = default;
@@ -49,11 +58,17 @@ void InstanceRequestRouter::openURL(const std::string& url, AnswerLine answer) {
     }
 }
 
-void InstanceRequestRouter::startAccepting() {
-    if (accepting_) return;
-    accepting_ = true;
+void InstanceRequestRouter::displaysSettled() {
+    if (displaysSettled_) return;
+    displaysSettled_ = true;
     displayWait_->stop();
     displays_->cancel();
+    startAccepting();
+}
+
+void InstanceRequestRouter::startAccepting() {
+    if (accepting_ || !displaysSettled_ || !shellStarted_) return;
+    accepting_ = true;
     while (!pending_.empty()) {
         const auto pending = std::move(pending_.front());
         pending_.pop_front();

@@ -25,7 +25,9 @@ class Published;
 // URLs go to the shell's automation-URL handler (the store), and only once the store knows some
 // display: at start the display list may still be empty, and a URL carried out then would find no
 // display to apply to. They wait for the first non-empty list, or `displayWaitMilliseconds` at
-// most, and then go in the order they came. "open" URLs and bare later starts also bring the main
+// most, and for the shell's start (its window on screen): a URL may wait for a settings lock that
+// another program holds, and the window comes first, its refusal after. Then they go in the order
+// they came. "open" URLs and bare later starts also bring the main
 // window forward. A later start's request is answered once it was carried out: a URL that was not
 // carried out completely with what the status line says about it, so that the later start can
 // tell the user where it was started. Main thread only; `shell` and `displays` must outlive it.
@@ -56,6 +58,7 @@ private:
         AnswerLine answer;
     };
     void openURL(const std::string& url, AnswerLine answer);
+    void displaysSettled();
     void startAccepting();
     void carryOut(const PendingURL& pending);
 
@@ -63,6 +66,9 @@ private:
     std::unique_ptr<Subscription> displays_;
     std::unique_ptr<QTimer> displayWait_;
     std::deque<PendingURL> pending_;
+    // The displays are known (or their wait is over), and the shell has started.
+    bool displaysSettled_ = false;
+    bool shellStarted_ = false;
     bool accepting_ = false;
 };
 

@@ -10,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 326> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 356> patternRows{{
     // A lock or settings folder that cannot be trusted: which, what is wrong, and what to do. The
     // heads first, then what is wrong with the folder, then the advice, then the user's words.
     {R"~(잠금 파일 (.+?)을\(를\) 사용할 수 없습니다: 그 폴더 )~", "Cannot use the lock file $1: its folder "},
@@ -120,6 +120,53 @@ constexpr std::array<EnglishRuntimeTranslationRow, 326> patternRows{{
     {R"~( 그 프로세스를 계속 실행하거나\(kill -CONT (\d+)\) 끝낸 뒤 다시 시도하세요)~",
      " Continue that process (kill -CONT $1) or end it, then try again"},
     {R"~( 그 프로세스가 끝난 뒤 다시 시도하세요)~", " Try again once it has finished"},
+    // The settings file that could not be read or saved, and a lock or settings folder of the wrong
+    // kind: which file, which step, why, and what to do. After the heads above, whose sentences these
+    // rows finish; the kind found comes last, inside the English sentence.
+    {R"~(설정 모음 (.+?)을\(를\) 저장하지 못했습니다: )~", "Cannot save the settings suite $1: "},
+    {R"~(: (/[^:]+?)의 임시 파일을 만들지 못했습니다: )~", ": cannot create a temporary file for $1: "},
+    {R"~(: 폴더 (/[^:]+?)을\(를\) 디스크에 기록하지 못했습니다: )~", ": cannot flush folder $1: "},
+    {R"~(: (/[^:]+?)을\(를\) 디스크에 기록하지 못했습니다: )~", ": cannot flush $1: "},
+    {R"~(: (/[^:]+?)에 쓰지 못했습니다: )~", ": cannot write $1: "},
+    {R"~(: (/[^:]+?)을\(를\) 닫지 못했습니다: )~", ": cannot close $1: "},
+    {R"~(: (/[^:]+?)을\(를\) 새 내용으로 바꾸지 못했습니다: )~", ": cannot replace $1: "},
+    {R"~(: ([^:]+?)에 마운트된 디스크가 가득 찼습니다\()~", ": the disk mounted at $1 is full ("},
+    {R"~(: ([^:]+?)이\(가\) 있는 디스크가 가득 찼습니다\()~", ": the disk that holds $1 is full ("},
+    {R"~(: ([^:]+?)에 마운트된 디스크에서 쓸 수 있는 할당량이 남지 않았습니다\()~",
+     ": the disk mounted at $1 has no room left in your quota ("},
+    {R"~(: ([^:]+?)이\(가\) 있는 디스크에서 쓸 수 있는 할당량이 남지 않았습니다\()~",
+     ": the disk that holds $1 has no room left in your quota ("},
+    {R"~(\(장치에 남은 공간이 없음\)\. 그 디스크의 공간을 비운 뒤 다시 시도하세요)~",
+     "(No space left on device); free some space on it, then try again"},
+    {R"~(\(디스크 할당량 초과\)\. 그 디스크의 공간을 비운 뒤 다시 시도하세요)~",
+     "(Disk quota exceeded); free some space on it, then try again"},
+    {R"~(\. 그 폴더 (.+?)에 쓸 권한이 없습니다: 직접 쓸 수 있게 바꾼\(chmod u\+w (.+?)\) 뒤 다시 시도하세요)~",
+     "; you may not write in its folder $1: make it writable by you (chmod u+w $2), then try again"},
+    {R"~(설정 파일 (.+?)을\(를\) 읽지 못했습니다: 파일이 아니라 폴더입니다)~",
+     "Cannot read the settings file $1: it is a folder, not a file"},
+    {R"~(설정 파일 (.+?)을\(를\) 읽지 못했습니다: )~", "Cannot read the settings file $1: "},
+    {R"~(\. 저장된 설정은 그대로 두고 폴더를 바로잡을 때까지 그 위에 아무것도 저장하지 않습니다\.)~",
+     ". The stored settings stay as they are and nothing is saved over them until the folder is put right."},
+    {R"~(\. 저장된 설정은 그대로 두고 그 위에 아무것도 저장하지 않습니다: 파일을 자신이 읽을 수 있게 바꾼\(또는 기본값에서 다시 시작하려면 다른 곳으로 옮긴\) 뒤 다시 시도하세요\.)~",
+     ". The stored settings stay as they are and nothing is saved over them; make the file readable to you (or move "
+     "it aside to start again from the defaults), then try again."},
+    {R"~(설정 모음 (.+?)을\(를\) 방금 읽지 못했습니다\(그 자리의 손상된 파일은 찾는 대로 다른 곳으로 옮깁니다\)\. 다시 시도하세요\.)~",
+     "The settings suite $1 could not be read a moment ago (a damaged file in its place is moved aside when found); "
+     "try again."},
+    {R"~(설정 모음 (.+?)의 읽을 수 없는 환경설정 기록 "(.+?)"을\(를\) 따로 보관하지 못해 그 위에 저장하지 않았습니다\.)~",
+     "The unreadable preferences record \"$2\" in the settings suite $1 could not be kept aside, so it was not "
+     "replaced."},
+    {R"~(((?:: |its folder ))(/[^:]*?)은\(는\) 폴더가 아니라 (파일|이름 있는 파이프|소켓|장치 파일|파일이 아닌 것)입니다\.)~",
+     "$1$2 is $3, not a folder."},
+    {R"~(: 파일이 아니라 (폴더|이름 있는 파이프|소켓|장치 파일|파일이 아닌 것)입니다\.)~", ": it is $1, not a file."},
+    {R"~( is 파일, not a )~", " is a file, not a "},
+    {R"~( is 폴더, not a )~", " is a folder, not a "},
+    {R"~( is 이름 있는 파이프, not a )~", " is a named pipe, not a "},
+    {R"~( is 소켓, not a )~", " is a socket, not a "},
+    {R"~( is 장치 파일, not a )~", " is a device, not a "},
+    {R"~( is 파일이 아닌 것, not a )~", " is something other than a file, not a "},
+    {R"~( 그것을 다른 곳으로 옮긴\(mv (.+?)\) 뒤 다시 시도하세요)~", " Move it out of the way (mv $1), then try again"},
+    {R"~( 그것을 지운\(rm (.+?)\) 뒤 다시 시도하세요)~", " Remove it (rm $1), then try again"},
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},

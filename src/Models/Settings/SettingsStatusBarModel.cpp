@@ -18,6 +18,12 @@ void SettingsStatusBarModel::storeMessageAssigned(const std::string& message) {
     // The store reports every assignment; only a different text is news.
     if (message == lastStoreMessage_) return;
     lastStoreMessage_ = message;
+    if (refusalShown_) {
+        // The refusal keeps its time; the latest text follows it (a refusal's own text is counted
+        // right after it is assigned, and then takes over at once).
+        waiting_ = message;
+        return;
+    }
     const bool routine = isRoutine_ && isRoutine_(message);
     if (routine && visible_ && !visibleIsRoutine_) return;
     show(message);
@@ -30,7 +36,9 @@ void SettingsStatusBarModel::storeRefusalCounted(std::uint64_t count, const std:
     refusalCount_ = count;
     if (!known) return;
     standingRefusal_ = message;
-    present(message);
+    lastStoreMessage_ = message;
+    show(message, true);
+    visibleIsRoutine_ = false;
 }
 
 void SettingsStatusBarModel::setRoutineFollowUp(std::function<bool(const std::string&)> isRoutine) {
@@ -39,13 +47,15 @@ void SettingsStatusBarModel::setRoutineFollowUp(std::function<bool(const std::st
 
 void SettingsStatusBarModel::present(const std::string& message) {
     lastStoreMessage_ = message;
-    show(message);
+    show(message, standingRefusal_ == message);
     visibleIsRoutine_ = false;
 }
 
-void SettingsStatusBarModel::show(const std::string& message) {
+void SettingsStatusBarModel::show(const std::string& message, bool refusal) {
     hideTask_.cancel();
     visible_ = message;
+    refusalShown_ = refusal;
+    waiting_.reset();
     // The 4 seconds count from the next turn of the main loop, when the bar can be drawn: the work
     // that assigned the text may go on in this turn (a save that waits for a lock another program
     // holds), and a count started here had hidden the text before it was ever on screen.
@@ -58,6 +68,14 @@ void SettingsStatusBarModel::show(const std::string& message) {
 void SettingsStatusBarModel::expire(const std::string& remembered) {
     // A newer text keeps its own time even if this timer was not cancelled in time.
     if (visible_ != remembered) return;
+    refusalShown_ = false;
+    // What the store said during a refusal follows it, unless it is only a refresh's aftermath.
+    if (auto waiting = std::exchange(waiting_, std::nullopt);
+        waiting && *waiting == lastStoreMessage_ && !(isRoutine_ && isRoutine_(*waiting))) {
+        show(*waiting);
+        visibleIsRoutine_ = false;
+        return;
+    }
     visible_.reset();
     if (onChange_) onChange_();
 }

@@ -9,11 +9,17 @@
 
 namespace ulvo {
 
-// The settings window's copy of the store's one-line result text. A text is shown when the store's
-// message changes while the window exists (an empty text shows an empty bar) and disappears 4 seconds
-// after its arrival, counted from the next turn of the main loop; a newer text takes over at once and
+// A window's copy of the store's one-line result text. A text is shown when the store's message
+// changes while the window exists (an empty text shows an empty bar) and disappears 4 seconds after
+// its arrival, counted from the next turn of the main loop; a newer text takes over at once and
 // starts its own 4 seconds. The text that was current when the window appeared is not shown, and the
-// store assigning the same text again is no change. Main thread only; `mainQueue` outlives the model.
+// store assigning the same text again is no change.
+//
+// A refusal (a request the store did not carry out, and why) is the one exception, on every path
+// alike: it stays its whole 4 seconds. What the store says meanwhile that is no refusal (a display
+// refresh, a result that followed) waits, and is shown after it for its own 4 seconds if it is still
+// the store's latest text and no routine follow-up; a newer refusal, and the result of something the
+// user does in this window, take over at once. Main thread only; `mainQueue` outlives the model.
 // Destroying the model drops its timer.
 class SettingsStatusBarModel {
 public:
@@ -29,14 +35,15 @@ public:
     // Every assignment of the store's message, equal ones included.
     void storeMessageAssigned(const std::string& message);
     // The store's count of refusals (a request it did not carry out, and why) after `message`, the
-    // refusal, was assigned. Each new refusal is shown for its 4 seconds even in the words the bar
-    // last had: the user asked again and must read that it was refused again. The first count told
-    // is the one current when the window appeared, which is no news.
+    // refusal, was assigned. Each new refusal is shown for its whole 4 seconds even in the words the
+    // bar last had: the user asked again and must read that it was refused again. The first count
+    // told is the one current when the window appeared, which is no news.
     void storeRefusalCounted(std::uint64_t count, const std::string& message);
     // The refusal the store's line holds now, until another text replaces it; none otherwise.
     const std::optional<std::string>& standingRefusal() const { return standingRefusal_; }
     // The result of something the user just did in this window: shown for its 4 seconds even when
-    // the store's text was already the same (a file exported twice says so twice).
+    // the store's text was already the same (a file exported twice says so twice). The standing
+    // refusal presented again (to a window that was closed when it came) keeps a refusal's time.
     void present(const std::string& message);
 
     // Says which store texts are the routine consequence of another change rather than a result of
@@ -49,7 +56,7 @@ public:
     const std::optional<std::string>& visibleMessage() const { return visible_; }
 
 private:
-    void show(const std::string& message);
+    void show(const std::string& message, bool refusal = false);
     void expire(const std::string& remembered);
 
     MainQueue& mainQueue_;
@@ -59,6 +66,10 @@ private:
     std::optional<std::string> standingRefusal_;
     // Whether the text shown is itself a routine follow-up.
     bool visibleIsRoutine_ = false;
+    // Whether the text shown is a refusal within its 4 seconds, and the store's latest text that
+    // waits for them to end.
+    bool refusalShown_ = false;
+    std::optional<std::string> waiting_;
     std::function<bool(const std::string&)> isRoutine_;
     ScheduledTask hideTask_;
     std::function<void()> onChange_;

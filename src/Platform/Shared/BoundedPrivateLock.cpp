@@ -74,6 +74,15 @@ std::string koreanErrorWords(int error) {
     }
 }
 
+std::string koreanFileKindWords(std::string_view foundInstead) {
+    if (foundInstead == "a file") return "파일";
+    if (foundInstead == "a folder") return "폴더";
+    if (foundInstead == "a named pipe") return "이름 있는 파이프";
+    if (foundInstead == "a socket") return "소켓";
+    if (foundInstead == "a device") return "장치 파일";
+    return "파일이 아닌 것";
+}
+
 namespace {
 
 // What to do when nothing could be made in `folder` (`error` from mkdir or open): a folder of the
@@ -281,14 +290,13 @@ std::string privateLockFolderProblemText(const PrivatePathProblem& problem, cons
         return subject + "은(는) 자신이 아닌 " + userWords(problem.owner) +
                "의 심볼릭 링크라서 잠금을 어디에 둘지 그 사용자가 정합니다. 그 주인이나 root가 링크를 지운(rm " +
                quoted + ") 뒤 다시 시도하세요.";
-    case LockPathFault::wrongKind:
-        if (notUlvos) {
-            return "Cannot use the lock file " + lockPath.string() + ": " + folder + " is " + problem.foundInstead +
-                   ", not a folder. " + *notUlvos;
-        }
-        return "Cannot use the lock file " + lockPath.string() + ": " + folder + " is " + problem.foundInstead +
-               ", not a folder. Move it out of the way (mv " + quoted + " " +
-               shellQuoted(problem.path.string() + ".moved") + "), then try again.";
+    case LockPathFault::wrongKind: {
+        const std::string wrongKind = "잠금 파일 " + lockPath.string() + "을(를) 사용할 수 없습니다: " + folder +
+                                      "은(는) 폴더가 아니라 " + koreanFileKindWords(problem.foundInstead) + "입니다.";
+        if (notUlvos) return wrongKind + " " + *notUlvos;
+        return wrongKind + " 그것을 다른 곳으로 옮긴(mv " + quoted + " " +
+               shellQuoted(problem.path.string() + ".moved") + ") 뒤 다시 시도하세요.";
+    }
     case LockPathFault::foreignOwner:
         if (notUlvos) {
             return subject + "은(는) 자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
@@ -320,7 +328,6 @@ bool lockFileThere(const std::filesystem::path& path) {
 
 std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
     const auto quoted = shellQuoted(problem.path);
-    const std::string subject = "Cannot use the lock file " + problem.path.string() + ": ";
     const std::string fileSubject = "잠금 파일 " + problem.path.string() + "을(를) 사용할 수 없습니다: ";
     switch (problem.fault) {
     case LockPathFault::cannotCreate:
@@ -346,8 +353,8 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
         return fileSubject + "파일이 아니라 " + userWords(problem.owner) + "의 심볼릭 링크입니다. 링크를 지운(rm " +
                quoted + ") 뒤 다시 시도하세요.";
     case LockPathFault::wrongKind:
-        return subject + "it is " + problem.foundInstead + ", not a file. Remove it (rm " +
-               (problem.foundInstead == "a folder" ? "-r " : "") + quoted + "), then try again.";
+        return fileSubject + "파일이 아니라 " + koreanFileKindWords(problem.foundInstead) + "입니다. 그것을 지운(rm " +
+               (problem.foundInstead == "a folder" ? "-r " : "") + quoted + ") 뒤 다시 시도하세요.";
     case LockPathFault::foreignOwner:
         return fileSubject + "자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
                "의 것이라 그 사용자가 잠금을 잡을 수 있습니다. 그 주인이나 root가 지운(rm " + quoted +
@@ -357,7 +364,7 @@ std::string privateLockFileProblemText(const PrivatePathProblem& problem) {
                ") 그들이 잠금을 잡을 수 있습니다. 지운(rm " + quoted +
                ") 뒤 다시 시도하세요: 그 자리에 자신만의 파일을 새로 만듭니다.";
     }
-    return subject + "it cannot be used.";
+    return "잠금 파일 " + problem.path.string() + "을(를) 사용할 수 없습니다.";
 }
 
 } // namespace ulvo::platform

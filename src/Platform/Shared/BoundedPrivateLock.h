@@ -126,6 +126,9 @@ BoundedPrivateLockResult lockOpenFileWithin(int descriptor, const std::filesyste
 // Why a call on a file or folder failed (`error`, an errno value), in Korean for the errors that
 // settings and their locks meet; any other error keeps the system's own words.
 std::string koreanErrorWords(int error);
+// What was found where a file or a folder belongs (describeFileType's words, "a folder", "a named
+// pipe"), in Korean.
+std::string koreanFileKindWords(std::string_view foundInstead);
 
 // What is wrong with the folder that is to hold the lock file `lockPath`, and what to do.
 std::string privateLockFolderProblemText(const PrivatePathProblem& problem, const std::filesystem::path& lockPath);

@@ -92,15 +92,32 @@ std::string fileWriteFailureText(const std::string& what, const std::filesystem:
     return what + " " + file.string() + ": " + std::strerror(error);
 }
 
-// Why no temporary file could be made beside `file`: a new file is made in the folder, so a
-// refusal is the folder's permissions (a folder made read-only by chmod, say), said with what to
-// do about it.
-std::string temporaryFileFailureText(const std::filesystem::path& file, int error) {
-    const std::string what = "cannot create a temporary file for";
-    if (error != EACCES && error != EPERM) return fileWriteFailureText(what, file, error);
+std::string atomicWriteFailureText(AtomicWriteStep step, const std::filesystem::path& file, int error) {
+    std::string text;
+    switch (step) {
+    case AtomicWriteStep::createTemporary: text = file.string() + "의 임시 파일을 만들지 못했습니다"; break;
+    case AtomicWriteStep::write: text = file.string() + "에 쓰지 못했습니다"; break;
+    case AtomicWriteStep::flush: text = file.string() + "을(를) 디스크에 기록하지 못했습니다"; break;
+    case AtomicWriteStep::close: text = file.string() + "을(를) 닫지 못했습니다"; break;
+    case AtomicWriteStep::replace: text = file.string() + "을(를) 새 내용으로 바꾸지 못했습니다"; break;
+    case AtomicWriteStep::flushFolder: text = "폴더 " + file.string() + "을(를) 디스크에 기록하지 못했습니다"; break;
+    }
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    return what + " " + file.string() + ": " + std::strerror(error) + "; you may not write in its folder " +
-           folder.string() + ": make it writable by you (chmod u+w " + shellQuoted(folder) + "), then try again";
+    if (error == ENOSPC || error == EDQUOT) {
+        const auto mountPoint = mountPointOf(folder);
+        const std::string disk =
+            mountPoint.empty() ? folder.string() + "이(가) 있는 디스크" : mountPoint.string() + "에 마운트된 디스크";
+        return text + ": " + disk +
+               (error == ENOSPC ? "가 가득 찼습니다(" : "에서 쓸 수 있는 할당량이 남지 않았습니다(") +
+               koreanErrorWords(error) + "). 그 디스크의 공간을 비운 뒤 다시 시도하세요";
+    }
+    if (error == EACCES || error == EPERM) {
+        // A new file, the temporary one, is made in the folder, and the folder's permissions are
+        // what refuse it (a folder made read-only by chmod, say).
+        return text + ": " + koreanErrorWords(error) + ". 그 폴더 " + folder.string() +
+               "에 쓸 권한이 없습니다: 직접 쓸 수 있게 바꾼(chmod u+w " + shellQuoted(folder) + ") 뒤 다시 시도하세요";
+    }
+    return text + ": " + koreanErrorWords(error);
 }
 
 namespace {
@@ -251,34 +268,34 @@ bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name,
     }
     const auto temporaryPath = folder.path() / temporary;
     if (fd < 0) {
-        setError(error, temporaryFileFailureText(path, errno));
+        setError(error, atomicWriteFailureText(AtomicWriteStep::createTemporary, path, errno));
         return false;
     }
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](AtomicWriteStep step) {
         const int cause = errno;
         ::close(fd);
         ::unlinkat(at, temporary.c_str(), 0);
-        setError(error, fileWriteFailureText(what, path, cause));
+        setError(error, atomicWriteFailureText(step, path, cause));
         return false;
     };
-    if (!writeEveryFileByte(fd, bytes)) return fail("cannot write");
-    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (!writeEveryFileByte(fd, bytes)) return fail(AtomicWriteStep::write);
+    if (::fsync(fd) != 0) return fail(AtomicWriteStep::flush);
     if (::close(fd) != 0) {
         const int cause = errno;
         ::unlinkat(at, temporary.c_str(), 0);
-        setError(error, fileWriteFailureText("cannot close", temporaryPath, cause));
+        setError(error, atomicWriteFailureText(AtomicWriteStep::close, temporaryPath, cause));
         return false;
     }
     if (::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
         const int cause = errno;
         ::unlinkat(at, temporary.c_str(), 0);
-        setError(error, fileWriteFailureText("cannot replace", path, cause));
+        setError(error, atomicWriteFailureText(AtomicWriteStep::replace, path, cause));
         return false;
     }
     // Durable only once the folder is flushed; file systems that cannot flush a folder (EINVAL)
     // keep their own guarantees.
     if (::fsync(at) != 0 && errno != EINVAL) {
-        setError(error, describeErrno("cannot flush folder", folder.path()));
+        setError(error, atomicWriteFailureText(AtomicWriteStep::flushFolder, folder.path(), errno));
         return false;
     }
     return true;

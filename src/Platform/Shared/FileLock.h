@@ -60,9 +60,15 @@ bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name,
 // disk or an exhausted quota, the file system and where it is mounted, with what to do.
 std::string fileWriteFailureText(const std::string& what, const std::filesystem::path& file, int error);
 
-// Why no temporary file could be made to write `file` atomically: fileWriteFailureText's words,
-// and where the folder's permissions refused it (EACCES, EPERM), how to make it writable.
-std::string temporaryFileFailureText(const std::filesystem::path& file, int error);
+// The step of writeFileAtomicallyIn that failed.
+enum class AtomicWriteStep { createTemporary, write, flush, close, replace, flushFolder };
+
+// Why `step` failed for `file` with `error` (an errno) in writeFileAtomicallyIn: the file and the
+// step, the cause, and what to do where the user can (a full disk or an exhausted quota names the
+// file system and where it is mounted; a folder that refuses a new file says how to make it
+// writable). In Korean, as every text of the settings is written: the interface shows it in its
+// language, and commands whose messages are English translate it.
+std::string atomicWriteFailureText(AtomicWriteStep step, const std::filesystem::path& file, int error);
 
 // Reads a whole regular file, without ever waiting to open it. Returns nothing
 // when it does not exist, cannot be read or is not a regular file (a named

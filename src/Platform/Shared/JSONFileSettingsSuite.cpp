@@ -37,10 +37,6 @@ SettingsSuiteError makeError(SettingsSuiteErrorKind kind, std::string message) {
     return SettingsSuiteError{kind, std::move(message)};
 }
 
-std::string describeErrno(int error) {
-    return std::strerror(error);
-}
-
 using SharedDictionary = std::shared_ptr<const SettingsValue::Dictionary>;
 
 const SharedDictionary& emptyDictionary() {
@@ -98,12 +94,12 @@ SuiteContents readSuite(const std::filesystem::path& path, JSONFileSettingsSuite
     case RegularFileReadStatus::folder:
         return {emptyDictionary(),
                 makeError(SettingsSuiteErrorKind::unavailable,
-                          "Cannot read the settings file " + path.string() + ": it is a folder, not a file"),
+                          "설정 파일 " + path.string() + "을(를) 읽지 못했습니다: 파일이 아니라 폴더입니다"),
                 std::nullopt};
     case RegularFileReadStatus::failed:
         return {emptyDictionary(),
                 makeError(SettingsSuiteErrorKind::unavailable,
-                          "Cannot read the settings file " + path.string() + ": " + describeErrno(file.error)),
+                          "설정 파일 " + path.string() + "을(를) 읽지 못했습니다: " + koreanErrorWords(file.error)),
                 std::nullopt};
     case RegularFileReadStatus::notRegularFile:
         return {emptyDictionary(), std::nullopt, "it is " + file.foundInstead + ", not a file"};
@@ -170,7 +166,6 @@ std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, con
     const auto folder = problem.path.string();
     const auto quoted = shellQuoted(problem.path);
     const std::string subject = "설정 모음 " + suiteName + "을(를) 읽지 못했습니다: 그 폴더 " + folder;
-    const std::string englishSubject = "Cannot read the settings suite " + suiteName + ": its folder " + folder;
     const auto foreignOwner = [&] {
         return subject + "은(는) 자신(" + userWords(::geteuid()) + ")이 아닌 " + userWords(problem.owner) +
                "의 것이라 그 사용자가 무엇이든 넣거나 바꿨을 수 있습니다.";
@@ -183,14 +178,16 @@ std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, con
         return subject + "은(는) 자신이 아닌 " + userWords(problem.owner) +
                "의 심볼릭 링크라서 어떤 설정을 읽을지 그 사용자가 정합니다.";
     };
+    const auto wrongKind = [&] {
+        return subject + "은(는) 폴더가 아니라 " + koreanFileKindWords(problem.foundInstead) + "입니다.";
+    };
     // A folder Ulvo did not make is never to be changed on its word.
     if (const auto notUlvos = adviceForFolderUlvoDidNotMake(problem.path)) {
         switch (problem.fault) {
         case PrivatePathProblem::Fault::foreignOwner: return foreignOwner() + " " + *notUlvos;
         case PrivatePathProblem::Fault::openToOthers: return openToOthers() + " " + *notUlvos;
         case PrivatePathProblem::Fault::symbolicLink: return symbolicLink() + " " + *notUlvos;
-        case PrivatePathProblem::Fault::wrongKind:
-            return englishSubject + " is " + problem.foundInstead + ", not a folder. " + *notUlvos;
+        case PrivatePathProblem::Fault::wrongKind: return wrongKind() + " " + *notUlvos;
         case PrivatePathProblem::Fault::cannotCreate:
         case PrivatePathProblem::Fault::cannotOpen: break;
         }
@@ -204,8 +201,8 @@ std::string settingsFolderReadProblemText(const PrivatePathProblem& problem, con
     case PrivatePathProblem::Fault::symbolicLink:
         return symbolicLink() + " 그 주인이나 root가 링크를 지운(rm " + quoted + ") 뒤 다시 시도하세요.";
     case PrivatePathProblem::Fault::wrongKind:
-        return englishSubject + " is " + problem.foundInstead + ", not a folder. Move it out of the way (mv " +
-               quoted + " " + shellQuoted(problem.path.string() + ".moved") + "), then try again.";
+        return wrongKind() + " 그것을 다른 곳으로 옮긴(mv " + quoted + " " +
+               shellQuoted(problem.path.string() + ".moved") + ") 뒤 다시 시도하세요.";
     case PrivatePathProblem::Fault::cannotCreate:
     case PrivatePathProblem::Fault::cannotOpen: break;
     }
@@ -299,8 +296,10 @@ std::optional<SettingsSuiteError> JSONFileSettingsSuite::folderReadProblem() con
     const auto& problem = *opened.problem;
     // A suite that was never written has no folder yet and reads as empty.
     if (problem.fault == PrivatePathProblem::Fault::cannotOpen && problem.error == ENOENT) return std::nullopt;
-    return makeError(SettingsSuiteErrorKind::unavailable,
-                     withoutFullStop(settingsFolderReadProblemText(problem, suiteName_)));
+    auto error = makeError(SettingsSuiteErrorKind::unavailable,
+                           withoutFullStop(settingsFolderReadProblemText(problem, suiteName_)));
+    error.folderInTheWay = true;
+    return error;
 }
 
 std::string JSONFileSettingsSuite::lockIdentity() const {
@@ -515,7 +514,7 @@ SettingsSuiteUpdateResult JSONFileSettingsSuite::updateValue(const std::string& 
     if (!writeFileAtomicallyIn(*held.folder, filePath_.filename().string(), *text, &writeError)) {
         return {std::move(previous), false,
                 makeError(SettingsSuiteErrorKind::unavailable,
-                          "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
+                          "설정 모음 " + suiteName_ + "을(를) 저장하지 못했습니다: " + writeError)};
     }
     rememberWritten(*text, std::move(values));
     return {std::move(proposed), true, std::nullopt};

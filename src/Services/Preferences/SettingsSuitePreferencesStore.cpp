@@ -32,7 +32,7 @@ using platform::SettingsValue;
 struct StoredData {
     // The suite could not be read at all.
     bool unreadable = false;
-    // Why not, as the defaults describe it.
+    // Why not, as the defaults describe it (with what to do, when it is still out of reach).
     std::optional<std::string> problem;
     // The data value under the key, shared with the defaults rather than copied; null when the key
     // is absent or holds another kind of value.
@@ -45,32 +45,32 @@ struct StoredData {
     std::string_view bytes() const { return data->getIf<SettingsData>()->bytes; }
 };
 
+// The notice for a suite that cannot be read at all: the defaults' own description of what stands
+// in the way, and what the user can do about it.
+std::string outOfReachNotice(const platform::SettingsSuiteError& error) {
+    // When the folder is what stands in the way there may be no file at all: its description says
+    // what to do with the folder, and advice about the file would send the user the wrong way.
+    if (error.folderInTheWay) {
+        return error.message + ". 저장된 설정은 그대로 두고 폴더를 바로잡을 때까지 그 위에 아무것도 저장하지 않습니다.";
+    }
+    return error.message +
+           ". 저장된 설정은 그대로 두고 그 위에 아무것도 저장하지 않습니다: 파일을 자신이 읽을 수 있게 바꾼(또는 "
+           "기본값에서 다시 시작하려면 다른 곳으로 옮긴) 뒤 다시 시도하세요.";
+}
+
 StoredData storedData(const SettingsSuite& defaults, const std::string& key) {
     auto read = platform::JSONFileSettingsSuite::sharedValue(defaults, key);
     if (read.error) {
         // A damaged file is moved aside by the read that finds it; asked again, the suite then
-        // reads as empty. One that still fails holds whatever it holds out of reach.
+        // reads as empty. One that still fails holds whatever it holds out of reach, and its
+        // notice says what to do about that.
         const bool still = platform::JSONFileSettingsSuite::sharedValue(defaults, key).error.has_value();
-        return {true, read.error->message, nullptr, still};
+        return {true, still ? outOfReachNotice(*read.error) : read.error->message, nullptr, still};
     }
     if (!read.value || read.value->getIf<SettingsData>() == nullptr) {
         return {};
     }
     return {false, std::nullopt, std::move(read.value)};
-}
-
-// The notice for a suite that cannot be read at all: the defaults' own description of the file,
-// and what the user can do about it.
-std::string outOfReachNotice(const std::string& problem) {
-    // When the folder is what stands in the way there may be no file at all: its description says
-    // what to do with the folder, and advice about the file would send the user the wrong way.
-    if (problem.find(": its folder ") != std::string::npos) {
-        return problem + ". The stored settings stay as they are and nothing is saved over them until the folder is "
-                         "put right.";
-    }
-    return problem +
-           ". The stored settings stay as they are and nothing is saved over them; make the file readable to you "
-           "(or move it aside to start again from the defaults), then try again.";
 }
 
 // The stored record, or nothing when the bytes are no readable record. Never throws. Each member
@@ -152,12 +152,8 @@ std::optional<std::string> encodedRecord(const Preferences& preferences) {
 }
 
 PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, bool outOfReach = false) {
-    return {Preferences::defaults(),
-            true,
-            std::string(SettingsSuitePreferencesStore::unreadableMessage),
-            false,
-            outOfReach && damageNotice ? outOfReachNotice(*damageNotice) : std::move(damageNotice),
-            outOfReach};
+    return {Preferences::defaults(), true,      std::string(SettingsSuitePreferencesStore::unreadableMessage), false,
+            std::move(damageNotice), outOfReach};
 }
 
 // The record after the colour-safety pass, reported when the pass changed it.
@@ -452,10 +448,10 @@ bool SettingsSuitePreferencesStore::synchronizedDefaults(std::string* problem) c
     if (problem != nullptr) {
         // The defaults' own description of what cannot be read, where they have one.
         const auto status = configuration_.defaults->value(configuration_.storageKey);
-        *problem = status.error ? outOfReachNotice(status.error->message)
-                                : "The settings suite " + configuration_.defaults->suiteName() +
-                                      " could not be read a moment ago (a damaged file in its place is moved aside "
-                                      "when found); try again.";
+        *problem = status.error ? outOfReachNotice(*status.error)
+                                : "설정 모음 " + configuration_.defaults->suiteName() +
+                                      "을(를) 방금 읽지 못했습니다(그 자리의 손상된 파일은 찾는 대로 다른 곳으로 "
+                                      "옮깁니다). 다시 시도하세요.";
     }
     return false;
 }
@@ -489,8 +485,8 @@ std::optional<Preferences> SettingsSuitePreferencesStore::mutateHoldingLock(cons
     // before the save replaces it, and without a copy nothing is saved.
     auto preferences = loadResult().preferences;
     if (!keepUnreadableRecord()) {
-        return fail("The unreadable preferences record \"" + configuration_.storageKey + "\" in the settings suite " +
-                    configuration_.defaults->suiteName() + " could not be kept aside, so it was not replaced.");
+        return fail("설정 모음 " + configuration_.defaults->suiteName() + "의 읽을 수 없는 환경설정 기록 \"" +
+                    configuration_.storageKey + "\"을(를) 따로 보관하지 못해 그 위에 저장하지 않았습니다.");
     }
     if (mutation) {
         mutation(preferences);

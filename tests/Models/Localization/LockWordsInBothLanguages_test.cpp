@@ -24,6 +24,7 @@
 #include "Foundation/ManualClock.h"
 #include "Models/Language.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
+#include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/PrivatePaths.h"
 #include "Support/EnvironmentOverrides.h"
@@ -130,6 +131,8 @@ struct LockWordsCase {
 };
 
 const std::string ulvoSaving = "설정을 저장하는 다른 Ulvo 창이나 명령";
+// The settings' head before what stood in the way of a save.
+const std::string settingsSaveHead = "설정 모음 com.pelloran.ulvo을(를) 저장하지 못했습니다: ";
 
 // A folder or lock file made for real in the case's folder that the settings may not trust: the
 // words of a save and of a read. Another user's is made as root only.
@@ -220,6 +223,48 @@ const std::vector<LockWordsCase>& untrustedFolderCases() {
                  return prefix + lock.string() +
                         ": other users may open it (mode 0666), so they could hold the lock. Remove it (rm " +
                         quoted(lock) + "), then try again: a private one is made in its place";
+             }},
+            {"a file where the settings folder belongs, saved to",
+             [=](const std::filesystem::path& folder) {
+                 std::ofstream(defaultsIn(folder)) << "";
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return prefix + lockWordsSuiteLock(defaults).string() + ": " + defaults.string() +
+                        " is a file, not a folder. Move it out of the way (mv " + quoted(defaults) + " " +
+                        quoted(defaults.string() + ".moved") + "), then try again";
+             }},
+            {"a named pipe where the settings folder belongs, read",
+             [=](const std::filesystem::path& folder) {
+                 EXPECT_EQ(::mkfifo(defaultsIn(folder).c_str(), 0600), 0);
+                 return lockWordsReadRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto defaults = defaultsIn(folder);
+                 return readPrefix + defaults.string() + " is a named pipe, not a folder. Move it out of the way (mv " +
+                        quoted(defaults) + " " + quoted(defaults.string() + ".moved") + "), then try again";
+             }},
+            {"a folder where the lock file belongs",
+             [=](const std::filesystem::path& folder) {
+                 plainFolder(defaultsIn(folder));
+                 EXPECT_EQ(::mkdir(lockWordsSuiteLock(defaultsIn(folder)).c_str(), 0700), 0);
+                 return lockWordsSaveRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 const auto lock = lockWordsSuiteLock(defaultsIn(folder));
+                 return prefix + lock.string() + ": it is a folder, not a file. Remove it (rm -r " + quoted(lock) +
+                        "), then try again";
+             }},
+            {"a folder where the settings file belongs, read",
+             [=](const std::filesystem::path& folder) {
+                 plainFolder(defaultsIn(folder));
+                 EXPECT_EQ(::mkdir((defaultsIn(folder) / "com.pelloran.ulvo.json").c_str(), 0700), 0);
+                 return lockWordsReadRefusal(defaultsIn(folder));
+             },
+             [=](const std::filesystem::path& folder) {
+                 return "Cannot read the settings file " + (defaultsIn(folder) / "com.pelloran.ulvo.json").string() +
+                        ": it is a folder, not a file";
              }},
             {"a lock the system refuses to take (a descriptor that names the file only)",
              [](const std::filesystem::path& folder) {
@@ -339,7 +384,8 @@ TEST(LockWordsInBothLanguages, EveryLockAndFolderMessageReadsWhollyInEachLanguag
                     ": another display-config apply or rollback (process 4321 (ulvo), which is stopped) still held "
                     "it after 5 seconds. Continue that process (kill -CONT 4321) or end it, then try again.";
          }},
-        {"held by a stopped program of the simulated world", held(stoppedProgram, 0.5, "시뮬레이션 세계를 바꾸는 다른 프로그램"),
+        {"held by a stopped program of the simulated world",
+         held(stoppedProgram, 0.5, "시뮬레이션 세계를 바꾸는 다른 프로그램"),
          [](const std::filesystem::path& lock) {
              return "Cannot take the lock file " + lock.string() +
                     ": another program (process 4321 (flock), which is stopped) still held it after 0.5 seconds. "
@@ -420,6 +466,53 @@ TEST(LockWordsInBothLanguages, EveryLockAndFolderMessageReadsWhollyInEachLanguag
                     (folder / "defaults" / "x.lock").string() + ": Read-only file system. " + folder.string() +
                     " is on a file system mounted read-only, where nothing can be saved: point ULVO_DEFAULTS_DIR at "
                     "a folder of your own that you may write to, then try again.";
+         }},
+        // The settings' own head before each of the save's steps, as the settings suite gives it.
+        {"a settings file on a full disk that is mounted nowhere to be found",
+         [](const std::filesystem::path&) {
+             return settingsSaveHead + platform::atomicWriteFailureText(platform::AtomicWriteStep::write,
+                                                                        "/ulvo-nonexistent/com.pelloran.ulvo.json",
+                                                                        ENOSPC);
+         },
+         [](const std::filesystem::path&) {
+             return std::string("Cannot save the settings suite com.pelloran.ulvo: cannot write "
+                                "/ulvo-nonexistent/com.pelloran.ulvo.json: the disk that holds /ulvo-nonexistent is "
+                                "full (No space left on device); free some space on it, then try again");
+         }},
+        {"a settings file over its quota, flushed",
+         [](const std::filesystem::path&) {
+             return settingsSaveHead + platform::atomicWriteFailureText(platform::AtomicWriteStep::flush,
+                                                                        "/ulvo-nonexistent/x.json", EDQUOT);
+         },
+         [](const std::filesystem::path&) {
+             return std::string("Cannot save the settings suite com.pelloran.ulvo: cannot flush "
+                                "/ulvo-nonexistent/x.json: the disk that holds /ulvo-nonexistent has no room left in "
+                                "your quota (Disk quota exceeded); free some space on it, then try again");
+         }},
+        {"a settings folder that refuses the temporary file",
+         [](const std::filesystem::path& folder) {
+             return settingsSaveHead + platform::atomicWriteFailureText(platform::AtomicWriteStep::createTemporary,
+                                                                        folder / "x.json", EACCES);
+         },
+         [](const std::filesystem::path& folder) {
+             return "Cannot save the settings suite com.pelloran.ulvo: cannot create a temporary file for " +
+                    (folder / "x.json").string() + ": Permission denied; you may not write in its folder " +
+                    folder.string() + ": make it writable by you (chmod u+w '" + folder.string() + "'), then try again";
+         }},
+        {"a settings file that cannot replace the old one, or be closed, or its folder flushed",
+         [](const std::filesystem::path& folder) {
+             return settingsSaveHead +
+                    platform::atomicWriteFailureText(platform::AtomicWriteStep::replace, folder / "x.json", EROFS) +
+                    " " + settingsSaveHead +
+                    platform::atomicWriteFailureText(platform::AtomicWriteStep::close, folder / ".x.json.1", EBADF) +
+                    " " + settingsSaveHead +
+                    platform::atomicWriteFailureText(platform::AtomicWriteStep::flushFolder, folder, ENOTDIR);
+         },
+         [](const std::filesystem::path& folder) {
+             const std::string head = "Cannot save the settings suite com.pelloran.ulvo: ";
+             return head + "cannot replace " + (folder / "x.json").string() + ": Read-only file system " + head +
+                    "cannot close " + (folder / ".x.json.1").string() + ": Bad file descriptor " + head +
+                    "cannot flush folder " + folder.string() + ": Not a directory";
          }},
         {"a lock file that cannot be made on a full disk",
          [](const std::filesystem::path& folder) {

@@ -180,15 +180,47 @@ TEST(SettingsStatusBarModelTest, EveryRefusalIsShownEvenInTheWordsTheBarLastHad)
          {{0, folderRefusal, true, folderRefusal, folderRefusal},
           {4, std::nullopt, false, std::nullopt, folderRefusal},
           {5, folderRefusal, false, std::nullopt, std::nullopt}}},
-        {"a refusal in new words is shown once, and another text replaces it",
+        // A refusal keeps its whole 4 seconds, whatever follows it on whichever path it came: what
+        // the store says meanwhile is shown after it.
+        {"a refusal in new words is shown once, and another text follows it after its 4 seconds",
          "준비됨",
          {{0, "잠금을 얻지 못했습니다", true, "잠금을 얻지 못했습니다", "잠금을 얻지 못했습니다"},
-          {1, "저장됨", false, "저장됨", std::nullopt}}},
+          {1, "저장됨", false, "잠금을 얻지 못했습니다", std::nullopt},
+          {3.9, std::nullopt, false, "잠금을 얻지 못했습니다", std::nullopt},
+          {4, std::nullopt, false, "저장됨", std::nullopt},
+          {7.5, std::nullopt, false, "저장됨", std::nullopt},
+          {8.5, std::nullopt, false, std::nullopt, std::nullopt}}},
+        {"an empty text does not blank a refusal",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {2, "", false, folderRefusal, std::nullopt},
+          {4, std::nullopt, false, "", std::nullopt},
+          {8, std::nullopt, false, std::nullopt, std::nullopt}}},
+        {"a refresh's routine text during a refusal is not told after it",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {1, "~다시 읽는 중", false, folderRefusal, std::nullopt},
+          {2, "~재적용됨", false, folderRefusal, std::nullopt},
+          {4, std::nullopt, false, std::nullopt, std::nullopt}}},
+        {"of two texts during a refusal, the later follows it",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {1, "가", false, folderRefusal, std::nullopt},
+          {2, "나", false, folderRefusal, std::nullopt},
+          {4, std::nullopt, false, "나", std::nullopt}}},
+        {"a newer refusal takes over at once and keeps its own 4 seconds",
+         "",
+         {{0, folderRefusal, true, folderRefusal, folderRefusal},
+          {1, "잠금을 얻지 못했습니다", true, "잠금을 얻지 못했습니다", "잠금을 얻지 못했습니다"},
+          {2, "저장됨", false, "잠금을 얻지 못했습니다", std::nullopt},
+          {4.5, std::nullopt, false, "잠금을 얻지 못했습니다", std::nullopt},
+          {5.5, std::nullopt, false, "저장됨", std::nullopt}}},
     };
     for (const auto& script : scripts) {
         ManualMainQueue queue;
         int changes = 0;
         SettingsStatusBarModel model(queue, script.initialStoreMessage, [&changes] { ++changes; });
+        model.setRoutineFollowUp([](const std::string& text) { return text.starts_with("~"); });
         // The count the window finds when it appears, as its subscription tells it at once.
         std::uint64_t refusals = 7;
         model.storeRefusalCounted(refusals, script.initialStoreMessage);
@@ -203,6 +235,27 @@ TEST(SettingsStatusBarModelTest, EveryRefusalIsShownEvenInTheWordsTheBarLastHad)
         }
         EXPECT_GT(changes, 0) << script.name;
     }
+}
+
+// Something the user does in the window after a refusal is a new answer: it is shown at once. The
+// refusal presented again to a window that was closed when it came keeps a refusal's time.
+TEST(SettingsStatusBarModelTest, TheUsersOwnResultTakesOverFromARefusalAtOnce) {
+    ManualMainQueue queue;
+    SettingsStatusBarModel model(queue, "", {});
+    model.storeRefusalCounted(1, "");
+    model.storeMessageAssigned("잠금을 얻지 못했습니다");
+    model.storeRefusalCounted(2, "잠금을 얻지 못했습니다");
+    queue.advance(1);
+    model.present("설정 내보내기 완료");
+    EXPECT_EQ(model.visibleMessage(), "설정 내보내기 완료");
+
+    queue.advance(5);
+    model.present("잠금을 얻지 못했습니다");
+    model.storeMessageAssigned("저장됨");
+    queue.advance(3.9);
+    EXPECT_EQ(model.visibleMessage(), "잠금을 얻지 못했습니다");
+    queue.advance(0.1);
+    EXPECT_EQ(model.visibleMessage(), "저장됨");
 }
 
 TEST(SettingsStatusBarModelTest, TellsItsOwnerOfEveryChangeAndNothingAfterItIsGone) {

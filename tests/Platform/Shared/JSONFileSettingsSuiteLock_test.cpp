@@ -185,7 +185,7 @@ TEST(JSONFileSettingsSuiteLock, ASuiteOthersCouldReachIsRefusedAndNothingIsWritt
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
              std::filesystem::create_directory(folder / "com.pelloran.ulvo.lock");
          },
-         {"it is a folder, not a file", "rm -r '"},
+         {"파일이 아니라 폴더입니다", "rm -r '"},
          {}},
         {"another user's lock that everyone may open",
          [&](const std::filesystem::path&, const std::filesystem::path& folder) {
@@ -264,11 +264,11 @@ TEST(JSONFileSettingsSuiteLock, AFullDiskIsNamedWithTheFileAndNothingIsLeftBehin
     const auto written = defaults->setValue("big", SettingsValue::data(std::string(256 * 1024, 'x')));
     ASSERT_FALSE(written.succeeded());
     const auto& message = written.error->message;
-    EXPECT_TRUE(suiteLockHasText(message, defaults->filePath().string())) << message;
-    EXPECT_TRUE(suiteLockHasText(message, "the disk mounted at " + (root / "disk").string() + " is full")) << message;
-    EXPECT_TRUE(suiteLockHasText(message, "(No space left on device); free some space on it, then try again"))
-        << message;
-    EXPECT_FALSE(suiteLockHasText(message, "lock")) << message;
+    // In Korean throughout, as the settings' other words: the interface shows it in its language.
+    EXPECT_EQ(message, "설정 모음 com.pelloran.ulvo을(를) 저장하지 못했습니다: " + defaults->filePath().string() +
+                           "에 쓰지 못했습니다: " + (root / "disk").string() +
+                           "에 마운트된 디스크가 가득 찼습니다(장치에 남은 공간이 없음). 그 디스크의 공간을 비운 뒤 "
+                           "다시 시도하세요");
     EXPECT_EQ(defaults->value("k").value, SettingsValue(1));
     EXPECT_EQ(hostileSuiteFolderNames(folder),
               (std::vector<std::string>{"com.pelloran.ulvo.json", "com.pelloran.ulvo.lock"}));
@@ -289,9 +289,10 @@ TEST(JSONFileSettingsSuiteLock, AFolderYouMayNotWriteInSaysHowToMakeItWritable) 
         ASSERT_EQ(::chown(entry.path().c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
     ASSERT_EQ(::chown(folder.c_str(), suiteLockOtherUser, suiteLockOtherUser), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
-    const std::string expected = "cannot create a temporary file for " + (folder / "com.pelloran.ulvo.json").string() +
-                                 ": Permission denied; you may not write in its folder " + folder.string() +
-                                 ": make it writable by you (chmod u+w '" + folder.string() + "'), then try again";
+    const std::string expected = (folder / "com.pelloran.ulvo.json").string() +
+                                 "의 임시 파일을 만들지 못했습니다: 허가 거부. 그 폴더 " + folder.string() +
+                                 "에 쓸 권한이 없습니다: 직접 쓸 수 있게 바꾼(chmod u+w '" + folder.string() +
+                                 "') 뒤 다시 시도하세요";
     int said[2];
     ASSERT_EQ(::pipe(said), 0);
     const pid_t child = ::fork();

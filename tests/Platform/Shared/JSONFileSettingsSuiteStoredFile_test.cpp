@@ -99,9 +99,11 @@ TEST(JSONFileSettingsSuiteStoredFile, ALockFileThatIsNotAFileRefusesAtOnceAndSay
     ASSERT_TRUE(written.has_value()) << "the write waited for a writer of the lock file";
     ASSERT_FALSE(written->succeeded());
     EXPECT_EQ(written->error->kind, SettingsSuiteErrorKind::unavailable);
-    EXPECT_TRUE(hasText(written->error->message, defaults->lockPath().string() + ": it is a named pipe"))
+    // In Korean, as the settings' other words; the English interface reads them through its rows.
+    EXPECT_TRUE(hasText(written->error->message, defaults->lockPath().string() +
+                                                     "을(를) 사용할 수 없습니다: 파일이 아니라 이름 있는 파이프입니다"))
         << written->error->message;
-    EXPECT_TRUE(hasText(written->error->message, "Remove it (rm '" + defaults->lockPath().string() + "')"))
+    EXPECT_TRUE(hasText(written->error->message, "그것을 지운(rm '" + defaults->lockPath().string() + "')"))
         << written->error->message;
 
     // Reads need no lock; the suite is as it was.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/ColorTemperature.h"
 #include "Models/Language.h"
+#include "Models/Settings/SettingsStatusBarModel.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HotKeys/SceneHotKeyBinding.h"
@@ -533,6 +535,61 @@ TEST_F(ColorChangeUnderHeldLocks, TheTableCoversEveryLockFileOfTheSettingsFolder
     EXPECT_EQ(found, (std::set<std::filesystem::path>{locks.preferences, locks.settingsSuite, locks.displayConfig}));
 }
 
+const std::vector<ColourPathRow>& colourPathRows();
+
+// What the README tells the user of the locks each path takes is what the table above holds the
+// paths to: the command line's apply takes the display-config lock first (it keeps a record of what
+// it is about to write), and the interface's changes take the preferences lock and the settings
+// file's own, and not the display-config lock.
+TEST(ColorChangeLockPromise, TheReadmeSaysWhichLocksEachPathTakes) {
+    std::ifstream file(std::filesystem::path(ULVO_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(file.good());
+    std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    // The README's sentence (or clause between semicolons) that names the path in `words` and a
+    // lock file, or nothing.
+    const auto lockSentenceNaming = [&readme](const std::string& words) -> std::string {
+        const auto boundaryBefore = [&readme](std::size_t at) {
+            const auto stop = readme.rfind(". ", at);
+            const auto semicolon = readme.rfind("; ", at);
+            if (stop == std::string::npos) return semicolon == std::string::npos ? 0 : semicolon + 2;
+            return (semicolon == std::string::npos || semicolon < stop ? stop : semicolon) + 2;
+        };
+        const auto boundaryAfter = [&readme](std::size_t at) {
+            return std::min(readme.find(". ", at), readme.find("; ", at));
+        };
+        for (std::size_t at = readme.find(words); at != std::string::npos; at = readme.find(words, at + 1)) {
+            const auto start = boundaryBefore(at);
+            const auto end = boundaryAfter(at);
+            auto sentence = readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            // One that names a lock file.
+            if (sentence.find("` lock") != std::string::npos || sentence.find(".lock`") != std::string::npos)
+                return sentence;
+        }
+        return {};
+    };
+    const std::map<std::string, std::string> namedAs{
+        {"url", "an automation URL"},
+        {"dbusPreset", "a D-Bus call"},
+        {"dbusScene", "a D-Bus call"},
+        {"commandLinePreset", "`apply-safe-preset`"},
+        {"commandLineScene", "`apply-safe-scene`"},
+        {"workModeHotKey", "a hot key"},
+    };
+    for (const auto& path : colourPathRows()) {
+        SCOPED_TRACE(path.name);
+        const auto named = namedAs.find(path.name);
+        const auto sentence = lockSentenceNaming(named == namedAs.end() ? "a control of its windows" : named->second);
+        ASSERT_FALSE(sentence.empty()) << "the README names no lock this path takes";
+        EXPECT_EQ(sentence.find("`ulvo-display-config-…` lock") != std::string::npos, path.takesDisplayConfigLock)
+            << sentence;
+        if (!path.takesDisplayConfigLock) {
+            EXPECT_NE(sentence.find("`ulvo-preferences-…` lock"), std::string::npos) << sentence;
+            EXPECT_NE(sentence.find("`com.pelloran.ulvo.lock`"), std::string::npos) << sentence;
+        }
+    }
+}
+
 const std::vector<HeldLocksRow>& heldLocksRows() {
     static const std::vector<HeldLocksRow> rows{
         {"preferencesLock", [](const SettingsLocks& locks) { return std::vector{locks.preferences}; }},
@@ -697,6 +754,55 @@ INSTANTIATE_TEST_SUITE_P(EveryLockOnEveryPath, ColorChangeUnderHeldLocks, ::test
                          [](const ::testing::TestParamInfo<HeldLockCase>& info) {
                              return info.param.locks.name + "_" + info.param.path.name;
                          });
+
+// ---- How long a refusal is shown ----
+
+class RefusalOnTheStatusBar : public ColourPathsOverRealSettings,
+                              public ::testing::WithParamInterface<ColourPathRow> {};
+
+// One rule on every path: a refusal stays on a window's bar its whole 4 seconds from when the bar
+// draws it, whatever the store says meanwhile (here a result of its own a second later, that the
+// colour correction is on already), which follows it once its time is over.
+TEST_P(RefusalOnTheStatusBar, StaysItsWholeTimeWhateverFollows) {
+    const auto& path = GetParam();
+    holdFiles({locks.preferences});
+    if (HasFatalFailure()) return;
+    // A window's bar over the store's line, fed as the windows feed it.
+    SettingsStatusBarModel bar(*queue, status(), {});
+    const Subscription messages =
+        store->state().statusMessage.subscribe([&bar](const std::string& text) { bar.storeMessageAssigned(text); });
+    const Subscription refusals = store->state().statusRefusalCount.subscribe(
+        [this, &bar](std::uint64_t count) { bar.storeRefusalCounted(count, status()); });
+
+    const auto reply = path.request(*this);
+    ASSERT_FALSE(reply.succeeded) << reply.text;
+    const auto refusal = status();
+    ASSERT_EQ(bar.visibleMessage(), refusal);
+
+    queue->advance(1);
+    store->settings().setSoftwareColorCorrectionEnabled(store->state().softwareColorCorrectionEnabled.value());
+    queue->runUntilIdle();
+    ASSERT_NE(status(), refusal) << "the store says something of its own";
+    double now = 1;
+    for (const double at : {1.5, 2.5, 3.5, 3.9}) {
+        queue->advance(at - now);
+        now = at;
+        EXPECT_EQ(bar.visibleMessage(), refusal) << "at " << at << " s";
+    }
+    queue->advance(0.2);
+    EXPECT_EQ(bar.visibleMessage(), status()) << "what followed is shown after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToneChipColourSyncURLPanelAndModes, RefusalOnTheStatusBar, ::testing::ValuesIn([] {
+        std::vector<ColourPathRow> rows;
+        for (const auto& row : colourPathRows()) {
+            for (const char* name : {"toneChip", "groupColourMatch", "url", "panelColourTemperature", "workModeMenu"})
+                if (row.name == name) rows.push_back(row);
+        }
+        return rows;
+    }()),
+    [](const ::testing::TestParamInfo<ColourPathRow>& info) { return info.param.name; });
 
 // ---- A colour table that could not be written ----
 

@@ -47,9 +47,12 @@ TEST_F(DisplayStoreStateTest, AFailedSaveSaysSoAndTheNextSaveStillWritesNothingL
 
 TEST_F(DisplayStoreStateTest, AFailedSaveNamesTheCauseTheStoreGaveNotALock) {
     const auto store = makeStore();
-    const std::string full = "Cannot save the settings suite com.pelloran.ulvo: cannot write "
-                             "/home/u/.config/ulvo/defaults/com.pelloran.ulvo.json: the disk mounted at /home is full "
-                             "(No space left on device); free some space on it, then try again.";
+    // The settings' words for a full disk, in Korean as the settings suite gives them: the Korean
+    // interface reads them after its Korean head, the English one reads all of it in English.
+    const std::string full =
+        "설정 모음 com.pelloran.ulvo을(를) 저장하지 못했습니다: "
+        "/home/u/.config/ulvo/defaults/com.pelloran.ulvo.json에 쓰지 못했습니다: /home에 마운트된 "
+        "디스크가 가득 찼습니다(장치에 남은 공간이 없음). 그 디스크의 공간을 비운 뒤 다시 시도하세요.";
     preferencesStore->refuseMutations = true;
     preferencesStore->refusalWords = full;
     store->savePreferences();
@@ -58,7 +61,10 @@ TEST_F(DisplayStoreStateTest, AFailedSaveNamesTheCauseTheStoreGaveNotALock) {
     preferencesStore->stored.language = Language::english;
     const auto english = makeStore();
     english->savePreferences();
-    EXPECT_EQ(english->state().statusMessage.value(), "The changes were not saved: " + full);
+    EXPECT_EQ(english->state().statusMessage.value(),
+              "The changes were not saved: Cannot save the settings suite com.pelloran.ulvo: cannot write "
+              "/home/u/.config/ulvo/defaults/com.pelloran.ulvo.json: the disk mounted at /home is full (No space left "
+              "on device); free some space on it, then try again.");
 }
 
 TEST(DisplayStorePercentText, RoundsHalvesAwayFromZeroWithinZeroToOneHundred) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <utility>
 #include <string>
 #include <thread>
@@ -759,32 +760,61 @@ TEST_F(PreferencesStoreTest, AReservationThatCannotBeHadSaysWhatIsWrongAndWhere)
 // defaults are not what is stored. A damaged file moved aside is another matter: from then on the
 // defaults are what is stored.
 TEST_F(PreferencesStoreTest, ASuiteStillOutOfReachIsToldApartFromOneSetAside) {
+    enum class Arrangement { suiteIsAFolder, suiteIsDamaged, folderOpenToOthers };
     struct ReachCase {
         std::string name;
         std::string suite;
-        bool asFolder;
+        Arrangement arrangement;
         bool outOfReach;
+        // What the notice ends with in English (the interface's and the command line's words for
+        // what to do); empty: it says nothing of what stays out of reach.
+        std::string advice;
     };
+    const std::string fileAdvice = "The stored settings stay as they are and nothing is saved over them; make the "
+                                   "file readable to you (or move it aside to start again from the defaults), then "
+                                   "try again.";
+    const std::string folderAdvice =
+        "The stored settings stay as they are and nothing is saved over them until the folder is put right.";
+    const std::string standardSuite(platform::JSONFileSettingsSuite::standardSuiteName);
     const std::vector<ReachCase> cases{
-        {"the settings file is a folder", std::string(platform::JSONFileSettingsSuite::standardSuiteName), true, true},
-        {"the legacy settings file is a folder", std::string(PreferencesStore::legacySuiteName), true, true},
-        {"the settings file is damaged", std::string(platform::JSONFileSettingsSuite::standardSuiteName), false, false},
+        {"the settings file is a folder", standardSuite, Arrangement::suiteIsAFolder, true, fileAdvice},
+        {"the legacy settings file is a folder", std::string(PreferencesStore::legacySuiteName),
+         Arrangement::suiteIsAFolder, true, fileAdvice},
+        {"the settings file is damaged", standardSuite, Arrangement::suiteIsDamaged, false, ""},
+        // A folder others may write to is not read at all: the folder is what to put right.
+        {"the settings folder is open to others", standardSuite, Arrangement::folderOpenToOthers, true, folderAdvice},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         test::TempDir caseFolder;
-        std::filesystem::create_directories(caseFolder / "defaults");
-        const auto suiteFile = caseFolder / "defaults" / (testCase.suite + ".json");
-        if (testCase.asFolder) {
-            std::filesystem::create_directory(suiteFile);
-        } else {
-            std::ofstream(suiteFile) << "{ damaged";
+        const auto defaults = caseFolder / "defaults";
+        std::filesystem::create_directories(defaults);
+        const auto suiteFile = defaults / (testCase.suite + ".json");
+        switch (testCase.arrangement) {
+        case Arrangement::suiteIsAFolder: std::filesystem::create_directory(suiteFile); break;
+        case Arrangement::suiteIsDamaged: std::ofstream(suiteFile) << "{ damaged"; break;
+        case Arrangement::folderOpenToOthers:
+            std::ofstream(suiteFile) << "{}";
+            std::filesystem::permissions(defaults, std::filesystem::perms::all);
+            break;
         }
         const auto [loaded, notice] = splitNotice(test::productionStoreIn(caseFolder.path()).loadResult());
         EXPECT_EQ(loaded.storedSettingsUnreadable, testCase.outOfReach);
         EXPECT_EQ(loaded.preferences, Preferences::defaults());
         EXPECT_TRUE(loaded.recoveredFromCorruption);
-        EXPECT_NE(notice.find(suiteFile.string()), std::string::npos) << notice;
+        const bool aboutTheFolder = testCase.arrangement == Arrangement::folderOpenToOthers;
+        EXPECT_NE(notice.find(aboutTheFolder ? defaults.string() : suiteFile.string()), std::string::npos) << notice;
+        // One language throughout: Korean where it is made, English through the interface's rows.
+        const auto english = EnglishRuntimeLocalization::translate(notice);
+        EXPECT_FALSE(EnglishRuntimeLocalization::containsHangulSyllable(english)) << english;
+        if (testCase.advice.empty()) {
+            EXPECT_EQ(english.find("The stored settings stay"), std::string::npos) << english;
+        } else {
+            EXPECT_TRUE(english.ends_with(". " + testCase.advice)) << english;
+            // The Korean interface shows the notice after a Korean head: no English sentence in it.
+            static const std::regex englishSentence("[A-Za-z]{2,} [A-Za-z]{2,} [A-Za-z]{2,}");
+            EXPECT_FALSE(std::regex_search(notice, englishSentence)) << notice;
+        }
     }
 }
 

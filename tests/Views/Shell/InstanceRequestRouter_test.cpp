@@ -27,12 +27,14 @@ public:
     void presentUserRequestedWindow() override { ++presented; }
 };
 
-// Runs the event loop until `done` holds; the limit of real time only ends a failing test.
-bool spinRouterEventLoopUntil(const std::function<bool()>& done) {
+// Runs the event loop and the main queue until `done` holds; the limit of real time only ends a
+// failing test.
+bool spinRouterEventLoopUntil(ManualMainQueue& queue, const std::function<bool()>& done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        queue.runUntilIdle();
     }
     return true;
 }
@@ -62,6 +64,11 @@ protected:
         });
         shell.start();
         shell.mainWindow().hide();
+        // The hidden window is never painted: the start goes on once its wait for the paint is over.
+        ASSERT_TRUE(spinRouterEventLoopUntil(queue, [this] {
+            queue.advance(0.1);
+            return shell.hasFinishedStarting();
+        }));
         foregrounder->presented = 0;
     }
 
@@ -89,7 +96,7 @@ TEST_F(InstanceRequestRouterTest, URLsWaitForTheFirstDisplaysAndThenGoInTheirOrd
     state.displays = oneDisplay();
     // Not from inside the publishing itself.
     EXPECT_TRUE(storeURLs.empty());
-    ASSERT_TRUE(spinRouterEventLoopUntil([&] { return storeURLs.size() == 2; }));
+    ASSERT_TRUE(spinRouterEventLoopUntil(queue, [&] { return storeURLs.size() == 2; }));
     EXPECT_EQ(storeURLs, (std::vector<std::string>{"ulvo://apply-safe-preset?preset=night&display=2",
                                                    "ulvo://apply-safe-scene?scene=work&scope=all-visible"}));
     // From now on at once; applying a preset does not pull the window forward.
@@ -112,7 +119,7 @@ TEST_F(InstanceRequestRouterTest, ALaterStartIsAnsweredWithTheOutcomeOnceItsURLW
     EXPECT_TRUE(answers.empty()) << "not answered before it was carried out";
 
     state.displays = oneDisplay();
-    ASSERT_TRUE(spinRouterEventLoopUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(spinRouterEventLoopUntil(queue, [&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::string>{InstanceMessage::notCarriedOutAnswer(reason), "ok\n"}));
 
     answers.clear();
@@ -125,17 +132,47 @@ TEST_F(InstanceRequestRouterTest, ALaterStartIsAnsweredWithTheOutcomeOnceItsURLW
     EXPECT_EQ(decoded->status, 3);
 }
 
+// A URL may keep the main thread waiting (for a settings lock another program holds): one given at
+// the start follows the start, the main window on screen, even where the displays are known before.
+TEST_F(InstanceRequestRouterTest, URLsOfTheStartWaitForTheStartEvenWhereTheDisplaysAreKnown) {
+    ApplicationShell starting{state, queue, foregrounder, false};
+    std::vector<std::string> carriedOut;
+    starting.setAutomationURLHandler([&carriedOut](const ParsedAutomationURL& url) -> std::optional<std::string> {
+        carriedOut.push_back(url.text);
+        return std::nullopt;
+    });
+    starting.start();
+    starting.mainWindow().hide();
+    state.displays = oneDisplay();
+    InstanceRequestRouter router(starting, state.displays, 0);
+    router.openURL("ulvo://apply-safe-preset?preset=night&display=2");
+    // The displays are known and their wait is over (the toolkit's events); the start, which goes on
+    // on the main queue once the window was painted, is not.
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(starting.hasFinishedStarting());
+    EXPECT_TRUE(carriedOut.empty());
+    EXPECT_FALSE(router.acceptingURLs());
+
+    ASSERT_TRUE(spinRouterEventLoopUntil(queue, [&] {
+        queue.advance(0.1);
+        return !carriedOut.empty();
+    }));
+    EXPECT_TRUE(starting.hasFinishedStarting());
+    EXPECT_EQ(carriedOut, (std::vector<std::string>{"ulvo://apply-safe-preset?preset=night&display=2"}));
+    EXPECT_TRUE(router.acceptingURLs());
+}
+
 TEST_F(InstanceRequestRouterTest, WithoutDisplaysTheURLsGoWhenTheWaitIsOver) {
     InstanceRequestRouter router(shell, state.displays, 0);
     router.openURL("ulvo://apply-safe-preset?preset=night&display=2");
-    ASSERT_TRUE(spinRouterEventLoopUntil([&] { return router.acceptingURLs(); }));
+    ASSERT_TRUE(spinRouterEventLoopUntil(queue, [&] { return router.acceptingURLs(); }));
     EXPECT_EQ(storeURLs, (std::vector<std::string>{"ulvo://apply-safe-preset?preset=night&display=2"}));
 }
 
 TEST_F(InstanceRequestRouterTest, ABareLaterStartAndAnOpenURLBringTheMainWindowForward) {
     state.displays = oneDisplay();
     InstanceRequestRouter router(shell, state.displays, 60000);
-    ASSERT_TRUE(spinRouterEventLoopUntil([&] { return router.acceptingURLs(); }));
+    ASSERT_TRUE(spinRouterEventLoopUntil(queue, [&] { return router.acceptingURLs(); }));
 
     router.handle(InstanceRequest::activate(), answerRecorder());
     EXPECT_TRUE(shell.mainWindow().isVisible());

@@ -190,7 +190,8 @@ struct ApplyPass {
 };
 
 // The refusals before the first table, each a Korean head and then the store's words for the cause
-// (which file, what holds it, what to do), as the other refusals of these commands.
+// (which file, what holds it, what to do) in Korean too, as the other refusals of these commands:
+// one sentence in two languages would read as two messages.
 std::string refusalText(const SafeApplyOutcome& outcome) {
     std::string head;
     switch (outcome.refusal) {
@@ -200,8 +201,7 @@ std::string refusalText(const SafeApplyOutcome& outcome) {
     case SafeApplyOutcome::Refusal::intent: head = intentUnavailableMessage; break;
     case SafeApplyOutcome::Refusal::none: break;
     }
-    const auto cause = EnglishRuntimeLocalization::translate(outcome.refusalCause);
-    return cause.empty() ? head : head + " " + cause;
+    return outcome.refusalCause.empty() ? head : head + " " + outcome.refusalCause;
 }
 
 // Each failed display's reason on a line of its own, "<name>: <why>", the why in English like the
@@ -252,7 +252,9 @@ std::int32_t applyAndReport(const CLI& cli, DisplayDesiredStateIntent::Action ac
     for (const auto& text : outcome.repaired) {
         cli.notice(command + ": " + EnglishRuntimeLocalization::translate(text), json);
     }
-    for (const auto& text : outcome.warnings) cli.notice(command + " warning: " + text, json);
+    for (const auto& text : outcome.warnings) {
+        cli.notice(command + " warning: " + EnglishRuntimeLocalization::translate(text), json);
+    }
     if (outcome.refusal != SafeApplyOutcome::Refusal::none) {
         return cli.fail(ExitCode::failure, refusalText(outcome), json);
     }

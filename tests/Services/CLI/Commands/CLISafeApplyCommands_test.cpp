@@ -359,11 +359,12 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsToldWithItsTrueCause) {
         std::string words;
     };
     const std::vector<FailedSaveCase> cases{
-        {"Cannot take the lock file /home/u/.config/ulvo/defaults/ulvo-preferences-x.lock: another Ulvo window or "
-         "command saving settings (process 6918 (ulvo), which is stopped) still held it after 5 seconds. Continue "
-         "that process (kill -CONT 6918) or end it, then try again."},
-        {"Cannot write the settings file /home/u/.config/ulvo/defaults/com.pelloran.ulvo.json: the file system is "
-         "full (No space left on device)."},
+        {"잠금 파일 /home/u/.config/ulvo/defaults/ulvo-preferences-x.lock을(를) 얻지 못했습니다: 5초가 지나도록 설정을 "
+         "저장하는 다른 Ulvo 창이나 명령 (프로세스 6918 (ulvo), 멈춘 상태)이(가) 잡고 있었습니다. 그 프로세스를 계속 "
+         "실행하거나(kill -CONT 6918) 끝낸 뒤 다시 시도하세요."},
+        {"설정 모음 com.pelloran.ulvo을(를) 저장하지 못했습니다: "
+         "/home/u/.config/ulvo/defaults/com.pelloran.ulvo.json에 쓰지 못했습니다: /home에 마운트된 "
+         "디스크가 가득 찼습니다(장치에 남은 공간이 없음). 그 디스크의 공간을 비운 뒤 다시 시도하세요."},
     };
     preferences->refuseMutations = true;
     for (const auto& testCase : cases) {
@@ -385,9 +386,13 @@ TEST_F(CLISafeApplyCommandsTest, ARefusalBeforeTheFirstTableWritesNothing) {
         std::function<void()> arrange;
         std::string message;
     };
+    // The causes in the words the lock and the settings give them: Korean, like the head before them.
     const std::string lockWords =
-        "Cannot take the lock file /d/ulvo-display-config-x.lock: process 77 (ulvo) holds it.";
-    const std::string suiteWords = "The settings suite cannot be written.";
+        "잠금 파일 /d/ulvo-display-config-x.lock을(를) 얻지 못했습니다: 5초가 지나도록 다른 display-config apply 또는 "
+        "rollback (프로세스 77 (ulvo))이(가) 잡고 있었습니다. 그 프로세스가 끝난 뒤 다시 시도하세요.";
+    const std::string suiteWords = "설정 모음 com.pelloran.ulvo을(를) 저장하지 못했습니다: /d/com.pelloran.ulvo.json에 "
+                                   "쓰지 못했습니다: /d에 마운트된 디스크가 가득 찼습니다(장치에 남은 공간이 없음). 그 "
+                                   "디스크의 공간을 비운 뒤 다시 시도하세요.";
     const std::vector<Case> cases{
         {"apply lock held",
          [&] {
@@ -395,7 +400,11 @@ TEST_F(CLISafeApplyCommandsTest, ARefusalBeforeTheFirstTableWritesNothing) {
              rollbackStore->lockRefusal = lockWords;
          },
          "다른 명령이 화면 색 변경 잠금을 쥐고 있어 어떤 디스플레이에도 적용하지 않았습니다. " + lockWords},
-        {"intent not stored", [&] { rollbackStore->refuseWrites = true; },
+        {"intent not stored",
+         [&] {
+             rollbackStore->refuseWrites = true;
+             rollbackStore->saveRefusal = suiteWords;
+         },
          "적용하기 전에 무엇을 바꿀지 기록하지 못해 어떤 디스플레이에도 적용하지 않았습니다. " + suiteWords},
     };
     for (const auto& testCase : cases) {

@@ -246,16 +246,18 @@ TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheD
 
 // A settings file that cannot be read at all is not a damaged one set aside: what it holds is
 // still the user's, so `read settings` does not show the defaults in its place. Standard output
-// says the settings could not be read, standard error names the file and what to do, and the
-// status is 3; JSON output is the failure document alone.
+// says the settings could not be read, standard error names the file and what to do in the
+// language of the command's refusals (Korean, head and detail alike), and the status is 3; JSON
+// output is the failure document alone.
 TEST_F(CLICommandsEndToEnd, ASettingsFileThatCannotBeReadIsAFailureNotTheDefaults) {
     const auto suiteFile = defaultsDirectory / "com.pelloran.ulvo.json";
     std::filesystem::create_directories(suiteFile);
     std::filesystem::permissions(suiteFile, std::filesystem::perms::none);
     const std::string message =
-        "저장된 설정을 읽지 못해 보여 주지 않았습니다. Cannot read the settings file " + suiteFile.string() +
-        ": it is a folder, not a file. The stored settings stay as they are and nothing is saved over them; make the "
-        "file readable to you (or move it aside to start again from the defaults), then try again.";
+        "저장된 설정을 읽지 못해 보여 주지 않았습니다. 설정 파일 " + suiteFile.string() +
+        "을(를) 읽지 못했습니다: 파일이 아니라 폴더입니다. 저장된 설정은 그대로 두고 그 위에 아무것도 저장하지 "
+        "않습니다: 파일을 자신이 읽을 수 있게 바꾼(또는 기본값에서 다시 시작하려면 다른 곳으로 옮긴) 뒤 다시 "
+        "시도하세요.";
 
     const auto text = cli({"read", "settings"});
     EXPECT_EQ(text.exitStatus, 3);

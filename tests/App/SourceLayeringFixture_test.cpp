@@ -227,11 +227,11 @@ TEST_F(SourceLayeringFixtureTree, EachRuleNamesTheFileAndTheIncludeThatBreakIt) 
          "an operating-system or desktop library is included outside the platform through a header of the platform "
          "that wraps it"},
         // A file in a subfolder of the store is not one of the store's own.
-        {"Services/DisplayStore/Parts/Whole.cpp", "\"Services/DisplayStore/DisplayStore.h\"",
+        {"Services/DisplayStore/Helpers/Whole.cpp", "\"Services/DisplayStore/DisplayStore.h\"",
          "the whole store is included outside the store, the composition and the entries"},
-        {"Services/DisplayStore/Parts/Keys.cpp", "\"Services/DisplayStore/MediaKeys.h\"",
+        {"Services/DisplayStore/Helpers/Keys.cpp", "\"Services/DisplayStore/MediaKeys.h\"",
          "an owner of the store is included outside the store, the composition and the entries"},
-        {"Services/DisplayStore/Parts/Peek.cpp", "\"Services/DisplayStore/DisplayStoreInternals.h\"",
+        {"Services/DisplayStore/Helpers/Peek.cpp", "\"Services/DisplayStore/DisplayStoreInternals.h\"",
          "the store's internals are included outside the store's own files"},
         // A path out of the tree, absolute or climbing out of it.
         {"Services/Absolute.cpp", "\"/usr/include/X11/Xlib.h\"",

@@ -37,7 +37,7 @@ struct HolderAtAttempt {
 // other while the process table names a holder for it: a holder that a wait ran out on is not
 // waited for again, any other holder is, also one that got the same number later.
 TEST(HeldLockMemory, OnlyTheHolderAWaitRanOutOnIsNotWaitedForAgain) {
-    test::TempDir folder;
+    ulvo::test::TempDir folder;
     const auto lockPath = folder / "held.lock";
     const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
@@ -48,8 +48,8 @@ TEST(HeldLockMemory, OnlyTheHolderAWaitRanOutOnIsNotWaitedForAgain) {
     std::snprintf(device, sizeof device, "%02x:%02x", ::major(locked.st_dev), ::minor(locked.st_dev));
 
     auto clock = std::make_shared<ManualClock>();
-    test::FakeSleeper sleeper(*clock);
-    test::FakeProcessTable processes;
+    ulvo::test::FakeSleeper sleeper(*clock);
+    ulvo::test::FakeProcessTable processes;
     const LockWaitBound bound{clock.get(), &sleeper, 1, 0.01, &processes};
 
     const std::vector<HolderAtAttempt> attempts{
@@ -110,15 +110,15 @@ TEST(HeldLockMemory, OnlyTheHolderAWaitRanOutOnIsNotWaitedForAgain) {
 // The locks a thread could not take are noted, with the holder each refusal named, in every
 // notes that live on the thread; a lock taken is not noted, nor one refused after the notes end.
 TEST(HeldLockMemory, NotesTellTheLockAndTheHolderOfEachRefusal) {
-    test::TempDir folder;
+    ulvo::test::TempDir folder;
     const auto lockPath = folder / "noted.lock";
     const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     struct stat locked {};
     ASSERT_EQ(::fstat(held, &locked), 0);
     auto clock = std::make_shared<ManualClock>();
-    test::FakeSleeper sleeper(*clock);
-    test::FakeProcessTable processes;
+    ulvo::test::FakeSleeper sleeper(*clock);
+    ulvo::test::FakeProcessTable processes;
     processes.running[300] = ProcessStatus{"flock", "flock", true, 4444};
     processes.holding.insert({300, locked.st_dev, locked.st_ino});
     const LockWaitBound bound{clock.get(), &sleeper, 1, 0.01, &processes};

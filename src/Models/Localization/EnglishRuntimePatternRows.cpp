@@ -10,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 358> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 359> patternRows{{
     // A lock or settings folder that cannot be trusted: which, what is wrong, and what to do. The
     // heads first, then what is wrong with the folder, then the advice, then the user's words.
     {R"~(잠금 파일 (.+?)을\(를\) 사용할 수 없습니다: 그 폴더 )~", "Cannot use the lock file $1: its folder "},
@@ -155,6 +155,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 358> patternRows{{
     {R"~(설정 모음 (.+?)을\(를\) 방금 읽지 못했습니다\(그 자리의 손상된 파일은 찾는 대로 다른 곳으로 옮깁니다\)\. 다시 시도하세요\.)~",
      "The settings suite $1 could not be read a moment ago (a damaged file in its place is moved aside when found); "
      "try again."},
+    {R"~(설정 모음 (.+?)의 환경설정 기록 "(.+?)"을\(를\) 읽을 수 없어 기본값을 사용합니다\. 기록은 그대로 두며, 무엇이든 그 위에 저장하기 전에 그 옆에 "(.+?)\.damaged-<UTC 날짜>"\(으\)로 사본을 남깁니다\.)~",
+     "The preferences record \"$2\" in the settings suite $1 cannot be read; the defaults are used. It stays as it is, "
+     "and before anything replaces it a copy is kept beside it as \"$3.damaged-<UTC date>\"."},
     {R"~(설정 모음 (.+?)의 읽을 수 없는 환경설정 기록 "(.+?)"을\(를\) 따로 보관하지 못해 그 위에 저장하지 않았습니다\.)~",
      "The unreadable preferences record \"$2\" in the settings suite $1 could not be kept aside, so it was not "
      "replaced."},

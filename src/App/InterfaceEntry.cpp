@@ -108,7 +108,8 @@ void printDamageFoundAhead(ulvo::PreferencesReadAhead& reading) {
     const auto read = reading.take();
     if (!read.preferencesStore) return;
     if (const auto notice = read.preferencesStore->loadResult().damageNotice)
-        std::fprintf(stderr, "ulvo: %s\n", ulvo::terminalSafeLines(*notice).c_str());
+        std::fprintf(stderr, "ulvo: %s\n",
+                     ulvo::terminalSafeLines(ulvo::EnglishRuntimeLocalization::translate(*notice)).c_str());
 }
 
 void reportToolkitStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& message) {

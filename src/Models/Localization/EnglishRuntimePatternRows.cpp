@@ -10,7 +10,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 356> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 359> patternRows{{
     // A lock or settings folder that cannot be trusted: which, what is wrong, and what to do. The
     // heads first, then what is wrong with the folder, then the advice, then the user's words.
     {R"~(잠금 파일 (.+?)을\(를\) 사용할 수 없습니다: 그 폴더 )~", "Cannot use the lock file $1: its folder "},
@@ -79,6 +79,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 356> patternRows{{
     {R"~(: 명령이 허용되지 않음)~", ": Operation not permitted"},
     {R"~(: 읽기 전용 파일 시스템)~", ": Read-only file system"},
     {R"~(: 디렉터리가 아님)~", ": Not a directory"},
+    {R"~(: 디렉터리임)~", ": Is a directory"},
     {R"~(: 그런 파일이나 디렉터리가 없음)~", ": No such file or directory"},
     {R"~(: 장치에 남은 공간이 없음)~", ": No space left on device"},
     {R"~(: 디스크 할당량 초과)~", ": Disk quota exceeded"},
@@ -125,6 +126,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 356> patternRows{{
     // rows finish; the kind found comes last, inside the English sentence.
     {R"~(설정 모음 (.+?)을\(를\) 저장하지 못했습니다: )~", "Cannot save the settings suite $1: "},
     {R"~(: (/[^:]+?)의 임시 파일을 만들지 못했습니다: )~", ": cannot create a temporary file for $1: "},
+    {R"~(: (/[^:]+?)의 권한을 정하지 못했습니다: )~", ": cannot set the mode of $1: "},
     {R"~(: 폴더 (/[^:]+?)을\(를\) 디스크에 기록하지 못했습니다: )~", ": cannot flush folder $1: "},
     {R"~(: (/[^:]+?)을\(를\) 디스크에 기록하지 못했습니다: )~", ": cannot flush $1: "},
     {R"~(: (/[^:]+?)에 쓰지 못했습니다: )~", ": cannot write $1: "},
@@ -153,6 +155,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 356> patternRows{{
     {R"~(설정 모음 (.+?)을\(를\) 방금 읽지 못했습니다\(그 자리의 손상된 파일은 찾는 대로 다른 곳으로 옮깁니다\)\. 다시 시도하세요\.)~",
      "The settings suite $1 could not be read a moment ago (a damaged file in its place is moved aside when found); "
      "try again."},
+    {R"~(설정 모음 (.+?)의 환경설정 기록 "(.+?)"을\(를\) 읽을 수 없어 기본값을 사용합니다\. 기록은 그대로 두며, 무엇이든 그 위에 저장하기 전에 그 옆에 "(.+?)\.damaged-<UTC 날짜>"\(으\)로 사본을 남깁니다\.)~",
+     "The preferences record \"$2\" in the settings suite $1 cannot be read; the defaults are used. It stays as it is, "
+     "and before anything replaces it a copy is kept beside it as \"$3.damaged-<UTC date>\"."},
     {R"~(설정 모음 (.+?)의 읽을 수 없는 환경설정 기록 "(.+?)"을\(를\) 따로 보관하지 못해 그 위에 저장하지 않았습니다\.)~",
      "The unreadable preferences record \"$2\" in the settings suite $1 could not be kept aside, so it was not "
      "replaced."},

@@ -23,7 +23,8 @@ Outcome exportSettings(const Preferences& preferences, Date now, const std::file
     if (const auto failure = writer.writeAtomically(destination, document.text)) {
         const std::string_view lead =
             choosing(language, "설정 파일을 저장하지 못했습니다: ", "Could not save the settings file: ");
-        return {false, std::string(lead) + *failure};
+        // The writer says why in Korean; an English reader gets the same sentence in English.
+        return {false, localizedString(language, std::string(lead) + *failure)};
     }
     return {true, "설정 내보내기 완료"};
 }

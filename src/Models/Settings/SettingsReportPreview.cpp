@@ -99,7 +99,8 @@ std::string save(SettingsReportKind kind, const std::string& data, const std::fi
                 ? choosing(language, "진단 리포트를 저장하지 못했습니다: ", "Could not save the diagnostic report: ")
                 : choosing(language, "모니터 호환성 표를 저장하지 못했습니다: ",
                            "Could not save the monitor compatibility table: ");
-        return std::string(lead) + *failure;
+        // The writer says why in Korean; an English reader gets the same sentence in English.
+        return localizedString(language, std::string(lead) + *failure);
     }
     return diagnostic ? "진단 리포트 저장 완료" : "모니터 호환성 표 저장 완료";
 }

@@ -65,6 +65,7 @@ std::string koreanErrorWords(int error) {
     case EPERM: return "명령이 허용되지 않음";
     case EROFS: return "읽기 전용 파일 시스템";
     case ENOTDIR: return "디렉터리가 아님";
+    case EISDIR: return "디렉터리임";
     case ENOENT: return "그런 파일이나 디렉터리가 없음";
     case ENOSPC: return "장치에 남은 공간이 없음";
     case EDQUOT: return "디스크 할당량 초과";

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -97,6 +98,7 @@ std::string atomicWriteFailureText(AtomicWriteStep step, const std::filesystem::
     switch (step) {
     case AtomicWriteStep::createTemporary: text = file.string() + "의 임시 파일을 만들지 못했습니다"; break;
     case AtomicWriteStep::write: text = file.string() + "에 쓰지 못했습니다"; break;
+    case AtomicWriteStep::setMode: text = file.string() + "의 권한을 정하지 못했습니다"; break;
     case AtomicWriteStep::flush: text = file.string() + "을(를) 디스크에 기록하지 못했습니다"; break;
     case AtomicWriteStep::close: text = file.string() + "을(를) 닫지 못했습니다"; break;
     case AtomicWriteStep::replace: text = file.string() + "을(를) 새 내용으로 바꾸지 못했습니다"; break;
@@ -205,51 +207,72 @@ FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+namespace {
+
+// Where a write of writeFileAtomically stopped: the step, the file it names in each language's
+// words (the English ones name the temporary file or the folder, as they always have) and why.
+struct AtomicWriteStop {
+    AtomicWriteStep step;
+    const char* englishWhat;
+    std::filesystem::path englishFile;
+    std::filesystem::path file;
+    int error;
+};
+
+std::optional<AtomicWriteStop> writeAtomicallyBeside(const std::filesystem::path& path, const std::string& bytes) {
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, describeErrno("cannot create temporary file in", folder));
-        return false;
-    }
-    auto fail = [&](const std::string& text) {
+    if (fd < 0)
+        return AtomicWriteStop{AtomicWriteStep::createTemporary, "cannot create temporary file in", folder, path,
+                               errno};
+    auto fail = [&](AtomicWriteStep step, const char* what) {
+        const int cause = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
-        setError(error, text);
-        return false;
+        return AtomicWriteStop{step, what, pattern, path, cause};
     };
-    if (!writeEveryFileByte(fd, bytes)) return fail(describeErrno("cannot write", pattern));
-    if (::fchmod(fd, 0600) != 0) return fail(describeErrno("cannot set mode of", pattern));
-    if (::fsync(fd) != 0) return fail(describeErrno("cannot flush", pattern));
+    if (!writeEveryFileByte(fd, bytes)) return fail(AtomicWriteStep::write, "cannot write");
+    if (::fchmod(fd, 0600) != 0) return fail(AtomicWriteStep::setMode, "cannot set mode of");
+    if (::fsync(fd) != 0) return fail(AtomicWriteStep::flush, "cannot flush");
     if (::close(fd) != 0) {
+        const int cause = errno;
         ::unlink(pattern.c_str());
-        setError(error, describeErrno("cannot close", pattern));
-        return false;
+        return AtomicWriteStop{AtomicWriteStep::close, "cannot close", pattern, path, cause};
     }
     if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        const std::string text = describeErrno("cannot replace", path);
+        const int cause = errno;
         ::unlink(pattern.c_str());
-        setError(error, text);
-        return false;
+        return AtomicWriteStop{AtomicWriteStep::replace, "cannot replace", path, path, cause};
     }
     // The rename is only durable once the folder itself is flushed; a caller
     // told "saved" must be able to rely on it after a crash. File systems that
     // cannot flush a folder at all (EINVAL) keep their own guarantees.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        setError(error, describeErrno("cannot flush folder", folder));
-        return false;
-    }
+    if (dirFd < 0) return AtomicWriteStop{AtomicWriteStep::flushFolder, "cannot flush folder", folder, folder, errno};
     const int flushed = ::fsync(dirFd);
     const int flushError = errno;
     ::close(dirFd);
     if (flushed != 0 && flushError != EINVAL) {
-        errno = flushError;
-        setError(error, describeErrno("cannot flush folder", folder));
-        return false;
+        return AtomicWriteStop{AtomicWriteStep::flushFolder, "cannot flush folder", folder, folder, flushError};
     }
-    return true;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+    const auto stop = writeAtomicallyBeside(path, bytes);
+    if (!stop) return true;
+    setError(error, fileWriteFailureText(stop->englishWhat, stop->englishFile, stop->error));
+    return false;
+}
+
+bool writeChosenFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+    const auto stop = writeAtomicallyBeside(path, bytes);
+    if (!stop) return true;
+    setError(error, atomicWriteFailureText(stop->step, stop->file, stop->error));
+    return false;
 }
 
 bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name, const std::string& bytes,

@@ -48,6 +48,12 @@ void releaseLock(int descriptor);
 // the old file untouched.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 
+// The same for a file the user chose (an export, a saved report): `error` then says the step, the
+// file and the cause in the words of atomicWriteFailureText, which the interface shows in its
+// language.
+bool writeChosenFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                               std::string* error = nullptr);
+
 class PrivateFolder;
 
 // The same in a folder already checked and held open (openPrivateFolder), so that the temporary
@@ -60,8 +66,8 @@ bool writeFileAtomicallyIn(const PrivateFolder& folder, const std::string& name,
 // disk or an exhausted quota, the file system and where it is mounted, with what to do.
 std::string fileWriteFailureText(const std::string& what, const std::filesystem::path& file, int error);
 
-// The step of writeFileAtomicallyIn that failed.
-enum class AtomicWriteStep { createTemporary, write, flush, close, replace, flushFolder };
+// The step of writeFileAtomicallyIn (or writeChosenFileAtomically) that failed.
+enum class AtomicWriteStep { createTemporary, write, setMode, flush, close, replace, flushFolder };
 
 // Why `step` failed for `file` with `error` (an errno) in writeFileAtomicallyIn: the file and the
 // step, the cause, and what to do where the user can (a full disk or an exhausted quota names the

@@ -7,7 +7,7 @@ namespace ulvo::platform {
 std::optional<std::string> FileSystemAtomicFileWriter::writeAtomically(const std::filesystem::path& path,
                                                                        const std::string& bytes) {
     std::string error;
-    if (writeFileAtomically(path, bytes, &error)) return std::nullopt;
+    if (writeChosenFileAtomically(path, bytes, &error)) return std::nullopt;
     return error;
 }
 

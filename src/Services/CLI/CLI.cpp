@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/TerminalText.h"
+#include "Models/Localization/EnglishRuntimeLocalization.h"
 
 namespace ulvo {
 
@@ -139,7 +140,8 @@ std::optional<std::int32_t> CLI::refuseWhenUnavailable(bool json) const {
 
 Preferences CLI::loadPreferences(bool json) const {
     auto loaded = environment_.preferencesStore->loadResult();
-    if (loaded.damageNotice) notice(std::move(*loaded.damageNotice), json);
+    // A notice beside the answer is English, as the command's report.
+    if (loaded.damageNotice) notice(EnglishRuntimeLocalization::translate(*loaded.damageNotice), json);
     return std::move(loaded.preferences);
 }
 

@@ -319,11 +319,11 @@ PreferencesLoadResult SettingsSuitePreferencesStore::load(bool once, const std::
 }
 
 std::string SettingsSuitePreferencesStore::damagedRecordNotice() const {
-    return "The preferences record \"" + configuration_.storageKey + "\" in the settings suite " +
-           configuration_.defaults->suiteName() +
-           " cannot be read; the defaults are used. It stays as it is, and before anything replaces it a copy is "
-           "kept beside it as \"" +
-           configuration_.storageKey + ".damaged-<UTC date>\".";
+    // In Korean, as the heads it follows in the interface and in the commands' refusals; the
+    // command line's notices and the English interface give it in English.
+    return "설정 모음 " + configuration_.defaults->suiteName() + "의 환경설정 기록 \"" + configuration_.storageKey +
+           "\"을(를) 읽을 수 없어 기본값을 사용합니다. 기록은 그대로 두며, 무엇이든 그 위에 저장하기 전에 그 옆에 \"" +
+           configuration_.storageKey + ".damaged-<UTC 날짜>\"(으)로 사본을 남깁니다.";
 }
 
 PreferencesLoadResult SettingsSuitePreferencesStore::decodePrimaryData(std::string_view bytes) const {

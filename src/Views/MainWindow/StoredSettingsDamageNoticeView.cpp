@@ -72,8 +72,8 @@ void StoredSettingsDamageNoticeView::render() {
     QPalette explanationPalette = explanation_->palette();
     explanationPalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     explanation_->setPalette(explanationPalette);
-    // The file system's own words, as the command line prints them.
-    detail_->setText(QString::fromStdString(*notice));
+    // Which file or record, and where its copy is kept, in the interface's language.
+    detail_->setText(context_.text(*notice));
     detail_->setFont(context_.font(FontStyle::caption));
     QPalette detailPalette = detail_->palette();
     detailPalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 356u);
+    ASSERT_EQ(patterns.size(), 359u);
     // The lock and folder messages come first, then the hardware-access messages: whole messages
     // that carry a file's path. A folder that cannot be trusted comes before one that cannot be
     // made or opened, whose shorter heads would otherwise take a part of its sentence.
@@ -257,15 +257,15 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     EXPECT_EQ(patterns[35], (EnglishRuntimeTranslationRow{R"(잠금 파일 (.+?)의 폴더 (.+?)을\(를\) 만들지 못했습니다: )",
                                                           "Cannot create the folder $2 for the lock file $1: "}));
     // The settings file's own words finish the sentences the heads above begin.
-    EXPECT_EQ(patterns[72], (EnglishRuntimeTranslationRow{R"(설정 모음 (.+?)을\(를\) 저장하지 못했습니다: )",
+    EXPECT_EQ(patterns[73], (EnglishRuntimeTranslationRow{R"(설정 모음 (.+?)을\(를\) 저장하지 못했습니다: )",
                                                           "Cannot save the settings suite $1: "}));
-    EXPECT_EQ(patterns[102],
+    EXPECT_EQ(patterns[105],
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
-    EXPECT_EQ(patterns[121], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
+    EXPECT_EQ(patterns[124], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                                            "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[187],
+    EXPECT_EQ(patterns[190],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[353], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[356], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -23,7 +24,10 @@
 
 #include "Foundation/ManualClock.h"
 #include "Models/Language.h"
+#include "Models/Settings/SettingsExportDocument.h"
+#include "Models/Settings/SettingsReportPreview.h"
 #include "Platform/Shared/BoundedPrivateLock.h"
+#include "Platform/Shared/FileSystemAtomicFileWriter.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileSettingsSuite.h"
 #include "Platform/Shared/PrivatePaths.h"
@@ -570,6 +574,67 @@ TEST(LockWordsInBothLanguages, TheSettingsFilesLockIsRefusedInEachLanguage) {
                              lockPath.string() + ": another program (process " + std::to_string(::getpid()) + " (";
     EXPECT_EQ(english.rfind(head, 0), 0u) << english;
     EXPECT_TRUE(english.ends_with(")) still held it after 2 seconds. Try again once it has finished")) << english;
+}
+
+// A file the user chose (an export, a saved report) that cannot be written is told behind its head
+// in one language: Korean throughout in Korean, and in English the same words as the settings'
+// own save failures. Real writes into a scratch folder, as Settings → Export makes them.
+TEST(LockWordsInBothLanguages, AChosenFileThatCannotBeWrittenIsToldInEachLanguage) {
+    struct Case {
+        const char* name;
+        // The destination inside the scratch folder, made ready to refuse.
+        std::function<std::filesystem::path(const std::filesystem::path&)> destination;
+        std::function<std::string(const std::filesystem::path&)> korean;
+        std::function<std::string(const std::filesystem::path&)> english;
+    };
+    const std::vector<Case> cases{
+        {"a folder that is gone", [](const std::filesystem::path& folder) { return folder / "gone" / "Ulvo.json"; },
+         [](const std::filesystem::path& folder) {
+             return (folder / "gone" / "Ulvo.json").string() + "의 임시 파일을 만들지 못했습니다: 그런 파일이나 "
+                                                               "디렉터리가 없음";
+         },
+         [](const std::filesystem::path& folder) {
+             return "cannot create a temporary file for " + (folder / "gone" / "Ulvo.json").string() +
+                    ": No such file or directory";
+         }},
+        {"a folder where the file is to go",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder / "Ulvo.json" / "inside");
+             return folder / "Ulvo.json";
+         },
+         [](const std::filesystem::path& folder) {
+             return (folder / "Ulvo.json").string() + "을(를) 새 내용으로 바꾸지 못했습니다: 디렉터리임";
+         },
+         [](const std::filesystem::path& folder) {
+             return "cannot replace " + (folder / "Ulvo.json").string() + ": Is a directory";
+         }},
+    };
+    const Date now{std::chrono::seconds(1797051600)};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const test::TempDir folder;
+        const auto destination = testCase.destination(folder.path());
+        platform::FileSystemAtomicFileWriter writer;
+
+        const auto korean =
+            SettingsExportDocument::exportSettings(Preferences{}, now, destination, writer, Language::korean);
+        EXPECT_FALSE(korean.written);
+        EXPECT_EQ(korean.statusMessage, "설정 파일을 저장하지 못했습니다: " + testCase.korean(folder.path()));
+        EXPECT_FALSE(hasEnglishSentence(korean.statusMessage)) << korean.statusMessage;
+        const auto english =
+            SettingsExportDocument::exportSettings(Preferences{}, now, destination, writer, Language::english);
+        EXPECT_EQ(english.statusMessage, "Could not save the settings file: " + testCase.english(folder.path()));
+
+        const auto report = SettingsReportPreview::save(SettingsReportKind::diagnosticReport, "{}", destination, writer,
+                                                        Language::korean);
+        EXPECT_EQ(report, "진단 리포트를 저장하지 못했습니다: " + testCase.korean(folder.path()));
+        EXPECT_EQ(SettingsReportPreview::save(SettingsReportKind::compatibilityMatrix, "{}", destination, writer,
+                                              Language::english),
+                  "Could not save the monitor compatibility table: " + testCase.english(folder.path()));
+        // Nothing is left behind in the folder but what the case put there.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().rfind(".Ulvo.json.", 0), std::string::npos) << entry.path();
+    }
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST(SettingsExportDocument, ExportingTwiceReplacesTheFileWholeAndAFailedExportL
         SettingsExportDocument::exportSettings(first, exportTestDate(3), missing, writer, Language::korean);
     EXPECT_FALSE(failed.written);
     EXPECT_EQ(failed.statusMessage.rfind("설정 파일을 저장하지 못했습니다: ", 0), 0U) << failed.statusMessage;
-    EXPECT_NE(failed.statusMessage.find("No such file or directory"), std::string::npos) << failed.statusMessage;
+    EXPECT_NE(failed.statusMessage.find("그런 파일이나 디렉터리가 없음"), std::string::npos) << failed.statusMessage;
     EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
 }
 

@@ -106,6 +106,13 @@ TEST_F(PreferencesStoreTest, UnreadableCurrentDataGivesDefaultsAndIgnoresLegacyD
     EXPECT_EQ(loaded, unreadable);
     EXPECT_NE(notice.find("\"" + currentKey + "\""), std::string::npos) << notice;
     EXPECT_NE(notice.find(currentKey + ".damaged-"), std::string::npos) << notice;
+    // Korean throughout, as the heads it follows; English readers get the words it always had.
+    EXPECT_FALSE(std::regex_search(notice, std::regex("[A-Za-z]{2,} [A-Za-z]{2,} [A-Za-z]{2,}"))) << notice;
+    EXPECT_EQ(EnglishRuntimeLocalization::translate(notice),
+              "The preferences record \"" + currentKey + "\" in the settings suite " + standard()->suiteName() +
+                  " cannot be read; the defaults are used. It stays as it is, and before anything replaces it a copy "
+                  "is kept beside it as \"" +
+                  currentKey + ".damaged-<UTC date>\".");
     // The unreadable record stays until a save replaces it.
     EXPECT_EQ(read(standard(), currentKey), SettingsValue::data("{not json"));
 }

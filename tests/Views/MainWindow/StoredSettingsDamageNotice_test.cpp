@@ -103,6 +103,9 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
         std::optional<std::string> suiteText;
         // What the notice must name, read from the folder once the store has started.
         std::function<std::string(const std::filesystem::path& folder)> keptCopy;
+        // The notice's own words in each language, where they are told in both.
+        std::string koreanDetail = {};
+        std::string englishDetail = {};
     };
     const Case cases[] = {
         {"a damaged settings file is moved aside", std::string("{ \"values\" : { \"half\" : "),
@@ -114,7 +117,8 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
          // "not a record", where the record's JSON belongs.
          std::string(R"({"values":{"com.pelloran.ulvo.preferences.v1":{"type":"data","base64":"bm90IGEgcmVjb3Jk"}},)"
                      R"("version":1})"),
-         [](const std::filesystem::path&) { return std::string("com.pelloran.ulvo.preferences.v1.damaged-"); }},
+         [](const std::filesystem::path&) { return std::string("com.pelloran.ulvo.preferences.v1.damaged-"); },
+         "읽을 수 없어 기본값을 사용합니다.", "cannot be read; the defaults are used."},
         {"settings read whole", std::nullopt, nullptr},
         {"no settings yet", std::string(R"({"values":{},"version":1})"), nullptr},
     };
@@ -139,6 +143,10 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
         EXPECT_TRUE(showsTextContaining("Ulvo는 기본 설정으로 다시 시작했습니다."));
         EXPECT_EQ(notice->detailLabel().text().toStdString(),
                   world->store().state().storedSettingsDamageNotice.value());
+        if (!c.koreanDetail.empty()) {
+            EXPECT_NE(notice->detailLabel().text().toStdString().find(c.koreanDetail), std::string::npos);
+            EXPECT_FALSE(notice->detailLabel().text().contains(QStringLiteral("the defaults")));
+        }
 
         // In English the title follows; the notice names the same copy.
         world->store().storedSettings().setLanguage(Language::english);
@@ -147,6 +155,11 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
         EXPECT_TRUE(showsTextContaining("Ulvo started again from the default settings."));
         EXPECT_EQ(notice->dismissButton().text(), "Close");
         EXPECT_TRUE(showsTextContaining(keptCopy));
+        if (!c.englishDetail.empty()) {
+            const auto detail = notice->detailLabel().text().toStdString();
+            EXPECT_NE(detail.find(c.englishDetail), std::string::npos) << detail;
+            EXPECT_EQ(detail.find("기본값"), std::string::npos) << detail;
+        }
 
         // Dismissed, it goes and stays gone; the status line and any kept copy are left alone.
         const auto status = world->store().state().statusMessage.value();

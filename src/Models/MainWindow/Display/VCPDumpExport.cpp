@@ -37,8 +37,10 @@ void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel,
                                             report = std::move(report)](std::optional<std::filesystem::path> chosen) {
         if (!chosen) return;
         if (const auto error = writer->writeAtomically(*chosen, text)) {
-            report(language == Language::english ? "Could not save the VCP dump file: " + *error
-                                                 : "VCP 덤프 파일을 저장하지 못했습니다: " + *error);
+            // The writer says why in Korean; an English reader gets the same sentence in English.
+            report(localizedString(language, language == Language::english
+                                                 ? "Could not save the VCP dump file: " + *error
+                                                 : "VCP 덤프 파일을 저장하지 못했습니다: " + *error));
             return;
         }
         const std::string name = chosen->filename().string();

@@ -40,7 +40,8 @@ StoredPreferencesRead storedPreferences(const CLI& cli, bool json, std::string_v
     auto& store = *cli.environment().preferencesStore;
     auto loaded = listsShown ? store.loadListsOnce(*listsShown) : store.loadResultOnce();
     if (!loaded.storedSettingsUnreadable) {
-        if (loaded.damageNotice) cli.notice(std::move(*loaded.damageNotice), json);
+        // Beside the report, in the report's English; the refusal below keeps its Korean head's language.
+        if (loaded.damageNotice) cli.notice(EnglishRuntimeLocalization::translate(*loaded.damageNotice), json);
         return {std::move(loaded.preferences), rawValue(ExitCode::success)};
     }
     if (!json) {

@@ -132,7 +132,7 @@ std::int32_t handleSafeApply(const CLI& cli, const std::vector<std::string>& arg
                             (loaded.damageNotice ? " " + *loaded.damageNotice : std::string()),
                         json);
     }
-    if (loaded.damageNotice) cli.notice(*loaded.damageNotice, json);
+    if (loaded.damageNotice) cli.notice(EnglishRuntimeLocalization::translate(*loaded.damageNotice), json);
     const Preferences preferences = std::move(loaded.preferences);
     if (!preferences.urlPresetAutomationEnabled) return cli.fail(ExitCode::usageError, automationOffMessage, json);
 

@@ -342,37 +342,48 @@ TEST_F(CLIListCommandsTest, DamagedStoredStateIsToldBesideTheAnswerWithoutChangi
                                                          {"list", "presets"},
                                                          {"list", "scenes", "--json"},
                                                          {"read", "diagnostics"}};
-    const std::string notice = "The settings file /d/com.pelloran.ulvo.json was damaged (it is not JSON); it was "
-                               "moved to /d/com.pelloran.ulvo.json.damaged-20261212T115500Z and the settings start "
-                               "again from their defaults.";
-    for (const auto& command : commands) {
-        std::string trace;
-        for (const auto& word : command) trace += word + " ";
-        SCOPED_TRACE(trace);
-        const std::vector<std::string> arguments(command.begin() + 1, command.end());
-        const auto run = [&] { return command.front() == "list" ? list(arguments) : read(arguments); };
+    // What the store says, and the English the report's notice tells.
+    const std::vector<std::pair<std::string, std::string>> notices{
+        {"The settings file /d/com.pelloran.ulvo.json was damaged (it is not JSON); it was moved to "
+         "/d/com.pelloran.ulvo.json.damaged-20261212T115500Z and the settings start again from their defaults.",
+         "The settings file /d/com.pelloran.ulvo.json was damaged (it is not JSON); it was moved to "
+         "/d/com.pelloran.ulvo.json.damaged-20261212T115500Z and the settings start again from their defaults."},
+        {"설정 모음 com.pelloran.ulvo의 환경설정 기록 \"com.pelloran.ulvo.preferences.v1\"을(를) 읽을 수 없어 기본값을 "
+         "사용합니다. 기록은 그대로 두며, 무엇이든 그 위에 저장하기 전에 그 옆에 "
+         "\"com.pelloran.ulvo.preferences.v1.damaged-<UTC 날짜>\"(으)로 사본을 남깁니다.",
+         "The preferences record \"com.pelloran.ulvo.preferences.v1\" in the settings suite com.pelloran.ulvo cannot "
+         "be read; the defaults are used. It stays as it is, and before anything replaces it a copy is kept beside it "
+         "as \"com.pelloran.ulvo.preferences.v1.damaged-<UTC date>\"."},
+    };
+    for (const auto& [stored, notice] : notices)
+        for (const auto& command : commands) {
+            std::string trace = notice.substr(0, 20) + ": ";
+            for (const auto& word : command) trace += word + " ";
+            SCOPED_TRACE(trace);
+            const std::vector<std::string> arguments(command.begin() + 1, command.end());
+            const auto run = [&] { return command.front() == "list" ? list(arguments) : read(arguments); };
 
-        clearOutput();
-        preferences->damageNotice.reset();
-        ASSERT_EQ(run(), 0);
-        const std::string quietOutput = standardOutput;
-        EXPECT_EQ(standardError, "");
+            clearOutput();
+            preferences->damageNotice.reset();
+            ASSERT_EQ(run(), 0);
+            const std::string quietOutput = standardOutput;
+            EXPECT_EQ(standardError, "");
 
-        clearOutput();
-        preferences->damageNotice = notice;
-        EXPECT_EQ(run(), 0);
-        if (command.back() != "--json") {
-            EXPECT_EQ(standardOutput, quietOutput);
-            EXPECT_EQ(standardError, notice + "\n");
-            continue;
+            clearOutput();
+            preferences->damageNotice = stored;
+            EXPECT_EQ(run(), 0);
+            if (command.back() != "--json") {
+                EXPECT_EQ(standardOutput, quietOutput);
+                EXPECT_EQ(standardError, notice + "\n");
+                continue;
+            }
+            EXPECT_EQ(standardError, "") << "no prose beside the JSON document";
+            auto document = nlohmann::json::parse(standardOutput, nullptr, false);
+            ASSERT_TRUE(document.is_object()) << standardOutput;
+            EXPECT_EQ(document["notices"], nlohmann::json::array({notice}));
+            document.erase("notices");
+            EXPECT_EQ(document, nlohmann::json::parse(quietOutput)) << "the answer is the same";
         }
-        EXPECT_EQ(standardError, "") << "no prose beside the JSON document";
-        auto document = nlohmann::json::parse(standardOutput, nullptr, false);
-        ASSERT_TRUE(document.is_object()) << standardOutput;
-        EXPECT_EQ(document["notices"], nlohmann::json::array({notice}));
-        document.erase("notices");
-        EXPECT_EQ(document, nlohmann::json::parse(quietOutput)) << "the answer is the same";
-    }
 }
 
 // Settings that could not be read at all are not shown as if the defaults were stored: each

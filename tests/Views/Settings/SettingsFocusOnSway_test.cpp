@@ -246,7 +246,10 @@ TEST(SettingsFocusOnSwayServer, TheRingGoesBackToRestoreLayoutAfterUndoOnSway) {
          {"XDG_RUNTIME_DIR", runtime.string()},
          {"XDG_SESSION_TYPE", "wayland"},
          {"QT_QPA_PLATFORM", "wayland"},
-         {"DISPLAY", ""}});
+         {"DISPLAY", ""},
+         // Qt's Wayland plugin keeps the compositor's globals to the end; a sanitized build tells them
+         // from a proxy of Ulvo's own only by the plugin's frames, which a full unwind keeps.
+         {"ASAN_OPTIONS", ulvo::test::addressOptionsWithFullAllocationStacks()}});
     ulvo::test::expectXvfbCopyPassedItsTest(copy);
 }
 
